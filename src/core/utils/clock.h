@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDateTime>
+#include <QTimer>
+
+#include <QCoroTask>
+#include <QCoroTimer>
+
+#include <chrono>
+#include <memory>
+
+namespace noxa {
+
+// Time as the program's logic sees it. Anything that waits (retries, back-off,
+// freshness limits, toasts) asks a Clock, so tests can run those waits in
+// milliseconds through the same code paths.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual qint64 nowMs() const { return QDateTime::currentMSecsSinceEpoch(); }
+    virtual QCoro::Task<> delay(std::chrono::milliseconds ms) {
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.start(ms);
+        co_await timer;
+    }
+    // The interval a QTimer should use for a logical wait of `ms`.
+    virtual std::chrono::milliseconds scaled(std::chrono::milliseconds ms) const { return ms; }
+
+    static std::shared_ptr<Clock> system() {
+        static auto clock = std::make_shared<Clock>();
+        return clock;
+    }
+};
+
+// A clock whose waits pass `factor` times faster; nowMs() advances with them,
+// so freshness checks stay consistent with the shortened waits.
+class ScaledClock : public Clock {
+public:
+    explicit ScaledClock(int factor) : m_factor(factor), m_start(QDateTime::currentMSecsSinceEpoch()) {}
+    qint64 nowMs() const override {
+        return m_start + (QDateTime::currentMSecsSinceEpoch() - m_start) * m_factor + m_offset;
+    }
+    QCoro::Task<> delay(std::chrono::milliseconds ms) override { co_await Clock::delay(scaled(ms)); }
+    std::chrono::milliseconds scaled(std::chrono::milliseconds ms) const override {
+        return std::chrono::milliseconds(std::max<qint64>(0, ms.count() / m_factor));
+    }
+    // Jumps logical time forward without waiting.
+    void advance(qint64 ms) { m_offset += ms; }
+
+private:
+    int m_factor;
+    qint64 m_start;
+    qint64 m_offset = 0;
+};
+
+} // namespace noxa

@@ -1,0 +1,25 @@
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(NoxaPlugin)
+
+// One GUI application per test binary: QML, images and GL items need it, and
+// pure logic tests lose nothing by having it. Settings and data folders point
+// at a test location so no test touches the user's files.
+int main(int argc, char **argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("NoxaTests"));
+    QGuiApplication::setApplicationName(QStringLiteral("noxa-tests"));
+    return RUN_ALL_TESTS();
+}
