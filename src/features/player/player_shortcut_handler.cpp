@@ -170,3 +170,54 @@ void PlayerShortcutHandler::handleMediaKey(PlayerMediaKey type) {
 }
 
 } // namespace noxa
+
+#include <QKeyEvent>
+
+namespace noxa {
+
+quint64 logicalKeyFromQt(int qtKey) {
+    constexpr quint64 base = 0x100000000ULL;
+    switch (qtKey) {
+    case Qt::Key_Space: return LogicalKey::Space;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return LogicalKey::Enter;
+    case Qt::Key_Escape: return LogicalKey::Escape;
+    case Qt::Key_Backspace: return base + 0x08;
+    case Qt::Key_Tab: return base + 0x09;
+    case Qt::Key_Delete: return base + 0x7F;
+    case Qt::Key_Down: return LogicalKey::ArrowDown;
+    case Qt::Key_Left: return LogicalKey::ArrowLeft;
+    case Qt::Key_Right: return LogicalKey::ArrowRight;
+    case Qt::Key_Up: return LogicalKey::ArrowUp;
+    case Qt::Key_Select: return LogicalKey::Select;
+    case Qt::Key_MediaPlay:
+    case Qt::Key_MediaPause:
+    case Qt::Key_MediaTogglePlayPause: return LogicalKey::MediaPlayPause;
+    case Qt::Key_MediaStop: return LogicalKey::MediaStop;
+    case Qt::Key_MediaNext: return LogicalKey::MediaTrackNext;
+    case Qt::Key_MediaPrevious: return LogicalKey::MediaTrackPrevious;
+    default: break;
+    }
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
+        return base + 0x801 + quint64(qtKey - Qt::Key_F1);
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
+        return quint64(qtKey - Qt::Key_A + 'a');
+    if (qtKey > 0x20 && qtKey < 0x7F)
+        return quint64(qtKey);
+    return base + quint64(qtKey & 0xFFFFFF);
+}
+
+PlayerKeyEvent playerKeyEventFromQt(const QKeyEvent &event) {
+    PlayerKeyEvent e;
+    e.kind = event.type() == QEvent::KeyRelease ? PlayerKeyEventKind::Up
+             : event.isAutoRepeat()              ? PlayerKeyEventKind::Repeat
+                                                 : PlayerKeyEventKind::Down;
+    e.key = logicalKeyFromQt(event.key());
+    // Meta takes no part: a binding cannot ask for it and it does not spoil a match.
+    e.control = event.modifiers().testFlag(Qt::ControlModifier);
+    e.shift = event.modifiers().testFlag(Qt::ShiftModifier);
+    e.alt = event.modifiers().testFlag(Qt::AltModifier);
+    return e;
+}
+
+} // namespace noxa

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+class QKeyEvent;
+
 namespace noxa {
 
 // Logical key ids: the same number for a key in stored bindings and in key events.
@@ -56,6 +58,11 @@ struct PlayerKeyEvent {
     bool shift = false;
     bool alt = false;
 };
+
+// The logical key id of a Qt key code: printable keys by their unshifted code
+// point, the rest as 0x100000000 plus a key code.
+quint64 logicalKeyFromQt(int qtKey);
+PlayerKeyEvent playerKeyEventFromQt(const QKeyEvent &event);
 
 enum class PlayerMediaKey { playPause, next, previous, stop };
 
