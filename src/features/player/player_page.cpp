@@ -196,7 +196,7 @@ void PlayerPage::initialize() {
     connectEngine();
     m_remote->subscribe();
     if (m_services.setMediaKeyHandler)
-        m_services.setMediaKeyHandler([this](PlayerMediaKey key) { m_shortcuts->handleMediaKey(key); });
+        m_services.setMediaKeyHandler([this](MediaKeyType key) { m_shortcuts->handleMediaKey(key); });
 }
 
 void PlayerPage::startPlaybackInfoRequest() {
@@ -870,14 +870,10 @@ void PlayerPage::flashVolumeIndicator() {
 bool PlayerPage::handleKey(QObject *keyEvent) {
     if (!keyEvent)
         return false;
-    const int key = keyEvent->property("key").toInt();
-    const auto modifiers = Qt::KeyboardModifiers(keyEvent->property("modifiers").toInt());
     PlayerKeyEvent e;
     e.kind = keyEvent->property("isAutoRepeat").toBool() ? PlayerKeyEventKind::Repeat : PlayerKeyEventKind::Down;
-    e.key = logicalKeyFromQt(key);
-    e.control = modifiers.testFlag(Qt::ControlModifier);
-    e.shift = modifiers.testFlag(Qt::ShiftModifier);
-    e.alt = modifiers.testFlag(Qt::AltModifier);
+    e.key = LogicalKey::fromQtKey(keyEvent->property("key").toInt());
+    e.modifiers = Qt::KeyboardModifiers(keyEvent->property("modifiers").toInt());
     return handleKeyEvent(e);
 }
 

@@ -92,7 +92,7 @@ public:
         std::function<QCoro::Task<PlayerShortcutHandler::Settings>()> loadShortcutSettings;
         std::function<QList<QMetaObject::Connection>(PlayerRemoteCommandController *)> connectRemoteCommands;
         // Installs (or, with an empty function, removes) the system media-key handler.
-        std::function<void(std::function<void(PlayerMediaKey)>)> setMediaKeyHandler;
+        std::function<void(std::function<void(MediaKeyType)>)> setMediaKeyHandler;
         // The buffer mode's name and its cache options for a stream of that bitrate.
         std::function<std::pair<QString, EngineOptionList>(std::optional<qint64> bitrate)> bufferConfig;
     };

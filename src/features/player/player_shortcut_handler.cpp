@@ -8,35 +8,23 @@ namespace {
 constexpr qint64 kRepeatGuardMs = 120;
 }
 
-PlayerShortcutBindings defaultPlayerShortcutBindings() {
-    using A = PlayerShortcutAction;
-    namespace K = LogicalKey;
-    return {
-        {A::playPause, {K::Space}},
-        {A::seekForward, {K::ArrowRight}},
-        {A::seekBackward, {K::ArrowLeft}},
-        {A::volumeUp, {K::ArrowUp}},
-        {A::volumeDown, {K::ArrowDown}},
-        {A::toggleFullscreen, {K::Enter}},
-        {A::toggleMute, {0x6D}},
-        {A::previousEpisode, {0x70}},
-        {A::nextEpisode, {0x6E}},
-        {A::toggleDanmaku, {0x64}},
-        {A::goBack, {K::Escape}},
-        {A::openSearch, {0x66, true}},
-        {A::toggleWindowFullscreen, {K::F11}},
-        {A::screenshot, {0x73, true}},
-        {A::showInfo, {0x69}},
-    };
+namespace {
+ShortcutBindings defaultBindings() {
+    ShortcutBindings bindings;
+    for (const auto &config : ShortcutConfig::defaults())
+        bindings.append({config.action, ShortcutBinding::fromConfig(config)});
+    return bindings;
 }
-
-bool bindingMatches(const PlayerKeyBinding &binding, const PlayerKeyEvent &event) {
-    return binding.key == event.key && binding.control == event.control &&
-           binding.shift == event.shift && binding.alt == event.alt;
+// Keys that stay free for focus navigation on a TV while the controls show.
+bool isTvNavigationKey(quint64 key) {
+    static const quint64 select = LogicalKey::fromQtKey(Qt::Key_Select);
+    return key == LogicalKey::ArrowLeft || key == LogicalKey::ArrowRight || key == LogicalKey::ArrowUp ||
+           key == LogicalKey::ArrowDown || key == LogicalKey::Enter || key == select;
 }
+} // namespace
 
 PlayerShortcutHandler::PlayerShortcutHandler(Deps deps) : m_deps(std::move(deps)) {
-    m_settings.bindings = defaultPlayerShortcutBindings();
+    m_settings.bindings = defaultBindings();
 }
 
 QCoro::Task<> PlayerShortcutHandler::initSettings() {
@@ -54,19 +42,9 @@ bool PlayerShortcutHandler::handleKeyEvent(const PlayerKeyEvent &event) {
         return false;
     const bool tv = m_deps.isTvMode && m_deps.isTvMode();
     const bool controlsShown = m_deps.controlsVisible && m_deps.controlsVisible();
-    if (tv && !controlsShown) {
-        switch (event.key) {
-        case LogicalKey::ArrowLeft:
-        case LogicalKey::ArrowRight:
-        case LogicalKey::ArrowUp:
-        case LogicalKey::ArrowDown:
-        case LogicalKey::Select:
-        case LogicalKey::Enter:
-            call(m_deps.showControls);
-            return true;
-        default:
-            break;
-        }
+    if (tv && !controlsShown && isTvNavigationKey(event.key)) {
+        call(m_deps.showControls);
+        return true;
     }
 
     const qint64 now = m_deps.clock->nowMs();
@@ -75,7 +53,7 @@ bool PlayerShortcutHandler::handleKeyEvent(const PlayerKeyEvent &event) {
         return true;
 
     const auto match = std::find_if(m_settings.bindings.cbegin(), m_settings.bindings.cend(),
-                                    [&](const auto &entry) { return bindingMatches(entry.second, event); });
+                                    [&](const auto &entry) { return entry.second.matches(event.key, event.modifiers); });
     if (match == m_settings.bindings.cend()) {
         switch (event.key) {
         case LogicalKey::MediaPlayPause:
@@ -101,17 +79,17 @@ bool PlayerShortcutHandler::handleKeyEvent(const PlayerKeyEvent &event) {
     return true;
 }
 
-bool PlayerShortcutHandler::shouldInterceptAction(PlayerShortcutAction action) const {
+bool PlayerShortcutHandler::shouldInterceptAction(ShortcutAction action) const {
     if (!(m_deps.isTvMode && m_deps.isTvMode()))
         return true;
     if (!(m_deps.controlsVisible && m_deps.controlsVisible()))
         return true;
     switch (action) {
-    case PlayerShortcutAction::seekForward:
-    case PlayerShortcutAction::seekBackward:
-    case PlayerShortcutAction::volumeUp:
-    case PlayerShortcutAction::volumeDown:
-    case PlayerShortcutAction::playPause:
+    case ShortcutAction::seekForward:
+    case ShortcutAction::seekBackward:
+    case ShortcutAction::volumeUp:
+    case ShortcutAction::volumeDown:
+    case ShortcutAction::playPause:
         return false;
     default:
         return true;
@@ -126,8 +104,8 @@ void PlayerShortcutHandler::stepVolume(int sign) {
     m_deps.setVolume(next / 100.0);
 }
 
-void PlayerShortcutHandler::perform(PlayerShortcutAction action) {
-    using A = PlayerShortcutAction;
+void PlayerShortcutHandler::perform(ShortcutAction action) {
+    using A = ShortcutAction;
     switch (action) {
     case A::playPause: call(m_deps.togglePlayPause); break;
     case A::seekForward:
@@ -158,14 +136,14 @@ void PlayerShortcutHandler::perform(PlayerShortcutAction action) {
     }
 }
 
-void PlayerShortcutHandler::handleMediaKey(PlayerMediaKey type) {
+void PlayerShortcutHandler::handleMediaKey(MediaKeyType type) {
     if ((m_deps.isLeaving && m_deps.isLeaving()) || (m_deps.isMounted && !m_deps.isMounted()))
         return;
     switch (type) {
-    case PlayerMediaKey::playPause: call(m_deps.togglePlayPause); break;
-    case PlayerMediaKey::next: call(m_deps.playNext); break;
-    case PlayerMediaKey::previous: call(m_deps.playPrevious); break;
-    case PlayerMediaKey::stop: break;
+    case MediaKeyType::playPause: call(m_deps.togglePlayPause); break;
+    case MediaKeyType::next: call(m_deps.playNext); break;
+    case MediaKeyType::previous: call(m_deps.playPrevious); break;
+    case MediaKeyType::stop: break;
     }
 }
 
@@ -175,48 +153,13 @@ void PlayerShortcutHandler::handleMediaKey(PlayerMediaKey type) {
 
 namespace noxa {
 
-quint64 logicalKeyFromQt(int qtKey) {
-    constexpr quint64 base = 0x100000000ULL;
-    switch (qtKey) {
-    case Qt::Key_Space: return LogicalKey::Space;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return LogicalKey::Enter;
-    case Qt::Key_Escape: return LogicalKey::Escape;
-    case Qt::Key_Backspace: return base + 0x08;
-    case Qt::Key_Tab: return base + 0x09;
-    case Qt::Key_Delete: return base + 0x7F;
-    case Qt::Key_Down: return LogicalKey::ArrowDown;
-    case Qt::Key_Left: return LogicalKey::ArrowLeft;
-    case Qt::Key_Right: return LogicalKey::ArrowRight;
-    case Qt::Key_Up: return LogicalKey::ArrowUp;
-    case Qt::Key_Select: return LogicalKey::Select;
-    case Qt::Key_MediaPlay:
-    case Qt::Key_MediaPause:
-    case Qt::Key_MediaTogglePlayPause: return LogicalKey::MediaPlayPause;
-    case Qt::Key_MediaStop: return LogicalKey::MediaStop;
-    case Qt::Key_MediaNext: return LogicalKey::MediaTrackNext;
-    case Qt::Key_MediaPrevious: return LogicalKey::MediaTrackPrevious;
-    default: break;
-    }
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
-        return base + 0x801 + quint64(qtKey - Qt::Key_F1);
-    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
-        return quint64(qtKey - Qt::Key_A + 'a');
-    if (qtKey > 0x20 && qtKey < 0x7F)
-        return quint64(qtKey);
-    return base + quint64(qtKey & 0xFFFFFF);
-}
-
 PlayerKeyEvent playerKeyEventFromQt(const QKeyEvent &event) {
     PlayerKeyEvent e;
     e.kind = event.type() == QEvent::KeyRelease ? PlayerKeyEventKind::Up
              : event.isAutoRepeat()              ? PlayerKeyEventKind::Repeat
                                                  : PlayerKeyEventKind::Down;
-    e.key = logicalKeyFromQt(event.key());
-    // Meta takes no part: a binding cannot ask for it and it does not spoil a match.
-    e.control = event.modifiers().testFlag(Qt::ControlModifier);
-    e.shift = event.modifiers().testFlag(Qt::ShiftModifier);
-    e.alt = event.modifiers().testFlag(Qt::AltModifier);
+    e.key = LogicalKey::fromQtKey(event.key());
+    e.modifiers = event.modifiers();
     return e;
 }
 

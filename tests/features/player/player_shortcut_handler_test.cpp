@@ -7,6 +7,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
+ShortcutBindings defaults() {
+    ShortcutBindings b;
+    for (const auto &c : ShortcutConfig::defaults())
+        b.append({c.action, ShortcutBinding::fromConfig(c)});
+    return b;
+}
+
 class ManualClock : public Clock {
 public:
     qint64 nowMs() const override { return now; }
@@ -45,12 +52,12 @@ protected:
     }
 
     bool down(quint64 key, bool ctrl = false) {
-        return handler->handleKeyEvent({PlayerKeyEventKind::Down, key, ctrl});
+        return handler->handleKeyEvent({PlayerKeyEventKind::Down, key, ctrl ? Qt::ControlModifier : Qt::NoModifier});
     }
 
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::unique_ptr<PlayerShortcutHandler> handler;
-    PlayerShortcutHandler::Settings stored{5, 5, defaultPlayerShortcutBindings()};
+    PlayerShortcutHandler::Settings stored{5, 5, defaults()};
     QStringList log;
     double volume = 1.0;
     bool fullscreen = false, leaving = false, controls = true, tv = false;
@@ -72,8 +79,8 @@ TEST_F(ShortcutTest, RepeatGuardDropsPressesWithin120Ms) {
 TEST_F(ShortcutTest, RepeatAndUpEventsAreNotHandled) {
     EXPECT_TRUE(down(LogicalKey::ArrowRight));
     clock->now += 500;
-    EXPECT_FALSE(handler->handleKeyEvent({PlayerKeyEventKind::Repeat, LogicalKey::ArrowRight}));
-    EXPECT_FALSE(handler->handleKeyEvent({PlayerKeyEventKind::Up, LogicalKey::ArrowRight}));
+    EXPECT_FALSE(handler->handleKeyEvent({PlayerKeyEventKind::Repeat, LogicalKey::ArrowRight, {}}));
+    EXPECT_FALSE(handler->handleKeyEvent({PlayerKeyEventKind::Up, LogicalKey::ArrowRight, {}}));
     EXPECT_EQ(log, QStringList({"skip 5000"}));
 }
 
@@ -99,7 +106,7 @@ TEST_F(ShortcutTest, DefaultBindingsNeedExactModifiers) {
     EXPECT_EQ(log, QStringList({"screenshot"}));
     log.clear();
     clock->now += 1000;
-    EXPECT_FALSE(handler->handleKeyEvent({PlayerKeyEventKind::Down, LogicalKey::Space, true}))
+    EXPECT_FALSE(handler->handleKeyEvent({PlayerKeyEventKind::Down, LogicalKey::Space, Qt::ControlModifier}))
         << "Space with Ctrl is not play/pause";
     EXPECT_TRUE(log.isEmpty());
 }
@@ -141,7 +148,7 @@ TEST_F(ShortcutTest, TvModeKeepsArrowsForFocusWhileControlsShow) {
 
 TEST_F(ShortcutTest, StoredSettingsReplaceDefaultsAndMediaKeysStillWork) {
     stored.seekDuration = 10;
-    stored.bindings[0].second = {kQ}; // play/pause moved to Q
+    stored.bindings[0].second = ShortcutBinding{kQ}; // play/pause moved to Q
     make();
     QCoro::waitFor(handler->initSettings());
     EXPECT_EQ(handler->seekDuration(), 10);
@@ -153,13 +160,18 @@ TEST_F(ShortcutTest, StoredSettingsReplaceDefaultsAndMediaKeysStillWork) {
     EXPECT_EQ(log, QStringList({"playPause", "playPause", "next", "skip -10000"}));
 }
 
+TEST_F(ShortcutTest, CommandKeyDoesNotSpoilAMatch) {
+    EXPECT_TRUE(handler->handleKeyEvent({PlayerKeyEventKind::Down, LogicalKey::Space, Qt::MetaModifier}));
+    EXPECT_EQ(log, QStringList({"playPause"}));
+}
+
 TEST_F(ShortcutTest, MediaKeysFromTheShortcutManager) {
-    handler->handleMediaKey(PlayerMediaKey::playPause);
-    handler->handleMediaKey(PlayerMediaKey::playPause); // no guard here
-    handler->handleMediaKey(PlayerMediaKey::next);
-    handler->handleMediaKey(PlayerMediaKey::previous);
-    handler->handleMediaKey(PlayerMediaKey::stop);
+    handler->handleMediaKey(MediaKeyType::playPause);
+    handler->handleMediaKey(MediaKeyType::playPause); // no guard here
+    handler->handleMediaKey(MediaKeyType::next);
+    handler->handleMediaKey(MediaKeyType::previous);
+    handler->handleMediaKey(MediaKeyType::stop);
     leaving = true;
-    handler->handleMediaKey(PlayerMediaKey::playPause);
+    handler->handleMediaKey(MediaKeyType::playPause);
     EXPECT_EQ(log, QStringList({"playPause", "playPause", "next", "previous"}));
 }
