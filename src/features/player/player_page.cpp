@@ -62,8 +62,7 @@ PlayerPage::PlayerPage(Params params, Services services, QObject *parent)
 PlayerPage::~PlayerPage() { dispose(); }
 
 void PlayerPage::initialize() {
-    m_cancelToken = new PlayerCancelToken;
-    m_cancelToken->setParent(this);
+    m_cancelToken = CancelToken::create();
 
     m_engine = m_services.createEngine();
     // Not awaited: the open does not depend on it.
@@ -290,7 +289,7 @@ int PlayerPage::mainLayer() const {
 QString PlayerPage::itemTitle() const {
     if (!m_cachedItem)
         return m_params.item.name;
-    const PlayerItem &item = *m_cachedItem;
+    const MediaItem &item = *m_cachedItem;
     if (item.seriesName && !item.seriesName->isEmpty() && item.indexNumber)
         return QStringLiteral("%1 · %2").arg(*item.seriesName, item.name);
     return item.name;
@@ -318,8 +317,12 @@ void PlayerPage::setError(const QString &message, ErrorType type) {
 }
 
 void PlayerPage::close() {
-    if (m_mounted)
+    // Two ways out at once (a second Back, a remote stop during Back) must not
+    // pop a second route.
+    if (m_mounted && !m_closeRequested) {
+        m_closeRequested = true;
         emit closeRequested();
+    }
 }
 
 void PlayerPage::showErrorAndClose(const QString &message) {
@@ -336,13 +339,13 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
     std::optional<QString> failure;
     bool network = false;
     try {
-        const PlayerPlaybackInfo info = co_await request->result();
+        const PlaybackInfo info = co_await request->result();
         if (!self || m_isLeaving)
             co_return;
-        const PlayerItem &item = m_params.item;
+        const MediaItem &item = m_params.item;
         m_cachedItem = item;
-        if (!item.studios.isEmpty())
-            m_danmaku->setSeriesStudio(item.studios.first());
+        if (item.studios && !item.studios->isEmpty())
+            m_danmaku->setSeriesStudio(item.studios->first());
         else if (item.seriesId)
             m_danmaku->fetchSeriesStudio(*item.seriesId);
         initLog().info(QStringLiteral("媒体信息: %1 (%2), studio: %3")
@@ -357,7 +360,7 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
         }
         m_mediaSources = info.mediaSources;
         m_playSessionId = info.playSessionId;
-        PlayerMediaSource source = info.mediaSources.first();
+        MediaSource source = info.mediaSources.first();
         if (m_params.mediaSourceId) {
             for (const auto &candidate : info.mediaSources) {
                 if (candidate.id == *m_params.mediaSourceId) {
@@ -371,13 +374,14 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
         m_cachedPlaySessionId = info.playSessionId;
         m_hasCachedStopData = true;
 
+        const QList<MediaStream> streams = source.mediaStreams.value_or(QList<MediaStream>());
         int video = 0, audio = 0, subtitle = 0;
-        for (const auto &s : source.streams) {
+        for (const auto &s : streams) {
             video += s.type == QLatin1String("Video");
             audio += s.type == QLatin1String("Audio");
             subtitle += s.type == QLatin1String("Subtitle");
         }
-        initLog().debug(QStringLiteral("媒体源流总数: %1").arg(source.streams.size()));
+        initLog().debug(QStringLiteral("媒体源流总数: %1").arg(streams.size()));
         initLog().debug(QStringLiteral("视频流: %1, 音频流: %2, 字幕流: %3").arg(video).arg(audio).arg(subtitle));
 
         selectDefaultTracks(source);
@@ -385,11 +389,11 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
                            .arg(m_params.startPositionTicks ? QString::number(*m_params.startPositionTicks)
                                                             : QStringLiteral("null")));
 
-        for (const auto &s : source.streams) {
-            if (s.type == QLatin1String("Video")) {
-                m_estimatedBitrate = PlayerOpenRules::estimateBitrate(s.width, s.height);
-                break;
-            }
+        if (const auto videos = source.videoStreams(); !videos.isEmpty()) {
+            const auto narrow = [](std::optional<qint64> v) {
+                return v ? std::optional<int>(int(std::clamp<qint64>(*v, 0, 1 << 20))) : std::nullopt;
+            };
+            m_estimatedBitrate = PlayerOpenRules::estimateBitrate(narrow(videos.first().width), narrow(videos.first().height));
         }
         const auto start = PlayerOpenRules::startPosition(m_params.startPositionTicks);
         co_await openEmbyStream(m_selectedAudio >= 0 ? std::optional(m_selectedAudio) : std::nullopt, source.id,
@@ -406,8 +410,9 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
         }
         co_await configurePlaybackAfterOpen(source);
     } catch (const std::exception &e) {
-        failure = describe(e);
-        network = dynamic_cast<const PlayerRequestError *>(&e) != nullptr;
+        const auto *request = dynamic_cast<const EmbyException *>(&e);
+        network = request != nullptr;
+        failure = request ? request->message() : describe(e);
     }
     if (!failure || !self)
         co_return;
@@ -428,15 +433,13 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
     setError(tr("Load Failed: ") + *failure, network ? ErrorType::network : ErrorType::source);
 }
 
-void PlayerPage::selectDefaultTracks(const PlayerMediaSource &source) {
+void PlayerPage::selectDefaultTracks(const MediaSource &source) {
     // The default audio stream, else the first; subtitles stay off.
     m_selectedAudio = -1;
-    for (const auto &s : source.streams) {
-        if (s.type != QLatin1String("Audio"))
-            continue;
-        if (m_selectedAudio < 0 || s.isDefault)
+    for (const auto &s : source.audioStreams()) {
+        if (m_selectedAudio < 0 || s.isDefault.value_or(false))
             m_selectedAudio = s.index;
-        if (s.isDefault)
+        if (s.isDefault.value_or(false))
             break;
     }
     m_selectedSubtitle = -1;
@@ -451,7 +454,7 @@ QCoro::Task<> PlayerPage::openEmbyStream(std::optional<int> audioIndex, QString 
     const QString url =
         m_services.server->streamUrl(m_params.itemId, container, sourceId, m_playSessionId, audioIndex, startTicks);
     const HeaderList headers = PlayerOpenRules::buildHttpHeaders(
-        m_currentSource ? std::optional(m_currentSource->httpHeaders) : std::nullopt, m_services.server->accessToken());
+        m_currentSource ? std::optional(toHeaderList(m_currentSource->getHttpHeaders())) : std::nullopt, m_services.server->accessToken());
 
     QPointer<PlayerPage> self(this);
     co_await configurePlayerNetwork(m_estimatedBitrate);
@@ -514,14 +517,14 @@ QCoro::Task<> PlayerPage::setMpvStartPosition(std::optional<microseconds> positi
     co_await m_engine->setProperty(QStringLiteral("start"), PlayerOpenRules::formatMpvStartSeconds(position));
 }
 
-QCoro::Task<> PlayerPage::configurePlaybackAfterOpen(PlayerMediaSource source) {
+QCoro::Task<> PlayerPage::configurePlaybackAfterOpen(MediaSource source) {
     if (!m_cachedItem) {
         initLog().error(QStringLiteral("媒体项未初始化"));
         co_return;
     }
     if (!m_playSessionId)
         m_playSessionId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    m_playMethod = PlayerOpenRules::determinePlayMethod(source.protocol, source.supportsDirectPlay);
+    m_playMethod = PlayerOpenRules::determinePlayMethod(source.protocol, source.supportsDirectPlay.value_or(false));
 
     PlayerStartReport start;
     start.itemId = m_params.itemId;
@@ -531,8 +534,7 @@ QCoro::Task<> PlayerPage::configurePlaybackAfterOpen(PlayerMediaSource source) {
     start.playMethod = m_playMethod;
     start.positionTicks = m_params.startPositionTicks;
     QTimer::singleShot(0, this, [this, start] {
-        [](std::shared_ptr<PlayerServer> server, PlayerStartReport report,
-           QPointer<PlayerCancelToken> token) -> QCoro::Task<> {
+        [](std::shared_ptr<PlayerServer> server, PlayerStartReport report, CancelToken token) -> QCoro::Task<> {
             try {
                 co_await server->reportPlaybackStart(report, token);
             } catch (const std::exception &e) {
@@ -549,6 +551,10 @@ QCoro::Task<> PlayerPage::configurePlaybackAfterOpen(PlayerMediaSource source) {
         scheduleResumeSeek();
     }
     startProgressSync();
+    // The engine draws no subtitles of its own choosing; the selected one, if
+    // any, is applied by the track controller.
+    co_await m_engine->setProperty(QStringLiteral("sid"), m_selectedSubtitle >= 0 ? QString::number(m_selectedSubtitle)
+                                                                                : QStringLiteral("no"));
     if (m_params.shouldEnterFullscreen && m_services.setFullscreen)
         m_services.setFullscreen(true);
     co_return;
@@ -674,8 +680,7 @@ void PlayerPage::dispose() {
         return;
     m_disposed = true;
     m_isLeaving = true;
-    if (m_cancelToken)
-        m_cancelToken->cancel();
+    m_cancelToken.cancel();
     if (m_seekTimer) {
         m_seekTimer->stop();
         m_seekTimer = nullptr;

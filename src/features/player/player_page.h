@@ -73,7 +73,7 @@ public:
         std::optional<int> episodeNumber;
         std::optional<QString> mediaSourceId;
         bool shouldEnterFullscreen = false;
-        PlayerItem item;
+        MediaItem item;
         std::shared_ptr<PendingPlaybackInfo> prefetchedPlaybackInfo;
     };
 
@@ -191,9 +191,9 @@ private:
                                  std::optional<std::chrono::microseconds> start);
     QCoro::Task<> configurePlayerNetwork(std::optional<qint64> videoBitrate);
     QCoro::Task<> setMpvStartPosition(std::optional<std::chrono::microseconds> position);
-    QCoro::Task<> configurePlaybackAfterOpen(PlayerMediaSource source);
+    QCoro::Task<> configurePlaybackAfterOpen(MediaSource source);
     void scheduleResumeSeek();
-    void selectDefaultTracks(const PlayerMediaSource &source);
+    void selectDefaultTracks(const MediaSource &source);
     void startProgressSync();
     QCoro::Task<> syncProgress();
     QCoro::Task<> reportPlaybackStopped(std::optional<std::chrono::microseconds> savedPosition);
@@ -207,7 +207,7 @@ private:
     Params m_params;
     Services m_services;
     std::unique_ptr<PlayerEngine> m_engine;
-    QPointer<PlayerCancelToken> m_cancelToken;
+    CancelToken m_cancelToken;
     std::shared_ptr<PendingPlaybackInfo> m_initRequest;
     ScreenshotController *m_screenshot = nullptr;
     PlayerDanmakuHelper *m_danmaku = nullptr;
@@ -221,6 +221,7 @@ private:
     bool m_disposed = false;
     bool m_streamOpened = false;
     bool m_retryNeedsRequest = false;
+    bool m_closeRequested = false;
 
     // Player state.
     bool m_playing = false;
@@ -234,9 +235,9 @@ private:
     bool m_isInitialized = false;
     std::optional<QString> m_errorMessage;
     ErrorType m_errorType = ErrorType::none;
-    std::optional<PlayerItem> m_cachedItem;
-    QList<PlayerMediaSource> m_mediaSources;
-    std::optional<PlayerMediaSource> m_currentSource;
+    std::optional<MediaItem> m_cachedItem;
+    QList<MediaSource> m_mediaSources;
+    std::optional<MediaSource> m_currentSource;
     int m_selectedAudio = -1;
     int m_selectedSubtitle = -1;
     std::optional<QString> m_playSessionId;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/api/emby_api.h"
+#include "core/utils/cancel_token.h"
 #include "features/player/player_open_rules.h"
 
 #include <QList>
@@ -18,69 +20,13 @@
 
 namespace noxa {
 
-// The parts of the server's records that opening and reporting read.
-struct PlayerMediaStream {
-    int index = -1;
-    QString type; // "Video", "Audio", "Subtitle"
-    std::optional<QString> codec;
-    std::optional<QString> language;
-    std::optional<QString> displayTitle;
-    std::optional<int> width;
-    std::optional<int> height;
-    bool isDefault = false;
-};
-
-struct PlayerMediaSource {
-    QString id;
-    std::optional<QString> container;
-    std::optional<QString> protocol;
-    bool supportsDirectPlay = false;
-    // What the source asks to be sent with its stream: the User-Agent overlaid
-    // by the source's required headers.
-    HeaderList httpHeaders{{QStringLiteral("User-Agent"), PlayerOpenRules::kUserAgent}};
-    QList<PlayerMediaStream> streams;
-};
-
-struct PlayerPlaybackInfo {
-    QList<PlayerMediaSource> mediaSources;
-    std::optional<QString> playSessionId;
-};
-
-struct PlayerItem {
-    QString id;
-    QString name;
-    QString type;
-    std::optional<QString> seriesId;
-    std::optional<QString> seriesName;
-    std::optional<int> indexNumber;
-    std::optional<int> parentIndexNumber;
-    QStringList studios;
-};
-
-// A failed request to the server (transport, time-out, error status): the page
-// shows it as a network error, every other failure as a source error.
-class PlayerRequestError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// Cancels the requests of one page when the page goes away.
-class PlayerCancelToken : public QObject {
-    Q_OBJECT
-public:
-    bool isCancelled() const { return m_cancelled; }
-    void cancel() {
-        if (m_cancelled)
-            return;
-        m_cancelled = true;
-        emit cancelled();
-    }
-signals:
-    void cancelled();
-
-private:
-    bool m_cancelled = false;
-};
+// Converts the source's header pairs for the engine.
+inline HeaderList toHeaderList(const TextPairs &pairs) {
+    HeaderList list;
+    for (const auto &[name, value] : pairs)
+        list.append({name, value});
+    return list;
+}
 
 struct PlayerStartReport {
     QString itemId;
@@ -102,17 +48,17 @@ struct PlayerProgressReport {
     qint64 positionTicks = 0;
 };
 
-// What the player asks of the media server. Request failures throw; a failed
-// request throws `PlayerRequestError`.
+// What the player asks of the media server. Failures throw; a failed request
+// throws `EmbyException`.
 class PlayerServer {
 public:
     virtual ~PlayerServer() = default;
-    virtual QCoro::Task<PlayerPlaybackInfo> getPlaybackInfo(QString itemId, QPointer<PlayerCancelToken> token) = 0;
+    virtual QCoro::Task<PlaybackInfo> getPlaybackInfo(QString itemId, CancelToken token) = 0;
     virtual QString streamUrl(const QString &itemId, const QString &container, const QString &mediaSourceId,
                               const std::optional<QString> &playSessionId, std::optional<int> audioStreamIndex,
                               std::optional<qint64> startTimeTicks) const = 0;
     virtual QString accessToken() const = 0;
-    virtual QCoro::Task<> reportPlaybackStart(PlayerStartReport report, QPointer<PlayerCancelToken> token) = 0;
+    virtual QCoro::Task<> reportPlaybackStart(PlayerStartReport report, CancelToken token) = 0;
     virtual QCoro::Task<> reportPlaybackProgress(PlayerProgressReport report) = 0;
     virtual QCoro::Task<> reportPlaybackStopped(QString itemId, QString mediaSourceId,
                                                 std::optional<QString> playSessionId, qint64 positionTicks) = 0;
@@ -125,12 +71,12 @@ public:
 class PendingPlaybackInfo : public QObject {
     Q_OBJECT
 public:
-    static std::shared_ptr<PendingPlaybackInfo> start(QCoro::Task<PlayerPlaybackInfo> request) {
+    static std::shared_ptr<PendingPlaybackInfo> start(QCoro::Task<PlaybackInfo> request) {
         auto pending = std::make_shared<PendingPlaybackInfo>();
         run(pending, std::move(request));
         return pending;
     }
-    static std::shared_ptr<PendingPlaybackInfo> ready(PlayerPlaybackInfo info) {
+    static std::shared_ptr<PendingPlaybackInfo> ready(PlaybackInfo info) {
         auto pending = std::make_shared<PendingPlaybackInfo>();
         pending->m_result = std::move(info);
         pending->m_done = true;
@@ -139,7 +85,7 @@ public:
 
     bool isDone() const { return m_done; }
 
-    QCoro::Task<PlayerPlaybackInfo> result() {
+    QCoro::Task<PlaybackInfo> result() {
         if (!m_done)
             co_await qCoro(this, &PendingPlaybackInfo::finished);
         if (m_error)
@@ -151,7 +97,7 @@ signals:
     void finished();
 
 private:
-    static QCoro::Task<> run(std::shared_ptr<PendingPlaybackInfo> self, QCoro::Task<PlayerPlaybackInfo> request) {
+    static QCoro::Task<> run(std::shared_ptr<PendingPlaybackInfo> self, QCoro::Task<PlaybackInfo> request) {
         try {
             self->m_result = co_await std::move(request);
         } catch (...) {
@@ -161,7 +107,7 @@ private:
         emit self->finished();
     }
 
-    std::optional<PlayerPlaybackInfo> m_result;
+    std::optional<PlaybackInfo> m_result;
     std::exception_ptr m_error;
     bool m_done = false;
 };
