@@ -174,7 +174,7 @@ FocusScope {
             visible: root.controller && root.controller.progressSyncFailed && root.controller.controlsVisible
             width: 22; height: 22; radius: 4
             color: Qt.rgba(0xE5 / 255, 0x39 / 255, 0x35 / 255, 0.9)
-            Text { anchors.centerIn: parent; text: "\u21BB"; color: "white"; font.pixelSize: 14 }
+            PlayerIcon { anchors.centerIn: parent; implicitWidth: 14; implicitHeight: 14; name: "sync" }
             ToolTip.visible: syncHover.hovered
             ToolTip.text: qsTr("Network Error")
             HoverHandler { id: syncHover }

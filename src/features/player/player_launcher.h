@@ -13,7 +13,7 @@ namespace noxa {
 // is disposed and its engine released.
 class PlayerLauncher {
 public:
-    static constexpr const char *kPageUrl = "qrc:/qt/qml/Noxa/features/player/PlayerPage.qml";
+    static constexpr const char *kPageUrl = "qrc:/qt/qml/Noxa/PlayerPage.qml";
 
     // `navigator` is the app's Navigator (a StackView with pushPage/popPage).
     static PlayerPage *open(QObject *navigator, PlayerPage::Params params, PlayerPage::Services services);

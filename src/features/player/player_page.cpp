@@ -414,11 +414,10 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
         network = request != nullptr;
         failure = request ? request->message() : describe(e);
     }
-    if (!failure || !self)
+    // A page already being left cancelled the request itself: nothing failed.
+    if (!failure || !self || !m_mounted || m_isLeaving)
         co_return;
     initLog().error(QStringLiteral("播放初始化失败"), *failure);
-    if (!m_mounted || m_isLeaving)
-        co_return;
     // A failed request is asked again on Retry instead of failing again at once.
     m_retryNeedsRequest = true;
     // Nothing may keep playing behind the error overlay.

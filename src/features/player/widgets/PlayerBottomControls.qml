@@ -36,16 +36,12 @@ Item {
             Layout.fillWidth: true
             ToolButton {
                 objectName: "playPause"
-                text: root.playing ? "\u23F8" : "\u25B6"
-                font.pixelSize: 22
-                palette.buttonText: "white"
+                contentItem: PlayerIcon { name: root.playing ? "pause" : "play" }
                 onClicked: root.playPause()
             }
             ToolButton {
                 visible: root.hasNextEpisode
-                text: "\u23ED"
-                font.pixelSize: 22
-                palette.buttonText: "white"
+                contentItem: PlayerIcon { name: "next" }
                 onClicked: root.next()
             }
             Text {
@@ -54,15 +50,13 @@ Item {
                 font.pixelSize: 14
             }
             Item { Layout.fillWidth: true }
-            Text {
-                text: root.volumeIcon === "off" ? "\u{1F507}" : root.volumeIcon === "down" ? "\u{1F509}" : "\u{1F50A}"
-                color: "white"
-                font.pixelSize: 18
+            PlayerIcon {
+                implicitWidth: 22
+                implicitHeight: 22
+                name: root.volumeIcon === "off" ? "volumeOff" : root.volumeIcon === "down" ? "volumeDown" : "volumeUp"
             }
             ToolButton {
-                text: "\u26F6"
-                font.pixelSize: 20
-                palette.buttonText: "white"
+                contentItem: PlayerIcon { name: "fullscreen" }
                 onClicked: root.fullscreen()
             }
         }

@@ -20,12 +20,12 @@ Item {
         radius: width / 2
         color: Qt.rgba(0, 0, 0, 0.45)
         border.color: Qt.rgba(1, 1, 1, 0.3)
-        Text {
+        PlayerIcon {
             anchors.centerIn: parent
-            anchors.horizontalCenterOffset: root.diameter * 0.05
-            text: "\u25B6"
-            color: "white"
-            font.pixelSize: root.diameter * 0.6 * 0.7
+            anchors.horizontalCenterOffset: root.diameter * 0.04
+            implicitWidth: root.diameter * 0.6
+            implicitHeight: root.diameter * 0.6
+            name: "play"
         }
     }
     MouseArea {

@@ -21,12 +21,11 @@ Rectangle {
         anchors.centerIn: parent
         width: Math.min(parent.width - 48, 560)
         spacing: 16
-        Text {
+        PlayerIcon {
             anchors.horizontalCenter: parent.horizontalCenter
-            // no-signal, film, error
-            text: root.errorType === 1 ? "\u{1F4F6}" : root.errorType === 2 ? "\u{1F39E}" : "\u26A0"
-            font.pixelSize: 48
-            color: "white"
+            implicitWidth: 48
+            implicitHeight: 48
+            name: root.errorType === 1 ? "noSignal" : root.errorType === 2 ? "film" : "error"
         }
         Text {
             objectName: "errorText"

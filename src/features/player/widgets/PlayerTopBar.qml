@@ -22,9 +22,7 @@ Item {
         spacing: 8
         ToolButton {
             objectName: "topBack"
-            text: "\u2190"
-            font.pixelSize: 22 * (root.tvMode ? 1.5 : 1)
-            palette.buttonText: "white"
+            contentItem: PlayerIcon { name: "back"; implicitWidth: 24 * (root.tvMode ? 1.5 : 1); implicitHeight: implicitWidth }
             onClicked: root.back()
         }
         Text {
@@ -36,18 +34,15 @@ Item {
         }
         ToolButton {
             objectName: "topScreenshot"
-            text: "\u{1F4F7}"
-            palette.buttonText: "white"
+            contentItem: PlayerIcon { name: "camera" }
             onClicked: root.screenshot()
         }
         ToolButton {
-            text: "\u2139"
-            palette.buttonText: "white"
+            contentItem: PlayerIcon { name: "info" }
             onClicked: root.info()
         }
         ToolButton {
-            text: "\u2699"
-            palette.buttonText: "white"
+            contentItem: PlayerIcon { name: "settings" }
             onClicked: if (root.initialized) root.settings()
         }
     }

@@ -1,0 +1,81 @@
+#include "features/player/mpv_player_engine.h"
+#include "support/player_harness.h"
+
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace noxa;
+using namespace noxa::test;
+using namespace std::chrono;
+
+namespace {
+
+class PlaybackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MpvPlayerEngine::setLogSinkForTesting([this](const QString &line) { engineLog << line; });
+    }
+    void TearDown() override { MpvPlayerEngine::setLogSinkForTesting({}); }
+    QStringList engineLog;
+};
+
+} // namespace
+
+TEST_F(PlaybackTest, PlaysFromTheResumePointReportsAndLeavesCleanly) {
+    PlayerHarness h(30, 10);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    QPointer<PlayerPage> page = h.open(100000000); // 10 s
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isPlaying() && page->position() >= seconds(10); }, 10000));
+    EXPECT_LT(page->position(), seconds(14)) << "opened at the resume point, not played up to it";
+
+    const auto streams = h.server->requestsTo("/Videos/item1/stream");
+    ASSERT_FALSE(streams.isEmpty());
+    const auto &s = streams.first();
+    EXPECT_EQ(s.headers.value("user-agent"), "NOXaPlayer/1.0");
+    EXPECT_EQ(s.headers.value("x-emby-token"), PlayerHarness::kToken);
+    EXPECT_EQ(s.headers.value("x-stand-in"), "yes");
+    EXPECT_TRUE(s.query.contains("StartTimeTicks=100000000"));
+    EXPECT_TRUE(s.query.contains("PlaySessionId=session-1"));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.server->requestsTo("/Sessions/Playing").isEmpty(); }, 5000));
+    EXPECT_EQ(h.server->requestsTo("/Sessions/Playing").first().body["PositionTicks"], 100000000);
+    // Progress every 5 s of the (ten times faster) clock.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.server->requestsTo("/Sessions/Playing/Progress").size() >= 2; }, 5000));
+    EXPECT_GE(h.server->requestsTo("/Sessions/Playing/Progress").first().body["PositionTicks"].get<qint64>(),
+              100000000);
+
+    page->goBack();
+    page->goBack();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 5000)) << "the route pops and the page goes";
+    QTest::qWait(300);
+    const auto stops = h.server->requestsTo("/Sessions/Playing/Stopped");
+    ASSERT_EQ(stops.size(), 1);
+    EXPECT_GE(stops.first().body["PositionTicks"].get<qint64>(), 100000000);
+    EXPECT_EQ(stops.first().body["PlaySessionId"], "session-1");
+
+    ASSERT_FALSE(engineLog.isEmpty());
+    for (const QString &line : std::as_const(engineLog))
+        ASSERT_FALSE(line.contains(PlayerHarness::kToken)) << line.toStdString();
+}
+
+TEST_F(PlaybackTest, ClosingWhileTheOpenWaitsReleasesTheEngineWithoutReports) {
+    PlayerHarness h(5);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    h.server->holdPlaybackInfo = true;
+    QPointer<PlayerPage> page = h.open(std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.server->requestsTo("/Items/item1/PlaybackInfo").isEmpty(); }, 5000));
+    QMetaObject::invokeMethod(h.navigator, "popPage");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 5000));
+    h.server->release();
+    QTest::qWait(300);
+    EXPECT_TRUE(h.server->requestsTo("/Videos/item1/stream").isEmpty());
+    EXPECT_TRUE(h.server->requestsTo("/Sessions/Playing").isEmpty());
+    EXPECT_TRUE(h.server->requestsTo("/Sessions/Playing/Stopped").isEmpty());
+    EXPECT_TRUE(h.toasts.isEmpty());
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/api/emby_api.h"
+#include "features/player/player_page.h"
+#include "support/media_stand_in_server.h"
+
+#include <QQuickView>
+
+#include <memory>
+
+namespace noxa::test {
+
+// A window with the app's navigator, a stand-in server serving a real movie
+// made with ffmpeg, and the program's client signed in to it: everything a
+// player page needs to play for real.
+struct PlayerHarness {
+    static constexpr const char *kToken = "secret-token-4242";
+
+    PlayerHarness(int movieSeconds = 30, int clockFactor = 1);
+    ~PlayerHarness();
+
+    bool ready() const { return server != nullptr; }
+    PlayerPage::Params params(std::optional<qint64> startTicks) const;
+    PlayerPage::Services services();
+    PlayerPage *open(std::optional<qint64> startTicks);
+
+    std::unique_ptr<MediaStandInServer> server;
+    std::unique_ptr<EmbyApi> api;
+    std::unique_ptr<QQuickView> view;
+    QObject *navigator = nullptr;
+    std::shared_ptr<Clock> clock;
+    QStringList toasts;
+};
+
+} // namespace noxa::test
