@@ -7,7 +7,8 @@ import Noxa
 // the page controller; it only lays out, binds and forwards input.
 FocusScope {
     id: root
-    property var controller
+    property var controller: null
+    readonly property bool ready: !!controller
     property Item videoItem: null
     readonly property bool narrow: width < 600
     readonly property bool tvMode: controller ? controller.tvMode : false
@@ -38,7 +39,7 @@ FocusScope {
 
     Loader {
         anchors.fill: parent
-        active: root.controller && root.controller.mainLayer === 2
+        active: root.ready && root.controller.mainLayer === 2
         sourceComponent: Component {
             PlayerErrorOverlay {
                 objectName: "errorOverlay"
@@ -52,7 +53,7 @@ FocusScope {
 
     Loader {
         anchors.fill: parent
-        active: root.controller && root.controller.mainLayer === 0
+        active: root.ready && root.controller.mainLayer === 0
         sourceComponent: Component {
             PlayerLoadingOverlay {
                 objectName: "loadingOverlay"
@@ -66,7 +67,7 @@ FocusScope {
         id: playerUi
         objectName: "playerUi"
         anchors.fill: parent
-        visible: root.controller && root.controller.mainLayer === 1
+        visible: root.ready && root.controller.mainLayer === 1
         onWidthChanged: if (root.controller) root.controller.setPlayerSize(width, height)
         onHeightChanged: if (root.controller) root.controller.setPlayerSize(width, height)
 
@@ -74,20 +75,20 @@ FocusScope {
             anchors.fill: parent
             hoverEnabled: true
             acceptedButtons: Qt.LeftButton
-            cursorShape: root.controller && root.controller.cursorVisible ? Qt.ArrowCursor : Qt.BlankCursor
+            cursorShape: root.ready && root.controller.cursorVisible ? Qt.ArrowCursor : Qt.BlankCursor
             onPositionChanged: (mouse) => root.controller.mouseHover(mouse.y, height)
             onClicked: root.controller.screenTapped()
         }
 
         PlayerBufferingIndicator {
             anchors.fill: parent
-            visible: root.controller && root.controller.showBufferingUI
+            visible: root.ready && root.controller.showBufferingUI
             text: root.controller ? root.controller.bufferText : ""
         }
 
         PlayerDanmakuLayer {
             anchors.fill: parent
-            visible: root.controller && root.controller.danmakuVisible
+            visible: root.ready && root.controller.danmakuVisible
             helper: root.controller ? root.controller.danmakuHelper : null
             leaving: root.controller ? root.controller.leaving : false
             layer.enabled: visible
@@ -97,7 +98,7 @@ FocusScope {
         Item {
             id: controls
             anchors.fill: parent
-            opacity: root.controller && root.controller.controlsVisible ? 1 : 0
+            opacity: root.ready && root.controller.controlsVisible ? 1 : 0
             enabled: opacity > 0.5
             Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
 
@@ -138,7 +139,7 @@ FocusScope {
 
         PlayerCenterPlayButton {
             anchors.centerIn: parent
-            visible: root.controller && !root.controller.isPlaying
+            visible: root.ready && !root.controller.isPlaying
             narrow: root.narrow
             tvMode: root.tvMode
             windowWidth: root.width
@@ -147,7 +148,7 @@ FocusScope {
 
         Rectangle {
             anchors.centerIn: parent
-            visible: root.narrow && root.controller && root.controller.isSeeking
+            visible: root.narrow && root.ready && root.controller.isSeeking
             width: seekLabel.implicitWidth + 48
             height: seekLabel.implicitHeight + 32
             radius: 8
@@ -164,14 +165,14 @@ FocusScope {
 
         PlayerVolumeIndicator {
             anchors.centerIn: parent
-            visible: root.controller && root.controller.showVolumeIndicator
+            visible: root.ready && root.controller.showVolumeIndicator
             volume: root.controller ? root.controller.volume : 1
             muted: root.controller ? root.controller.muted : false
         }
 
         Rectangle {
             anchors { top: parent.top; right: parent.right; margins: 8 }
-            visible: root.controller && root.controller.progressSyncFailed && root.controller.controlsVisible
+            visible: root.ready && root.controller.progressSyncFailed && root.controller.controlsVisible
             width: 22; height: 22; radius: 4
             color: Qt.rgba(0xE5 / 255, 0x39 / 255, 0x35 / 255, 0.9)
             PlayerIcon { anchors.centerIn: parent; implicitWidth: 14; implicitHeight: 14; name: "sync" }
@@ -182,7 +183,7 @@ FocusScope {
 
         NextEpisodePrompt {
             id: prompt
-            visible: root.controller && root.controller.nextEpisodePromptVisible && root.controller.hasNextEpisode
+            visible: root.ready && root.controller.nextEpisodePromptVisible && root.controller.hasNextEpisode
             x: root.narrow ? 12 : 24
             anchors.bottom: parent.bottom
             anchors.bottomMargin: root.narrow ? 80 : 100
@@ -194,7 +195,7 @@ FocusScope {
 
         ScreenshotPopup {
             objectName: "screenshotPopup"
-            visible: root.controller && root.controller.screenshot.isPopupVisible && root.controller.screenshot.hasScreenshot
+            visible: root.ready && root.controller.screenshot.isPopupVisible && root.controller.screenshot.hasScreenshot
             anchors.right: parent.right
             anchors.rightMargin: root.narrow ? 12 : 24
             anchors.bottom: parent.bottom
