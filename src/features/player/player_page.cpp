@@ -3,7 +3,8 @@
 #include "core/logging/app_logger.h"
 #include "features/player/player_open_rules.h"
 
-#include <tuple>
+
+#include "core/settings/playback_settings.h"
 
 #include <QKeyEvent>
 #include <QSettings>
@@ -76,25 +77,20 @@ void PlayerPage::initialize() {
     ScreenshotController::Deps shot;
     shot.capture = [this]() { return m_engine->screenshot(QStringLiteral("image/png")); };
     shot.pickFolder = m_services.pickFolder;
-    shot.lastDirectory = [this]() -> std::optional<QString> {
-        if (!m_services.settings || !m_services.settings->contains(QStringLiteral("playback_last_screenshot_directory")))
-            return std::nullopt;
-        return m_services.settings->value(QStringLiteral("playback_last_screenshot_directory")).toString();
-    };
-    shot.setLastDirectory = [this](const QString &dir) {
-        if (m_services.settings)
-            m_services.settings->setValue(QStringLiteral("playback_last_screenshot_directory"), dir);
-    };
+    shot.lastDirectory = [] { return PlaybackSettingsStore::getLastScreenshotDirectory(); };
+    shot.setLastDirectory = [](const QString &dir) { PlaybackSettingsStore::setLastScreenshotDirectory(dir); };
     shot.isMounted = [this] { return m_mounted; };
     shot.toast = m_services.toast;
     m_screenshot = new ScreenshotController(std::move(shot), this);
 
-    if (m_services.settings) {
-        bool ok = false;
-        const double last = m_services.settings->value(QStringLiteral("playback_last_volume"), 1.0).toDouble(&ok);
-        if (ok)
-            m_volume = std::clamp(last, 0.0, 2.0);
-    }
+    // The remembered volume applies from the first frame.
+    m_volume = std::clamp(PlaybackSettingsStore::getLastVolume(), 0.0, 2.0);
+    [](PlayerEngine *engine, double volume) -> QCoro::Task<> {
+        try {
+            co_await engine->setVolume(volume * 100);
+        } catch (...) {
+        }
+    }(m_engine.get(), m_volume);
 
     m_hideTimer = new QTimer(this);
     m_hideTimer->setSingleShot(true);
@@ -474,10 +470,9 @@ QCoro::Task<> PlayerPage::openEmbyStream(std::optional<int> audioIndex, QString 
 QCoro::Task<> PlayerPage::configurePlayerNetwork(std::optional<qint64> videoBitrate) {
     QPointer<PlayerPage> self(this);
     try {
-        QString mode;
-        EngineOptionList buffer;
-        if (m_services.bufferConfig)
-            std::tie(mode, buffer) = m_services.bufferConfig(videoBitrate);
+        const BufferMode bufferMode = PlaybackSettingsStore::getBufferMode();
+        const QString mode = bufferModeName(bufferMode);
+        const EngineOptionList buffer = PlaybackSettingsStore::getBufferConfig(bufferMode, videoBitrate);
         const EngineOptionList options = PlayerOpenRules::networkOptions(buffer, PlayerOpenRules::cpuThreadCount());
         // Written together; none waits for another.
         std::vector<QCoro::Task<bool>> writes;
@@ -853,8 +848,7 @@ void PlayerPage::setVolume(double volume) {
         m_muted = false;
     if (m_engine)
         m_engine->setVolume(m_muted ? 0 : m_volume * 100);
-    if (m_services.settings)
-        m_services.settings->setValue(QStringLiteral("playback_last_volume"), m_volume);
+    PlaybackSettingsStore::setLastVolume(m_volume);
     flashVolumeIndicator();
 }
 

@@ -84,7 +84,6 @@ public:
         std::shared_ptr<Clock> clock = Clock::system();
         PlayerToastSink toast;
         std::function<QCoro::Task<std::optional<QString>>(const std::optional<QString> &)> pickFolder;
-        QSettings *settings = nullptr;
         std::function<bool()> isTvMode;
         std::function<bool()> isFullscreen;
         std::function<void(bool)> setFullscreen;
@@ -93,8 +92,6 @@ public:
         std::function<QList<QMetaObject::Connection>(PlayerRemoteCommandController *)> connectRemoteCommands;
         // Installs (or, with an empty function, removes) the system media-key handler.
         std::function<void(std::function<void(MediaKeyType)>)> setMediaKeyHandler;
-        // The buffer mode's name and its cache options for a stream of that bitrate.
-        std::function<std::pair<QString, EngineOptionList>(std::optional<qint64> bitrate)> bufferConfig;
     };
 
     PlayerPage(Params params, Services services, QObject *parent = nullptr);

@@ -1,3 +1,4 @@
+#include "core/settings/playback_settings.h"
 #include "features/player/player_page.h"
 
 #include "fake_player_parts.h"
@@ -46,11 +47,14 @@ protected:
         server = std::make_shared<FakeServer>();
         server->info = sampleInfo();
         settings = std::make_unique<QSettings>(dir.filePath("s.ini"), QSettings::IniFormat);
+        PlaybackSettingsStore::resetForTesting();
+        PlaybackSettingsStore::init(settings.get());
     }
     void TearDown() override {
         delete page.data();
         // Let detached release work finish.
         QTest::qWait(20);
+        PlaybackSettingsStore::resetForTesting();
     }
 
     void open(std::optional<qint64> startTicks = std::nullopt) {
@@ -68,7 +72,6 @@ protected:
         };
         services.server = server;
         services.clock = clock;
-        services.settings = settings.get();
         services.toast = [this](PlayerToastKind, const QString &text, const QString &) { toasts << text; };
         page = new PlayerPage(std::move(params), std::move(services));
         QObject::connect(page, &PlayerPage::closeRequested, page, [this] {
@@ -105,11 +108,13 @@ TEST_F(PlayerPageTest, OpensAtTheResumePointWithHeadersAndReportsStart) {
     EXPECT_TRUE(engine->openedUrl.contains("PlaySessionId=sess"));
     EXPECT_EQ(engine->openedHeaders,
               HeaderList({{"User-Agent", "NOXaPlayer/1.0"}, {"Referer", "http://ref"}, {"X-Emby-Token", "tok"}}));
-    QStringList names;
+    QHash<QString, QString> set;
     for (const auto &p : engine->properties)
-        names << p.first;
-    EXPECT_TRUE(names.contains("network-timeout"));
-    EXPECT_TRUE(names.contains("demuxer-lavf-probesize"));
+        set.insert(p.first, p.second);
+    EXPECT_EQ(set.value("network-timeout"), "30");
+    EXPECT_EQ(set.value("demuxer-lavf-probesize"), "104857600");
+    EXPECT_EQ(set.value("cache-secs"), "120") << "the balanced buffer mode";
+    EXPECT_EQ(set.value("volume-max"), "200");
 
     ASSERT_TRUE(waitFor([&] { return server->starts.size() == 1; }));
     EXPECT_EQ(server->starts[0].positionTicks, 599000000);
