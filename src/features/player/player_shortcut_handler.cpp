@@ -34,6 +34,9 @@ QCoro::Task<> PlayerShortcutHandler::initSettings() {
     Settings loaded = co_await m_deps.loadSettings();
     if (alive.expired())
         co_return;
+    // An empty list means the bindings could not be read: keep the defaults.
+    if (loaded.bindings.isEmpty())
+        loaded.bindings = m_settings.bindings;
     m_settings = std::move(loaded);
 }
 
