@@ -64,6 +64,9 @@ PlayerPage::Services PlayerHarness::services() {
     s.server = std::make_shared<EmbyPlayerServer>(api.get());
     s.clock = clock;
     s.toast = [this](PlayerToastKind, const QString &text, const QString &) { toasts << text; };
+    s.pickFolder = [this](const std::optional<QString> &) -> QCoro::Task<std::optional<QString>> {
+        co_return std::optional<QString>(pickedFolder);
+    };
     return s;
 }
 

@@ -30,6 +30,8 @@ struct PlayerHarness {
     QObject *navigator = nullptr;
     std::shared_ptr<Clock> clock;
     QStringList toasts;
+    // What the folder picker answers.
+    std::optional<QString> pickedFolder;
 };
 
 } // namespace noxa::test

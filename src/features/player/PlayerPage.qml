@@ -21,6 +21,11 @@ FocusScope {
         return (h > 0 ? h + ":" + pad(m) : m) + ":" + pad(r)
     }
 
+    // Outside TV mode the page takes the keyboard at once; in TV mode the
+    // focus stays with the controls' own navigation.
+    Component.onCompleted: if (!root.tvMode) root.forceActiveFocus()
+    StackView.onActivated: if (!root.tvMode) root.forceActiveFocus()
+
     Keys.onPressed: (event) => { if (root.controller) event.accepted = root.controller.handleKey(event) }
     Keys.onReleased: (event) => { event.accepted = false }
 

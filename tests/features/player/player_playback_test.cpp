@@ -1,7 +1,10 @@
 #include "features/player/mpv_player_engine.h"
 #include "support/player_harness.h"
 
+#include <QDir>
+#include <QImage>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -48,6 +51,25 @@ TEST_F(PlaybackTest, PlaysFromTheResumePointReportsAndLeavesCleanly) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return h.server->requestsTo("/Sessions/Playing/Progress").size() >= 2; }, 5000));
     EXPECT_GE(h.server->requestsTo("/Sessions/Playing/Progress").first().body["PositionTicks"].get<qint64>(),
               100000000);
+
+    // A real frame, saved as PNG into the folder picked.
+    QTemporaryDir shots;
+    h.pickedFolder = shots.path();
+    page->takeScreenshot();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->screenshot()->isPopupVisible(); }, 3000));
+    QImage frame;
+    ASSERT_TRUE(frame.loadFromData(page->screenshot()->screenshotData(), "PNG"));
+    EXPECT_EQ(frame.size(), QSize(640, 360));
+    page->saveScreenshot();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QDir(shots.path()).entryList(QDir::Files).size() == 1; }, 3000));
+    EXPECT_TRUE(QDir(shots.path()).entryList(QDir::Files).first().startsWith("Stand-in Movie_"));
+
+    // Keys reach the page through its view: Space pauses.
+    QTest::keyClick(h.view.get(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isPlaying(); }, 3000));
+    QTest::qWait(150); // past the repeat guard
+    QTest::keyClick(h.view.get(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isPlaying(); }, 3000));
 
     page->goBack();
     page->goBack();
