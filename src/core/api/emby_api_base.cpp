@@ -3,6 +3,7 @@
 #include "core/logging/app_logger.h"
 
 #include <QCoroNetworkReply>
+#include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -304,8 +305,10 @@ QCoro::Task<HttpResponse> EmbyApi::transport(const HttpRequest &request, const Q
         const HttpFailureKind kind =
             error == QNetworkReply::NoError ? HttpFailureKind::BadResponse : kindOf(error);
         const bool socketLike = kind == HttpFailureKind::ConnectionError || kind == HttpFailureKind::BadCertificate;
+        const char *name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(int(error));
         throw HttpFailure(kind, request, raw->errorString(), std::nullopt,
-                          QStringLiteral("QNetworkReply::NetworkError(%1)").arg(int(error)), socketLike);
+                          QString::fromLatin1(name ? name : "NetworkError") + QStringLiteral(": ") + raw->errorString(),
+                          socketLike);
     }
 
     HttpResponse response;
