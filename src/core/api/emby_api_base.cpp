@@ -59,10 +59,13 @@ HttpFailureKind kindOf(QNetworkReply::NetworkError error) {
     }
 }
 
-// Network-layer, proxy and protocol errors: the answer, if any, is unusable.
+// Network-layer and proxy errors, and a broken protocol exchange: the answer,
+// if any, is unusable. Qt also reports HTTP statuses as errors (400 becomes
+// ProtocolInvalidOperationError, 404 ContentNotFoundError…); those are answers.
 bool isTransportError(QNetworkReply::NetworkError error) {
     const int code = int(error);
-    return (code >= 1 && code < 200) || (code >= 300 && code < 400);
+    return (code >= 1 && code < 200) || error == QNetworkReply::ProtocolUnknownError ||
+           error == QNetworkReply::ProtocolFailure;
 }
 
 } // namespace

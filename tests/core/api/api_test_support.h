@@ -7,6 +7,9 @@
 #include "support/fake_emby_server.h"
 
 #include <QCoroTask>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
