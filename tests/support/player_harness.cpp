@@ -16,7 +16,25 @@ PlayerHarness::PlayerHarness(int movieSeconds, int clockFactor) {
     const QString movie = makeTestMovie(movieSeconds);
     if (movie.isEmpty())
         return;
-    server = std::make_unique<MediaStandInServer>(QStringLiteral("item1"), movie);
+    server = std::make_unique<FakeEmbyServer>();
+    playbackInfo = {
+        {"MediaSources",
+         {{{"Id", "src1"},
+           {"Name", "movie"},
+           {"Container", "mp4"},
+           {"Protocol", "File"},
+           {"SupportsDirectPlay", true},
+           {"RequiredHttpHeaders", {{"X-Stand-In", "yes"}}},
+           {"MediaStreams",
+            {{{"Index", 0}, {"Type", "Video"}, {"Codec", "h264"}, {"Width", 640}, {"Height", 360}},
+             {{"Index", 1}, {"Type", "Audio"}, {"Codec", "aac"}, {"IsDefault", true}}}}}}},
+        {"PlaySessionId", "session-1"}};
+    server->on("POST", QStringLiteral("/Items/item1/PlaybackInfo"), [this](const RecordedRequest &) {
+        return FakeResponse::json(playbackInfo).withDelay(playbackInfoDelayMs);
+    });
+    server->serveFile(QStringLiteral("/Videos/item1/stream"), movie);
+    for (const char *path : {"/Sessions/Playing", "/Sessions/Playing/Progress", "/Sessions/Playing/Stopped"})
+        server->on("POST", QString::fromLatin1(path), FakeResponse::empty());
     api = std::make_unique<EmbyApi>(QStringLiteral("device-1"), QStringLiteral("test"), server->baseUrl());
     api->accessToken = QString::fromLatin1(kToken);
     api->userId = QStringLiteral("user-1");

@@ -2,7 +2,7 @@
 
 #include "core/api/emby_api.h"
 #include "features/player/player_page.h"
-#include "support/media_stand_in_server.h"
+#include "support/fake_emby_server.h"
 
 #include <QQuickView>
 
@@ -10,9 +10,9 @@
 
 namespace noxa::test {
 
-// A window with the app's navigator, a stand-in server serving a real movie
-// made with ffmpeg, and the program's client signed in to it: everything a
-// player page needs to play for real.
+// A window with the app's navigator, the stand-in Emby server serving a real
+// movie made with ffmpeg as item "item1", and the program's client signed in
+// to it: everything a player page needs to play for real.
 struct PlayerHarness {
     static constexpr const char *kToken = "secret-token-4242";
 
@@ -24,7 +24,11 @@ struct PlayerHarness {
     PlayerPage::Services services();
     PlayerPage *open(std::optional<qint64> startTicks);
 
-    std::unique_ptr<MediaStandInServer> server;
+    std::unique_ptr<FakeEmbyServer> server;
+    // Answer of the playback-information request.
+    Json playbackInfo;
+    // How long that answer takes.
+    int playbackInfoDelayMs = 0;
     std::unique_ptr<EmbyApi> api;
     std::unique_ptr<QQuickView> view;
     QObject *navigator = nullptr;

@@ -36,21 +36,21 @@ TEST_F(PlaybackTest, PlaysFromTheResumePointReportsAndLeavesCleanly) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->isPlaying() && page->position() >= seconds(10); }, 10000));
     EXPECT_LT(page->position(), seconds(14)) << "opened at the resume point, not played up to it";
 
-    const auto streams = h.server->requestsTo("/Videos/item1/stream");
+    const auto streams = h.server->requestsTo("GET", "/Videos/item1/stream");
     ASSERT_FALSE(streams.isEmpty());
     const auto &s = streams.first();
-    EXPECT_EQ(s.headers.value("user-agent"), "NOXaPlayer/1.0");
-    EXPECT_EQ(s.headers.value("x-emby-token"), PlayerHarness::kToken);
-    EXPECT_EQ(s.headers.value("x-stand-in"), "yes");
-    EXPECT_TRUE(s.query.contains("StartTimeTicks=100000000"));
-    EXPECT_TRUE(s.query.contains("PlaySessionId=session-1"));
+    EXPECT_EQ(s.header("User-Agent"), "NOXaPlayer/1.0");
+    EXPECT_EQ(s.header("X-Emby-Token"), PlayerHarness::kToken);
+    EXPECT_EQ(s.header("X-Stand-In"), "yes");
+    EXPECT_EQ(s.queryValue("StartTimeTicks"), "100000000");
+    EXPECT_EQ(s.queryValue("PlaySessionId"), "session-1");
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.server->requestsTo("/Sessions/Playing").isEmpty(); }, 5000));
-    EXPECT_EQ(h.server->requestsTo("/Sessions/Playing").first().body["PositionTicks"], 100000000);
+    const auto reports = [&](const char *path) { return h.server->requestsTo("POST", QString::fromLatin1(path)); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reports("/Sessions/Playing").isEmpty(); }, 5000));
+    EXPECT_EQ(reports("/Sessions/Playing").first().json()["PositionTicks"], 100000000);
     // Progress every 5 s of the (ten times faster) clock.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return h.server->requestsTo("/Sessions/Playing/Progress").size() >= 2; }, 5000));
-    EXPECT_GE(h.server->requestsTo("/Sessions/Playing/Progress").first().body["PositionTicks"].get<qint64>(),
-              100000000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports("/Sessions/Playing/Progress").size() >= 2; }, 5000));
+    EXPECT_GE(reports("/Sessions/Playing/Progress").first().json()["PositionTicks"].get<qint64>(), 100000000);
 
     // A real frame, saved as PNG into the folder picked.
     QTemporaryDir shots;
@@ -75,10 +75,10 @@ TEST_F(PlaybackTest, PlaysFromTheResumePointReportsAndLeavesCleanly) {
     page->goBack();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 5000)) << "the route pops and the page goes";
     QTest::qWait(300);
-    const auto stops = h.server->requestsTo("/Sessions/Playing/Stopped");
+    const auto stops = reports("/Sessions/Playing/Stopped");
     ASSERT_EQ(stops.size(), 1);
-    EXPECT_GE(stops.first().body["PositionTicks"].get<qint64>(), 100000000);
-    EXPECT_EQ(stops.first().body["PlaySessionId"], "session-1");
+    EXPECT_GE(stops.first().json()["PositionTicks"].get<qint64>(), 100000000);
+    EXPECT_EQ(stops.first().json()["PlaySessionId"], "session-1");
 
     ASSERT_FALSE(engineLog.isEmpty());
     for (const QString &line : std::as_const(engineLog))
@@ -89,15 +89,14 @@ TEST_F(PlaybackTest, ClosingWhileTheOpenWaitsReleasesTheEngineWithoutReports) {
     PlayerHarness h(5);
     if (!h.ready())
         GTEST_SKIP() << "ffmpeg is not available";
-    h.server->holdPlaybackInfo = true;
+    h.playbackInfoDelayMs = 800;
     QPointer<PlayerPage> page = h.open(std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.server->requestsTo("/Items/item1/PlaybackInfo").isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.server->requestCount() > 0; }, 5000));
     QMetaObject::invokeMethod(h.navigator, "popPage");
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 5000));
-    h.server->release();
-    QTest::qWait(300);
-    EXPECT_TRUE(h.server->requestsTo("/Videos/item1/stream").isEmpty());
-    EXPECT_TRUE(h.server->requestsTo("/Sessions/Playing").isEmpty());
-    EXPECT_TRUE(h.server->requestsTo("/Sessions/Playing/Stopped").isEmpty());
+    QTest::qWait(1200); // past the late answer
+    EXPECT_TRUE(h.server->requestsTo("GET", "/Videos/item1/stream").isEmpty());
+    EXPECT_TRUE(h.server->requestsTo("POST", "/Sessions/Playing").isEmpty());
+    EXPECT_TRUE(h.server->requestsTo("POST", "/Sessions/Playing/Stopped").isEmpty());
     EXPECT_TRUE(h.toasts.isEmpty());
 }
