@@ -1,9 +1,10 @@
 #include "support/player_harness.h"
 
 #include "features/player/emby_player_server.h"
-#include "features/player/mpv_player_engine.h"
+#include "features/player/mpv_engine.h"
+#include "features/player/mpv_video_item.h"
 #include "features/player/player_launcher.h"
-#include "support/test_media.h"
+#include "support/test_movie.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -74,10 +75,14 @@ PlayerPage::Params PlayerHarness::params(std::optional<qint64> startTicks) const
 PlayerPage::Services PlayerHarness::services() {
     PlayerPage::Services s;
     s.createEngine = [] {
-        auto engine = std::make_unique<MpvPlayerEngine>();
-        // No sound card on a test machine.
-        (void)engine->setProperty(QStringLiteral("ao"), QStringLiteral("null"));
-        return std::unique_ptr<PlayerEngine>(std::move(engine));
+        MpvEngine::Config config;
+        config.audioOutput = QStringLiteral("null"); // no sound card on a test machine
+        return std::unique_ptr<PlayerEngine>(std::make_unique<MpvEngine>(config));
+    };
+    s.createVideoItem = [](PlayerEngine *engine) -> QQuickItem * {
+        auto *item = new MpvVideoItem;
+        item->setEngine(qobject_cast<MpvEngine *>(engine));
+        return item;
     };
     s.server = std::make_shared<EmbyPlayerServer>(api.get());
     s.clock = clock;

@@ -1,41 +1,45 @@
 #include "support/test_media.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <map>
-#include <memory>
+namespace noxa::testing {
 
-namespace noxa::test {
-
-QString makeTestMovie(int seconds) {
-    static std::unique_ptr<QTemporaryDir> dir;
-    static std::map<int, QString> made;
-    if (auto it = made.find(seconds); it != made.end())
-        return it->second;
-    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+QString testMediaFile() {
+    static QTemporaryDir dir;
+    static QString path;
+    if (!path.isEmpty())
+        return path;
+    if (!dir.isValid())
         return {};
-    if (!dir)
-        dir = std::make_unique<QTemporaryDir>();
-    const QString path = dir->filePath(QStringLiteral("movie_%1s.mp4").arg(seconds));
+    const QString srt = dir.filePath(QStringLiteral("subs.srt"));
+    QFile f(srt);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write("1\n00:00:00,000 --> 00:00:06,000\nHello subtitle\n\n2\n00:00:06,000 --> 00:00:12,000\nSecond line\n");
+    f.close();
+    const QString out = dir.filePath(QStringLiteral("sample.mkv"));
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                  QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                  QStringLiteral("testsrc2=size=640x360:rate=25:duration=%1").arg(seconds), QStringLiteral("-f"),
-                  QStringLiteral("lavfi"), QStringLiteral("-i"),
-                  QStringLiteral("sine=frequency=440:duration=%1").arg(seconds), QStringLiteral("-c:v"),
-                  QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"),
-                  QStringLiteral("-g"), QStringLiteral("25"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
-                  QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-movflags"),
-                  QStringLiteral("+faststart"), path});
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0 || !QFileInfo::exists(path))
+                 {"-hide_banner", "-loglevel", "error", "-y",
+                  "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=12",
+                  "-f", "lavfi", "-i", "sine=frequency=440:duration=12",
+                  "-f", "lavfi", "-i", "sine=frequency=880:duration=12",
+                  "-i", srt,
+                  "-map", "0:v", "-map", "1:a", "-map", "2:a", "-map", "3:s",
+                  "-c:v", "libx264", "-preset", "ultrafast", "-g", "25",
+                  "-c:a", "aac", "-b:a", "64k", "-c:s", "srt",
+                  "-metadata:s:a:0", "language=eng", "-metadata:s:a:0", "title=English",
+                  "-metadata:s:a:1", "language=jpn", "-metadata:s:a:1", "title=Japanese",
+                  "-metadata:s:s:0", "language=eng",
+                  "-disposition:a:0", "default", "-disposition:a:1", "0",
+                  out});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
         return {};
-    made[seconds] = path;
+    path = out;
     return path;
 }
 
-} // namespace noxa::test
+} // namespace noxa::testing

@@ -2,12 +2,11 @@
 
 #include <QString>
 
-namespace noxa::test {
+namespace noxa::testing {
 
-// Makes a short real media file with ffmpeg (a moving test picture, a tone,
-// a burnt-in clock) and returns its path; the file is made once per process
-// and removed when the process ends. Returns an empty text when ffmpeg is
-// missing or fails.
-QString makeTestMovie(int seconds = 30);
+// A small Matroska file made with ffmpeg on first use (once per test process):
+// 12 s of 320×240 test picture, two audio tracks ("eng" 440 Hz default, "jpn"
+// 880 Hz) and one English subtitle track. Empty when ffmpeg failed.
+QString testMediaFile();
 
-} // namespace noxa::test
+} // namespace noxa::testing

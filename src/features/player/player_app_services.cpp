@@ -5,7 +5,8 @@
 #include "core/shortcuts/app_shortcut_manager.h"
 #include "core/shortcuts/shortcut_settings.h"
 #include "features/player/emby_player_server.h"
-#include "features/player/mpv_player_engine.h"
+#include "features/player/mpv_engine.h"
+#include "features/player/mpv_video_item.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -51,7 +52,12 @@ PlayerPage::Services playerAppServices(AppScope *scope, EmbyApi *api, QQuickWind
     PlayerPage::Services s;
     QPointer<AppScope> sc(scope);
     QPointer<QQuickWindow> win(window);
-    s.createEngine = [] { return std::unique_ptr<PlayerEngine>(std::make_unique<MpvPlayerEngine>()); };
+    s.createEngine = [] { return std::unique_ptr<PlayerEngine>(std::make_unique<MpvEngine>()); };
+    s.createVideoItem = [](PlayerEngine *engine) -> QQuickItem * {
+        auto *item = new MpvVideoItem;
+        item->setEngine(qobject_cast<MpvEngine *>(engine));
+        return item;
+    };
     s.server = std::make_shared<EmbyPlayerServer>(api);
     if (scope)
         s.clock = scope->clock();

@@ -6,6 +6,8 @@
 
 #include "core/settings/playback_settings.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QKeyEvent>
 #include <QSettings>
 #include <QUuid>
@@ -26,14 +28,14 @@ QString describe(const std::exception &e) { return QString::fromUtf8(e.what()); 
 // Releases the engine after the page has gone: stops it, sends the stop report
 // from the data kept at open when the page's own leave step did not, and
 // disposes it. Owns everything it touches.
-QCoro::Task<> releaseEngine(std::unique_ptr<PlayerEngine> engine, std::shared_ptr<PlayerServer> server,
-                            bool report, QString itemId, QString sourceId, std::optional<QString> sessionId,
-                            qint64 ticks) {
+QCoro::Task<> releaseEngine(std::unique_ptr<PlayerEngine> engine, QPointer<QQuickItem> video,
+                            std::shared_ptr<PlayerServer> server, bool report, QString itemId, QString sourceId,
+                            std::optional<QString> sessionId, qint64 ticks) {
     if (!engine)
         co_return;
     if (report) {
         try {
-            co_await engine->stop();
+            engine->stop();
         } catch (const std::exception &e) {
             pageLog().debug(QStringLiteral("disposePlayerAsync stop failed: ") + describe(e));
         }
@@ -46,11 +48,9 @@ QCoro::Task<> releaseEngine(std::unique_ptr<PlayerEngine> engine, std::shared_pt
             }
         }
     }
-    try {
-        co_await engine->dispose();
-    } catch (const std::exception &e) {
-        pageLog().debug(QStringLiteral("dispose failed: ") + describe(e));
-    }
+    // The view goes first: it holds the engine's render context.
+    delete video.data();
+    engine.reset();
 }
 
 } // namespace
@@ -66,16 +66,22 @@ void PlayerPage::initialize() {
     m_cancelToken = CancelToken::create();
 
     m_engine = m_services.createEngine();
-    // Not awaited: the open does not depend on it.
-    [](PlayerEngine *engine) -> QCoro::Task<> {
-        try {
-            co_await engine->setProperty(QStringLiteral("volume-max"), QStringLiteral("200"));
-        } catch (...) {
-        }
-    }(m_engine.get());
+    if (m_services.createVideoItem)
+        m_videoItem = m_services.createVideoItem(m_engine.get());
+    m_engine->setProperty(QStringLiteral("volume-max"), QStringLiteral("200"));
 
     ScreenshotController::Deps shot;
-    shot.capture = [this]() { return m_engine->screenshot(QStringLiteral("image/png")); };
+    shot.capture = [this]() -> QCoro::Task<QByteArray> {
+        QPointer<PlayerPage> self(this);
+        const std::optional<QImage> frame = co_await m_engine->screenshot();
+        QByteArray png;
+        if (self && frame && !frame->isNull()) {
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            frame->save(&buffer, "PNG");
+        }
+        co_return png;
+    };
     shot.pickFolder = m_services.pickFolder;
     shot.lastDirectory = [] { return PlaybackSettingsStore::getLastScreenshotDirectory(); };
     shot.setLastDirectory = [](const QString &dir) { PlaybackSettingsStore::setLastScreenshotDirectory(dir); };
@@ -85,12 +91,7 @@ void PlayerPage::initialize() {
 
     // The remembered volume applies from the first frame.
     m_volume = std::clamp(PlaybackSettingsStore::getLastVolume(), 0.0, 2.0);
-    [](PlayerEngine *engine, double volume) -> QCoro::Task<> {
-        try {
-            co_await engine->setVolume(volume * 100);
-        } catch (...) {
-        }
-    }(m_engine.get(), m_volume);
+    m_engine->setVolume(m_volume * 100);
 
     m_hideTimer = new QTimer(this);
     m_hideTimer->setSingleShot(true);
@@ -143,10 +144,27 @@ void PlayerPage::initialize() {
     m_shortcuts = std::make_unique<PlayerShortcutHandler>(std::move(keys));
 
     PlayerRemoteCommandController::Engine remoteEngine;
-    remoteEngine.play = [this]() { return m_engine->play(); };
-    remoteEngine.pause = [this]() { return m_engine->pause(); };
-    remoteEngine.seek = [this](microseconds p) { return m_engine->seek(p); };
-    remoteEngine.setRate = [this](double r) { return m_engine->setRate(r); };
+    remoteEngine.play = [this]() -> QCoro::Task<> {
+        m_engine->play();
+        co_return;
+    };
+    remoteEngine.pause = [this]() -> QCoro::Task<> {
+        m_engine->pause();
+        co_return;
+    };
+    remoteEngine.seek = [this](microseconds p) -> QCoro::Task<> {
+        QPointer<PlayerPage> self(this);
+        try {
+            co_await m_engine->seek(p);
+        } catch (const std::exception &e) {
+            if (self)
+                pageLog().debug(QStringLiteral("seek 失败: ") + describe(e));
+        }
+    };
+    remoteEngine.setRate = [this](double r) -> QCoro::Task<> {
+        m_engine->setRate(r);
+        co_return;
+    };
     PlayerRemoteCommandController::Volume remoteVolume;
     remoteVolume.setVolumeFromRemote = [this](double v) { setVolume(std::clamp(v, 0.0, 200.0) / 100.0); };
     remoteVolume.mute = [this] {
@@ -419,11 +437,9 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
     // Nothing may keep playing behind the error overlay.
     if (m_streamOpened) {
         try {
-            co_await m_engine->stop();
+            m_engine->stop();
         } catch (...) {
         }
-        if (!self || m_isLeaving)
-            co_return;
     }
     setError(tr("Load Failed: ") + *failure, network ? ErrorType::network : ErrorType::source);
 }
@@ -474,24 +490,14 @@ QCoro::Task<> PlayerPage::configurePlayerNetwork(std::optional<qint64> videoBitr
         const QString mode = bufferModeName(bufferMode);
         const EngineOptionList buffer = PlaybackSettingsStore::getBufferConfig(bufferMode, videoBitrate);
         const EngineOptionList options = PlayerOpenRules::networkOptions(buffer, PlayerOpenRules::cpuThreadCount());
-        // Written together; none waits for another.
-        std::vector<QCoro::Task<bool>> writes;
-        writes.reserve(options.size());
-        for (const auto &[name, value] : options) {
-            writes.push_back([](PlayerEngine *engine, QString n, QString v) -> QCoro::Task<bool> {
-                try {
-                    co_await engine->setProperty(n, v);
-                    co_return true;
-                } catch (const std::exception &e) {
-                    initLog().warning(QStringLiteral("播放器参数 %1 设置失败: %2").arg(n, describe(e)));
-                    co_return false;
-                }
-            }(m_engine.get(), name, value));
-        }
+        // Written one after another without waiting for the engine's start-up;
+        // each write answers at once.
         QStringList failed;
-        for (int i = 0; i < int(writes.size()); ++i) {
-            if (!co_await std::move(writes[size_t(i)]))
-                failed << options[i].first;
+        for (const auto &[name, value] : options) {
+            if (const auto error = m_engine->setProperty(name, value)) {
+                initLog().warning(QStringLiteral("播放器参数 %1 设置失败: %2").arg(name, *error));
+                failed << name;
+            }
         }
         if (!self)
             co_return;
@@ -508,7 +514,10 @@ QCoro::Task<> PlayerPage::configurePlayerNetwork(std::optional<qint64> videoBitr
 }
 
 QCoro::Task<> PlayerPage::setMpvStartPosition(std::optional<microseconds> position) {
-    co_await m_engine->setProperty(QStringLiteral("start"), PlayerOpenRules::formatMpvStartSeconds(position));
+    if (const auto error =
+            m_engine->setProperty(QStringLiteral("start"), PlayerOpenRules::formatMpvStartSeconds(position)))
+        initLog().warning(QStringLiteral("播放器参数 start 设置失败: ") + *error);
+    co_return;
 }
 
 QCoro::Task<> PlayerPage::configurePlaybackAfterOpen(MediaSource source) {
@@ -547,8 +556,10 @@ QCoro::Task<> PlayerPage::configurePlaybackAfterOpen(MediaSource source) {
     startProgressSync();
     // The engine draws no subtitles of its own choosing; the selected one, if
     // any, is applied by the track controller.
-    co_await m_engine->setProperty(QStringLiteral("sid"), m_selectedSubtitle >= 0 ? QString::number(m_selectedSubtitle)
-                                                                                : QStringLiteral("no"));
+    if (m_selectedSubtitle < 0) {
+        if (const auto error = m_engine->selectNoSubtitle())
+            throw EngineError(*error);
+    }
     if (m_params.shouldEnterFullscreen && m_services.setFullscreen)
         m_services.setFullscreen(true);
     co_return;
@@ -559,11 +570,21 @@ void PlayerPage::scheduleResumeSeek() {
     d.isLeaving = [this] { return m_isLeaving; };
     d.pendingResumePosition = [this] { return m_pendingResume; };
     d.clearPendingResumePosition = [this] { m_pendingResume.reset(); };
-    d.enginePlaying = [this] { return m_engine->playing(); };
-    d.engineBuffering = [this] { return m_engine->buffering(); };
+    d.enginePlaying = [this] { return m_engine->isPlaying(); };
+    d.engineBuffering = [this] { return m_engine->isBuffering(); };
     d.engineDuration = [this] { return m_engine->duration(); };
     d.position = [this] { return m_position; };
-    d.seek = [this](microseconds target) { m_engine->seek(target); };
+    d.seek = [this](microseconds target) {
+        // Not awaited; a refused seek leaves playback where the engine started it.
+        [](QPointer<PlayerPage> self, PlayerEngine *engine, microseconds to) -> QCoro::Task<> {
+            try {
+                co_await engine->seek(to);
+            } catch (const std::exception &e) {
+                if (self)
+                    pageLog().debug(QStringLiteral("seek 失败: ") + describe(e));
+            }
+        }(this, m_engine.get(), target);
+    };
     d.resetStartOption = [this] { setMpvStartPosition(std::nullopt); };
     d.clock = m_services.clock;
     if (auto *w = PlayerResumeWatchdog::arm(std::move(d), this))
@@ -646,12 +667,10 @@ QCoro::Task<> PlayerPage::prepareForNavigation() {
     const microseconds position = m_position;
     QPointer<PlayerPage> self(this);
     try {
-        co_await m_engine->stop();
+        m_engine->stop();
     } catch (const std::exception &e) {
         pageLog().debug(QStringLiteral("navigateToEpisode stop failed: ") + describe(e));
     }
-    if (!self)
-        co_return;
     co_await reportPlaybackStopped(position);
     if (!self)
         co_return;
@@ -702,7 +721,7 @@ void PlayerPage::dispose() {
         m_engine->disconnect(this);
     const bool report = !m_navigationPrepared;
     const bool haveStopData = m_hasCachedStopData && m_cachedMediaSourceId;
-    releaseEngine(std::move(m_engine), report && haveStopData ? m_services.server : nullptr, report,
+    releaseEngine(std::move(m_engine), m_videoItem, report && haveStopData ? m_services.server : nullptr, report,
                   m_params.itemId, m_cachedMediaSourceId.value_or(QString()), m_cachedPlaySessionId,
                   toTicks(m_position));
     m_mounted = false;

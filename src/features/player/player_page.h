@@ -10,6 +10,7 @@
 #include "features/player/screenshot_controller.h"
 
 #include <QObject>
+#include <QQuickItem>
 #include <QPointer>
 #include <QTimer>
 
@@ -80,6 +81,8 @@ public:
     // What the page is given by the program (or by a test).
     struct Services {
         std::function<std::unique_ptr<PlayerEngine>()> createEngine;
+        // The view that shows the engine's picture; none in tests without a window.
+        std::function<QQuickItem *(PlayerEngine *)> createVideoItem;
         std::shared_ptr<PlayerServer> server;
         std::shared_ptr<Clock> clock = Clock::system();
         PlayerToastSink toast;
@@ -131,7 +134,7 @@ public:
     QObject *danmakuHelperObject() const { return m_danmaku; }
     ScreenshotController *screenshot() const { return m_screenshot; }
     PlayerEngine *engine() const { return m_engine.get(); }
-    QQuickItem *videoItem() const { return m_engine ? m_engine->videoItem() : nullptr; }
+    QQuickItem *videoItem() const { return m_videoItem; }
     const Params &params() const { return m_params; }
     std::chrono::microseconds position() const { return m_position; }
     std::optional<std::chrono::microseconds> pendingResumePosition() const { return m_pendingResume; }
@@ -204,6 +207,7 @@ private:
     Params m_params;
     Services m_services;
     std::unique_ptr<PlayerEngine> m_engine;
+    QPointer<QQuickItem> m_videoItem;
     CancelToken m_cancelToken;
     std::shared_ptr<PendingPlaybackInfo> m_initRequest;
     ScreenshotController *m_screenshot = nullptr;

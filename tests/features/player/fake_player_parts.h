@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/player/player_engine.h"
 #include "features/player/player_server.h"
+#include "support/fake_player_engine.h"
 
 #include <QStringList>
 
@@ -9,64 +9,63 @@
 
 namespace noxa::test {
 
-// A scripted engine: records every call; tests move its state by hand.
-class FakeEngine : public PlayerEngine {
+// The shared scripted engine, with a journal of the calls that matter to the
+// page's order of events (and of its own end).
+class FakeEngine : public noxa::testing::FakePlayerEngine {
     Q_OBJECT
 public:
     explicit FakeEngine(QStringList *journal) : m_journal(journal) {}
     ~FakeEngine() override { *m_journal << "destroyed"; }
 
-    bool playing() const override { return m_playing; }
-    bool buffering() const override { return false; }
-    bool completed() const override { return m_completed; }
-    std::chrono::microseconds position() const override { return m_position; }
-    std::chrono::microseconds duration() const override { return m_duration; }
-
-    QCoro::Task<> setProperty(QString name, QString value) override {
-        properties.append({name, value});
+    std::optional<QString> setProperty(const QString &name, const QString &value) override {
         if (name == QLatin1String("start"))
             *m_journal << "start=" + value;
-        co_return;
+        return FakePlayerEngine::setProperty(name, value);
     }
-    QCoro::Task<> open(QString url, HeaderList headers) override {
+    QCoro::Task<> open(QString url, HttpHeaders headers) override {
         *m_journal << "open";
-        openedUrl = url;
-        openedHeaders = headers;
-        if (failOpen)
-            throw std::runtime_error("cannot open");
-        co_return;
+        co_await FakePlayerEngine::open(url, headers);
     }
-    QCoro::Task<> play() override { *m_journal << "play"; setPlaying(true); co_return; }
-    QCoro::Task<> pause() override { *m_journal << "pause"; setPlaying(false); co_return; }
-    QCoro::Task<> playOrPause() override { setPlaying(!m_playing); co_return; }
-    QCoro::Task<> seek(std::chrono::microseconds p) override {
+    QCoro::Task<> seek(Duration p) override {
         *m_journal << QStringLiteral("seek %1").arg(p.count() / 1000000);
-        setPosition(p);
-        co_return;
+        co_await FakePlayerEngine::seek(p);
+        emit positionChanged(p);
     }
-    QCoro::Task<> setRate(double) override { co_return; }
-    QCoro::Task<> setVolume(double v) override { volume = v; co_return; }
-    QCoro::Task<> stop() override { *m_journal << "stop"; setPlaying(false); co_return; }
-    QCoro::Task<QByteArray> screenshot(QString) override { co_return QByteArray(); }
-    QCoro::Task<> dispose() override { *m_journal << "dispose"; co_return; }
+    void playOrPause() override { setPlaying(!playing); }
+    void play() override { setPlaying(true); }
+    void pause() override { setPlaying(false); }
+    void stop() override {
+        *m_journal << "stop";
+        setPlaying(false);
+    }
+    std::optional<QString> selectNoSubtitle() override {
+        if (refuseSubtitles)
+            return QStringLiteral("sid refused");
+        return FakePlayerEngine::selectNoSubtitle();
+    }
 
-    void setPlaying(bool p) { m_playing = p; emit playingChanged(p); }
-    void setPosition(std::chrono::microseconds p) { m_position = p; emit positionChanged(p); }
-    void setDuration(std::chrono::microseconds d) { m_duration = d; emit durationChanged(d); }
-    void complete() { m_completed = true; setPlaying(false); emit completedChanged(true); }
+    void setPlaying(bool p) {
+        playing = p;
+        emit playingChanged(p);
+    }
+    void setPosition(Duration p) {
+        positionValue = p;
+        emit positionChanged(p);
+    }
+    void setDuration(Duration d) {
+        durationValue = d;
+        emit durationChanged(d);
+    }
+    void complete() {
+        completed = true;
+        setPlaying(false);
+        emit completedChanged(true);
+    }
 
-    QList<QPair<QString, QString>> properties;
-    QString openedUrl;
-    HeaderList openedHeaders;
-    bool failOpen = false;
-    double volume = -1;
+    bool refuseSubtitles = false;
 
 private:
     QStringList *m_journal;
-    bool m_playing = false;
-    bool m_completed = false;
-    std::chrono::microseconds m_position{0};
-    std::chrono::microseconds m_duration{0};
 };
 
 // A server whose playback-information answer the test releases by hand.
@@ -83,7 +82,7 @@ public:
             throw EmbyException(QStringLiteral("cancelled"));
         if (failInfo)
             throw EmbyException(QStringLiteral("连接超时，请检查网络"));
-        co_return info;
+        co_return PlaybackInfo(info);
     }
     QString streamUrl(const QString &itemId, const QString &container, const QString &sourceId,
                       const std::optional<QString> &session, std::optional<int> audio,

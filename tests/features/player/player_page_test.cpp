@@ -108,9 +108,7 @@ TEST_F(PlayerPageTest, OpensAtTheResumePointWithHeadersAndReportsStart) {
     EXPECT_TRUE(engine->openedUrl.contains("PlaySessionId=sess"));
     EXPECT_EQ(engine->openedHeaders,
               HeaderList({{"User-Agent", "NOXaPlayer/1.0"}, {"Referer", "http://ref"}, {"X-Emby-Token", "tok"}}));
-    QHash<QString, QString> set;
-    for (const auto &p : engine->properties)
-        set.insert(p.first, p.second);
+    const QHash<QString, QString> &set = engine->properties;
     EXPECT_EQ(set.value("network-timeout"), "30");
     EXPECT_EQ(set.value("demuxer-lavf-probesize"), "104857600");
     EXPECT_EQ(set.value("cache-secs"), "120") << "the balanced buffer mode";
@@ -188,7 +186,7 @@ TEST_P(PlayerPageLeaveTest, ExactlyOneStopReportAndTheEngineReleased) {
     ASSERT_TRUE(waitFor([&] { return journal.contains("destroyed"); }));
     EXPECT_EQ(server->stops, QStringList({"item1/src1/sess/420000000"}));
     EXPECT_EQ(journal.count("stop"), 1);
-    EXPECT_LT(journal.indexOf("stop"), journal.indexOf("dispose"));
+    EXPECT_LT(journal.indexOf("stop"), journal.indexOf("destroyed"));
     EXPECT_EQ(closes, GetParam() == WayOut::RoutePopped ? 0 : 1);
     QTest::qWait(50);
     EXPECT_EQ(server->stops.size(), 1);
@@ -231,17 +229,9 @@ TEST_F(PlayerPageTest, AFailureAfterTheStreamOpenedStopsTheEngineFirst) {
     params.itemId = "item1";
     params.item.id = "item1";
     PlayerPage::Services services;
-    class RefusingEngine : public FakeEngine {
-    public:
-        using FakeEngine::FakeEngine;
-        QCoro::Task<> setProperty(QString name, QString value) override {
-            if (name == QLatin1String("sid"))
-                throw std::runtime_error("sid refused");
-            co_await FakeEngine::setProperty(name, value);
-        }
-    };
     services.createEngine = [this] {
-        auto e = std::make_unique<RefusingEngine>(&journal);
+        auto e = std::make_unique<FakeEngine>(&journal);
+        e->refuseSubtitles = true;
         engine = e.get();
         return e;
     };
@@ -263,7 +253,7 @@ TEST_F(PlayerPageTest, NoMediaSourcesShowsAToastAndCloses) {
     EXPECT_EQ(toasts, QStringList({"Unable to load playback info"}));
     EXPECT_TRUE(server->stops.isEmpty());
     EXPECT_TRUE(server->starts.isEmpty());
-    EXPECT_TRUE(journal.contains("dispose"));
+    EXPECT_TRUE(journal.contains("destroyed"));
 }
 
 TEST_F(PlayerPageTest, KeysReachTheEngineAndSeeksAreClamped) {
@@ -272,7 +262,7 @@ TEST_F(PlayerPageTest, KeysReachTheEngineAndSeeksAreClamped) {
     engine->setDuration(seconds(100));
     engine->setPosition(seconds(4));
     EXPECT_TRUE(page->handleKeyEvent({PlayerKeyEventKind::Down, LogicalKey::Space, {}}));
-    EXPECT_TRUE(engine->playing());
+    EXPECT_TRUE(engine->isPlaying());
     EXPECT_TRUE(page->handleKeyEvent({PlayerKeyEventKind::Down, LogicalKey::ArrowLeft, {}}));
     ASSERT_TRUE(waitFor([&] { return journal.contains("seek 0"); }));
     QCoro::waitFor(page->seek(seconds(500)));
