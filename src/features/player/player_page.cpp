@@ -412,7 +412,8 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
         const auto start = PlayerOpenRules::startPosition(m_params.startPositionTicks);
         co_await openEmbyStream(m_selectedAudio >= 0 ? std::optional(m_selectedAudio) : std::nullopt, source.id,
                                 start);
-        if (!self)
+        // Left while the stream opened: the engine is already on its way out.
+        if (!self || m_isLeaving)
             co_return;
         m_streamOpened = true;
         if (m_mounted && !m_isLeaving) {
@@ -469,13 +470,13 @@ QCoro::Task<> PlayerPage::openEmbyStream(std::optional<int> audioIndex, QString 
 
     QPointer<PlayerPage> self(this);
     co_await configurePlayerNetwork(m_estimatedBitrate);
-    if (!self)
+    if (!self || m_isLeaving)
         co_return;
     co_await setMpvStartPosition(start);
-    if (!self)
+    if (!self || m_isLeaving)
         co_return;
     co_await m_engine->open(url, headers);
-    if (!self)
+    if (!self || m_isLeaving)
         co_return;
     if (start && *start >= milliseconds(1)) {
         m_pendingResume = start;
