@@ -29,6 +29,8 @@ public:
             m_forget(itemId);
     }
 
+    EmbyApi *client() const override { return m_api; }
+
 private:
     EmbyApi &api() const;
 

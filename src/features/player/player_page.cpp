@@ -1,3 +1,9 @@
+// GCC 12 reports a false "maybe uninitialized" inside std::optional<QString>
+// when the error record's copy is inlined here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "features/player/player_page.h"
 
 #include "core/logging/app_logger.h"
@@ -62,8 +68,25 @@ PlayerPage::PlayerPage(Params params, Services services, QObject *parent)
 
 PlayerPage::~PlayerPage() { dispose(); }
 
+PageHooks PlayerPage::hooks() {
+    QPointer<PlayerPage> self(this);
+    PageHooks h;
+    h.isLeaving = [self] { return !self || self->m_isLeaving; };
+    h.isMounted = [self] { return self && self->m_mounted; };
+    return h;
+}
+
+std::optional<int> PlayerPage::selectedAudioIndex() const {
+    const qint64 index = tracks().selectedAudioIndex;
+    return index >= 0 ? std::optional<int>(int(index)) : std::nullopt;
+}
+
+// The controllers come to life in a fixed order; each gets callbacks and
+// readers instead of the page itself.
 void PlayerPage::initialize() {
+    m_state = m_services.state ? m_services.state : &PlayerStateScope::instance();
     m_cancelToken = CancelToken::create();
+    const auto clock = m_services.clock;
 
     m_engine = m_services.createEngine();
     if (m_services.createVideoItem)
@@ -89,39 +112,46 @@ void PlayerPage::initialize() {
     shot.toast = m_services.toast;
     m_screenshot = new ScreenshotController(std::move(shot), this);
 
-    // The remembered volume applies from the first frame.
-    m_volume = std::clamp(PlaybackSettingsStore::getLastVolume(), 0.0, 2.0);
-    m_engine->setVolume(m_volume * 100);
+    m_lifecycle = new PlayerLifecycleManager(this);
+    m_lifecycle->initAnimations();
 
-    m_hideTimer = new QTimer(this);
-    m_hideTimer->setSingleShot(true);
-    connect(m_hideTimer, &QTimer::timeout, this, [this] {
-        if (m_isLeaving || !m_mounted || !m_playing)
-            return;
-        m_controlsVisible = false;
-        m_cursorVisible = false;
-        emit stateChanged();
-    });
-    m_volumeIndicatorTimer = new QTimer(this);
-    m_volumeIndicatorTimer->setSingleShot(true);
-    connect(m_volumeIndicatorTimer, &QTimer::timeout, this, [this] {
-        m_showVolumeIndicator = false;
-        emit stateChanged();
-    });
+    m_volume = new PlayerVolumeController(m_engine.get(), clock, this);
+    // The remembered volume applies from the first frame.
+    m_volume->setInitialVolume(PlaybackSettingsStore::getLastVolume());
+
+    PlayerControlsVisibilityController::Callbacks controls;
+    controls.readControls = [this] { return m_state->controls()->state(); };
+    controls.hooks = hooks();
+    controls.isPlaying = [this] { return playback().isPlaying; };
+    controls.isTvMode = [this] { return tvMode(); };
+    m_controls = new PlayerControlsVisibilityController(m_lifecycle->controlsAnimationController(),
+                                                        m_state->controls(), std::move(controls), clock, this);
 
     PlayerDanmakuHelper::Deps danmaku;
     danmaku.isLeaving = [this] { return m_isLeaving; };
     danmaku.isMounted = [this] { return m_mounted; };
     m_danmaku = new PlayerDanmakuHelper(std::move(danmaku), this);
-    connect(m_danmaku, &PlayerDanmakuHelper::changed, this, &PlayerPage::stateChanged);
+
+    PlayerNextEpisodeController::Callbacks next;
+    next.playNext = [] {}; // episode navigation arrives with the navigator
+    next.hooks = hooks();
+    next.isSeeking = [this] { return ui().isSeeking; };
+    next.lastSeekTime = [this] { return ui().lastSeekTime; };
+    next.engineCompleted = [this] { return m_engine && m_engine->isCompleted(); };
+    next.position = [this] { return playback().position; };
+    next.duration = [this] { return playback().duration; };
+    next.currentIndex = [] { return qint64(-1); };
+    next.episodeCount = [] { return qint64(0); };
+    m_nextEpisode = new PlayerNextEpisodeController(m_lifecycle->nextEpisodePromptAnimationController(),
+                                                    std::move(next), clock, this);
 
     PlayerShortcutHandler::Deps keys;
     keys.togglePlayPause = [this] { togglePlayPause(); };
     keys.skip = [this](milliseconds offset) { skip(offset); };
-    keys.volume = [this] { return m_volume; };
-    keys.setVolume = [this](double v) { setVolume(v); };
+    keys.volume = [this] { return m_volume->volume(); };
+    keys.setVolume = [this](double v) { m_volume->setVolume(v); };
     keys.toggleFullscreen = [this] { toggleFullscreen(); };
-    keys.toggleMute = [this] { toggleMute(); };
+    keys.toggleMute = [this] { m_volume->toggleMute(); };
     keys.playNext = [] {};
     keys.playPrevious = [] {};
     keys.toggleDanmaku = [this] { m_danmaku->toggle(); };
@@ -136,11 +166,11 @@ void PlayerPage::initialize() {
     keys.toggleWindowFullscreen = m_services.toggleWindowFullscreen;
     keys.isLeaving = [this] { return m_isLeaving; };
     keys.isMounted = [this] { return m_mounted; };
-    keys.controlsVisible = [this] { return m_controlsVisible; };
-    keys.showControls = [this] { showControlsUI(); };
+    keys.controlsVisible = [this] { return m_controls->showControls(); };
+    keys.showControls = [this] { m_controls->showControlsUI(); };
     keys.isTvMode = m_services.isTvMode;
     keys.loadSettings = m_services.loadShortcutSettings;
-    keys.clock = m_services.clock;
+    keys.clock = clock;
     m_shortcuts = std::make_unique<PlayerShortcutHandler>(std::move(keys));
 
     PlayerRemoteCommandController::Engine remoteEngine;
@@ -166,22 +196,16 @@ void PlayerPage::initialize() {
         co_return;
     };
     PlayerRemoteCommandController::Volume remoteVolume;
-    remoteVolume.setVolumeFromRemote = [this](double v) { setVolume(std::clamp(v, 0.0, 200.0) / 100.0); };
-    remoteVolume.mute = [this] {
-        if (!m_muted)
-            toggleMute();
-    };
-    remoteVolume.unmute = [this] {
-        if (m_muted)
-            toggleMute();
-    };
-    remoteVolume.toggleMute = [this] { toggleMute(); };
+    remoteVolume.setVolumeFromRemote = [this](double v) { m_volume->setVolumeFromRemote(v); };
+    remoteVolume.mute = [this] { m_volume->mute(); };
+    remoteVolume.unmute = [this] { m_volume->unmute(); };
+    remoteVolume.toggleMute = [this] { m_volume->toggleMute(); };
     PlayerRemoteCommandController::Callbacks remote;
-    remote.isPlaying = [this] { return m_playing; };
+    remote.isPlaying = [this] { return playback().isPlaying; };
     remote.stop = [this] { leaveAndClose(); };
     remote.nextEpisode = [] {};
     remote.previousEpisode = [] {};
-    remote.rateChanged = [](double) {};
+    remote.rateChanged = [this](double r) { m_state->playback()->setPlaybackSpeed(r); };
     remote.showMessage = [this](const QString &text, const std::optional<QString> &header) {
         toast(PlayerToastKind::Info, text, header.value_or(QString()));
     };
@@ -196,7 +220,46 @@ void PlayerPage::initialize() {
     remote.connectBus = m_services.connectRemoteCommands;
     m_remote = std::make_unique<PlayerRemoteCommandController>(std::move(remoteEngine), std::move(remoteVolume),
                                                                std::move(remote));
+
+    PlayerBufferInfoController::Callbacks buffer;
+    buffer.nativeEngine = [this]() -> PlayerEngine * {
+        return m_engine && m_engine->isNative() ? m_engine.get() : nullptr;
+    };
+    buffer.isBuffering = [this] { return playback().isBuffering; };
+    buffer.hooks = hooks();
+    buffer.onBufferingPercentageChanged = [this](double v) { m_state->playback()->setBufferingPercentage(v); };
+    buffer.onCacheSpeedChanged = [this](qint64 v) { m_state->playback()->setCacheSpeed(v); };
+    m_bufferInfo = new PlayerBufferInfoController(std::move(buffer), clock, this);
+
+    PlayerStreamListenerManager::Dependencies streams;
+    streams.engine = m_engine.get();
+    streams.lifecycle = m_lifecycle;
+    streams.controlsVisibility = m_controls;
+    streams.readControls = [this] { return m_state->controls()->state(); };
+    streams.danmaku.syncDanmaku = [this](Duration p) { m_danmaku->syncDanmaku(p); };
+    streams.danmaku.pause = [this] { m_danmaku->pause(); };
+    streams.danmaku.resume = [this] { m_danmaku->resume(); };
+    streams.volume = m_volume;
+    streams.nextEpisode = m_nextEpisode;
+    streams.bufferInfo = m_bufferInfo;
+    streams.playback = m_state->playback();
+    streams.hooks = hooks();
+    streams.readPlayback = [this] { return playback(); };
+    streams.readUi = [this] { return ui(); };
+    streams.setFirstFrameLogged = [this](bool v) { m_state->ui()->setFirstFrameLogged(v); };
+    streams.logFirstFrame = [](const QString &line) { pageLog().info(line); };
+    m_streams = new PlayerStreamListenerManager(std::move(streams), clock, this);
+
     m_remote->bindTrackCallbacks([](int) {}, [](int) {});
+
+    // The view follows every record and every controller it shows.
+    for (QObject *source : std::initializer_list<QObject *>{m_state->playback(), m_state->track(), m_state->session(),
+                                                             m_state->ui(), m_state->controls(), m_state->error()})
+        connect(source, SIGNAL(changed()), this, SIGNAL(stateChanged()));
+    connect(m_volume, &PlayerVolumeController::changed, this, &PlayerPage::stateChanged);
+    connect(m_danmaku, &PlayerDanmakuHelper::changed, this, &PlayerPage::stateChanged);
+    connect(m_nextEpisode, &PlayerNextEpisodeController::changed, this, &PlayerPage::stateChanged);
+    connect(m_bufferInfo, &PlayerBufferInfoController::changed, this, &PlayerPage::stateChanged);
 
     // The request runs while the page builds.
     m_initRequest = m_params.prefetchedPlaybackInfo;
@@ -206,128 +269,48 @@ void PlayerPage::initialize() {
     QTimer::singleShot(0, this, [this] { firstTurn(); });
     m_shortcuts->initSettings();
     m_danmaku->initialize();
-    connectEngine();
+    m_streams->setup();
     m_remote->subscribe();
     if (m_services.setMediaKeyHandler)
         m_services.setMediaKeyHandler([this](MediaKeyType key) { m_shortcuts->handleMediaKey(key); });
 }
 
 void PlayerPage::startPlaybackInfoRequest() {
-    m_initRequest =
-        PendingPlaybackInfo::start(m_services.server->getPlaybackInfo(m_params.itemId, m_cancelToken));
-}
-
-void PlayerPage::connectEngine() {
-    PlayerEngine *e = m_engine.get();
-    connect(e, &PlayerEngine::playingChanged, this, [this](bool playing) {
-        if (m_isLeaving || !m_mounted)
-            return;
-        m_playing = playing;
-        if (playing)
-            startHideTimer();
-        else
-            m_hideTimer->stop();
-        if (playing)
-            m_danmaku->resume();
-        else
-            m_danmaku->pause();
-        emit stateChanged();
-    });
-    connect(e, &PlayerEngine::positionChanged, this, [this](microseconds p) {
-        if (m_isLeaving || !m_mounted)
-            return;
-        m_position = p;
-        m_danmaku->syncDanmaku(p);
-        emit positionChanged();
-    });
-    connect(e, &PlayerEngine::durationChanged, this, [this](microseconds d) {
-        if (m_isLeaving || !m_mounted)
-            return;
-        m_duration = d;
-        emit stateChanged();
-    });
-    connect(e, &PlayerEngine::bufferingChanged, this, [this](bool buffering) {
-        if (m_isLeaving || !m_mounted)
-            return;
-        m_buffering = buffering;
-        m_showBufferingUI = buffering;
-        emit stateChanged();
-    });
-    connect(e, &PlayerEngine::bufferingPercentageChanged, this, [this](double pct) {
-        if (m_isLeaving || !m_mounted)
-            return;
-        m_bufferingPercentage = pct;
-        if (m_showBufferingUI)
-            emit stateChanged();
-    });
-}
-
-void PlayerPage::resetState() {
-    m_playing = m_buffering = m_showBufferingUI = m_seeking = false;
-    m_position = m_duration = microseconds(0);
-    m_bufferingPercentage = 0;
-    m_isInitialized = false;
-    m_errorMessage.reset();
-    m_errorType = ErrorType::none;
-    m_cachedItem.reset();
-    m_mediaSources.clear();
-    m_currentSource.reset();
-    m_selectedAudio = m_selectedSubtitle = -1;
-    m_playSessionId.reset();
-    m_playMethod = QStringLiteral("DirectPlay");
-    m_cachedMediaSourceId.reset();
-    m_cachedPlaySessionId.reset();
-    m_hasCachedStopData = false;
-    m_pendingResume.reset();
-    m_estimatedBitrate.reset();
-    m_progressSyncFailed = false;
-    m_controlsVisible = m_cursorVisible = true;
-    emit stateChanged();
+    m_initRequest = PendingPlaybackInfo::start(m_services.server->getPlaybackInfo(m_params.itemId, m_cancelToken));
 }
 
 void PlayerPage::firstTurn() {
     if (!m_mounted || m_isLeaving)
         return;
-    resetState();
+    // Nothing of the previous item may show.
+    m_state->resetAll();
     openMediaWithPlaybackInfo();
 }
 
 int PlayerPage::mainLayer() const {
-    if (m_errorMessage)
+    if (error().initError)
         return Error;
-    if (m_isInitialized && m_cachedItem)
+    if (error().isInitialized && session().cachedMediaItem)
         return PlayerUi;
     return Loading;
 }
 
 QString PlayerPage::itemTitle() const {
-    if (!m_cachedItem)
-        return m_params.item.name;
-    const MediaItem &item = *m_cachedItem;
+    const MediaItem &item = session().cachedMediaItem ? *session().cachedMediaItem : m_params.item;
     if (item.seriesName && !item.seriesName->isEmpty() && item.indexNumber)
         return QStringLiteral("%1 · %2").arg(*item.seriesName, item.name);
     return item.name;
 }
 
-QString PlayerPage::bufferText() const {
-    return m_bufferingPercentage > 0 ? QStringLiteral("%1%").arg(int(m_bufferingPercentage)) : QString();
-}
-
 QString PlayerPage::volumeIcon() const {
-    if (m_muted || m_volume == 0)
+    if (muted() || volume() == 0)
         return QStringLiteral("off");
-    return m_volume < 0.5 ? QStringLiteral("down") : QStringLiteral("up");
+    return volume() < 0.5 ? QStringLiteral("down") : QStringLiteral("up");
 }
 
 void PlayerPage::toast(PlayerToastKind kind, const QString &text, const QString &secondary) {
     if (m_mounted && m_services.toast)
         m_services.toast(kind, text, secondary);
-}
-
-void PlayerPage::setError(const QString &message, ErrorType type) {
-    m_errorMessage = message;
-    m_errorType = type;
-    emit stateChanged();
 }
 
 void PlayerPage::close() {
@@ -349,6 +332,8 @@ void PlayerPage::showErrorAndClose(const QString &message) {
 QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
     QPointer<PlayerPage> self(this);
     m_streamOpened = false;
+    m_state->ui()->setPlayStartTime(QDateTime::currentDateTime());
+    m_state->ui()->setFirstFrameLogged(false);
     std::shared_ptr<PendingPlaybackInfo> request = m_initRequest;
     std::optional<QString> failure;
     bool network = false;
@@ -357,7 +342,7 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
         if (!self || m_isLeaving)
             co_return;
         const MediaItem &item = m_params.item;
-        m_cachedItem = item;
+        m_state->session()->setCachedMediaItem(item);
         if (item.studios && !item.studios->isEmpty())
             m_danmaku->setSeriesStudio(item.studios->first());
         else if (item.seriesId)
@@ -372,8 +357,9 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
                 showErrorAndClose(text);
             co_return;
         }
-        m_mediaSources = info.mediaSources;
-        m_playSessionId = info.playSessionId;
+        m_state->track()->setMediaSources(info.mediaSources);
+        if (info.playSessionId)
+            m_state->session()->setPlaySessionId(*info.playSessionId);
         MediaSource source = info.mediaSources.first();
         if (m_params.mediaSourceId) {
             for (const auto &candidate : info.mediaSources) {
@@ -383,20 +369,21 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
                 }
             }
         }
-        m_currentSource = source;
-        m_cachedMediaSourceId = source.id;
-        m_cachedPlaySessionId = info.playSessionId;
-        m_hasCachedStopData = true;
+        m_state->track()->setCurrentMediaSource(source);
+        m_state->session()->cacheStopData(m_services.server->client(), source.id, info.playSessionId);
 
         const QList<MediaStream> streams = source.mediaStreams.value_or(QList<MediaStream>());
-        int video = 0, audio = 0, subtitle = 0;
-        for (const auto &s : streams) {
-            video += s.type == QLatin1String("Video");
-            audio += s.type == QLatin1String("Audio");
-            subtitle += s.type == QLatin1String("Subtitle");
-        }
         initLog().debug(QStringLiteral("媒体源流总数: %1").arg(streams.size()));
-        initLog().debug(QStringLiteral("视频流: %1, 音频流: %2, 字幕流: %3").arg(video).arg(audio).arg(subtitle));
+        initLog().debug(QStringLiteral("视频流: %1, 音频流: %2, 字幕流: %3")
+                            .arg(source.videoStreams().size())
+                            .arg(source.audioStreams().size())
+                            .arg(source.subtitleStreams().size()));
+        for (const auto &s : streams)
+            initLog().debug(QStringLiteral("流 #%1: Type=%2, Codec=%3, Language=%4, DisplayTitle=%5")
+                                .arg(s.index)
+                                .arg(s.type, s.codec.value_or(QStringLiteral("null")),
+                                     s.language.value_or(QStringLiteral("null")),
+                                     s.displayTitle.value_or(QStringLiteral("null"))));
 
         selectDefaultTracks(source);
         initLog().info(QStringLiteral("续播位置 startPositionTicks=%1")
@@ -407,21 +394,22 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
             const auto narrow = [](std::optional<qint64> v) {
                 return v ? std::optional<int>(int(std::clamp<qint64>(*v, 0, 1 << 20))) : std::nullopt;
             };
-            m_estimatedBitrate = PlayerOpenRules::estimateBitrate(narrow(videos.first().width), narrow(videos.first().height));
+            if (const auto estimate =
+                    PlayerOpenRules::estimateBitrate(narrow(videos.first().width), narrow(videos.first().height)))
+                m_state->ui()->setEstimatedBitrate(*estimate);
         }
         const auto start = PlayerOpenRules::startPosition(m_params.startPositionTicks);
-        co_await openEmbyStream(m_selectedAudio >= 0 ? std::optional(m_selectedAudio) : std::nullopt, source.id,
-                                start);
+        co_await openEmbyStream(selectedAudioIndex(), source.id, start);
         // Left while the stream opened: the engine is already on its way out.
         if (!self || m_isLeaving)
             co_return;
         m_streamOpened = true;
-        if (m_mounted && !m_isLeaving) {
-            showControlsUI();
-            if (m_playing)
-                startHideTimer();
-            m_isInitialized = true;
-            emit stateChanged();
+        if (m_mounted) {
+            const bool playing = playback().isPlaying;
+            m_controls->showControlsUI();
+            if (playing)
+                m_controls->startHideTimer();
+            m_state->error()->setInitialized(true);
         }
         co_await configurePlaybackAfterOpen(source);
     } catch (const std::exception &e) {
@@ -442,34 +430,37 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
         } catch (...) {
         }
     }
-    setError(tr("Load Failed: ") + *failure, network ? ErrorType::network : ErrorType::source);
+    m_state->error()->setError(tr("Load Failed: ") + *failure,
+                               network ? PlayerErrorType::network : PlayerErrorType::source);
 }
 
 void PlayerPage::selectDefaultTracks(const MediaSource &source) {
     // The default audio stream, else the first; subtitles stay off.
-    m_selectedAudio = -1;
+    qint64 audio = -1;
     for (const auto &s : source.audioStreams()) {
-        if (m_selectedAudio < 0 || s.isDefault.value_or(false))
-            m_selectedAudio = s.index;
+        if (audio < 0 || s.isDefault.value_or(false))
+            audio = s.index;
         if (s.isDefault.value_or(false))
             break;
     }
-    m_selectedSubtitle = -1;
+    m_state->track()->setSelectedAudioIndex(audio);
+    m_state->track()->setSelectedSubtitleIndex(-1);
 }
 
 QCoro::Task<> PlayerPage::openEmbyStream(std::optional<int> audioIndex, QString sourceId,
                                          std::optional<microseconds> start) {
     const std::optional<qint64> startTicks =
         start && start->count() > 0 ? std::optional<qint64>(toTicks(*start)) : std::nullopt;
-    const QString container =
-        PlayerOpenRules::streamContainer(m_currentSource ? m_currentSource->container : std::nullopt);
-    const QString url =
-        m_services.server->streamUrl(m_params.itemId, container, sourceId, m_playSessionId, audioIndex, startTicks);
+    const std::optional<MediaSource> &current = tracks().currentMediaSource;
+    const QString container = PlayerOpenRules::streamContainer(current ? current->container : std::nullopt);
+    const QString url = m_services.server->streamUrl(m_params.itemId, container, sourceId, session().playSessionId,
+                                                     audioIndex, startTicks);
     const HeaderList headers = PlayerOpenRules::buildHttpHeaders(
-        m_currentSource ? std::optional(toHeaderList(m_currentSource->getHttpHeaders())) : std::nullopt, m_services.server->accessToken());
+        current ? std::optional(toHeaderList(current->getHttpHeaders())) : std::nullopt,
+        m_services.server->accessToken());
 
     QPointer<PlayerPage> self(this);
-    co_await configurePlayerNetwork(m_estimatedBitrate);
+    co_await configurePlayerNetwork(ui().estimatedBitrate);
     if (!self || m_isLeaving)
         co_return;
     co_await setMpvStartPosition(start);
@@ -479,20 +470,18 @@ QCoro::Task<> PlayerPage::openEmbyStream(std::optional<int> audioIndex, QString 
     if (!self || m_isLeaving)
         co_return;
     if (start && *start >= milliseconds(1)) {
-        m_pendingResume = start;
+        m_state->ui()->setPendingResumePosition(start);
         scheduleResumeSeek();
     }
 }
 
 QCoro::Task<> PlayerPage::configurePlayerNetwork(std::optional<qint64> videoBitrate) {
-    QPointer<PlayerPage> self(this);
     try {
         const BufferMode bufferMode = PlaybackSettingsStore::getBufferMode();
         const QString mode = bufferModeName(bufferMode);
-        const EngineOptionList buffer = PlaybackSettingsStore::getBufferConfig(bufferMode, videoBitrate);
-        const EngineOptionList options = PlayerOpenRules::networkOptions(buffer, PlayerOpenRules::cpuThreadCount());
-        // Written one after another without waiting for the engine's start-up;
-        // each write answers at once.
+        const EngineOptionList options = PlayerOpenRules::networkOptions(
+            PlaybackSettingsStore::getBufferConfig(bufferMode, videoBitrate), PlayerOpenRules::cpuThreadCount());
+        // Each write answers at once; none waits for the engine's start-up.
         QStringList failed;
         for (const auto &[name, value] : options) {
             if (const auto error = m_engine->setProperty(name, value)) {
@@ -500,8 +489,6 @@ QCoro::Task<> PlayerPage::configurePlayerNetwork(std::optional<qint64> videoBitr
                 failed << name;
             }
         }
-        if (!self)
-            co_return;
         if (failed.isEmpty())
             initLog().debug(QStringLiteral("播放器网络参数配置完成，缓冲模式: %1").arg(mode));
         else
@@ -512,30 +499,34 @@ QCoro::Task<> PlayerPage::configurePlayerNetwork(std::optional<qint64> videoBitr
     } catch (const std::exception &e) {
         initLog().warning(QStringLiteral("播放器网络参数配置异常: ") + describe(e));
     }
+    co_return;
 }
 
 QCoro::Task<> PlayerPage::setMpvStartPosition(std::optional<microseconds> position) {
-    if (const auto error =
-            m_engine->setProperty(QStringLiteral("start"), PlayerOpenRules::formatMpvStartSeconds(position)))
-        initLog().warning(QStringLiteral("播放器参数 start 设置失败: ") + *error);
+    if (m_engine) {
+        if (const auto error =
+                m_engine->setProperty(QStringLiteral("start"), PlayerOpenRules::formatMpvStartSeconds(position)))
+            initLog().warning(QStringLiteral("播放器参数 start 设置失败: ") + *error);
+    }
     co_return;
 }
 
 QCoro::Task<> PlayerPage::configurePlaybackAfterOpen(MediaSource source) {
-    if (!m_cachedItem) {
+    if (!session().cachedMediaItem) {
         initLog().error(QStringLiteral("媒体项未初始化"));
         co_return;
     }
-    if (!m_playSessionId)
-        m_playSessionId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    m_playMethod = PlayerOpenRules::determinePlayMethod(source.protocol, source.supportsDirectPlay.value_or(false));
+    if (!session().playSessionId)
+        m_state->session()->setPlaySessionId(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    m_state->session()->setPlayMethod(
+        PlayerOpenRules::determinePlayMethod(source.protocol, source.supportsDirectPlay.value_or(false)));
 
     PlayerStartReport start;
     start.itemId = m_params.itemId;
     start.mediaSourceId = source.id;
-    start.playSessionId = m_playSessionId;
+    start.playSessionId = session().playSessionId;
     start.audioStreamIndex = selectedAudioIndex();
-    start.playMethod = m_playMethod;
+    start.playMethod = session().playMethod;
     start.positionTicks = m_params.startPositionTicks;
     QTimer::singleShot(0, this, [this, start] {
         [](std::shared_ptr<PlayerServer> server, PlayerStartReport report, CancelToken token) -> QCoro::Task<> {
@@ -548,16 +539,16 @@ QCoro::Task<> PlayerPage::configurePlaybackAfterOpen(MediaSource source) {
     });
 
     if (m_params.startPositionTicks && *m_params.startPositionTicks > 0) {
-        m_pendingResume = microseconds(*m_params.startPositionTicks / 10);
+        m_state->ui()->setPendingResumePosition(microseconds(*m_params.startPositionTicks / 10));
         initLog().info(QStringLiteral("续播位置: %1s (ticks=%2)")
                            .arg(*m_params.startPositionTicks / 10000000)
                            .arg(*m_params.startPositionTicks));
         scheduleResumeSeek();
     }
+    m_nextEpisode->setPromptEnabled(PlaybackSettingsStore::getNextEpisodePrompt());
     startProgressSync();
-    // The engine draws no subtitles of its own choosing; the selected one, if
-    // any, is applied by the track controller.
-    if (m_selectedSubtitle < 0) {
+    // The engine shows no subtitle of its own choosing.
+    if (tracks().selectedSubtitleIndex < 0) {
         if (const auto error = m_engine->selectNoSubtitle())
             throw EngineError(*error);
     }
@@ -569,12 +560,12 @@ QCoro::Task<> PlayerPage::configurePlaybackAfterOpen(MediaSource source) {
 void PlayerPage::scheduleResumeSeek() {
     PlayerResumeWatchdog::Deps d;
     d.isLeaving = [this] { return m_isLeaving; };
-    d.pendingResumePosition = [this] { return m_pendingResume; };
-    d.clearPendingResumePosition = [this] { m_pendingResume.reset(); };
+    d.pendingResumePosition = [this] { return ui().pendingResumePosition; };
+    d.clearPendingResumePosition = [this] { m_state->ui()->setPendingResumePosition(std::nullopt); };
     d.enginePlaying = [this] { return m_engine->isPlaying(); };
     d.engineBuffering = [this] { return m_engine->isBuffering(); };
     d.engineDuration = [this] { return m_engine->duration(); };
-    d.position = [this] { return m_position; };
+    d.position = [this] { return playback().position; };
     d.seek = [this](microseconds target) {
         // Not awaited; a refused seek leaves playback where the engine started it.
         [](QPointer<PlayerPage> self, PlayerEngine *engine, microseconds to) -> QCoro::Task<> {
@@ -589,7 +580,7 @@ void PlayerPage::scheduleResumeSeek() {
     d.resetStartOption = [this] { setMpvStartPosition(std::nullopt); };
     d.clock = m_services.clock;
     if (auto *w = PlayerResumeWatchdog::arm(std::move(d), this))
-        m_watchdogs << w;
+        m_lifecycle->registerTimer(w->timer());
 }
 
 // ---------------------------------------------------------------- progress
@@ -604,25 +595,27 @@ void PlayerPage::startProgressSync() {
             }
             syncProgress();
         });
+        m_lifecycle->registerTimer(m_progressTimer);
     }
     m_progressTimer->start(m_services.clock->scaled(seconds(5)));
 }
 
 QCoro::Task<> PlayerPage::syncProgress() {
-    if (m_progressDisposed || duration_cast<milliseconds>(m_position).count() <= 0 || !m_currentSource ||
-        !m_playSessionId)
+    const PlaybackState &p = playback();
+    const std::optional<MediaSource> &source = tracks().currentMediaSource;
+    if (m_progressDisposed || duration_cast<milliseconds>(p.position).count() <= 0 || !source ||
+        !session().playSessionId)
         co_return;
-    const qint64 durationMs = duration_cast<milliseconds>(m_duration).count();
-    if (durationMs <= 0 || m_duration < m_position || toTicks(m_position) <= 0)
+    if (duration_cast<milliseconds>(p.duration).count() <= 0 || p.duration < p.position || toTicks(p.position) <= 0)
         co_return;
     PlayerProgressReport report;
     report.itemId = m_params.itemId;
-    report.mediaSourceId = m_currentSource->id;
-    report.playSessionId = m_playSessionId;
+    report.mediaSourceId = source->id;
+    report.playSessionId = session().playSessionId;
     report.audioStreamIndex = selectedAudioIndex();
-    report.isPaused = !m_playing;
-    report.playMethod = m_playMethod;
-    report.positionTicks = std::max<qint64>(0, toTicks(m_position));
+    report.isPaused = !p.isPlaying;
+    report.playMethod = session().playMethod;
+    report.positionTicks = std::max<qint64>(0, toTicks(p.position));
     QPointer<PlayerPage> self(this);
     bool failed = false;
     try {
@@ -631,20 +624,19 @@ QCoro::Task<> PlayerPage::syncProgress() {
         pageLog().warning(QStringLiteral("播放进度报告失败: ") + describe(e));
         failed = true;
     }
-    if (self && !m_isLeaving && m_progressSyncFailed != failed) {
-        m_progressSyncFailed = failed;
-        emit stateChanged();
-    }
+    if (self && !m_isLeaving)
+        m_state->playback()->setProgressSyncFailed(failed);
 }
 
 QCoro::Task<> PlayerPage::reportPlaybackStopped(std::optional<microseconds> savedPosition) {
-    if (m_progressDisposed || !m_currentSource)
+    const std::optional<MediaSource> &source = tracks().currentMediaSource;
+    if (m_progressDisposed || !source)
         co_return;
-    const qint64 ticks = std::max<qint64>(0, toTicks(savedPosition.value_or(m_position)));
+    const qint64 ticks = std::max<qint64>(0, toTicks(savedPosition.value_or(playback().position)));
     auto server = m_services.server;
     const QString itemId = m_params.itemId;
     try {
-        co_await server->reportPlaybackStopped(itemId, m_currentSource->id, m_playSessionId, ticks);
+        co_await server->reportPlaybackStopped(itemId, source->id, session().playSessionId, ticks);
         pageLog().debug(QStringLiteral("HTTP 播放停止报告成功"));
     } catch (const std::exception &e) {
         pageLog().warning(QStringLiteral("HTTP 播放停止报告失败: ") + describe(e));
@@ -659,13 +651,13 @@ QCoro::Task<> PlayerPage::prepareForNavigation() {
         co_return;
     m_navigationPrepared = true;
     if (m_seekTimer) {
-        m_seekTimer->stop();
+        m_lifecycle->cancelTimer(m_seekTimer);
         m_seekTimer->deleteLater();
         m_seekTimer = nullptr;
     }
-    m_pendingResume.reset();
-    m_bufferingPercentage = 0;
-    const microseconds position = m_position;
+    m_state->ui()->setPendingResumePosition(std::nullopt);
+    m_bufferInfo->reset();
+    const microseconds position = playback().position;
     QPointer<PlayerPage> self(this);
     try {
         m_engine->stop();
@@ -694,12 +686,16 @@ void PlayerPage::dispose() {
         return;
     m_disposed = true;
     m_isLeaving = true;
+    // What the final stop report needs, as it stood when disposal began.
+    const microseconds position = playback().position;
+    const PlayerSessionState stopData = session();
     m_cancelToken.cancel();
     if (m_seekTimer) {
-        m_seekTimer->stop();
+        m_lifecycle->cancelTimer(m_seekTimer);
+        m_seekTimer->deleteLater();
         m_seekTimer = nullptr;
     }
-    m_bufferingPercentage = 0;
+    m_bufferInfo->reset();
     disconnect(this, nullptr, nullptr, nullptr);
     m_screenshot->dispose();
     m_remote->dispose();
@@ -707,12 +703,12 @@ void PlayerPage::dispose() {
         m_services.setMediaKeyHandler({});
     if (m_services.isFullscreen && m_services.isFullscreen() && m_services.setFullscreen)
         m_services.setFullscreen(false);
-    m_hideTimer->stop();
-    m_volumeIndicatorTimer->stop();
+    m_volume->dispose();
+    m_controls->dispose();
     m_danmaku->dispose();
-    for (const auto &w : std::as_const(m_watchdogs))
-        delete w.data();
-    m_watchdogs.clear();
+    m_nextEpisode->dispose();
+    m_bufferInfo->dispose();
+    m_lifecycle->dispose();
     m_progressDisposed = true;
     if (m_progressTimer)
         m_progressTimer->stop();
@@ -721,10 +717,10 @@ void PlayerPage::dispose() {
     if (m_engine)
         m_engine->disconnect(this);
     const bool report = !m_navigationPrepared;
-    const bool haveStopData = m_hasCachedStopData && m_cachedMediaSourceId;
+    const bool haveStopData = stopData.cachedMediaSourceId.has_value();
     releaseEngine(std::move(m_engine), m_videoItem, report && haveStopData ? m_services.server : nullptr, report,
-                  m_params.itemId, m_cachedMediaSourceId.value_or(QString()), m_cachedPlaySessionId,
-                  toTicks(m_position));
+                  m_params.itemId, stopData.cachedMediaSourceId.value_or(QString()), stopData.cachedPlaySessionId,
+                  toTicks(position));
     m_mounted = false;
 }
 
@@ -733,9 +729,7 @@ void PlayerPage::dispose() {
 void PlayerPage::retry() {
     if (m_isLeaving)
         return;
-    m_errorMessage.reset();
-    m_errorType = ErrorType::none;
-    emit stateChanged();
+    m_state->error()->clearError();
     if (m_retryNeedsRequest || !m_initRequest) {
         m_retryNeedsRequest = false;
         startPlaybackInfoRequest();
@@ -755,38 +749,39 @@ QCoro::Task<> PlayerPage::seek(microseconds position) {
         co_return;
     if (position.count() < 0)
         position = microseconds(0);
-    if (m_duration.count() > 0 && position > m_duration)
-        position = m_duration;
+    const microseconds duration = playback().duration;
+    if (duration.count() > 0 && position > duration)
+        position = duration;
     if (m_seekTimer) {
-        m_seekTimer->stop();
+        m_lifecycle->cancelTimer(m_seekTimer);
         m_seekTimer->deleteLater();
         m_seekTimer = nullptr;
     }
-    m_seeking = true;
-    m_lastSeekMs = m_services.clock->nowMs();
-    emit stateChanged();
+    m_state->ui()->setSeeking(true);
+    m_state->ui()->setLastSeekTime(QDateTime::currentDateTime());
     QPointer<PlayerPage> self(this);
     try {
         co_await m_engine->seek(position);
     } catch (const std::exception &e) {
-        pageLog().debug(QStringLiteral("seek 失败: ") + describe(e));
+        if (self)
+            pageLog().debug(QStringLiteral("seek 失败: ") + describe(e));
     }
     if (!self || m_isLeaving)
         co_return;
     m_danmaku->clear();
-    m_seekTimer = new QTimer(this);
-    m_seekTimer->setSingleShot(true);
-    QTimer *timer = m_seekTimer;
+    auto *timer = new QTimer(this);
+    timer->setSingleShot(true);
+    m_seekTimer = timer;
+    m_lifecycle->registerTimer(timer);
     connect(timer, &QTimer::timeout, this, [this, timer] {
-        timer->deleteLater();
         if (m_seekTimer == timer)
             m_seekTimer = nullptr;
+        timer->deleteLater();
         if (m_isLeaving || !m_mounted)
             return;
-        m_seeking = false;
-        emit stateChanged();
-        if (m_playing)
-            startHideTimer();
+        m_state->ui()->setSeeking(false);
+        if (playback().isPlaying)
+            m_controls->startHideTimer();
     });
     timer->start(m_services.clock->scaled(milliseconds(800)));
 }
@@ -795,10 +790,11 @@ void PlayerPage::skip(milliseconds offset) {
     if (!m_engine)
         return;
     const microseconds target = m_engine->position() + duration_cast<microseconds>(offset);
+    const microseconds duration = playback().duration;
     if (duration_cast<milliseconds>(target).count() < 0)
         seek(microseconds(0));
-    else if (m_duration >= milliseconds(1) && target > m_duration)
-        seek(m_duration);
+    else if (duration >= milliseconds(1) && target > duration)
+        seek(duration);
     else
         seek(target);
 }
@@ -814,75 +810,21 @@ void PlayerPage::takeScreenshot() {
 }
 
 void PlayerPage::saveScreenshot() {
-    m_screenshot->saveScreenshot(m_cachedItem ? std::optional(m_cachedItem->name) : std::nullopt);
+    const auto &item = session().cachedMediaItem;
+    m_screenshot->saveScreenshot(item ? std::optional(item->name) : std::nullopt);
 }
 
 void PlayerPage::copyScreenshot() { m_screenshot->copyToClipboard(); }
 
-void PlayerPage::showControlsUI() {
-    m_controlsVisible = true;
-    m_cursorVisible = true;
-    emit stateChanged();
-}
+void PlayerPage::cancelNextEpisodePrompt() { m_nextEpisode->onCancelPrompt(); }
 
-void PlayerPage::startHideTimer() {
-    m_hideTimer->stop();
-    if (tvMode())
-        return;
-    m_hideTimer->start(m_services.clock->scaled(seconds(3)));
-}
+void PlayerPage::screenTapped() { m_controls->onScreenTap(); }
 
-void PlayerPage::screenTapped() {
-    m_controlsVisible = !m_controlsVisible;
-    if (m_controlsVisible) {
-        m_cursorVisible = true;
-        if (m_playing)
-            startHideTimer();
-    } else if (m_playing) {
-        startHideTimer();
-    } else {
-        m_cursorVisible = false;
-    }
-    emit stateChanged();
-}
+void PlayerPage::mouseHover(double y, double height) { m_controls->onMouseHover(y, height); }
 
-void PlayerPage::mouseHover(double y, double height) {
-    bool changed = !m_cursorVisible;
-    m_cursorVisible = true;
-    const bool edge = height > 0 && (y < height * 0.12 || y > height * 0.82);
-    if (!m_controlsVisible && edge) {
-        m_controlsVisible = true;
-        changed = true;
-    }
-    if (changed)
-        emit stateChanged();
-    if (m_playing)
-        startHideTimer();
-}
-
-void PlayerPage::setPlayerSize(double, double) {}
-
-void PlayerPage::setVolume(double volume) {
-    m_volume = std::clamp(volume, 0.0, 2.0);
-    if (m_volume > 0)
-        m_muted = false;
-    if (m_engine)
-        m_engine->setVolume(m_muted ? 0 : m_volume * 100);
-    PlaybackSettingsStore::setLastVolume(m_volume);
-    flashVolumeIndicator();
-}
-
-void PlayerPage::toggleMute() {
-    m_muted = !m_muted;
-    if (m_engine)
-        m_engine->setVolume(m_muted ? 0 : m_volume * 100);
-    flashVolumeIndicator();
-}
-
-void PlayerPage::flashVolumeIndicator() {
-    m_showVolumeIndicator = true;
-    m_volumeIndicatorTimer->start(m_services.clock->scaled(seconds(2)));
-    emit stateChanged();
+void PlayerPage::setPlayerSize(double width, double height) {
+    if (!m_isLeaving && playback().playerSize != QSizeF(width, height))
+        m_state->playback()->setPlayerSize(QSizeF(width, height));
 }
 
 bool PlayerPage::handleKey(QObject *keyEvent) {

@@ -2,16 +2,23 @@
 
 #include "core/utils/clock.h"
 #include "features/player/danmaku_player_helper.h"
+#include "features/player/player_buffer_info_controller.h"
+#include "features/player/player_controls_visibility_controller.h"
 #include "features/player/player_engine.h"
+#include "features/player/player_lifecycle_manager.h"
+#include "features/player/player_next_episode_controller.h"
 #include "features/player/player_remote_command_controller.h"
 #include "features/player/player_server.h"
 #include "features/player/player_shortcut_handler.h"
+#include "features/player/player_state.h"
+#include "features/player/player_stream_listener_manager.h"
 #include "features/player/player_toast.h"
+#include "features/player/player_volume_controller.h"
 #include "features/player/screenshot_controller.h"
 
 #include <QObject>
-#include <QQuickItem>
 #include <QPointer>
+#include <QQuickItem>
 #include <QTimer>
 
 #include <QCoroTask>
@@ -21,9 +28,6 @@
 #include <memory>
 #include <optional>
 
-class QKeyEvent;
-class QSettings;
-
 namespace noxa {
 
 class PlayerResumeWatchdog;
@@ -31,7 +35,8 @@ class PlayerResumeWatchdog;
 // The one screen of playback: owns the engine and the player's controllers,
 // opens the item at its resume point, reports it to the server, obeys keys and
 // remote commands, and leaves through one leave step that stops the engine and
-// reports the stop. Its view (PlayerPage.qml) binds to the properties below.
+// reports the stop. The player's state lives in the six shared records; its
+// view (PlayerPage.qml) binds to the properties below.
 class PlayerPage : public QObject {
     Q_OBJECT
     Q_PROPERTY(int mainLayer READ mainLayer NOTIFY stateChanged)
@@ -40,7 +45,7 @@ class PlayerPage : public QObject {
     Q_PROPERTY(QString itemTitle READ itemTitle NOTIFY stateChanged)
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY stateChanged)
     Q_PROPERTY(bool isSeeking READ isSeeking NOTIFY stateChanged)
-    Q_PROPERTY(double positionMs READ positionMs NOTIFY positionChanged)
+    Q_PROPERTY(double positionMs READ positionMs NOTIFY stateChanged)
     Q_PROPERTY(double durationMs READ durationMs NOTIFY stateChanged)
     Q_PROPERTY(bool showBufferingUI READ showBufferingUI NOTIFY stateChanged)
     Q_PROPERTY(QString bufferText READ bufferText NOTIFY stateChanged)
@@ -62,7 +67,6 @@ class PlayerPage : public QObject {
     Q_PROPERTY(noxa::ScreenshotController *screenshot READ screenshot CONSTANT)
 
 public:
-    enum class ErrorType { none = 0, network = 1, source = 2, unknown = 3 };
     enum Layer { Loading = 0, PlayerUi = 1, Error = 2 };
 
     // What the opening page knows; every play button passes these.
@@ -84,6 +88,8 @@ public:
         // The view that shows the engine's picture; none in tests without a window.
         std::function<QQuickItem *(PlayerEngine *)> createVideoItem;
         std::shared_ptr<PlayerServer> server;
+        // The six player records; the program-wide ones when none is given.
+        PlayerStateScope *state = nullptr;
         std::shared_ptr<Clock> clock = Clock::system();
         PlayerToastSink toast;
         std::function<QCoro::Task<std::optional<QString>>(const std::optional<QString> &)> pickFolder;
@@ -106,27 +112,27 @@ public:
 
     // --- read by the view ---
     int mainLayer() const;
-    QString errorMessage() const { return m_errorMessage.value_or(QString()); }
-    ErrorType errorType() const { return m_errorType; }
-    int errorTypeInt() const { return int(m_errorType); }
+    QString errorMessage() const { return error().initError.value_or(QString()); }
+    PlayerErrorType errorType() const { return error().type; }
+    int errorTypeInt() const { return int(error().type); }
     QString itemTitle() const;
-    bool isPlaying() const { return m_playing; }
-    bool isSeeking() const { return m_seeking; }
-    double positionMs() const { return double(m_position.count()) / 1000.0; }
-    double durationMs() const { return double(m_duration.count()) / 1000.0; }
-    bool showBufferingUI() const { return m_showBufferingUI; }
-    QString bufferText() const;
-    bool controlsVisible() const { return m_controlsVisible; }
-    bool cursorVisible() const { return m_cursorVisible; }
-    double volume() const { return m_volume; }
-    bool muted() const { return m_muted; }
-    bool showVolumeIndicator() const { return m_showVolumeIndicator; }
+    bool isPlaying() const { return playback().isPlaying; }
+    bool isSeeking() const { return ui().isSeeking; }
+    double positionMs() const { return double(playback().position.count()) / 1000.0; }
+    double durationMs() const { return double(playback().duration.count()) / 1000.0; }
+    bool showBufferingUI() const { return playback().showBufferingUI; }
+    QString bufferText() const { return m_bufferInfo ? m_bufferInfo->buildBufferInfoText() : QString(); }
+    bool controlsVisible() const { return m_state->controls()->state().showControls; }
+    bool cursorVisible() const { return m_state->controls()->state().isCursorVisible; }
+    double volume() const { return m_volume ? m_volume->volume() : 1.0; }
+    bool muted() const { return m_volume && m_volume->isMuted(); }
+    bool showVolumeIndicator() const { return m_volume && m_volume->showVolumeIndicator(); }
     QString volumeIcon() const;
     bool hasNextEpisode() const { return false; }
-    bool nextEpisodePromptVisible() const { return false; }
+    bool nextEpisodePromptVisible() const { return m_nextEpisode && m_nextEpisode->promptVisible(); }
     QString nextEpisodeName() const { return {}; }
     int nextEpisodeNumber() const { return 0; }
-    bool progressSyncFailed() const { return m_progressSyncFailed; }
+    bool progressSyncFailed() const { return playback().progressSyncFailed; }
     bool danmakuVisible() const { return m_danmaku && m_danmaku->initialized() && m_danmaku->enabled(); }
     bool isLeaving() const { return m_isLeaving; }
     bool isMounted() const { return m_mounted; }
@@ -136,13 +142,11 @@ public:
     PlayerEngine *engine() const { return m_engine.get(); }
     QQuickItem *videoItem() const { return m_videoItem; }
     const Params &params() const { return m_params; }
-    std::chrono::microseconds position() const { return m_position; }
-    std::optional<std::chrono::microseconds> pendingResumePosition() const { return m_pendingResume; }
-    std::optional<QString> playSessionId() const { return m_playSessionId; }
-    QString playMethod() const { return m_playMethod; }
-    std::optional<int> selectedAudioIndex() const { return m_selectedAudio >= 0 ? std::optional(m_selectedAudio) : std::nullopt; }
+    std::chrono::microseconds position() const { return playback().position; }
+    std::optional<std::chrono::microseconds> pendingResumePosition() const { return ui().pendingResumePosition; }
     PlayerShortcutHandler *shortcutHandler() { return m_shortcuts.get(); }
     PlayerRemoteCommandController *remoteCommands() { return m_remote.get(); }
+    PlayerStateScope *state() const { return m_state; }
 
     // --- actions of the view ---
     Q_INVOKABLE void goBack();
@@ -156,7 +160,7 @@ public:
     Q_INVOKABLE void showInfo() {}
     Q_INVOKABLE void showSettings() {}
     Q_INVOKABLE void playNext() {}
-    Q_INVOKABLE void cancelNextEpisodePrompt() {}
+    Q_INVOKABLE void cancelNextEpisodePrompt();
     Q_INVOKABLE void screenTapped();
     Q_INVOKABLE void mouseHover(double y, double height);
     Q_INVOKABLE void setPlayerSize(double width, double height);
@@ -173,17 +177,20 @@ public:
 
 signals:
     void stateChanged();
-    void positionChanged();
     // The page asks its route to close; the navigator pops and disposes it.
     void closeRequested();
 
 private:
+    const PlaybackState &playback() const { return m_state->playback()->state(); }
+    const PlayerUiState &ui() const { return m_state->ui()->state(); }
+    const PlayerErrorState &error() const { return m_state->error()->state(); }
+    const PlayerSessionState &session() const { return m_state->session()->state(); }
+    const PlayerTrackState &tracks() const { return m_state->track()->state(); }
+    PageHooks hooks();
+
     void initialize();
     void firstTurn();
     void startPlaybackInfoRequest();
-    void connectEngine();
-    void resetState();
-    void setError(const QString &message, ErrorType type);
     void showErrorAndClose(const QString &message);
     void close();
     QCoro::Task<> leaveAndClose();
@@ -197,25 +204,27 @@ private:
     void startProgressSync();
     QCoro::Task<> syncProgress();
     QCoro::Task<> reportPlaybackStopped(std::optional<std::chrono::microseconds> savedPosition);
-    void showControlsUI();
-    void startHideTimer();
-    void setVolume(double volume);
-    void toggleMute();
-    void flashVolumeIndicator();
     void toast(PlayerToastKind kind, const QString &text, const QString &secondary = {});
+    std::optional<int> selectedAudioIndex() const;
 
     Params m_params;
     Services m_services;
+    PlayerStateScope *m_state = nullptr;
     std::unique_ptr<PlayerEngine> m_engine;
     QPointer<QQuickItem> m_videoItem;
     CancelToken m_cancelToken;
     std::shared_ptr<PendingPlaybackInfo> m_initRequest;
     ScreenshotController *m_screenshot = nullptr;
+    PlayerLifecycleManager *m_lifecycle = nullptr;
+    PlayerVolumeController *m_volume = nullptr;
+    PlayerControlsVisibilityController *m_controls = nullptr;
     PlayerDanmakuHelper *m_danmaku = nullptr;
+    PlayerNextEpisodeController *m_nextEpisode = nullptr;
     std::unique_ptr<PlayerShortcutHandler> m_shortcuts;
     std::unique_ptr<PlayerRemoteCommandController> m_remote;
+    PlayerBufferInfoController *m_bufferInfo = nullptr;
+    PlayerStreamListenerManager *m_streams = nullptr;
 
-    // Page flags.
     bool m_isLeaving = false;
     bool m_navigationPrepared = false;
     bool m_mounted = true;
@@ -224,44 +233,9 @@ private:
     bool m_retryNeedsRequest = false;
     bool m_closeRequested = false;
 
-    // Player state.
-    bool m_playing = false;
-    bool m_buffering = false;
-    bool m_showBufferingUI = false;
-    bool m_seeking = false;
-    qint64 m_lastSeekMs = 0;
-    std::chrono::microseconds m_position{0};
-    std::chrono::microseconds m_duration{0};
-    double m_bufferingPercentage = 0;
-    bool m_isInitialized = false;
-    std::optional<QString> m_errorMessage;
-    ErrorType m_errorType = ErrorType::none;
-    std::optional<MediaItem> m_cachedItem;
-    QList<MediaSource> m_mediaSources;
-    std::optional<MediaSource> m_currentSource;
-    int m_selectedAudio = -1;
-    int m_selectedSubtitle = -1;
-    std::optional<QString> m_playSessionId;
-    QString m_playMethod = QStringLiteral("DirectPlay");
-    std::optional<QString> m_cachedMediaSourceId;
-    std::optional<QString> m_cachedPlaySessionId;
-    bool m_hasCachedStopData = false;
-    std::optional<std::chrono::microseconds> m_pendingResume;
-    std::optional<qint64> m_estimatedBitrate;
-    std::optional<QString> m_seriesStudio;
-    bool m_progressSyncFailed = false;
-    bool m_controlsVisible = true;
-    bool m_cursorVisible = true;
-    double m_volume = 1.0;
-    bool m_muted = false;
-    bool m_showVolumeIndicator = false;
-
     QTimer *m_seekTimer = nullptr;
-    QTimer *m_hideTimer = nullptr;
-    QTimer *m_volumeIndicatorTimer = nullptr;
     QTimer *m_progressTimer = nullptr;
     bool m_progressDisposed = false;
-    QList<QPointer<PlayerResumeWatchdog>> m_watchdogs;
 };
 
 } // namespace noxa

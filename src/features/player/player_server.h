@@ -64,6 +64,8 @@ public:
                                                 std::optional<QString> playSessionId, qint64 positionTicks) = 0;
     // Forgets prefetched playback information of an item after its stop.
     virtual void forgetPrefetched(const QString &) {}
+    // The program's client behind this server, when there is one.
+    virtual EmbyApi *client() const { return nullptr; }
 };
 
 // A playback-information request that has started: awaited by the open, and

@@ -71,6 +71,7 @@ protected:
             return e;
         };
         services.server = server;
+        services.state = &stateScope;
         services.clock = clock;
         services.toast = [this](PlayerToastKind, const QString &text, const QString &) { toasts << text; };
         page = new PlayerPage(std::move(params), std::move(services));
@@ -87,6 +88,7 @@ protected:
     std::unique_ptr<QSettings> settings;
     std::shared_ptr<FakeServer> server;
     std::shared_ptr<ScaledClock> clock = std::make_shared<ScaledClock>(50);
+    PlayerStateScope stateScope;
     QPointer<PlayerPage> page;
     FakeEngine *engine = nullptr;
     QStringList journal;
@@ -215,7 +217,7 @@ TEST_F(PlayerPageTest, RetryAsksForPlaybackInformationAgain) {
     server->failInfo = true;
     open();
     ASSERT_TRUE(waitFor([&] { return page->mainLayer() == PlayerPage::Error; }));
-    EXPECT_EQ(page->errorType(), PlayerPage::ErrorType::network);
+    EXPECT_EQ(page->errorType(), PlayerErrorType::network);
     EXPECT_EQ(page->errorMessage(), "Load Failed: 连接超时，请检查网络");
     server->failInfo = false;
     page->retry();
@@ -236,11 +238,12 @@ TEST_F(PlayerPageTest, AFailureAfterTheStreamOpenedStopsTheEngineFirst) {
         return e;
     };
     services.server = server;
+    services.state = &stateScope;
     services.clock = clock;
     page = new PlayerPage(std::move(params), std::move(services));
     ASSERT_TRUE(waitFor([&] { return page->mainLayer() == PlayerPage::Error; }))
         << journal.join(",").toStdString() << " layer " << page->mainLayer();
-    EXPECT_EQ(page->errorType(), PlayerPage::ErrorType::source);
+    EXPECT_EQ(page->errorType(), PlayerErrorType::source);
     EXPECT_TRUE(journal.contains("open"));
     EXPECT_TRUE(journal.contains("stop")) << journal.join(",").toStdString();
 }
