@@ -208,3 +208,26 @@ TEST_F(ScreenshotTest, CopyPutsTheImageOnTheClipboard) {
         EXPECT_EQ(clip.size(), QSize(16, 9));
     }
 }
+
+#include "core/l10n/app_localizations.h"
+
+#include <QCoreApplication>
+
+TEST(PlayerTextsTest, PlayerTextsExistInEveryLanguage) {
+    Translations translations;
+    struct Case {
+        const char *language;
+        QString toast, retry, prompt;
+    };
+    const Case cases[] = {{"zh", "截图失败", "重试", "第3集"},
+                          {"ja", "スクリーンショットに失敗しました", "再試行", "第3話"},
+                          {"ko", "스크린샷 실패", "재시도", "제3화"}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(translations.apply(QString::fromLatin1(c.language))) << c.language;
+        EXPECT_EQ(ScreenshotController::tr("Screenshot Failed"), c.toast) << c.language;
+        EXPECT_EQ(QCoreApplication::translate("PlayerErrorOverlay", "Retry"), c.retry) << c.language;
+        EXPECT_EQ(QCoreApplication::translate("NextEpisodePrompt", "Episode %1").arg(3), c.prompt) << c.language;
+    }
+    translations.apply(QStringLiteral("en"));
+    EXPECT_EQ(ScreenshotController::tr("Screenshot Failed"), "Screenshot Failed");
+}
