@@ -305,7 +305,7 @@ DanmuAnime BilibiliSource::parseAnime(const Json &hit) {
     if (const auto styles = jsonText(hit, "styles"))
         a.tags = styles->split(QLatin1Char(','));
     a.description = jsonText(hit, "desc");
-    if (mediaType(jsonText(hit, "season_type_name")) == QLatin1String("电影")) {
+    if (mediaType(jsonText(hit, "season_type_name")) == u"电影"_s) {
         a.totalEpisodes = 1;
     } else {
         const Json *size = jsonAt(hit, {"ep_size"});
