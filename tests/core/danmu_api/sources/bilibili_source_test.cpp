@@ -1,5 +1,8 @@
 #include "core/danmu_api/sources/bilibili_source.h"
 
+#include "core/danmu_api/danmu_api_service.h"
+#include "core/danmu_api/matcher/auto_matcher.h"
+
 #include "core/danmu_api/sources/bilibili_dm.pb.h"
 #include "core/danmu_api/utils/danmu_site_config.h"
 #include "support/bilibili_stand_in.h"
@@ -339,4 +342,31 @@ TEST(BilibiliSegments, AgreesWithTheProtobufLibraryOnWellFormedReplies) {
         EXPECT_EQ(c.createTime, e.ctime());
         EXPECT_EQ(c.pool, e.pool());
     }
+}
+
+TEST_F(BilibiliTest, TheMatcherFindsShowAndEpisodeThroughTheRealRegistry) {
+    site->hits["media_bangumi"] = Json::array({season("41410", "<em class=\"keyword\">葬送的芙莉莲</em>", "番剧",
+                                                      {{"cover", "http://c"}, {"ep_size", 28}}),
+                                               season("5", "葬送的芙莉莲 番外", "番剧")});
+    site->seasons["41410"] = Json::array({
+        {{"aid", 1}, {"cid", 11}, {"id", 101}, {"title", "PV"}, {"long_title", "预告"}},
+        {{"aid", 2}, {"cid", 12}, {"id", 102}, {"title", "1"}, {"long_title", "冒险结束"}},
+        {{"aid", 3}, {"cid", 13}, {"id", 103}, {"title", "2"}, {"long_title", "不必是魔法"}},
+    });
+    site->segments[1] = {BiliElem{1, 2000, 1, 25, 0xFFFFFF, "u", "来了", 0, 0, ""}};
+    site->seasons["41410"][2]["duration"] = 300000;
+    auto service = DanmuApiService::create(clock);
+    DanmuAutoMatcher matcher(service, clock);
+    const auto r = QCoro::waitFor(matcher.match(2, 1, QStringLiteral("MADHOUSE, bilibili"), QStringLiteral("葬送的芙莉莲 (2023)")));
+    ASSERT_TRUE(r.success);
+    EXPECT_EQ(r.source, "bilibili");
+    EXPECT_EQ(r.anime->id, "ss41410");
+    EXPECT_EQ(r.episode->id, "3,13,103");
+    EXPECT_EQ(r.episode->title, "第2话 不必是魔法");
+    EXPECT_EQ(site->requestsTo("/x/web-interface/wbi/search/type").first().query("keyword"), "葬送的芙莉莲");
+
+    const auto comments = QCoro::waitFor(service->getDanmu(r.source, r.episode->id));
+    ASSERT_EQ(comments.size(), 1u);
+    EXPECT_EQ(comments[0].content, "来了");
+    EXPECT_EQ(comments[0].user, "[bilibili]u");
 }
