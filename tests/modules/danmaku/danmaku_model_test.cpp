@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         PCase{"1,1,25,1,0,0,no tag here", 1, 1, 0xFF000001, "Unknown"},
         PCase{"1,1,25,1,0,0,a]b[c", 1, 1, 0xFF000001, "Unknown"},
         PCase{"1,1,25,1,0,0,[x\ny][z]", 1, 1, 0xFF000001, "z"},
-        PCase{"", 0, 1, 0xFFFFFFFF, "Unknown"}));
+        PCase{"", 0, 1, 0xFFFFFFFF, "Unknown"}),
+    [](const ::testing::TestParamInfo<PCase> &info) { return "case" + std::to_string(info.index); });
 
 TEST(DanmakuFromJson, WrongTypesFail) {
     EXPECT_THROW(read(R"({"p": 5})"), DanmakuFormatError);

@@ -370,3 +370,17 @@ TEST_F(BilibiliTest, TheMatcherFindsShowAndEpisodeThroughTheRealRegistry) {
     EXPECT_EQ(comments[0].content, "来了");
     EXPECT_EQ(comments[0].user, "[bilibili]u");
 }
+
+TEST_F(BilibiliTest, BadIdsAndHugeLengthsStayBounded) {
+    EXPECT_TRUE(QCoro::waitFor(source->getDanmu("")).empty());
+    EXPECT_TRUE(QCoro::waitFor(source->getDanmu(",,")).empty());
+    EXPECT_TRUE(QCoro::waitFor(source->getEpisodes("")).empty());
+    EXPECT_TRUE(site->server.requests().isEmpty());
+
+    // A claimed length of thousands of years is cut to the segment limit.
+    site->seasons["1"] = Json::array({{{"id", 7}, {"cid", 6}, {"duration", 1000000000000000LL}}});
+    site->segmentOverride = [](const StubRequest &, int, int) { return StubResponse{404, ""}; };
+    EXPECT_TRUE(QCoro::waitFor(source->getDanmu("5,6,7")).empty());
+    EXPECT_EQ(log.count("B站弹幕分段过多，只请求前 1000 段"), 1);
+    EXPECT_EQ(site->requestsTo("/x/v2/dm/web/seg.so").size(), 6);
+}
