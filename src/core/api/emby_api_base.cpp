@@ -3,6 +3,7 @@
 #include "core/logging/app_logger.h"
 
 #include <QCoroNetworkReply>
+#include <QCoroTimer>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -164,7 +165,15 @@ QCoro::Task<HttpResponse> EmbyApi::send(HttpRequest request) {
                           .arg(m_retry.options().maxRetries)
                           .arg(request.absoluteUrl.isEmpty() ? request.path : request.absoluteUrl)
                           .arg(delayMs.count()));
-        co_await m_options.clock->delay(delayMs);
+        {
+            // The wait ends early when the request is cancelled; the next attempt then fails as cancelled.
+            QTimer wait;
+            wait.setSingleShot(true);
+            const auto cancelWait = request.cancelToken.onCancel(&wait, [&wait] { wait.start(0); });
+            wait.start(m_options.clock->scaled(delayMs));
+            co_await wait;
+            QObject::disconnect(cancelWait);
+        }
         request.retryCount = n + 1;
     }
 }

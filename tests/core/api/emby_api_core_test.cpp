@@ -1,5 +1,6 @@
 #include "api_test_support.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 using namespace noxa;
@@ -156,6 +157,19 @@ TEST_F(ApiTest, CancellationAbortsWithoutRetry) {
     server.clearRequests();
     expectEmbyError(api->getUserViews(token));
     EXPECT_EQ(server.requestCount(), 0);
+
+    // Cancelling during a retry wait ends the request at once, without another attempt.
+    EmbyApi patient("d", "n", server.origin());
+    patient.userId = "u";
+    server.clearRequests();
+    server.on("GET", "/Users/*/Views", FakeResponse::text("down", 503));
+    auto waiting = CancelToken::create();
+    QTimer::singleShot(100, [waiting] { waiting.cancel(); });
+    QElapsedTimer clock;
+    clock.start();
+    expectEmbyError(patient.getUserViews(waiting));
+    EXPECT_LT(clock.elapsed(), 900);
+    EXPECT_EQ(server.requestCount(), 1);
 
     // A token tied to an owner cancels when the owner goes.
     auto owner = std::make_unique<QObject>();
