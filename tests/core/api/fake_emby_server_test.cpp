@@ -93,8 +93,11 @@ TEST(FakeEmbyServerTest, DelaysAndDrops) {
 
     server.on("GET", "/drop", FakeResponse::dropped());
     EXPECT_NE(fetch(server.origin() + "/drop").error, QNetworkReply::NoError);
-    server.on("GET", "/cut", FakeResponse::dropped(FakeResponse::Drop::MidBody));
-    EXPECT_NE(fetch(server.origin() + "/cut").error, QNetworkReply::NoError);
+    const FakeResponse cut = FakeResponse::dropped(FakeResponse::Drop::MidBody);
+    server.on("GET", "/cut", cut);
+    // Qt does not always report the cut as an error, but the body is always short.
+    const Fetched f = fetch(server.origin() + "/cut");
+    EXPECT_TRUE(f.error != QNetworkReply::NoError || f.body.size() < cut.body.size());
 }
 
 TEST_F(ApiTest, ReadsTheLargeLibraryPage) {
