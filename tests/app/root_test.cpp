@@ -1,10 +1,12 @@
 #include "core/providers/app_scope.h"
 #include "core/providers/layout_mode_provider.h"
+#include "core/utils/page_transitions.h"
 #include "core/utils/responsive_utils.h"
 #include "modules/server/providers/user_provider.h"
 #include "support/app_fixture.h"
 
 #include <QKeyEvent>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -111,6 +113,30 @@ TEST_F(RootTest, EscapePopsPushedPagesButNeverTheFirst) {
     EXPECT_EQ(currentPage(), "loginPage");
     key(Qt::Key_Escape);
     EXPECT_EQ(depth(), 1);
+}
+
+TEST_F(RootTest, PlayerRouteKeepsThePageBelowDrawn) {
+    show();
+    QQmlComponent page(view->engine());
+    page.setData("import QtQuick\nItem { objectName: \"pushed\" }", QUrl());
+    auto push = [&](int route) {
+        QVariant item;
+        QMetaObject::invokeMethod(navigator(), "pushPage", Q_RETURN_ARG(QVariant, item),
+                                  Q_ARG(QVariant, QVariant::fromValue(&page)), Q_ARG(QVariant, QVariantMap()),
+                                  Q_ARG(QVariant, route));
+        QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool(), 3000);
+    };
+    auto *first = navigator()->property("currentItem").value<QQuickItem *>();
+    push(PageTransitions::SharedAxis);
+    EXPECT_FALSE(first->isVisible());
+    auto *detail = navigator()->property("currentItem").value<QQuickItem *>();
+    push(PageTransitions::Player);
+    EXPECT_TRUE(detail->isVisible()) << "the player route is not opaque";
+    EXPECT_EQ(depth(), 3);
+    key(Qt::Key_Escape);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(depth(), 1);
+    EXPECT_TRUE(first->isVisible());
 }
 
 TEST_F(RootTest, FullscreenKeyTogglesWindowAndState) {

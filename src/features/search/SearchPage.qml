@@ -8,6 +8,8 @@ FocusScope {
     id: page
     objectName: "searchPage"
 
+    StackView.onActivated: query.forceActiveFocus()
+
     Rectangle {
         anchors.fill: parent
         color: Theme.pageBackground
