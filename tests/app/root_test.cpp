@@ -1,5 +1,6 @@
 #include "core/providers/app_scope.h"
 #include "core/providers/layout_mode_provider.h"
+#include "core/theme/app_theme.h"
 #include "core/utils/page_transitions.h"
 #include "core/utils/responsive_utils.h"
 #include "modules/server/providers/user_provider.h"
@@ -30,6 +31,7 @@ protected:
     void TearDown() override {
         view.reset();
         ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("auto"));
+        AppTheme::instance()->setTvMode(false);
     }
 
     void show() {
@@ -163,9 +165,19 @@ TEST_F(RootTest, TvModeUnbindsSearchAndFullscreen) {
 
 TEST_F(RootTest, LayoutModeProviderAloneSwitchesToTv) {
     show();
+    // QML sees the process's one theme and layout state, not copies of its own.
+    auto *engine = view->engine();
+    EXPECT_EQ(engine->singletonInstance<AppTheme *>(qmlTypeId("Noxa", 1, 0, "Theme")), AppTheme::instance());
+    EXPECT_EQ(engine->singletonInstance<ResponsiveUtils *>(qmlTypeId("Noxa", 1, 0, "ResponsiveUtils")),
+              ResponsiveUtils::instance());
+    auto *welcome = view->rootObject()->findChild<QQuickItem *>("loginPage");
+    ASSERT_TRUE(welcome);
     EXPECT_FALSE(fixture.scope->tvMode());
     fixture.scope->layoutMode()->setMode(QStringLiteral("tv"));
     EXPECT_TRUE(fixture.scope->tvMode());
+    EXPECT_TRUE(AppTheme::instance()->tv());
+    EXPECT_EQ(view->rootObject()->findChild<QObject *>("serverField")->property("font").value<QFont>().pixelSize(),
+              24) << "text follows the TV scale at once";
     key(Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(depth(), 1);
 }

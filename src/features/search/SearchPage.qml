@@ -65,7 +65,7 @@ FocusScope {
             text: query.text.length > 0 ? qsTr("No results for \"%1\"").arg(query.text)
                                         : qsTr("Type to search your libraries")
             font.family: Theme.fontFamily
-            font.pixelSize: Theme.fontSize(Theme.BodyLarge)
+            font.pixelSize: Theme.bodyLargeSize
             color: Theme.textSecondary
         }
     }
