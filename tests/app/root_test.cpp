@@ -1,3 +1,4 @@
+#include "core/logging/app_logger.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/layout_mode_provider.h"
 #include "core/theme/app_theme.h"
@@ -190,4 +191,18 @@ TEST_F(RootTest, HomePageRendersForScreenshots) {
     EXPECT_FALSE(image.isNull());
     if (qEnvironmentVariableIsSet("NOXA_SHOT_DIR"))
         image.save(qEnvironmentVariable("NOXA_SHOT_DIR") + QStringLiteral("/home.png"));
+}
+
+TEST(AppScopeTest, ProvidersAreLoggedAtDebugAndFailuresAtError) {
+    QStringList lines;
+    AppLogger::setOutputForTesting([&](const QString &line) { lines << line; });
+    {
+        test::ScopeFixture fixture;
+        fixture.makeScope(); // creation and disposal lines lie under the threshold
+    }
+    EXPECT_TRUE(lines.isEmpty());
+    AppScope::reportProviderFailure("LibrariesProvider", "HTTP 500");
+    AppLogger::setOutputForTesting({});
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains("[General] Provider LibrariesProvider failed | ERROR: HTTP 500"));
 }
