@@ -18,6 +18,11 @@
 // leading "/emby"; "*" matches one path segment. Later routes win over
 // earlier ones, and queued one-shot answers win over routes. Unmatched
 // requests get 404 with a text body.
+//
+// Counting requests: Qt resends a request once by itself when its connection
+// closes before any answer (Drop::BeforeResponse), so count the client's own
+// attempts (e.g. its log lines) where that matters, not the server's requests.
+// Waiting in tests: use awaitTask() from support/coro_wait.h, not QCoro::waitFor.
 
 #include "core/api/models/json_read.h"
 

@@ -102,6 +102,22 @@ TEST_F(ApiTest, RetriesTransientFailuresWithGrowingDelays) {
     }
 }
 
+TEST_F(ApiTest, RetriesKeepTheirAddressButTakeTheCurrentToken) {
+    signIn();
+    FakeEmbyServer other;
+    server.on("GET", "/Users/*/Views", FakeResponse::json(fixtures::views()));
+    server.enqueue("GET", "/Users/*/Views", FakeResponse::text("busy", 503));
+    // While the first attempt is answered, the client is re-pointed and signed in anew.
+    QObject::connect(&server, &FakeEmbyServer::requestReceived, api.get(), [&] {
+        api->updateServerUrl(other.origin());
+        api->accessToken = "new-token";
+    });
+    EXPECT_EQ(run(api->getUserViews()).size(), 2);
+    ASSERT_EQ(server.requestCount(), 2);
+    EXPECT_EQ(other.requestCount(), 0);
+    EXPECT_EQ(server.lastRequest().header("X-Emby-Token"), "new-token");
+}
+
 TEST_F(ApiTest, RecoversAfterTransientFailures) {
     signIn();
     server.on("GET", "/Users/*/Views", FakeResponse::json(fixtures::views()));
