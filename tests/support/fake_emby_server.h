@@ -13,6 +13,7 @@
 //   EmbyApi api("dev", "Test", server.baseUrl());  // http://127.0.0.1:<port>/emby
 //   ...
 //   server.requests().last().queryKeys();         // ["UserId", "Fields"]
+//   server.serveFile("/Videos/*/stream", "clip.mkv", "video/x-matroska"); // a playable stream
 //
 // Path patterns are matched against the request path with or without the
 // leading "/emby"; "*" matches one path segment. Later routes win over
