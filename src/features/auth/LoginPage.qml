@@ -37,7 +37,7 @@ FocusScope {
             NoxaLogo {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.bottomMargin: 12
-                size: 44
+                size: 44 * ResponsiveUtils.tvScale
             }
 
             Text {
@@ -45,7 +45,7 @@ FocusScope {
                 text: qsTr("Welcome")
                 horizontalAlignment: Text.AlignHCenter
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.fontSize(Theme.HeadlineSmall)
+                font.pixelSize: Theme.headlineSmallSize
                 font.weight: Font.DemiBold
                 color: Theme.textPrimary
             }
@@ -57,7 +57,7 @@ FocusScope {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.fontSize(Theme.BodyMedium)
+                font.pixelSize: Theme.bodyMediumSize
                 color: Theme.textSecondary
             }
 
@@ -102,7 +102,7 @@ FocusScope {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.fontSize(Theme.BodySmall)
+                font.pixelSize: Theme.bodySmallSize
                 color: Theme.error
             }
         }
@@ -114,7 +114,7 @@ FocusScope {
         anchors.bottomMargin: 24
         text: qsTr("Version %1").arg(Qt.application.version)
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.fontSize(Theme.LabelSmall)
+        font.pixelSize: Theme.labelSmallSize
         color: Theme.textTertiary
     }
 }
