@@ -391,7 +391,8 @@ EmbyException EmbyApi::handleError(const HttpFailure &failure) {
         return EmbyException(QStringLiteral("无法连接服务器"));
     default:
         return EmbyException(QStringLiteral("请求失败：") +
-                             (failure.description().isEmpty() ? QStringLiteral("null") : failure.description()));
+                                 (failure.description().isEmpty() ? QStringLiteral("null") : failure.description()),
+                             failure.kind() == HttpFailureKind::Cancelled);
     }
 }
 

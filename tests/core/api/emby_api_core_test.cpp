@@ -168,6 +168,7 @@ TEST_F(ApiTest, CancellationAbortsWithoutRetry) {
     QTimer::singleShot(50, [token] { token.cancel(); });
     const auto e = expectEmbyError(api->getUserViews(token));
     EXPECT_TRUE(e.message().startsWith(QStringLiteral("请求失败："))) << e.message().toStdString();
+    EXPECT_TRUE(e.isCancellation());
     EXPECT_EQ(server.requestCount(), 1);
 
     // A token already cancelled sends nothing at all.
