@@ -175,10 +175,11 @@ QCoro::Task<HttpResponse> EmbyApi::send(HttpRequest request) {
                           .arg(delayMs.count()));
         {
             // The wait ends early when the request is cancelled; the next attempt then fails as cancelled.
+            const auto interval = m_options.clock->scaled(delayMs);
             QTimer wait;
             wait.setSingleShot(true);
             const auto cancelWait = request.cancelToken.onCancel(&wait, [&wait] { wait.start(0); });
-            wait.start(m_options.clock->scaled(delayMs));
+            wait.start(request.cancelToken.isCancelled() ? std::chrono::milliseconds(0) : interval);
             co_await wait;
             QObject::disconnect(cancelWait);
         }
