@@ -8,5 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${NOXA_BUILD_DIR:-$root/build}
 cd "$build"
 export QT_QPA_PLATFORM=xcb
-exec xvfb-run -a -s "-screen 0 1920x1080x24" \
+# -noreset: by default the X server resets whenever its last client leaves, and
+# a test starting at that moment cannot connect.
+exec xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
   ctest --output-on-failure -j"$(nproc)" --timeout 300 "$@"
