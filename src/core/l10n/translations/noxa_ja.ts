@@ -238,4 +238,118 @@
         <translation>再生情報パネルを表示</translation>
     </message>
 </context>
+<context>
+    <name>noxa::ScreenshotController</name>
+    <message>
+        <source>Screenshot Failed</source>
+        <translation>スクリーンショットに失敗しました</translation>
+    </message>
+    <message>
+        <source>Screenshot Saved</source>
+        <translation>スクリーンショットを保存しました</translation>
+    </message>
+    <message>
+        <source>Failed to save screenshot</source>
+        <translation>スクリーンショットの保存に失敗しました</translation>
+    </message>
+    <message>
+        <source>Screenshot copied to clipboard</source>
+        <translation>スクリーンショットをクリップボードにコピーしました</translation>
+    </message>
+    <message>
+        <source>Failed to copy screenshot to clipboard</source>
+        <translation>クリップボードへのコピーに失敗しました</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerPage</name>
+    <message>
+        <source>Unable to load playback info</source>
+        <translation>再生情報を取得できません</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>読み込み失敗：</translation>
+    </message>
+    <message>
+        <source>Server is restarting...</source>
+        <translation>サーバーを再起動しています...</translation>
+    </message>
+    <message>
+        <source>Server is shutting down...</source>
+        <translation>サーバーをシャットダウンしています...</translation>
+    </message>
+    <message>
+        <source>Server restart required</source>
+        <translation>サーバーの再起動が必要です</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerErrorOverlay</name>
+    <message>
+        <source>Network Error</source>
+        <translation>ネットワークエラー</translation>
+    </message>
+    <message>
+        <source>Source Error</source>
+        <translation>ソースエラー</translation>
+    </message>
+    <message>
+        <source>Loading failed</source>
+        <translation>読み込みに失敗しました</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenshotPopup</name>
+    <message>
+        <source>Screenshot Captured</source>
+        <translation>スクリーンショット取得</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>NextEpisodePrompt</name>
+    <message>
+        <source>Playing next episode</source>
+        <translation>次のエピソードを再生</translation>
+    </message>
+    <message>
+        <source>Episode %1</source>
+        <translation>第%1話</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Skip to Next</source>
+        <translation>次へスキップ</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerPage</name>
+    <message>
+        <source>Network Error</source>
+        <translation>ネットワークエラー</translation>
+    </message>
+</context>
 </TS>

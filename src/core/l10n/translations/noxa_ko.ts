@@ -238,4 +238,118 @@
         <translation>재생 정보 패널 표시</translation>
     </message>
 </context>
+<context>
+    <name>noxa::ScreenshotController</name>
+    <message>
+        <source>Screenshot Failed</source>
+        <translation>스크린샷 실패</translation>
+    </message>
+    <message>
+        <source>Screenshot Saved</source>
+        <translation>스크린샷 저장됨</translation>
+    </message>
+    <message>
+        <source>Failed to save screenshot</source>
+        <translation>스크린샷 저장 실패</translation>
+    </message>
+    <message>
+        <source>Screenshot copied to clipboard</source>
+        <translation>스크린샷이 클립보드에 복사되었습니다</translation>
+    </message>
+    <message>
+        <source>Failed to copy screenshot to clipboard</source>
+        <translation>클립보드에 스크린샷을 복사하지 못했습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerPage</name>
+    <message>
+        <source>Unable to load playback info</source>
+        <translation>재생 정보를 가져올 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>로드 실패: </translation>
+    </message>
+    <message>
+        <source>Server is restarting...</source>
+        <translation>서버가 다시 시작되는 중...</translation>
+    </message>
+    <message>
+        <source>Server is shutting down...</source>
+        <translation>서버가 종료되는 중...</translation>
+    </message>
+    <message>
+        <source>Server restart required</source>
+        <translation>서버 재시작 필요</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerErrorOverlay</name>
+    <message>
+        <source>Network Error</source>
+        <translation>네트워크 오류</translation>
+    </message>
+    <message>
+        <source>Source Error</source>
+        <translation>소스 오류</translation>
+    </message>
+    <message>
+        <source>Loading failed</source>
+        <translation>로드 실패</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>뒤로</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>재시도</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenshotPopup</name>
+    <message>
+        <source>Screenshot Captured</source>
+        <translation>스크린샷 캡처됨</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>복사</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+</context>
+<context>
+    <name>NextEpisodePrompt</name>
+    <message>
+        <source>Playing next episode</source>
+        <translation>다음 에피소드 재생</translation>
+    </message>
+    <message>
+        <source>Episode %1</source>
+        <translation>제%1화</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Skip to Next</source>
+        <translation>다음으로 건너뛰기</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerPage</name>
+    <message>
+        <source>Network Error</source>
+        <translation>네트워크 오류</translation>
+    </message>
+</context>
 </TS>

@@ -238,4 +238,118 @@
         <translation>显示播放信息面板</translation>
     </message>
 </context>
+<context>
+    <name>noxa::ScreenshotController</name>
+    <message>
+        <source>Screenshot Failed</source>
+        <translation>截图失败</translation>
+    </message>
+    <message>
+        <source>Screenshot Saved</source>
+        <translation>截图已保存</translation>
+    </message>
+    <message>
+        <source>Failed to save screenshot</source>
+        <translation>截图保存失败</translation>
+    </message>
+    <message>
+        <source>Screenshot copied to clipboard</source>
+        <translation>截图已复制到剪贴板</translation>
+    </message>
+    <message>
+        <source>Failed to copy screenshot to clipboard</source>
+        <translation>复制截图到剪贴板失败</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerPage</name>
+    <message>
+        <source>Unable to load playback info</source>
+        <translation>无法获取播放信息</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>加载失败：</translation>
+    </message>
+    <message>
+        <source>Server is restarting...</source>
+        <translation>服务器正在重启...</translation>
+    </message>
+    <message>
+        <source>Server is shutting down...</source>
+        <translation>服务器正在关闭...</translation>
+    </message>
+    <message>
+        <source>Server restart required</source>
+        <translation>服务器需要重启</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerErrorOverlay</name>
+    <message>
+        <source>Network Error</source>
+        <translation>网络错误</translation>
+    </message>
+    <message>
+        <source>Source Error</source>
+        <translation>媒体源错误</translation>
+    </message>
+    <message>
+        <source>Loading failed</source>
+        <translation>加载失败</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenshotPopup</name>
+    <message>
+        <source>Screenshot Captured</source>
+        <translation>截图已捕获</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>NextEpisodePrompt</name>
+    <message>
+        <source>Playing next episode</source>
+        <translation>即将播放下一集</translation>
+    </message>
+    <message>
+        <source>Episode %1</source>
+        <translation>第%1集</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Skip to Next</source>
+        <translation>跳转下一集</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerPage</name>
+    <message>
+        <source>Network Error</source>
+        <translation>网络错误</translation>
+    </message>
+</context>
 </TS>
