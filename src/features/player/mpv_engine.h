@@ -90,6 +90,8 @@ public:
     bool knowsOption(const QString &name) const;
 
 signals:
+    // The first picture after an open or a seek is ready.
+    void playbackRestarted();
     // Internal: completion of an asynchronous command and of a load.
     void commandReplied(quint64 id, int error);
     void loadFinished(quint64 generation, const QString &error);
