@@ -37,8 +37,8 @@ class TrackTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SubtitleSettingsStore::resetForTesting();
-        settings = std::make_unique<QSettings>(dir.filePath("s.ini"), QSettings::IniFormat);
-        SubtitleSettingsStore::init(settings.get());
+        settings = std::make_shared<QSettings>(dir.filePath("s.ini"), QSettings::IniFormat);
+        SubtitleSettingsStore::init(settings);
         server.installFixtures();
         api = std::make_unique<EmbyApi>("dev", "Test", server.baseUrl());
         api->accessToken = QString::fromLatin1(fixtures::kToken);
@@ -62,7 +62,7 @@ protected:
     qint64 selectedSubtitle() { return states.track()->state().selectedSubtitleIndex; }
 
     QTemporaryDir dir;
-    std::unique_ptr<QSettings> settings;
+    std::shared_ptr<QSettings> settings;
     FakeEmbyServer server;
     std::unique_ptr<EmbyApi> api;
     PlayerStateScope states;

@@ -20,13 +20,13 @@ class VolumeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PlaybackSettingsStore::resetForTesting();
-        settings = std::make_unique<QSettings>(dir.filePath("s.ini"), QSettings::IniFormat);
-        PlaybackSettingsStore::init(settings.get());
+        settings = std::make_shared<QSettings>(dir.filePath("s.ini"), QSettings::IniFormat);
+        PlaybackSettingsStore::init(settings);
     }
     void TearDown() override { PlaybackSettingsStore::resetForTesting(); }
 
     QTemporaryDir dir;
-    std::unique_ptr<QSettings> settings;
+    std::shared_ptr<QSettings> settings;
     FakePlayerEngine engine;
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(100);
 };
