@@ -1,5 +1,8 @@
 #include "features/player/subtitle_view_config.h"
 
+#include "features/player/player_state.h"
+#include "support/wait_until.h"
+
 #include <gtest/gtest.h>
 
 using namespace noxa;
@@ -64,4 +67,32 @@ TEST(SubtitleViewConfig, BottomPaddingIsCappedAtSixtyPercent) {
     EXPECT_DOUBLE_EQ(subtitleBottomPadding(s, 800), 0.0);
     s.positionBottom = -10;
     EXPECT_DOUBLE_EQ(subtitleBottomPadding(s, 800), 0.0);
+}
+
+TEST(SubtitleViewConfigurator, StoresTheConfigurationThenPlacesTheSubtitles) {
+    PlayerStateScope states;
+    bool leaving = false;
+    double height = 800;
+    QList<QMarginsF> paddings;
+    SubtitleViewConfigurator configurator(
+        states.track(), {{[&] { return leaving; }, [] { return true; }}, [&] { return height; },
+                         [&](const QMarginsF &m) {
+                             paddings << m;
+                             return true;
+                         }});
+    configurator.updateSubtitleViewConfiguration({});
+    EXPECT_TRUE(states.track()->state().subtitleViewConfig.visible);
+    EXPECT_TRUE(paddings.isEmpty()) << "the position waits for the next frame";
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return paddings.size() == 1; }));
+    EXPECT_EQ(paddings.first(), QMarginsF(16, 0, 16, 40));
+
+    height = 1000;
+    SubtitleAppearanceSettings high;
+    high.positionBottom = 80;
+    configurator.updateSubtitleViewConfiguration(high);
+    leaving = true; // the page goes before the frame: nothing more is applied
+    noxa::testing::spin(20);
+    EXPECT_EQ(paddings.size(), 1);
+    configurator.updateSubtitleViewConfiguration({});
+    EXPECT_TRUE(states.track()->state().subtitleViewConfig.visible);
 }
