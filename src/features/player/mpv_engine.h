@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 #include <atomic>
 #include <memory>
@@ -40,6 +41,8 @@ private:
 // call, so every signal is emitted there.
 class MpvEngine : public PlayerEngine {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The player page makes the engine")
 
 public:
     struct Config {
