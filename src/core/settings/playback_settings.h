@@ -32,6 +32,8 @@ public:
     // without one (or any getter/setter before it) falls back to the default
     // QSettings of the application.
     static void init(std::shared_ptr<QSettings> store = nullptr);
+    // A store the caller keeps alive for as long as the process uses it (tests).
+    static void init(QSettings *store) { init(std::shared_ptr<QSettings>(store, [](QSettings *) {})); }
     // Forgets the opened store so a test starts from "not opened".
     static void resetForTesting();
 

@@ -64,6 +64,8 @@ public:
     SubtitleSettingsStore() = delete;
 
     static void init(std::shared_ptr<QSettings> store = nullptr);
+    // A store the caller keeps alive for as long as the process uses it (tests).
+    static void init(QSettings *store) { init(std::shared_ptr<QSettings>(store, [](QSettings *) {})); }
     static void resetForTesting();
 
     // An absent or unreadable stored text yields the defaults, silently; the
