@@ -1,5 +1,8 @@
 #include "app/startup.h"
 
+#include "core/settings/playback_settings.h"
+#include "core/settings/subtitle_settings.h"
+
 #include "core/cache/app_database.h"
 #include "core/logging/app_logger.h"
 #include "core/providers/app_scope.h"
@@ -137,7 +140,11 @@ QList<StartupStep> Startup::steps() {
              // Opens the file now rather than at the first real query.
              m_databaseProbe = m_database->submitScalar(QStringLiteral("SELECT 1"));
          }},
-        {QStringLiteral("key-value store"), [this] { settings(); }},
+        {QStringLiteral("key-value store"),
+         [this] {
+             PlaybackSettingsStore::init(settings());
+             SubtitleSettingsStore::init(settings());
+         }},
         {QStringLiteral("layout mode"),
          [this] {
              ResponsiveUtils::setCurrentLayoutMode(
