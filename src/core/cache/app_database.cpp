@@ -51,8 +51,8 @@ QSqlDatabase AppDatabase::connection() {
     return db;
 }
 
-QCoro::Task<QVariant> AppDatabase::scalar(QString sql, QVariantList binds) {
-    return run<QVariant>([sql = std::move(sql), binds = std::move(binds)](QSqlDatabase &db) {
+QFuture<AppDatabase::Result<QVariant>> AppDatabase::submitScalar(QString sql, QVariantList binds) {
+    return submit<QVariant>([sql = std::move(sql), binds = std::move(binds)](QSqlDatabase &db) {
         QSqlQuery query(db);
         if (!query.prepare(sql))
             throw DatabaseError(query.lastError().text().toStdString());
@@ -62,6 +62,10 @@ QCoro::Task<QVariant> AppDatabase::scalar(QString sql, QVariantList binds) {
             throw DatabaseError(query.lastError().text().toStdString());
         return query.next() ? query.value(0) : QVariant();
     });
+}
+
+QCoro::Task<QVariant> AppDatabase::scalar(QString sql, QVariantList binds) {
+    return awaitResult<QVariant>(submitScalar(std::move(sql), std::move(binds)));
 }
 
 } // namespace noxa

@@ -40,11 +40,22 @@ public:
     // Values are bound positionally; outside text never becomes SQL.
     QCoro::Task<QVariant> scalar(QString sql, QVariantList binds = {});
 
-    // Runs `work` with the connection on the database thread. A DatabaseError
-    // thrown there is thrown again to the awaiting caller.
-    template <typename T> QCoro::Task<T> run(std::function<T(QSqlDatabase &)> work) {
-        // Posting happens here, outside any coroutine frame; only the wait for
-        // the result is a coroutine.
+    // The value of a job run on the database thread, or the text of its failure.
+    template <typename T> struct Result {
+        T value;
+        QString error;
+        // The value, or DatabaseError with the failure's text.
+        T take() && {
+            if (!error.isEmpty())
+                throw DatabaseError(error.toStdString());
+            return std::move(value);
+        }
+    };
+
+    // Queues `work` with the connection on the database thread. Waiting on the
+    // future blocks without running the event loop (start-up uses that);
+    // program logic awaits `run` instead.
+    template <typename T> QFuture<Result<T>> submit(std::function<T(QSqlDatabase &)> work) {
         auto promise = std::make_shared<QPromise<Result<T>>>();
         QFuture<Result<T>> future = promise->future();
         promise->start();
@@ -59,20 +70,23 @@ public:
             promise->addResult(std::move(result));
             promise->finish();
         });
-        return awaitResult<T>(std::move(future));
+        return future;
     }
 
-private:
-    template <typename T> struct Result {
-        T value;
-        QString error;
-    };
+    // Runs `work` with the connection on the database thread. A DatabaseError
+    // thrown there is thrown again to the awaiting caller. (Posting happens in
+    // this plain function; only the wait is a coroutine.)
+    template <typename T> QCoro::Task<T> run(std::function<T(QSqlDatabase &)> work) {
+        return awaitResult<T>(submit<T>(std::move(work)));
+    }
 
+    // The future of `scalar`, for callers that must not run the event loop.
+    QFuture<Result<QVariant>> submitScalar(QString sql, QVariantList binds = {});
+
+private:
     template <typename T> static QCoro::Task<T> awaitResult(QFuture<Result<T>> future) {
         Result<T> result = co_await future;
-        if (!result.error.isEmpty())
-            throw DatabaseError(result.error.toStdString());
-        co_return result.value;
+        co_return std::move(result).take();
     }
 
     // The connection of the database thread, opened on first use. Callers

@@ -307,4 +307,22 @@
         <translation>ネットワークエラー</translation>
     </message>
 </context>
+<context>
+    <name>PlayerBufferInfoController</name>
+    <message>
+        <source>Buffering</source>
+        <translation>バッファリング中</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTrackController</name>
+    <message>
+        <source>Unable to play video, please check network connection or try another source</source>
+        <translation>動画を再生できません。ネットワーク接続を確認するか、別のソースをお試しください</translation>
+    </message>
+    <message>
+        <source>Unable to play video</source>
+        <translation>動画を再生できません</translation>
+    </message>
+</context>
 </TS>

@@ -307,4 +307,22 @@
         <translation>네트워크 오류</translation>
     </message>
 </context>
+<context>
+    <name>PlayerBufferInfoController</name>
+    <message>
+        <source>Buffering</source>
+        <translation>버퍼링 중</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTrackController</name>
+    <message>
+        <source>Unable to play video, please check network connection or try another source</source>
+        <translation>동영상을 재생할 수 없습니다. 네트워크 연결을 확인하거나 다른 소스를 시도하세요</translation>
+    </message>
+    <message>
+        <source>Unable to play video</source>
+        <translation>동영상을 재생할 수 없습니다</translation>
+    </message>
+</context>
 </TS>

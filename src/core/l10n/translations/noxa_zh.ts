@@ -307,4 +307,22 @@
         <translation>网络错误</translation>
     </message>
 </context>
+<context>
+    <name>PlayerBufferInfoController</name>
+    <message>
+        <source>Buffering</source>
+        <translation>缓冲中</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTrackController</name>
+    <message>
+        <source>Unable to play video, please check network connection or try another source</source>
+        <translation>无法播放视频，请检查网络连接或尝试其他视频源</translation>
+    </message>
+    <message>
+        <source>Unable to play video</source>
+        <translation>无法播放视频</translation>
+    </message>
+</context>
 </TS>
