@@ -32,8 +32,8 @@ QString AppDatabase::defaultPath() {
     return QDir(dir).filePath(QLatin1String(fileName));
 }
 
-AppDatabase::AppDatabase(QString path)
-    : m_path(std::move(path)),
+AppDatabase::AppDatabase(QString path, QObject *parent)
+    : QObject(parent), m_path(std::move(path)),
       m_connectionName(QStringLiteral("noxa_cache_%1").arg(g_connectionCounter.fetchAndAddRelaxed(1))),
       m_pool(std::make_unique<QThreadPool>()) {
     // One thread that never retires: the SQLite handle must stay on the thread that opened it.
@@ -70,7 +70,7 @@ QString AppDatabase::deleteSql(const SqlTable &table) {
 QString AppDatabase::openOutcome() const { return m_openOutcome; }
 
 QCoro::Task<QVariant> AppDatabase::scalar(QString sql, QVariantList binds) {
-    const Result r = co_await run(std::move(sql), std::move(binds));
+    const Result r = co_await exec(std::move(sql), std::move(binds));
     if (!r.error.isEmpty())
         throw DatabaseError(r.error.toStdString());
     if (r.rows.isEmpty() || r.rows.first().isEmpty())
@@ -79,19 +79,19 @@ QCoro::Task<QVariant> AppDatabase::scalar(QString sql, QVariantList binds) {
 }
 
 QCoro::Task<> AppDatabase::customStatement(QString sql, QVariantList binds) {
-    const Result r = co_await run(std::move(sql), std::move(binds));
+    const Result r = co_await exec(std::move(sql), std::move(binds));
     if (!r.error.isEmpty())
         throw DatabaseError(r.error.toStdString());
 }
 
 QCoro::Task<QList<QVariantMap>> AppDatabase::select(QString sql, QVariantList binds) {
-    Result r = co_await run(std::move(sql), std::move(binds));
+    Result r = co_await exec(std::move(sql), std::move(binds));
     if (!r.error.isEmpty())
         throw DatabaseError(r.error.toStdString());
     co_return std::move(r.rows);
 }
 
-QCoro::Task<AppDatabase::Result> AppDatabase::run(QString sql, QVariantList binds) {
+QCoro::Task<AppDatabase::Result> AppDatabase::exec(QString sql, QVariantList binds) {
     QFuture<Result> future = QtConcurrent::run(m_pool.get(), [this, sql, binds] { return runOnWorker(sql, binds); });
     Result result = co_await future;
     co_return result;
@@ -99,13 +99,13 @@ QCoro::Task<AppDatabase::Result> AppDatabase::run(QString sql, QVariantList bind
 
 AppDatabase::Result AppDatabase::runOnWorker(const QString &sql, const QVariantList &binds) {
     Result result;
-    if (!m_opened) {
-        result.error = openOnWorker();
-        if (!result.error.isEmpty())
-            return result;
-        m_opened = true;
+    QSqlDatabase db;
+    try {
+        db = connection();
+    } catch (const DatabaseError &e) {
+        result.error = QString::fromUtf8(e.what());
+        return result;
     }
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
@@ -126,6 +126,16 @@ AppDatabase::Result AppDatabase::runOnWorker(const QString &sql, const QVariantL
         result.rows.append(std::move(row));
     }
     return result;
+}
+
+QSqlDatabase AppDatabase::connection() {
+    if (!m_opened) {
+        const QString error = openOnWorker();
+        if (!error.isEmpty())
+            throw DatabaseError(error.toStdString());
+        m_opened = true;
+    }
+    return QSqlDatabase::database(m_connectionName, false);
 }
 
 QString AppDatabase::openOnWorker() {

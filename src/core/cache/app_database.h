@@ -2,17 +2,22 @@
 
 #include "core/cache/cache_tables.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoroFuture>
 #include <QCoroTask>
 #include <QList>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QThreadPool>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
-
-class QThreadPool;
 
 namespace noxa {
 
@@ -26,7 +31,9 @@ public:
 // to one worker thread and is opened by the first statement, which also creates
 // or upgrades the schema; callers on the UI thread only ever await results.
 // Every value reaches SQLite as a bound parameter.
-class AppDatabase {
+class AppDatabase : public QObject {
+    Q_OBJECT
+
 public:
     static constexpr int schemaVersion = 2;
     static constexpr auto fileName = "noxa_cache.sqlite";
@@ -34,10 +41,8 @@ public:
     // The file inside the application's own data folder.
     static QString defaultPath();
 
-    explicit AppDatabase(QString path = defaultPath());
-    ~AppDatabase();
-    AppDatabase(const AppDatabase &) = delete;
-    AppDatabase &operator=(const AppDatabase &) = delete;
+    explicit AppDatabase(QString path = defaultPath(), QObject *parent = nullptr);
+    ~AppDatabase() override;
 
     const QString &path() const { return m_path; }
 
@@ -62,6 +67,24 @@ public:
     static QString selectSql(const SqlTable &table, const QString &where);
     static QString deleteSql(const SqlTable &table);
 
+    // Runs `work` with the (opened, current) connection on the database thread.
+    // A DatabaseError thrown there is thrown again to the awaiting caller.
+    template <typename T>
+    QCoro::Task<T> run(std::function<T(QSqlDatabase &)> work) {
+        auto future = QtConcurrent::run(m_pool.get(), [this, work = std::move(work)]() -> Value<T> {
+            try {
+                QSqlDatabase db = connection();
+                return Value<T>{work(db), {}};
+            } catch (const std::exception &e) {
+                return Value<T>{T{}, QString::fromUtf8(e.what())};
+            }
+        });
+        Value<T> result = co_await future;
+        if (!result.error.isEmpty())
+            throw DatabaseError(result.error.toStdString());
+        co_return result.value;
+    }
+
     // The server reported new user data for an item: look its cached rows up.
     QCoro::Task<> updateUserData(QString itemId);
     // Empties all seven tables, then compacts the file.
@@ -81,11 +104,18 @@ private:
         return rows;
     }
 
+    template <typename T>
+    struct Value {
+        T value;
+        QString error;
+    };
     struct Result {
         QList<QVariantMap> rows;
         QString error;
     };
-    QCoro::Task<Result> run(QString sql, QVariantList binds);
+    QCoro::Task<Result> exec(QString sql, QVariantList binds);
+    // On the worker: the connection, opened and migrated on first use.
+    QSqlDatabase connection();
     Result runOnWorker(const QString &sql, const QVariantList &binds);
     QString openOnWorker();
     QString migrate(int stored);
