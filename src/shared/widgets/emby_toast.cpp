@@ -13,7 +13,7 @@ EmbyToast::EmbyToast(std::shared_ptr<Clock> clock, QObject *parent)
 }
 
 EmbyToast &EmbyToast::instance() {
-    static auto *toast = new EmbyToast();
+    static auto *toast = new EmbyToast(Clock::system());
     return *toast;
 }
 

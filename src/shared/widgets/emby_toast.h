@@ -67,7 +67,9 @@ public:
     // timers through the clock; tests substitute a virtual one.
     using Scheduler = std::function<void(std::chrono::milliseconds ms, std::function<void()> fn)>;
 
-    explicit EmbyToast(std::shared_ptr<Clock> clock = Clock::system(), QObject *parent = nullptr);
+    // Not default-constructible on purpose: QML must use create(), so C++ and
+    // QML share the one queue.
+    explicit EmbyToast(std::shared_ptr<Clock> clock, QObject *parent = nullptr);
 
     // The window's queue, made on first use.
     static EmbyToast &instance();

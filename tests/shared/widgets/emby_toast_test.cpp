@@ -53,7 +53,7 @@ protected:
         });
     }
     VirtualTime time;
-    EmbyToast toast;
+    EmbyToast toast{Clock::system()};
     Timeline timeline;
     QString last;
 };
