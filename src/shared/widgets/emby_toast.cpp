@@ -24,6 +24,7 @@ EmbyToast *EmbyToast::create(QQmlEngine *, QJSEngine *) {
 }
 
 void EmbyToast::show(const QString &message, Options options) {
+    emit requested(message, options.icon, options.secondaryText);
     m_queue.push_back(Entry{message, std::move(options)});
     emit queueLengthChanged();
     if (!m_isShowing)

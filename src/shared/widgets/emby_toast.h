@@ -113,6 +113,8 @@ public:
     int queueLength() const { return int(m_queue.size()); }
 
 signals:
+    // Every show() call, as it is queued.
+    void requested(const QString &message, const QString &icon, const QString &secondaryText);
     void currentChanged();
     void queueLengthChanged();
 
