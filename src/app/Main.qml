@@ -1,10 +1,75 @@
 import QtQuick
-import QtQuick.Window
+import QtQuick.Controls
+import Noxa
 
-Window {
-    width: 1280
-    height: 800
-    visible: true
-    color: "black"
-    title: "Noxa"
+// The root of the interface: the navigator whose first page is the login
+// page or the home page by the sign-in state, and the keys that work
+// everywhere. Keys arrive here only when nothing focused inside handled them.
+FocusScope {
+    id: root
+    focus: true
+
+    property alias navigator: navigator
+
+    function openSearch() {
+        navigator.pushPage(searchPage, {}, PageTransitions.Standard)
+    }
+
+    function goBack() {
+        if (navigator.depth > 1)
+            navigator.popPage()
+        else if (!AppScope.tvMode && root.Window.window)
+            root.Window.window.showMinimized()
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.pageBackground
+    }
+
+    Navigator {
+        id: navigator
+        anchors.fill: parent
+        focus: true
+        initialItem: firstPage
+    }
+
+    Component {
+        id: firstPage
+
+        Loader {
+            objectName: "firstPage"
+            focus: true
+            sourceComponent: AppScope.user.isLoggedIn ? homePage : loginPage
+        }
+    }
+
+    Component { id: loginPage; LoginPage {} }
+    Component { id: homePage; HomePage { onSearchRequested: root.openSearch() } }
+    Component { id: searchPage; SearchPage {} }
+
+    Connections {
+        target: AppScope.user
+        function onSignedOut() { navigator.popToFirst() }
+    }
+
+    Keys.onPressed: event => {
+        switch (AppKeyMap.intentFor(event.key, event.modifiers, AppScope.tvMode)) {
+        case AppKeyMap.GoBack:
+            root.goBack()
+            break
+        case AppKeyMap.OpenSearch:
+            root.openSearch()
+            break
+        case AppKeyMap.ToggleWindowFullscreen:
+            AppScope.toggleWindowFullscreen(root.Window.window)
+            break
+        case AppKeyMap.PlayPause:
+            // Media keys are carried out by the shortcut manager's hook.
+            break
+        default:
+            return
+        }
+        event.accepted = true
+    }
 }

@@ -1,25 +1,200 @@
 #include "app/startup.h"
 
+#include "core/cache/app_database.h"
 #include "core/logging/app_logger.h"
+#include "core/providers/app_scope.h"
+#include "core/shortcuts/app_shortcut_manager.h"
+#include "core/utils/clock.h"
+#include "core/utils/responsive_utils.h"
+#include "features/player/mpv_probe.h"
 
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QQuickView>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <cstdio>
+#include <exception>
+
+#include <unistd.h>
 
 namespace noxa {
+namespace {
+
+const QString kZoneError = QStringLiteral("Uncaught error in zone");
+
+void logZoneError(const QString &what) { AppLogger::general().error(kZoneError, what, NOXA_HERE); }
+
+// The guarded zone of the running program: an exception that escapes an event
+// handler is logged instead of taking the process down.
+class GuardedApplication : public QGuiApplication {
+public:
+    using QGuiApplication::QGuiApplication;
+    bool notify(QObject *receiver, QEvent *event) override {
+        try {
+            return QGuiApplication::notify(receiver, event);
+        } catch (const std::exception &e) {
+            logZoneError(QString::fromUtf8(e.what()));
+        } catch (...) {
+            logZoneError(QStringLiteral("unknown exception"));
+        }
+        return false;
+    }
+};
+
+// Last resort for exceptions nobody caught (a detached task, a destructor).
+void onTerminate() {
+    QString what = QStringLiteral("unknown");
+    if (auto e = std::current_exception()) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception &ex) {
+            what = QString::fromUtf8(ex.what());
+        } catch (...) {
+        }
+    }
+    AppLogger::general().fatal(QStringLiteral("std::terminate error"), what, NOXA_HERE);
+    std::abort();
+}
+
+} // namespace
+
+bool runGuarded(const QList<StartupStep> &steps, QStringList *completed) {
+    for (const auto &step : steps) {
+        try {
+            step.run();
+        } catch (const std::exception &e) {
+            logZoneError(QStringLiteral("%1: %2").arg(step.name, QString::fromUtf8(e.what())));
+            return false;
+        } catch (...) {
+            logZoneError(step.name);
+            return false;
+        }
+        if (completed)
+            completed->append(step.name);
+    }
+    return true;
+}
+
+Startup::Startup(StartupOptions options) : m_options(std::move(options)) {}
+
+Startup::~Startup() {
+    // The view's QML reads the scope: tear the view down first.
+    m_view.reset();
+    m_scope.reset();
+}
+
+std::shared_ptr<QSettings> Startup::settings() {
+    if (!m_settings)
+        m_settings = m_options.settings ? m_options.settings : std::make_shared<QSettings>();
+    return m_settings;
+}
+
+QList<StartupStep> Startup::steps() {
+    return {
+        {QStringLiteral("loggers"),
+         [] {
+             AppLogger::init();
+             AppLogger::general().info(QStringLiteral("应用启动"));
+         }},
+        {QStringLiteral("window manager"), [] {
+             if (!QGuiApplication::primaryScreen())
+                 throw std::runtime_error("no screen to show the window on");
+         }},
+        {QStringLiteral("media engine"),
+         [] { AppLogger::general().info(probeMediaEngine() + QStringLiteral(" 初始化完成")); }},
+        {QStringLiteral("shortcut manager"),
+         [this] {
+             AppShortcutManager::instance().init(settings());
+             AppLogger::general().info(QStringLiteral("AppShortcutManager 初始化完成"));
+         }},
+        {QStringLiteral("cache database"),
+         [this] {
+             const QString path = m_options.databasePath.isEmpty() ? AppDatabase::defaultPath() : m_options.databasePath;
+             m_database = std::make_shared<AppDatabase>(path);
+             // Opens the file now rather than at the first real query.
+             QCoro::waitFor(m_database->scalar(QStringLiteral("SELECT 1")));
+         }},
+        {QStringLiteral("key-value store"), [this] { settings(); }},
+        {QStringLiteral("layout mode"),
+         [this] {
+             ResponsiveUtils::setCurrentLayoutMode(
+                 settings()->value(QStringLiteral("layout_mode"), QStringLiteral("auto")).toString());
+         }},
+        {QStringLiteral("window"),
+         [this] {
+             m_view = std::make_unique<QQuickView>();
+             m_view->setTitle(QStringLiteral("Noxa"));
+             m_view->setColor(Qt::black);
+             m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+             m_view->resize(1280, 800);
+             const QRect screen = m_view->screen()->availableGeometry();
+             m_view->setPosition(screen.center() - QPoint(1280 / 2, 800 / 2));
+             if (m_options.showWindow) {
+                 // Shown once the loop runs; start-up does not wait for it.
+                 QTimer::singleShot(0, m_view.get(), [view = m_view.get()] {
+                     view->show();
+                     view->requestActivate();
+                 });
+             }
+         }},
+        {QStringLiteral("root"),
+         [this] {
+             auto clock = m_options.clock ? m_options.clock : Clock::system();
+             m_scope = std::make_unique<AppScope>(settings(), m_database, clock);
+             AppScope::setCurrent(m_scope.get());
+             m_scope->attachEngine(m_view->engine());
+             m_view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Noxa/Main.qml")));
+             if (m_view->status() != QQuickView::Ready)
+                 throw std::runtime_error("the root user interface failed to load");
+         }},
+    };
+}
+
+bool Startup::run() { return runGuarded(steps(), &m_completed); }
 
 int runApplication(int argc, char *argv[]) {
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    QGuiApplication app(argc, argv);
+    std::set_terminate(onTerminate);
+    // Without a session runtime folder (a bare X server) Qt warns and picks
+    // one itself; pick the same private folder quietly.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QByteArray dir = "/tmp/runtime-" + QByteArray::number(uint(getuid()));
+        if (QDir().mkpath(QString::fromLocal8Bit(dir)) &&
+            QFile::setPermissions(QString::fromLocal8Bit(dir), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            qputenv("XDG_RUNTIME_DIR", dir);
+    }
     AppLogger::installQtMessageHandler();
-    AppLogger::init();
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Noxa/app/Main.qml")));
-    if (engine.rootObjects().isEmpty())
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    GuardedApplication app(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("Noxa"));
+    QGuiApplication::setApplicationName(QStringLiteral("Noxa"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(NOXA_VERSION));
+
+    Startup startup;
+    if (!startup.run())
         return 1;
-    return app.exec();
+
+    // Start-up measurement: report the first frame's wall-clock time and quit.
+    if (qEnvironmentVariableIsSet("NOXA_EXIT_AFTER_FIRST_FRAME")) {
+        QObject::connect(startup.view(), &QQuickWindow::frameSwapped, &app, [] {
+            std::fprintf(stderr, "first-frame-epoch-ms=%lld\n", QDateTime::currentMSecsSinceEpoch());
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }, Qt::SingleShotConnection);
+    }
+
+    const int rc = app.exec();
+    AppShortcutManager::instance().dispose();
+    return rc;
 }
 
 } // namespace noxa

@@ -1,6 +1,66 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QQuickView;
+
 namespace noxa {
+
+class AppDatabase;
+class AppScope;
+class Clock;
+
+struct StartupStep {
+    QString name;
+    std::function<void()> run;
+};
+
+// Runs `steps` in order inside the guarded zone: the first step that throws
+// ends start-up there, is logged as "Uncaught error in zone" on "General",
+// and no later step runs. Returns whether every step ran.
+bool runGuarded(const QList<StartupStep> &steps, QStringList *completed = nullptr);
+
+struct StartupOptions {
+    // Overrides for tests; empty means the program's own store and file.
+    std::shared_ptr<QSettings> settings;
+    QString databasePath;
+    std::shared_ptr<Clock> clock;
+    bool showWindow = true;
+};
+
+// The program's bring-up after the application object exists: loggers, media
+// engine, shortcut manager, cache database, key-value store and layout mode,
+// the window, then the root user interface over the state container.
+class Startup {
+public:
+    explicit Startup(StartupOptions options = {});
+    ~Startup();
+
+    QList<StartupStep> steps();
+    bool run();
+
+    const QStringList &completed() const { return m_completed; }
+    QQuickView *view() const { return m_view.get(); }
+    AppScope *scope() const { return m_scope.get(); }
+    const std::shared_ptr<AppDatabase> &database() const { return m_database; }
+
+private:
+    std::shared_ptr<QSettings> settings();
+
+    StartupOptions m_options;
+    QStringList m_completed;
+    std::shared_ptr<QSettings> m_settings;
+    std::shared_ptr<AppDatabase> m_database;
+    std::unique_ptr<AppScope> m_scope;
+    std::unique_ptr<QQuickView> m_view;
+};
 
 // Brings the program up in its fixed order and runs the event loop.
 int runApplication(int argc, char *argv[]);

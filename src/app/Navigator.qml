@@ -1,0 +1,88 @@
+import QtQuick
+import QtQuick.Controls
+import Noxa
+
+// The page stack. Every push names its route kind (PageTransitions); the
+// kind picks the animation in and out and whether the page below stays drawn.
+StackView {
+    id: nav
+
+    // Route kind of each page on the stack, bottom first.
+    property var routes: [PageTransitions.Standard]
+    property int activeRoute: PageTransitions.Standard
+
+    readonly property bool shared: activeRoute === PageTransitions.SharedAxis
+    readonly property bool player: activeRoute === PageTransitions.Player
+    readonly property real enterScale: activeRoute === PageTransitions.FadeThrough ? 0.92
+                                     : player ? PageTransitions.playerStartScale()
+                                     : activeRoute === PageTransitions.Standard ? 0.96 : 1.0
+    readonly property real axisShift: shared ? 30 : 0
+    readonly property int enterMs: PageTransitions.enterDuration(activeRoute)
+    readonly property int exitMs: PageTransitions.exitDuration(activeRoute)
+
+    function pushPage(component, properties, route) {
+        const kind = route === undefined ? PageTransitions.Standard : route
+        const below = currentItem
+        activeRoute = kind
+        const item = push(component, properties || {})
+        routes = routes.concat([kind])
+        if (below && !PageTransitions.isOpaque(kind))
+            below.StackView.visible = true
+        return item
+    }
+
+    function popPage() {
+        if (depth <= 1)
+            return null
+        activeRoute = routes[routes.length - 1]
+        routes = routes.slice(0, -1)
+        return pop()
+    }
+
+    function popToFirst() {
+        if (depth <= 1)
+            return
+        activeRoute = routes[routes.length - 1]
+        routes = routes.slice(0, 1)
+        pop(null)
+    }
+
+    pushEnter: Transition {
+        ParallelAnimation {
+            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: nav.enterMs
+                              easing.type: nav.player ? Easing.Linear : Easing.OutCubic }
+            NumberAnimation { property: "scale"; from: nav.enterScale; to: 1; duration: nav.enterMs
+                              easing.type: Easing.OutCubic }
+            NumberAnimation { property: "x"; from: nav.axisShift; to: 0; duration: nav.enterMs
+                              easing.type: Easing.OutCubic }
+        }
+    }
+    pushExit: Transition {
+        ParallelAnimation {
+            NumberAnimation { property: "opacity"; from: 1; to: nav.player ? 1 : 0
+                              duration: nav.player ? 0 : nav.exitMs * 0.35 }
+            NumberAnimation { property: "x"; from: 0; to: -nav.axisShift; duration: nav.exitMs
+                              easing.type: Easing.OutCubic }
+        }
+    }
+    popEnter: Transition {
+        ParallelAnimation {
+            NumberAnimation { property: "opacity"; from: nav.player ? 1 : 0; to: 1; duration: nav.exitMs
+                              easing.type: Easing.OutCubic }
+            NumberAnimation { property: "x"; from: -nav.axisShift; to: 0; duration: nav.exitMs
+                              easing.type: Easing.OutCubic }
+        }
+    }
+    popExit: Transition {
+        ParallelAnimation {
+            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: nav.exitMs
+                              easing.type: nav.player ? Easing.Linear : Easing.OutCubic }
+            NumberAnimation { property: "scale"; from: 1; to: nav.enterScale; duration: nav.exitMs
+                              easing.type: Easing.OutCubic }
+            NumberAnimation { property: "x"; from: 0; to: nav.axisShift; duration: nav.exitMs
+                              easing.type: Easing.OutCubic }
+        }
+    }
+    replaceEnter: pushEnter
+    replaceExit: pushExit
+}

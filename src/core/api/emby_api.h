@@ -1,0 +1,190 @@
+#pragma once
+
+#include "core/api/emby_exception.h"
+#include "core/api/emby_http.h"
+#include "core/api/models/account_models.h"
+#include "core/api/models/image_models.h"
+#include "core/api/models/item_models.h"
+#include "core/api/models/playback_models.h"
+#include "core/api/models/series_models.h"
+#include "core/api/retry_interceptor.h"
+#include "core/utils/cancel_token.h"
+#include "core/utils/clock.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace noxa {
+
+// Named options of EmbyApi::getItems; each one is left out unless given.
+struct GetItemsOptions {
+    std::optional<QString> userId; // replaces EmbyApi::userId for this call
+    std::optional<QString> parentId;
+    std::optional<QStringList> includeItemTypes;
+    std::optional<QString> sortOrder;
+    std::optional<int> startIndex;
+    std::optional<bool> recursive;
+    std::optional<QStringList> fields;
+    std::optional<bool> isFavorite;
+    std::optional<bool> isPlayed;
+    std::optional<bool> isUnplayed;
+    std::optional<QStringList> genres;
+    std::optional<QStringList> studios;
+    std::optional<QList<int>> years;
+    std::optional<QString> nameStartsWithOrGreater;
+    std::optional<QStringList> enableImageTypes;
+    CancelToken cancelToken;
+};
+
+struct PlaybackStartOptions {
+    std::optional<int> audioStreamIndex;
+    QString playMethod = QStringLiteral("DirectPlay");
+    std::optional<qint64> positionTicks;
+    CancelToken cancelToken;
+};
+
+// Transport settings; tests shorten them.
+struct EmbyApiOptions {
+    std::shared_ptr<Clock> clock = Clock::system();
+    std::chrono::milliseconds connectTimeout{10000};
+    std::chrono::milliseconds receiveTimeout{30000};
+    RetryOptions retry;
+    int maxRedirects = 5; // automatic GET/HEAD redirects, and re-sent non-GET ones
+};
+
+// The client of the Emby server's REST interface. Every operation is a
+// coroutine; failures throw EmbyException (with a user message), JsonTypeError
+// (a body of the wrong shape) or std::invalid_argument. Nothing blocks.
+class EmbyApi : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char *kClientName = "Noxa";
+    static constexpr const char *kClientVersion = "1.0.0";
+
+    EmbyApi(QString deviceId, QString deviceName, const QString &serverUrl, EmbyApiOptions options = {},
+            QObject *parent = nullptr);
+    ~EmbyApi() override;
+
+    // Sign-in state: null while signed out. Set by authenticate() or by the
+    // sign-in state restoring a saved sign-in; cleared by logout().
+    std::optional<QString> accessToken;
+    std::optional<QString> userId;
+    // The normalised server address; empty until a server is chosen.
+    QString baseUrl;
+    const QString deviceId;
+    const QString deviceName;
+
+    // Throws std::invalid_argument("服务器地址不能为空") on a blank address.
+    void updateServerUrl(const QString &address);
+    static QString generateDeviceId();
+    static QString normalizeServerUrl(const QString &address, bool allowEmpty = false);
+
+    // ---- Library and item queries ----
+    QCoro::Task<QList<MediaLibrary>> getUserViews(CancelToken cancelToken = {});
+    QCoro::Task<ItemsResult> getItems(int limit, std::optional<QString> sortBy, GetItemsOptions options = {});
+    QCoro::Task<QList<MediaItem>> getLatestItems(std::optional<QString> parentId = std::nullopt,
+                                                 CancelToken cancelToken = {});
+    QCoro::Task<QList<MediaItem>> getResumeItems(int limit = 20, std::optional<int> startIndex = std::nullopt,
+                                                 CancelToken cancelToken = {});
+    QCoro::Task<ItemsResult> getResumableItems(QStringList itemTypes, CancelToken cancelToken = {});
+    QCoro::Task<ItemsResult> getNextUp(CancelToken cancelToken = {});
+    QCoro::Task<MediaItem> getItem(QString itemId, std::optional<QStringList> excludeFields = std::nullopt,
+                                   CancelToken cancelToken = {});
+    QCoro::Task<QList<Season>> getSeasons(QString seriesId, CancelToken cancelToken = {});
+    QCoro::Task<QList<Episode>> getEpisodes(QString seriesId, CancelToken cancelToken = {});
+    QCoro::Task<std::optional<MediaItem>> getNextEpisode(QString seriesId, QString episodeId);
+    QCoro::Task<ItemsResult> getUpcomingEpisodes(QString libraryId, CancelToken cancelToken = {});
+    QCoro::Task<ItemsResult> getMovieRecommendations(QString libraryId, CancelToken cancelToken = {});
+    QCoro::Task<QList<MediaItem>> getSimilarItems(QString itemId, CancelToken cancelToken = {});
+    QCoro::Task<PersonDetail> getPerson(QString personId, CancelToken cancelToken = {});
+    QCoro::Task<ItemsResult> getPersonItems(QString personId, CancelToken cancelToken = {});
+    QCoro::Task<ItemsResult> searchItems(QString searchTerm,
+                                         std::optional<QStringList> includeItemTypes = std::nullopt,
+                                         CancelToken cancelToken = {});
+    QCoro::Task<ItemsResult> getSearchSuggestions(CancelToken cancelToken = {});
+    QCoro::Task<QStringList> getGenres(QString libraryId, CancelToken cancelToken = {});
+    QCoro::Task<QStringList> getStudios(QString libraryId, CancelToken cancelToken = {});
+
+    // ---- Users, sign-in and session ----
+    QCoro::Task<AuthResult> authenticate(QString username, QString password);
+    QCoro::Task<QList<PublicUser>> getPublicUsers();
+    QCoro::Task<PublicSystemInfo> getPublicSystemInfo();
+    QCoro::Task<> logout();
+    QCoro::Task<> reportCapabilities();
+    QCoro::Task<Json> getUserConfiguration();
+    QCoro::Task<> updateUserConfiguration(Json configuration);
+    QCoro::Task<Json> getDisplayPreferences(QString preferencesId);
+    QCoro::Task<> updateDisplayPreferences(Json preferences, QString preferencesId);
+    QCoro::Task<> updateUserPassword(QString currentPassword, QString newPassword);
+    QCoro::Task<> updateUserName(QString name);
+    QCoro::Task<> uploadUserImage(QByteArray imageBytes, QString contentType);
+    QCoro::Task<> deleteUserImage();
+
+    // ---- Playback information and reports ----
+    QCoro::Task<PlaybackInfo> getPlaybackInfo(QString itemId, CancelToken cancelToken = {});
+    QCoro::Task<> reportPlaybackStart(QString itemId, QString mediaSourceId, std::optional<QString> playSessionId,
+                                      PlaybackStartOptions options = {});
+    QCoro::Task<> reportPlaybackProgress(QString itemId, QString mediaSourceId, qint64 positionTicks, bool isPaused,
+                                         QString playMethod, std::optional<QString> playSessionId,
+                                         std::optional<int> audioStreamIndex, std::optional<int> subtitleStreamIndex);
+    QCoro::Task<> reportPlaybackStopped(QString itemId, QString mediaSourceId, std::optional<QString> playSessionId,
+                                        qint64 positionTicks);
+    QCoro::Task<> markPlayed(QString itemId, bool played, CancelToken cancelToken = {});
+    QCoro::Task<> toggleFavorite(QString itemId, bool favorite, CancelToken cancelToken = {});
+
+    // ---- Addresses (built, not requested) ----
+    QString getStreamUrl(const QString &itemId, const QString &container, const QString &mediaSourceId,
+                         const std::optional<QString> &playSessionId, std::optional<int> audioStreamIndex = std::nullopt,
+                         std::optional<qint64> startTimeTicks = std::nullopt) const;
+    QString getSubtitleStreamUrl(const QString &itemId, const QString &mediaSourceId, int subtitleStreamIndex) const;
+    QString getOptimizedImageUrl(const QString &itemId, const std::optional<QString> &imageTag,
+                                 const QString &imageType = QStringLiteral("Primary"),
+                                 std::optional<int> index = std::nullopt) const;
+    QString getUserImageUrl() const;
+    QString getPublicUserImageUrl(const QString &userId) const;
+
+    // ---- Transport ----
+    // Sends one request through the hooks (identity headers, redirects, error
+    // logging, retries). Answers below 500 are returned whatever their status.
+    QCoro::Task<HttpResponse> send(HttpRequest request);
+    // The full address of a request: baseUrl + path + query.
+    QString buildUrl(const HttpRequest &request) const;
+
+    // The exceptions for transport failures.
+    static EmbyException handleError(const HttpFailure &failure);
+    static EmbyException handleAuthError(const HttpFailure &failure);
+    [[noreturn]] static void handlePlaybackError(const QString &errorCode);
+
+    // Percent-encodes one path segment (an id, a tag, a name).
+    static QString pathSegment(const QString &value);
+
+    const RetryInterceptor &retryInterceptor() const { return m_retry; }
+    const EmbyApiOptions &options() const { return m_options; }
+
+private:
+    QCoro::Task<HttpResponse> attempt(const HttpRequest &request);
+    QCoro::Task<HttpResponse> transport(const HttpRequest &request, const QString &url);
+    const QString &requireUser() const;
+    QCoro::Task<HttpResponse> get(QString path, QueryParams query, CancelToken token);
+    QCoro::Task<HttpResponse> sendJson(QByteArray method, QString path, QueryParams query, std::optional<Json> body,
+                                       CancelToken token = {});
+    // Sends a change and fails unless the server answered 2xx.
+    QCoro::Task<HttpResponse> sendChange(HttpRequest request);
+    QCoro::Task<ItemsResult> getItemsResult(QString path, QueryParams query, CancelToken token, bool strict);
+    QCoro::Task<PersonDetail> personFallback(QString personId, QString fields);
+
+    EmbyApiOptions m_options;
+    RetryInterceptor m_retry;
+    std::unique_ptr<QNetworkAccessManager> m_nam;
+};
+
+} // namespace noxa

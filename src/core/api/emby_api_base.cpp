@@ -1,0 +1,444 @@
+#include "core/api/emby_api.h"
+
+#include "core/logging/app_logger.h"
+
+#include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QUuid>
+
+#include <stdexcept>
+
+namespace noxa {
+
+namespace {
+
+ModuleLogger &log() { return AppLogger::emby(); }
+
+bool isJsonContentType(const QByteArray &contentType) {
+    const QByteArray type = contentType.split(';').first().trimmed().toLower();
+    return type == "application/json" || type == "text/json" || type.endsWith("+json");
+}
+
+int effectivePort(const QUrl &url) {
+    return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+}
+
+bool sameOrigin(const QUrl &a, const QUrl &b) {
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && effectivePort(a) == effectivePort(b);
+}
+
+HttpFailureKind kindOf(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+        return HttpFailureKind::ConnectionError;
+    case QNetworkReply::SslHandshakeFailedError:
+        return HttpFailureKind::BadCertificate;
+    case QNetworkReply::TimeoutError:
+        return HttpFailureKind::ConnectionTimeout;
+    case QNetworkReply::OperationCanceledError:
+        return HttpFailureKind::Cancelled;
+    default:
+        return HttpFailureKind::Unclassified;
+    }
+}
+
+// Network-layer, proxy and protocol errors: the answer, if any, is unusable.
+bool isTransportError(QNetworkReply::NetworkError error) {
+    const int code = int(error);
+    return (code >= 1 && code < 200) || (code >= 300 && code < 400);
+}
+
+} // namespace
+
+EmbyApi::EmbyApi(QString deviceIdIn, QString deviceNameIn, const QString &serverUrl, EmbyApiOptions options,
+                 QObject *parent)
+    : QObject(parent), baseUrl(normalizeServerUrl(serverUrl, /*allowEmpty=*/true)), deviceId(std::move(deviceIdIn)),
+      deviceName(std::move(deviceNameIn)), m_options(std::move(options)), m_retry(m_options.retry),
+      m_nam(std::make_unique<QNetworkAccessManager>()) {
+    if (!m_options.clock)
+        m_options.clock = Clock::system();
+    m_nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+EmbyApi::~EmbyApi() = default;
+
+void EmbyApi::updateServerUrl(const QString &address) {
+    baseUrl = normalizeServerUrl(address, /*allowEmpty=*/false);
+}
+
+QString EmbyApi::generateDeviceId() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QString EmbyApi::normalizeServerUrl(const QString &address, bool allowEmpty) {
+    QString url = address.trimmed();
+    if (url.isEmpty()) {
+        if (allowEmpty)
+            return QString();
+        throw std::invalid_argument("服务器地址不能为空");
+    }
+    // A scheme typed in capitals ("HTTP://host") is still a scheme.
+    if (!url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&
+        !url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        url.prepend(QLatin1String("https://"));
+    if (url.endsWith(QLatin1Char('/')))
+        url.chop(1);
+    const QString lower = url.toLower();
+    if (lower.endsWith(QLatin1String("/emby")) || lower.endsWith(QLatin1String("/mediabrowser")))
+        return url;
+    return url + QLatin1String("/emby");
+}
+
+QString EmbyApi::pathSegment(const QString &value) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+QString EmbyApi::buildUrl(const HttpRequest &request) const {
+    QString url;
+    if (!request.absoluteUrl.isEmpty()) {
+        url = request.absoluteUrl;
+    } else {
+        url = baseUrl + request.path;
+        // Collapse doubled slashes after the scheme.
+        const int schemeEnd = url.indexOf(QLatin1String("://"));
+        const int from = schemeEnd < 0 ? 0 : schemeEnd + 3;
+        QString rest = url.mid(from);
+        while (rest.contains(QLatin1String("//")))
+            rest.replace(QLatin1String("//"), QLatin1String("/"));
+        url = url.left(from) + rest;
+    }
+    if (!request.query.empty()) {
+        QStringList parts;
+        parts.reserve(qsizetype(request.query.size()));
+        for (const auto &[key, value] : request.query) {
+            QString part = QString::fromLatin1(QUrl::toPercentEncoding(key));
+            if (value)
+                part += QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(*value));
+            parts.append(part);
+        }
+        url += (url.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) + parts.join(QLatin1Char('&'));
+    }
+    return url;
+}
+
+QCoro::Task<HttpResponse> EmbyApi::send(HttpRequest request) {
+    for (;;) {
+        std::optional<HttpFailure> failure;
+        try {
+            co_return co_await attempt(request);
+        } catch (HttpFailure &f) {
+            failure.emplace(std::move(f));
+        }
+        // Error hook: every failure is logged before the retry policy sees it.
+        const auto status = failure->status();
+        log().error((status ? QString::number(*status) : QStringLiteral("null")) + QLatin1Char(' ') +
+                        buildUrl(failure->request()),
+                    failure->underlying().isEmpty() ? failure->description() : failure->underlying());
+        const int n = request.retryCount;
+        if (!m_retry.shouldRetry(*failure, n))
+            throw *failure;
+        const auto delay = m_retry.calculateDelay(n);
+        const auto delayMs = std::chrono::duration_cast<std::chrono::milliseconds>(delay);
+        log().warning(QStringLiteral("请求失败，%1/%2 次重试: %3，延迟 %4ms")
+                          .arg(n + 1)
+                          .arg(m_retry.options().maxRetries)
+                          .arg(request.absoluteUrl.isEmpty() ? request.path : request.absoluteUrl)
+                          .arg(delayMs.count()));
+        co_await m_options.clock->delay(delayMs);
+        request.retryCount = n + 1;
+    }
+}
+
+QCoro::Task<HttpResponse> EmbyApi::attempt(const HttpRequest &request) {
+    const QString url = buildUrl(request);
+    log().debug(QString::fromLatin1(request.method) + QLatin1Char(' ') + url);
+    HttpResponse response = co_await transport(request, url);
+    log().debug(QString::number(response.status) + QLatin1Char(' ') + url);
+
+    const bool safeMethod = request.method == "GET" || request.method == "HEAD";
+    if ((response.status == 301 || response.status == 302) && !safeMethod) {
+        const QByteArray location = response.header("location");
+        if (!location.isEmpty()) {
+            const QString loc = QString::fromUtf8(location);
+            log().info(QStringLiteral("跟随重定向: ") + loc);
+            const QUrl from(url);
+            const QUrl target = loc.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+                                        loc.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)
+                                    ? QUrl(loc)
+                                    : QUrl(baseUrl + loc);
+            // The token and body must not travel to another host, nor over plain http.
+            if (!target.isValid() || !sameOrigin(from, target))
+                throw HttpFailure(HttpFailureKind::Unclassified, request,
+                                  QStringLiteral("拒绝跟随到其他来源的重定向: ") + target.host());
+            if (request.redirectHops >= m_options.maxRedirects)
+                throw HttpFailure(HttpFailureKind::Unclassified, request, QStringLiteral("重定向次数过多"));
+            HttpRequest next;
+            next.method = request.method;
+            next.absoluteUrl = target.toString(QUrl::FullyEncoded);
+            next.jsonBody = request.jsonBody;
+            next.rawBody = request.rawBody;
+            next.contentType = request.contentType;
+            next.redirectHops = request.redirectHops + 1;
+            co_return co_await send(std::move(next));
+        }
+    }
+    co_return response;
+}
+
+QCoro::Task<HttpResponse> EmbyApi::transport(const HttpRequest &request, const QString &url) {
+    if (request.cancelToken.isCancelled())
+        throw HttpFailure(HttpFailureKind::Cancelled, request, QStringLiteral("请求已取消"));
+
+    QNetworkRequest req{QUrl(url, QUrl::TolerantMode)};
+    for (const auto &[name, value] : request.headers)
+        req.setRawHeader(name, value);
+    // Identity headers, read afresh for every attempt so a retry carries the current token.
+    req.setRawHeader("Accept", "application/json");
+    req.setRawHeader("X-Emby-Client", kClientName);
+    req.setRawHeader("X-Emby-Device-Name", deviceName.toUtf8());
+    req.setRawHeader("X-Emby-Device-Id", deviceId.toUtf8());
+    req.setRawHeader("X-Emby-Client-Version", kClientVersion);
+    if (accessToken)
+        req.setRawHeader("X-Emby-Token", accessToken->toUtf8());
+
+    QByteArray body;
+    const bool hasBody = request.jsonBody || request.rawBody;
+    if (request.jsonBody) {
+        body = QByteArray::fromStdString(request.jsonBody->dump(-1, ' ', false, Json::error_handler_t::replace));
+        if (!req.hasRawHeader("Content-Type"))
+            req.setRawHeader("Content-Type", "application/json");
+    } else if (request.rawBody) {
+        body = *request.rawBody;
+        if (!req.hasRawHeader("Content-Type"))
+            req.setRawHeader("Content-Type", request.contentType.isEmpty() ? QByteArray("application/json")
+                                                                           : request.contentType);
+    }
+
+    const bool safeMethod = request.method == "GET" || request.method == "HEAD";
+    if (safeMethod) {
+        req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+        req.setMaximumRedirectsAllowed(m_options.maxRedirects);
+    } else {
+        req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    }
+    req.setTransferTimeout(0);
+
+    QNetworkReply *raw = hasBody || !safeMethod ? m_nam->sendCustomRequest(req, request.method, body)
+                                                : m_nam->sendCustomRequest(req, request.method);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(raw, [](QNetworkReply *r) { r->deleteLater(); });
+
+    enum class Abort { None, Cancelled, ConnectTimeout, ReceiveTimeout };
+    auto abortReason = std::make_shared<Abort>(Abort::None);
+
+    QTimer connectTimer;
+    connectTimer.setSingleShot(true);
+    QTimer receiveTimer;
+    receiveTimer.setSingleShot(true);
+    QObject::connect(&connectTimer, &QTimer::timeout, raw, [raw, abortReason] {
+        *abortReason = Abort::ConnectTimeout;
+        raw->abort();
+    });
+    QObject::connect(&receiveTimer, &QTimer::timeout, raw, [raw, abortReason] {
+        *abortReason = Abort::ReceiveTimeout;
+        raw->abort();
+    });
+    const auto receiving = [&connectTimer, &receiveTimer, this] {
+        connectTimer.stop();
+        receiveTimer.start(m_options.receiveTimeout);
+    };
+    QObject::connect(raw, &QNetworkReply::requestSent, &receiveTimer, receiving);
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, &receiveTimer, receiving);
+    QObject::connect(raw, &QNetworkReply::readyRead, &receiveTimer, receiving);
+    QObject::connect(raw, &QNetworkReply::redirected, &receiveTimer, [&connectTimer, &receiveTimer, this] {
+        receiveTimer.stop();
+        connectTimer.start(m_options.connectTimeout);
+    });
+    QObject::connect(raw, &QNetworkReply::uploadProgress, &receiveTimer, [&connectTimer](qint64 sent, qint64) {
+        if (sent > 0)
+            connectTimer.stop();
+    });
+    connectTimer.start(m_options.connectTimeout);
+    const auto cancelConnection = request.cancelToken.onCancel(raw, [raw, abortReason] {
+        *abortReason = Abort::Cancelled;
+        raw->abort();
+    });
+
+    if (!raw->isFinished())
+        co_await raw;
+    connectTimer.stop();
+    receiveTimer.stop();
+    QObject::disconnect(cancelConnection);
+
+    const auto error = raw->error();
+    switch (*abortReason) {
+    case Abort::Cancelled:
+        throw HttpFailure(HttpFailureKind::Cancelled, request, QStringLiteral("请求已取消"));
+    case Abort::ConnectTimeout:
+        throw HttpFailure(HttpFailureKind::ConnectionTimeout, request,
+                          QStringLiteral("连接超过 %1 ms 未建立").arg(m_options.connectTimeout.count()));
+    case Abort::ReceiveTimeout:
+        throw HttpFailure(HttpFailureKind::ReceiveTimeout, request,
+                          QStringLiteral("超过 %1 ms 未收到数据").arg(m_options.receiveTimeout.count()));
+    case Abort::None:
+        break;
+    }
+
+    const QVariant statusAttr = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!statusAttr.isValid() || isTransportError(error)) {
+        const HttpFailureKind kind =
+            error == QNetworkReply::NoError ? HttpFailureKind::BadResponse : kindOf(error);
+        const bool socketLike = kind == HttpFailureKind::ConnectionError || kind == HttpFailureKind::BadCertificate;
+        throw HttpFailure(kind, request, raw->errorString(), std::nullopt,
+                          QStringLiteral("QNetworkReply::NetworkError(%1)").arg(int(error)), socketLike);
+    }
+
+    HttpResponse response;
+    response.status = statusAttr.toInt();
+    response.url = url;
+    for (const auto &pair : raw->rawHeaderPairs())
+        response.headers.emplace_back(pair.first, pair.second);
+    response.raw = raw->readAll();
+
+    if (isJsonContentType(response.header("Content-Type"))) {
+        response.isJson = true;
+        if (response.raw.trimmed().isEmpty()) {
+            response.json = nullptr;
+        } else {
+            try {
+                response.json = Json::parse(response.raw.constBegin(), response.raw.constEnd());
+            } catch (const std::exception &e) {
+                throw HttpFailure(HttpFailureKind::Unclassified, request,
+                                  QStringLiteral("无法解析服务器返回的 JSON: ") + QString::fromUtf8(e.what()),
+                                  std::nullopt, QString::fromUtf8(e.what()));
+            }
+        }
+    } else {
+        response.text = QString::fromUtf8(response.raw);
+    }
+
+    if (response.status >= 500)
+        throw HttpFailure(HttpFailureKind::BadResponse, request,
+                          QStringLiteral("服务器返回状态码 %1").arg(response.status), std::move(response));
+    co_return response;
+}
+
+EmbyException EmbyApi::handleError(const HttpFailure &failure) {
+    switch (failure.kind()) {
+    case HttpFailureKind::ConnectionTimeout:
+    case HttpFailureKind::SendTimeout:
+    case HttpFailureKind::ReceiveTimeout:
+        return EmbyException(QStringLiteral("连接超时，请检查网络"));
+    case HttpFailureKind::ConnectionError:
+        return EmbyException(QStringLiteral("无法连接服务器"));
+    default:
+        return EmbyException(QStringLiteral("请求失败：") +
+                             (failure.description().isEmpty() ? QStringLiteral("null") : failure.description()));
+    }
+}
+
+EmbyException EmbyApi::handleAuthError(const HttpFailure &failure) {
+    const auto status = failure.status();
+    if (status && (*status == 500 || *status == 502 || *status == 503))
+        return EmbyException(QStringLiteral("服务器内部错误，请稍后重试"));
+    switch (failure.kind()) {
+    case HttpFailureKind::ConnectionTimeout:
+    case HttpFailureKind::SendTimeout:
+    case HttpFailureKind::ReceiveTimeout:
+        return EmbyException(QStringLiteral("连接超时，请检查网络或服务器地址"));
+    case HttpFailureKind::ConnectionError:
+        return EmbyException(QStringLiteral("无法连接到服务器，请检查服务器地址"));
+    case HttpFailureKind::BadResponse: {
+        const auto &resp = failure.response();
+        if (resp && !resp->isJson && resp->text.contains(QLatin1String("<html")))
+            return EmbyException(QStringLiteral("服务器返回格式错误，可能是服务器地址不正确"));
+        return EmbyException(QStringLiteral("服务器响应异常（状态码: ") +
+                             (status ? QString::number(*status) : QStringLiteral("未知")) + QStringLiteral("）"));
+    }
+    default:
+        return EmbyException(QStringLiteral("登录失败：") + failure.description());
+    }
+}
+
+void EmbyApi::handlePlaybackError(const QString &code) {
+    if (code == QLatin1String("NotAllowed"))
+        throw EmbyException(QStringLiteral("没有播放权限"));
+    if (code == QLatin1String("NoCompatibleStream"))
+        throw EmbyException(QStringLiteral("服务器没有兼容的流媒体格式，请检查视频文件或转码设置"));
+    if (code == QLatin1String("RateLimitExceeded"))
+        throw EmbyException(QStringLiteral("请求过于频繁，请稍后重试"));
+    throw EmbyException(QStringLiteral("播放信息获取失败: ") + code);
+}
+
+const QString &EmbyApi::requireUser() const {
+    if (!userId)
+        throw EmbyException(QStringLiteral("User not authenticated"));
+    return *userId;
+}
+
+QCoro::Task<HttpResponse> EmbyApi::get(QString path, QueryParams query, CancelToken token) {
+    HttpRequest req;
+    req.method = "GET";
+    req.path = std::move(path);
+    req.query = std::move(query);
+    req.cancelToken = std::move(token);
+    try {
+        co_return co_await send(std::move(req));
+    } catch (const HttpFailure &f) {
+        throw handleError(f);
+    }
+}
+
+QCoro::Task<HttpResponse> EmbyApi::sendJson(QByteArray method, QString path, QueryParams query,
+                                            std::optional<Json> body, CancelToken token) {
+    HttpRequest req;
+    req.method = std::move(method);
+    req.path = std::move(path);
+    req.query = std::move(query);
+    req.jsonBody = std::move(body);
+    req.cancelToken = std::move(token);
+    try {
+        co_return co_await send(std::move(req));
+    } catch (const HttpFailure &f) {
+        throw handleError(f);
+    }
+}
+
+QCoro::Task<HttpResponse> EmbyApi::sendChange(HttpRequest request) {
+    HttpResponse response;
+    try {
+        response = co_await send(std::move(request));
+    } catch (const HttpFailure &f) {
+        throw handleError(f);
+    }
+    if (!response.isSuccess()) {
+        // A refusal is not a success: say so instead of completing as if done.
+        QString detail = response.bodyText().trimmed();
+        if (response.isJson && response.json.is_object()) {
+            if (const Json *m = json::present(response.json, "Message"); m && m->is_string())
+                detail = json::toQString(m->get_ref<const std::string &>());
+        }
+        if (detail.size() > 200 || detail.contains(QLatin1String("<html"), Qt::CaseInsensitive))
+            detail.clear();
+        throw EmbyException(QStringLiteral("服务器拒绝了请求（状态码: %1）").arg(response.status) +
+                            (detail.isEmpty() ? QString() : QStringLiteral("：") + detail));
+    }
+    co_return response;
+}
+
+} // namespace noxa

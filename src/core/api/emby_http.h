@@ -1,0 +1,98 @@
+#pragma once
+
+#include "core/api/models/json_read.h"
+#include "core/utils/cancel_token.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace noxa {
+
+// Query parameters in the order they are written. A value of nullopt is sent
+// as the bare key (no "=").
+using QueryParams = std::vector<std::pair<QString, std::optional<QString>>>;
+
+// One request of the client, as an operation describes it. It travels
+// unchanged through redirects and retries; only `retryCount` grows.
+struct HttpRequest {
+    QByteArray method = "GET";
+    QString path;                 // relative to the server address, as the operation gave it
+    QString absoluteUrl;          // set instead of `path` for a redirect target
+    QueryParams query;
+    std::optional<Json> jsonBody; // sent as application/json
+    std::optional<QByteArray> rawBody;
+    QByteArray contentType;       // for rawBody; application/json when empty
+    std::vector<std::pair<QByteArray, QByteArray>> headers; // per-request headers
+    CancelToken cancelToken;
+    int retryCount = 0;
+    int redirectHops = 0;
+};
+
+// An answer of the server (any status below 500). The body is decoded to
+// JSON when the content type is a JSON type, else kept as text.
+struct HttpResponse {
+    int status = 0;
+    QString url;
+    std::vector<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray raw;
+    bool isJson = false;
+    Json json;       // valid when isJson
+    QString text;    // the body as text when !isJson
+
+    QByteArray header(const QByteArray &name) const; // first value, name compared ignoring case
+    bool isSuccess() const { return status >= 200 && status < 300; }
+    // The body's JSON kind for log lines: "Map", "List", "String", …
+    QString bodyTypeName() const;
+    QString bodyText() const;
+};
+
+enum class HttpFailureKind {
+    ConnectionTimeout,
+    SendTimeout,
+    ReceiveTimeout,
+    BadCertificate,
+    BadResponse,
+    Cancelled,
+    ConnectionError,
+    Unclassified,
+};
+
+// A failure of the transport: no answer, or an answer with status 500 and up.
+class HttpFailure : public std::exception {
+public:
+    HttpFailure(HttpFailureKind kind, HttpRequest request, QString description,
+                std::optional<HttpResponse> response = std::nullopt, QString underlying = {},
+                bool socketOrTlsError = false);
+
+    HttpFailureKind kind() const { return m_kind; }
+    const HttpRequest &request() const { return m_request; }
+    HttpRequest &request() { return m_request; }
+    const std::optional<HttpResponse> &response() const { return m_response; }
+    // A readable description; never holds the access token.
+    const QString &description() const { return m_description; }
+    const QString &underlying() const { return m_underlying; }
+    bool isSocketOrTlsError() const { return m_socketOrTls; }
+    std::optional<int> status() const {
+        return m_response ? std::optional<int>(m_response->status) : std::nullopt;
+    }
+    const char *what() const noexcept override { return m_what.c_str(); }
+
+    static QString kindName(HttpFailureKind kind);
+
+private:
+    HttpFailureKind m_kind;
+    HttpRequest m_request;
+    QString m_description;
+    std::optional<HttpResponse> m_response;
+    QString m_underlying;
+    bool m_socketOrTls;
+    std::string m_what;
+};
+
+} // namespace noxa

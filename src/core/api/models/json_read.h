@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace noxa {
+
+// The server's JSON keeps its key order and tells integers from reals, which
+// both matter here (ordered request bodies, "RunTimeTicks": 1.5 must fail).
+using Json = nlohmann::ordered_json;
+
+// A value of the wrong JSON type in a server record. It carries no user
+// message: callers treat it as a failed read, not as something to show.
+class JsonTypeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Pairs of optional text maps keep the server's order; QMap would sort them.
+using TextPairs = std::vector<std::pair<QString, QString>>;
+
+namespace json {
+
+inline QString toQString(const std::string &s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+inline std::string toStd(const QString &s) { return s.toStdString(); }
+
+// Member lookup with exact (case-sensitive) key comparison. Returns null for a
+// missing member or when `obj` is not an object.
+const Json *member(const Json &obj, std::string_view key);
+
+// Member that is present and not JSON null.
+inline const Json *present(const Json &obj, std::string_view key) {
+    const Json *v = member(obj, key);
+    return (v && !v->is_null()) ? v : nullptr;
+}
+
+// The "text form" of any JSON value: strings as they are, numbers and flags in
+// their plain decimal/literal form, null as "null", containers as compact JSON.
+QString textForm(const Json &v);
+
+// text, default given: a missing or null value gives the default; a present
+// value must be a string.
+QString text(const Json &obj, std::string_view key, const QString &def = QString());
+// optional text / integer / flag: missing or null leaves it absent; a present
+// value must be a string / an integer written without fraction / a boolean.
+std::optional<QString> optText(const Json &obj, std::string_view key);
+std::optional<qint64> optInt(const Json &obj, std::string_view key);
+std::optional<bool> optFlag(const Json &obj, std::string_view key);
+// integer with a default; a present value must be an integer.
+qint64 integer(const Json &obj, std::string_view key, qint64 def = 0);
+// flag with a default; a present value must be a boolean.
+bool flag(const Json &obj, std::string_view key, bool def = false);
+// optional real: any number is taken; anything else leaves it absent (never fails).
+std::optional<double> optReal(const Json &obj, std::string_view key);
+// optional number: a present, non-null value must be a number.
+std::optional<double> optNumber(const Json &obj, std::string_view key);
+
+// The same readers on a value that was already looked up (null = missing).
+QString textValue(const Json *v, std::string_view key, const QString &def = QString());
+std::optional<QString> optTextValue(const Json *v, std::string_view key);
+std::optional<qint64> optIntValue(const Json *v, std::string_view key);
+std::optional<bool> optFlagValue(const Json *v, std::string_view key);
+
+// PascalCase key first, then its lowerCamel twin when the first is missing or null.
+inline const Json *eitherKey(const Json &obj, std::string_view pascal, std::string_view camel) {
+    if (const Json *v = present(obj, pascal))
+        return v;
+    return member(obj, camel);
+}
+
+// Member `type` of the "ImageTags" object. A present, non-null ImageTags must
+// be an object (the read fails otherwise) unless `lenient` is set.
+std::optional<QString> imageTag(const Json &obj, std::string_view type, bool lenient = false);
+// First element of array `key` as text; nothing for a missing, non-array or empty value.
+std::optional<QString> firstOf(const Json &obj, std::string_view key);
+
+// optional list of records: each element read with `read`; a non-object
+// element is read as an empty object; a missing or non-array value is absent.
+template <typename R, typename F>
+std::optional<QList<R>> optList(const Json &obj, std::string_view key, F &&read) {
+    const Json *v = member(obj, key);
+    if (!v || !v->is_array())
+        return std::nullopt;
+    static const Json empty = Json::object();
+    QList<R> out;
+    out.reserve(qsizetype(v->size()));
+    for (const Json &e : *v)
+        out.append(read(e.is_object() ? e : empty));
+    return out;
+}
+
+// optional list of text: each element in its text form.
+std::optional<QStringList> optTextList(const Json &obj, std::string_view key);
+
+// ISO 8601 date and time; a zone designator gives a UTC date-time, none a local
+// one with the clock reading as written. Any fraction length; nothing on failure.
+std::optional<QDateTime> parseIsoDateTime(const QString &text);
+
+} // namespace json
+} // namespace noxa

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/utils/clock.h"
+
+#include <QObject>
+
+#include <QCoroSignal>
+#include <QCoroTask>
+
+#include <exception>
+#include <memory>
+#include <optional>
+
+namespace noxa {
+
+class CompletionSignal : public QObject {
+    Q_OBJECT
+signals:
+    void done();
+};
+
+namespace detail {
+template <typename T>
+struct TimeoutState {
+    std::optional<T> value;
+    std::exception_ptr error;
+    bool finished = false;
+    std::unique_ptr<CompletionSignal> signal = std::make_unique<CompletionSignal>();
+};
+
+template <typename T>
+QCoro::Task<> runInto(QCoro::Task<T> task, std::shared_ptr<TimeoutState<T>> state) {
+    try {
+        state->value = co_await std::move(task);
+    } catch (...) {
+        state->error = std::current_exception();
+    }
+    state->finished = true;
+    emit state->signal->done();
+}
+} // namespace detail
+
+// Waits for `task` at most `limit` (as the clock counts time). On time-out
+// the task keeps running on its own and its result is dropped; its failure is
+// rethrown when it finishes in time.
+template <typename T>
+QCoro::Task<std::optional<T>> withTimeout(QCoro::Task<T> task, std::chrono::milliseconds limit,
+                                          std::shared_ptr<Clock> clock) {
+    auto state = std::make_shared<detail::TimeoutState<T>>();
+    detail::runInto(std::move(task), state);
+    if (!state->finished)
+        co_await qCoro(state->signal.get(), &CompletionSignal::done, clock->scaled(limit));
+    if (!state->finished)
+        co_return std::nullopt;
+    if (state->error)
+        std::rethrow_exception(state->error);
+    co_return std::move(state->value);
+}
+
+} // namespace noxa

@@ -1,0 +1,124 @@
+#include "core/danmu_api/utils/danmu_http_client.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+#include <QCoroNetworkReply>
+
+namespace noxa {
+
+DanmuHttpClient::DanmuHttpClient(DanmuHttpOptions options) : m_options(std::move(options)) {}
+
+DanmuHttpClient::~DanmuHttpClient() {
+    if (m_manager)
+        m_manager->deleteLater();
+}
+
+void DanmuHttpClient::setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive) {
+    m_options.connectTimeout = connect;
+    m_options.receiveTimeout = receive;
+}
+
+QNetworkAccessManager *DanmuHttpClient::manager() {
+    // Parented to the application so it never outlives the event loop it uses.
+    if (!m_manager)
+        m_manager = new QNetworkAccessManager(QCoreApplication::instance());
+    return m_manager;
+}
+
+QCoro::Task<HttpResult> DanmuHttpClient::get(QUrl url, HttpHeaders headers) {
+    HttpResult result;
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
+        result.errorText = QStringLiteral("invalid address: ") + url.toString();
+        co_return result;
+    }
+    QNetworkRequest request(url);
+    request.setTransferTimeout(int(m_options.receiveTimeout.count()));
+    for (const auto &[name, value] : m_options.defaultHeaders) {
+        const bool overridden = std::any_of(headers.begin(), headers.end(),
+                                            [&](const auto &h) { return h.first.compare(name, Qt::CaseInsensitive) == 0; });
+        if (!overridden)
+            request.setRawHeader(name, value);
+    }
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
+
+    QNetworkReply *reply = manager()->get(request);
+    // Until the request is on the wire, the connect time-out applies.
+    bool connectTimedOut = false;
+    auto *connectTimer = new QTimer(reply);
+    connectTimer->setSingleShot(true);
+    QObject::connect(connectTimer, &QTimer::timeout, reply, [reply, &connectTimedOut] {
+        connectTimedOut = true;
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::requestSent, connectTimer, &QTimer::stop);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, connectTimer, &QTimer::stop);
+    connectTimer->start(m_options.connectTimeout);
+
+    co_await reply;
+    connectTimer->stop();
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && status.toInt() > 0) {
+        result.status = status.toInt();
+        result.body = reply->readAll();
+    } else if (connectTimedOut) {
+        result.errorText = QStringLiteral("connect time-out");
+    } else if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError) {
+        result.errorText = QStringLiteral("receive time-out");
+    } else {
+        result.errorText = reply->errorString();
+    }
+    reply->deleteLater();
+    co_return result;
+}
+
+QByteArray encodeFormComponent(const QString &text) {
+    static const char hex[] = "0123456789ABCDEF";
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray out;
+    out.reserve(utf8.size() * 3);
+    for (char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'
+            || c == '.' || c == '!' || c == '~' || c == '*' || c == '\'' || c == '(' || c == ')') {
+            out.append(char(c));
+        } else if (c == ' ') {
+            out.append('+');
+        } else {
+            out.append('%');
+            out.append(hex[c >> 4]);
+            out.append(hex[c & 0xF]);
+        }
+    }
+    return out;
+}
+
+QString encodeFormQuery(const QList<QPair<QString, QString>> &items) {
+    QByteArray q;
+    for (const auto &[k, v] : items) {
+        if (!q.isEmpty())
+            q.append('&');
+        q.append(encodeFormComponent(k));
+        q.append('=');
+        q.append(encodeFormComponent(v));
+    }
+    return QString::fromLatin1(q);
+}
+
+QUrl buildUrl(const QString &base, const QString &path, const QList<QPair<QString, QString>> &items) {
+    QUrl url(base, QUrl::StrictMode);
+    QString p = url.path();
+    while (p.endsWith(QLatin1Char('/')))
+        p.chop(1);
+    url.setPath(p + path, QUrl::DecodedMode);
+    if (!items.isEmpty())
+        url.setQuery(encodeFormQuery(items), QUrl::StrictMode);
+    return url;
+}
+
+} // namespace noxa

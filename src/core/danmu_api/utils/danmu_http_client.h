@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <chrono>
+
+class QNetworkAccessManager;
+
+namespace noxa {
+
+using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+// What one GET gave: an HTTP status with its body, or a transport failure
+// (no status: refused, reset, time-out, bad address).
+struct HttpResult {
+    int status = 0;
+    QByteArray body;
+    QString errorText;
+
+    bool hasStatus() const { return status > 0; }
+    bool isSuccess() const { return status >= 200 && status < 300; }
+};
+
+struct DanmuHttpOptions {
+    std::chrono::milliseconds connectTimeout{10000};
+    std::chrono::milliseconds receiveTimeout{10000};
+    HttpHeaders defaultHeaders;
+};
+
+// The small HTTP layer every comment source sends through: one network
+// manager per client, connect and receive time-outs, default headers that a
+// request's own headers replace by name. It never throws; callers decide what
+// a status means.
+class DanmuHttpClient {
+public:
+    explicit DanmuHttpClient(DanmuHttpOptions options);
+    ~DanmuHttpClient();
+    DanmuHttpClient(const DanmuHttpClient &) = delete;
+    DanmuHttpClient &operator=(const DanmuHttpClient &) = delete;
+
+    QCoro::Task<HttpResult> get(QUrl url, HttpHeaders headers = {});
+
+    const DanmuHttpOptions &options() const { return m_options; }
+    void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive);
+
+private:
+    QNetworkAccessManager *manager();
+
+    DanmuHttpOptions m_options;
+    QPointer<QNetworkAccessManager> m_manager;
+};
+
+// Percent-encodes one query component the way HTML forms do: ASCII letters,
+// digits and - _ . ! ~ * ' ( ) stay, a space becomes "+", every other UTF-8
+// byte becomes "%" and two upper-case hex digits.
+QByteArray encodeFormComponent(const QString &text);
+
+// Builds "k1=v1&k2=v2" from ordered pairs with encodeFormComponent.
+QString encodeFormQuery(const QList<QPair<QString, QString>> &items);
+
+// `base` (an address that may carry a path prefix) + `path`, with `items` as
+// its query, each key and value percent-encoded. Keeps the order of `items`.
+QUrl buildUrl(const QString &base, const QString &path, const QList<QPair<QString, QString>> &items = {});
+
+} // namespace noxa

@@ -1,0 +1,87 @@
+#include "core/l10n/app_localizations.h"
+
+#include "core/logging/app_logger.h"
+
+#include <QCoreApplication>
+#include <QQmlEngine>
+
+namespace noxa {
+
+std::optional<AppLocale> AppLocale::parse(const QString &stored) {
+    if (stored.isEmpty() || stored == QLatin1String("auto"))
+        return std::nullopt;
+    const auto parts = stored.split(QLatin1Char('_'));
+    if (parts.size() == 2)
+        return AppLocale{parts[0], parts[1]};
+    return AppLocale{stored, {}};
+}
+
+const QList<AppLocale> &AppLocalizations::supportedLocales() {
+    static const QList<AppLocale> locales = {
+        {QStringLiteral("en"), {}}, {QStringLiteral("zh"), {}}, {QStringLiteral("zh"), QStringLiteral("TW")},
+        {QStringLiteral("ja"), {}}, {QStringLiteral("ko"), {}}};
+    return locales;
+}
+
+bool AppLocalizations::isSupported(const QString &language) {
+    return language == QLatin1String("en") || language == QLatin1String("ja") || language == QLatin1String("ko") ||
+           language == QLatin1String("zh");
+}
+
+QString AppLocalizations::lookupAppLocalizations(const AppLocale &locale) {
+    if (!isSupported(locale.language))
+        throw UnsupportedLocaleError(
+            QStringLiteral("AppLocalizations.delegate failed to load unsupported locale \"%1\"")
+                .arg(locale.code())
+                .toStdString());
+    return locale.language;
+}
+
+QString AppLocalizations::resolveLanguage(const std::optional<AppLocale> &chosen, const QStringList &systemLanguages) {
+    if (chosen && isSupported(chosen->language))
+        return chosen->language;
+    // A chosen locale outside the list is resolved like the system's languages.
+    QStringList candidates;
+    if (chosen)
+        candidates << chosen->code();
+    candidates << systemLanguages;
+    for (const auto &tag : candidates) {
+        const QString language = tag.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();
+        if (isSupported(language))
+            return language;
+    }
+    return QStringLiteral("en");
+}
+
+Translations::Translations(QObject *parent) : QObject(parent) {}
+
+Translations::~Translations() {
+    if (m_translator)
+        QCoreApplication::removeTranslator(m_translator.get());
+}
+
+bool Translations::apply(const QString &language) {
+    if (language == m_language)
+        return true;
+    if (m_translator) {
+        QCoreApplication::removeTranslator(m_translator.get());
+        m_translator.reset();
+    }
+    bool ok = true;
+    if (language != QLatin1String("en")) {
+        auto translator = std::make_unique<QTranslator>();
+        ok = translator->load(QStringLiteral(":/i18n/noxa_%1.qm").arg(language));
+        if (ok) {
+            QCoreApplication::installTranslator(translator.get());
+            m_translator = std::move(translator);
+        } else {
+            AppLogger::ui().warning(QStringLiteral("Missing text table for language %1").arg(language));
+        }
+    }
+    m_language = language;
+    if (m_engine)
+        m_engine->retranslate();
+    return ok;
+}
+
+} // namespace noxa

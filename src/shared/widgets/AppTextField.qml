@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Controls
+import Noxa
+
+// A text input of the theme: filled, borderless until focused, then an
+// accent line inside the border.
+TextField {
+    id: control
+
+    leftPadding: Theme.inputPaddingH
+    rightPadding: Theme.inputPaddingH
+    topPadding: Theme.inputPaddingV
+    bottomPadding: Theme.inputPaddingV
+    font.family: Theme.fontFamily
+    font.pixelSize: Theme.fontSize(Theme.BodyLarge)
+    color: Theme.textPrimary
+    placeholderTextColor: Theme.inputHint
+    selectionColor: Theme.accent
+    selectedTextColor: Theme.onPrimary
+    selectByMouse: true
+
+    background: Rectangle {
+        radius: Theme.inputRadius
+        color: Theme.inputFilled ? Theme.inputFill : "transparent"
+        border.width: control.activeFocus ? Theme.inputFocusWidth : (Theme.inputFilled ? 0 : 1)
+        border.color: control.activeFocus ? Theme.accent : Theme.dividerColor
+    }
+}

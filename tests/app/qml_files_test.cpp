@@ -1,0 +1,43 @@
+#include "support/app_fixture.h"
+
+#include <QDirIterator>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace noxa;
+
+// Every QML file of the module compiles and instantiates without a single
+// warning or error, so a typo in a rarely shown page fails here, not in use.
+TEST(QmlFilesTest, EveryFileLoadsWithoutWarnings) {
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    test::ScopeFixture fixture;
+    fixture.makeScope();
+    QStringList files;
+    QDirIterator it(QStringLiteral(":/qt/qml/Noxa"), {QStringLiteral("*.qml")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    ASSERT_GE(files.size(), 5) << "the module's QML files are not in the resources";
+
+    for (const QString &file : files) {
+        test::WarningCollector warnings;
+        QQmlEngine engine;
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc") + file));
+        std::unique_ptr<QObject> object(component.create());
+        EXPECT_TRUE(object) << file.toStdString() << ": " << component.errorString().toStdString();
+        if (auto *item = qobject_cast<QQuickItem *>(object.get())) {
+            item->setSize(QSizeF(1280, 800));
+        }
+        QCoreApplication::processEvents();
+        object.reset();
+        EXPECT_TRUE(warnings.messages().isEmpty())
+            << file.toStdString() << ":\n" << warnings.messages().join(QLatin1Char('\n')).toStdString();
+    }
+}

@@ -1,0 +1,132 @@
+#include "core/api/danmaku_api.h"
+
+#include "core/danmu_api/utils/danmu_site_config.h"
+#include "support/danmaku_test_env.h"
+#include "support/log_capture.h"
+#include "support/stub_http_server.h"
+
+#include <QCoroTask>
+
+#include <gtest/gtest.h>
+
+using namespace noxa;
+using namespace noxa::test;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+class DanmakuApiTest : public DanmakuSettingsFixture {
+protected:
+    void SetUp() override {
+        DanmakuSettingsFixture::SetUp();
+        server.setHandler([this](const StubRequest &r) { return handle(r); });
+        DanmakuSettings::setCustomApiUrl(server.baseUrl() + "/api/v2//");
+    }
+
+    StubResponse handle(const StubRequest &r) {
+        if (r.path == "/api/v2/search/episodes")
+            return searchReply;
+        if (r.path.startsWith("/api/v2/comment/"))
+            return commentReply;
+        return StubResponse{404, "{}"};
+    }
+
+    StubHttpServer server;
+    StubResponse searchReply = StubResponse::json(Json::parse(R"({"animes": []})"));
+    StubResponse commentReply = StubResponse::json(Json::parse(R"({"count": 0, "comments": []})"));
+    LogCapture log;
+};
+
+} // namespace
+
+TEST_F(DanmakuApiTest, SearchSendsTitleAndOptionalEpisodeToTheTrimmedCustomAddress) {
+    searchReply = StubResponse::json(Json::parse(R"({"success": true, "animes": [
+        {"animeId": 1, "animeTitle": "进击的巨人", "typeDescription": "TV动画", "year": 2013, "imageUrl": "http://i",
+         "episodes": [{"episodeId": 1001, "episodeNumber": 1, "episodeTitle": "第1话"}]}]})"));
+    const auto r = QCoro::waitFor(DanmakuApi::searchEpisodes(QStringLiteral("进击的巨人 &=+"), 3));
+    ASSERT_TRUE(r.success);
+    ASSERT_EQ(r.animes.size(), 1u);
+    EXPECT_EQ(r.animes[0].year, 2013);
+    EXPECT_EQ(r.animes[0].episodes[0].episodeId, 1001);
+    ASSERT_EQ(server.requests().size(), 1);
+    const auto &req = server.requests()[0];
+    EXPECT_EQ(req.path, "/api/v2/search/episodes");
+    EXPECT_EQ(req.queryKeys(), QStringList({"anime", "episode"}));
+    EXPECT_EQ(req.query("anime"), "进击的巨人 &=+");
+    EXPECT_EQ(req.query("episode"), "3");
+
+    QCoro::waitFor(DanmakuApi::searchEpisodes(QStringLiteral("x")));
+    EXPECT_EQ(server.requests()[1].queryKeys(), QStringList({"anime"}));
+}
+
+TEST_F(DanmakuApiTest, SearchFailuresGiveUnsuccessfulEmptyAnswer) {
+    searchReply = StubResponse::json(Json::parse(R"({"animes": [{"episodes": [{"episodeNumber": "1"}]}]})"));
+    auto r = QCoro::waitFor(DanmakuApi::searchEpisodes(QStringLiteral("x")));
+    EXPECT_FALSE(r.success);
+    EXPECT_TRUE(r.animes.empty());
+    searchReply = StubResponse{500, "{}"};
+    EXPECT_FALSE(QCoro::waitFor(DanmakuApi::searchEpisodes(QStringLiteral("x"))).success);
+    searchReply = StubResponse{200, "[1,2]"};
+    EXPECT_FALSE(QCoro::waitFor(DanmakuApi::searchEpisodes(QStringLiteral("x"))).success);
+    searchReply = StubResponse{200, "{\"animes\": [{\"animeTitle\": \"\xff\"}]}"};
+    EXPECT_FALSE(QCoro::waitFor(DanmakuApi::searchEpisodes(QStringLiteral("x"))).success);
+    EXPECT_EQ(log.count("搜索弹幕失败: "), 4);
+    searchReply = StubResponse::json(Json::object());
+    r = QCoro::waitFor(DanmakuApi::searchEpisodes(QStringLiteral("x")));
+    EXPECT_TRUE(r.success);
+    EXPECT_TRUE(r.animes.empty());
+}
+
+TEST_F(DanmakuApiTest, CommentsAreReadInOrderWithTheirQuery) {
+    commentReply = StubResponse::json(Json::parse(R"({"count": 2, "comments": [
+        {"cid": 1, "p": "1.5,1,25,255,0,0,[BiliBili]u", "m": "a"},
+        {"cid": 2, "p": "0.5,5,25,16777215", "m": "b"}]})"));
+    const auto list = QCoro::waitFor(DanmakuApi::getComments(98765, 2));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].message, "a");
+    EXPECT_EQ(list[0].source, "BiliBili");
+    EXPECT_EQ(list[1].type, 5);
+    const auto &req = server.requests().last();
+    EXPECT_EQ(req.path, "/api/v2/comment/98765");
+    EXPECT_EQ(req.rawQuery, "withRelated=true&chConvert=2");
+}
+
+TEST_F(DanmakuApiTest, CommentFailuresGiveEmptyListAndOneWarning) {
+    commentReply = StubResponse::json(Json::object());
+    EXPECT_TRUE(QCoro::waitFor(DanmakuApi::getComments(1, 0)).empty());
+    EXPECT_EQ(log.count("获取弹幕失败"), 0);
+
+    commentReply = StubResponse{404, "{}"};
+    EXPECT_TRUE(QCoro::waitFor(DanmakuApi::getComments(7, 0)).empty());
+    EXPECT_EQ(log.count("获取弹幕失败: episodeId=7, "), 1);
+
+    // One malformed comment fails the whole list.
+    commentReply = StubResponse::json(Json::parse(R"({"comments": [{"m": "ok"}, {"m": 5}]})"));
+    EXPECT_TRUE(QCoro::waitFor(DanmakuApi::getComments(8, 0)).empty());
+    commentReply = StubResponse{200, "{\"comments\": [{\"m\": \"bad \xc3\x28\"}]}"};
+    EXPECT_TRUE(QCoro::waitFor(DanmakuApi::getComments(9, 0)).empty());
+    commentReply = StubResponse{200, "{\"comments\": [{\"m\": \"cut"};
+    EXPECT_TRUE(QCoro::waitFor(DanmakuApi::getComments(10, 0)).empty());
+    EXPECT_EQ(log.count("获取弹幕失败"), 4);
+}
+
+TEST_F(DanmakuApiTest, BaseAddressChoice) {
+    DanmakuSettings::setCustomApiUrl(std::nullopt);
+    DanmuSiteConfig::setText("dandan", "relay", "https://relay.example/");
+    DanmuSiteConfig::setText("dandan", "api_root", "https://api.example/api/v2");
+    EXPECT_EQ(DanmakuApi::baseUrl(), "https://relay.example/cors/https://api.example/api/v2");
+    DanmakuSettings::setCustomApiUrl(QStringLiteral("https://mine.example/v2///"));
+    EXPECT_EQ(DanmakuApi::baseUrl(), "https://mine.example/v2");
+
+    for (const char *bad : {"file:///etc/passwd", "mine.example/api", "ftp://x/y", "javascript:alert(1)"}) {
+        DanmakuSettings::setCustomApiUrl(QString::fromLatin1(bad));
+        EXPECT_EQ(DanmakuApi::baseUrl(), "https://relay.example/cors/https://api.example/api/v2") << bad;
+    }
+    EXPECT_EQ(log.count("自定义弹幕服务地址无效"), 4);
+}
+
+TEST_F(DanmakuApiTest, UnreachableServiceIsAFailureNotACrash) {
+    DanmakuSettings::setCustomApiUrl(QStringLiteral("http://127.0.0.1:1"));
+    EXPECT_FALSE(QCoro::waitFor(DanmakuApi::searchEpisodes(QStringLiteral("x"))).success);
+    EXPECT_TRUE(QCoro::waitFor(DanmakuApi::getComments(1, 0)).empty());
+}

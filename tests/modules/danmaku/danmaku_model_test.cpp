@@ -1,0 +1,126 @@
+#include "modules/danmaku/danmaku_model.h"
+#include "modules/danmaku/danmaku_search_response.h"
+#include "modules/danmaku/unified_search_result.h"
+
+#include <gtest/gtest.h>
+
+using namespace noxa;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+Danmaku read(const char *json) { return Danmaku::fromJson(Json::parse(json)); }
+
+} // namespace
+
+TEST(DanmakuFromJson, ReadsAllFieldsOfAFullComment) {
+    const Danmaku d = read(R"({"cid": 123, "p": "12.5,5,25,16711680,1,0,[BiliBili]abc", "m": "你好"})");
+    EXPECT_EQ(d.cid, "123");
+    EXPECT_EQ(d.message, "你好");
+    EXPECT_DOUBLE_EQ(d.time, 12.5);
+    EXPECT_EQ(d.type, 5);
+    EXPECT_EQ(d.color, QColor(255, 0, 0));
+    EXPECT_EQ(d.color.alpha(), 255);
+    EXPECT_EQ(d.source, "BiliBili");
+}
+
+TEST(DanmakuFromJson, MissingKeysGiveDefaults) {
+    const Danmaku d = read("{}");
+    EXPECT_EQ(d.cid, "");
+    EXPECT_EQ(d.message, "");
+    EXPECT_EQ(d.time, 0.0);
+    EXPECT_EQ(d.type, 1);
+    EXPECT_EQ(d.color, QColor(255, 255, 255));
+    EXPECT_EQ(d.source, "Unknown");
+}
+
+struct PCase {
+    const char *p;
+    double time;
+    int type;
+    QRgb rgb;
+    const char *source;
+};
+
+class DanmakuPField : public ::testing::TestWithParam<PCase> {};
+
+TEST_P(DanmakuPField, Reads) {
+    const auto &c = GetParam();
+    Json j = {{"p", c.p}, {"m", "x"}};
+    const Danmaku d = Danmaku::fromJson(j);
+    EXPECT_DOUBLE_EQ(d.time, c.time) << c.p;
+    EXPECT_EQ(d.type, c.type) << c.p;
+    EXPECT_EQ(d.color.rgb(), c.rgb) << c.p;
+    EXPECT_EQ(d.source, QString::fromUtf8(c.source)) << c.p;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DanmakuPField,
+    ::testing::Values(
+        // Four fields: the fourth (a tag and a user id) is taken as the colour, which is no integer.
+        PCase{"3.5,1,25,[Tag]user", 3.5, 1, 0xFFFFFFFF, "Unknown"},
+        PCase{"1,1,25,255,0,0,[Tag]abc,def", 1, 1, 0xFF0000FF, "Tag"},
+        PCase{"1,1,25,255,0,0,[]rest", 1, 1, 0xFF0000FF, ""},
+        PCase{"abc,xyz,25,255", 0, 1, 0xFF0000FF, "Unknown"},
+        PCase{"nan,4,25,255", 0, 4, 0xFF0000FF, "Unknown"},
+        // Bits above bit 23 are ignored.
+        PCase{"1,1,25,4295032832", 1, 1, 0xFF010000, "Unknown"},
+        PCase{"1,1,25,1,0,0,no tag here", 1, 1, 0xFF000001, "Unknown"},
+        PCase{"1,1,25,1,0,0,a]b[c", 1, 1, 0xFF000001, "Unknown"},
+        PCase{"1,1,25,1,0,0,[x\ny][z]", 1, 1, 0xFF000001, "z"},
+        PCase{"", 0, 1, 0xFFFFFFFF, "Unknown"}));
+
+TEST(DanmakuFromJson, WrongTypesFail) {
+    EXPECT_THROW(read(R"({"p": 5})"), DanmakuFormatError);
+    EXPECT_THROW(read(R"({"m": 5})"), DanmakuFormatError);
+    EXPECT_THROW(read(R"([1])"), DanmakuFormatError);
+    EXPECT_EQ(read(R"({"cid": "abc"})").cid, "abc");
+    EXPECT_EQ(read(R"({"cid": null})").cid, "");
+}
+
+TEST(DanmakuFromJson, TextForm) {
+    const Danmaku d = read(R"({"cid": "7", "p": "2,4,25,0,0,0,[T]", "m": "hi"})");
+    EXPECT_EQ(d.toString(), "Danmaku{cid: 7, time: 2, type: 4, source: T, message: hi}");
+}
+
+TEST(DanmakuSearchResponseTest, ReadsNestedRecordsAndDefaults) {
+    const auto r = DanmakuSearchResponse::fromJson(Json::parse(R"({
+        "animes": [{"animeId": 5, "animeTitle": "A", "type": "tv", "summary": null, "weekday": 3,
+                    "episodes": [{"episodeId": 50, "episodeNumber": 1, "episodeTitle": "e1"}, {"episodeId": 51}]}]
+    })"));
+    EXPECT_TRUE(r.success);
+    ASSERT_EQ(r.animes.size(), 1u);
+    EXPECT_EQ(r.animes[0].animeId, 5);
+    EXPECT_EQ(r.animes[0].typeDescription, "");
+    EXPECT_FALSE(r.animes[0].year);
+    ASSERT_EQ(r.animes[0].episodes.size(), 2u);
+    EXPECT_EQ(r.animes[0].episodes[0].episodeNumber, 1);
+    EXPECT_FALSE(r.animes[0].episodes[1].episodeNumber);
+    EXPECT_EQ(r.animes[0].toString(), "DanmakuAnime{animeId: 5, title: A, episodes: 2}");
+    EXPECT_EQ(r.animes[0].episodes[1].toString(), "DanmakuEpisode{episodeId: 51, number: null, title: }");
+    EXPECT_TRUE(DanmakuSearchResponse::fromJson(Json::object()).animes.empty());
+}
+
+TEST(DanmakuSearchResponseTest, WrongTypesFailTheWholeAnswer) {
+    EXPECT_THROW(DanmakuSearchResponse::fromJson(Json::parse(R"({"animes": [{"episodes": [{"episodeNumber": "1"}]}]})")),
+                 DanmakuFormatError);
+    EXPECT_THROW(DanmakuSearchResponse::fromJson(Json::parse(R"({"errorMessage": 4})")), DanmakuFormatError);
+    EXPECT_THROW(DanmakuSearchResponse::fromJson(Json::parse(R"({"animes": {}})")), DanmakuFormatError);
+    EXPECT_THROW(DanmakuSearchResponse::fromJson(Json::parse(R"({"animes": [{"weekday": 1.5}]})")), DanmakuFormatError);
+}
+
+TEST(DanmakuSourceTypeTest, DisplayNames) {
+    EXPECT_EQ(DanmakuSourceType::getDisplayName("dandan"), "弹弹Play");
+    EXPECT_EQ(DanmakuSourceType::getDisplayName("bahamut"), "巴哈姆特");
+    EXPECT_EQ(DanmakuSourceType::getDisplayName("BILIBILI"), "BILIBILI");
+    EXPECT_EQ(DanmakuSourceType::allIds().size(), 14);
+}
+
+TEST(UnifiedRecords, TextForms) {
+    UnifiedEpisode e{"12", 3, "t", DanmuEpisode{}};
+    UnifiedSearchResult r{"dandan", "弹弹Play", "Show", std::nullopt, std::nullopt, {e}};
+    UnifiedSearchResultGroup g{"dandan", "弹弹Play", {r, r}};
+    EXPECT_EQ(e.toString(), "UnifiedEpisode{id: 12, number: 3, title: t}");
+    EXPECT_EQ(r.toString(), "UnifiedSearchResult{source: dandan, title: Show, episodes: 1}");
+    EXPECT_EQ(g.toString(), "UnifiedSearchResultGroup{source: dandan, count: 2}");
+}

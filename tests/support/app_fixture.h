@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/cache/app_database.h"
+#include "core/providers/app_scope.h"
+#include "core/utils/clock.h"
+
+#include <QSettings>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace noxa::test {
+
+// A root scope over a temporary folder: an INI key-value store, a cache
+// database file and a fast clock. It is the current scope QML engines see.
+struct ScopeFixture {
+    QTemporaryDir dir;
+    std::shared_ptr<QSettings> settings;
+    std::shared_ptr<AppDatabase> database;
+    std::shared_ptr<ScaledClock> clock = std::make_shared<ScaledClock>(100);
+    std::unique_ptr<AppScope> scope;
+
+    ScopeFixture();
+    ~ScopeFixture();
+    void makeScope();
+};
+
+// Collects every Qt warning or error printed while it lives.
+class WarningCollector {
+public:
+    WarningCollector();
+    ~WarningCollector();
+    const QStringList &messages() const;
+};
+
+} // namespace noxa::test
