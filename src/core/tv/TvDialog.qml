@@ -46,10 +46,13 @@ Popup {
 
     contentItem: TvFocusGroup {
         id: group
+        // The content lives only while the dialog is shown, so work it
+        // started reports back only while it is on screen.
         Loader {
             id: loader
             anchors.fill: parent
             sourceComponent: dialog.contentComponent
+            active: dialog.visible
             focus: true
         }
     }

@@ -13,6 +13,9 @@ Item {
     property bool autofocus: false
     // False takes the element out of TV navigation (for example while hidden).
     property bool focusable: true
+    // Buttons built on the highlight also answer Enter and Space from the
+    // keyboard outside TV mode.
+    property bool desktopKeys: false
     readonly property bool tvFocusTarget: TvFocus.enabled && focusable
     readonly property bool tvAutofocus: autofocus
     readonly property bool tvFocused: TvFocus.enabled && activeFocus
@@ -45,8 +48,14 @@ Item {
     Component.onCompleted: if (TvFocus.enabled && autofocus) forceActiveFocus()
 
     Keys.onPressed: (event) => {
-        if (!TvFocus.enabled)
+        if (!TvFocus.enabled) {
+            if (desktopKeys && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+                                || event.key === Qt.Key_Space)) {
+                root.selected()
+                event.accepted = true
+            }
             return
+        }
         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Select) {
             TvFocus.selected()
             root.selected()

@@ -12,7 +12,10 @@ QString initialOf(const QString &name) { return name.isEmpty() ? QStringLiteral(
 
 } // namespace
 
-LoginController::LoginController(QObject *parent) : QObject(parent) {}
+LoginController::LoginController(QObject *parent) : QObject(parent) {
+    if (auto *services = LoginServices::current())
+        setServices(services);
+}
 
 LoginController::LoginController(LoginServices *services, QObject *parent) : QObject(parent) {
     setServices(services);

@@ -3,6 +3,7 @@
 #include "modules/server/widgets/server_list_access.h"
 
 #include <QCoroTask>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -22,8 +23,12 @@ struct LoginPublicUser {
 // exception whose what() is the user message.
 class LoginServices : public ServerListAccess {
     Q_OBJECT
+    QML_ANONYMOUS
 public:
     using ServerListAccess::ServerListAccess;
+
+    // The application's services, when they serve the login page too.
+    static LoginServices *current() { return qobject_cast<LoginServices *>(ServerListAccess::current()); }
 
     virtual std::optional<StoredServer> activeServer() const = 0;
     // Reads the add-server mode and switches it off.

@@ -1,8 +1,20 @@
 #include "modules/server/widgets/server_list_access.h"
 
+#include <QPointer>
+
 #include <exception>
 
 namespace noxa {
+
+namespace {
+QPointer<ServerListAccess> &currentServices() {
+    static QPointer<ServerListAccess> services;
+    return services;
+}
+} // namespace
+
+ServerListAccess *ServerListAccess::current() { return currentServices(); }
+void ServerListAccess::setCurrent(ServerListAccess *services) { currentServices() = services; }
 
 QString failureText(std::exception_ptr error) {
     try {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 namespace noxa {
 
@@ -25,8 +26,14 @@ struct StoredServer {
 // throw an exception whose what() is the user message.
 class ServerListAccess : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
 public:
     using QObject::QObject;
+
+    // The services pages made from QML use unless given others; the
+    // application's root scope (or a test) sets them.
+    static ServerListAccess *current();
+    static void setCurrent(ServerListAccess *services);
 
     // The list in stored order, as it is now.
     virtual QList<StoredServer> servers() const = 0;

@@ -5,7 +5,10 @@
 
 namespace noxa {
 
-ServerPickerController::ServerPickerController(QObject *parent) : QObject(parent) {}
+ServerPickerController::ServerPickerController(QObject *parent) : QObject(parent) {
+    if (auto *services = ServerListAccess::current())
+        setServices(services);
+}
 
 void ServerPickerController::setServices(ServerListAccess *services) {
     if (services == m_services)

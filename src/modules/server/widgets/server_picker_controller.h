@@ -20,6 +20,7 @@ class ServerPickerController : public QObject {
     Q_PROPERTY(QString currentServerId READ currentServerId WRITE setCurrentServerId NOTIFY changed)
     Q_PROPERTY(QVariantList servers READ serversModel NOTIFY changed)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY changed)
+    Q_PROPERTY(bool hasCurrent READ hasCurrent NOTIFY changed)
     Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
 
 public:
@@ -31,6 +32,7 @@ public:
     void setCurrentServerId(const QString &id);
     QVariantList serversModel() const;
     bool isEmpty() const;
+    bool hasCurrent() const { return find(m_currentServerId).has_value(); }
     bool isBusy() const { return m_busy > 0; }
 
     // The edit dialog's check: an empty field (not trimmed) is refused.
