@@ -8,4 +8,13 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${NOXA_BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}"
 fi
+# Sources are globbed. When files come or go (a merge, a new class), CMake's
+# automoc under Ninja keeps its old file list, so reconfigure and make every
+# autogen step run again; otherwise a new Q_OBJECT header links without its moc.
+list=$(cd "$root" && find src tests benchmarks -type f | LC_ALL=C sort | md5sum | cut -d' ' -f1)
+if [ "$(cat "$build/.noxa_file_list" 2>/dev/null)" != "$list" ]; then
+  cmake -S "$root" -B "$build" >/dev/null
+  find "$build" -path '*_autogen/timestamp' -delete
+  echo "$list" > "$build/.noxa_file_list"
+fi
 cmake --build "$build" -j"$(nproc)"
