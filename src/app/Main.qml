@@ -52,7 +52,7 @@ FocusScope {
     Binding { target: TvFocus; property: "enabled"; value: AppScope.tvMode }
 
     // The window's toasts, above every page and dialog.
-    ToastHost { parent: Overlay.overlay }
+    ToastHost {}
 
     Connections {
         target: AppScope.user

@@ -1,98 +1,118 @@
 import QtQuick
+import QtQuick.Controls
 import Noxa
 
-// Draws the window's toast queue: the visible toast at the bottom centre,
-// 24 px above the edge, sliding up and fading in over 200 ms.
-Item {
+// Draws the window's toast queue: the visible toast at the bottom centre of
+// the window, 24 px above the edge, sliding up 20 px and fading in over
+// 200 ms. It is a popup so that it stands above open dialogs too; it takes
+// no focus and lets every press outside it through.
+Popup {
     id: host
 
-    anchors.fill: parent
+    readonly property real unit: TvFocus.enabled ? 1.5 : 1
+    readonly property real slide: 20
+    property real appear: 0
+    readonly property int serial: EmbyToast.serial
+    readonly property real maxWidth: Math.min(400 * unit, (parent ? parent.width : 400) - 32)
+
     z: 10000
+    visible: EmbyToast.visible
+    modal: false
+    dim: false
+    focus: false
+    closePolicy: Popup.NoAutoClose
+    padding: 0
+    enter: null
+    exit: null
+    width: Math.min(maxWidth, row.implicitWidth + 32 * unit)
+    height: row.implicitHeight + 24 * unit
+    x: Math.round(((parent ? parent.width : 0) - width) / 2)
+    y: (parent ? parent.height : 0) - height - 24 + slide * (1 - appear)
+    opacity: appear
 
-    Rectangle {
-        id: box
-        readonly property real slide: 20
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: host.height - height - 24 + slide * (1 - appear)
-        property real appear: 0
-        visible: EmbyToast.visible
-        opacity: appear
-        width: Math.min(400, row.implicitWidth + 32, host.width - 32)
-        height: row.implicitHeight + 24
-        radius: 10
-        color: "#E6262626"
-        border.color: "#33FFFFFF"
+    onSerialChanged: entrance.restart()
+
+    NumberAnimation {
+        id: entrance
+        target: host
+        property: "appear"
+        from: 0
+        to: 1
+        duration: 200
+        easing.type: Easing.OutCubic
+    }
+
+    background: Rectangle {
+        objectName: "toastBox"
+        radius: 12
+        color: "#F2262626"
+        border.color: "#2EFFFFFF"
         border.width: 1
+    }
 
-        NumberAnimation {
-            id: entrance
-            target: box
-            property: "appear"
-            from: 0
-            to: 1
-            duration: 200
-            easing.type: Easing.OutCubic
-        }
-        Connections {
-            target: EmbyToast
-            function onSerialChanged() { entrance.restart() }
-        }
-
+    contentItem: Item {
         Row {
             id: row
             anchors.verticalCenter: parent.verticalCenter
-            x: 16
-            spacing: 12
-            width: box.width - 32
+            x: 16 * host.unit
+            spacing: 12 * host.unit
 
-            ToastIcon {
+            AppIcon {
                 id: icon
                 visible: EmbyToast.icon !== ""
-                kind: EmbyToast.icon
+                name: EmbyToast.icon
                 color: EmbyToast.iconColor
+                size: 22 * host.unit
                 anchors.verticalCenter: parent.verticalCenter
             }
             Column {
                 id: texts
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, row.width - (icon.visible ? icon.width + row.spacing : 0)
-                                - (action.visible ? action.width + row.spacing : 0))
                 spacing: 2
+                readonly property real room: host.maxWidth - 32 * host.unit
+                                             - (icon.visible ? icon.width + row.spacing : 0)
+                                             - (action.visible ? action.width + row.spacing : 0)
                 Text {
-                    width: Math.min(implicitWidth, texts.width > 0 ? texts.width : implicitWidth)
+                    objectName: "toastMessage"
+                    width: Math.min(implicitWidth, texts.room)
                     text: EmbyToast.message
                     color: "white"
-                    font.pixelSize: 14
                     wrapMode: Text.Wrap
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontSize(Theme.BodyMedium)
                 }
                 Text {
                     visible: text !== ""
-                    width: Math.min(implicitWidth, texts.width > 0 ? texts.width : implicitWidth)
+                    width: Math.min(implicitWidth, texts.room)
                     text: EmbyToast.secondaryText
                     color: "#B3FFFFFF"
-                    font.pixelSize: 12
                     wrapMode: Text.Wrap
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontSize(Theme.BodySmall)
                 }
             }
             Rectangle {
                 id: action
+                objectName: "toastAction"
                 visible: EmbyToast.actionLabel !== ""
                 anchors.verticalCenter: parent.verticalCenter
-                width: actionText.implicitWidth + 20
-                height: actionText.implicitHeight + 12
+                width: actionText.implicitWidth + 20 * host.unit
+                height: actionText.implicitHeight + 12 * host.unit
                 radius: 6
-                color: actionArea.pressed ? "#3352B54B" : "transparent"
+                color: actionArea.pressed ? "#3352B54B" : actionArea.containsMouse ? "#1A52B54B" : "transparent"
                 Text {
                     id: actionText
                     anchors.centerIn: parent
                     text: EmbyToast.actionLabel
                     color: "#52B54B"
-                    font.pixelSize: 14
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontSize(Theme.LabelLarge)
                     font.weight: Font.DemiBold
                 }
                 MouseArea {
                     id: actionArea
                     anchors.fill: parent
+                    hoverEnabled: true
                     cursorShape: Qt.PointingHandCursor
                     onClicked: EmbyToast.triggerAction()
                 }

@@ -7,6 +7,7 @@
 #include "support/qml_scene.h"
 
 #include <QDir>
+#include <QTimer>
 #include <QQuickItemGrabResult>
 #include <QTest>
 
@@ -31,6 +32,10 @@ class LoginPageTest : public ::testing::TestWithParam<const char *> {
 protected:
     void SetUp() override {
         TvSoundEffect::instance().setPlayerFactory([] { return std::make_unique<SilentPlayer>(); });
+        // Toasts run five times faster here: long enough to be photographed.
+        EmbyToast::instance().setScheduler([](std::chrono::milliseconds ms, std::function<void()> fn) {
+            QTimer::singleShot(ms / 5, &EmbyToast::instance(), std::move(fn));
+        });
         form = GetParam();
         TvFocus::instance().setEnabled(form == "tv");
         fake.reachable << kAddr;
@@ -39,9 +44,13 @@ protected:
         fake.acceptedPassword = "secret";
         ServerListAccess::setCurrent(&fake);
         const QSize size = form == "narrow" ? QSize(390, 800) : form == "tv" ? QSize(1920, 1080) : QSize(1280, 800);
-        scene = std::make_unique<QmlScene>("import QtQuick\nimport Noxa\nLoginPage {}", size.width(), size.height());
+        scene = std::make_unique<QmlScene>("import QtQuick\nimport QtQuick.Controls\nimport Noxa\n"
+                                           "Item { property alias page: p\n LoginPage { id: p; anchors.fill: parent; focus: true }\n"
+                                           " ToastHost {} }",
+                                           size.width(), size.height());
         ASSERT_TRUE(scene->ok());
-        page = scene->root();
+        page = scene->root()->property("page").value<QQuickItem *>();
+        ASSERT_TRUE(page);
         controller = page->property("controller").value<LoginController *>();
         ASSERT_TRUE(controller);
         QTest::qWait(50);
@@ -201,6 +210,44 @@ TEST_P(LoginPageTest, ManualFormAndServerPicker) {
     EXPECT_EQ(controller->usernameError(), "Please enter username");
     EXPECT_TRUE(fake.logins.isEmpty());
     shot("2-manual");
+}
+
+TEST_P(LoginPageTest, PickerEditAndDeleteReportAfterTheWrite) {
+    if (form == "tv")
+        GTEST_SKIP() << "pointer flow; TV reaches the same dialogs through the focus tests above";
+    fake.stored = {{"7", "Emby Server", kAddr, "Living Room", {}}, {"8", "Emby Server", "http://127.0.0.1:9", {}, {}}};
+    fake.delayMs = 40;
+    emit fake.serversChanged();
+    QTest::qWait(30);
+    click("selectExistingServer");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("editServer0") && item("editServer0")->isVisible(); }, 3000));
+
+    // Edit: an emptied field is refused, a trimmed address is stored.
+    click("editServer0");
+    QQuickItem *field = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (field = item("editAddressField")) && field->isVisible(); }, 3000));
+    QTest::keySequence(scene->window, QKeySequence::SelectAll);
+    QTest::keyClick(scene->window, Qt::Key_Backspace);
+    click("editSave");
+    EXPECT_TRUE(item("editAddressField")->isVisible()) << "empty address refused; the dialog stays";
+    typeText(" http://127.0.0.1:8097 ");
+    click("editSave");
+    EXPECT_EQ(EmbyToast::instance().isVisible() && EmbyToast::instance().message().contains("updated"), false)
+        << "no success before the store has written";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmbyToast::instance().message() == "Server \"Emby Server\" updated"; }, 3000));
+    EXPECT_EQ(fake.stored[0].url, "http://127.0.0.1:8097");
+    shot("picker-edited");
+
+    // Delete after the confirmation; a failing store shows an error instead.
+    fake.throwOnDelete = "磁盘已满";
+    click("deleteServer1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("deleteConfirm") && item("deleteConfirm")->isVisible(); }, 3000));
+    shot("picker-confirm");
+    click("deleteConfirm");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmbyToast::instance().icon() == EmbyToast::kError; }, 8000));
+    EXPECT_EQ(EmbyToast::instance().secondaryText(), "磁盘已满");
+    EXPECT_EQ(fake.stored.size(), 2);
+    shot("picker-delete-failed");
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, LoginPageTest, ::testing::Values("desktop", "narrow", "tv"),
