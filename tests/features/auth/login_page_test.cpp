@@ -1,3 +1,4 @@
+#include "core/l10n/app_localizations.h"
 #include "core/tv/tv_focus.h"
 #include "core/tv/tv_sound_effect.h"
 #include "features/auth/login_controller.h"
@@ -248,6 +249,22 @@ TEST_P(LoginPageTest, PickerEditAndDeleteReportAfterTheWrite) {
     EXPECT_EQ(EmbyToast::instance().secondaryText(), "磁盘已满");
     EXPECT_EQ(fake.stored.size(), 2);
     shot("picker-delete-failed");
+}
+
+TEST_P(LoginPageTest, SpeaksEveryLanguage) {
+    struct Case { const char *language; const char *caption; const char *error; };
+    for (const auto &c : {Case{"zh", "连接服务器", "请输入服务器地址"}, Case{"ja", "サーバーに接続", "サーバーアドレスを入力してください"},
+                          Case{"ko", "서버에 연결", "서버 주소를 입력하세요"}, Case{"en", "Connect to Server", "Please enter server address"}}) {
+        Translations translations;
+        translations.setEngine(&scene->engine);
+        ASSERT_TRUE(translations.apply(c.language)) << c.language;
+        QTest::qWait(20);
+        EXPECT_EQ(item("stepCaption")->property("text").toString(), QString::fromUtf8(c.caption));
+        controller->connect();
+        EXPECT_EQ(controller->errorMessage(), QString::fromUtf8(c.error));
+        shot(QString("lang-") + c.language);
+        translations.apply("en");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, LoginPageTest, ::testing::Values("desktop", "narrow", "tv"),
