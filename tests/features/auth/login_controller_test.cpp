@@ -86,7 +86,7 @@ TEST_F(LoginControllerTest, StepAfterConnectDependsOnPublicUsers) {
     }
 }
 
-TEST_F(LoginControllerTest, StoreFailureShowsConnectionFailedWithTheFullText) {
+TEST_F(LoginControllerTest, StoreErrorShowsConnectionFailedWithTheFullText) {
     auto &c = make();
     fake.throwOnAddServer = "disk full";
     connectTo(kAddr);

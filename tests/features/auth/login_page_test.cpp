@@ -75,6 +75,9 @@ protected:
             QTest::keyClick(scene->window, ch.toLatin1());
     }
     void click(const char *name) {
+        // Let layouts settle first: a freshly shown row has its delegates
+        // at the origin until the next polish.
+        QTest::qWait(60);
         QQuickItem *it = item(name);
         ASSERT_TRUE(it) << name;
         const QPointF c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
