@@ -233,6 +233,7 @@ FocusScope {
                             Layout.fillWidth: true
                             visible: ctl.currentStep === 0
                             label: qsTr("Server Address")
+                            autofocus: true
                             iconName: "dns"
                             hint: qsTr("e.g. %1 %2 %3").arg("192.168.1.100:8096").arg(qsTr("or")).arg("emby.example.com")
                             text: ctl.serverAddress
@@ -315,6 +316,7 @@ FocusScope {
                                     width: users.cardWidth
                                     height: userColumn.implicitHeight + 20 * page.unit
                                     focusable: users.visible
+                                    autofocus: index === 0
                                     onTapped: ctl.selectPublicUser(index)
 
                                     Rectangle {
@@ -412,6 +414,7 @@ FocusScope {
                             Layout.fillWidth: true
                             visible: ctl.currentStep === 2 && !ctl.hasSelectedUser
                             label: qsTr("Username")
+                            autofocus: true
                             iconName: "person"
                             text: ctl.username
                             errorText: ctl.usernameError
@@ -480,6 +483,7 @@ FocusScope {
                             Layout.fillWidth: true
                             visible: ctl.currentStep === 2
                             label: qsTr("Password")
+                            autofocus: ctl.hasSelectedUser
                             iconName: "lock"
                             password: true
                             text: ctl.password

@@ -16,6 +16,8 @@ Column {
     property string iconName
     property bool password: false
     property string errorText
+    // Where TV focus lands when the page shows this field's step.
+    property bool autofocus: false
     readonly property real unit: TvFocus.enabled ? 1.5 : 1
     readonly property bool tvFocused: TvFocus.enabled && field.activeFocus
 
@@ -36,6 +38,7 @@ Column {
         id: field
 
         readonly property bool tvFocusTarget: TvFocus.enabled && root.visible
+        readonly property bool tvAutofocus: root.autofocus
         width: root.width
         leftPadding: 44 * root.unit
         rightPadding: 14 * root.unit
