@@ -17,23 +17,24 @@ QString AppDatabase::defaultPath() {
 AppDatabase::AppDatabase(QString path, QObject *parent) : QObject(parent), m_path(std::move(path)) {
     static QAtomicInteger<int> counter;
     m_connectionName = QStringLiteral("noxa_cache_%1").arg(counter.fetchAndAddRelaxed(1));
-    // One thread that never expires: the connection belongs to it for the
-    // database's whole life.
-    m_pool.setMaxThreadCount(1);
-    m_pool.setExpiryTimeout(-1);
+    m_thread.setObjectName(QStringLiteral("noxa-database"));
+    m_worker = new QObject;
+    m_worker->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread.start();
 }
 
 AppDatabase::~AppDatabase() {
-    // The connection is closed on its own thread. waitForDone, unlike a
-    // future's wait, never runs the job on this thread instead.
+    // The connection is closed on its own thread before the thread ends.
     const QString name = m_connectionName;
-    m_pool.start([name] {
+    QMetaObject::invokeMethod(m_worker, [name] {
         if (QSqlDatabase::contains(name)) {
             QSqlDatabase::database(name, false).close();
             QSqlDatabase::removeDatabase(name);
         }
-    });
-    m_pool.waitForDone();
+    }, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
 }
 
 QSqlDatabase AppDatabase::connection() {
@@ -51,7 +52,7 @@ QSqlDatabase AppDatabase::connection() {
 }
 
 QCoro::Task<QVariant> AppDatabase::scalar(QString sql, QVariantList binds) {
-    co_return co_await run<QVariant>([sql = std::move(sql), binds = std::move(binds)](QSqlDatabase &db) {
+    return run<QVariant>([sql = std::move(sql), binds = std::move(binds)](QSqlDatabase &db) {
         QSqlQuery query(db);
         if (!query.prepare(sql))
             throw DatabaseError(query.lastError().text().toStdString());

@@ -3,9 +3,9 @@
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
-#include <QThreadPool>
+#include <QPromise>
+#include <QThread>
 #include <QVariant>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroFuture>
 #include <QCoroTask>
@@ -43,18 +43,23 @@ public:
     // Runs `work` with the connection on the database thread. A DatabaseError
     // thrown there is thrown again to the awaiting caller.
     template <typename T> QCoro::Task<T> run(std::function<T(QSqlDatabase &)> work) {
-        auto future = QtConcurrent::run(&m_pool, [this, work = std::move(work)]() -> Result<T> {
+        // Posting happens here, outside any coroutine frame; only the wait for
+        // the result is a coroutine.
+        auto promise = std::make_shared<QPromise<Result<T>>>();
+        QFuture<Result<T>> future = promise->future();
+        promise->start();
+        QMetaObject::invokeMethod(m_worker, [this, promise, work = std::move(work)] {
+            Result<T> result{};
             try {
                 QSqlDatabase db = connection();
-                return Result<T>{work(db), {}};
+                result.value = work(db);
             } catch (const std::exception &e) {
-                return Result<T>{T{}, QString::fromUtf8(e.what())};
+                result.error = QString::fromUtf8(e.what());
             }
+            promise->addResult(std::move(result));
+            promise->finish();
         });
-        Result<T> result = co_await future;
-        if (!result.error.isEmpty())
-            throw DatabaseError(result.error.toStdString());
-        co_return result.value;
+        return awaitResult<T>(std::move(future));
     }
 
 private:
@@ -63,13 +68,21 @@ private:
         QString error;
     };
 
+    template <typename T> static QCoro::Task<T> awaitResult(QFuture<Result<T>> future) {
+        Result<T> result = co_await future;
+        if (!result.error.isEmpty())
+            throw DatabaseError(result.error.toStdString());
+        co_return result.value;
+    }
+
     // The connection of the database thread, opened on first use. Callers
     // hold the handle only for one job, so closing it at the end is clean.
     QSqlDatabase connection();
 
     QString m_path;
     QString m_connectionName;
-    QThreadPool m_pool;
+    QThread m_thread;
+    QObject *m_worker = nullptr; // lives on m_thread; jobs are queued to it
 };
 
 } // namespace noxa
