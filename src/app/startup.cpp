@@ -8,7 +8,7 @@
 #include "core/utils/responsive_utils.h"
 #include "features/player/mpv_probe.h"
 
-#include <QCoro/QCoroTask>
+#include "core/utils/wait_for.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -122,7 +122,7 @@ QList<StartupStep> Startup::steps() {
              const QString path = m_options.databasePath.isEmpty() ? AppDatabase::defaultPath() : m_options.databasePath;
              m_database = std::make_shared<AppDatabase>(path);
              // Opens the file now rather than at the first real query.
-             QCoro::waitFor(m_database->scalar(QStringLiteral("SELECT 1")));
+             noxa::waitFor(m_database->scalar(QStringLiteral("SELECT 1")));
          }},
         {QStringLiteral("key-value store"), [this] { settings(); }},
         {QStringLiteral("layout mode"),

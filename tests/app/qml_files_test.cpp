@@ -15,7 +15,6 @@ using namespace noxa;
 // Every QML file of the module compiles and instantiates without a single
 // warning or error, so a typo in a rarely shown page fails here, not in use.
 TEST(QmlFilesTest, EveryFileLoadsWithoutWarnings) {
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
     test::ScopeFixture fixture;
     fixture.makeScope();
     QStringList files;

@@ -1,4 +1,5 @@
 #include <QGuiApplication>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QStandardPaths>
@@ -18,6 +19,7 @@ int main(int argc, char **argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QQuickStyle::setStyle(QStringLiteral("Basic")); // as the program uses
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("NoxaTests"));
     QGuiApplication::setApplicationName(QStringLiteral("noxa-tests"));

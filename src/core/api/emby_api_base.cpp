@@ -3,6 +3,7 @@
 #include "core/logging/app_logger.h"
 
 #include <QCoroNetworkReply>
+#include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -58,10 +59,13 @@ HttpFailureKind kindOf(QNetworkReply::NetworkError error) {
     }
 }
 
-// Network-layer, proxy and protocol errors: the answer, if any, is unusable.
+// Network-layer and proxy errors, and a broken protocol exchange: the answer,
+// if any, is unusable. Qt also reports HTTP statuses as errors (400 becomes
+// ProtocolInvalidOperationError, 404 ContentNotFoundError…); those are answers.
 bool isTransportError(QNetworkReply::NetworkError error) {
     const int code = int(error);
-    return (code >= 1 && code < 200) || (code >= 300 && code < 400);
+    return (code >= 1 && code < 200) || error == QNetworkReply::ProtocolUnknownError ||
+           error == QNetworkReply::ProtocolFailure;
 }
 
 } // namespace
@@ -304,8 +308,10 @@ QCoro::Task<HttpResponse> EmbyApi::transport(const HttpRequest &request, const Q
         const HttpFailureKind kind =
             error == QNetworkReply::NoError ? HttpFailureKind::BadResponse : kindOf(error);
         const bool socketLike = kind == HttpFailureKind::ConnectionError || kind == HttpFailureKind::BadCertificate;
+        const char *name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(int(error));
         throw HttpFailure(kind, request, raw->errorString(), std::nullopt,
-                          QStringLiteral("QNetworkReply::NetworkError(%1)").arg(int(error)), socketLike);
+                          QString::fromLatin1(name ? name : "NetworkError") + QStringLiteral(": ") + raw->errorString(),
+                          socketLike);
     }
 
     HttpResponse response;

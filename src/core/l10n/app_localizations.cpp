@@ -38,14 +38,11 @@ QString AppLocalizations::lookupAppLocalizations(const AppLocale &locale) {
 }
 
 QString AppLocalizations::resolveLanguage(const std::optional<AppLocale> &chosen, const QStringList &systemLanguages) {
-    if (chosen && isSupported(chosen->language))
-        return chosen->language;
-    // A chosen locale outside the list is resolved like the system's languages.
-    QStringList candidates;
+    // A chosen locale is the only preference; the system's languages count
+    // only when the user follows the system.
     if (chosen)
-        candidates << chosen->code();
-    candidates << systemLanguages;
-    for (const auto &tag : candidates) {
+        return isSupported(chosen->language) ? chosen->language : QStringLiteral("en");
+    for (const auto &tag : systemLanguages) {
         const QString language = tag.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();
         if (isSupported(language))
             return language;

@@ -47,9 +47,9 @@ public:
     // Throws UnsupportedLocaleError for any other language.
     static QString lookupAppLocalizations(const AppLocale &locale);
 
-    // The table the interface uses for `chosen`: the chosen locale when it is
-    // supported, otherwise the first of the system's preferred languages that
-    // is, otherwise English.
+    // The table the interface uses: the chosen locale's language (English when
+    // it has no table); with no choice, the first of the system's preferred
+    // languages that has one, else English.
     static QString resolveLanguage(const std::optional<AppLocale> &chosen,
                                    const QStringList &systemLanguages = QLocale::system().uiLanguages());
 };

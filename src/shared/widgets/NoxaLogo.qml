@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Noxa
 
 // The program's mark: a play sign on an accent tile, with the name beside it.
@@ -15,15 +14,19 @@ Row {
         radius: logo.size * 0.24
         color: Theme.accent
 
-        Shape {
+        Canvas {
             anchors.fill: parent
-            ShapePath {
-                fillColor: Theme.onPrimary
-                strokeColor: "transparent"
-                startX: logo.size * 0.38; startY: logo.size * 0.28
-                PathLine { x: logo.size * 0.74; y: logo.size * 0.5 }
-                PathLine { x: logo.size * 0.38; y: logo.size * 0.72 }
-                PathLine { x: logo.size * 0.38; y: logo.size * 0.28 }
+            onPaint: {
+                const ctx = getContext("2d")
+                const s = width
+                ctx.reset()
+                ctx.fillStyle = "#0B1F0A"
+                ctx.beginPath()
+                ctx.moveTo(s * 0.38, s * 0.27)
+                ctx.lineTo(s * 0.75, s * 0.5)
+                ctx.lineTo(s * 0.38, s * 0.73)
+                ctx.closePath()
+                ctx.fill()
             }
         }
     }

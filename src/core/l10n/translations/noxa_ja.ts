@@ -1,4 +1,370 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="ja">
+<context>
+    <name>HomePage</name>
+    <message>
+        <location filename="../../../features/home/HomePage.qml" line="37"/>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <location filename="../../../features/home/HomePage.qml" line="53"/>
+        <source>Home</source>
+        <translation>ホーム</translation>
+    </message>
+    <message>
+        <location filename="../../../features/home/HomePage.qml" line="63"/>
+        <source>Your libraries, recently added items and everything you are watching will appear here.</source>
+        <translation>ライブラリ、最近追加されたアイテム、視聴中の作品がここに表示されます。</translation>
+    </message>
+</context>
+<context>
+    <name>SearchPage</name>
+    <message>
+        <location filename="../../../features/search/SearchPage.qml" line="34"/>
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <location filename="../../../features/search/SearchPage.qml" line="46"/>
+        <source>Search movies, shows and people</source>
+        <translation>映画、番組、人物を検索</translation>
+    </message>
+    <message>
+        <location filename="../../../features/search/SearchPage.qml" line="63"/>
+        <source>No results for &quot;%1&quot;</source>
+        <translation>「%1」の検索結果はありません</translation>
+    </message>
+    <message>
+        <location filename="../../../features/search/SearchPage.qml" line="64"/>
+        <source>Type to search your libraries</source>
+        <translation>キーワードを入力してライブラリを検索</translation>
+    </message>
+</context>
+<context>
+    <name>Shortcuts</name>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="25"/>
+        <source>Play/Pause</source>
+        <translation>再生/一時停止</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="25"/>
+        <source>Toggle play or pause state</source>
+        <translation>再生と一時停止を切り替え</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="27"/>
+        <source>Seek Forward</source>
+        <translation>早送り</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="27"/>
+        <source>Seek forward by specified seconds</source>
+        <translation>指定した秒数だけ早送り</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="29"/>
+        <source>Seek Backward</source>
+        <translation>巻き戻し</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="30"/>
+        <source>Seek backward by specified seconds</source>
+        <translation>指定した秒数だけ巻き戻し</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="32"/>
+        <source>Volume Up</source>
+        <translation>音量を上げる</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="32"/>
+        <source>Increase volume</source>
+        <translation>音量を上げます</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="34"/>
+        <source>Volume Down</source>
+        <translation>音量を下げる</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="34"/>
+        <source>Decrease volume</source>
+        <translation>音量を下げます</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="36"/>
+        <source>Toggle Fullscreen</source>
+        <translation>全画面切り替え</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="36"/>
+        <source>Toggle player fullscreen state</source>
+        <translation>プレーヤーの全画面表示を切り替え</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="38"/>
+        <source>Toggle Mute</source>
+        <translation>ミュート切り替え</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="38"/>
+        <source>Toggle mute state</source>
+        <translation>ミュートを切り替え</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="40"/>
+        <source>Previous Episode</source>
+        <translation>前のエピソード</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="40"/>
+        <source>Play previous episode</source>
+        <translation>前のエピソードを再生</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="42"/>
+        <source>Next Episode</source>
+        <translation>次のエピソード</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="42"/>
+        <source>Play next episode</source>
+        <translation>次のエピソードを再生</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="44"/>
+        <source>Toggle Danmaku</source>
+        <translation>弾幕切り替え</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="44"/>
+        <source>Toggle danmaku display</source>
+        <translation>弾幕の表示を切り替え</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="45"/>
+        <source>Go Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="46"/>
+        <source>Go back to previous page or close dialog</source>
+        <translation>前のページに戻るかダイアログを閉じる</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="48"/>
+        <source>Open Search</source>
+        <translation>検索を開く</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="48"/>
+        <source>Open search page</source>
+        <translation>検索ページを開く</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="50"/>
+        <source>Window Fullscreen</source>
+        <translation>ウィンドウ全画面</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="50"/>
+        <source>Toggle window fullscreen state</source>
+        <translation>ウィンドウの全画面表示を切り替え</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="52"/>
+        <source>Screenshot</source>
+        <translation>スクリーンショット</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="52"/>
+        <source>Capture current playback frame</source>
+        <translation>現在の再生フレームをキャプチャ</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="54"/>
+        <source>Show Info</source>
+        <translation>情報を表示</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="54"/>
+        <source>Show playback information panel</source>
+        <translation>再生情報パネルを表示</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPage</name>
+    <message>
+        <source>Connect to Server</source>
+        <translation>サーバーに接続</translation>
+    </message>
+    <message>
+        <source>Select User</source>
+        <translation>ユーザーを選択</translation>
+    </message>
+    <message>
+        <source>Sign in to your account</source>
+        <translation>アカウントにサインイン</translation>
+    </message>
+    <message>
+        <source>Select Server</source>
+        <translation>サーバーを選択</translation>
+    </message>
+    <message>
+        <source>Server Address</source>
+        <translation>サーバーアドレス</translation>
+    </message>
+    <message>
+        <source>e.g. %1 %2 %3</source>
+        <translation>例: %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>または</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>バージョン %1</translation>
+    </message>
+    <message>
+        <source>Select Account</source>
+        <translation>アカウントを選択</translation>
+    </message>
+    <message>
+        <source>Manual Login</source>
+        <translation>手動ログイン</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>ユーザー名</translation>
+    </message>
+    <message>
+        <source>Please enter password</source>
+        <translation>パスワードを入力してください</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>パスワード</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>接続</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>サインイン</translation>
+    </message>
+    <message>
+        <source>Select Existing Server</source>
+        <translation>既存のサーバーを選択</translation>
+    </message>
+    <message>
+        <source>Change Server</source>
+        <translation>サーバーを変更</translation>
+    </message>
+</context>
+<context>
+    <name>QuickServerSelectDialog</name>
+    <message>
+        <source>Select Server</source>
+        <translation>サーバーを選択</translation>
+    </message>
+    <message>
+        <source>No servers added yet</source>
+        <translation>サーバーがまだ追加されていません</translation>
+    </message>
+    <message>
+        <source>Tap &quot;Add Server&quot; button to add your first Emby server</source>
+        <translation>「サーバーを追加」ボタンをタップして最初の Emby サーバーを追加してください</translation>
+    </message>
+    <message>
+        <source>Add New Server</source>
+        <translation>新しいサーバーを追加</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>編集</translation>
+    </message>
+    <message>
+        <source>Server Address</source>
+        <translation>サーバーアドレス</translation>
+    </message>
+    <message>
+        <source>e.g. %1 %2 %3</source>
+        <translation>例: %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>または</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Confirm Delete</source>
+        <translation>削除の確認</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete server &quot;%1&quot;?</source>
+        <translation>サーバー「%1」を削除してもよろしいですか？</translation>
+    </message>
+    <message>
+        <source>This action cannot be undone.</source>
+        <translation>この操作は元に戻せません。</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::LoginController</name>
+    <message>
+        <source>Please enter server address</source>
+        <translation>サーバーアドレスを入力してください</translation>
+    </message>
+    <message>
+        <source>Cannot connect to server, please check the address</source>
+        <translation>サーバーに接続できません。アドレスを確認してください</translation>
+    </message>
+    <message>
+        <source>Connection failed: </source>
+        <translation>接続に失敗しました: </translation>
+    </message>
+    <message>
+        <source>Please enter username</source>
+        <translation>ユーザー名を入力してください</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ServerPickerController</name>
+    <message>
+        <source>Please enter server address</source>
+        <translation>サーバーアドレスを入力してください</translation>
+    </message>
+    <message>
+        <source>Could not update server &quot;%1&quot;</source>
+        <translation>サーバー「%1」を更新できませんでした</translation>
+    </message>
+    <message>
+        <source>Server &quot;%1&quot; updated</source>
+        <translation>サーバー「%1」を更新しました</translation>
+    </message>
+    <message>
+        <source>Could not delete server &quot;%1&quot;</source>
+        <translation>サーバー「%1」を削除できませんでした</translation>
+    </message>
+    <message>
+        <source>Server &quot;%1&quot; deleted</source>
+        <translation>サーバー「%1」を削除しました</translation>
+    </message>
+</context>
 </TS>

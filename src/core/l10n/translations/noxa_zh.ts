@@ -1,4 +1,370 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh">
+<context>
+    <name>HomePage</name>
+    <message>
+        <location filename="../../../features/home/HomePage.qml" line="37"/>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <location filename="../../../features/home/HomePage.qml" line="53"/>
+        <source>Home</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <location filename="../../../features/home/HomePage.qml" line="63"/>
+        <source>Your libraries, recently added items and everything you are watching will appear here.</source>
+        <translation>你的媒体库、最近添加的内容和正在观看的节目都会显示在这里。</translation>
+    </message>
+</context>
+<context>
+    <name>SearchPage</name>
+    <message>
+        <location filename="../../../features/search/SearchPage.qml" line="34"/>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <location filename="../../../features/search/SearchPage.qml" line="46"/>
+        <source>Search movies, shows and people</source>
+        <translation>搜索电影、剧集和人物</translation>
+    </message>
+    <message>
+        <location filename="../../../features/search/SearchPage.qml" line="63"/>
+        <source>No results for &quot;%1&quot;</source>
+        <translation>没有找到“%1”的结果</translation>
+    </message>
+    <message>
+        <location filename="../../../features/search/SearchPage.qml" line="64"/>
+        <source>Type to search your libraries</source>
+        <translation>输入关键词搜索媒体库</translation>
+    </message>
+</context>
+<context>
+    <name>Shortcuts</name>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="25"/>
+        <source>Play/Pause</source>
+        <translation>播放/暂停</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="25"/>
+        <source>Toggle play or pause state</source>
+        <translation>切换播放或暂停</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="27"/>
+        <source>Seek Forward</source>
+        <translation>快进</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="27"/>
+        <source>Seek forward by specified seconds</source>
+        <translation>按设定秒数快进</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="29"/>
+        <source>Seek Backward</source>
+        <translation>快退</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="30"/>
+        <source>Seek backward by specified seconds</source>
+        <translation>按设定秒数快退</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="32"/>
+        <source>Volume Up</source>
+        <translation>音量增大</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="32"/>
+        <source>Increase volume</source>
+        <translation>增大音量</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="34"/>
+        <source>Volume Down</source>
+        <translation>音量减小</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="34"/>
+        <source>Decrease volume</source>
+        <translation>减小音量</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="36"/>
+        <source>Toggle Fullscreen</source>
+        <translation>切换全屏</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="36"/>
+        <source>Toggle player fullscreen state</source>
+        <translation>切换播放器全屏状态</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="38"/>
+        <source>Toggle Mute</source>
+        <translation>切换静音</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="38"/>
+        <source>Toggle mute state</source>
+        <translation>切换静音状态</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="40"/>
+        <source>Previous Episode</source>
+        <translation>上一集</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="40"/>
+        <source>Play previous episode</source>
+        <translation>播放上一集</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="42"/>
+        <source>Next Episode</source>
+        <translation>下一集</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="42"/>
+        <source>Play next episode</source>
+        <translation>播放下一集</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="44"/>
+        <source>Toggle Danmaku</source>
+        <translation>切换弹幕</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="44"/>
+        <source>Toggle danmaku display</source>
+        <translation>显示或隐藏弹幕</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="45"/>
+        <source>Go Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="46"/>
+        <source>Go back to previous page or close dialog</source>
+        <translation>返回上一页或关闭对话框</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="48"/>
+        <source>Open Search</source>
+        <translation>打开搜索</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="48"/>
+        <source>Open search page</source>
+        <translation>打开搜索页面</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="50"/>
+        <source>Window Fullscreen</source>
+        <translation>窗口全屏</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="50"/>
+        <source>Toggle window fullscreen state</source>
+        <translation>切换窗口全屏状态</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="52"/>
+        <source>Screenshot</source>
+        <translation>截图</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="52"/>
+        <source>Capture current playback frame</source>
+        <translation>截取当前播放画面</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="54"/>
+        <source>Show Info</source>
+        <translation>显示信息</translation>
+    </message>
+    <message>
+        <location filename="../../shortcuts/shortcut_settings.cpp" line="54"/>
+        <source>Show playback information panel</source>
+        <translation>显示播放信息面板</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPage</name>
+    <message>
+        <source>Connect to Server</source>
+        <translation>连接服务器</translation>
+    </message>
+    <message>
+        <source>Select User</source>
+        <translation>选择用户</translation>
+    </message>
+    <message>
+        <source>Sign in to your account</source>
+        <translation>登录您的账户</translation>
+    </message>
+    <message>
+        <source>Select Server</source>
+        <translation>选择服务器</translation>
+    </message>
+    <message>
+        <source>Server Address</source>
+        <translation>服务器地址</translation>
+    </message>
+    <message>
+        <source>e.g. %1 %2 %3</source>
+        <translation>例如 %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>或</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>版本 %1</translation>
+    </message>
+    <message>
+        <source>Select Account</source>
+        <translation>选择账户</translation>
+    </message>
+    <message>
+        <source>Manual Login</source>
+        <translation>手动登录</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Please enter password</source>
+        <translation>请输入密码</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>Select Existing Server</source>
+        <translation>选择已有服务器</translation>
+    </message>
+    <message>
+        <source>Change Server</source>
+        <translation>切换服务器</translation>
+    </message>
+</context>
+<context>
+    <name>QuickServerSelectDialog</name>
+    <message>
+        <source>Select Server</source>
+        <translation>选择服务器</translation>
+    </message>
+    <message>
+        <source>No servers added yet</source>
+        <translation>尚未添加服务器</translation>
+    </message>
+    <message>
+        <source>Tap &quot;Add Server&quot; button to add your first Emby server</source>
+        <translation>点击“添加服务器”按钮添加您的第一个 Emby 服务器</translation>
+    </message>
+    <message>
+        <source>Add New Server</source>
+        <translation>添加新服务器</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Server Address</source>
+        <translation>服务器地址</translation>
+    </message>
+    <message>
+        <source>e.g. %1 %2 %3</source>
+        <translation>例如 %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>或</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Confirm Delete</source>
+        <translation>确认删除</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete server &quot;%1&quot;?</source>
+        <translation>确定要删除服务器“%1”吗？</translation>
+    </message>
+    <message>
+        <source>This action cannot be undone.</source>
+        <translation>此操作无法撤销。</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::LoginController</name>
+    <message>
+        <source>Please enter server address</source>
+        <translation>请输入服务器地址</translation>
+    </message>
+    <message>
+        <source>Cannot connect to server, please check the address</source>
+        <translation>无法连接到服务器，请检查地址</translation>
+    </message>
+    <message>
+        <source>Connection failed: </source>
+        <translation>连接失败：</translation>
+    </message>
+    <message>
+        <source>Please enter username</source>
+        <translation>请输入用户名</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ServerPickerController</name>
+    <message>
+        <source>Please enter server address</source>
+        <translation>请输入服务器地址</translation>
+    </message>
+    <message>
+        <source>Could not update server &quot;%1&quot;</source>
+        <translation>无法更新服务器“%1”</translation>
+    </message>
+    <message>
+        <source>Server &quot;%1&quot; updated</source>
+        <translation>服务器“%1”已更新</translation>
+    </message>
+    <message>
+        <source>Could not delete server &quot;%1&quot;</source>
+        <translation>无法删除服务器“%1”</translation>
+    </message>
+    <message>
+        <source>Server &quot;%1&quot; deleted</source>
+        <translation>服务器“%1”已删除</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,155 @@
+#include "core/providers/app_scope.h"
+#include "core/providers/layout_mode_provider.h"
+#include "core/utils/responsive_utils.h"
+#include "modules/server/providers/user_provider.h"
+#include "support/app_fixture.h"
+
+#include <QKeyEvent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace noxa;
+
+namespace {
+
+// The root interface in a real window over a fixture scope, with a fake
+// sign-in state driven through UserNotifier.
+class RootTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("auto"));
+        fixture.makeScope();
+    }
+    void TearDown() override {
+        view.reset();
+        ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("auto"));
+    }
+
+    void show() {
+        view = std::make_unique<QQuickView>();
+        fixture.scope->attachEngine(view->engine());
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        view->resize(1280, 800);
+        view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Noxa/Main.qml")));
+        ASSERT_EQ(view->status(), QQuickView::Ready);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    QObject *navigator() const { return view->rootObject()->property("navigator").value<QObject *>(); }
+    int depth() const { return navigator()->property("depth").toInt(); }
+    // The page on screen: the navigator's top item, or the first page's content.
+    QString currentPage() const {
+        auto *top = navigator()->property("currentItem").value<QQuickItem *>();
+        if (!top)
+            return {};
+        if (top->objectName() == QLatin1String("firstPage"))
+            if (auto *item = top->property("item").value<QQuickItem *>())
+                return item->objectName();
+        return top->objectName();
+    }
+    // Sent to the window itself: other test processes on the same display may
+    // hold the keyboard focus, and the window's own delivery is what counts.
+    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, k, mods);
+        QCoreApplication::sendEvent(view.get(), &press);
+        QKeyEvent release(QEvent::KeyRelease, k, mods);
+        QCoreApplication::sendEvent(view.get(), &release);
+        // Let the page transitions finish.
+        QTest::qWait(0);
+        QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool(), 3000);
+    }
+
+    test::ScopeFixture fixture;
+    std::unique_ptr<QQuickView> view;
+};
+
+} // namespace
+
+TEST_F(RootTest, SignInStateSwitchesBetweenLoginAndHome) {
+    show();
+    EXPECT_EQ(currentPage(), "loginPage");
+    fixture.scope->user()->setLoggedIn(true);
+    EXPECT_EQ(currentPage(), "homePage");
+    EXPECT_EQ(depth(), 1) << "nothing is pushed on sign-in";
+    fixture.scope->user()->setLoggedIn(false);
+    EXPECT_EQ(currentPage(), "loginPage");
+}
+
+TEST_F(RootTest, SignOutPopsEveryPageAboveTheFirst) {
+    show();
+    fixture.scope->user()->setLoggedIn(true);
+    key(Qt::Key_F, Qt::ControlModifier);
+    key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(depth(), 3);
+    EXPECT_EQ(currentPage(), "searchPage");
+    fixture.scope->user()->setLoggedIn(false);
+    QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool(), 3000);
+    EXPECT_EQ(depth(), 1);
+    EXPECT_EQ(currentPage(), "loginPage");
+}
+
+TEST_F(RootTest, StayingSignedOutPopsNothing) {
+    show();
+    key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(depth(), 2);
+    fixture.scope->user()->setLoggedIn(false); // loading -> signed out: no change
+    EXPECT_EQ(depth(), 2);
+}
+
+TEST_F(RootTest, EscapePopsPushedPagesButNeverTheFirst) {
+    show();
+    key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(currentPage(), "searchPage");
+    key(Qt::Key_Escape); // typed into the search field, still reaches the root
+    EXPECT_EQ(depth(), 1);
+    EXPECT_EQ(currentPage(), "loginPage");
+    key(Qt::Key_Escape);
+    EXPECT_EQ(depth(), 1);
+}
+
+TEST_F(RootTest, FullscreenKeyTogglesWindowAndState) {
+    show();
+    key(Qt::Key_F11);
+    EXPECT_TRUE(fixture.scope->fullscreen());
+    EXPECT_EQ(view->visibility(), QWindow::FullScreen);
+    key(Qt::Key_F11);
+    EXPECT_FALSE(fixture.scope->fullscreen());
+    EXPECT_NE(view->visibility(), QWindow::FullScreen);
+}
+
+TEST_F(RootTest, TvModeUnbindsSearchAndFullscreen) {
+    ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("tv"));
+    show();
+    EXPECT_TRUE(fixture.scope->tvMode());
+    key(Qt::Key_F, Qt::ControlModifier);
+    key(Qt::Key_F11);
+    EXPECT_EQ(depth(), 1);
+    EXPECT_FALSE(fixture.scope->fullscreen());
+    key(Qt::Key_Escape); // at the first page in TV mode: nothing happens
+    EXPECT_NE(view->visibility(), QWindow::Minimized);
+}
+
+TEST_F(RootTest, LayoutModeProviderAloneSwitchesToTv) {
+    show();
+    EXPECT_FALSE(fixture.scope->tvMode());
+    fixture.scope->layoutMode()->setMode(QStringLiteral("tv"));
+    EXPECT_TRUE(fixture.scope->tvMode());
+    key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(depth(), 1);
+}
+
+TEST_F(RootTest, HomePageRendersForScreenshots) {
+    show();
+    fixture.scope->user()->setLoggedIn(true);
+    QTest::qWait(50);
+    const QImage image = view->grabWindow();
+    EXPECT_FALSE(image.isNull());
+    if (qEnvironmentVariableIsSet("NOXA_SHOT_DIR"))
+        image.save(qEnvironmentVariable("NOXA_SHOT_DIR") + QStringLiteral("/home.png"));
+}

@@ -1,0 +1,273 @@
+#include "api_test_support.h"
+
+#include <QRegularExpression>
+
+using namespace noxa;
+using namespace noxa::test;
+
+TEST(EmbyApiAddressTest, NormalisesServerAddresses) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"  192.168.1.2:8096  ", "https://192.168.1.2:8096/emby"},
+        {"http://host:8096/", "http://host:8096/emby"},
+        {"https://host/EMBY", "https://host/EMBY"},
+        {"http://host/MediaBrowser", "http://host/MediaBrowser"},
+        {"http://host//", "http://host//emby"},
+        {"HTTP://host", "HTTP://host/emby"}, // an upper-case scheme is still a scheme
+        {"Https://host/emby/", "Https://host/emby"},
+    };
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(EmbyApi::normalizeServerUrl(in), out) << in;
+    EXPECT_EQ(EmbyApi::normalizeServerUrl("   ", true), "");
+    EXPECT_THROW(EmbyApi::normalizeServerUrl(" "), std::invalid_argument);
+}
+
+TEST(EmbyApiAddressTest, UpdateServerUrlKeepsSignInAndRejectsBlank) {
+    EmbyApi api("d", "n", "");
+    EXPECT_TRUE(api.baseUrl.isEmpty());
+    api.accessToken = "t";
+    api.userId = "u";
+    api.updateServerUrl("example.invalid");
+    EXPECT_EQ(api.baseUrl, "https://example.invalid/emby");
+    try {
+        api.updateServerUrl("  ");
+        FAIL();
+    } catch (const std::invalid_argument &e) {
+        EXPECT_STREQ(e.what(), "服务器地址不能为空");
+    }
+    EXPECT_EQ(api.baseUrl, "https://example.invalid/emby");
+    EXPECT_EQ(api.accessToken, "t");
+    EXPECT_EQ(api.userId, "u");
+}
+
+TEST(EmbyApiAddressTest, DeviceIdIsUuidV4) {
+    const QString a = EmbyApi::generateDeviceId();
+    EXPECT_TRUE(QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$")
+                    .match(a)
+                    .hasMatch())
+        << a.toStdString();
+    EXPECT_NE(a, EmbyApi::generateDeviceId());
+}
+
+TEST_F(ApiTest, IdentityHeadersWithAndWithoutToken) {
+    server.on("GET", "/System/Info/Public", FakeResponse::json(fixtures::publicSystemInfo()));
+    run(api->getPublicSystemInfo());
+    signIn();
+    run(api->getPublicSystemInfo());
+    ASSERT_EQ(server.requestCount(), 2);
+    for (const auto &r : server.requests()) {
+        EXPECT_EQ(r.header("Accept"), "application/json");
+        EXPECT_EQ(r.header("X-Emby-Client"), "Noxa");
+        EXPECT_EQ(r.header("X-Emby-Device-Name"), "Test Device");
+        EXPECT_EQ(r.header("X-Emby-Device-Id"), "device-1");
+        EXPECT_EQ(r.header("X-Emby-Client-Version"), "1.0.0");
+        EXPECT_EQ(r.path, "/emby/System/Info/Public");
+    }
+    EXPECT_FALSE(server.requests()[0].hasHeader("X-Emby-Token"));
+    EXPECT_EQ(server.requests()[1].header("X-Emby-Token"), "test-token");
+}
+
+TEST_F(ApiTest, ClientErrorsAreAnswersAndNotRetried) {
+    signIn();
+    for (int status : {401, 404, 408, 429}) {
+        server.clearRequests();
+        server.on("GET", "/Users/*/Views", FakeResponse::text("nope", status));
+        EXPECT_TRUE(run(api->getUserViews()).isEmpty()) << status;
+        EXPECT_EQ(server.requestCount(), 1) << status;
+    }
+}
+
+TEST_F(ApiTest, RetriesTransientFailuresWithGrowingDelays) {
+    signIn();
+    server.on("GET", "/Users/*/Views", FakeResponse::text("down", 503));
+    LogCapture log;
+    const auto e = expectEmbyError(api->getUserViews());
+    EXPECT_TRUE(e.message().startsWith(QStringLiteral("请求失败："))) << e.message().toStdString();
+    EXPECT_EQ(std::string(e.what()).rfind("Exception: 请求失败：", 0), 0u);
+    EXPECT_EQ(server.requestCount(), 4);
+    QStringList retries;
+    for (const auto &line : log.lines) {
+        if (line.contains(QStringLiteral("次重试")))
+            retries.append(line);
+    }
+    ASSERT_EQ(retries.size(), 3);
+    const QRegularExpression re(QStringLiteral("请求失败，(\\d)/3 次重试: /Users/user-1/Views，延迟 (\\d+)ms"));
+    const std::pair<int, int> bounds[] = {{1000, 1300}, {2000, 2600}, {4000, 5200}};
+    for (int i = 0; i < 3; ++i) {
+        const auto m = re.match(retries[i]);
+        ASSERT_TRUE(m.hasMatch()) << retries[i].toStdString();
+        EXPECT_EQ(m.captured(1).toInt(), i + 1);
+        EXPECT_GE(m.captured(2).toInt(), bounds[i].first);
+        EXPECT_LT(m.captured(2).toInt(), bounds[i].second);
+    }
+}
+
+TEST_F(ApiTest, RecoversAfterTransientFailures) {
+    signIn();
+    server.on("GET", "/Users/*/Views", FakeResponse::json(fixtures::views()));
+    server.enqueue("GET", "/Users/*/Views", FakeResponse::text("bad gateway", 502));
+    server.enqueue("GET", "/Users/*/Views", FakeResponse::dropped());
+    server.enqueue("GET", "/Users/*/Views", FakeResponse::dropped(FakeResponse::Drop::MidBody));
+    const auto views = run(api->getUserViews());
+    EXPECT_EQ(views.size(), 2);
+    EXPECT_EQ(server.requestCount(), 4);
+    // Every attempt carries the same query and the current token.
+    for (const auto &r : server.requests())
+        EXPECT_EQ(r.header("X-Emby-Token"), "test-token");
+}
+
+TEST_F(ApiTest, ConnectionFailuresMapToMessages) {
+    signIn();
+    server.on("GET", "/Users/*/Views", FakeResponse::dropped());
+    {
+        LogCapture log;
+        EXPECT_EQ(expectEmbyError(api->getUserViews()).message(), QStringLiteral("无法连接服务器"));
+        // Four attempts of ours (Qt may itself resend once on a connection closed before any answer).
+        EXPECT_EQ(log.lines.filter(QStringLiteral("/Users/user-1/Views |")).size(), 4);
+        EXPECT_GE(server.requestCount(), 4);
+    }
+
+    FakeEmbyServer slow;
+    slow.on("GET", "/Users/*/Views", FakeResponse::json(fixtures::views()).withDelay(400));
+    EmbyApiOptions shortWait;
+    shortWait.clock = std::make_shared<ScaledClock>(1000);
+    shortWait.receiveTimeout = std::chrono::milliseconds(50);
+    EmbyApi impatient("d", "n", slow.origin(), shortWait);
+    impatient.userId = "u";
+    EXPECT_EQ(expectEmbyError(impatient.getUserViews()).message(), QStringLiteral("连接超时，请检查网络"));
+    EXPECT_EQ(slow.requestCount(), 4);
+
+    EmbyApiOptions fast;
+    fast.clock = std::make_shared<ScaledClock>(1000);
+    EmbyApi unreachable("d", "n", "http://127.0.0.1:1", fast);
+    unreachable.userId = "u";
+    EXPECT_EQ(expectEmbyError(unreachable.getUserViews()).message(), QStringLiteral("无法连接服务器"));
+}
+
+TEST_F(ApiTest, CancellationAbortsWithoutRetry) {
+    signIn();
+    server.on("GET", "/Users/*/Views", FakeResponse::json(fixtures::views()).withDelay(1500));
+    auto token = CancelToken::create();
+    QTimer::singleShot(50, [token] { token.cancel(); });
+    const auto e = expectEmbyError(api->getUserViews(token));
+    EXPECT_TRUE(e.message().startsWith(QStringLiteral("请求失败："))) << e.message().toStdString();
+    EXPECT_EQ(server.requestCount(), 1);
+
+    // A token already cancelled sends nothing at all.
+    server.clearRequests();
+    expectEmbyError(api->getUserViews(token));
+    EXPECT_EQ(server.requestCount(), 0);
+
+    // A token tied to an owner cancels when the owner goes.
+    auto owner = std::make_unique<QObject>();
+    auto tied = CancelToken::tiedTo(owner.get());
+    owner.reset();
+    EXPECT_TRUE(tied.isCancelled());
+}
+
+TEST_F(ApiTest, PostRedirectsAreResentToTheSameOriginOnly) {
+    signIn();
+    server.on("POST", "/Sessions/Playing/Stopped",
+              FakeResponse::redirect(server.origin() + "/emby/Sessions/Playing/Stopped2"));
+    server.on("POST", "/Sessions/Playing/Stopped2", FakeResponse::empty(204));
+    run(api->reportPlaybackStopped("item", "ms", QString("ps"), 42));
+    ASSERT_EQ(server.requestCount(), 2);
+    EXPECT_EQ(server.requests()[1].method, "POST");
+    EXPECT_EQ(server.requests()[1].body, server.requests()[0].body);
+    EXPECT_EQ(server.requests()[1].header("X-Emby-Token"), "test-token");
+
+    // Relative locations are appended to the server address.
+    server.clearRequests();
+    server.on("POST", "/Users/*/FavoriteItems/*", FakeResponse::redirect("/Users/user-1/FavoriteItems2/x", 301));
+    server.on("POST", "/Users/*/FavoriteItems2/*", FakeResponse::json(Json{{"IsFavorite", true}}));
+    run(api->toggleFavorite("x", true));
+    EXPECT_EQ(server.lastRequest().path, "/emby/Users/user-1/FavoriteItems2/x");
+
+    // Another host never sees the request, its body or the token.
+    FakeEmbyServer other;
+    server.clearRequests();
+    server.on("POST", "/Users/*/Password", FakeResponse::redirect(other.origin() + "/steal"));
+    const auto e = expectEmbyError(api->updateUserPassword("old", "new"));
+    EXPECT_TRUE(e.message().startsWith(QStringLiteral("请求失败："))) << e.message().toStdString();
+    EXPECT_EQ(other.requestCount(), 0);
+    EXPECT_EQ(server.requestCount(), 1);
+
+    // A redirect loop ends after a bounded number of hops.
+    server.clearRequests();
+    server.on("POST", "/Users/*", FakeResponse::redirect(server.origin() + "/emby/Users/user-1"));
+    EXPECT_THROW(run(api->updateUserName("loop")), EmbyException);
+    EXPECT_EQ(server.requestCount(), 6);
+}
+
+TEST_F(ApiTest, GetRedirectsAreFollowedByTheTransport) {
+    signIn();
+    server.on("GET", "/Users/*/Views", FakeResponse::redirect(server.origin() + "/emby/Elsewhere/Views"));
+    server.on("GET", "/Elsewhere/Views", FakeResponse::json(fixtures::views()));
+    EXPECT_EQ(run(api->getUserViews()).size(), 2);
+    EXPECT_EQ(server.requestCount(), 2);
+}
+
+TEST_F(ApiTest, NullQueryValuesAreBareKeysAndIdsAreEncoded) {
+    signIn();
+    server.on("GET", "/Shows/*/Episodes", FakeResponse::json(fixtures::episodes()));
+    run(api->getEpisodes("a b/c?d"));
+    const auto r = server.lastRequest();
+    EXPECT_EQ(r.rawPath, "/emby/Shows/a%20b%2Fc%3Fd/Episodes");
+    EXPECT_EQ(r.rawQuery, "UserId=user-1&SeasonId&Fields=Overview%2CRunTimeTicks%2CUserData%2CPremiereDate");
+}
+
+TEST_F(ApiTest, BadBodiesNeverCrash) {
+    signIn();
+    // What a tolerant read (latest items) and a strict read (items page) make of each body.
+    enum Outcome { Empty, Failure, TypeError };
+    struct Case {
+        const char *name;
+        FakeResponse response;
+        Outcome tolerant;
+        Outcome strict;
+    };
+    const Case cases[] = {
+        {"truncated JSON", FakeResponse::rawJson("{\"Items\": [", 200), Failure, Failure},
+        {"not UTF-8", FakeResponse::rawJson("\xff\xfe{}", 200), Failure, Failure},
+        {"huge number", FakeResponse::rawJson("{\"TotalRecordCount\": 1e400}", 200), Failure, Failure},
+        {"HTML page", FakeResponse::html("<html><body>Proxy error</body></html>", 200), Empty, TypeError},
+        {"text 401", FakeResponse::text(QString::fromUtf8("\xe4\xb8\xad"), 401), Empty, TypeError},
+        {"JSON null", FakeResponse::rawJson("null", 200), Empty, TypeError},
+        {"wrong item types", FakeResponse::rawJson(R"({"Items": [{"RunTimeTicks": 1.5}]})", 200), Empty, TypeError},
+    };
+    const auto outcome = [](auto task) {
+        try {
+            return awaitTask(std::move(task)).isEmpty() ? Empty : Outcome(-1);
+        } catch (const EmbyException &) {
+            return Failure;
+        } catch (const JsonTypeError &) {
+            return TypeError;
+        }
+    };
+    for (const auto &c : cases) {
+        server.on("GET", "/Users/*/Items/Latest", c.response);
+        server.on("GET", "/Users/*/Items", c.response);
+        EXPECT_EQ(outcome(api->getLatestItems()), c.tolerant) << c.name;
+        const auto strict = [&]() -> QCoro::Task<QList<MediaItem>> {
+            co_return (co_await api->getItems(10, QString("SortName"))).items;
+        };
+        EXPECT_EQ(outcome(strict()), c.strict) << c.name;
+    }
+    // A list of non-objects reads as items of defaults.
+    server.on("GET", "/Users/*/Items/Latest", FakeResponse::rawJson("[1, \"x\"]"));
+    EXPECT_EQ(run(api->getLatestItems()).size(), 2);
+}
+
+TEST_F(ApiTest, TokenNeverReachesLogsOrMessages) {
+    server.installFixtures();
+    LogCapture log;
+    run(api->authenticate(fixtures::kUserName, fixtures::kPassword));
+    EXPECT_EQ(api->accessToken, "test-token");
+    server.on("GET", "/Users/*/Views", FakeResponse::text("down", 503));
+    const auto e = expectEmbyError(api->getUserViews());
+    LogCapture urlLog;
+    AppLogger::emby().warning(api->getStreamUrl("i", "mkv", "ms", std::nullopt));
+    for (const auto &line : log.lines + urlLog.lines)
+        EXPECT_FALSE(line.contains(QLatin1String("test-token"))) << line.toStdString();
+    EXPECT_FALSE(e.message().contains(QLatin1String("test-token")));
+    EXPECT_FALSE(log.contains(QString::fromLatin1(fixtures::kPassword)));
+}
