@@ -3,6 +3,8 @@
 #include "core/logging/app_logger.h"
 
 #include <QCoroSignal>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <qt6keychain/keychain.h>
 
 #include <memory>
@@ -38,7 +40,23 @@ QCoro::Task<std::pair<QKeychain::Error, QString>> runJob(QKeychain::Job *job) {
     co_return std::make_pair(job->error(), job->errorString());
 }
 
-bool noSecureStore(QKeychain::Error error) { return error == QKeychain::NoBackendAvailable; }
+// Whether a failed job means the platform has no secure store at all (as
+// opposed to a store that refused or broke): no backend, no session bus, or
+// no Secret Service on it, running or activatable.
+bool noSecureStore(QKeychain::Error error) {
+    if (error == QKeychain::NoBackendAvailable)
+        return true;
+    if (error == QKeychain::AccessDenied || error == QKeychain::EntryNotFound)
+        return false;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return true;
+    const QString service = QStringLiteral("org.freedesktop.secrets");
+    if (bus.interface()->isServiceRegistered(service).value())
+        return false;
+    const QStringList activatable = bus.interface()->activatableServiceNames().value();
+    return !activatable.contains(service);
+}
 
 } // namespace
 
