@@ -14,6 +14,7 @@ class QQuickView;
 namespace noxa {
 
 class AppDatabase;
+class EmbyImageNetworkAccessManagerFactory;
 class AppScope;
 class Clock;
 
@@ -59,6 +60,7 @@ private:
     std::shared_ptr<QSettings> m_settings;
     std::shared_ptr<AppDatabase> m_database;
     std::unique_ptr<AppScope> m_scope;
+    std::unique_ptr<EmbyImageNetworkAccessManagerFactory> m_imageNamFactory;
     std::unique_ptr<QQuickView> m_view;
 };
 
