@@ -12,6 +12,7 @@
 #include "core/api/emby_api.h"
 #include "core/cache/media_cache_service.h"
 #include "core/providers/add_server_mode_provider.h"
+#include "core/settings/display_settings.h"
 #include "core/websocket/remote_command_bus.h"
 #include "core/websocket/web_socket_event_handler.h"
 #include "core/websocket/web_socket_manager.h"
@@ -87,11 +88,16 @@ AppScope::AppScope(std::shared_ptr<QSettings> settings, std::shared_ptr<AppDatab
     m_activeServer = makeProvider<ActiveServerNotifier>(m_serverConfigService);
     m_addServerMode = makeProvider<AddServerModeNotifier>();
 
+    m_displaySettings = makeProvider<DisplaySettingsNotifier>(m_settings, m_embyApi,
+                                                              [this] { emit latestItemsInvalidated(); });
+    m_displaySettings->load();
+
     UserNotifier::Deps userDeps;
     userDeps.settings = m_settings;
     userDeps.api = m_embyApi;
     userDeps.credentials = m_credentials;
     userDeps.sockets = m_webSocketManager;
+    userDeps.afterSignIn = [this] { return m_displaySettings->loadHidePlayedInLatestFromServer(); };
     m_user = makeProvider<UserNotifier>(std::move(userDeps));
 
     ServerNotifier::Deps serverDeps;

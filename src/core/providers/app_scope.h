@@ -20,6 +20,7 @@ class AddServerModeNotifier;
 class AppDatabase;
 class AppLoginServices;
 class Clock;
+class DisplaySettingsNotifier;
 class CredentialStore;
 class EmbyApi;
 class MediaCacheService;
@@ -45,12 +46,14 @@ class AppScope : public QObject {
     Q_MOC_INCLUDE("core/providers/locale_provider.h")
     Q_MOC_INCLUDE("modules/server/providers/user_provider.h")
     Q_MOC_INCLUDE("core/providers/add_server_mode_provider.h")
+    Q_MOC_INCLUDE("core/settings/display_settings.h")
     QML_NAMED_ELEMENT(AppScope)
     QML_SINGLETON
     Q_PROPERTY(noxa::UserNotifier *user READ user CONSTANT)
     Q_PROPERTY(noxa::LocaleNotifier *locale READ locale CONSTANT)
     Q_PROPERTY(noxa::LayoutModeNotifier *layoutMode READ layoutMode CONSTANT)
     Q_PROPERTY(noxa::AddServerModeNotifier *addServerMode READ addServerMode CONSTANT)
+    Q_PROPERTY(noxa::DisplaySettingsNotifier *displaySettings READ displaySettings CONSTANT)
     Q_PROPERTY(bool tvMode READ tvMode NOTIFY tvModeChanged)
     Q_PROPERTY(bool fullscreen READ fullscreen WRITE setFullscreen NOTIFY fullscreenChanged)
 
@@ -73,6 +76,7 @@ public:
 
     UserNotifier *user() const { return m_user; }
     AddServerModeNotifier *addServerMode() const { return m_addServerMode; }
+    DisplaySettingsNotifier *displaySettings() const { return m_displaySettings; }
     const std::shared_ptr<CredentialStore> &credentials() const { return m_credentials; }
     // The one media server client, re-pointed when a server is chosen.
     EmbyApi *embyApi() const { return m_embyApi; }
@@ -137,6 +141,7 @@ private:
     ServerConnectionManager *m_connectionManager = nullptr;
     AppLoginServices *m_loginServices = nullptr;
     AddServerModeNotifier *m_addServerMode = nullptr;
+    DisplaySettingsNotifier *m_displaySettings = nullptr;
     UserNotifier *m_user = nullptr;
     LocaleNotifier *m_locale = nullptr;
     LayoutModeNotifier *m_layoutMode = nullptr;
