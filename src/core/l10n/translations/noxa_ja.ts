@@ -27,7 +27,7 @@
         <translation>映画、番組、人物を検索</translation>
     </message>
     <message>
-        <source>No results for &quot;%1&quot;</source>
+        <source>No results for "%1"</source>
         <translation>「%1」の検索結果はありません</translation>
     </message>
     <message>
@@ -228,7 +228,27 @@
         <source>Change Server</source>
         <translation>サーバーを変更</translation>
     </message>
-</context>
+<message>
+        <source>Welcome</source>
+        <translation>ようこそ</translation>
+    </message>
+    <message>
+        <source>Sign in to your Emby server to start watching.</source>
+        <translation>Emby サーバーにサインインして視聴を始めましょう。</translation>
+    </message>
+    <message>
+        <source>Server address</source>
+        <translation>サーバーアドレス</translation>
+    </message>
+    <message>
+        <source>Sign in</source>
+        <translation>サインイン</translation>
+    </message>
+    <message>
+        <source>Signing in is not available in this version yet.</source>
+        <translation>このバージョンではまだサインインできません。</translation>
+    </message>
+    </context>
 <context>
     <name>QuickServerSelectDialog</name>
     <message>
@@ -240,7 +260,7 @@
         <translation>サーバーがまだ追加されていません</translation>
     </message>
     <message>
-        <source>Tap &quot;Add Server&quot; button to add your first Emby server</source>
+        <source>Tap "Add Server" button to add your first Emby server</source>
         <translation>「サーバーを追加」ボタンをタップして最初の Emby サーバーを追加してください</translation>
     </message>
     <message>
@@ -276,7 +296,7 @@
         <translation>削除の確認</translation>
     </message>
     <message>
-        <source>Are you sure you want to delete server &quot;%1&quot;?</source>
+        <source>Are you sure you want to delete server "%1"?</source>
         <translation>サーバー「%1」を削除してもよろしいですか？</translation>
     </message>
     <message>
@@ -314,20 +334,152 @@
         <translation>サーバーアドレスを入力してください</translation>
     </message>
     <message>
-        <source>Could not update server &quot;%1&quot;</source>
+        <source>Could not update server "%1"</source>
         <translation>サーバー「%1」を更新できませんでした</translation>
     </message>
     <message>
-        <source>Server &quot;%1&quot; updated</source>
+        <source>Server "%1" updated</source>
         <translation>サーバー「%1」を更新しました</translation>
     </message>
     <message>
-        <source>Could not delete server &quot;%1&quot;</source>
+        <source>Could not delete server "%1"</source>
         <translation>サーバー「%1」を削除できませんでした</translation>
     </message>
     <message>
-        <source>Server &quot;%1&quot; deleted</source>
+        <source>Server "%1" deleted</source>
         <translation>サーバー「%1」を削除しました</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ScreenshotController</name>
+    <message>
+        <source>Screenshot Failed</source>
+        <translation>スクリーンショットに失敗しました</translation>
+    </message>
+    <message>
+        <source>Screenshot Saved</source>
+        <translation>スクリーンショットを保存しました</translation>
+    </message>
+    <message>
+        <source>Failed to save screenshot</source>
+        <translation>スクリーンショットの保存に失敗しました</translation>
+    </message>
+    <message>
+        <source>Screenshot copied to clipboard</source>
+        <translation>スクリーンショットをクリップボードにコピーしました</translation>
+    </message>
+    <message>
+        <source>Failed to copy screenshot to clipboard</source>
+        <translation>クリップボードへのコピーに失敗しました</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerPage</name>
+    <message>
+        <source>Unable to load playback info</source>
+        <translation>再生情報を取得できません</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>読み込み失敗：</translation>
+    </message>
+    <message>
+        <source>Server is restarting...</source>
+        <translation>サーバーを再起動しています...</translation>
+    </message>
+    <message>
+        <source>Server is shutting down...</source>
+        <translation>サーバーをシャットダウンしています...</translation>
+    </message>
+    <message>
+        <source>Server restart required</source>
+        <translation>サーバーの再起動が必要です</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerErrorOverlay</name>
+    <message>
+        <source>Network Error</source>
+        <translation>ネットワークエラー</translation>
+    </message>
+    <message>
+        <source>Source Error</source>
+        <translation>ソースエラー</translation>
+    </message>
+    <message>
+        <source>Loading failed</source>
+        <translation>読み込みに失敗しました</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenshotPopup</name>
+    <message>
+        <source>Screenshot Captured</source>
+        <translation>スクリーンショット取得</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>NextEpisodePrompt</name>
+    <message>
+        <source>Playing next episode</source>
+        <translation>次のエピソードを再生</translation>
+    </message>
+    <message>
+        <source>Episode %1</source>
+        <translation>第%1話</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Skip to Next</source>
+        <translation>次へスキップ</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerPage</name>
+    <message>
+        <source>Network Error</source>
+        <translation>ネットワークエラー</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerBufferInfoController</name>
+    <message>
+        <source>Buffering</source>
+        <translation>バッファリング中</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTrackController</name>
+    <message>
+        <source>Unable to play video, please check network connection or try another source</source>
+        <translation>動画を再生できません。ネットワーク接続を確認するか、別のソースをお試しください</translation>
+    </message>
+    <message>
+        <source>Unable to play video</source>
+        <translation>動画を再生できません</translation>
     </message>
 </context>
 </TS>

@@ -27,7 +27,7 @@
         <translation>영화, 프로그램, 인물 검색</translation>
     </message>
     <message>
-        <source>No results for &quot;%1&quot;</source>
+        <source>No results for "%1"</source>
         <translation>"%1"에 대한 결과가 없습니다</translation>
     </message>
     <message>
@@ -228,7 +228,27 @@
         <source>Change Server</source>
         <translation>서버 변경</translation>
     </message>
-</context>
+<message>
+        <source>Welcome</source>
+        <translation>환영합니다</translation>
+    </message>
+    <message>
+        <source>Sign in to your Emby server to start watching.</source>
+        <translation>Emby 서버에 로그인하고 시청을 시작하세요.</translation>
+    </message>
+    <message>
+        <source>Server address</source>
+        <translation>서버 주소</translation>
+    </message>
+    <message>
+        <source>Sign in</source>
+        <translation>로그인</translation>
+    </message>
+    <message>
+        <source>Signing in is not available in this version yet.</source>
+        <translation>이 버전에서는 아직 로그인할 수 없습니다.</translation>
+    </message>
+    </context>
 <context>
     <name>QuickServerSelectDialog</name>
     <message>
@@ -240,8 +260,8 @@
         <translation>아직 추가된 서버가 없습니다</translation>
     </message>
     <message>
-        <source>Tap &quot;Add Server&quot; button to add your first Emby server</source>
-        <translation>&quot;서버 추가&quot; 버튼을 눌러 첫 번째 Emby 서버를 추가하세요</translation>
+        <source>Tap "Add Server" button to add your first Emby server</source>
+        <translation>"서버 추가" 버튼을 눌러 첫 번째 Emby 서버를 추가하세요</translation>
     </message>
     <message>
         <source>Add New Server</source>
@@ -276,8 +296,8 @@
         <translation>삭제 확인</translation>
     </message>
     <message>
-        <source>Are you sure you want to delete server &quot;%1&quot;?</source>
-        <translation>서버 &quot;%1&quot;을(를) 삭제하시겠습니까?</translation>
+        <source>Are you sure you want to delete server "%1"?</source>
+        <translation>서버 "%1"을(를) 삭제하시겠습니까?</translation>
     </message>
     <message>
         <source>This action cannot be undone.</source>
@@ -314,20 +334,152 @@
         <translation>서버 주소를 입력하세요</translation>
     </message>
     <message>
-        <source>Could not update server &quot;%1&quot;</source>
-        <translation>서버 &quot;%1&quot;을(를) 업데이트하지 못했습니다</translation>
+        <source>Could not update server "%1"</source>
+        <translation>서버 "%1"을(를) 업데이트하지 못했습니다</translation>
     </message>
     <message>
-        <source>Server &quot;%1&quot; updated</source>
-        <translation>서버 &quot;%1&quot;이(가) 업데이트되었습니다</translation>
+        <source>Server "%1" updated</source>
+        <translation>서버 "%1"이(가) 업데이트되었습니다</translation>
     </message>
     <message>
-        <source>Could not delete server &quot;%1&quot;</source>
-        <translation>서버 &quot;%1&quot;을(를) 삭제하지 못했습니다</translation>
+        <source>Could not delete server "%1"</source>
+        <translation>서버 "%1"을(를) 삭제하지 못했습니다</translation>
     </message>
     <message>
-        <source>Server &quot;%1&quot; deleted</source>
-        <translation>서버 &quot;%1&quot;이(가) 삭제되었습니다</translation>
+        <source>Server "%1" deleted</source>
+        <translation>서버 "%1"이(가) 삭제되었습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ScreenshotController</name>
+    <message>
+        <source>Screenshot Failed</source>
+        <translation>스크린샷 실패</translation>
+    </message>
+    <message>
+        <source>Screenshot Saved</source>
+        <translation>스크린샷 저장됨</translation>
+    </message>
+    <message>
+        <source>Failed to save screenshot</source>
+        <translation>스크린샷 저장 실패</translation>
+    </message>
+    <message>
+        <source>Screenshot copied to clipboard</source>
+        <translation>스크린샷이 클립보드에 복사되었습니다</translation>
+    </message>
+    <message>
+        <source>Failed to copy screenshot to clipboard</source>
+        <translation>클립보드에 스크린샷을 복사하지 못했습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerPage</name>
+    <message>
+        <source>Unable to load playback info</source>
+        <translation>재생 정보를 가져올 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>로드 실패: </translation>
+    </message>
+    <message>
+        <source>Server is restarting...</source>
+        <translation>서버가 다시 시작되는 중...</translation>
+    </message>
+    <message>
+        <source>Server is shutting down...</source>
+        <translation>서버가 종료되는 중...</translation>
+    </message>
+    <message>
+        <source>Server restart required</source>
+        <translation>서버 재시작 필요</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerErrorOverlay</name>
+    <message>
+        <source>Network Error</source>
+        <translation>네트워크 오류</translation>
+    </message>
+    <message>
+        <source>Source Error</source>
+        <translation>소스 오류</translation>
+    </message>
+    <message>
+        <source>Loading failed</source>
+        <translation>로드 실패</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>뒤로</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>재시도</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenshotPopup</name>
+    <message>
+        <source>Screenshot Captured</source>
+        <translation>스크린샷 캡처됨</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>복사</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+</context>
+<context>
+    <name>NextEpisodePrompt</name>
+    <message>
+        <source>Playing next episode</source>
+        <translation>다음 에피소드 재생</translation>
+    </message>
+    <message>
+        <source>Episode %1</source>
+        <translation>제%1화</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Skip to Next</source>
+        <translation>다음으로 건너뛰기</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerPage</name>
+    <message>
+        <source>Network Error</source>
+        <translation>네트워크 오류</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerBufferInfoController</name>
+    <message>
+        <source>Buffering</source>
+        <translation>버퍼링 중</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTrackController</name>
+    <message>
+        <source>Unable to play video, please check network connection or try another source</source>
+        <translation>동영상을 재생할 수 없습니다. 네트워크 연결을 확인하거나 다른 소스를 시도하세요</translation>
+    </message>
+    <message>
+        <source>Unable to play video</source>
+        <translation>동영상을 재생할 수 없습니다</translation>
     </message>
 </context>
 </TS>

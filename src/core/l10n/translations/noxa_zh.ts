@@ -27,7 +27,7 @@
         <translation>搜索电影、剧集和人物</translation>
     </message>
     <message>
-        <source>No results for &quot;%1&quot;</source>
+        <source>No results for "%1"</source>
         <translation>没有找到“%1”的结果</translation>
     </message>
     <message>
@@ -228,7 +228,27 @@
         <source>Change Server</source>
         <translation>切换服务器</translation>
     </message>
-</context>
+<message>
+        <source>Welcome</source>
+        <translation>欢迎</translation>
+    </message>
+    <message>
+        <source>Sign in to your Emby server to start watching.</source>
+        <translation>登录你的 Emby 服务器，开始观看。</translation>
+    </message>
+    <message>
+        <source>Server address</source>
+        <translation>服务器地址</translation>
+    </message>
+    <message>
+        <source>Sign in</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>Signing in is not available in this version yet.</source>
+        <translation>此版本暂不支持登录。</translation>
+    </message>
+    </context>
 <context>
     <name>QuickServerSelectDialog</name>
     <message>
@@ -240,7 +260,7 @@
         <translation>尚未添加服务器</translation>
     </message>
     <message>
-        <source>Tap &quot;Add Server&quot; button to add your first Emby server</source>
+        <source>Tap "Add Server" button to add your first Emby server</source>
         <translation>点击“添加服务器”按钮添加您的第一个 Emby 服务器</translation>
     </message>
     <message>
@@ -276,7 +296,7 @@
         <translation>确认删除</translation>
     </message>
     <message>
-        <source>Are you sure you want to delete server &quot;%1&quot;?</source>
+        <source>Are you sure you want to delete server "%1"?</source>
         <translation>确定要删除服务器“%1”吗？</translation>
     </message>
     <message>
@@ -314,20 +334,152 @@
         <translation>请输入服务器地址</translation>
     </message>
     <message>
-        <source>Could not update server &quot;%1&quot;</source>
+        <source>Could not update server "%1"</source>
         <translation>无法更新服务器“%1”</translation>
     </message>
     <message>
-        <source>Server &quot;%1&quot; updated</source>
+        <source>Server "%1" updated</source>
         <translation>服务器“%1”已更新</translation>
     </message>
     <message>
-        <source>Could not delete server &quot;%1&quot;</source>
+        <source>Could not delete server "%1"</source>
         <translation>无法删除服务器“%1”</translation>
     </message>
     <message>
-        <source>Server &quot;%1&quot; deleted</source>
+        <source>Server "%1" deleted</source>
         <translation>服务器“%1”已删除</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ScreenshotController</name>
+    <message>
+        <source>Screenshot Failed</source>
+        <translation>截图失败</translation>
+    </message>
+    <message>
+        <source>Screenshot Saved</source>
+        <translation>截图已保存</translation>
+    </message>
+    <message>
+        <source>Failed to save screenshot</source>
+        <translation>截图保存失败</translation>
+    </message>
+    <message>
+        <source>Screenshot copied to clipboard</source>
+        <translation>截图已复制到剪贴板</translation>
+    </message>
+    <message>
+        <source>Failed to copy screenshot to clipboard</source>
+        <translation>复制截图到剪贴板失败</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerPage</name>
+    <message>
+        <source>Unable to load playback info</source>
+        <translation>无法获取播放信息</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>加载失败：</translation>
+    </message>
+    <message>
+        <source>Server is restarting...</source>
+        <translation>服务器正在重启...</translation>
+    </message>
+    <message>
+        <source>Server is shutting down...</source>
+        <translation>服务器正在关闭...</translation>
+    </message>
+    <message>
+        <source>Server restart required</source>
+        <translation>服务器需要重启</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerErrorOverlay</name>
+    <message>
+        <source>Network Error</source>
+        <translation>网络错误</translation>
+    </message>
+    <message>
+        <source>Source Error</source>
+        <translation>媒体源错误</translation>
+    </message>
+    <message>
+        <source>Loading failed</source>
+        <translation>加载失败</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenshotPopup</name>
+    <message>
+        <source>Screenshot Captured</source>
+        <translation>截图已捕获</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>NextEpisodePrompt</name>
+    <message>
+        <source>Playing next episode</source>
+        <translation>即将播放下一集</translation>
+    </message>
+    <message>
+        <source>Episode %1</source>
+        <translation>第%1集</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Skip to Next</source>
+        <translation>跳转下一集</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerPage</name>
+    <message>
+        <source>Network Error</source>
+        <translation>网络错误</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerBufferInfoController</name>
+    <message>
+        <source>Buffering</source>
+        <translation>缓冲中</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTrackController</name>
+    <message>
+        <source>Unable to play video, please check network connection or try another source</source>
+        <translation>无法播放视频，请检查网络连接或尝试其他视频源</translation>
+    </message>
+    <message>
+        <source>Unable to play video</source>
+        <translation>无法播放视频</translation>
     </message>
 </context>
 </TS>
