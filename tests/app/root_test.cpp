@@ -191,6 +191,11 @@ TEST_F(RootTest, HomePageRendersForScreenshots) {
     EXPECT_FALSE(image.isNull());
     if (qEnvironmentVariableIsSet("NOXA_SHOT_DIR"))
         image.save(qEnvironmentVariable("NOXA_SHOT_DIR") + QStringLiteral("/home.png"));
+    key(Qt::Key_F, Qt::ControlModifier);
+    QTest::qWait(50);
+    if (qEnvironmentVariableIsSet("NOXA_SHOT_DIR"))
+        view->grabWindow().save(qEnvironmentVariable("NOXA_SHOT_DIR") + QStringLiteral("/search.png"));
+    EXPECT_EQ(currentPage(), "searchPage");
 }
 
 TEST(AppScopeTest, ProvidersAreLoggedAtDebugAndFailuresAtError) {
