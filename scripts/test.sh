@@ -4,7 +4,7 @@
 # without access control so many test processes can connect at once.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
+[ -n "${NOXA_SKIP_SETUP:-}" ] || "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
 build=${NOXA_BUILD_DIR:-$root/build}
 

@@ -113,8 +113,9 @@ TEST(ProgressReports, BodiesFailuresAndTheTimer) {
     progress.startProgressSync();
     ASSERT_TRUE(rig.server.waitForRequests(2, 3000)); // 5 s ticks, run 100× faster
     progress.dispose();
+    spin(100); // a report sent just before dispose may still land
     const int after = rig.server.requestCount();
-    spin(120);
+    spin(200); // several 50 ms periods
     EXPECT_EQ(rig.server.requestCount(), after);
 }
 
