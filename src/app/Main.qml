@@ -48,6 +48,12 @@ FocusScope {
     Component { id: homePage; HomePage { onSearchRequested: root.openSearch() } }
     Component { id: searchPage; SearchPage {} }
 
+    // TV focus widgets follow the layout mode.
+    Binding { target: TvFocus; property: "enabled"; value: AppScope.tvMode }
+
+    // The window's toasts, above every page and dialog.
+    ToastHost {}
+
     Connections {
         target: AppScope.user
         function onSignedOut() { navigator.popToFirst() }

@@ -16,6 +16,7 @@ class QQuickView;
 
 namespace noxa {
 
+class EmbyImageNetworkAccessManagerFactory;
 class AppScope;
 class Clock;
 
@@ -61,6 +62,7 @@ private:
     std::shared_ptr<QSettings> m_settings;
     std::shared_ptr<AppDatabase> m_database;
     std::unique_ptr<AppScope> m_scope;
+    std::unique_ptr<EmbyImageNetworkAccessManagerFactory> m_imageNamFactory;
     std::unique_ptr<QQuickView> m_view;
     QFuture<std::pair<QString, QString>> m_engineProbe; // engine name, error
     QFuture<AppDatabase::Result<QVariant>> m_databaseProbe;

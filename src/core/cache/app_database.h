@@ -1,11 +1,16 @@
 #pragma once
 
+#include "core/cache/cache_tables.h"
+
+#include <QList>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
 #include <QPromise>
 #include <QThread>
 #include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
 
 #include <QCoroFuture>
 #include <QCoroTask>
@@ -28,10 +33,15 @@ class AppDatabase : public QObject {
     Q_OBJECT
 
 public:
+    static constexpr int schemaVersion = 2;
+    static constexpr auto fileName = "noxa_cache.sqlite";
+
     // The application data folder + "/noxa_cache.sqlite".
     static QString defaultPath();
 
-    explicit AppDatabase(QString path, QObject *parent = nullptr);
+    // Nothing is opened until the first statement, which also creates or
+    // upgrades the schema (in one transaction).
+    explicit AppDatabase(QString path = defaultPath(), QObject *parent = nullptr);
     ~AppDatabase() override;
 
     QString path() const { return m_path; }
@@ -39,6 +49,31 @@ public:
     // The first column of the first row of `sql` (null when there is none).
     // Values are bound positionally; outside text never becomes SQL.
     QCoro::Task<QVariant> scalar(QString sql, QVariantList binds = {});
+    // Runs one statement and drops its rows.
+    QCoro::Task<> customStatement(QString sql, QVariantList binds = {});
+    // Every row as column name -> value.
+    QCoro::Task<QList<QVariantMap>> select(QString sql, QVariantList binds = {});
+
+    // Rows of one table, optionally narrowed by a WHERE clause whose values are binds.
+    template <typename Row>
+    QCoro::Task<QList<Row>> selectRows(QString where = {}, QVariantList binds = {}) {
+        const QList<QVariantMap> maps = co_await select(selectSql(Row::table(), where), std::move(binds));
+        co_return mapRows<Row>(maps);
+    }
+    template <typename Row>
+    QCoro::Task<> deleteAll() {
+        co_await customStatement(deleteSql(Row::table()));
+    }
+    static QString selectSql(const SqlTable &table, const QString &where);
+    static QString deleteSql(const SqlTable &table);
+
+    // The server reported new user data for an item: look its cached rows up.
+    QCoro::Task<> updateUserData(QString itemId);
+    // Empties all seven tables, then compacts the file.
+    QCoro::Task<> clearAllCache();
+
+    // What opening did: "created", "upgraded N -> 2", or empty for a current file.
+    QString openOutcome() const;
 
     // The value of a job run on the database thread, or the text of its failure.
     template <typename T> struct Result {
@@ -84,6 +119,17 @@ public:
     QFuture<Result<QVariant>> submitScalar(QString sql, QVariantList binds = {});
 
 private:
+    template <typename Row>
+    static QList<Row> mapRows(const QList<QVariantMap> &maps) {
+        QList<Row> rows;
+        rows.reserve(maps.size());
+        for (const auto &m : maps)
+            rows.append(Row::fromRow(m));
+        return rows;
+    }
+    QString openOnWorker(QSqlDatabase &db);
+    QString migrate(QSqlDatabase &db, int stored);
+
     template <typename T> static QCoro::Task<T> awaitResult(QFuture<Result<T>> future) {
         Result<T> result = co_await future;
         co_return std::move(result).take();
@@ -97,6 +143,8 @@ private:
     QString m_connectionName;
     QThread m_thread;
     QObject *m_worker = nullptr; // lives on m_thread; jobs are queued to it
+    bool m_opened = false;       // touched on the worker only
+    QString m_openOutcome;       // written on the worker before the first result
 };
 
 } // namespace noxa

@@ -1,120 +1,616 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
 import Noxa
 
-// The sign-in page shown until a user is signed in.
+// The sign-in page: server address (step 0), public users (step 1), user
+// name and password (step 2). All state and decisions live in the
+// LoginController; this file lays them out for the desktop, narrow and TV
+// forms. A sign-in changes the signed-in state and the root replaces the page.
 FocusScope {
     id: page
     objectName: "loginPage"
 
-    property string status: ""
+    property LoginController controller: LoginController {}
+    readonly property LoginController ctl: controller
+    readonly property bool tv: TvFocus.enabled
+    readonly property real unit: tv ? 1.5 : 1
+    readonly property bool mobile: ResponsiveUtils.isMobile(width)
+    readonly property real margin: mobile ? 16 : 24
+    readonly property real maxContentWidth: (mobile ? 360 : 420) * unit
+    property alias pickerDialog: serverPicker
+
+    function focusStep() {
+        if (tv) {
+            TvFocus.focusFirst(group)
+            return
+        }
+        if (ctl.currentStep === 0)
+            addressField.field.forceActiveFocus()
+        else if (ctl.currentStep === 2)
+            (ctl.hasSelectedUser ? passwordField : usernameField).field.forceActiveFocus()
+    }
+
+    function openServerPicker() {
+        serverPicker.open()
+    }
+
+    Connections {
+        target: page.controller
+        function onChanged() {
+            if (page.controller.currentStep !== page.shownStep) {
+                page.shownStep = page.controller.currentStep
+                Qt.callLater(page.focusStep)
+            }
+        }
+    }
+    property int shownStep: -1
+    Component.onCompleted: {
+        shownStep = ctl.currentStep
+        Qt.callLater(focusStep)
+    }
 
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#1B2A1B" }
-            GradientStop { position: 0.45; color: Theme.pageBackground }
-            GradientStop { position: 1.0; color: Theme.background }
+            GradientStop { position: 0.0; color: "#1A2A1C" }
+            GradientStop { position: 0.35; color: "#141814" }
+            GradientStop { position: 1.0; color: "#0B0B0B" }
         }
     }
-
-    Rectangle {
-        id: card
-        anchors.centerIn: parent
-        width: Math.min(page.width - 48, 440 * ResponsiveUtils.tvScale)
-        height: form.implicitHeight + 80
-        radius: 12
-        color: Theme.cardColor
-        border.color: Theme.dividerColor
-
-        ColumnLayout {
-            id: form
-            anchors.fill: parent
-            anchors.margins: 40
-            spacing: 14
-
-            NoxaLogo {
-                Layout.alignment: Qt.AlignHCenter
-                Layout.bottomMargin: 12
-                size: 44 * ResponsiveUtils.tvScale
-            }
-
-            Text {
-                Layout.fillWidth: true
-                text: qsTr("Welcome")
-                horizontalAlignment: Text.AlignHCenter
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.headlineSmallSize
-                font.weight: Font.DemiBold
-                color: Theme.textPrimary
-            }
-
-            Text {
-                Layout.fillWidth: true
-                Layout.bottomMargin: 10
-                text: qsTr("Sign in to your Emby server to start watching.")
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.WordWrap
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.bodyMediumSize
-                color: Theme.textSecondary
-            }
-
-            AppTextField {
-                id: server
-                objectName: "serverField"
-                Layout.fillWidth: true
-                focus: true
-                placeholderText: qsTr("Server address")
-                inputMethodHints: Qt.ImhUrlCharactersOnly
-                onAccepted: username.forceActiveFocus()
-            }
-
-            AppTextField {
-                id: username
-                Layout.fillWidth: true
-                placeholderText: qsTr("Username")
-                onAccepted: password.forceActiveFocus()
-            }
-
-            AppTextField {
-                id: password
-                Layout.fillWidth: true
-                placeholderText: qsTr("Password")
-                echoMode: TextInput.Password
-                onAccepted: signIn.clicked()
-            }
-
-            AppButton {
-                id: signIn
-                Layout.fillWidth: true
-                Layout.topMargin: 8
-                text: qsTr("Sign in")
-                enabled: server.text.trim().length > 0 && username.text.trim().length > 0
-                onClicked: page.status = qsTr("Signing in is not available in this version yet.")
-            }
-
-            Text {
-                Layout.fillWidth: true
-                visible: page.status.length > 0
-                text: page.status
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.WordWrap
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.bodySmallSize
-                color: Theme.error
-            }
-        }
-    }
-
-    Text {
+    // A soft accent light behind the logo.
+    RadialGradient {
         anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 24
-        text: qsTr("Version %1").arg(Qt.application.version)
-        font.family: Theme.fontFamily
-        font.pixelSize: Theme.labelSmallSize
-        color: Theme.textTertiary
+        y: -height * 0.35
+        width: Math.min(parent.width * 1.2, 1100)
+        height: width * 0.8
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: Qt.rgba(0.32, 0.71, 0.29, 0.16) }
+            GradientStop { position: 0.5; color: "transparent" }
+        }
+    }
+
+    TvFocusGroup {
+        id: group
+        anchors.fill: parent
+        focus: true
+
+        TvSafeArea {
+            anchors.fill: parent
+
+            Flickable {
+                id: scroller
+                objectName: "loginScroller"
+                anchors.fill: parent
+                contentWidth: width
+                contentHeight: Math.max(height, column.implicitHeight + 2 * page.margin * page.unit)
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+                ScrollIndicator.vertical: ScrollIndicator {}
+
+                Item {
+                    width: scroller.width
+                    height: scroller.contentHeight
+
+                    ColumnLayout {
+                        id: column
+                        width: Math.min(parent.width - 2 * page.margin, page.maxContentWidth)
+                        anchors.centerIn: parent
+                        spacing: 16 * page.unit
+
+                        // ---- Logo block ----
+                        Item {
+                            Layout.alignment: Qt.AlignHCenter
+                            implicitWidth: 88 * page.unit
+                            implicitHeight: 88 * page.unit
+                            RectangularGlow {
+                                anchors.fill: logoTile
+                                glowRadius: 18 * page.unit
+                                spread: 0.1
+                                color: Qt.rgba(0.32, 0.71, 0.29, 0.45)
+                                cornerRadius: logoTile.radius + glowRadius
+                            }
+                            Rectangle {
+                                id: logoTile
+                                anchors.fill: parent
+                                radius: 20 * page.unit
+                                gradient: Gradient {
+                                    GradientStop { position: 0.0; color: "#62C95A" }
+                                    GradientStop { position: 1.0; color: "#3E9A38" }
+                                }
+                                AppIcon {
+                                    anchors.centerIn: parent
+                                    anchors.horizontalCenterOffset: 3 * page.unit
+                                    name: "play_arrow"
+                                    size: 56 * page.unit
+                                    color: "white"
+                                }
+                            }
+                        }
+                        Text {
+                            Layout.alignment: Qt.AlignHCenter
+                            Layout.topMargin: 4 * page.unit
+                            text: "noxa"
+                            color: "white"
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 30 * page.unit
+                            font.weight: Font.Bold
+                            font.letterSpacing: 1
+                        }
+                        Text {
+                            objectName: "stepCaption"
+                            Layout.alignment: Qt.AlignHCenter
+                            Layout.bottomMargin: 24 * page.unit
+                            text: ctl.currentStep === 0 ? qsTr("Connect to Server")
+                                : ctl.currentStep === 1 ? qsTr("Select User")
+                                : qsTr("Sign in to your account")
+                            color: Theme.textSecondary
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.fontSize(Theme.BodyLarge)
+                        }
+
+                        // ---- Step 0: server selection and address ----
+                        TvFocusHighlight {
+                            id: serverBox
+                            objectName: "serverSelection"
+                            Layout.fillWidth: true
+                            visible: ctl.currentStep === 0 && ctl.showServerSelection
+                            focusable: visible
+                            radius: 12 * page.unit
+                            desktopKeys: true
+                            activeFocusOnTab: !page.tv
+                            implicitHeight: 64 * page.unit
+                            onSelected: page.openServerPicker()
+
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: 12 * page.unit
+                                color: serverBox.tvFocused ? "transparent"
+                                     : serverArea.containsMouse ? "#262626" : "#1C1C1C"
+                                border.width: 1
+                                border.color: serverBox.activeFocus && !page.tv ? Theme.accent : Qt.rgba(1, 1, 1, 0.08)
+                            }
+                            RowLayout {
+                                anchors.fill: parent
+                                anchors.leftMargin: 14 * page.unit
+                                anchors.rightMargin: 10 * page.unit
+                                spacing: 12 * page.unit
+                                Rectangle {
+                                    implicitWidth: 36 * page.unit
+                                    implicitHeight: 36 * page.unit
+                                    radius: 8 * page.unit
+                                    color: serverBox.tvFocused ? Qt.rgba(0, 0, 0, 0.08) : Qt.rgba(0.32, 0.71, 0.29, 0.15)
+                                    AppIcon {
+                                        anchors.centerIn: parent
+                                        name: "dns"
+                                        size: 20 * page.unit
+                                        color: serverBox.tvFocused ? serverBox.contentColor : Theme.accent
+                                    }
+                                }
+                                ColumnLayout {
+                                    Layout.fillWidth: true
+                                    spacing: 2
+                                    Text {
+                                        Layout.fillWidth: true
+                                        text: ctl.hasSelectedServer ? ctl.selectedServerTitle : qsTr("Select Server")
+                                        color: serverBox.tvFocused ? serverBox.contentColor
+                                             : ctl.hasSelectedServer ? "white" : Theme.textSecondary
+                                        elide: Text.ElideRight
+                                        font.family: Theme.fontFamily
+                                        font.pixelSize: Theme.fontSize(Theme.BodyLarge)
+                                        font.weight: Font.Medium
+                                    }
+                                    Text {
+                                        Layout.fillWidth: true
+                                        visible: ctl.hasSelectedServer
+                                        text: ctl.selectedServerUrl
+                                        color: serverBox.tvFocused ? Qt.rgba(0, 0, 0, 0.6) : Theme.textSecondary
+                                        elide: Text.ElideRight
+                                        maximumLineCount: 1
+                                        font.family: Theme.fontFamily
+                                        font.pixelSize: Theme.fontSize(Theme.BodySmall)
+                                    }
+                                }
+                                AppIcon {
+                                    name: "arrow_drop_down"
+                                    size: 24 * page.unit
+                                    color: serverBox.tvFocused ? serverBox.contentColor : Theme.textSecondary
+                                }
+                            }
+                            MouseArea {
+                                id: serverArea
+                                anchors.fill: parent
+                                hoverEnabled: true
+                                cursorShape: Qt.PointingHandCursor
+                                onClicked: page.openServerPicker()
+                            }
+                        }
+
+                        LoginTextField {
+                            id: addressField
+                            objectName: "addressField"
+                            Layout.fillWidth: true
+                            visible: ctl.currentStep === 0
+                            label: qsTr("Server Address")
+                            autofocus: true
+                            iconName: "dns"
+                            hint: qsTr("e.g. %1 %2 %3").arg("192.168.1.100:8096").arg(qsTr("or")).arg("emby.example.com")
+                            text: ctl.serverAddress
+                            onEdited: (t) => ctl.serverAddress = t
+                            onSubmitted: ctl.connect()
+                            field.inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
+                        }
+
+                        // ---- Steps 1 and 2: the connected server ----
+                        Rectangle {
+                            objectName: "connectedServer"
+                            Layout.fillWidth: true
+                            visible: ctl.currentStep !== 0
+                            implicitHeight: connectedRow.implicitHeight + 24 * page.unit
+                            radius: 12 * page.unit
+                            color: Qt.rgba(0.32, 0.71, 0.29, 0.10)
+                            border.width: 1
+                            border.color: Qt.rgba(0.32, 0.71, 0.29, 0.35)
+                            RowLayout {
+                                id: connectedRow
+                                anchors.fill: parent
+                                anchors.margins: 12 * page.unit
+                                anchors.leftMargin: 14 * page.unit
+                                spacing: 12 * page.unit
+                                AppIcon { name: "check_circle"; size: 24 * page.unit; color: Theme.accent }
+                                ColumnLayout {
+                                    Layout.fillWidth: true
+                                    spacing: 2
+                                    Text {
+                                        Layout.fillWidth: true
+                                        text: ctl.connectedServerName
+                                        color: "white"
+                                        elide: Text.ElideRight
+                                        font.family: Theme.fontFamily
+                                        font.pixelSize: Theme.fontSize(Theme.BodyLarge)
+                                        font.weight: Font.DemiBold
+                                    }
+                                    Text {
+                                        Layout.fillWidth: true
+                                        visible: ctl.connectedServerVersion !== ""
+                                        text: qsTr("Version %1").arg(ctl.connectedServerVersion)
+                                        color: Theme.textSecondary
+                                        font.family: Theme.fontFamily
+                                        font.pixelSize: Theme.fontSize(Theme.BodySmall)
+                                    }
+                                }
+                            }
+                        }
+
+                        // ---- Step 1: public users ----
+                        Text {
+                            Layout.alignment: Qt.AlignHCenter
+                            Layout.topMargin: 4 * page.unit
+                            visible: ctl.currentStep === 1 && ctl.publicUsers.length > 0
+                            text: qsTr("Select Account")
+                            color: Theme.textSecondary
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.fontSize(Theme.TitleSmall)
+                            font.weight: Font.Medium
+                        }
+                        Flow {
+                            id: users
+                            objectName: "publicUsers"
+                            readonly property real cardWidth: 90 * page.unit
+                            readonly property real gap: 12 * page.unit
+                            readonly property int count: ctl.publicUsers.length + 1
+                            readonly property int perRow: Math.max(1, Math.floor((column.width + gap) / (cardWidth + gap)))
+                            Layout.alignment: Qt.AlignHCenter
+                            Layout.preferredWidth: Math.min(count, perRow) * (cardWidth + gap) - gap
+                            visible: ctl.currentStep === 1
+                            spacing: gap
+
+                            Repeater {
+                                model: ctl.publicUsers
+                                delegate: TvScaleFocus {
+                                    id: userCard
+                                    required property var modelData
+                                    required property int index
+                                    objectName: "userCard" + index
+                                    width: users.cardWidth
+                                    height: userColumn.implicitHeight + 20 * page.unit
+                                    focusable: users.visible
+                                    autofocus: index === 0
+                                    onTapped: ctl.selectPublicUser(index)
+
+                                    Rectangle {
+                                        anchors.fill: parent
+                                        radius: 12 * page.unit
+                                        color: userCard.tvFocused ? "#2E2E2E" : userCard.hovered ? "#242424" : "transparent"
+                                        border.width: userCard.tvFocused ? 2 : 0
+                                        border.color: "white"
+                                    }
+                                    Column {
+                                        id: userColumn
+                                        anchors.horizontalCenter: parent.horizontalCenter
+                                        y: 10 * page.unit
+                                        width: parent.width - 8
+                                        spacing: 6 * page.unit
+                                        UserAvatar {
+                                            anchors.horizontalCenter: parent.horizontalCenter
+                                            size: 48 * page.unit
+                                            name: userCard.modelData.name
+                                            imageUrl: userCard.modelData.imageUrl
+                                        }
+                                        Text {
+                                            width: parent.width
+                                            horizontalAlignment: Text.AlignHCenter
+                                            text: userCard.modelData.name
+                                            color: "white"
+                                            elide: Text.ElideRight
+                                            maximumLineCount: 1
+                                            font.family: Theme.fontFamily
+                                            font.pixelSize: Theme.fontSize(Theme.BodyMedium)
+                                        }
+                                        AppIcon {
+                                            anchors.horizontalCenter: parent.horizontalCenter
+                                            name: userCard.modelData.hasPassword ? "lock" : "lock_open"
+                                            size: 12 * page.unit
+                                            color: Theme.textSecondary
+                                        }
+                                    }
+                                }
+                            }
+
+                            TvScaleFocus {
+                                id: manualCard
+                                objectName: "manualLoginCard"
+                                width: users.cardWidth
+                                height: manualColumn.implicitHeight + 20 * page.unit
+                                focusable: users.visible
+                                onTapped: ctl.showManualLogin()
+                                Rectangle {
+                                    anchors.fill: parent
+                                    radius: 12 * page.unit
+                                    color: manualCard.tvFocused ? "#2E2E2E" : manualCard.hovered ? "#242424" : "transparent"
+                                    border.width: manualCard.tvFocused ? 2 : 0
+                                    border.color: "white"
+                                }
+                                Column {
+                                    id: manualColumn
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    y: 10 * page.unit
+                                    width: parent.width - 8
+                                    spacing: 6 * page.unit
+                                    Rectangle {
+                                        anchors.horizontalCenter: parent.horizontalCenter
+                                        width: 48 * page.unit
+                                        height: width
+                                        radius: width / 2
+                                        color: "#333333"
+                                        AppIcon {
+                                            anchors.centerIn: parent
+                                            name: "person_add"
+                                            size: 24 * page.unit
+                                            color: "#BDBDBD"
+                                        }
+                                    }
+                                    Text {
+                                        width: parent.width
+                                        horizontalAlignment: Text.AlignHCenter
+                                        text: qsTr("Manual Login")
+                                        color: "white"
+                                        wrapMode: Text.Wrap
+                                        elide: Text.ElideRight
+                                        maximumLineCount: 2
+                                        lineHeight: 0.9
+                                        font.family: Theme.fontFamily
+                                        font.pixelSize: Theme.fontSize(Theme.BodySmall)
+                                    }
+                                }
+                            }
+                        }
+
+                        // ---- Step 2: user name or the selected user, then password ----
+                        LoginTextField {
+                            id: usernameField
+                            objectName: "usernameField"
+                            Layout.fillWidth: true
+                            visible: ctl.currentStep === 2 && !ctl.hasSelectedUser
+                            label: qsTr("Username")
+                            autofocus: true
+                            iconName: "person"
+                            text: ctl.username
+                            errorText: ctl.usernameError
+                            onEdited: (t) => ctl.username = t
+                            onSubmitted: passwordField.field.forceActiveFocus()
+                        }
+                        Rectangle {
+                            objectName: "selectedUser"
+                            Layout.fillWidth: true
+                            visible: ctl.currentStep === 2 && ctl.hasSelectedUser
+                            implicitHeight: 64 * page.unit
+                            radius: 12 * page.unit
+                            color: "#1C1C1C"
+                            border.width: 1
+                            border.color: Qt.rgba(1, 1, 1, 0.08)
+                            RowLayout {
+                                anchors.fill: parent
+                                anchors.leftMargin: 12 * page.unit
+                                anchors.rightMargin: 6 * page.unit
+                                spacing: 12 * page.unit
+                                UserAvatar {
+                                    size: 40 * page.unit
+                                    name: ctl.selectedUser.name || ""
+                                    imageUrl: ctl.selectedUser.imageUrl || ""
+                                }
+                                ColumnLayout {
+                                    Layout.fillWidth: true
+                                    spacing: 2
+                                    Text {
+                                        Layout.fillWidth: true
+                                        text: ctl.selectedUser.name || ""
+                                        color: "white"
+                                        elide: Text.ElideRight
+                                        font.family: Theme.fontFamily
+                                        font.pixelSize: Theme.fontSize(Theme.BodyLarge)
+                                        font.weight: Font.DemiBold
+                                    }
+                                    Text {
+                                        text: qsTr("Please enter password")
+                                        color: Theme.textSecondary
+                                        font.family: Theme.fontFamily
+                                        font.pixelSize: Theme.fontSize(Theme.BodySmall)
+                                    }
+                                }
+                                TvFocusableButton {
+                                    objectName: "closeSelectedUser"
+                                    radius: 20 * page.unit
+                                    desktopKeys: true
+                                    activeFocusOnTab: !page.tv
+                                    focusable: parent.parent.visible
+                                    implicitWidth: 40 * page.unit
+                                    implicitHeight: 40 * page.unit
+                                    onTapped: ctl.goBackToUserSelection()
+                                    AppIcon {
+                                        anchors.centerIn: parent
+                                        name: "close"
+                                        size: 20 * page.unit
+                                        color: parent.parent.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : Theme.textSecondary
+                                    }
+                                }
+                            }
+                        }
+                        LoginTextField {
+                            id: passwordField
+                            objectName: "passwordField"
+                            Layout.fillWidth: true
+                            visible: ctl.currentStep === 2
+                            label: qsTr("Password")
+                            autofocus: ctl.hasSelectedUser
+                            iconName: "lock"
+                            password: true
+                            text: ctl.password
+                            onEdited: (t) => ctl.password = t
+                            onSubmitted: ctl.login()
+                        }
+
+                        // ---- Error card ----
+                        Rectangle {
+                            objectName: "errorCard"
+                            Layout.fillWidth: true
+                            visible: ctl.errorMessage !== ""
+                            implicitHeight: errorRow.implicitHeight + 24 * page.unit
+                            radius: 10 * page.unit
+                            color: Qt.rgba(0.90, 0.22, 0.21, 0.12)
+                            border.width: 1
+                            border.color: Qt.rgba(0.90, 0.22, 0.21, 0.45)
+                            RowLayout {
+                                id: errorRow
+                                anchors.fill: parent
+                                anchors.margins: 12 * page.unit
+                                spacing: 10 * page.unit
+                                AppIcon {
+                                    Layout.alignment: Qt.AlignTop
+                                    name: "error_outline"
+                                    size: 20 * page.unit
+                                    color: "#EF5350"
+                                }
+                                Text {
+                                    objectName: "errorText"
+                                    Layout.fillWidth: true
+                                    text: ctl.errorMessage
+                                    color: "#EF9A9A"
+                                    wrapMode: Text.Wrap
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: Theme.fontSize(Theme.BodyMedium)
+                                }
+                            }
+                        }
+
+                        // ---- Primary button ----
+                        PillButton {
+                            id: primary
+                            objectName: "primaryButton"
+                            Layout.fillWidth: true
+                            Layout.topMargin: 4 * page.unit
+                            visible: ctl.currentStep !== 1
+                            focusable: visible
+                            text: ctl.currentStep === 0 ? qsTr("Connect") : qsTr("Sign In")
+                            busy: ctl.isLoading
+                            fill: Theme.accent
+                            foreground: "white"
+                            minHeight: 50 * page.unit
+                            buttonRadius: 12 * page.unit
+                            fontPixelSize: Theme.fontSize(Theme.TitleMedium)
+                            onClicked: ctl.currentStep === 0 ? ctl.connect() : ctl.login()
+                        }
+
+                        // ---- Bottom actions ----
+                        Row {
+                            Layout.alignment: Qt.AlignHCenter
+                            Layout.topMargin: 4 * page.unit
+                            spacing: 8 * page.unit
+                            PillButton {
+                                objectName: "selectExistingServer"
+                                visible: ctl.currentStep === 0 && ctl.hasStoredServers
+                                focusable: visible
+                                padding: 4
+                                buttonRadius: 20 * page.unit
+                                iconName: "list"
+                                text: qsTr("Select Existing Server")
+                                onClicked: page.openServerPicker()
+                            }
+                            PillButton {
+                                objectName: "changeServerBack"
+                                visible: ctl.currentStep === 1
+                                focusable: visible
+                                padding: 4
+                                buttonRadius: 20 * page.unit
+                                iconName: "arrow_back"
+                                text: qsTr("Change Server")
+                                onClicked: ctl.changeServer()
+                            }
+                            PillButton {
+                                objectName: "selectUser"
+                                visible: ctl.currentStep === 2 && ctl.publicUsers.length > 0
+                                focusable: visible
+                                padding: 4
+                                buttonRadius: 20 * page.unit
+                                iconName: "arrow_back"
+                                text: qsTr("Select User")
+                                onClicked: ctl.goBackToUserSelection()
+                            }
+                            PillButton {
+                                objectName: "changeServer"
+                                visible: ctl.currentStep === 2
+                                focusable: visible
+                                padding: 4
+                                buttonRadius: 20 * page.unit
+                                iconName: "swap_horiz"
+                                text: qsTr("Change Server")
+                                onClicked: page.openServerPicker()
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    TvDialog {
+        id: serverPicker
+        objectName: "serverPicker"
+        contentComponent: Component {
+            QuickServerSelectDialog {
+                currentServerId: ctl.selectedServerId
+                onServerSelected: (serverId) => {
+                    ctl.serverPicked(serverId)
+                    serverPicker.done(serverId)
+                }
+                onAddServer: {
+                    serverPicker.done(undefined)
+                    ctl.addServerRequested()
+                }
+                onCloseRequested: serverPicker.done(undefined)
+            }
+        }
+        onClosed: Qt.callLater(page.focusStep)
     }
 }

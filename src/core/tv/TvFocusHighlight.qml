@@ -1,0 +1,67 @@
+import QtQuick
+import Noxa
+
+// A focus target of TV mode: a box that turns white while focused, with the
+// content's colours flipped to dark (bind texts and icons to `contentColor`).
+// Enter or Select plays the select click and emits `selected`. Outside TV mode
+// it only shows its content.
+Item {
+    id: root
+
+    property real radius: 8
+    property real padding: 0
+    property bool autofocus: false
+    // False takes the element out of TV navigation (for example while hidden).
+    property bool focusable: true
+    // Buttons built on the highlight also answer Enter and Space from the
+    // keyboard outside TV mode.
+    property bool desktopKeys: false
+    readonly property bool tvFocusTarget: TvFocus.enabled && focusable
+    readonly property bool tvAutofocus: autofocus
+    readonly property bool tvFocused: TvFocus.enabled && activeFocus
+    readonly property color contentColor: !TvFocus.enabled ? "white"
+                                        : tvFocused ? Qt.rgba(0, 0, 0, 0.87) : Qt.rgba(1, 1, 1, 0.7)
+    default property alias content: inner.data
+
+    signal selected()
+
+    implicitWidth: inner.childrenRect.width + 2 * inner.anchors.margins
+    implicitHeight: inner.childrenRect.height + 2 * inner.anchors.margins
+    activeFocusOnTab: false
+
+    Rectangle {
+        id: box
+        anchors.fill: parent
+        radius: root.radius
+        visible: TvFocus.enabled
+        color: root.tvFocused ? "white" : "transparent"
+        Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.OutCubic } }
+    }
+
+    Item {
+        id: inner
+        anchors.fill: parent
+        anchors.margins: TvFocus.enabled ? root.padding : 0
+    }
+
+    onActiveFocusChanged: if (activeFocus) TvFocus.focusGained(root)
+    Component.onCompleted: if (TvFocus.enabled && autofocus) forceActiveFocus()
+
+    Keys.onPressed: (event) => {
+        if (!TvFocus.enabled) {
+            if (desktopKeys && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+                                || event.key === Qt.Key_Space)) {
+                root.selected()
+                event.accepted = true
+            }
+            return
+        }
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Select) {
+            TvFocus.selected()
+            root.selected()
+            event.accepted = true
+            return
+        }
+        event.accepted = TvFocus.handleKey(root, event.key, event.modifiers)
+    }
+}

@@ -1,0 +1,52 @@
+import QtQuick
+import Noxa
+
+// A card that grows while it has TV focus; a tap or Enter/Select runs `tapped`.
+Item {
+    id: root
+
+    property real focusScale: 1.1
+    property bool autofocus: false
+    property bool focusable: true
+    readonly property bool tvFocusTarget: TvFocus.enabled && focusable
+    readonly property bool tvAutofocus: autofocus
+    readonly property bool tvFocused: TvFocus.enabled && activeFocus
+    readonly property bool hovered: mouse.containsMouse
+    default property alias content: inner.data
+
+    signal tapped()
+
+    implicitWidth: inner.childrenRect.width
+    implicitHeight: inner.childrenRect.height
+    activeFocusOnTab: false
+    z: tvFocused ? 1 : 0
+
+    Item {
+        id: inner
+        anchors.fill: parent
+        scale: root.tvFocused ? root.focusScale : 1.0
+        Behavior on scale { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
+    }
+
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root.tapped()
+    }
+
+    onActiveFocusChanged: if (activeFocus) TvFocus.focusGained(root)
+
+    Keys.onPressed: (event) => {
+        if (!TvFocus.enabled)
+            return
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Select) {
+            TvFocus.selected()
+            root.tapped()
+            event.accepted = true
+            return
+        }
+        event.accepted = TvFocus.handleKey(root, event.key, event.modifiers)
+    }
+}

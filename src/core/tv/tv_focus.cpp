@@ -1,0 +1,331 @@
+#include "core/tv/tv_focus.h"
+
+#include "core/tv/tv_sound_effect.h"
+
+#include <QEasingCurve>
+#include <QPropertyAnimation>
+#include <QQuickWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace noxa {
+
+// ---- Scrolling into view ---------------------------------------------------
+
+double TvFocusScrollHelper::centerTarget(double x, double width, double viewport, double offset,
+                                         double maxOffset) {
+    return std::clamp(offset + x + width / 2 - viewport / 2, 0.0, std::max(0.0, maxOffset));
+}
+
+std::optional<double> TvFocusScrollHelper::verticalTarget(double top, double bottom, double viewport,
+                                                          double offset, double maxOffset) {
+    const bool nearStart = offset + top <= viewport;
+    const double readingLine = 0.3 * viewport;
+    double target = offset;
+    if (top >= 0 && bottom <= viewport) {
+        if (!(nearStart && top < readingLine && offset > 1))
+            return std::nullopt;
+        target = 0;
+    } else if (nearStart) {
+        target = 0;
+    } else if (top < readingLine) {
+        target = offset + top - readingLine;
+    } else if (bottom > viewport - 20) {
+        target = offset + bottom - viewport + 20;
+    }
+    target = std::clamp(target, 0.0, std::max(0.0, maxOffset));
+    if (std::abs(target - offset) <= 1)
+        return std::nullopt;
+    return target;
+}
+
+namespace {
+
+bool isFlickable(const QQuickItem *item) { return item->inherits("QQuickFlickable"); }
+
+enum class Axis { Horizontal, Vertical, None };
+
+Axis scrollAxis(const QQuickItem *flickable) {
+    const QVariant orientation = flickable->property("orientation");
+    if (orientation.isValid())
+        return orientation.toInt() == Qt::Horizontal ? Axis::Horizontal : Axis::Vertical;
+    const int direction = flickable->property("flickableDirection").toInt();
+    const double cw = flickable->property("contentWidth").toDouble();
+    const double ch = flickable->property("contentHeight").toDouble();
+    if (direction == 1)
+        return Axis::Horizontal;
+    if (direction == 2 || direction == 3)
+        return Axis::Vertical;
+    if (ch > flickable->height() + 0.5)
+        return Axis::Vertical;
+    if (cw > flickable->width() + 0.5)
+        return Axis::Horizontal;
+    return Axis::None;
+}
+
+void animate(QQuickItem *flickable, const char *property, double to) {
+    const QString name = QStringLiteral("tvScroll_") + QLatin1String(property);
+    auto *anim = flickable->findChild<QPropertyAnimation *>(name, Qt::FindDirectChildrenOnly);
+    if (!anim) {
+        anim = new QPropertyAnimation(flickable, property, flickable);
+        anim->setObjectName(name);
+        anim->setDuration(TvFocusScrollHelper::kDurationMs);
+        anim->setEasingCurve(QEasingCurve::OutCubic);
+    }
+    anim->stop();
+    anim->setStartValue(flickable->property(property));
+    anim->setEndValue(to);
+    anim->start();
+}
+
+} // namespace
+
+void TvFocusScrollHelper::scrollToVisible(QQuickItem *item) {
+    if (!item || item->width() <= 0 || item->height() <= 0)
+        return;
+    QQuickItem *horizontal = nullptr;
+    QQuickItem *vertical = nullptr;
+    for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+        if (!isFlickable(p))
+            continue;
+        const Axis axis = scrollAxis(p);
+        if (axis == Axis::Horizontal && !horizontal)
+            horizontal = p;
+        else if (axis == Axis::Vertical && !vertical)
+            vertical = p;
+    }
+    if (horizontal) {
+        const double min = horizontal->property("originX").toDouble() - horizontal->property("leftMargin").toDouble();
+        const double extent = horizontal->property("contentWidth").toDouble() +
+                              horizontal->property("leftMargin").toDouble() +
+                              horizontal->property("rightMargin").toDouble();
+        const double offset = horizontal->property("contentX").toDouble() - min;
+        const QPointF at = item->mapToItem(horizontal, QPointF(0, 0));
+        const double target =
+            centerTarget(at.x(), item->width(), horizontal->width(), offset, extent - horizontal->width());
+        animate(horizontal, "contentX", min + target);
+    }
+    if (vertical) {
+        const double min = vertical->property("originY").toDouble() - vertical->property("topMargin").toDouble();
+        const double extent = vertical->property("contentHeight").toDouble() +
+                              vertical->property("topMargin").toDouble() +
+                              vertical->property("bottomMargin").toDouble();
+        const double offset = vertical->property("contentY").toDouble() - min;
+        const QPointF at = item->mapToItem(vertical, QPointF(0, 0));
+        if (auto target = verticalTarget(at.y(), at.y() + item->height(), vertical->height(), offset,
+                                         extent - vertical->height()))
+            animate(vertical, "contentY", min + *target);
+    }
+    // With no scrolling area around it the element is already where it can be.
+}
+
+// ---- Focus movement ----------------------------------------------------------
+
+TvFocus::TvFocus(QObject *parent) : QObject(parent) {}
+
+TvFocus &TvFocus::instance() {
+    static auto *focus = new TvFocus(nullptr);
+    return *focus;
+}
+
+TvFocus *TvFocus::create(QQmlEngine *, QJSEngine *) {
+    auto *focus = &instance();
+    QJSEngine::setObjectOwnership(focus, QJSEngine::CppOwnership);
+    return focus;
+}
+
+void TvFocus::setEnabled(bool enabled) {
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    emit enabledChanged();
+}
+
+void TvFocus::focusGained(QQuickItem *item) {
+    if (!m_enabled || !item)
+        return;
+    TvSoundEffect::instance().playNavigation();
+    QPointer<QQuickItem> guard(item);
+    QQuickWindow *window = item->window();
+    if (!window) {
+        TvFocusScrollHelper::scrollToVisible(item);
+        return;
+    }
+    connect(
+        window, &QQuickWindow::frameSwapped, this,
+        [guard] {
+            if (guard)
+                TvFocusScrollHelper::scrollToVisible(guard);
+        },
+        Qt::SingleShotConnection);
+    window->update();
+}
+
+void TvFocus::selected() {
+    if (m_enabled)
+        TvSoundEffect::instance().playSelect();
+}
+
+QQuickItem *TvFocus::groupOf(QQuickItem *item) {
+    QQuickItem *last = item;
+    for (QQuickItem *p = item ? item->parentItem() : nullptr; p; p = p->parentItem()) {
+        if (p->property("tvFocusGroup").toBool())
+            return p;
+        last = p;
+    }
+    return last;
+}
+
+namespace {
+
+void collect(QQuickItem *item, std::vector<QQuickItem *> &out, bool isRoot) {
+    if (!item->isVisible() || !item->isEnabled())
+        return;
+    if (!isRoot && item->property("tvFocusTarget").toBool() && item->width() > 0 && item->height() > 0)
+        out.push_back(item);
+    for (QQuickItem *child : item->childItems())
+        collect(child, out, false);
+}
+
+QRectF sceneRect(QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
+
+} // namespace
+
+std::vector<QQuickItem *> TvFocus::targetsIn(QQuickItem *group) {
+    std::vector<QQuickItem *> out;
+    if (group)
+        collect(group, out, true);
+    return out;
+}
+
+std::vector<QQuickItem *> TvFocus::traversalOrder(QQuickItem *group) {
+    std::vector<QQuickItem *> targets = targetsIn(group);
+    std::vector<std::pair<double, QQuickItem *>> ordered;
+    std::vector<QQuickItem *> rest;
+    for (QQuickItem *t : targets) {
+        auto *attached = qobject_cast<TvFocusOrderAttached *>(qmlAttachedPropertiesObject<TvFocusOrder>(t, false));
+        if (attached && attached->isSet())
+            ordered.emplace_back(attached->order(), t);
+        else
+            rest.push_back(t);
+    }
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    // Reading order: rows from the top, each row from the left; an element
+    // joins a row when its centre lies within the row's first element.
+    std::stable_sort(rest.begin(), rest.end(),
+                     [](QQuickItem *a, QQuickItem *b) { return sceneRect(a).top() < sceneRect(b).top(); });
+    std::vector<std::vector<QQuickItem *>> rows;
+    QRectF rowRect;
+    for (QQuickItem *t : rest) {
+        const QRectF r = sceneRect(t);
+        if (rows.empty() || r.center().y() > rowRect.bottom()) {
+            rows.push_back({});
+            rowRect = r;
+        }
+        rows.back().push_back(t);
+    }
+    std::vector<QQuickItem *> out;
+    for (auto &[order, t] : ordered)
+        out.push_back(t);
+    for (auto &row : rows) {
+        std::stable_sort(row.begin(), row.end(),
+                         [](QQuickItem *a, QQuickItem *b) { return sceneRect(a).left() < sceneRect(b).left(); });
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+int TvFocus::pickInDirection(const QRectF &from, const std::vector<QRectF> &candidates, Direction direction) {
+    const bool horizontal = direction == Left || direction == Right;
+    const double sign = (direction == Right || direction == Down) ? 1 : -1;
+    int best = -1;
+    std::tuple<int, double, double> bestScore;
+    for (int i = 0; i < int(candidates.size()); ++i) {
+        const QRectF &c = candidates[i];
+        const double along = sign * (horizontal ? c.center().x() - from.center().x() : c.center().y() - from.center().y());
+        const bool beyond = horizontal ? (sign > 0 ? c.left() >= from.center().x() : c.right() <= from.center().x())
+                                       : (sign > 0 ? c.top() >= from.center().y() : c.bottom() <= from.center().y());
+        if (along <= 0.5 || !beyond)
+            continue;
+        const double cross = horizontal ? std::abs(c.center().y() - from.center().y())
+                                        : std::abs(c.center().x() - from.center().x());
+        const bool inBand = horizontal ? (c.top() < from.bottom() && c.bottom() > from.top())
+                                       : (c.left() < from.right() && c.right() > from.left());
+        const std::tuple<int, double, double> score{inBand ? 0 : 1, inBand ? along : along + 2 * cross, cross};
+        if (best < 0 || score < bestScore) {
+            best = i;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+QQuickItem *TvFocus::inDirection(QQuickItem *from, Direction direction) {
+    if (!from)
+        return nullptr;
+    std::vector<QQuickItem *> targets = targetsIn(groupOf(from));
+    std::erase_if(targets, [from](QQuickItem *t) { return t == from || t->isAncestorOf(from) || from->isAncestorOf(t); });
+    std::vector<QRectF> rects;
+    rects.reserve(targets.size());
+    for (QQuickItem *t : targets)
+        rects.push_back(sceneRect(t));
+    const int i = pickInDirection(sceneRect(from), rects, direction);
+    return i < 0 ? nullptr : targets[i];
+}
+
+bool TvFocus::handleKey(QQuickItem *from, int key, int modifiers) {
+    if (!m_enabled || !from)
+        return false;
+    QQuickItem *next = nullptr;
+    switch (key) {
+    case Qt::Key_Left: next = inDirection(from, Left); break;
+    case Qt::Key_Right: next = inDirection(from, Right); break;
+    case Qt::Key_Up: next = inDirection(from, Up); break;
+    case Qt::Key_Down: next = inDirection(from, Down); break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        const auto order = traversalOrder(groupOf(from));
+        if (order.empty())
+            return false;
+        auto it = std::find_if(order.begin(), order.end(),
+                               [from](QQuickItem *t) { return t == from || t->isAncestorOf(from); });
+        const bool back = key == Qt::Key_Backtab || (modifiers & Qt::ShiftModifier);
+        if (it == order.end())
+            next = back ? order.back() : order.front();
+        else if (back)
+            next = it == order.begin() ? order.back() : *(it - 1);
+        else
+            next = (it + 1) == order.end() ? order.front() : *(it + 1);
+        break;
+    }
+    default: return false;
+    }
+    if (!next)
+        return false;
+    next->forceActiveFocus(key == Qt::Key_Tab ? Qt::TabFocusReason
+                           : key == Qt::Key_Backtab ? Qt::BacktabFocusReason
+                                                    : Qt::OtherFocusReason);
+    return true;
+}
+
+bool TvFocus::focusFirst(QQuickItem *root) {
+    if (!root)
+        return false;
+    QQuickItem *group = root->property("tvFocusGroup").toBool() ? root : groupOf(root);
+    for (QQuickItem *t : traversalOrder(group)) {
+        if (t->property("tvAutofocus").toBool()) {
+            t->forceActiveFocus();
+            return true;
+        }
+    }
+    const auto order = traversalOrder(group);
+    if (order.empty())
+        return false;
+    order.front()->forceActiveFocus();
+    return true;
+}
+
+} // namespace noxa

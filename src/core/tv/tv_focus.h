@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QRectF>
+
+#include <optional>
+#include <vector>
+
+namespace noxa {
+
+// Where a newly focused element should scroll its enclosing lists to.
+struct TvFocusScrollHelper {
+    static constexpr int kDurationMs = 200;
+
+    // Horizontal rows centre the element: P + x + w/2 - V/2, clamped.
+    static double centerTarget(double x, double width, double viewport, double offset, double maxOffset);
+    // Vertical lists keep the element near a reading line at 30 % of the
+    // viewport, return to the top near the start, and leave it alone when it
+    // is visible. Answers nothing when the list should not move.
+    static std::optional<double> verticalTarget(double top, double bottom, double viewport, double offset,
+                                                double maxOffset);
+    // Walks out through the enclosing Flickables and animates the nearest
+    // horizontal and the nearest vertical one.
+    static void scrollToVisible(QQuickItem *item);
+};
+
+// Order of an element within its TV focus group: `TvFocusOrder.order: 2`.
+class TvFocusOrderAttached : public QObject {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(double order READ order WRITE setOrder NOTIFY orderChanged)
+public:
+    using QObject::QObject;
+    double order() const { return m_order; }
+    void setOrder(double order) {
+        if (order == m_order)
+            return;
+        m_order = order;
+        m_set = true;
+        emit orderChanged();
+    }
+    bool isSet() const { return m_set; }
+signals:
+    void orderChanged();
+
+private:
+    double m_order = 0;
+    bool m_set = false;
+};
+
+class TvFocusOrder : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("TvFocusOrder is an attached property")
+    QML_ATTACHED(TvFocusOrderAttached)
+public:
+    static TvFocusOrderAttached *qmlAttachedProperties(QObject *object) {
+        return new TvFocusOrderAttached(object);
+    }
+};
+
+// Focus movement of TV mode. Focus targets are items whose `tvFocusTarget`
+// property is true; a group is the nearest ancestor whose `tvFocusGroup`
+// property is true (else the window). Arrow keys move to the nearest target
+// in that direction; Tab walks the group in order: targets with a
+// TvFocusOrder in ascending order, then the rest in reading order.
+class TvFocus : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled NOTIFY enabledChanged)
+public:
+    enum Direction { Left, Right, Up, Down };
+    Q_ENUM(Direction)
+
+    // Not default-constructible: QML must share instance() through create().
+    explicit TvFocus(QObject *parent);
+    static TvFocus &instance();
+    static TvFocus *create(QQmlEngine *, QJSEngine *);
+
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+
+    // A target just gained focus: navigation click, then scroll it into view
+    // after the next frame (when layout has settled).
+    Q_INVOKABLE void focusGained(QQuickItem *item);
+    // Enter or Select on a target.
+    Q_INVOKABLE void selected();
+    // Moves focus from `from` for an arrow, Tab or Backtab key; false when the
+    // key is not a movement key or no target lies that way.
+    Q_INVOKABLE bool handleKey(QQuickItem *from, int key, int modifiers = 0);
+    Q_INVOKABLE void scrollToVisible(QQuickItem *item) { TvFocusScrollHelper::scrollToVisible(item); }
+    // Puts focus on the first target of the group that holds `root` (or of
+    // `root` itself when it is a group).
+    Q_INVOKABLE bool focusFirst(QQuickItem *root);
+
+    static QQuickItem *groupOf(QQuickItem *item);
+    static std::vector<QQuickItem *> targetsIn(QQuickItem *group);
+    static std::vector<QQuickItem *> traversalOrder(QQuickItem *group);
+    static QQuickItem *inDirection(QQuickItem *from, Direction direction);
+    // The pure choice behind inDirection, on scene rectangles.
+    static int pickInDirection(const QRectF &from, const std::vector<QRectF> &candidates, Direction direction);
+
+signals:
+    void enabledChanged();
+
+private:
+    bool m_enabled = false;
+};
+
+} // namespace noxa

@@ -1,0 +1,429 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Noxa
+
+// The stored-server picker: pick, edit, delete (after a confirmation) and add.
+// Picking and adding are handed to the caller through the signals; edits
+// and deletions go to the store and report themselves in a toast.
+Rectangle {
+    id: root
+
+    property string currentServerId
+    readonly property bool tv: TvFocus.enabled
+    readonly property real unit: tv ? 1.5 : 1
+    readonly property bool mobile: ResponsiveUtils.isMobile(Window.window ? Window.window.width : 1000)
+    readonly property ServerPickerController pickerController: controller
+
+    signal serverSelected(string serverId)
+    signal addServer()
+    signal closeRequested()
+
+    implicitWidth: 380 * unit
+    implicitHeight: Math.min((mobile ? 400 : 500) * unit, header.height + body.implicitHeight + footer.height + 2)
+    radius: 12
+    color: "#1E1E1E"
+    border.width: 1
+    border.color: "#3A3A3A"
+    clip: true
+
+    ServerPickerController {
+        id: controller
+        currentServerId: root.currentServerId
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 1
+        spacing: 0
+
+        // ---- Header ----
+        Item {
+            id: header
+            Layout.fillWidth: true
+            implicitHeight: 60 * root.unit
+            height: implicitHeight
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 18 * root.unit
+                anchors.rightMargin: 8 * root.unit
+                spacing: 10 * root.unit
+                AppIcon { name: "dns"; size: 22 * root.unit; color: Theme.accent }
+                Text {
+                    Layout.fillWidth: true
+                    text: qsTr("Select Server")
+                    color: "white"
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontSize(Theme.TitleMedium)
+                    font.weight: Font.DemiBold
+                }
+                TvFocusableButton {
+                    objectName: "pickerClose"
+                    radius: 20 * root.unit
+                    desktopKeys: true
+                    implicitWidth: 40 * root.unit
+                    implicitHeight: 40 * root.unit
+                    onTapped: root.closeRequested()
+                    AppIcon {
+                        anchors.centerIn: parent
+                        name: "close"
+                        size: 20 * root.unit
+                        color: parent.parent.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : Theme.textSecondary
+                    }
+                }
+            }
+        }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: "#333333" }
+
+        // ---- Body ----
+        Item {
+            id: body
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            implicitHeight: controller.isEmpty ? emptyState.implicitHeight + 48 * root.unit
+                                               : list.count * list.rowHeight
+
+            Column {
+                id: emptyState
+                objectName: "pickerEmpty"
+                visible: controller.isEmpty
+                anchors.centerIn: parent
+                width: parent.width - 48 * root.unit
+                spacing: 10 * root.unit
+                AppIcon {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    name: "dns"
+                    size: 56 * root.unit
+                    color: "#555555"
+                }
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: qsTr("No servers added yet")
+                    color: Theme.textSecondary
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontSize(Theme.BodyLarge)
+                }
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: qsTr("Tap \"Add Server\" button to add your first Emby server")
+                    color: Theme.textTertiary
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontSize(Theme.BodySmall)
+                }
+            }
+
+            ListView {
+                id: list
+                objectName: "pickerList"
+                readonly property real rowHeight: 64 * root.unit
+                anchors.fill: parent
+                visible: !controller.isEmpty
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                model: controller.servers
+                ScrollIndicator.vertical: ScrollIndicator {}
+
+                delegate: TvFocusHighlight {
+                    id: row
+                    required property var modelData
+                    required property int index
+                    readonly property bool current: modelData.isCurrent
+                    objectName: "serverRow" + index
+                    width: ListView.view.width
+                    height: list.rowHeight
+                    radius: 0
+                    desktopKeys: true
+                    // TV focus starts on the current row, else on the first.
+                    autofocus: current || (index === 0 && !controller.hasCurrent)
+                    onSelected: root.serverSelected(modelData.id)
+
+                    Rectangle {
+                        anchors.fill: parent
+                        color: row.tvFocused ? "transparent"
+                             : rowArea.containsMouse ? Qt.rgba(1, 1, 1, 0.05)
+                             : row.current ? Qt.rgba(0.32, 0.71, 0.29, 0.08) : "transparent"
+                        Rectangle {
+                            visible: row.current
+                            width: 3
+                            height: parent.height
+                            color: Theme.accent
+                        }
+                    }
+                    MouseArea {
+                        id: rowArea
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: root.serverSelected(row.modelData.id)
+                    }
+                    RowLayout {
+                        anchors.fill: parent
+                        anchors.leftMargin: 16 * root.unit
+                        anchors.rightMargin: 8 * root.unit
+                        spacing: 12 * root.unit
+                        Rectangle {
+                            implicitWidth: 20 * root.unit
+                            implicitHeight: 20 * root.unit
+                            radius: width / 2
+                            color: row.current ? Theme.accent : "transparent"
+                            border.width: row.current ? 0 : 1.5
+                            border.color: row.tvFocused ? Qt.rgba(0, 0, 0, 0.5) : "#757575"
+                            AppIcon {
+                                anchors.centerIn: parent
+                                visible: row.current
+                                name: "check"
+                                size: 14 * root.unit
+                                color: "white"
+                            }
+                        }
+                        Rectangle {
+                            implicitWidth: 36 * root.unit
+                            implicitHeight: 36 * root.unit
+                            radius: 8 * root.unit
+                            color: row.current ? Qt.rgba(0.32, 0.71, 0.29, 0.18) : "#2A2A2A"
+                            AppIcon {
+                                anchors.centerIn: parent
+                                name: "dns"
+                                size: 20 * root.unit
+                                color: row.current ? Theme.accent : "#9E9E9E"
+                            }
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 2
+                            Text {
+                                Layout.fillWidth: true
+                                text: row.modelData.shownName
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                                color: row.tvFocused ? row.contentColor : row.current ? Theme.accent : "white"
+                                font.family: Theme.fontFamily
+                                font.pixelSize: Theme.fontSize(Theme.BodyLarge)
+                                font.weight: row.current ? Font.DemiBold : Font.Normal
+                            }
+                            Text {
+                                Layout.fillWidth: true
+                                text: row.modelData.url
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                                color: row.tvFocused ? Qt.rgba(0, 0, 0, 0.6) : Theme.textSecondary
+                                font.family: Theme.fontFamily
+                                font.pixelSize: Theme.fontSize(Theme.BodySmall)
+                            }
+                        }
+                        TvFocusableButton {
+                            objectName: "editServer" + row.index
+                            radius: 16 * root.unit
+                            minWidth: 32
+                            minHeight: 32
+                            desktopKeys: true
+                            implicitWidth: 36 * root.unit
+                            implicitHeight: 36 * root.unit
+                            onTapped: editDialog.openFor(row.modelData)
+                            AppIcon {
+                                anchors.centerIn: parent
+                                name: "edit"
+                                size: 18 * root.unit
+                                color: parent.parent.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : "#BDBDBD"
+                            }
+                        }
+                        TvFocusableButton {
+                            objectName: "deleteServer" + row.index
+                            radius: 16 * root.unit
+                            minWidth: 32
+                            minHeight: 32
+                            desktopKeys: true
+                            implicitWidth: 36 * root.unit
+                            implicitHeight: 36 * root.unit
+                            onTapped: deleteDialog.openFor(row.modelData)
+                            AppIcon {
+                                anchors.centerIn: parent
+                                name: "delete"
+                                size: 18 * root.unit
+                                color: parent.parent.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : "#EF9A9A"
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: "#333333" }
+
+        // ---- Footer ----
+        Item {
+            id: footer
+            Layout.fillWidth: true
+            implicitHeight: addButton.implicitHeight + 24 * root.unit
+            height: implicitHeight
+            PillButton {
+                id: addButton
+                objectName: "addNewServer"
+                anchors.fill: parent
+                anchors.margins: 12 * root.unit
+                outline: true
+                iconName: "add"
+                text: qsTr("Add New Server")
+                onClicked: root.addServer()
+            }
+        }
+    }
+
+    // ---- Edit: only Cancel or a successful Save close it ----
+    Popup {
+        id: editDialog
+        objectName: "editDialog"
+        property var entry: ({})
+        property string error
+        function openFor(e) {
+            entry = e
+            error = ""
+            editField.text = e.url
+            open()
+        }
+        parent: Overlay.overlay
+        modal: true
+        focus: true
+        closePolicy: Popup.NoAutoClose
+        x: Math.round((parent.width - width) / 2)
+        y: Math.round((parent.height - height) / 2)
+        width: Math.min(408 * root.unit, parent.width - 48)
+        padding: 24 * root.unit
+        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.6) }
+        background: Rectangle { color: "#242424"; radius: 16; border.width: 1; border.color: "#3A3A3A" }
+        onOpened: {
+            if (root.tv)
+                TvFocus.focusFirst(editGroup)
+            else
+                editField.field.forceActiveFocus()
+        }
+        function save() {
+            error = controller.validateAddress(editField.text)
+            if (error !== "")
+                return
+            controller.saveEdit(entry.id, editField.text)
+            close()
+        }
+
+        contentItem: TvFocusGroup {
+            id: editGroup
+            implicitHeight: editColumn.implicitHeight
+            ColumnLayout {
+                id: editColumn
+                anchors.fill: parent
+                spacing: 18 * root.unit
+                Text {
+                    Layout.fillWidth: true
+                    text: qsTr("Edit") + " - " + (editDialog.entry.shownName || "")
+                    elide: Text.ElideRight
+                    color: "white"
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontSize(Theme.TitleLarge)
+                    font.weight: Font.DemiBold
+                }
+                LoginTextField {
+                    id: editField
+                    objectName: "editAddressField"
+                    Layout.fillWidth: true
+                    label: qsTr("Server Address")
+                    iconName: "dns"
+                    hint: qsTr("e.g. %1 %2 %3").arg("192.168.1.100:8096").arg(qsTr("or")).arg("emby.example.com")
+                    errorText: editDialog.error
+                    onEdited: editDialog.error = ""
+                    onSubmitted: editDialog.save()
+                }
+                Row {
+                    Layout.alignment: Qt.AlignRight
+                    spacing: 8 * root.unit
+                    PillButton {
+                        objectName: "editCancel"
+                        text: qsTr("Cancel")
+                        foreground: Theme.textSecondary
+                        onClicked: editDialog.close()
+                    }
+                    PillButton {
+                        objectName: "editSave"
+                        text: qsTr("Save")
+                        fill: Theme.accent
+                        foreground: "white"
+                        onClicked: editDialog.save()
+                    }
+                }
+            }
+        }
+    }
+
+    // ---- Delete confirmation: a tap outside counts as no ----
+    Popup {
+        id: deleteDialog
+        objectName: "deleteDialog"
+        property var entry: ({})
+        function openFor(e) {
+            entry = e
+            open()
+        }
+        parent: Overlay.overlay
+        modal: true
+        focus: true
+        closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+        x: Math.round((parent.width - width) / 2)
+        y: Math.round((parent.height - height) / 2)
+        width: Math.min(400 * root.unit, parent.width - 48)
+        padding: 24 * root.unit
+        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.6) }
+        background: Rectangle { color: "#242424"; radius: 16; border.width: 1; border.color: "#3A3A3A" }
+        onOpened: if (root.tv) TvFocus.focusFirst(deleteGroup); else deleteCancel.forceActiveFocus()
+
+        contentItem: TvFocusGroup {
+            id: deleteGroup
+            implicitHeight: deleteColumn.implicitHeight
+            ColumnLayout {
+                id: deleteColumn
+                anchors.fill: parent
+                spacing: 14 * root.unit
+                Text {
+                    text: qsTr("Confirm Delete")
+                    color: "white"
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontSize(Theme.TitleLarge)
+                    font.weight: Font.DemiBold
+                }
+                Text {
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    text: qsTr("Are you sure you want to delete server \"%1\"?").arg(deleteDialog.entry.name || "")
+                          + "\n" + qsTr("This action cannot be undone.")
+                    color: Theme.textSecondary
+                    lineHeight: 1.2
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontSize(Theme.BodyMedium)
+                }
+                Row {
+                    Layout.alignment: Qt.AlignRight
+                    Layout.topMargin: 6 * root.unit
+                    spacing: 8 * root.unit
+                    PillButton {
+                        id: deleteCancel
+                        objectName: "deleteCancel"
+                        text: qsTr("Cancel")
+                        foreground: Theme.textSecondary
+                        onClicked: deleteDialog.close()
+                    }
+                    PillButton {
+                        objectName: "deleteConfirm"
+                        text: qsTr("Delete")
+                        fill: "#E53935"
+                        foreground: "white"
+                        onClicked: {
+                            const id = deleteDialog.entry.id
+                            deleteDialog.close()
+                            controller.confirmDelete(id)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,128 @@
+#include "modules/server/widgets/server_picker_controller.h"
+
+#include "core/logging/app_logger.h"
+#include "shared/widgets/emby_toast.h"
+
+namespace noxa {
+
+ServerPickerController::ServerPickerController(QObject *parent) : QObject(parent) {
+    if (auto *services = ServerListAccess::current())
+        setServices(services);
+}
+
+void ServerPickerController::setServices(ServerListAccess *services) {
+    if (services == m_services)
+        return;
+    if (m_services)
+        m_services->disconnect(this);
+    m_services = services;
+    if (m_services)
+        connect(m_services, &ServerListAccess::serversChanged, this, &ServerPickerController::changed);
+    emit servicesChanged();
+    emit changed();
+}
+
+void ServerPickerController::setCurrentServerId(const QString &id) {
+    if (id == m_currentServerId)
+        return;
+    m_currentServerId = id;
+    emit changed();
+}
+
+QVariantList ServerPickerController::serversModel() const {
+    QVariantList out;
+    if (!m_services)
+        return out;
+    for (const auto &s : m_services->servers()) {
+        out.push_back(QVariantMap{
+            {QStringLiteral("id"), s.id},
+            {QStringLiteral("name"), s.name},
+            {QStringLiteral("url"), s.url},
+            {QStringLiteral("shownName"), s.shownName()},
+            {QStringLiteral("isCurrent"), !m_currentServerId.isEmpty() && s.id == m_currentServerId},
+        });
+    }
+    return out;
+}
+
+bool ServerPickerController::isEmpty() const { return !m_services || m_services->servers().isEmpty(); }
+
+std::optional<StoredServer> ServerPickerController::find(const QString &id) const {
+    if (m_services)
+        for (const auto &s : m_services->servers())
+            if (s.id == id)
+                return s;
+    return std::nullopt;
+}
+
+QString ServerPickerController::validateAddress(const QString &text) const {
+    return text.isEmpty() ? tr("Please enter server address") : QString();
+}
+
+bool ServerPickerController::saveEdit(const QString &serverId, const QString &address) {
+    if (!validateAddress(address).isEmpty())
+        return false;
+    runSaveEdit(serverId, address);
+    return true;
+}
+
+void ServerPickerController::confirmDelete(const QString &serverId) { runDelete(serverId); }
+
+QCoro::Task<bool> ServerPickerController::runSaveEdit(QString serverId, QString address) {
+    if (!m_services)
+        co_return false;
+    QPointer<ServerPickerController> self(this);
+    // Toasts name the stored name, not the shown one.
+    const auto entry = find(serverId);
+    const QString name = entry ? entry->name : QString();
+    ++m_busy;
+    emit busyChanged();
+    std::exception_ptr failure;
+    try {
+        co_await m_services->updateServerUrl(serverId, address.trimmed());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return !failure;
+    --m_busy;
+    emit busyChanged();
+    if (failure) {
+        const QString reason = failureText(failure).remove(QStringLiteral("Exception: "));
+        AppLogger::ui().warning(QStringLiteral("Failed to update server"), reason);
+        EmbyToast::instance().showError(tr("Could not update server \"%1\"").arg(name), reason);
+        co_return false;
+    }
+    EmbyToast::instance().showSuccess(tr("Server \"%1\" updated").arg(name));
+    co_return true;
+}
+
+QCoro::Task<bool> ServerPickerController::runDelete(QString serverId) {
+    if (!m_services)
+        co_return false;
+    QPointer<ServerPickerController> self(this);
+    const auto entry = find(serverId);
+    const QString name = entry ? entry->name : QString();
+    ++m_busy;
+    emit busyChanged();
+    std::exception_ptr failure;
+    try {
+        co_await m_services->deleteServer(serverId);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return !failure;
+    --m_busy;
+    emit busyChanged();
+    if (failure) {
+        const QString reason = failureText(failure).remove(QStringLiteral("Exception: "));
+        AppLogger::ui().warning(QStringLiteral("Failed to delete server"), reason);
+        EmbyToast::instance().showError(tr("Could not delete server \"%1\"").arg(name), reason);
+        co_return false;
+    }
+    EmbyToast::instance().showSuccess(tr("Server \"%1\" deleted").arg(name));
+    co_return true;
+}
+
+} // namespace noxa

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "modules/server/widgets/server_list_access.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QVariantList>
+
+namespace noxa {
+
+// The stored-server picker's list and its edit and delete actions. Picking
+// and adding are the caller's business (the dialog hands them over through
+// its own signals). Edit and delete wait for the store's write and then
+// report success or the failure in a toast.
+class ServerPickerController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(noxa::ServerListAccess *services READ services WRITE setServices NOTIFY servicesChanged)
+    Q_PROPERTY(QString currentServerId READ currentServerId WRITE setCurrentServerId NOTIFY changed)
+    Q_PROPERTY(QVariantList servers READ serversModel NOTIFY changed)
+    Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY changed)
+    Q_PROPERTY(bool hasCurrent READ hasCurrent NOTIFY changed)
+    Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
+
+public:
+    explicit ServerPickerController(QObject *parent = nullptr);
+
+    ServerListAccess *services() const { return m_services; }
+    void setServices(ServerListAccess *services);
+    QString currentServerId() const { return m_currentServerId; }
+    void setCurrentServerId(const QString &id);
+    QVariantList serversModel() const;
+    bool isEmpty() const;
+    bool hasCurrent() const { return find(m_currentServerId).has_value(); }
+    bool isBusy() const { return m_busy > 0; }
+
+    // The edit dialog's check: an empty field (not trimmed) is refused.
+    Q_INVOKABLE QString validateAddress(const QString &text) const;
+    // Saves the trimmed address into the entry; false (nothing started) when
+    // the field is refused.
+    Q_INVOKABLE bool saveEdit(const QString &serverId, const QString &address);
+    Q_INVOKABLE void confirmDelete(const QString &serverId);
+
+    QCoro::Task<bool> runSaveEdit(QString serverId, QString address);
+    QCoro::Task<bool> runDelete(QString serverId);
+
+signals:
+    void servicesChanged();
+    void changed();
+    void busyChanged();
+
+private:
+    std::optional<StoredServer> find(const QString &id) const;
+
+    QPointer<ServerListAccess> m_services;
+    QString m_currentServerId;
+    int m_busy = 0;
+};
+
+} // namespace noxa

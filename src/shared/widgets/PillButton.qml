@@ -1,0 +1,87 @@
+import QtQuick
+import Noxa
+
+// A text button with an optional icon: plain, outlined or filled. In TV mode
+// it is a focus highlight (white while focused, content dark); outside TV
+// mode it hovers, presses and answers Enter/Space when focused.
+TvFocusHighlight {
+    id: root
+
+    property string text
+    property string iconName
+    property color foreground: Theme.accent
+    property color fill: "transparent"
+    property bool outline: false
+    property real buttonRadius: 8
+    property real unit: TvFocus.enabled ? 1.5 : 1
+    property real fontPixelSize: Theme.fontSize(Theme.LabelLarge)
+    property real horizontalPadding: 14 * unit
+    property real minHeight: 40 * unit
+    property bool busy: false
+    readonly property bool hovered: area.containsMouse
+    readonly property color shownForeground: tvFocused ? Qt.rgba(0, 0, 0, 0.87) : foreground
+
+    signal clicked()
+
+    radius: buttonRadius + padding
+    desktopKeys: true
+    activeFocusOnTab: !TvFocus.enabled
+    onSelected: if (!busy) clicked()
+    implicitWidth: row.implicitWidth + 2 * horizontalPadding + 2 * (TvFocus.enabled ? padding : 0)
+    implicitHeight: Math.max(minHeight, row.implicitHeight + 16 * unit) + 2 * (TvFocus.enabled ? padding : 0)
+
+    content: [
+        Rectangle {
+            id: bg
+            anchors.fill: parent
+            radius: root.buttonRadius
+            color: root.tvFocused ? "transparent" : root.fill
+            border.width: root.tvFocused ? 0 : (root.outline ? 1 : (!TvFocus.enabled && root.activeFocus ? 2 : 0))
+            border.color: root.outline && !root.activeFocus ? Qt.rgba(root.foreground.r, root.foreground.g, root.foreground.b, 0.6)
+                                                            : (root.fill.a > 0 ? "white" : root.foreground)
+            Rectangle {
+                anchors.fill: parent
+                radius: parent.radius
+                visible: !root.tvFocused
+                color: area.pressed ? Qt.rgba(1, 1, 1, 0.16) : Qt.rgba(1, 1, 1, 0.07)
+                opacity: area.pressed || area.containsMouse ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: 120 } }
+            }
+        },
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: 8 * root.unit
+            visible: !root.busy
+            AppIcon {
+                visible: root.iconName !== ""
+                name: root.iconName
+                size: 18 * root.unit
+                color: root.shownForeground
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                text: root.text
+                color: root.shownForeground
+                font.family: Theme.fontFamily
+                font.pixelSize: root.fontPixelSize
+                font.weight: Font.DemiBold
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        },
+        Spinner {
+            anchors.centerIn: parent
+            visible: root.busy
+            running: root.busy
+            color: root.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : "white"
+            size: 24
+        },
+        MouseArea {
+            id: area
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: root.busy ? Qt.ArrowCursor : Qt.PointingHandCursor
+            onClicked: if (!root.busy) root.clicked()
+        }
+    ]
+}

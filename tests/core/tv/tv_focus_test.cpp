@@ -1,0 +1,209 @@
+#include "core/tv/tv_focus.h"
+#include "core/tv/tv_sound_effect.h"
+
+#include "support/qml_scene.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace noxa;
+using noxa::test::QmlScene;
+
+namespace {
+
+struct CountingPlayer : SoundPlayer {
+    explicit CountingPlayer(int *count) : count(count) {}
+    void play(const QByteArray &) override { ++*count; }
+    int *count;
+};
+
+TEST(TvFocusScroll, VerticalRuleFigures) {
+    struct Case { double top, bottom, viewport, offset; std::optional<double> target; };
+    const double max = 10000;
+    for (const auto &c : {
+             Case{100, 300, 1000, 1500, std::nullopt},  // wholly visible, far from start
+             Case{100, 300, 1000, 200, 0.0},            // near the start, above the reading line
+             Case{950, 1100, 1000, 2000, 2120.0},       // sticks out below: bottom to 980
+             Case{-50, 150, 1000, 2000, 1650.0},        // sticks out above: top to the reading line
+             Case{700, 990, 1000, 3000, std::nullopt},  // visible at the bottom edge
+             Case{500, 700, 1000, 1, std::nullopt},     // near start but offset not above 1
+             Case{1200, 1400, 1000, 0, 420.0},          // below the first screen: bottom to 980
+         }) {
+        auto got = TvFocusScrollHelper::verticalTarget(c.top, c.bottom, c.viewport, c.offset, max);
+        EXPECT_EQ(got, c.target) << c.top << ".." << c.bottom << " at " << c.offset;
+    }
+    // Clamped to the list's extent.
+    EXPECT_EQ(TvFocusScrollHelper::verticalTarget(950, 1100, 1000, 2000, 2050), 2050.0);
+}
+
+TEST(TvFocusScroll, HorizontalCentring) {
+    EXPECT_DOUBLE_EQ(TvFocusScrollHelper::centerTarget(900, 200, 1000, 300, 5000), 300 + 900 + 100 - 500);
+    EXPECT_DOUBLE_EQ(TvFocusScrollHelper::centerTarget(10, 200, 1000, 0, 5000), 0);
+    EXPECT_DOUBLE_EQ(TvFocusScrollHelper::centerTarget(900, 200, 1000, 4900, 5000), 5000);
+}
+
+TEST(TvFocusDirection, PicksNearestInBandFirst) {
+    const QRectF from(100, 100, 100, 50);
+    const std::vector<QRectF> c{
+        {100, 300, 100, 50},  // 0: straight below, far
+        {400, 170, 100, 50},  // 1: below-right, near but out of band
+        {120, 200, 100, 50},  // 2: below, in band, nearest
+        {300, 100, 100, 50},  // 3: right, in band
+        {100, 0, 100, 50},    // 4: above
+    };
+    EXPECT_EQ(TvFocus::pickInDirection(from, c, TvFocus::Down), 2);
+    EXPECT_EQ(TvFocus::pickInDirection(from, c, TvFocus::Right), 3);
+    EXPECT_EQ(TvFocus::pickInDirection(from, c, TvFocus::Up), 4);
+    EXPECT_EQ(TvFocus::pickInDirection(from, c, TvFocus::Left), -1);
+}
+
+class TvFocusScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TvSoundEffect::instance().setPlayerFactory([this] { return std::make_unique<CountingPlayer>(&clicks); });
+        TvFocus::instance().setEnabled(true);
+    }
+    void TearDown() override { TvFocus::instance().setEnabled(false); }
+    int clicks = 0;
+};
+
+const QByteArray kForm = R"(
+import QtQuick
+import Noxa
+TvFocusGroup {
+    property int selects: 0
+    Column {
+        spacing: 10
+        TvFocusHighlight { objectName: "a"; width: 200; height: 40; autofocus: true; onSelected: selects++ }
+        TvFocusHighlight { objectName: "b"; width: 200; height: 40; TvFocusOrder.order: 1 }
+        Row {
+            spacing: 10
+            TvFocusHighlight { objectName: "c"; width: 95; height: 40 }
+            TvScaleFocus { objectName: "d"; width: 95; height: 40 }
+        }
+    }
+}
+)";
+
+TEST_F(TvFocusScene, ArrowsEnterAndOrder) {
+    QmlScene scene(kForm);
+    ASSERT_TRUE(scene.ok());
+    auto *a = scene.find("a");
+    auto *b = scene.find("b");
+    auto *c = scene.find("c");
+    auto *d = scene.find("d");
+    ASSERT_TRUE(a && b && c && d);
+    ASSERT_TRUE(TvFocus::instance().focusFirst(scene.root()));
+    EXPECT_TRUE(a->hasActiveFocus()) << "autofocus wins";
+
+    QTest::keyClick(scene.window, Qt::Key_Down);
+    EXPECT_TRUE(b->hasActiveFocus());
+    QTest::keyClick(scene.window, Qt::Key_Down);
+    EXPECT_TRUE(c->hasActiveFocus());
+    QTest::keyClick(scene.window, Qt::Key_Right);
+    EXPECT_TRUE(d->hasActiveFocus());
+    QTest::qWait(20);
+    EXPECT_NEAR(d->childItems().first()->scale(), 1.1, 0.11) << "grows while focused";
+    QTest::keyClick(scene.window, Qt::Key_Up);
+    EXPECT_TRUE(b->hasActiveFocus());
+
+    // Tab: ordered targets first (b), then reading order (a, c, d).
+    QTest::keyClick(scene.window, Qt::Key_Tab);
+    EXPECT_TRUE(a->hasActiveFocus());
+    QTest::keyClick(scene.window, Qt::Key_Tab);
+    EXPECT_TRUE(c->hasActiveFocus());
+    QTest::keyClick(scene.window, Qt::Key_Backtab);
+    EXPECT_TRUE(a->hasActiveFocus());
+
+    const int before = scene.root()->property("selects").toInt();
+    QTest::keyClick(scene.window, Qt::Key_Space);
+    EXPECT_EQ(scene.root()->property("selects").toInt(), before) << "space is ignored";
+    QTest::keyClick(scene.window, Qt::Key_Return);
+    EXPECT_EQ(scene.root()->property("selects").toInt(), before + 1);
+    EXPECT_GT(clicks, 0) << "navigation and select clicks";
+}
+
+TEST_F(TvFocusScene, InertOutsideTvMode) {
+    TvFocus::instance().setEnabled(false);
+    QmlScene scene(kForm);
+    auto *a = scene.find("a");
+    a->forceActiveFocus();
+    QTest::keyClick(scene.window, Qt::Key_Down);
+    QTest::keyClick(scene.window, Qt::Key_Return);
+    EXPECT_TRUE(a->hasActiveFocus());
+    EXPECT_EQ(scene.root()->property("selects").toInt(), 0);
+    EXPECT_EQ(a->childItems().first()->isVisible(), false) << "no highlight box";
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(TvFocusScene, FocusScrollsTheListAndCentresTheRow) {
+    QmlScene scene(R"(
+import QtQuick
+import Noxa
+TvFocusGroup {
+    ListView {
+        objectName: "list"
+        width: 800; height: 600
+        model: 10
+        spacing: 0
+        delegate: ListView {
+            width: 800; height: 200
+            orientation: ListView.Horizontal
+            model: 10
+            objectName: "row" + index
+            delegate: TvFocusHighlight { objectName: "card" + index; width: 200; height: 200 }
+        }
+    }
+}
+)",
+                   800, 600);
+    auto *list = scene.find("list");
+    ASSERT_TRUE(list);
+    auto *row1 = scene.item("row1");
+    ASSERT_TRUE(row1);
+    auto *card = QmlScene::findItem(row1, "card3");
+    ASSERT_TRUE(card);
+    card->forceActiveFocus();
+    // Row: centre card 3 (x 600, w 200) in 800: 600 + 100 - 400 = 300.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(row1->property("contentX").toDouble() - 300) < 0.5; }, 2000));
+    // The list is near its start and the row is visible: it stays.
+    EXPECT_DOUBLE_EQ(list->property("contentY").toDouble(), 0);
+
+    // A row below the fold brings its bottom 20 px above the list's bottom...
+    // but near the start the list goes to the top instead; far rows use the rule.
+    list->setProperty("contentY", 1000);
+    QTest::qWait(50);
+    auto *row8 = scene.item("row8");
+    ASSERT_TRUE(row8);
+    QmlScene::findItem(row8, "card0")->forceActiveFocus();
+    // row8 spans 1600..1800, viewport 1000..1600: target 1000 + 800 - 600 + 20 = 1220.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(list->property("contentY").toDouble() - 1220) < 0.5; }, 2000));
+}
+
+TEST_F(TvFocusScene, TvDialogHoldsContentTo800By700) {
+    QmlScene scene(R"(
+import QtQuick
+import QtQuick.Controls
+import Noxa
+ApplicationWindow {
+    property alias dialog: dlg
+    TvDialog {
+        id: dlg
+        objectName: "dialog"
+        contentComponent: Component { Rectangle { implicitWidth: 1200; implicitHeight: 900; color: "red" } }
+    }
+}
+)", 1600, 1000);
+    auto *dialog = scene.object->property("dialog").value<QObject *>();
+    ASSERT_TRUE(dialog);
+    QMetaObject::invokeMethod(dialog, "open");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 2000));
+    EXPECT_DOUBLE_EQ(dialog->property("width").toDouble(), 800);
+    EXPECT_DOUBLE_EQ(dialog->property("height").toDouble(), 700);
+    TvFocus::instance().setEnabled(false);
+    EXPECT_DOUBLE_EQ(dialog->property("width").toDouble(), 1200) << "a plain dialog takes its content's size";
+    EXPECT_DOUBLE_EQ(dialog->property("height").toDouble(), 900);
+}
+
+} // namespace

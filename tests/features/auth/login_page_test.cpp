@@ -1,0 +1,276 @@
+#include "core/l10n/app_localizations.h"
+#include "core/tv/tv_focus.h"
+#include "core/tv/tv_sound_effect.h"
+#include "features/auth/login_controller.h"
+#include "shared/widgets/emby_toast.h"
+
+#include "support/fake_login_services.h"
+#include "support/qml_scene.h"
+
+#include <QDir>
+#include <QTimer>
+#include <QQuickItemGrabResult>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace noxa;
+using noxa::test::FakeLoginServices;
+using noxa::test::QmlScene;
+
+namespace {
+
+const QString kAddr = "http://127.0.0.1:8096";
+
+struct SilentPlayer : SoundPlayer {
+    void play(const QByteArray &) override {}
+};
+
+// Drives the real login page with key and mouse events over stand-in
+// services, in the desktop, narrow and TV forms. Asserts on the page's
+// state; with NOXA_SCREENSHOT_DIR set it also saves a picture of each step.
+class LoginPageTest : public ::testing::TestWithParam<const char *> {
+protected:
+    void SetUp() override {
+        TvSoundEffect::instance().setPlayerFactory([] { return std::make_unique<SilentPlayer>(); });
+        // Toasts run five times faster here: long enough to be photographed.
+        EmbyToast::instance().setScheduler([](std::chrono::milliseconds ms, std::function<void()> fn) {
+            QTimer::singleShot(ms / 5, &EmbyToast::instance(), std::move(fn));
+        });
+        form = GetParam();
+        TvFocus::instance().setEnabled(form == "tv");
+        fake.reachable << kAddr;
+        fake.users = {{"1", "alice", true, {}}, {"2", "bob", false, {}}, {"3", "佐藤", true, {}}};
+        fake.acceptedUser = "alice";
+        fake.acceptedPassword = "secret";
+        ServerListAccess::setCurrent(&fake);
+        const QSize size = form == "narrow" ? QSize(390, 800) : form == "tv" ? QSize(1920, 1080) : QSize(1280, 800);
+        scene = std::make_unique<QmlScene>("import QtQuick\nimport QtQuick.Controls\nimport Noxa\n"
+                                           "Item { property alias page: p\n LoginPage { id: p; anchors.fill: parent; focus: true }\n"
+                                           " ToastHost {} }",
+                                           size.width(), size.height());
+        ASSERT_TRUE(scene->ok());
+        page = scene->root()->property("page").value<QQuickItem *>();
+        ASSERT_TRUE(page);
+        controller = page->property("controller").value<LoginController *>();
+        ASSERT_TRUE(controller);
+        QTest::qWait(50);
+    }
+    void TearDown() override {
+        scene.reset();
+        ServerListAccess::setCurrent(nullptr);
+        TvFocus::instance().setEnabled(false);
+    }
+    void shot(const QString &step) {
+        const QString dir = qEnvironmentVariable("NOXA_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(350);  // let entrance and focus animations finish
+        QDir().mkpath(dir);
+        scene->window->grabWindow().save(dir + "/" + QString::fromStdString(form) + "-" + step + ".png");
+    }
+    QQuickItem *item(const char *name) { return scene->item(name); }
+    void typeText(const QString &text) {
+        for (QChar ch : text)
+            QTest::keyClick(scene->window, ch.toLatin1());
+    }
+    void click(const char *name) {
+        // Let layouts settle first: a freshly shown row has its delegates
+        // at the origin until the next polish.
+        QTest::qWait(60);
+        QQuickItem *it = item(name);
+        ASSERT_TRUE(it) << name;
+        const QPointF c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
+        QTest::mouseClick(scene->window, Qt::LeftButton, {}, c.toPoint());
+    }
+    bool waitStep(int step) {
+        return QTest::qWaitFor([&] { return controller->currentStep() == step && !controller->isLoading(); }, 3000);
+    }
+    // TV: move focus with the arrows until `name` (or something inside it) has it.
+    bool focusByKeys(const char *name, Qt::Key key) {
+        for (int i = 0; i < 12; ++i) {
+            QQuickItem *target = item(name);
+            QQuickItem *focused = scene->window->activeFocusItem();
+            if (target && focused && (focused == target || target->isAncestorOf(focused)))
+                return true;
+            QTest::keyClick(scene->window, key);
+            QTest::qWait(20);
+        }
+        return false;
+    }
+
+    std::string form;
+    FakeLoginServices fake;
+    std::unique_ptr<QmlScene> scene;
+    QQuickItem *page = nullptr;
+    LoginController *controller = nullptr;
+};
+
+TEST_P(LoginPageTest, SignsInThroughTheWindow) {
+    ASSERT_EQ(controller->currentStep(), 0);
+    EXPECT_FALSE(item("serverSelection")->isVisible()) << "no stored servers yet";
+    shot("0-empty");
+
+    // An empty address asks for one.
+    if (form == "tv") {
+        ASSERT_TRUE(focusByKeys("primaryButton", Qt::Key_Down));
+        QTest::keyClick(scene->window, Qt::Key_Return);
+    } else {
+        click("primaryButton");
+    }
+    EXPECT_EQ(controller->errorMessage(), "Please enter server address");
+    EXPECT_TRUE(item("errorCard")->isVisible());
+    shot("0-error");
+
+    // Type the address into the field and press Enter.
+    if (form == "tv")
+        ASSERT_TRUE(focusByKeys("addressField", Qt::Key_Up));
+    else
+        click("addressField");
+    typeText(" " + kAddr + " ");
+    EXPECT_EQ(controller->serverAddress().trimmed(), kAddr);
+    QTest::keyClick(scene->window, Qt::Key_Return);
+    ASSERT_TRUE(waitStep(1));
+    EXPECT_EQ(fake.stored.size(), 1);
+    EXPECT_TRUE(item("connectedServer")->isVisible());
+    EXPECT_FALSE(item("errorCard")->isVisible());
+    shot("1-users");
+
+    // A user with a password leads to the card and the password field.
+    if (form == "tv") {
+        ASSERT_TRUE(focusByKeys("userCard0", Qt::Key_Up));
+        QTest::keyClick(scene->window, Qt::Key_Return);
+    } else {
+        click("userCard0");
+    }
+    ASSERT_TRUE(waitStep(2));
+    EXPECT_TRUE(item("selectedUser")->isVisible());
+    EXPECT_FALSE(item("usernameField")->isVisible());
+
+    // A wrong password shows the server's message; the right one signs in.
+    if (form != "tv")
+        click("passwordField");
+    else
+        ASSERT_TRUE(focusByKeys("passwordField", Qt::Key_Down));
+    typeText("nope");
+    QTest::keyClick(scene->window, Qt::Key_Return);
+    ASSERT_TRUE(waitStep(2));
+    EXPECT_EQ(controller->errorMessage(), "用户名或密码错误");
+    shot("2-error");
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(scene->window, Qt::Key_Backspace);
+    typeText("secret");
+    QTest::keyClick(scene->window, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.logins.size() == 2 && !controller->isLoading(); }, 3000));
+    EXPECT_EQ(fake.logins.back(), std::make_pair(QString("alice"), QString("secret")));
+    EXPECT_EQ(controller->errorMessage(), "");
+    EXPECT_EQ(controller->password(), "") << "not kept after sign-in";
+}
+
+TEST_P(LoginPageTest, ManualFormAndServerPicker) {
+    fake.stored = {{"7", "Emby Server", kAddr, "Living Room", {}}, {"8", "Emby Server", "http://127.0.0.1:9", {}, {}}};
+    emit fake.serversChanged();
+    QTest::qWait(30);
+    EXPECT_TRUE(item("selectExistingServer")->isVisible());
+    EXPECT_TRUE(item("serverSelection")->isVisible());
+
+    // Open the picker from the server box and pick the reachable server.
+    if (form == "tv") {
+        ASSERT_TRUE(focusByKeys("serverSelection", Qt::Key_Up));
+        QTest::keyClick(scene->window, Qt::Key_Return);
+    } else {
+        click("serverSelection");
+    }
+    QObject *dialog = page->property("pickerDialog").value<QObject *>();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("serverRow0") != nullptr && item("serverRow0")->isVisible(); }, 3000));
+    shot("picker");
+    if (form == "tv") {
+        ASSERT_TRUE(focusByKeys("serverRow0", Qt::Key_Down));
+        QTest::keyClick(scene->window, Qt::Key_Return);
+    } else {
+        click("serverRow0");
+    }
+    ASSERT_TRUE(waitStep(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 3000));
+    EXPECT_EQ(controller->serverAddress(), kAddr);
+    EXPECT_EQ(fake.activeId, "7");
+
+    // Manual Login: the user name field, checked on Sign In.
+    if (form == "tv") {
+        ASSERT_TRUE(focusByKeys("manualLoginCard", Qt::Key_Right));
+        QTest::keyClick(scene->window, Qt::Key_Return);
+    } else {
+        click("manualLoginCard");
+    }
+    ASSERT_TRUE(waitStep(2));
+    EXPECT_TRUE(item("usernameField")->isVisible());
+    if (form == "tv") {
+        ASSERT_TRUE(focusByKeys("primaryButton", Qt::Key_Down));
+        QTest::keyClick(scene->window, Qt::Key_Return);
+    } else {
+        click("primaryButton");
+    }
+    EXPECT_EQ(controller->usernameError(), "Please enter username");
+    EXPECT_TRUE(fake.logins.isEmpty());
+    shot("2-manual");
+}
+
+TEST_P(LoginPageTest, PickerEditAndDeleteReportAfterTheWrite) {
+    if (form == "tv")
+        GTEST_SKIP() << "pointer flow; TV reaches the same dialogs through the focus tests above";
+    fake.stored = {{"7", "Emby Server", kAddr, "Living Room", {}}, {"8", "Emby Server", "http://127.0.0.1:9", {}, {}}};
+    fake.delayMs = 40;
+    emit fake.serversChanged();
+    QTest::qWait(30);
+    click("selectExistingServer");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("editServer0") && item("editServer0")->isVisible(); }, 3000));
+
+    // Edit: an emptied field is refused, a trimmed address is stored.
+    click("editServer0");
+    QQuickItem *field = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (field = item("editAddressField")) && field->isVisible(); }, 3000));
+    QTest::keySequence(scene->window, QKeySequence::SelectAll);
+    QTest::keyClick(scene->window, Qt::Key_Backspace);
+    click("editSave");
+    EXPECT_TRUE(item("editAddressField")->isVisible()) << "empty address refused; the dialog stays";
+    typeText(" http://127.0.0.1:8097 ");
+    click("editSave");
+    EXPECT_EQ(EmbyToast::instance().isVisible() && EmbyToast::instance().message().contains("updated"), false)
+        << "no success before the store has written";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmbyToast::instance().message() == "Server \"Emby Server\" updated"; }, 3000));
+    EXPECT_EQ(fake.stored[0].url, "http://127.0.0.1:8097");
+    shot("picker-edited");
+
+    // Delete after the confirmation; a failing store shows an error instead.
+    fake.throwOnDelete = "磁盘已满";
+    click("deleteServer1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("deleteConfirm") && item("deleteConfirm")->isVisible(); }, 3000));
+    shot("picker-confirm");
+    click("deleteConfirm");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmbyToast::instance().icon() == EmbyToast::kError; }, 8000));
+    EXPECT_EQ(EmbyToast::instance().secondaryText(), "磁盘已满");
+    EXPECT_EQ(fake.stored.size(), 2);
+    shot("picker-delete-failed");
+}
+
+TEST_P(LoginPageTest, SpeaksEveryLanguage) {
+    struct Case { const char *language; const char *caption; const char *error; };
+    for (const auto &c : {Case{"zh", "连接服务器", "请输入服务器地址"}, Case{"ja", "サーバーに接続", "サーバーアドレスを入力してください"},
+                          Case{"ko", "서버에 연결", "서버 주소를 입력하세요"}, Case{"en", "Connect to Server", "Please enter server address"}}) {
+        Translations translations;
+        translations.setEngine(&scene->engine);
+        ASSERT_TRUE(translations.apply(c.language)) << c.language;
+        QTest::qWait(20);
+        EXPECT_EQ(item("stepCaption")->property("text").toString(), QString::fromUtf8(c.caption));
+        controller->connect();
+        EXPECT_EQ(controller->errorMessage(), QString::fromUtf8(c.error));
+        shot(QString("lang-") + c.language);
+        translations.apply("en");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, LoginPageTest, ::testing::Values("desktop", "narrow", "tv"),
+                         [](const auto &info) { return std::string(info.param); });
+
+} // namespace

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "features/auth/login_services.h"
+
+#include <QCoroTimer>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace noxa::test {
+
+// Failures carry the "Exception: " prefix the client's messages have.
+struct FakeError : std::runtime_error {
+    explicit FakeError(const QString &message) : std::runtime_error(("Exception: " + message).toStdString()) {}
+};
+
+// A scripted stand-in for the server list, connection and sign-in, recording
+// what the login page and the server picker ask of it. Each operation waits
+// `delayMs` first, so tests can act while one is running.
+class FakeLoginServices : public LoginServices {
+public:
+    QList<StoredServer> stored;
+    std::optional<QString> activeId;
+    bool addServerMode = false;
+    int delayMs = 0;
+
+    // Connection script.
+    QStringList reachable;            // addresses that answer
+    QString serverName = "Fake Emby";
+    QString serverVersion = "4.8.0.0";
+    bool connected = false;
+    QString throwOnAddServer;         // message, when adding must fail
+    QString throwOnUpdate, throwOnDelete;
+
+    // Users.
+    QList<LoginPublicUser> users;
+    bool publicUsersFail = false;
+    QString acceptedUser = "alice";
+    QString acceptedPassword = "secret";
+    QString loginError = "用户名或密码错误";
+
+    // Record.
+    QStringList connects;
+    QList<std::pair<QString, QString>> logins;
+    QStringList activated;
+    int clears = 0;
+    int nextId = 1000;
+
+    QList<StoredServer> servers() const override { return stored; }
+    std::optional<StoredServer> activeServer() const override {
+        for (const auto &s : stored)
+            if (activeId && s.id == *activeId)
+                return s;
+        return std::nullopt;
+    }
+    bool takeAddServerMode() override {
+        const bool was = addServerMode;
+        addServerMode = false;
+        return was;
+    }
+
+    QCoro::Task<bool> connectToServer(QString url) override {
+        connects << url;
+        co_await wait();
+        connected = reachable.contains(url);
+        emit connectionChanged();
+        co_return connected;
+    }
+    QString connectedServerName() const override { return connected ? serverName : QString(); }
+    QString connectedServerVersion() const override { return connected ? serverVersion : QString(); }
+
+    QCoro::Task<StoredServer> addServer(QString url) override {
+        co_await wait();
+        if (!throwOnAddServer.isEmpty())
+            throw FakeError(throwOnAddServer);
+        for (const auto &s : stored)
+            if (s.url == url)
+                throw FakeError("该服务器地址已存在");
+        StoredServer s{QString::number(nextId++), "Emby Server", url, {}, {}};
+        stored << s;
+        emit serversChanged();
+        co_return s;
+    }
+    QCoro::Task<> setActiveServer(QString id) override {
+        co_await wait();
+        if (!indexOf(id))
+            throw FakeError("服务器不存在");
+        activeId = id;
+        activated << id;
+    }
+    QCoro::Task<> clearActiveServer() override {
+        ++clears;
+        activeId.reset();
+        co_return;
+    }
+    QCoro::Task<> updateServerUrl(QString id, QString url) override {
+        co_await wait();
+        if (!throwOnUpdate.isEmpty())
+            throw FakeError(throwOnUpdate);
+        auto i = indexOf(id);
+        if (!i)
+            throw FakeError("服务器不存在");
+        stored[*i].url = url;
+        emit serversChanged();
+    }
+    QCoro::Task<> deleteServer(QString id) override {
+        co_await wait();
+        if (!throwOnDelete.isEmpty())
+            throw FakeError(throwOnDelete);
+        auto i = indexOf(id);
+        if (!i)
+            throw FakeError("服务器不存在");
+        stored.removeAt(*i);
+        if (activeId == id)
+            activeId.reset();
+        emit serversChanged();
+    }
+    QCoro::Task<QList<LoginPublicUser>> getPublicUsers() override {
+        co_await wait();
+        if (publicUsersFail)
+            throw FakeError("连接超时，请检查网络");
+        co_return users;
+    }
+    QString publicUserImageUrl(const QString &userId) const override {
+        return "http://127.0.0.1:1/Users/" + userId + "/Images/Primary?maxWidth=200&quality=90";
+    }
+    QCoro::Task<bool> login(QString userName, QString password) override {
+        logins.push_back({userName, password});
+        co_await wait();
+        if (userName != acceptedUser || password != acceptedPassword)
+            throw FakeError(loginError);
+        co_return true;
+    }
+
+private:
+    std::optional<qsizetype> indexOf(const QString &id) const {
+        for (qsizetype i = 0; i < stored.size(); ++i)
+            if (stored[i].id == id)
+                return i;
+        return std::nullopt;
+    }
+    QCoro::Task<> wait() {
+        if (delayMs > 0) {
+            QTimer t;
+            t.setSingleShot(true);
+            t.start(delayMs);
+            co_await t;
+        }
+    }
+};
+
+} // namespace noxa::test

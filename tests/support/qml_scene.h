@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+namespace noxa::test {
+
+// A window showing one QML snippet (which may `import Noxa`), for tests that
+// drive widgets with real key and mouse events.
+class QmlScene {
+public:
+    explicit QmlScene(const QByteArray &qml, int width = 800, int height = 600) {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(qml, QUrl(QStringLiteral("qrc:/test/Scene.qml")));
+        if (component.isError())
+            qWarning("%s", qPrintable(component.errorString()));
+        object.reset(component.create());
+        window = qobject_cast<QQuickWindow *>(object.get());
+        if (!window) {
+            ownWindow = std::make_unique<QQuickWindow>();
+            window = ownWindow.get();
+            if (auto *item = qobject_cast<QQuickItem *>(object.get())) {
+                item->setParentItem(window->contentItem());
+                item->setSize(QSizeF(width, height));
+            }
+        }
+        window->resize(width, height);
+        window->show();
+        (void)QTest::qWaitForWindowExposed(window);
+        window->requestActivate();
+        (void)QTest::qWaitForWindowActive(window);
+    }
+    ~QmlScene() {
+        object.reset();
+        ownWindow.reset();
+    }
+    template <typename T = QQuickItem> T *find(const char *name) const {
+        return object ? object->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+    }
+    // Searches the visual item tree too: view delegates are not QObject children.
+    static QQuickItem *findItem(QQuickItem *from, const QString &name) {
+        if (!from)
+            return nullptr;
+        if (from->objectName() == name)
+            return from;
+        for (QQuickItem *child : from->childItems())
+            if (QQuickItem *hit = findItem(child, name))
+                return hit;
+        return nullptr;
+    }
+    QQuickItem *item(const char *name) const {
+        return findItem(window ? window->contentItem() : nullptr, QString::fromLatin1(name));
+    }
+    QQuickItem *root() const { return qobject_cast<QQuickItem *>(object.get()); }
+    bool ok() const { return object != nullptr; }
+
+    QQmlEngine engine;
+    std::unique_ptr<QObject> object;
+    std::unique_ptr<QQuickWindow> ownWindow;
+    QQuickWindow *window = nullptr;
+};
+
+} // namespace noxa::test
