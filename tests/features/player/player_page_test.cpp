@@ -1,7 +1,11 @@
 #include "core/settings/playback_settings.h"
 #include "core/settings/subtitle_settings.h"
 #include "features/player/subtitle_view_config.h"
+#include "features/player/player_app_services.h"
 #include "features/player/player_page.h"
+#include "core/websocket/remote_command_bus.h"
+#include "core/websocket/web_socket_event_handler.h"
+#include "core/websocket/web_socket_manager.h"
 
 #include "fake_player_parts.h"
 
@@ -9,6 +13,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebSocket>
+#include <QWebSocketServer>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +82,7 @@ protected:
         services.state = &stateScope;
         services.clock = clock;
         services.toast = [this](PlayerToastKind, const QString &text, const QString &) { toasts << text; };
+        services.connectRemoteCommands = connectRemote;
         page = new PlayerPage(std::move(params), std::move(services));
         QObject::connect(page, &PlayerPage::closeRequested, page, [this] {
             ++closes;
@@ -96,6 +103,7 @@ protected:
     QStringList journal;
     QStringList toasts;
     int closes = 0;
+    std::function<QList<QMetaObject::Connection>(PlayerRemoteCommandController *)> connectRemote;
 };
 
 } // namespace
@@ -278,4 +286,61 @@ TEST_F(PlayerPageTest, KeysReachTheEngineAndSeeksAreClamped) {
     EXPECT_TRUE(journal.contains("seek 100"));
     EXPECT_TRUE(page->isSeeking());
     EXPECT_TRUE(waitFor([&] { return !page->isSeeking(); }));
+}
+
+TEST_F(PlayerPageTest, ServerEventsReachTheOpenPageThroughTheCommandBus) {
+    // A local event socket of the server, the program's socket manager and event
+    // handler, and the page connected the way the program connects it.
+    QWebSocketServer socketServer(QStringLiteral("events"), QWebSocketServer::NonSecureMode);
+    ASSERT_TRUE(socketServer.listen(QHostAddress::LocalHost));
+    QList<QPointer<QWebSocket>> clients;
+    QObject::connect(&socketServer, &QWebSocketServer::newConnection, &socketServer, [&] {
+        while (QWebSocket *s = socketServer.nextPendingConnection())
+            clients << s;
+    });
+    auto send = [&](const QString &text) {
+        for (auto &c : clients)
+            if (c)
+                c->sendTextMessage(text);
+    };
+    WebSocketManager manager(clock);
+    WebSocketEventHandler handler(&manager, nullptr, RemoteCommandBus::instance(), {}, clock);
+    bool connected = false;
+    [](WebSocketManager &m, QString address, bool &done) -> QCoro::Task<> {
+        co_await m.connect(QStringLiteral("T"), QStringLiteral("D"), address, {});
+        done = true;
+    }(manager, QStringLiteral("http://127.0.0.1:%1").arg(socketServer.serverPort()), connected);
+    ASSERT_TRUE(waitFor([&] { return connected && !clients.isEmpty(); }));
+    handler.startListening();
+
+    connectRemote = remoteCommandConnector(RemoteCommandBus::instance());
+    open();
+    ASSERT_TRUE(waitFor([&] { return opened(); }));
+    engine->setDuration(seconds(600));
+    engine->setPosition(seconds(42));
+    engine->setPlaying(true);
+
+    send(QStringLiteral(R"({"MessageType":"Playstate","Data":{"Command":"Pause"}})"));
+    ASSERT_TRUE(waitFor([&] { return !engine->isPlaying(); }));
+    send(QStringLiteral(R"({"MessageType":"GeneralCommand","Data":{"Name":"DisplayMessage",)"
+                        R"("Arguments":{"Header":"Admin","Text":"Hello"}}})"));
+    ASSERT_TRUE(waitFor([&] { return toasts.contains("Hello"); }));
+
+    send(QStringLiteral(R"({"MessageType":"Playstate","Data":{"Command":"Stop"}})"));
+    ASSERT_TRUE(waitFor([&] { return journal.contains("destroyed"); }));
+    EXPECT_EQ(server->stops, QStringList({"item1/src1/sess/420000000"}));
+    EXPECT_EQ(closes, 1);
+
+    // The page is gone: a later command reaches nothing.
+    send(QStringLiteral(R"({"MessageType":"Playstate","Data":{"Command":"Stop"}})"));
+    QTest::qWait(50);
+    EXPECT_EQ(server->stops.size(), 1);
+    EXPECT_EQ(journal.count("stop"), 1);
+    handler.stopListening();
+    bool disconnected = false;
+    [](WebSocketManager &m, bool &done) -> QCoro::Task<> {
+        co_await m.disconnect();
+        done = true;
+    }(manager, disconnected);
+    EXPECT_TRUE(waitFor([&] { return disconnected; }));
 }
