@@ -175,6 +175,10 @@ void PlayerPage::initialize() {
     keys.clock = clock;
     m_shortcuts = std::make_unique<PlayerShortcutHandler>(std::move(keys));
 
+    m_progress = new PlayerProgressController(
+        m_state, [server = m_services.server] { return server ? server->client() : nullptr; }, m_params.itemId,
+        m_services.prefetch, clock, this);
+
     PlayerRemoteCommandController::Engine remoteEngine;
     remoteEngine.play = [this]() -> QCoro::Task<> {
         m_engine->play();
@@ -548,7 +552,7 @@ QCoro::Task<> PlayerPage::configurePlaybackAfterOpen(MediaSource source) {
         scheduleResumeSeek();
     }
     m_nextEpisode->setPromptEnabled(PlaybackSettingsStore::getNextEpisodePrompt());
-    startProgressSync();
+    m_progress->startProgressSync();
     // Subtitles are drawn by the program in the user's style, which follows
     // every change made while the page is open.
     auto &subtitles = SubtitleSettingsNotifier::instance();
@@ -595,67 +599,6 @@ void PlayerPage::scheduleResumeSeek() {
         m_lifecycle->registerTimer(w->timer());
 }
 
-// ---------------------------------------------------------------- progress
-
-void PlayerPage::startProgressSync() {
-    if (!m_progressTimer) {
-        m_progressTimer = new QTimer(this);
-        connect(m_progressTimer, &QTimer::timeout, this, [this] {
-            if (m_progressDisposed) {
-                m_progressTimer->stop();
-                return;
-            }
-            syncProgress();
-        });
-        m_lifecycle->registerTimer(m_progressTimer);
-    }
-    m_progressTimer->start(m_services.clock->scaled(seconds(5)));
-}
-
-QCoro::Task<> PlayerPage::syncProgress() {
-    const PlaybackState &p = playback();
-    const std::optional<MediaSource> &source = tracks().currentMediaSource;
-    if (m_progressDisposed || duration_cast<milliseconds>(p.position).count() <= 0 || !source ||
-        !session().playSessionId)
-        co_return;
-    if (duration_cast<milliseconds>(p.duration).count() <= 0 || p.duration < p.position || toTicks(p.position) <= 0)
-        co_return;
-    PlayerProgressReport report;
-    report.itemId = m_params.itemId;
-    report.mediaSourceId = source->id;
-    report.playSessionId = session().playSessionId;
-    report.audioStreamIndex = selectedAudioIndex();
-    report.isPaused = !p.isPlaying;
-    report.playMethod = session().playMethod;
-    report.positionTicks = std::max<qint64>(0, toTicks(p.position));
-    QPointer<PlayerPage> self(this);
-    bool failed = false;
-    try {
-        co_await m_services.server->reportPlaybackProgress(report);
-    } catch (const std::exception &e) {
-        pageLog().warning(QStringLiteral("播放进度报告失败: ") + describe(e));
-        failed = true;
-    }
-    if (self && !m_isLeaving)
-        m_state->playback()->setProgressSyncFailed(failed);
-}
-
-QCoro::Task<> PlayerPage::reportPlaybackStopped(std::optional<microseconds> savedPosition) {
-    const std::optional<MediaSource> &source = tracks().currentMediaSource;
-    if (m_progressDisposed || !source)
-        co_return;
-    const qint64 ticks = std::max<qint64>(0, toTicks(savedPosition.value_or(playback().position)));
-    auto server = m_services.server;
-    const QString itemId = m_params.itemId;
-    try {
-        co_await server->reportPlaybackStopped(itemId, source->id, session().playSessionId, ticks);
-        pageLog().debug(QStringLiteral("HTTP 播放停止报告成功"));
-    } catch (const std::exception &e) {
-        pageLog().warning(QStringLiteral("HTTP 播放停止报告失败: ") + describe(e));
-    }
-    server->forgetPrefetched(itemId);
-}
-
 // ---------------------------------------------------------------- leaving
 
 QCoro::Task<> PlayerPage::prepareForNavigation() {
@@ -676,12 +619,10 @@ QCoro::Task<> PlayerPage::prepareForNavigation() {
     } catch (const std::exception &e) {
         pageLog().debug(QStringLiteral("navigateToEpisode stop failed: ") + describe(e));
     }
-    co_await reportPlaybackStopped(position);
+    co_await m_progress->reportPlaybackStopped(position);
     if (!self)
         co_return;
-    m_progressDisposed = true;
-    if (m_progressTimer)
-        m_progressTimer->stop();
+    m_progress->dispose();
 }
 
 QCoro::Task<> PlayerPage::leaveAndClose() {
@@ -721,9 +662,7 @@ void PlayerPage::dispose() {
     m_nextEpisode->dispose();
     m_bufferInfo->dispose();
     m_lifecycle->dispose();
-    m_progressDisposed = true;
-    if (m_progressTimer)
-        m_progressTimer->stop();
+    m_progress->dispose();
 
     // Stop listening before the engine outlives the page.
     if (m_engine)

@@ -7,6 +7,7 @@
 #include "features/player/player_engine.h"
 #include "features/player/player_lifecycle_manager.h"
 #include "features/player/player_next_episode_controller.h"
+#include "features/player/player_progress_controller.h"
 #include "features/player/player_remote_command_controller.h"
 #include "features/player/player_server.h"
 #include "features/player/player_shortcut_handler.h"
@@ -101,6 +102,9 @@ public:
         std::function<QList<QMetaObject::Connection>(PlayerRemoteCommandController *)> connectRemoteCommands;
         // Installs (or, with an empty function, removes) the system media-key handler.
         std::function<void(std::function<void(MediaKeyType)>)> setMediaKeyHandler;
+        // The program's prefetcher: an item's prefetched information is dropped
+        // once its stop has been reported.
+        QPointer<PlaybackInfoPrefetchService> prefetch;
     };
 
     PlayerPage(Params params, Services services, QObject *parent = nullptr);
@@ -146,6 +150,7 @@ public:
     std::optional<std::chrono::microseconds> pendingResumePosition() const { return ui().pendingResumePosition; }
     PlayerShortcutHandler *shortcutHandler() { return m_shortcuts.get(); }
     PlayerRemoteCommandController *remoteCommands() { return m_remote.get(); }
+    PlayerProgressController *progress() const { return m_progress; }
     PlayerStateScope *state() const { return m_state; }
 
     // --- actions of the view ---
@@ -201,9 +206,6 @@ private:
     QCoro::Task<> configurePlaybackAfterOpen(MediaSource source);
     void scheduleResumeSeek();
     void selectDefaultTracks(const MediaSource &source);
-    void startProgressSync();
-    QCoro::Task<> syncProgress();
-    QCoro::Task<> reportPlaybackStopped(std::optional<std::chrono::microseconds> savedPosition);
     void toast(PlayerToastKind kind, const QString &text, const QString &secondary = {});
     std::optional<int> selectedAudioIndex() const;
 
@@ -221,6 +223,7 @@ private:
     PlayerDanmakuHelper *m_danmaku = nullptr;
     PlayerNextEpisodeController *m_nextEpisode = nullptr;
     std::unique_ptr<PlayerShortcutHandler> m_shortcuts;
+    PlayerProgressController *m_progress = nullptr;
     std::unique_ptr<PlayerRemoteCommandController> m_remote;
     PlayerBufferInfoController *m_bufferInfo = nullptr;
     PlayerStreamListenerManager *m_streams = nullptr;
@@ -234,8 +237,6 @@ private:
     bool m_closeRequested = false;
 
     QTimer *m_seekTimer = nullptr;
-    QTimer *m_progressTimer = nullptr;
-    bool m_progressDisposed = false;
 };
 
 } // namespace noxa

@@ -199,7 +199,8 @@ TEST_P(PlayerPageLeaveTest, ExactlyOneStopReportAndTheEngineReleased) {
         delete page.data();
         break;
     }
-    ASSERT_TRUE(waitFor([&] { return journal.contains("destroyed"); }));
+    // The report may still be on its way when a second Back closes the page.
+    ASSERT_TRUE(waitFor([&] { return journal.contains("destroyed") && !server->stops.isEmpty(); }));
     EXPECT_EQ(server->stops, QStringList({"item1/src1/sess/420000000"}));
     EXPECT_EQ(journal.count("stop"), 1);
     EXPECT_LT(journal.indexOf("stop"), journal.indexOf("destroyed"));
@@ -327,7 +328,7 @@ TEST_F(PlayerPageTest, ServerEventsReachTheOpenPageThroughTheCommandBus) {
     ASSERT_TRUE(waitFor([&] { return toasts.contains("Hello"); }));
 
     send(QStringLiteral(R"({"MessageType":"Playstate","Data":{"Command":"Stop"}})"));
-    ASSERT_TRUE(waitFor([&] { return journal.contains("destroyed"); }));
+    ASSERT_TRUE(waitFor([&] { return journal.contains("destroyed") && !server->stops.isEmpty(); }));
     EXPECT_EQ(server->stops, QStringList({"item1/src1/sess/420000000"}));
     EXPECT_EQ(closes, 1);
 
