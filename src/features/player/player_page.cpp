@@ -227,6 +227,21 @@ void PlayerPage::initialize() {
     m_remote = std::make_unique<PlayerRemoteCommandController>(std::move(remoteEngine), std::move(remoteVolume),
                                                                std::move(remote));
 
+    PlayerTrackController::Dependencies trackDeps;
+    trackDeps.engine = m_engine.get();
+    trackDeps.states = m_state;
+    trackDeps.api = [server = m_services.server] { return server ? server->client() : nullptr; };
+    trackDeps.itemId = m_params.itemId;
+    trackDeps.progress = m_progress;
+    trackDeps.subtitleIndex = m_lifecycle->subtitleIndexNotifier();
+    trackDeps.resetNextEpisodeTrigger = [this] { m_nextEpisode->resetTrigger(); };
+    trackDeps.setInitialized = [this](bool v) { m_state->error()->setInitialized(v); };
+    trackDeps.reportError = [this](const QString &message) {
+        if (m_mounted)
+            m_state->error()->setError(message, PlayerErrorType::unknown);
+    };
+    m_tracks = new PlayerTrackController(std::move(trackDeps), this);
+
     PlayerBufferInfoController::Callbacks buffer;
     buffer.nativeEngine = [this]() -> PlayerEngine * {
         return m_engine && m_engine->isNative() ? m_engine.get() : nullptr;
@@ -256,7 +271,8 @@ void PlayerPage::initialize() {
     streams.logFirstFrame = [](const QString &line) { pageLog().info(line); };
     m_streams = new PlayerStreamListenerManager(std::move(streams), clock, this);
 
-    m_remote->bindTrackCallbacks([](int) {}, [](int) {});
+    m_remote->bindTrackCallbacks([this](int index) { m_tracks->changeAudioTrack(index); },
+                                 [this](int index) { m_tracks->changeSubtitleTrack(index); });
 
     // The view follows every record and every controller it shows.
     for (QObject *source : std::initializer_list<QObject *>{m_state->playback(), m_state->track(), m_state->session(),
@@ -266,6 +282,9 @@ void PlayerPage::initialize() {
     connect(m_danmaku, &PlayerDanmakuHelper::changed, this, &PlayerPage::stateChanged);
     connect(m_nextEpisode, &PlayerNextEpisodeController::changed, this, &PlayerPage::stateChanged);
     connect(m_bufferInfo, &PlayerBufferInfoController::changed, this, &PlayerPage::stateChanged);
+
+    // A source switch reopens the stream with the page's network options.
+    m_tracks->setConfigureNetwork([this] { return configurePlayerNetwork(std::nullopt); });
 
     // The request runs while the page builds.
     m_initRequest = m_params.prefetchedPlaybackInfo;
@@ -391,7 +410,12 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
                                      s.language.value_or(QStringLiteral("null")),
                                      s.displayTitle.value_or(QStringLiteral("null"))));
 
-        selectDefaultTracks(source);
+        co_await m_tracks->selectDefaultTracks(source);
+        if (!self || m_isLeaving)
+            co_return;
+        co_await m_tracks->applySubtitleLanguagePreference(source);
+        if (!self || m_isLeaving)
+            co_return;
         initLog().info(QStringLiteral("续播位置 startPositionTicks=%1")
                            .arg(m_params.startPositionTicks ? QString::number(*m_params.startPositionTicks)
                                                             : QStringLiteral("null")));
@@ -438,19 +462,6 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
     }
     m_state->error()->setError(tr("Load Failed: ") + *failure,
                                network ? PlayerErrorType::network : PlayerErrorType::source);
-}
-
-void PlayerPage::selectDefaultTracks(const MediaSource &source) {
-    // The default audio stream, else the first; subtitles stay off.
-    qint64 audio = -1;
-    for (const auto &s : source.audioStreams()) {
-        if (audio < 0 || s.isDefault.value_or(false))
-            audio = s.index;
-        if (s.isDefault.value_or(false))
-            break;
-    }
-    m_state->track()->setSelectedAudioIndex(audio);
-    m_state->track()->setSelectedSubtitleIndex(-1);
 }
 
 QCoro::Task<> PlayerPage::openEmbyStream(std::optional<int> audioIndex, QString sourceId,
@@ -563,11 +574,22 @@ QCoro::Task<> PlayerPage::configurePlaybackAfterOpen(MediaSource source) {
                                                           m_state->track()->setSubtitleViewConfig(
                                                               buildSubtitleViewConfiguration(settings));
                                                   }));
-    // The engine shows no subtitle of its own choosing.
-    if (tracks().selectedSubtitleIndex < 0) {
-        if (const auto error = m_engine->selectNoSubtitle())
-            throw EngineError(*error);
+    // The chosen subtitle by its place among the source's subtitle streams;
+    // none switches the engine's subtitles off.
+    int subtitlePosition = -1;
+    if (const qint64 index = tracks().selectedSubtitleIndex; index >= 0) {
+        const QList<MediaStream> subtitles = source.subtitleStreams();
+        for (qsizetype i = 0; i < subtitles.size(); ++i) {
+            if (subtitles[i].index == index) {
+                subtitlePosition = int(i);
+                break;
+            }
+        }
     }
+    QPointer<PlayerPage> self(this);
+    co_await m_tracks->applySubtitleTrackToPlayer(subtitlePosition);
+    if (!self || m_isLeaving)
+        co_return;
     if (m_params.shouldEnterFullscreen && m_services.setFullscreen)
         m_services.setFullscreen(true);
     co_return;

@@ -8,6 +8,7 @@
 #include "features/player/player_lifecycle_manager.h"
 #include "features/player/player_next_episode_controller.h"
 #include "features/player/player_progress_controller.h"
+#include "features/player/player_track_controller.h"
 #include "features/player/player_remote_command_controller.h"
 #include "features/player/player_server.h"
 #include "features/player/player_shortcut_handler.h"
@@ -151,6 +152,7 @@ public:
     PlayerShortcutHandler *shortcutHandler() { return m_shortcuts.get(); }
     PlayerRemoteCommandController *remoteCommands() { return m_remote.get(); }
     PlayerProgressController *progress() const { return m_progress; }
+    PlayerTrackController *trackController() const { return m_tracks; }
     PlayerStateScope *state() const { return m_state; }
 
     // --- actions of the view ---
@@ -205,7 +207,6 @@ private:
     QCoro::Task<> setMpvStartPosition(std::optional<std::chrono::microseconds> position);
     QCoro::Task<> configurePlaybackAfterOpen(MediaSource source);
     void scheduleResumeSeek();
-    void selectDefaultTracks(const MediaSource &source);
     void toast(PlayerToastKind kind, const QString &text, const QString &secondary = {});
     std::optional<int> selectedAudioIndex() const;
 
@@ -224,6 +225,7 @@ private:
     PlayerNextEpisodeController *m_nextEpisode = nullptr;
     std::unique_ptr<PlayerShortcutHandler> m_shortcuts;
     PlayerProgressController *m_progress = nullptr;
+    PlayerTrackController *m_tracks = nullptr;
     std::unique_ptr<PlayerRemoteCommandController> m_remote;
     PlayerBufferInfoController *m_bufferInfo = nullptr;
     PlayerStreamListenerManager *m_streams = nullptr;

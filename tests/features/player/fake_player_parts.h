@@ -44,7 +44,7 @@ public:
     }
     std::optional<QString> selectNoSubtitle() override {
         if (refuseSubtitles)
-            return QStringLiteral("sid refused");
+            throw EngineError(QStringLiteral("sid refused"));
         return FakePlayerEngine::selectNoSubtitle();
     }
 

@@ -241,7 +241,7 @@ TEST_F(PlayerPageTest, RetryAsksForPlaybackInformationAgain) {
 }
 
 TEST_F(PlayerPageTest, AFailureAfterTheStreamOpenedStopsTheEngineFirst) {
-    // The engine refuses the subtitle choice that follows the open.
+    // The engine fails on the subtitle choice that follows the open.
     PlayerPage::Params params;
     params.itemId = "item1";
     params.item.id = "item1";
@@ -344,4 +344,25 @@ TEST_F(PlayerPageTest, ServerEventsReachTheOpenPageThroughTheCommandBus) {
         done = true;
     }(manager, disconnected);
     EXPECT_TRUE(waitFor([&] { return disconnected; }));
+}
+
+TEST_F(PlayerPageTest, RemoteTrackCommandsSwitchTracksThroughTheTrackController) {
+    open();
+    ASSERT_TRUE(waitFor([&] { return opened(); }));
+    EXPECT_EQ(stateScope.track()->state().selectedAudioIndex, 1) << "the default audio stream";
+    EXPECT_EQ(stateScope.track()->state().selectedSubtitleIndex, -1) << "no default subtitle stream";
+    engine->setDuration(seconds(600));
+    engine->setPosition(seconds(30));
+
+    page->remoteCommands()->handleGeneral("SetSubtitleStreamIndex", {{"Index", "2"}});
+    ASSERT_TRUE(waitFor([&] { return engine->properties.value("sid") == "1"; }))
+        << "the first subtitle track of the engine";
+    EXPECT_EQ(stateScope.track()->state().selectedSubtitleIndex, 2);
+    // The server hears of the position with the change.
+    ASSERT_TRUE(waitFor([&] { return !server->progress.isEmpty(); }));
+    EXPECT_EQ(server->progress.first().positionTicks, 300000000);
+
+    page->remoteCommands()->handleGeneral("SetSubtitleStreamIndex", {{"Index", "7"}});
+    QTest::qWait(20);
+    EXPECT_EQ(stateScope.track()->state().selectedSubtitleIndex, 2) << "an unknown stream changes nothing";
 }
