@@ -135,17 +135,30 @@ void PlayerPage::initialize() {
     m_danmaku = new PlayerDanmakuHelper(std::move(danmaku), this);
 
     PlayerNextEpisodeController::Callbacks next;
-    next.playNext = [] {}; // episode navigation arrives with the navigator
+    next.playNext = [this] { m_navigator->playNext(); };
     next.hooks = hooks();
     next.isSeeking = [this] { return ui().isSeeking; };
     next.lastSeekTime = [this] { return ui().lastSeekTime; };
     next.engineCompleted = [this] { return m_engine && m_engine->isCompleted(); };
     next.position = [this] { return playback().position; };
     next.duration = [this] { return playback().duration; };
-    next.currentIndex = [] { return qint64(-1); };
-    next.episodeCount = [] { return qint64(0); };
+    next.currentIndex = [this] { return m_navigator->currentIndex(); };
+    next.episodeCount = [this] { return qint64(m_navigator->episodeCount()); };
     m_nextEpisode = new PlayerNextEpisodeController(m_lifecycle->nextEpisodePromptAnimationController(),
                                                     std::move(next), clock, this);
+
+    PlayerEpisodeNavigator::Dependencies episodes;
+    episodes.api = [server = m_services.server] { return server ? server->client() : nullptr; };
+    episodes.cancelToken = m_cancelToken;
+    episodes.hooks = hooks();
+    episodes.itemId = [this] { return m_params.itemId; };
+    episodes.seriesId = [this] { return m_params.seriesId; };
+    episodes.isFullscreen = [this] { return m_services.isFullscreen && m_services.isFullscreen(); };
+    // The switch leaves through the page's one leave step, so the engine stops
+    // and the stop is reported once, before the next episode is asked for.
+    episodes.reportStopped = [this] { return prepareForNavigation(); };
+    episodes.navigate = [this](EpisodeNavigation navigation) { switchToEpisode(std::move(navigation)); };
+    m_navigator = new PlayerEpisodeNavigator(std::move(episodes), this);
 
     PlayerShortcutHandler::Deps keys;
     keys.togglePlayPause = [this] { togglePlayPause(); };
@@ -154,8 +167,8 @@ void PlayerPage::initialize() {
     keys.setVolume = [this](double v) { m_volume->setVolume(v); };
     keys.toggleFullscreen = [this] { toggleFullscreen(); };
     keys.toggleMute = [this] { m_volume->toggleMute(); };
-    keys.playNext = [] {};
-    keys.playPrevious = [] {};
+    keys.playNext = [this] { m_navigator->playNext(); };
+    keys.playPrevious = [this] { m_navigator->playPrevious(); };
     keys.toggleDanmaku = [this] { m_danmaku->toggle(); };
     keys.takeScreenshot = [this] { takeScreenshot(); };
     keys.showInfo = [this] { showInfo(); };
@@ -209,8 +222,8 @@ void PlayerPage::initialize() {
     PlayerRemoteCommandController::Callbacks remote;
     remote.isPlaying = [this] { return playback().isPlaying; };
     remote.stop = [this] { leaveAndClose(); };
-    remote.nextEpisode = [] {};
-    remote.previousEpisode = [] {};
+    remote.nextEpisode = [this] { m_navigator->playNext(); };
+    remote.previousEpisode = [this] { m_navigator->playPrevious(); };
     remote.rateChanged = [this](double r) { m_state->playback()->setPlaybackSpeed(r); };
     remote.showMessage = [this](const QString &text, const std::optional<QString> &header) {
         toast(PlayerToastKind::Info, text, header.value_or(QString()));
@@ -281,6 +294,7 @@ void PlayerPage::initialize() {
     connect(m_volume, &PlayerVolumeController::changed, this, &PlayerPage::stateChanged);
     connect(m_danmaku, &PlayerDanmakuHelper::changed, this, &PlayerPage::stateChanged);
     connect(m_nextEpisode, &PlayerNextEpisodeController::changed, this, &PlayerPage::stateChanged);
+    connect(m_navigator, &PlayerEpisodeNavigator::changed, this, &PlayerPage::stateChanged);
     connect(m_bufferInfo, &PlayerBufferInfoController::changed, this, &PlayerPage::stateChanged);
 
     // A source switch reopens the stream with the page's network options.
@@ -562,6 +576,8 @@ QCoro::Task<> PlayerPage::configurePlaybackAfterOpen(MediaSource source) {
                            .arg(*m_params.startPositionTicks));
         scheduleResumeSeek();
     }
+    if (const auto &series = session().cachedMediaItem->seriesId; series && !series->isEmpty())
+        m_navigator->loadEpisodes(*series);
     m_nextEpisode->setPromptEnabled(PlaybackSettingsStore::getNextEpisodePrompt());
     m_progress->startProgressSync();
     // Subtitles are drawn by the program in the user's style, which follows
@@ -656,6 +672,58 @@ QCoro::Task<> PlayerPage::leaveAndClose() {
 
 void PlayerPage::goBack() { leaveAndClose(); }
 
+QCoro::Task<> PlayerPage::switchToEpisode(EpisodeNavigation navigation) {
+    const auto narrow = [](std::optional<qint64> v) {
+        return v ? std::optional<int>(int(std::clamp<qint64>(*v, 0, 1 << 20))) : std::nullopt;
+    };
+    Params next;
+    next.itemId = navigation.itemId;
+    next.startPositionTicks = navigation.startPositionTicks;
+    next.seriesId = navigation.seriesId;
+    next.seasonNumber = narrow(navigation.seasonNumber);
+    next.episodeNumber = narrow(navigation.episodeNumber);
+    next.shouldEnterFullscreen = navigation.shouldEnterFullscreen;
+    next.item = navigation.episode.toMediaItem();
+    // Not tied to this page's token: the request belongs to the next page.
+    next.prefetchedPlaybackInfo =
+        navigation.prefetchedPlaybackInfo
+            ? PendingPlaybackInfo::ready(*navigation.prefetchedPlaybackInfo)
+            : PendingPlaybackInfo::start(m_services.server->getPlaybackInfo(navigation.itemId, CancelToken::create()));
+    QPointer<PlayerPage> self(this);
+    co_await prepareForNavigation();
+    if (!self || !m_mounted || m_isLeaving)
+        co_return;
+    m_episodeParams = std::move(next);
+    emit openEpisodeRequested();
+}
+
+bool PlayerPage::hasNextEpisode() const {
+    if (!m_navigator)
+        return false;
+    const qint64 index = m_navigator->currentIndex();
+    return index >= 0 && index + 1 < m_navigator->episodeCount();
+}
+
+QString PlayerPage::nextEpisodeName() const {
+    return hasNextEpisode() ? m_navigator->episodes()[m_navigator->currentIndex() + 1].name : QString();
+}
+
+int PlayerPage::nextEpisodeNumber() const {
+    if (!hasNextEpisode())
+        return 0;
+    return int(m_navigator->episodes()[m_navigator->currentIndex() + 1].indexNumber.value_or(0));
+}
+
+void PlayerPage::playNext() {
+    if (!m_isLeaving)
+        m_navigator->playNext();
+}
+
+void PlayerPage::playPrevious() {
+    if (!m_isLeaving)
+        m_navigator->playPrevious();
+}
+
 void PlayerPage::dispose() {
     if (m_disposed)
         return;
@@ -676,12 +744,15 @@ void PlayerPage::dispose() {
     m_remote->dispose();
     if (m_services.setMediaKeyHandler)
         m_services.setMediaKeyHandler({});
-    if (m_services.isFullscreen && m_services.isFullscreen() && m_services.setFullscreen)
+    // The next episode's page keeps the window as it is.
+    if (!m_navigator->isNavigatingToEpisode() && m_services.isFullscreen && m_services.isFullscreen() &&
+        m_services.setFullscreen)
         m_services.setFullscreen(false);
     m_volume->dispose();
     m_controls->dispose();
     m_danmaku->dispose();
     m_nextEpisode->dispose();
+    m_navigator->dispose();
     m_bufferInfo->dispose();
     m_lifecycle->dispose();
     m_progress->dispose();

@@ -6,6 +6,7 @@
 #include "features/player/player_controls_visibility_controller.h"
 #include "features/player/player_engine.h"
 #include "features/player/player_lifecycle_manager.h"
+#include "features/player/player_episode_navigator.h"
 #include "features/player/player_next_episode_controller.h"
 #include "features/player/player_progress_controller.h"
 #include "features/player/player_track_controller.h"
@@ -133,10 +134,10 @@ public:
     bool muted() const { return m_volume && m_volume->isMuted(); }
     bool showVolumeIndicator() const { return m_volume && m_volume->showVolumeIndicator(); }
     QString volumeIcon() const;
-    bool hasNextEpisode() const { return false; }
+    bool hasNextEpisode() const;
     bool nextEpisodePromptVisible() const { return m_nextEpisode && m_nextEpisode->promptVisible(); }
-    QString nextEpisodeName() const { return {}; }
-    int nextEpisodeNumber() const { return 0; }
+    QString nextEpisodeName() const;
+    int nextEpisodeNumber() const;
     bool progressSyncFailed() const { return playback().progressSyncFailed; }
     bool danmakuVisible() const { return m_danmaku && m_danmaku->initialized() && m_danmaku->enabled(); }
     bool isLeaving() const { return m_isLeaving; }
@@ -153,6 +154,9 @@ public:
     PlayerRemoteCommandController *remoteCommands() { return m_remote.get(); }
     PlayerProgressController *progress() const { return m_progress; }
     PlayerTrackController *trackController() const { return m_tracks; }
+    PlayerEpisodeNavigator *episodeNavigator() const { return m_navigator; }
+    // What the page that replaces this one opens, once openEpisodeRequested fired.
+    const Params &episodeParams() const { return m_episodeParams; }
     PlayerStateScope *state() const { return m_state; }
 
     // --- actions of the view ---
@@ -166,7 +170,8 @@ public:
     Q_INVOKABLE void copyScreenshot();
     Q_INVOKABLE void showInfo() {}
     Q_INVOKABLE void showSettings() {}
-    Q_INVOKABLE void playNext() {}
+    Q_INVOKABLE void playNext();
+    Q_INVOKABLE void playPrevious();
     Q_INVOKABLE void cancelNextEpisodePrompt();
     Q_INVOKABLE void screenTapped();
     Q_INVOKABLE void mouseHover(double y, double height);
@@ -186,6 +191,9 @@ signals:
     void stateChanged();
     // The page asks its route to close; the navigator pops and disposes it.
     void closeRequested();
+    // The page has left its item for another episode (episodeParams): its
+    // route is to be replaced by a player page for that episode.
+    void openEpisodeRequested();
 
 private:
     const PlaybackState &playback() const { return m_state->playback()->state(); }
@@ -201,6 +209,7 @@ private:
     void showErrorAndClose(const QString &message);
     void close();
     QCoro::Task<> leaveAndClose();
+    QCoro::Task<> switchToEpisode(EpisodeNavigation navigation);
     QCoro::Task<> openEmbyStream(std::optional<int> audioIndex, QString sourceId,
                                  std::optional<std::chrono::microseconds> start);
     QCoro::Task<> configurePlayerNetwork(std::optional<qint64> videoBitrate);
@@ -223,6 +232,8 @@ private:
     PlayerControlsVisibilityController *m_controls = nullptr;
     PlayerDanmakuHelper *m_danmaku = nullptr;
     PlayerNextEpisodeController *m_nextEpisode = nullptr;
+    PlayerEpisodeNavigator *m_navigator = nullptr;
+    Params m_episodeParams;
     std::unique_ptr<PlayerShortcutHandler> m_shortcuts;
     PlayerProgressController *m_progress = nullptr;
     PlayerTrackController *m_tracks = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/api/emby_api.h"
 #include "features/player/player_server.h"
+#include "support/emby_fixtures.h"
 #include "support/fake_emby_server.h"
 #include "support/fake_player_engine.h"
 
@@ -91,7 +92,8 @@ class FakeServer : public QObject, public PlayerServer {
 public:
     FakeServer() : http(std::make_unique<FakeEmbyServer>()) {
         api = std::make_unique<EmbyApi>(QStringLiteral("device-1"), QStringLiteral("test"), http->baseUrl());
-        api->accessToken = QStringLiteral("tok");
+        api->accessToken = QString::fromLatin1(fixtures::kToken); // the stand-in library asks for it
+        http->installFixtures();
         api->userId = QStringLiteral("user-1");
         http->on("POST", "/Sessions/Playing/Progress", [this](const RecordedRequest &r) {
             const Json body = r.json();

@@ -65,11 +65,14 @@ protected:
         PlaybackSettingsStore::resetForTesting();
     }
 
-    void open(std::optional<qint64> startTicks = std::nullopt) {
+    void open(std::optional<qint64> startTicks = std::nullopt, QString itemId = "item1",
+              std::optional<QString> seriesId = std::nullopt) {
         PlayerPage::Params params;
-        params.itemId = "item1";
+        params.itemId = itemId;
         params.startPositionTicks = startTicks;
-        params.item.id = "item1";
+        params.seriesId = seriesId;
+        params.item.id = itemId;
+        params.item.seriesId = seriesId;
         params.item.name = "Big Buck";
         params.item.type = "Movie";
         PlayerPage::Services services;
@@ -365,4 +368,35 @@ TEST_F(PlayerPageTest, RemoteTrackCommandsSwitchTracksThroughTheTrackController)
     page->remoteCommands()->handleGeneral("SetSubtitleStreamIndex", {{"Index", "7"}});
     QTest::qWait(20);
     EXPECT_EQ(stateScope.track()->state().selectedSubtitleIndex, 2) << "an unknown stream changes nothing";
+}
+
+TEST_F(PlayerPageTest, NextEpisodeLeavesOnceAndHandsOverTheNextPage) {
+    open(std::nullopt, "ep-1-2", QStringLiteral("series-1"));
+    ASSERT_TRUE(waitFor([&] { return opened() && page->hasNextEpisode(); }))
+        << page->episodeNavigator()->episodeCount() << " episodes, at " << page->episodeNavigator()->currentIndex()
+        << "; requests: " << server->http->requests().size();
+    EXPECT_FALSE(page->nextEpisodeName().isEmpty());
+    engine->setDuration(seconds(600));
+    engine->setPosition(seconds(42));
+    int requested = 0;
+    QObject::connect(page, &PlayerPage::openEpisodeRequested, page, [&] { ++requested; });
+
+    page->playNext();
+    page->playNext(); // a second press while the first switch runs
+    ASSERT_TRUE(waitFor([&] { return requested > 0; }));
+    EXPECT_EQ(requested, 1);
+    EXPECT_EQ(server->stops, QStringList({"ep-1-2/src1/sess/420000000"}));
+    EXPECT_EQ(journal.count("stop"), 1);
+    const PlayerPage::Params &next = page->episodeParams();
+    EXPECT_EQ(next.itemId, "ep-1-3");
+    EXPECT_EQ(next.seriesId, QStringLiteral("series-1"));
+    EXPECT_EQ(next.item.id, "ep-1-3");
+    ASSERT_TRUE(next.prefetchedPlaybackInfo);
+    EXPECT_TRUE(page->episodeNavigator()->isNavigatingToEpisode());
+
+    // The route is replaced: the old page goes without a second report.
+    delete page.data();
+    ASSERT_TRUE(waitFor([&] { return journal.contains("destroyed"); }));
+    QTest::qWait(50);
+    EXPECT_EQ(server->stops.size(), 1);
 }
