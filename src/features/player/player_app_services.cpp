@@ -90,8 +90,10 @@ remoteCommandConnector(RemoteCommandBus &bus) {
     };
 }
 
-PlayerPage::Services playerAppServices(AppScope *scope, EmbyApi *api, QQuickWindow *window) {
+PlayerPage::Services playerAppServices(AppScope *scope, EmbyApi *api, QQuickWindow *window,
+                                       PlaybackInfoPrefetchService *prefetch) {
     PlayerPage::Services s;
+    s.prefetch = prefetch;
     QPointer<AppScope> sc(scope);
     QPointer<QQuickWindow> win(window);
     s.createEngine = [] { return std::unique_ptr<PlayerEngine>(std::make_unique<MpvEngine>()); };

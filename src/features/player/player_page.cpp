@@ -63,6 +63,11 @@ QCoro::Task<> releaseEngine(std::unique_ptr<PlayerEngine> engine, QPointer<QQuic
 
 } // namespace
 
+std::shared_ptr<PendingPlaybackInfo> prefetchedPlaybackInfo(PlaybackInfoPrefetchService &service,
+                                                            const QString &itemId) {
+    return PendingPlaybackInfo::start(service.get(itemId));
+}
+
 PlayerPage::PlayerPage(Params params, Services services, QObject *parent)
     : QObject(parent), m_params(std::move(params)), m_services(std::move(services)) {
     initialize();

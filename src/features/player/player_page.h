@@ -35,6 +35,12 @@ namespace noxa {
 
 class PlayerResumeWatchdog;
 
+// The playback information of an item as the prefetcher hands it over (a fresh
+// prefetched result, else the running or a direct request), started now and
+// awaited by the page's open: the page's `Params.prefetchedPlaybackInfo`.
+std::shared_ptr<PendingPlaybackInfo> prefetchedPlaybackInfo(PlaybackInfoPrefetchService &service,
+                                                            const QString &itemId);
+
 // The one screen of playback: owns the engine and the player's controllers,
 // opens the item at its resume point, reports it to the server, obeys keys and
 // remote commands, and leaves through one leave step that stops the engine and

@@ -73,6 +73,7 @@ protected:
         params.seriesId = seriesId;
         params.item.id = itemId;
         params.item.seriesId = seriesId;
+        params.prefetchedPlaybackInfo = prefetched;
         params.item.name = "Big Buck";
         params.item.type = "Movie";
         PlayerPage::Services services;
@@ -86,6 +87,7 @@ protected:
         services.clock = clock;
         services.toast = [this](PlayerToastKind, const QString &text, const QString &) { toasts << text; };
         services.connectRemoteCommands = connectRemote;
+        services.prefetch = prefetchService;
         page = new PlayerPage(std::move(params), std::move(services));
         QObject::connect(page, &PlayerPage::closeRequested, page, [this] {
             ++closes;
@@ -107,6 +109,8 @@ protected:
     QStringList toasts;
     int closes = 0;
     std::function<QList<QMetaObject::Connection>(PlayerRemoteCommandController *)> connectRemote;
+    std::shared_ptr<PendingPlaybackInfo> prefetched;
+    QPointer<PlaybackInfoPrefetchService> prefetchService;
 };
 
 } // namespace
@@ -399,4 +403,29 @@ TEST_F(PlayerPageTest, NextEpisodeLeavesOnceAndHandsOverTheNextPage) {
     ASSERT_TRUE(waitFor([&] { return journal.contains("destroyed"); }));
     QTest::qWait(50);
     EXPECT_EQ(server->stops.size(), 1);
+}
+
+TEST_F(PlayerPageTest, OpensFromThePrefetchersResultAndDropsItAfterTheStop) {
+    PlaybackInfoPrefetchService service([this] { return server->client(); }, clock);
+    service.prefetch("item1");
+    ASSERT_TRUE(waitFor([&] { return service.isReady("item1"); }));
+    prefetched = prefetchedPlaybackInfo(service, "item1");
+    prefetchService = &service;
+    EXPECT_FALSE(service.isReady("item1")) << "a prefetched result is handed out once";
+    open();
+    ASSERT_TRUE(waitFor([&] { return opened(); }));
+    EXPECT_EQ(server->infoRequests, 0) << "the page asked nothing of its own";
+    EXPECT_TRUE(engine->openedUrl.contains("PlaySessionId=play-session-item1"));
+    engine->setDuration(seconds(600));
+    engine->setPosition(seconds(42));
+
+    // Prefetched again while it plays; the stop report makes it stale.
+    service.prefetch("item1");
+    ASSERT_TRUE(waitFor([&] { return service.isReady("item1"); }));
+    page->goBack();
+    ASSERT_TRUE(waitFor([&] { return journal.contains("destroyed") && !server->stops.isEmpty(); }));
+    ASSERT_EQ(server->stops.size(), 1);
+    EXPECT_TRUE(server->stops[0].startsWith("item1/"));
+    EXPECT_TRUE(server->stops[0].endsWith("/play-session-item1/420000000")) << server->stops[0].toStdString();
+    EXPECT_FALSE(service.isReady("item1"));
 }
