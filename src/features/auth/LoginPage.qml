@@ -22,6 +22,9 @@ FocusScope {
     property alias pickerDialog: serverPicker
 
     function focusStep() {
+        // A dialog hands focus back when it closes; this runs again then.
+        if (serverPicker.visible)
+            return
         if (tv) {
             TvFocus.focusFirst(group)
             return

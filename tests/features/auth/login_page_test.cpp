@@ -75,12 +75,21 @@ protected:
             QTest::keyClick(scene->window, ch.toLatin1());
     }
     void click(const char *name) {
-        // Let layouts settle first: a freshly shown row has its delegates
-        // at the origin until the next polish.
-        QTest::qWait(60);
-        QQuickItem *it = item(name);
-        ASSERT_TRUE(it) << name;
-        const QPointF c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
+        // Let layouts settle first: a freshly shown row has its delegates at
+        // the origin until the next polish, and a popup moves into place.
+        QQuickItem *it = nullptr;
+        QPointF c, last(-1, -1);
+        int stable = 0;
+        (void)QTest::qWaitFor([&] {
+            it = item(name);
+            if (!it || !it->isVisible() || it->width() <= 0)
+                return false;
+            c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
+            stable = c == last ? stable + 1 : 0;
+            last = c;
+            return stable >= 3;
+        }, 3000);
+        ASSERT_TRUE(it && it->isVisible()) << name;
         QTest::mouseClick(scene->window, Qt::LeftButton, {}, c.toPoint());
     }
     bool waitStep(int step) {
@@ -88,6 +97,11 @@ protected:
     }
     // TV: move focus with the arrows until `name` (or something inside it) has it.
     bool focusByKeys(const char *name, Qt::Key key) {
+        // The page moves focus one event-loop turn after a step change.
+        (void)QTest::qWaitFor([&] {
+            QQuickItem *focused = scene->window->activeFocusItem();
+            return focused && focused->property("tvFocusTarget").toBool();
+        }, 2000);
         for (int i = 0; i < 12; ++i) {
             QQuickItem *target = item(name);
             QQuickItem *focused = scene->window->activeFocusItem();
@@ -96,6 +110,9 @@ protected:
             QTest::keyClick(scene->window, key);
             QTest::qWait(20);
         }
+        QQuickItem *focused = scene->window->activeFocusItem();
+        ADD_FAILURE() << "focus stayed on " << (focused ? focused->objectName().toStdString() + " "
+                                                    + focused->metaObject()->className() : "nothing");
         return false;
     }
 
