@@ -10,7 +10,9 @@
 
 #include "core/utils/wait_for.h"
 #include <QDateTime>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -110,8 +112,20 @@ QList<StartupStep> Startup::steps() {
              if (!QGuiApplication::primaryScreen())
                  throw std::runtime_error("no screen to show the window on");
          }},
+        // The engine and database probes run beside the window and QML set-up
+        // (they take tens of milliseconds each); start-up joins them before it
+        // ends, so a failure still stops the program before the window shows.
         {QStringLiteral("media engine"),
-         [] { AppLogger::general().info(probeMediaEngine() + QStringLiteral(" 初始化完成")); }},
+         [this] {
+             prepareMediaEngineLocale();
+             m_engineProbe = QtConcurrent::run([]() -> std::pair<QString, QString> {
+                 try {
+                     return {probeMediaEngine(), {}};
+                 } catch (const std::exception &e) {
+                     return {{}, QString::fromUtf8(e.what())};
+                 }
+             });
+         }},
         {QStringLiteral("shortcut manager"),
          [this] {
              AppShortcutManager::instance().init(settings());
@@ -122,7 +136,7 @@ QList<StartupStep> Startup::steps() {
              const QString path = m_options.databasePath.isEmpty() ? AppDatabase::defaultPath() : m_options.databasePath;
              m_database = std::make_shared<AppDatabase>(path);
              // Opens the file now rather than at the first real query.
-             noxa::waitFor(m_database->scalar(QStringLiteral("SELECT 1")));
+             m_databaseProbe = std::make_unique<QCoro::Task<QVariant>>(m_database->scalar(QStringLiteral("SELECT 1")));
          }},
         {QStringLiteral("key-value store"), [this] { settings(); }},
         {QStringLiteral("layout mode"),
@@ -157,10 +171,35 @@ QList<StartupStep> Startup::steps() {
              if (m_view->status() != QQuickView::Ready)
                  throw std::runtime_error("the root user interface failed to load");
          }},
+        {QStringLiteral("probes"),
+         [this] {
+             const auto [engine, error] = m_engineProbe.result();
+             if (!error.isEmpty())
+                 throw std::runtime_error("media engine: " + error.toStdString());
+             AppLogger::general().info(engine + QStringLiteral(" 初始化完成"));
+             try {
+                 noxa::waitFor(std::move(*m_databaseProbe));
+             } catch (const std::exception &e) {
+                 throw std::runtime_error(std::string("cache database: ") + e.what());
+             }
+         }},
     };
 }
 
-bool Startup::run() { return runGuarded(steps(), &m_completed); }
+bool Startup::run() {
+    auto list = steps();
+    // The start-up benchmark asks for each step's share of the time.
+    if (qEnvironmentVariableIsSet("NOXA_EXIT_AFTER_FIRST_FRAME")) {
+        for (auto &step : list)
+            step.run = [name = step.name, run = std::move(step.run)] {
+                QElapsedTimer timer;
+                timer.start();
+                run();
+                std::fprintf(stderr, "step %s: %lld ms\n", qPrintable(name), timer.elapsed());
+            };
+    }
+    return runGuarded(list, &m_completed);
+}
 
 int runApplication(int argc, char *argv[]) {
     std::set_terminate(onTerminate);
@@ -180,6 +219,8 @@ int runApplication(int argc, char *argv[]) {
     QGuiApplication::setApplicationName(QStringLiteral("Noxa"));
     QGuiApplication::setApplicationVersion(QStringLiteral(NOXA_VERSION));
 
+    if (qEnvironmentVariableIsSet("NOXA_EXIT_AFTER_FIRST_FRAME"))
+        std::fprintf(stderr, "application-ready-epoch-ms=%lld\n", QDateTime::currentMSecsSinceEpoch());
     Startup startup;
     if (!startup.run())
         return 1;

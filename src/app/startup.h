@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QFuture>
 #include <QList>
 #include <QPointer>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+
+#include <QCoroTask>
 
 #include <functional>
 #include <memory>
@@ -60,6 +64,8 @@ private:
     std::shared_ptr<AppDatabase> m_database;
     std::unique_ptr<AppScope> m_scope;
     std::unique_ptr<QQuickView> m_view;
+    QFuture<std::pair<QString, QString>> m_engineProbe; // engine name, error
+    std::unique_ptr<QCoro::Task<QVariant>> m_databaseProbe;
 };
 
 // Brings the program up in its fixed order and runs the event loop.

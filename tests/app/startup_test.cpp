@@ -61,7 +61,8 @@ TEST_F(StartupTest, RunsEveryStepInOrderQuietly) {
     const auto startup = start();
     ASSERT_TRUE(ran) << log.join('\n').toStdString();
     EXPECT_EQ(startup->completed(), (QStringList{"loggers", "window manager", "media engine", "shortcut manager",
-                                                 "cache database", "key-value store", "layout mode", "window", "root"}));
+                                                 "cache database", "key-value store", "layout mode", "window", "root",
+                                                 "probes"}));
     EXPECT_TRUE(log.isEmpty()) << "start-up prints nothing: " << log.join('\n').toStdString();
     EXPECT_TRUE(AppLogger::isInitialized());
     EXPECT_TRUE(AppShortcutManager::instance().isInitialized());
@@ -94,12 +95,12 @@ TEST_F(StartupTest, StoredLayoutModeIsReadBeforeTheFirstPage) {
     }
 }
 
-TEST_F(StartupTest, UnopenableDatabaseEndsStartUpBeforeTheWindow) {
+TEST_F(StartupTest, UnopenableDatabaseEndsStartUp) {
     QDir().mkpath(fixture.dir.filePath("data/noxa_cache.sqlite")); // a folder where the file belongs
     const auto startup = start();
     EXPECT_FALSE(ran);
-    EXPECT_EQ(startup->completed().last(), "shortcut manager");
-    EXPECT_FALSE(startup->view());
+    EXPECT_EQ(startup->completed().last(), "root");
+    EXPECT_FALSE(startup->view()->isVisible());
     ASSERT_EQ(log.size(), 1);
-    EXPECT_TRUE(log[0].contains("Uncaught error in zone | ERROR: cache database: "));
+    EXPECT_TRUE(log[0].contains("Uncaught error in zone | ERROR: probes: cache database: "));
 }

@@ -184,7 +184,10 @@ void AppLogger::init() { initializedFlag() = true; }
 bool AppLogger::isInitialized() { return initializedFlag(); }
 
 ModuleLogger &AppLogger::get(const QString &module) {
+    // The database thread logs too, so the registry takes a lock.
+    static std::mutex registryMutex;
     static QHash<QString, ModuleLogger *> loggers;
+    std::lock_guard lock(registryMutex);
     auto it = loggers.find(module);
     if (it == loggers.end())
         it = loggers.insert(module, new ModuleLogger(module)); // kept for the process

@@ -9,9 +9,9 @@
 
 namespace noxa {
 
+void prepareMediaEngineLocale() { std::setlocale(LC_NUMERIC, "C"); }
+
 QString probeMediaEngine() {
-    // libmpv refuses to run unless numbers are formatted the C way.
-    std::setlocale(LC_NUMERIC, "C");
     std::unique_ptr<mpv_handle, decltype(&mpv_terminate_destroy)> handle(mpv_create(), &mpv_terminate_destroy);
     if (!handle)
         throw std::runtime_error("mpv_create failed");

@@ -4,10 +4,14 @@
 
 namespace noxa {
 
+// libmpv refuses to run unless numbers are formatted the C way. Call on the
+// main thread before any engine handle is made (setlocale is process-wide).
+void prepareMediaEngineLocale();
+
 // Proves at start-up that the media engine loads and initialises: creates a
-// libmpv handle with the C numeric locale it requires, initialises it and
-// destroys it again. Throws std::runtime_error when the engine cannot start.
-// Returns the engine's name for the start-up log.
+// libmpv handle, initialises it and destroys it again. Safe on any thread once
+// the locale is prepared. Throws std::runtime_error when the engine cannot
+// start; returns the engine's name for the start-up log.
 QString probeMediaEngine();
 
 } // namespace noxa

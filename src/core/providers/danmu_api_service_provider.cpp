@@ -1,0 +1,21 @@
+#include "core/providers/danmu_api_service_provider.h"
+
+namespace noxa {
+namespace {
+
+std::shared_ptr<DanmuApiService> &instance() {
+    static std::shared_ptr<DanmuApiService> service;
+    return service;
+}
+
+} // namespace
+
+std::shared_ptr<DanmuApiService> danmuApiServiceProvider() {
+    if (!instance())
+        instance() = DanmuApiService::create();
+    return instance();
+}
+
+void overrideDanmuApiServiceProvider(std::shared_ptr<DanmuApiService> service) { instance() = std::move(service); }
+
+} // namespace noxa

@@ -1,0 +1,123 @@
+#include "features/player/mpv_engine.h"
+
+#include "core/logging/app_logger.h"
+#include "support/test_media.h"
+#include "support/wait_until.h"
+
+#include <QCoroTask>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace noxa;
+using namespace noxa::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+MpvEngine::Config headless() { return {QStringLiteral("null"), QStringLiteral("null")}; }
+
+void openOrFail(MpvEngine &engine, const QString &url, HttpHeaders headers = {}) {
+    std::optional<QString> error;
+    bool done = false;
+    auto task = [&]() -> QCoro::Task<> {
+        try {
+            co_await engine.open(url, headers);
+        } catch (const EngineError &e) {
+            error = e.message();
+        }
+        done = true;
+    };
+    auto t = task();
+    ASSERT_TRUE(waitUntil([&] { return done; }, 15000));
+    ASSERT_FALSE(error) << error->toStdString();
+}
+
+} // namespace
+
+TEST(MpvEngine, PlaysGeneratedPictureAndReportsStreams) {
+    MpvEngine engine(headless());
+    QSignalSpy playing(&engine, &PlayerEngine::playingChanged);
+    QSignalSpy positions(&engine, &PlayerEngine::positionChanged);
+    openOrFail(engine, "av://lavfi:testsrc=size=320x240:rate=30");
+    ASSERT_TRUE(waitUntil([&] { return engine.isPlaying(); }));
+    ASSERT_TRUE(waitUntil([&] { return engine.position() > 200ms; }));
+    EXPECT_GE(playing.count(), 1);
+    // Repeats are suppressed: every emitted position differs from the one before.
+    for (int i = 1; i < positions.count(); ++i)
+        EXPECT_NE(positions[i][0].value<Duration>(), positions[i - 1][0].value<Duration>());
+
+    engine.pause();
+    ASSERT_TRUE(waitUntil([&] { return !engine.isPlaying(); }));
+    auto frame = QCoro::waitFor(engine.screenshot());
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->size(), QSize(320, 240));
+}
+
+TEST(MpvEngine, FileWithTwoAudioTracksAndSubtitleSwitchesTracksAndSeeks) {
+    const QString media = testMediaFile();
+    ASSERT_FALSE(media.isEmpty()) << "ffmpeg could not make the test file";
+    MpvEngine engine(headless());
+    openOrFail(engine, media);
+    ASSERT_TRUE(waitUntil([&] { return engine.audioTracks().size() == 2 && engine.subtitleTracks().size() == 1; }));
+    EXPECT_EQ(engine.audioTracks()[0].language, "eng");
+    EXPECT_EQ(engine.audioTracks()[1].language, "jpn");
+    EXPECT_EQ(engine.audioTracks()[1].id, "2");
+    EXPECT_TRUE(waitUntil([&] { return engine.duration() > 11s; }));
+
+    EXPECT_FALSE(engine.selectAudioTrack("2"));
+    EXPECT_TRUE(waitUntil([&] { return engine.getProperty("aid") == "2"; }));
+    EXPECT_FALSE(engine.selectSubtitleTrack("1"));
+    // The engine does not draw subtitles itself; their text comes to our view.
+    EXPECT_TRUE(waitUntil([&] { return engine.subtitleText() == "Hello subtitle"; }, 5000));
+    EXPECT_FALSE(engine.selectNoSubtitle());
+    EXPECT_EQ(engine.getProperty("sid"), "no");
+
+    bool seeked = false;
+    auto seekTask = [&]() -> QCoro::Task<> {
+        co_await engine.seek(10s);
+        seeked = true;
+    };
+    auto t = seekTask();
+    ASSERT_TRUE(waitUntil([&] { return seeked; }));
+    EXPECT_TRUE(waitUntil([&] { return engine.position() >= 10s && engine.position() < 12s; }));
+
+    // Playing on to the end raises the end-of-file flag and stops playing.
+    QSignalSpy completed(&engine, &PlayerEngine::completedChanged);
+    ASSERT_TRUE(waitUntil([&] { return engine.isCompleted(); }, 8000));
+    EXPECT_FALSE(engine.isPlaying());
+}
+
+TEST(MpvEngine, OpenFailureThrowsAndReportsTheError) {
+    MpvEngine engine(headless());
+    QSignalSpy errors(&engine, &PlayerEngine::errorOccurred);
+    std::optional<QString> error;
+    bool done = false;
+    auto task = [&]() -> QCoro::Task<> {
+        try {
+            co_await engine.open(QStringLiteral("/nonexistent/file.mkv"), {});
+        } catch (const EngineError &e) {
+            error = e.message();
+        }
+        done = true;
+    };
+    auto t = task();
+    ASSERT_TRUE(waitUntil([&] { return done; }, 10000));
+    EXPECT_TRUE(error);
+    EXPECT_EQ(errors.count(), 1);
+}
+
+TEST(MpvEngine, UnknownOptionIsLoggedOnceAndSkipped) {
+    QStringList lines;
+    AppLogger::setOutputForTesting([&](const QString &line) { lines << line; });
+    MpvEngine engine(headless());
+    EXPECT_FALSE(engine.knowsOption("tcp-nodelay"));
+    EXPECT_TRUE(engine.knowsOption("demuxer-max-bytes"));
+    EXPECT_FALSE(engine.setProperty("tcp-nodelay", "yes"));
+    EXPECT_FALSE(engine.setProperty("tcp-nodelay", "yes"));
+    EXPECT_FALSE(engine.setProperty("demuxer-max-bytes", "314572800"));
+    EXPECT_EQ(engine.getProperty("demuxer-max-bytes"), "314572800");
+    EXPECT_TRUE(engine.setProperty("volume", "not-a-number"));
+    AppLogger::setOutputForTesting({});
+    EXPECT_EQ(lines.filter("tcp-nodelay").size(), 1);
+}
