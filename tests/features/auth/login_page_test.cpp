@@ -96,7 +96,9 @@ protected:
         return QTest::qWaitFor([&] { return controller->currentStep() == step && !controller->isLoading(); }, 3000);
     }
     // TV: move focus with the arrows until `name` (or something inside it) has it.
-    bool focusByKeys(const char *name, Qt::Key key) {
+    bool focusByKeys(const char *name, Qt::Key key) { return focusByKeys(name, std::vector<Qt::Key>{key}); }
+    // Cycles through `keys` (one press each) until `name` has focus.
+    bool focusByKeys(const char *name, const std::vector<Qt::Key> &keys) {
         // The page moves focus one event-loop turn after a step change.
         (void)QTest::qWaitFor([&] {
             QQuickItem *focused = scene->window->activeFocusItem();
@@ -107,7 +109,7 @@ protected:
             QQuickItem *focused = scene->window->activeFocusItem();
             if (target && focused && (focused == target || target->isAncestorOf(focused)))
                 return true;
-            QTest::keyClick(scene->window, key);
+            QTest::keyClick(scene->window, keys[i % keys.size()]);
             QTest::qWait(20);
         }
         QQuickItem *focused = scene->window->activeFocusItem();
@@ -234,25 +236,46 @@ TEST_P(LoginPageTest, ManualFormAndServerPicker) {
 }
 
 TEST_P(LoginPageTest, PickerEditAndDeleteReportAfterTheWrite) {
-    if (form == "tv")
-        GTEST_SKIP() << "pointer flow; TV reaches the same dialogs through the focus tests above";
+    const bool tv = form == "tv";
+    // Presses a control: a click, or in TV mode arrows until it has focus, then Enter.
+    auto press = [&](const char *name, Qt::Key towards) {
+        if (tv) {
+            ASSERT_TRUE(focusByKeys(name, towards)) << name;
+            QTest::keyClick(scene->window, Qt::Key_Return);
+        } else {
+            click(name);
+        }
+    };
     fake.stored = {{"7", "Emby Server", kAddr, "Living Room", {}}, {"8", "Emby Server", "http://127.0.0.1:9", {}, {}}};
     fake.delayMs = 40;
     emit fake.serversChanged();
     QTest::qWait(30);
-    click("selectExistingServer");
+    press("selectExistingServer", Qt::Key_Down);
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("editServer0") && item("editServer0")->isVisible(); }, 3000));
 
     // Edit: an emptied field is refused, a trimmed address is stored.
-    click("editServer0");
+    press("editServer0", Qt::Key_Right);
     QQuickItem *field = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (field = item("editAddressField")) && field->isVisible(); }, 3000));
+    if (tv) {
+        ASSERT_TRUE(focusByKeys("editAddressField", Qt::Key_Up));
+    }
     QTest::keySequence(scene->window, QKeySequence::SelectAll);
     QTest::keyClick(scene->window, Qt::Key_Backspace);
-    click("editSave");
-    EXPECT_TRUE(item("editAddressField")->isVisible()) << "empty address refused; the dialog stays";
+    if (!tv) {
+        // (The refusal itself is the same in TV mode; the pointer covers it.)
+        click("editSave");
+        EXPECT_TRUE(item("editAddressField")->isVisible()) << "empty address refused; the dialog stays";
+        click("editAddressField");
+    }
     typeText(" http://127.0.0.1:8097 ");
-    click("editSave");
+    if (tv) {
+        ASSERT_TRUE(focusByKeys("editCancel", Qt::Key_Down));
+        ASSERT_TRUE(focusByKeys("editSave", Qt::Key_Right));
+        QTest::keyClick(scene->window, Qt::Key_Return);
+    } else {
+        click("editSave");
+    }
     EXPECT_EQ(EmbyToast::instance().isVisible() && EmbyToast::instance().message().contains("updated"), false)
         << "no success before the store has written";
     ASSERT_TRUE(QTest::qWaitFor([&] { return EmbyToast::instance().message() == "Server \"Emby Server\" updated"; }, 3000));
@@ -261,10 +284,14 @@ TEST_P(LoginPageTest, PickerEditAndDeleteReportAfterTheWrite) {
 
     // Delete after the confirmation; a failing store shows an error instead.
     fake.throwOnDelete = "磁盘已满";
-    click("deleteServer1");
+    if (tv) {
+        // The list was rebuilt by the edit: focus is on the first row or its edit button.
+        ASSERT_TRUE(focusByKeys("editServer1", {Qt::Key_Down, Qt::Key_Right}));
+    }
+    press("deleteServer1", Qt::Key_Right);
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("deleteConfirm") && item("deleteConfirm")->isVisible(); }, 3000));
     shot("picker-confirm");
-    click("deleteConfirm");
+    press("deleteConfirm", Qt::Key_Right);
     ASSERT_TRUE(QTest::qWaitFor([&] { return EmbyToast::instance().icon() == EmbyToast::kError; }, 8000));
     EXPECT_EQ(EmbyToast::instance().secondaryText(), "磁盘已满");
     EXPECT_EQ(fake.stored.size(), 2);

@@ -301,8 +301,11 @@ Rectangle {
         }
         function save() {
             error = controller.validateAddress(editField.text)
-            if (error !== "")
+            if (error !== "") {
+                // Back to the field that needs correcting.
+                editField.field.forceActiveFocus()
                 return
+            }
             controller.saveEdit(entry.id, editField.text)
             close()
         }
