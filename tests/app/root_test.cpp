@@ -1,10 +1,14 @@
+#include "core/logging/app_logger.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/layout_mode_provider.h"
+#include "core/theme/app_theme.h"
+#include "core/utils/page_transitions.h"
 #include "core/utils/responsive_utils.h"
 #include "modules/server/providers/user_provider.h"
 #include "support/app_fixture.h"
 
 #include <QKeyEvent>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -28,6 +32,7 @@ protected:
     void TearDown() override {
         view.reset();
         ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("auto"));
+        AppTheme::instance()->setTvMode(false);
     }
 
     void show() {
@@ -113,6 +118,30 @@ TEST_F(RootTest, EscapePopsPushedPagesButNeverTheFirst) {
     EXPECT_EQ(depth(), 1);
 }
 
+TEST_F(RootTest, PlayerRouteKeepsThePageBelowDrawn) {
+    show();
+    QQmlComponent page(view->engine());
+    page.setData("import QtQuick\nItem { objectName: \"pushed\" }", QUrl());
+    auto push = [&](int route) {
+        QVariant item;
+        QMetaObject::invokeMethod(navigator(), "pushPage", Q_RETURN_ARG(QVariant, item),
+                                  Q_ARG(QVariant, QVariant::fromValue(&page)), Q_ARG(QVariant, QVariantMap()),
+                                  Q_ARG(QVariant, route));
+        QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool(), 3000);
+    };
+    auto *first = navigator()->property("currentItem").value<QQuickItem *>();
+    push(PageTransitions::SharedAxis);
+    EXPECT_FALSE(first->isVisible());
+    auto *detail = navigator()->property("currentItem").value<QQuickItem *>();
+    push(PageTransitions::Player);
+    EXPECT_TRUE(detail->isVisible()) << "the player route is not opaque";
+    EXPECT_EQ(depth(), 3);
+    key(Qt::Key_Escape);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(depth(), 1);
+    EXPECT_TRUE(first->isVisible());
+}
+
 TEST_F(RootTest, FullscreenKeyTogglesWindowAndState) {
     show();
     key(Qt::Key_F11);
@@ -137,9 +166,19 @@ TEST_F(RootTest, TvModeUnbindsSearchAndFullscreen) {
 
 TEST_F(RootTest, LayoutModeProviderAloneSwitchesToTv) {
     show();
+    // QML sees the process's one theme and layout state, not copies of its own.
+    auto *engine = view->engine();
+    EXPECT_EQ(engine->singletonInstance<AppTheme *>(qmlTypeId("Noxa", 1, 0, "Theme")), AppTheme::instance());
+    EXPECT_EQ(engine->singletonInstance<ResponsiveUtils *>(qmlTypeId("Noxa", 1, 0, "ResponsiveUtils")),
+              ResponsiveUtils::instance());
+    auto *welcome = view->rootObject()->findChild<QQuickItem *>("loginPage");
+    ASSERT_TRUE(welcome);
     EXPECT_FALSE(fixture.scope->tvMode());
     fixture.scope->layoutMode()->setMode(QStringLiteral("tv"));
     EXPECT_TRUE(fixture.scope->tvMode());
+    EXPECT_TRUE(AppTheme::instance()->tv());
+    EXPECT_EQ(view->rootObject()->findChild<QObject *>("serverField")->property("font").value<QFont>().pixelSize(),
+              24) << "text follows the TV scale at once";
     key(Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(depth(), 1);
 }
@@ -152,4 +191,18 @@ TEST_F(RootTest, HomePageRendersForScreenshots) {
     EXPECT_FALSE(image.isNull());
     if (qEnvironmentVariableIsSet("NOXA_SHOT_DIR"))
         image.save(qEnvironmentVariable("NOXA_SHOT_DIR") + QStringLiteral("/home.png"));
+}
+
+TEST(AppScopeTest, ProvidersAreLoggedAtDebugAndFailuresAtError) {
+    QStringList lines;
+    AppLogger::setOutputForTesting([&](const QString &line) { lines << line; });
+    {
+        test::ScopeFixture fixture;
+        fixture.makeScope(); // creation and disposal lines lie under the threshold
+    }
+    EXPECT_TRUE(lines.isEmpty());
+    AppScope::reportProviderFailure("LibrariesProvider", "HTTP 500");
+    AppLogger::setOutputForTesting({});
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains("[General] Provider LibrariesProvider failed | ERROR: HTTP 500"));
 }

@@ -340,4 +340,8 @@ void FakeEmbyServer::installFixtures() {
     on("GET", "/Items/*/Images/*/*", FakeResponse::bytes(pngBytes(), "image/png"));
 }
 
+void FakeEmbyServer::installLargeLibraryPage(int count) {
+    on("GET", "/Users/*/Items", FakeResponse::rawJson(QByteArray::fromStdString(fixtures::libraryPage(count))));
+}
+
 } // namespace noxa::test

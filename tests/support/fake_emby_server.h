@@ -120,6 +120,9 @@ public:
     // A realistic library: see fake_emby_server.cpp for what it answers.
     // User "alice" / password "secret" (token "test-token", user id "user-1").
     void installFixtures();
+    // Answers every items query with one page of `count` films (10,000 by
+    // default, about 20 MB of JSON with media sources and streams).
+    void installLargeLibraryPage(int count = 10000);
 
     QList<RecordedRequest> requests() const { return m_requests; }
     QList<RecordedRequest> requestsTo(const QByteArray &method, const QString &pathPattern) const;

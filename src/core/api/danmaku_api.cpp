@@ -95,19 +95,7 @@ QCoro::Task<DanmakuSearchResponse> DanmakuApi::searchEpisodes(QString anime, std
     co_return failed;
 }
 
-std::vector<Danmaku> DanmakuApi::parseComments(const QByteArray &body) {
-    const Json json = parseObject(body);
-    std::vector<Danmaku> out;
-    auto it = json.find("comments");
-    if (it == json.end() || it->is_null())
-        return out;
-    if (!it->is_array())
-        throw DanmakuFormatError("\"comments\" is not a list");
-    out.reserve(it->size());
-    for (const auto &c : *it)
-        out.push_back(Danmaku::fromJson(c));
-    return out;
-}
+std::vector<Danmaku> DanmakuApi::parseComments(const QByteArray &body) { return parseDanmakuComments(body); }
 
 QCoro::Task<std::vector<Danmaku>> DanmakuApi::getComments(qint64 episodeId, qint64 chConvert) {
     try {

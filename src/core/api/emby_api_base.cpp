@@ -3,6 +3,7 @@
 #include "core/logging/app_logger.h"
 
 #include <QCoroNetworkReply>
+#include <QCoroTimer>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -77,7 +78,7 @@ EmbyApi::EmbyApi(QString deviceIdIn, QString deviceNameIn, const QString &server
       m_nam(std::make_unique<QNetworkAccessManager>()) {
     if (!m_options.clock)
         m_options.clock = Clock::system();
-    m_nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
 EmbyApi::~EmbyApi() = default;
@@ -164,7 +165,15 @@ QCoro::Task<HttpResponse> EmbyApi::send(HttpRequest request) {
                           .arg(m_retry.options().maxRetries)
                           .arg(request.absoluteUrl.isEmpty() ? request.path : request.absoluteUrl)
                           .arg(delayMs.count()));
-        co_await m_options.clock->delay(delayMs);
+        {
+            // The wait ends early when the request is cancelled; the next attempt then fails as cancelled.
+            QTimer wait;
+            wait.setSingleShot(true);
+            const auto cancelWait = request.cancelToken.onCancel(&wait, [&wait] { wait.start(0); });
+            wait.start(m_options.clock->scaled(delayMs));
+            co_await wait;
+            QObject::disconnect(cancelWait);
+        }
         request.retryCount = n + 1;
     }
 }
@@ -176,8 +185,27 @@ QCoro::Task<HttpResponse> EmbyApi::attempt(const HttpRequest &request) {
     log().debug(QString::number(response.status) + QLatin1Char(' ') + url);
 
     const bool safeMethod = request.method == "GET" || request.method == "HEAD";
+    const QByteArray location = response.header("location");
+    if (safeMethod && !location.isEmpty() &&
+        (response.status == 301 || response.status == 302 || response.status == 303 || response.status == 307 ||
+         response.status == 308)) {
+        // GET and HEAD redirects are followed as part of the same attempt, like
+        // any HTTP client does, but never from https down to http.
+        const QUrl from(url);
+        const QUrl target = from.resolved(QUrl::fromEncoded(location));
+        if (from.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
+            target.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+            throw HttpFailure(HttpFailureKind::Unclassified, request,
+                              QStringLiteral("拒绝从 https 重定向到 http: ") + target.host());
+        if (request.redirectHops >= m_options.maxRedirects)
+            throw HttpFailure(HttpFailureKind::Unclassified, request, QStringLiteral("重定向次数过多"));
+        HttpRequest next = request;
+        next.absoluteUrl = target.toString(QUrl::FullyEncoded);
+        next.query.clear();
+        next.redirectHops = request.redirectHops + 1;
+        co_return co_await attempt(next);
+    }
     if ((response.status == 301 || response.status == 302) && !safeMethod) {
-        const QByteArray location = response.header("location");
         if (!location.isEmpty()) {
             const QString loc = QString::fromUtf8(location);
             log().info(QStringLiteral("跟随重定向: ") + loc);
@@ -234,13 +262,9 @@ QCoro::Task<HttpResponse> EmbyApi::transport(const HttpRequest &request, const Q
                                                                            : request.contentType);
     }
 
+    // Redirects are followed by attempt(), where their rules live.
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     const bool safeMethod = request.method == "GET" || request.method == "HEAD";
-    if (safeMethod) {
-        req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-        req.setMaximumRedirectsAllowed(m_options.maxRedirects);
-    } else {
-        req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    }
     req.setTransferTimeout(0);
 
     QNetworkReply *raw = hasBody || !safeMethod ? m_nam->sendCustomRequest(req, request.method, body)
@@ -269,10 +293,6 @@ QCoro::Task<HttpResponse> EmbyApi::transport(const HttpRequest &request, const Q
     QObject::connect(raw, &QNetworkReply::requestSent, &receiveTimer, receiving);
     QObject::connect(raw, &QNetworkReply::metaDataChanged, &receiveTimer, receiving);
     QObject::connect(raw, &QNetworkReply::readyRead, &receiveTimer, receiving);
-    QObject::connect(raw, &QNetworkReply::redirected, &receiveTimer, [&connectTimer, &receiveTimer, this] {
-        receiveTimer.stop();
-        connectTimer.start(m_options.connectTimeout);
-    });
     QObject::connect(raw, &QNetworkReply::uploadProgress, &receiveTimer, [&connectTimer](qint64 sent, qint64) {
         if (sent > 0)
             connectTimer.stop();
@@ -320,6 +340,15 @@ QCoro::Task<HttpResponse> EmbyApi::transport(const HttpRequest &request, const Q
     for (const auto &pair : raw->rawHeaderPairs())
         response.headers.emplace_back(pair.first, pair.second);
     response.raw = raw->readAll();
+    // A connection closed mid-body is not always reported by the transport; a
+    // short body against its declared length is a dropped connection.
+    bool lengthOk = false;
+    const qint64 declared = response.header("Content-Length").trimmed().toLongLong(&lengthOk);
+    if (lengthOk && response.header("Content-Encoding").isEmpty() && request.method != "HEAD" &&
+        response.raw.size() < declared)
+        throw HttpFailure(HttpFailureKind::ConnectionError, request,
+                          QStringLiteral("响应不完整（%1/%2 字节）").arg(response.raw.size()).arg(declared),
+                          std::nullopt, QStringLiteral("truncated body"), /*socketOrTlsError=*/true);
 
     if (isJsonContentType(response.header("Content-Type"))) {
         response.isJson = true;

@@ -92,6 +92,11 @@ void AppScope::toggleWindowFullscreen(QWindow *window) {
     setFullscreen(next);
 }
 
+void AppScope::reportProviderFailure(const QString &provider, const QString &error,
+                                     const std::optional<StackTrace> &stack) {
+    AppLogger::general().error(QStringLiteral("Provider %1 failed").arg(provider), error, stack);
+}
+
 void AppScope::attachEngine(QQmlEngine *engine) { m_translations->setEngine(engine); }
 
 } // namespace noxa

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/l10n/app_localizations.h"
+#include "core/logging/app_logger.h"
 
 #include <QObject>
 #include <QPointer>
@@ -68,6 +69,11 @@ public:
     void setFullscreen(bool on);
     // Reads the window's state afresh, switches to the opposite and records it.
     Q_INVOKABLE void toggleWindowFullscreen(QWindow *window);
+
+    // Async providers report a failed load here; it is logged as the failure
+    // of that provider and changes nothing about the provider's own state.
+    static void reportProviderFailure(const QString &provider, const QString &error,
+                                      const std::optional<StackTrace> &stack = std::nullopt);
 
     // Texts follow the locale: the table is swapped and `engine` retranslated.
     void attachEngine(QQmlEngine *engine);

@@ -1,5 +1,7 @@
 #include "core/providers/danmu_api_service_provider.h"
 
+#include "core/providers/app_scope.h"
+
 namespace noxa {
 namespace {
 
@@ -12,7 +14,7 @@ std::shared_ptr<DanmuApiService> &instance() {
 
 std::shared_ptr<DanmuApiService> danmuApiServiceProvider() {
     if (!instance())
-        instance() = DanmuApiService::create();
+        instance() = DanmuApiService::create(AppScope::current() ? AppScope::current()->clock() : nullptr);
     return instance();
 }
 

@@ -1,5 +1,6 @@
 #include "core/settings/danmaku_settings.h"
 
+#include "core/providers/app_scope.h"
 #include "modules/danmaku/unified_search_result.h"
 
 #include <algorithm>
@@ -104,7 +105,13 @@ std::shared_ptr<QSettings> DanmakuSettings::store() {
 }
 
 void DanmakuSettings::init() {
-    if (!handle())
+    if (handle())
+        return;
+    // The program's one key-value store is the root scope's; before there is
+    // one (or in a tool without it), the application's default store.
+    if (AppScope *scope = AppScope::current(); scope && scope->settings())
+        handle() = scope->settings();
+    else
         handle() = std::make_shared<QSettings>();
 }
 

@@ -88,7 +88,7 @@ ThemeData ThemeData::tvTheme() {
 AppTheme::AppTheme(QObject *parent) : QObject(parent), m_data(ThemeData::darkTheme()) {}
 
 AppTheme *AppTheme::instance() {
-    static auto *self = new AppTheme; // one theme for the process
+    static auto *self = new AppTheme(nullptr); // one theme for the process
     return self;
 }
 

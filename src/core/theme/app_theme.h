@@ -116,7 +116,9 @@ private:
 #undef NOXA_THEME_PROP
 
 public:
-    explicit AppTheme(QObject *parent = nullptr);
+    // No default constructor: Qt 6.4 would use it, not create(), and give
+    // each engine its own copy instead of the process's one.
+    explicit AppTheme(QObject *parent);
     static AppTheme *instance();
     static AppTheme *create(QQmlEngine *, QJSEngine *);
 
@@ -138,6 +140,30 @@ signals:
     void themeChanged();
 
 private:
+    // Type-scale sizes as properties, so bindings follow a switch to TV.
+#define NOXA_THEME_SIZE(name, role) \
+    Q_PROPERTY(double name READ name NOTIFY themeChanged) \
+public: \
+    double name() const { return fontSize(role); } \
+private:
+
+    NOXA_THEME_SIZE(displayLargeSize, DisplayLarge)
+    NOXA_THEME_SIZE(displayMediumSize, DisplayMedium)
+    NOXA_THEME_SIZE(displaySmallSize, DisplaySmall)
+    NOXA_THEME_SIZE(headlineLargeSize, HeadlineLarge)
+    NOXA_THEME_SIZE(headlineMediumSize, HeadlineMedium)
+    NOXA_THEME_SIZE(headlineSmallSize, HeadlineSmall)
+    NOXA_THEME_SIZE(titleLargeSize, TitleLarge)
+    NOXA_THEME_SIZE(titleMediumSize, TitleMedium)
+    NOXA_THEME_SIZE(titleSmallSize, TitleSmall)
+    NOXA_THEME_SIZE(bodyLargeSize, BodyLarge)
+    NOXA_THEME_SIZE(bodyMediumSize, BodyMedium)
+    NOXA_THEME_SIZE(bodySmallSize, BodySmall)
+    NOXA_THEME_SIZE(labelLargeSize, LabelLarge)
+    NOXA_THEME_SIZE(labelMediumSize, LabelMedium)
+    NOXA_THEME_SIZE(labelSmallSize, LabelSmall)
+#undef NOXA_THEME_SIZE
+
     ThemeData m_data;
 };
 

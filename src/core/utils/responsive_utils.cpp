@@ -16,7 +16,7 @@ QString &layoutMode() {
 ResponsiveUtils::ResponsiveUtils(QObject *parent) : QObject(parent) {}
 
 ResponsiveUtils *ResponsiveUtils::instance() {
-    static auto *self = new ResponsiveUtils; // lives for the process, like the mode it reports
+    static auto *self = new ResponsiveUtils(nullptr); // lives for the process, like the mode it reports
     return self;
 }
 

@@ -30,7 +30,9 @@ public:
     static constexpr double kScaleFrom = 1400;
     static constexpr double kMaxScale = 1.3;
 
-    explicit ResponsiveUtils(QObject *parent = nullptr);
+    // No default constructor: Qt 6.4 would use it, not create(), and give
+    // each engine its own copy instead of the process's one.
+    explicit ResponsiveUtils(QObject *parent);
     static ResponsiveUtils *instance();
     static ResponsiveUtils *create(QQmlEngine *, QJSEngine *);
 

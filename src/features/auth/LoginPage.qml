@@ -150,7 +150,7 @@ FocusScope {
                                 : qsTr("Sign in to your account")
                             color: Theme.textSecondary
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.fontSize(Theme.BodyLarge)
+                            font.pixelSize: Theme.bodyLargeSize
                         }
 
                         // ---- Step 0: server selection and address ----
@@ -201,7 +201,7 @@ FocusScope {
                                              : ctl.hasSelectedServer ? "white" : Theme.textSecondary
                                         elide: Text.ElideRight
                                         font.family: Theme.fontFamily
-                                        font.pixelSize: Theme.fontSize(Theme.BodyLarge)
+                                        font.pixelSize: Theme.bodyLargeSize
                                         font.weight: Font.Medium
                                     }
                                     Text {
@@ -212,7 +212,7 @@ FocusScope {
                                         elide: Text.ElideRight
                                         maximumLineCount: 1
                                         font.family: Theme.fontFamily
-                                        font.pixelSize: Theme.fontSize(Theme.BodySmall)
+                                        font.pixelSize: Theme.bodySmallSize
                                     }
                                 }
                                 AppIcon {
@@ -271,7 +271,7 @@ FocusScope {
                                         color: "white"
                                         elide: Text.ElideRight
                                         font.family: Theme.fontFamily
-                                        font.pixelSize: Theme.fontSize(Theme.BodyLarge)
+                                        font.pixelSize: Theme.bodyLargeSize
                                         font.weight: Font.DemiBold
                                     }
                                     Text {
@@ -280,7 +280,7 @@ FocusScope {
                                         text: qsTr("Version %1").arg(ctl.connectedServerVersion)
                                         color: Theme.textSecondary
                                         font.family: Theme.fontFamily
-                                        font.pixelSize: Theme.fontSize(Theme.BodySmall)
+                                        font.pixelSize: Theme.bodySmallSize
                                     }
                                 }
                             }
@@ -294,7 +294,7 @@ FocusScope {
                             text: qsTr("Select Account")
                             color: Theme.textSecondary
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.fontSize(Theme.TitleSmall)
+                            font.pixelSize: Theme.titleSmallSize
                             font.weight: Font.Medium
                         }
                         Flow {
@@ -349,7 +349,7 @@ FocusScope {
                                             elide: Text.ElideRight
                                             maximumLineCount: 1
                                             font.family: Theme.fontFamily
-                                            font.pixelSize: Theme.fontSize(Theme.BodyMedium)
+                                            font.pixelSize: Theme.bodyMediumSize
                                         }
                                         AppIcon {
                                             anchors.horizontalCenter: parent.horizontalCenter
@@ -404,7 +404,7 @@ FocusScope {
                                         maximumLineCount: 2
                                         lineHeight: 0.9
                                         font.family: Theme.fontFamily
-                                        font.pixelSize: Theme.fontSize(Theme.BodySmall)
+                                        font.pixelSize: Theme.bodySmallSize
                                     }
                                 }
                             }
@@ -452,14 +452,14 @@ FocusScope {
                                         color: "white"
                                         elide: Text.ElideRight
                                         font.family: Theme.fontFamily
-                                        font.pixelSize: Theme.fontSize(Theme.BodyLarge)
+                                        font.pixelSize: Theme.bodyLargeSize
                                         font.weight: Font.DemiBold
                                     }
                                     Text {
                                         text: qsTr("Please enter password")
                                         color: Theme.textSecondary
                                         font.family: Theme.fontFamily
-                                        font.pixelSize: Theme.fontSize(Theme.BodySmall)
+                                        font.pixelSize: Theme.bodySmallSize
                                     }
                                 }
                                 TvFocusableButton {
@@ -522,7 +522,7 @@ FocusScope {
                                     color: "#EF9A9A"
                                     wrapMode: Text.Wrap
                                     font.family: Theme.fontFamily
-                                    font.pixelSize: Theme.fontSize(Theme.BodyMedium)
+                                    font.pixelSize: Theme.bodyMediumSize
                                 }
                             }
                         }
@@ -541,7 +541,7 @@ FocusScope {
                             foreground: "white"
                             minHeight: 50 * page.unit
                             buttonRadius: 12 * page.unit
-                            fontPixelSize: Theme.fontSize(Theme.TitleMedium)
+                            fontPixelSize: Theme.titleMediumSize
                             onClicked: ctl.currentStep === 0 ? ctl.connect() : ctl.login()
                         }
 

@@ -30,7 +30,7 @@ Column {
         text: root.label
         color: field.activeFocus && !TvFocus.enabled ? Theme.accent : Theme.textSecondary
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.fontSize(Theme.LabelMedium)
+        font.pixelSize: Theme.labelMediumSize
         font.weight: Font.Medium
     }
 
@@ -45,7 +45,7 @@ Column {
         topPadding: 14 * root.unit
         bottomPadding: 14 * root.unit
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.fontSize(Theme.BodyLarge)
+        font.pixelSize: Theme.bodyLargeSize
         color: root.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : Theme.textPrimary
         placeholderText: root.hint
         placeholderTextColor: root.tvFocused ? Qt.rgba(0, 0, 0, 0.45) : Qt.rgba(1, 1, 1, 0.32)
@@ -104,6 +104,6 @@ Column {
         color: "#EF5350"
         wrapMode: Text.Wrap
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.fontSize(Theme.BodySmall)
+        font.pixelSize: Theme.bodySmallSize
     }
 }

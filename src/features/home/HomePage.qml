@@ -53,7 +53,7 @@ FocusScope {
             text: qsTr("Home")
             horizontalAlignment: Text.AlignHCenter
             font.family: Theme.fontFamily
-            font.pixelSize: Theme.fontSize(Theme.HeadlineMedium)
+            font.pixelSize: Theme.headlineMediumSize
             font.weight: Font.DemiBold
             color: Theme.textPrimary
         }
@@ -64,7 +64,7 @@ FocusScope {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             font.family: Theme.fontFamily
-            font.pixelSize: Theme.fontSize(Theme.BodyMedium)
+            font.pixelSize: Theme.bodyMediumSize
             color: Theme.textSecondary
         }
     }

@@ -1,9 +1,12 @@
 #include "features/player/mpv_engine.h"
 
+#include "features/player/player_open_rules.h"
+
 #include "core/logging/app_logger.h"
 
 #include <QCoroSignal>
 #include <QCoroTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QMetaObject>
 
@@ -286,8 +289,12 @@ void MpvEngine::handleEvent(const mpv_event &event) {
     }
     case MPV_EVENT_LOG_MESSAGE: {
         const auto *msg = static_cast<mpv_event_log_message *>(event.data);
-        AppLogger::player().warning(QStringLiteral("[mpv/") + QString::fromUtf8(msg->prefix) + QStringLiteral("] ") +
-                                    QString::fromUtf8(msg->text).trimmed());
+        // The logger masks "api_key" values; the token sent as a header is
+        // masked here, where it is known.
+        AppLogger::player().warning(PlayerOpenRules::maskEngineLogLine(
+            QStringLiteral("[mpv/") + QString::fromUtf8(msg->prefix) + QStringLiteral("] ") +
+                QString::fromUtf8(msg->text).trimmed(),
+            m_secret));
         break;
     }
     default:
@@ -478,6 +485,14 @@ QCoro::Task<> MpvEngine::open(QString url, HttpHeaders headers) {
     if (!h)
         throw EngineError(QString::fromLatin1("engine not available"));
     applyHeaders(h, headers);
+    // The engine's own log lines may quote the request headers.
+    m_secret.clear();
+    for (const auto &header : std::as_const(headers))
+        if (header.first.compare(QLatin1String("X-Emby-Token"), Qt::CaseInsensitive) == 0)
+            m_secret = header.second;
+    // The page may release the engine while an open waits; nothing of it may
+    // be touched after that.
+    QPointer<MpvEngine> self(this);
     // A video item shown in the same turn as the open has not drawn yet;
     // opening before its render context exists would leave the video without
     // an output for the whole file.
@@ -486,6 +501,8 @@ QCoro::Task<> MpvEngine::open(QString url, HttpHeaders headers) {
         timer.setSingleShot(true);
         timer.start(10);
         co_await timer;
+        if (!self)
+            throw EngineError(QString::fromLatin1("engine released"));
     }
 
     const quint64 generation = ++m_loadGeneration;
@@ -493,21 +510,28 @@ QCoro::Task<> MpvEngine::open(QString url, HttpHeaders headers) {
     m_completed = false;
     QStringList args{QString::fromLatin1("loadfile"), url, QString::fromLatin1("replace")};
     const Reply reply = co_await command(args);
+    if (!self)
+        throw EngineError(QString::fromLatin1("engine released"));
     if (reply.error < 0)
         throw EngineError(errorText(reply.error));
     while (m_lastLoadGeneration != generation) {
         if (m_loadGeneration != generation)
             throw EngineError(QString::fromLatin1("replaced by another open"));
         co_await qCoro(this, &MpvEngine::loadFinished);
+        if (!self)
+            throw EngineError(QString::fromLatin1("engine released"));
     }
     if (!m_lastLoadError.isEmpty())
         throw EngineError(m_lastLoadError);
 }
 
 QCoro::Task<> MpvEngine::seek(Duration position) {
+    QPointer<MpvEngine> self(this);
     const double seconds = static_cast<double>(position.count()) / 1e6;
     QStringList args{QString::fromLatin1("seek"), QString::number(seconds, 'f', 6), QString::fromLatin1("absolute")};
     const Reply reply = co_await command(args);
+    if (!self)
+        throw EngineError(QString::fromLatin1("engine released"));
     if (reply.error < 0)
         throw EngineError(errorText(reply.error));
 }
@@ -564,15 +588,21 @@ std::optional<QString> MpvEngine::selectSubtitleTrack(const QString &id) {
 std::optional<QString> MpvEngine::selectNoSubtitle() { return setProperty(QStringLiteral("sid"), QStringLiteral("no")); }
 
 QCoro::Task<> MpvEngine::addExternalSubtitle(QString url, QString title, QString language) {
+    QPointer<MpvEngine> self(this);
     QStringList args{QString::fromLatin1("sub-add"), url, QString::fromLatin1("select"), title, language};
     const Reply reply = co_await command(args);
+    if (!self)
+        throw EngineError(QString::fromLatin1("engine released"));
     if (reply.error < 0)
         throw EngineError(errorText(reply.error));
 }
 
 QCoro::Task<std::optional<QImage>> MpvEngine::screenshot() {
+    QPointer<MpvEngine> self(this);
     QStringList args{QString::fromLatin1("screenshot-raw"), QString::fromLatin1("video")};
     const Reply reply = co_await command(args);
+    if (!self)
+        throw EngineError(QString::fromLatin1("engine released"));
     if (reply.error < 0)
         co_return std::nullopt;
     const QVariantMap map = reply.result.toMap();

@@ -113,6 +113,7 @@ private:
     std::shared_ptr<MpvHandle> m_handle;
     std::shared_ptr<Wakeup> m_wakeup;
     QSet<QString> m_options;
+    QString m_secret; // the access token of the open stream, kept out of the log
 
     quint64 m_nextReply = 1;
     quint64 m_loadGeneration = 0;

@@ -8,6 +8,8 @@ FocusScope {
     id: page
     objectName: "searchPage"
 
+    StackView.onActivated: query.forceActiveFocus()
+
     Rectangle {
         anchors.fill: parent
         color: Theme.pageBackground
@@ -63,7 +65,7 @@ FocusScope {
             text: query.text.length > 0 ? qsTr("No results for \"%1\"").arg(query.text)
                                         : qsTr("Type to search your libraries")
             font.family: Theme.fontFamily
-            font.pixelSize: Theme.fontSize(Theme.BodyLarge)
+            font.pixelSize: Theme.bodyLargeSize
             color: Theme.textSecondary
         }
     }

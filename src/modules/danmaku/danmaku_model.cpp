@@ -1,9 +1,13 @@
 #include "modules/danmaku/danmaku_model.h"
 
+#include "core/danmu_api/utils/utf8.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 namespace noxa {
@@ -56,23 +60,14 @@ QColor Danmaku::intToColor(qint64 value) {
     return QColor::fromRgb((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
 }
 
-Danmaku Danmaku::fromJson(const nlohmann::ordered_json &json) {
-    if (!json.is_object())
-        throw DanmakuFormatError("comment is not an object");
+namespace {
+
+// Builds one comment from its three keys (each may be absent).
+Danmaku makeDanmaku(std::string_view p, const std::string *m, QString cid) {
     Danmaku d;
-    std::string_view p;
-    if (auto it = json.find("p"); it != json.end()) {
-        if (!it->is_string())
-            throw DanmakuFormatError("\"p\" is not a text");
-        p = it->get_ref<const std::string &>();
-    }
-    if (auto it = json.find("m"); it != json.end()) {
-        if (!it->is_string())
-            throw DanmakuFormatError("\"m\" is not a text");
-        d.message = fromUtf8(it->get_ref<const std::string &>());
-    }
-    if (auto it = json.find("cid"); it != json.end() && !it->is_null())
-        d.cid = it->is_string() ? fromUtf8(it->get_ref<const std::string &>()) : QString::fromStdString(it->dump());
+    d.cid = std::move(cid);
+    if (m)
+        d.message = fromUtf8(*m);
 
     // Fields 0..5 are split off one by one; everything after the sixth comma is the rest.
     std::string_view fields[6];
@@ -98,7 +93,7 @@ Danmaku Danmaku::fromJson(const nlohmann::ordered_json &json) {
     const auto mode = n > 1 ? readInt(fields[1]) : std::optional<qint64>(1);
     d.type = mode ? int(std::clamp<qint64>(*mode, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())) : 1;
     const auto colour = n > 3 ? readInt(fields[3]) : std::optional<qint64>(16777215);
-    d.color = intToColor(colour.value_or(16777215));
+    d.color = Danmaku::intToColor(colour.value_or(16777215));
 
     d.source = QStringLiteral("Unknown");
     if (hasRest) {
@@ -118,6 +113,437 @@ Danmaku Danmaku::fromJson(const nlohmann::ordered_json &json) {
         }
     }
     return d;
+}
+
+QString scalarText(const nlohmann::ordered_json &v) {
+    if (v.is_null())
+        return QString();
+    if (v.is_string())
+        return fromUtf8(v.get_ref<const std::string &>());
+    if (!v.is_primitive())
+        throw DanmakuFormatError("\"cid\" is not a scalar");
+    return QString::fromStdString(v.dump());
+}
+
+// A strict reader of the comment answer, straight into records: an answer
+// can hold a hundred thousand comments, and a general JSON document of them
+// costs more than the records themselves. It accepts exactly standard JSON
+// (strict UTF-8, no trailing text) and reads only "comments"; everything else
+// is checked and skipped.
+class CommentsReader {
+public:
+    CommentsReader(const char *begin, const char *end) : m_p(begin), m_end(end) {}
+
+    std::vector<Danmaku> read() {
+        ws();
+        if (!consume('{'))
+            fail("answer is not an object");
+        std::vector<Danmaku> out;
+        // A type fault counts only if no later value of the same key replaces
+        // it: in a JSON object the last of repeated keys is the one that holds.
+        const char *fault = nullptr;
+        ws();
+        if (!consume('}')) {
+            while (true) {
+                ws();
+                const bool isComments = readKey() == "comments";
+                if (isComments) {
+                    ws();
+                    out.clear();
+                    fault = nullptr;
+                    if (peek() == 'n')
+                        literal("null");
+                    else if (consume('['))
+                        fault = readComments(out);
+                    else {
+                        fault = "\"comments\" is not a list";
+                        skipValue(1);
+                    }
+                } else {
+                    skipValue(1);
+                }
+                ws();
+                if (consume(','))
+                    continue;
+                if (consume('}'))
+                    break;
+                fail("expected , or }");
+            }
+        }
+        ws();
+        if (m_p != m_end)
+            fail("trailing text after the answer");
+        if (fault)
+            fail(fault);
+        return out;
+    }
+
+private:
+    [[noreturn]] void fail(const char *what) { throw DanmakuFormatError(what); }
+
+    char peek() const { return m_p < m_end ? *m_p : '\0'; }
+    bool consume(char c) {
+        if (m_p < m_end && *m_p == c) {
+            ++m_p;
+            return true;
+        }
+        return false;
+    }
+    void expect(char c) {
+        ws();
+        if (!consume(c))
+            fail("malformed JSON");
+    }
+    void ws() {
+        while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
+            ++m_p;
+    }
+    void literal(const char *word) {
+        for (const char *w = word; *w; ++w) {
+            if (!consume(*w))
+                fail("malformed JSON literal");
+        }
+    }
+
+    std::string readKey() {
+        if (peek() != '"')
+            fail("expected a key");
+        std::string k;
+        readString(&k);
+        expect(':');
+        return k;
+    }
+
+    // Reads the list up to its "]"; answers the first fault of its comments
+    // (the rest of the list is still checked as JSON), or nothing.
+    const char *readComments(std::vector<Danmaku> &out) {
+        const char *fault = nullptr;
+        ws();
+        if (consume(']'))
+            return nullptr;
+        while (true) {
+            ws();
+            if (fault) {
+                skipValue(2);
+            } else if (!consume('{')) {
+                fault = "comment is not an object";
+                skipValue(2);
+            } else if (auto d = readComment(fault)) {
+                out.push_back(std::move(*d));
+            }
+            ws();
+            if (consume(','))
+                continue;
+            if (consume(']'))
+                return fault;
+            fail("expected , or ]");
+        }
+    }
+
+    std::optional<Danmaku> readComment(const char *&fault) {
+        bool hasP = false, hasM = false;
+        const char *pFault = nullptr, *mFault = nullptr, *cidFault = nullptr;
+        m_pText.clear();
+        m_mText.clear();
+        QString cid;
+        ws();
+        if (!consume('}')) {
+            while (true) {
+                ws();
+                const std::string key = readKey();
+                ws();
+                if (key == "p" || key == "m") {
+                    const bool isP = key == "p";
+                    const char *&keyFault = isP ? pFault : mFault;
+                    if (peek() != '"') {
+                        keyFault = isP ? "\"p\" is not a text" : "\"m\" is not a text";
+                        skipValue(3);
+                    } else {
+                        std::string &target = isP ? m_pText : m_mText;
+                        target.clear();
+                        readString(&target);
+                        keyFault = nullptr;
+                        (isP ? hasP : hasM) = true;
+                    }
+                } else if (key == "cid") {
+                    if (peek() == '{' || peek() == '[') {
+                        cidFault = "\"cid\" is not a scalar";
+                        skipValue(3);
+                    } else {
+                        cid = readScalarText();
+                        cidFault = nullptr;
+                    }
+                } else {
+                    skipValue(3);
+                }
+                ws();
+                if (consume(','))
+                    continue;
+                if (consume('}'))
+                    break;
+                fail("expected , or }");
+            }
+        }
+        if (pFault || mFault || cidFault) {
+            fault = pFault ? pFault : mFault ? mFault : cidFault;
+            return std::nullopt;
+        }
+        return makeDanmaku(hasP ? std::string_view(m_pText) : std::string_view(), hasM ? &m_mText : nullptr,
+                           std::move(cid));
+    }
+
+    QString readScalarText() {
+        switch (peek()) {
+        case '"': {
+            std::string t;
+            readString(&t);
+            return fromUtf8(t);
+        }
+        case 't': literal("true"); return QStringLiteral("true");
+        case 'f': literal("false"); return QStringLiteral("false");
+        case 'n': literal("null"); return QString();
+        default: {
+            const char *start = m_p;
+            const bool integral = readNumber();
+            const std::string_view text(start, std::size_t(m_p - start));
+            if (integral) {
+                qint64 v = 0;
+                if (auto [e, ec] = std::from_chars(text.data(), text.data() + text.size(), v); ec == std::errc())
+                    return QString::number(v);
+                quint64 u = 0;
+                if (auto [e, ec] = std::from_chars(text.data(), text.data() + text.size(), u); ec == std::errc())
+                    return QString::number(u);
+            }
+            double d = 0;
+            std::from_chars(text.data(), text.data() + text.size(), d);
+            return QString::fromStdString(nlohmann::ordered_json(d).dump());
+        }
+        }
+    }
+
+    // Number grammar of JSON; true when it has no fraction and no exponent.
+    // A number beyond the range of a double is refused, as general parsers do.
+    bool readNumber() {
+        const char *start = m_p;
+        const bool integral = readNumberGrammar();
+        const std::string_view text(start, std::size_t(m_p - start));
+        if (integral) {
+            qint64 v = 0;
+            quint64 u = 0;
+            if (std::from_chars(text.data(), text.data() + text.size(), v).ec == std::errc()
+                || std::from_chars(text.data(), text.data() + text.size(), u).ec == std::errc())
+                return true;
+        }
+        const std::string copy(text);
+        if (!std::isfinite(std::strtod(copy.c_str(), nullptr)))
+            fail("JSON number out of range");
+        return integral;
+    }
+
+    bool readNumberGrammar() {
+        consume('-');
+        if (consume('0')) {
+        } else if (peek() >= '1' && peek() <= '9') {
+            while (peek() >= '0' && peek() <= '9')
+                ++m_p;
+        } else {
+            fail("malformed JSON number");
+        }
+        bool integral = true;
+        if (consume('.')) {
+            integral = false;
+            if (!(peek() >= '0' && peek() <= '9'))
+                fail("malformed JSON number");
+            while (peek() >= '0' && peek() <= '9')
+                ++m_p;
+        }
+        if (peek() == 'e' || peek() == 'E') {
+            integral = false;
+            ++m_p;
+            if (peek() == '+' || peek() == '-')
+                ++m_p;
+            if (!(peek() >= '0' && peek() <= '9'))
+                fail("malformed JSON number");
+            while (peek() >= '0' && peek() <= '9')
+                ++m_p;
+        }
+        return integral;
+    }
+
+    void skipValue(int depth) {
+        if (depth > 256)
+            fail("JSON nested too deeply");
+        ws();
+        switch (peek()) {
+        case '"': readString(nullptr); return;
+        case 't': literal("true"); return;
+        case 'f': literal("false"); return;
+        case 'n': literal("null"); return;
+        case '{':
+            ++m_p;
+            ws();
+            if (consume('}'))
+                return;
+            while (true) {
+                ws();
+                readKey();
+                skipValue(depth + 1);
+                ws();
+                if (consume(','))
+                    continue;
+                if (consume('}'))
+                    return;
+                fail("expected , or }");
+            }
+        case '[':
+            ++m_p;
+            ws();
+            if (consume(']'))
+                return;
+            while (true) {
+                skipValue(depth + 1);
+                ws();
+                if (consume(','))
+                    continue;
+                if (consume(']'))
+                    return;
+                fail("expected , or ]");
+            }
+        default: readNumber(); return;
+        }
+    }
+
+    static int hexValue(char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
+    unsigned readHex4() {
+        if (m_end - m_p < 4)
+            fail("malformed \\u escape");
+        unsigned v = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int h = hexValue(m_p[i]);
+            if (h < 0)
+                fail("malformed \\u escape");
+            v = v << 4 | unsigned(h);
+        }
+        m_p += 4;
+        return v;
+    }
+
+    static void appendUtf8(std::string &out, unsigned cp) {
+        if (cp < 0x80) {
+            out += char(cp);
+        } else if (cp < 0x800) {
+            out += char(0xC0 | (cp >> 6));
+            out += char(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += char(0xE0 | (cp >> 12));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        } else {
+            out += char(0xF0 | (cp >> 18));
+            out += char(0x80 | ((cp >> 12) & 0x3F));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        }
+    }
+
+    // Reads a string at the current '"' into `out` (when given), checking
+    // escapes, control characters and strict UTF-8.
+    void readString(std::string *out) {
+        ++m_p; // the opening quote
+        while (true) {
+            const char *run = m_p;
+            while (m_p < m_end) {
+                const auto c = static_cast<unsigned char>(*m_p);
+                if (c == '"' || c == '\\' || c < 0x20)
+                    break;
+                ++m_p;
+            }
+            if (!isValidUtf8(reinterpret_cast<const unsigned char *>(run), std::size_t(m_p - run)))
+                fail("invalid UTF-8 in a JSON string");
+            if (out)
+                out->append(run, std::size_t(m_p - run));
+            if (m_p >= m_end)
+                fail("unterminated JSON string");
+            const char c = *m_p++;
+            if (c == '"')
+                return;
+            if (c != '\\')
+                fail("control character in a JSON string");
+            if (m_p >= m_end)
+                fail("unterminated JSON string");
+            const char e = *m_p++;
+            char plain = 0;
+            switch (e) {
+            case '"': plain = '"'; break;
+            case '\\': plain = '\\'; break;
+            case '/': plain = '/'; break;
+            case 'b': plain = '\b'; break;
+            case 'f': plain = '\f'; break;
+            case 'n': plain = '\n'; break;
+            case 'r': plain = '\r'; break;
+            case 't': plain = '\t'; break;
+            case 'u': {
+                unsigned cp = readHex4();
+                if (cp >= 0xD800 && cp <= 0xDBFF) {
+                    if (!(consume('\\') && consume('u')))
+                        fail("lone surrogate in a JSON string");
+                    const unsigned low = readHex4();
+                    if (low < 0xDC00 || low > 0xDFFF)
+                        fail("lone surrogate in a JSON string");
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                    fail("lone surrogate in a JSON string");
+                }
+                if (out)
+                    appendUtf8(*out, cp);
+                continue;
+            }
+            default: fail("malformed escape in a JSON string");
+            }
+            if (out)
+                *out += plain;
+        }
+    }
+
+    const char *m_p;
+    const char *m_end;
+    std::string m_pText, m_mText;
+};
+
+} // namespace
+
+Danmaku Danmaku::fromJson(const nlohmann::ordered_json &json) {
+    if (!json.is_object())
+        throw DanmakuFormatError("comment is not an object");
+    std::string_view p;
+    const std::string *m = nullptr;
+    if (auto it = json.find("p"); it != json.end()) {
+        if (!it->is_string())
+            throw DanmakuFormatError("\"p\" is not a text");
+        p = it->get_ref<const std::string &>();
+    }
+    if (auto it = json.find("m"); it != json.end()) {
+        if (!it->is_string())
+            throw DanmakuFormatError("\"m\" is not a text");
+        m = &it->get_ref<const std::string &>();
+    }
+    QString cid;
+    if (auto it = json.find("cid"); it != json.end())
+        cid = scalarText(*it);
+    return makeDanmaku(p, m, std::move(cid));
+}
+
+std::vector<Danmaku> parseDanmakuComments(const QByteArray &body) {
+    return CommentsReader(body.constData(), body.constData() + body.size()).read();
 }
 
 QString Danmaku::toString() const {

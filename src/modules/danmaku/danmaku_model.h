@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QString>
 
 #include <nlohmann/json.hpp>
 
 #include <stdexcept>
+#include <vector>
 
 namespace noxa {
 
@@ -34,5 +36,10 @@ struct Danmaku {
     QString toString() const;
     bool operator==(const Danmaku &) const = default;
 };
+
+// Reads the "comments" list of a comment-service answer (an empty list when
+// absent). Throws DanmakuFormatError or a JSON parse error on a malformed
+// answer: one bad comment fails the whole list.
+std::vector<Danmaku> parseDanmakuComments(const QByteArray &body);
 
 } // namespace noxa

@@ -16,7 +16,7 @@ Button {
     contentItem: Text {
         text: control.text
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.fontSize(Theme.LabelLarge)
+        font.pixelSize: Theme.labelLargeSize
         font.weight: Font.DemiBold
         color: Theme.elevatedButtonForeground
         opacity: control.enabled ? 1 : 0.5

@@ -12,7 +12,7 @@ TextField {
     topPadding: Theme.inputPaddingV
     bottomPadding: Theme.inputPaddingV
     font.family: Theme.fontFamily
-    font.pixelSize: Theme.fontSize(Theme.BodyLarge)
+    font.pixelSize: Theme.bodyLargeSize
     color: Theme.textPrimary
     placeholderTextColor: Theme.inputHint
     selectionColor: Theme.accent

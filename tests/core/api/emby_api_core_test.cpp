@@ -1,5 +1,6 @@
 #include "api_test_support.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 using namespace noxa;
@@ -109,7 +110,8 @@ TEST_F(ApiTest, RecoversAfterTransientFailures) {
     server.enqueue("GET", "/Users/*/Views", FakeResponse::dropped(FakeResponse::Drop::MidBody));
     const auto views = run(api->getUserViews());
     EXPECT_EQ(views.size(), 2);
-    EXPECT_EQ(server.requestCount(), 4);
+    // Qt itself may resend once a request whose connection closed before any answer.
+    EXPECT_GE(server.requestCount(), 4);
     // Every attempt carries the same query and the current token.
     for (const auto &r : server.requests())
         EXPECT_EQ(r.header("X-Emby-Token"), "test-token");
@@ -157,6 +159,19 @@ TEST_F(ApiTest, CancellationAbortsWithoutRetry) {
     expectEmbyError(api->getUserViews(token));
     EXPECT_EQ(server.requestCount(), 0);
 
+    // Cancelling during a retry wait ends the request at once, without another attempt.
+    EmbyApi patient("d", "n", server.origin());
+    patient.userId = "u";
+    server.clearRequests();
+    server.on("GET", "/Users/*/Views", FakeResponse::text("down", 503));
+    auto waiting = CancelToken::create();
+    QTimer::singleShot(100, [waiting] { waiting.cancel(); });
+    QElapsedTimer clock;
+    clock.start();
+    expectEmbyError(patient.getUserViews(waiting));
+    EXPECT_LT(clock.elapsed(), 900);
+    EXPECT_EQ(server.requestCount(), 1);
+
     // A token tied to an owner cancels when the owner goes.
     auto owner = std::make_unique<QObject>();
     auto tied = CancelToken::tiedTo(owner.get());
@@ -198,12 +213,20 @@ TEST_F(ApiTest, PostRedirectsAreResentToTheSameOriginOnly) {
     EXPECT_EQ(server.requestCount(), 6);
 }
 
-TEST_F(ApiTest, GetRedirectsAreFollowedByTheTransport) {
+TEST_F(ApiTest, GetRedirectsAreFollowedWithinTheAttempt) {
     signIn();
-    server.on("GET", "/Users/*/Views", FakeResponse::redirect(server.origin() + "/emby/Elsewhere/Views"));
+    server.on("GET", "/Users/*/Views", FakeResponse::redirect("/emby/Elsewhere/Views?from=1"));
     server.on("GET", "/Elsewhere/Views", FakeResponse::json(fixtures::views()));
     EXPECT_EQ(run(api->getUserViews()).size(), 2);
-    EXPECT_EQ(server.requestCount(), 2);
+    ASSERT_EQ(server.requestCount(), 2);
+    EXPECT_EQ(server.lastRequest().rawQuery, "from=1");
+    EXPECT_EQ(server.lastRequest().header("X-Emby-Token"), "test-token");
+
+    // A loop ends after five hops.
+    server.clearRequests();
+    server.on("GET", "/Users/*/Items/Latest", FakeResponse::redirect("/emby/Users/user-1/Items/Latest", 307));
+    EXPECT_TRUE(expectEmbyError(api->getLatestItems()).message().startsWith(QStringLiteral("请求失败：")));
+    EXPECT_EQ(server.requestCount(), 6);
 }
 
 TEST_F(ApiTest, NullQueryValuesAreBareKeysAndIdsAreEncoded) {

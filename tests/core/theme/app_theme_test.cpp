@@ -29,7 +29,7 @@ TEST(AppThemeTest, TvVariantDropsTheAccentButtonAndScales) {
 }
 
 TEST(AppThemeTest, TextRolesAndTvSwitch) {
-    AppTheme theme;
+    AppTheme theme(nullptr);
     EXPECT_EQ(theme.textColor(AppTheme::BodyMedium), QColor("#999999"));
     EXPECT_EQ(theme.textColor(AppTheme::TitleLarge), QColor(Qt::white));
     EXPECT_EQ(theme.fontWeight(AppTheme::TitleLarge), 600);

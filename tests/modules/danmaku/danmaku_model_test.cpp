@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         PCase{"1,1,25,1,0,0,no tag here", 1, 1, 0xFF000001, "Unknown"},
         PCase{"1,1,25,1,0,0,a]b[c", 1, 1, 0xFF000001, "Unknown"},
         PCase{"1,1,25,1,0,0,[x\ny][z]", 1, 1, 0xFF000001, "z"},
-        PCase{"", 0, 1, 0xFFFFFFFF, "Unknown"}));
+        PCase{"", 0, 1, 0xFFFFFFFF, "Unknown"}),
+    [](const ::testing::TestParamInfo<PCase> &info) { return "case" + std::to_string(info.index); });
 
 TEST(DanmakuFromJson, WrongTypesFail) {
     EXPECT_THROW(read(R"({"p": 5})"), DanmakuFormatError);
@@ -123,4 +124,46 @@ TEST(UnifiedRecords, TextForms) {
     EXPECT_EQ(e.toString(), "UnifiedEpisode{id: 12, number: 3, title: t}");
     EXPECT_EQ(r.toString(), "UnifiedSearchResult{source: dandan, title: Show, episodes: 1}");
     EXPECT_EQ(g.toString(), "UnifiedSearchResultGroup{source: dandan, count: 2}");
+}
+
+TEST(ParseDanmakuComments, ReadsTheListAndSkipsEverythingElse) {
+    const QByteArray body = R"({"count": 2, "meta": {"comments": [1], "x": [{"p": 5}]},
+        "comments": [{"cid": 1.5, "extra": {"p": 1, "m": [2]}, "p": "3,4,25,255", "m": "a"},
+                     {"m": "b", "cid": true, "p": "1,1,25,1,0,0,[S]u"}],
+        "after": null})";
+    const auto list = parseDanmakuComments(body);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].cid, "1.5");
+    EXPECT_EQ(list[0].type, 4);
+    EXPECT_EQ(list[0].message, "a");
+    EXPECT_EQ(list[1].cid, "true");
+    EXPECT_EQ(list[1].source, "S");
+    EXPECT_TRUE(parseDanmakuComments(R"({"comments": null})").empty());
+    EXPECT_TRUE(parseDanmakuComments(R"({})").empty());
+    EXPECT_EQ(parseDanmakuComments(R"({"comments": [{"m": "x"}], "comments": [{"m": "y"}, {}]})").size(), 2u);
+}
+
+TEST(ParseDanmakuComments, MalformedAnswersThrow) {
+    for (const char *bad : {"", "[]", "5", R"({"comments": {}})", R"({"comments": "x"})", R"({"comments": [1]})",
+                            R"({"comments": [[]]})", R"({"comments": [{"p": 1}]})", R"({"comments": [{"m": {}}]})",
+                            R"({"comments": [{"cid": [1]}]})", R"({"comments": [{"m": "x"})", "{\"comments\": [{\"m\": \"\xff\"}]}",
+                            R"({"a": 1} trailing)"}) {
+        EXPECT_THROW(parseDanmakuComments(QByteArray(bad)), std::exception) << bad;
+    }
+}
+
+TEST(ParseDanmakuComments, RepeatedKeysInACommentKeepTheLast) {
+    const auto list = parseDanmakuComments(R"({"comments": [{"p": "0.5,1", "p": "2,5", "m": "a", "m": "b\u00e9\ud83d\ude00"}]})");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].time, 2.0);
+    EXPECT_EQ(list[0].type, 5);
+    EXPECT_EQ(list[0].message, QString::fromUtf8("bé😀"));
+}
+
+TEST(ParseDanmakuComments, OnlyTheLastOfRepeatedKeysIsChecked) {
+    EXPECT_EQ(parseDanmakuComments(R"({"comments": {}, "comments": [{"m": "x"}]})").size(), 1u);
+    EXPECT_EQ(parseDanmakuComments(R"({"comments": [1], "comments": []})").size(), 0u);
+    EXPECT_EQ(parseDanmakuComments(R"({"comments": [{"m": 5, "m": "ok", "cid": [], "cid": 3}]})")[0].cid, "3");
+    EXPECT_THROW(parseDanmakuComments(R"({"comments": [{"m": "ok", "m": 5}]})"), DanmakuFormatError);
+    EXPECT_THROW(parseDanmakuComments(R"({"comments": [], "comments": {}})"), DanmakuFormatError);
 }

@@ -96,12 +96,12 @@ TextPairs MediaSource::getHttpHeaders() const {
     TextPairs headers{{QStringLiteral("User-Agent"), QString::fromLatin1(kUserAgent)}};
     if (!requiredHttpHeaders)
         return headers;
-    for (const auto &[name, value] : *requiredHttpHeaders) {
-        auto it = std::find_if(headers.begin(), headers.end(), [&](const auto &p) { return p.first == name; });
+    for (const auto &entry : *requiredHttpHeaders) {
+        auto it = std::find_if(headers.begin(), headers.end(), [&](const auto &p) { return p.first == entry.first; });
         if (it != headers.end())
-            it->second = value;
+            it->second = entry.second;
         else
-            headers.emplace_back(name, value);
+            headers.push_back(entry);
     }
     return headers;
 }

@@ -4,17 +4,14 @@
 <context>
     <name>HomePage</name>
     <message>
-        <location filename="../../../features/home/HomePage.qml" line="37"/>
         <source>Search</source>
         <translation>検索</translation>
     </message>
     <message>
-        <location filename="../../../features/home/HomePage.qml" line="53"/>
         <source>Home</source>
         <translation>ホーム</translation>
     </message>
     <message>
-        <location filename="../../../features/home/HomePage.qml" line="63"/>
         <source>Your libraries, recently added items and everything you are watching will appear here.</source>
         <translation>ライブラリ、最近追加されたアイテム、視聴中の作品がここに表示されます。</translation>
     </message>
@@ -22,22 +19,18 @@
 <context>
     <name>SearchPage</name>
     <message>
-        <location filename="../../../features/search/SearchPage.qml" line="34"/>
         <source>Back</source>
         <translation>戻る</translation>
     </message>
     <message>
-        <location filename="../../../features/search/SearchPage.qml" line="46"/>
         <source>Search movies, shows and people</source>
         <translation>映画、番組、人物を検索</translation>
     </message>
     <message>
-        <location filename="../../../features/search/SearchPage.qml" line="63"/>
         <source>No results for &quot;%1&quot;</source>
         <translation>「%1」の検索結果はありません</translation>
     </message>
     <message>
-        <location filename="../../../features/search/SearchPage.qml" line="64"/>
         <source>Type to search your libraries</source>
         <translation>キーワードを入力してライブラリを検索</translation>
     </message>
@@ -45,154 +38,238 @@
 <context>
     <name>Shortcuts</name>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="25"/>
         <source>Play/Pause</source>
         <translation>再生/一時停止</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="25"/>
         <source>Toggle play or pause state</source>
         <translation>再生と一時停止を切り替え</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="27"/>
         <source>Seek Forward</source>
         <translation>早送り</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="27"/>
         <source>Seek forward by specified seconds</source>
         <translation>指定した秒数だけ早送り</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="29"/>
         <source>Seek Backward</source>
         <translation>巻き戻し</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="30"/>
         <source>Seek backward by specified seconds</source>
         <translation>指定した秒数だけ巻き戻し</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="32"/>
         <source>Volume Up</source>
         <translation>音量を上げる</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="32"/>
         <source>Increase volume</source>
         <translation>音量を上げます</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="34"/>
         <source>Volume Down</source>
         <translation>音量を下げる</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="34"/>
         <source>Decrease volume</source>
         <translation>音量を下げます</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="36"/>
         <source>Toggle Fullscreen</source>
         <translation>全画面切り替え</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="36"/>
         <source>Toggle player fullscreen state</source>
         <translation>プレーヤーの全画面表示を切り替え</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="38"/>
         <source>Toggle Mute</source>
         <translation>ミュート切り替え</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="38"/>
         <source>Toggle mute state</source>
         <translation>ミュートを切り替え</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="40"/>
         <source>Previous Episode</source>
         <translation>前のエピソード</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="40"/>
         <source>Play previous episode</source>
         <translation>前のエピソードを再生</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="42"/>
         <source>Next Episode</source>
         <translation>次のエピソード</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="42"/>
         <source>Play next episode</source>
         <translation>次のエピソードを再生</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="44"/>
         <source>Toggle Danmaku</source>
         <translation>弾幕切り替え</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="44"/>
         <source>Toggle danmaku display</source>
         <translation>弾幕の表示を切り替え</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="45"/>
         <source>Go Back</source>
         <translation>戻る</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="46"/>
         <source>Go back to previous page or close dialog</source>
         <translation>前のページに戻るかダイアログを閉じる</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="48"/>
         <source>Open Search</source>
         <translation>検索を開く</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="48"/>
         <source>Open search page</source>
         <translation>検索ページを開く</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="50"/>
         <source>Window Fullscreen</source>
         <translation>ウィンドウ全画面</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="50"/>
         <source>Toggle window fullscreen state</source>
         <translation>ウィンドウの全画面表示を切り替え</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="52"/>
         <source>Screenshot</source>
         <translation>スクリーンショット</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="52"/>
         <source>Capture current playback frame</source>
         <translation>現在の再生フレームをキャプチャ</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="54"/>
         <source>Show Info</source>
         <translation>情報を表示</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="54"/>
         <source>Show playback information panel</source>
         <translation>再生情報パネルを表示</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ScreenshotController</name>
+    <message>
+        <source>Screenshot Failed</source>
+        <translation>スクリーンショットに失敗しました</translation>
+    </message>
+    <message>
+        <source>Screenshot Saved</source>
+        <translation>スクリーンショットを保存しました</translation>
+    </message>
+    <message>
+        <source>Failed to save screenshot</source>
+        <translation>スクリーンショットの保存に失敗しました</translation>
+    </message>
+    <message>
+        <source>Screenshot copied to clipboard</source>
+        <translation>スクリーンショットをクリップボードにコピーしました</translation>
+    </message>
+    <message>
+        <source>Failed to copy screenshot to clipboard</source>
+        <translation>クリップボードへのコピーに失敗しました</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerPage</name>
+    <message>
+        <source>Unable to load playback info</source>
+        <translation>再生情報を取得できません</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>読み込み失敗：</translation>
+    </message>
+    <message>
+        <source>Server is restarting...</source>
+        <translation>サーバーを再起動しています...</translation>
+    </message>
+    <message>
+        <source>Server is shutting down...</source>
+        <translation>サーバーをシャットダウンしています...</translation>
+    </message>
+    <message>
+        <source>Server restart required</source>
+        <translation>サーバーの再起動が必要です</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerErrorOverlay</name>
+    <message>
+        <source>Network Error</source>
+        <translation>ネットワークエラー</translation>
+    </message>
+    <message>
+        <source>Source Error</source>
+        <translation>ソースエラー</translation>
+    </message>
+    <message>
+        <source>Loading failed</source>
+        <translation>読み込みに失敗しました</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenshotPopup</name>
+    <message>
+        <source>Screenshot Captured</source>
+        <translation>スクリーンショット取得</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>NextEpisodePrompt</name>
+    <message>
+        <source>Playing next episode</source>
+        <translation>次のエピソードを再生</translation>
+    </message>
+    <message>
+        <source>Episode %1</source>
+        <translation>第%1話</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Skip to Next</source>
+        <translation>次へスキップ</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerPage</name>
+    <message>
+        <source>Network Error</source>
+        <translation>ネットワークエラー</translation>
     </message>
 </context>
 <context>

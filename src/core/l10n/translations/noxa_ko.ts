@@ -4,17 +4,14 @@
 <context>
     <name>HomePage</name>
     <message>
-        <location filename="../../../features/home/HomePage.qml" line="37"/>
         <source>Search</source>
         <translation>검색</translation>
     </message>
     <message>
-        <location filename="../../../features/home/HomePage.qml" line="53"/>
         <source>Home</source>
         <translation>홈</translation>
     </message>
     <message>
-        <location filename="../../../features/home/HomePage.qml" line="63"/>
         <source>Your libraries, recently added items and everything you are watching will appear here.</source>
         <translation>라이브러리, 최근 추가된 항목, 시청 중인 콘텐츠가 여기에 표시됩니다.</translation>
     </message>
@@ -22,22 +19,18 @@
 <context>
     <name>SearchPage</name>
     <message>
-        <location filename="../../../features/search/SearchPage.qml" line="34"/>
         <source>Back</source>
         <translation>뒤로</translation>
     </message>
     <message>
-        <location filename="../../../features/search/SearchPage.qml" line="46"/>
         <source>Search movies, shows and people</source>
         <translation>영화, 프로그램, 인물 검색</translation>
     </message>
     <message>
-        <location filename="../../../features/search/SearchPage.qml" line="63"/>
         <source>No results for &quot;%1&quot;</source>
         <translation>"%1"에 대한 결과가 없습니다</translation>
     </message>
     <message>
-        <location filename="../../../features/search/SearchPage.qml" line="64"/>
         <source>Type to search your libraries</source>
         <translation>검색어를 입력해 라이브러리를 검색하세요</translation>
     </message>
@@ -45,154 +38,238 @@
 <context>
     <name>Shortcuts</name>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="25"/>
         <source>Play/Pause</source>
         <translation>재생/일시정지</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="25"/>
         <source>Toggle play or pause state</source>
         <translation>재생 또는 일시정지 전환</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="27"/>
         <source>Seek Forward</source>
         <translation>앞으로 이동</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="27"/>
         <source>Seek forward by specified seconds</source>
         <translation>지정한 초만큼 앞으로 이동</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="29"/>
         <source>Seek Backward</source>
         <translation>뒤로 이동</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="30"/>
         <source>Seek backward by specified seconds</source>
         <translation>지정한 초만큼 뒤로 이동</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="32"/>
         <source>Volume Up</source>
         <translation>볼륨 높이기</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="32"/>
         <source>Increase volume</source>
         <translation>볼륨을 높입니다</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="34"/>
         <source>Volume Down</source>
         <translation>볼륨 낮추기</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="34"/>
         <source>Decrease volume</source>
         <translation>볼륨을 낮춥니다</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="36"/>
         <source>Toggle Fullscreen</source>
         <translation>전체 화면 전환</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="36"/>
         <source>Toggle player fullscreen state</source>
         <translation>플레이어 전체 화면 상태 전환</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="38"/>
         <source>Toggle Mute</source>
         <translation>음소거 전환</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="38"/>
         <source>Toggle mute state</source>
         <translation>음소거 상태 전환</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="40"/>
         <source>Previous Episode</source>
         <translation>이전 에피소드</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="40"/>
         <source>Play previous episode</source>
         <translation>이전 에피소드 재생</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="42"/>
         <source>Next Episode</source>
         <translation>다음 에피소드</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="42"/>
         <source>Play next episode</source>
         <translation>다음 에피소드 재생</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="44"/>
         <source>Toggle Danmaku</source>
         <translation>탄막 전환</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="44"/>
         <source>Toggle danmaku display</source>
         <translation>탄막 표시 전환</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="45"/>
         <source>Go Back</source>
         <translation>뒤로 가기</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="46"/>
         <source>Go back to previous page or close dialog</source>
         <translation>이전 페이지로 돌아가거나 대화 상자 닫기</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="48"/>
         <source>Open Search</source>
         <translation>검색 열기</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="48"/>
         <source>Open search page</source>
         <translation>검색 페이지 열기</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="50"/>
         <source>Window Fullscreen</source>
         <translation>창 전체 화면</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="50"/>
         <source>Toggle window fullscreen state</source>
         <translation>창 전체 화면 상태 전환</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="52"/>
         <source>Screenshot</source>
         <translation>스크린샷</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="52"/>
         <source>Capture current playback frame</source>
         <translation>현재 재생 화면 캡처</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="54"/>
         <source>Show Info</source>
         <translation>정보 표시</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="54"/>
         <source>Show playback information panel</source>
         <translation>재생 정보 패널 표시</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ScreenshotController</name>
+    <message>
+        <source>Screenshot Failed</source>
+        <translation>스크린샷 실패</translation>
+    </message>
+    <message>
+        <source>Screenshot Saved</source>
+        <translation>스크린샷 저장됨</translation>
+    </message>
+    <message>
+        <source>Failed to save screenshot</source>
+        <translation>스크린샷 저장 실패</translation>
+    </message>
+    <message>
+        <source>Screenshot copied to clipboard</source>
+        <translation>스크린샷이 클립보드에 복사되었습니다</translation>
+    </message>
+    <message>
+        <source>Failed to copy screenshot to clipboard</source>
+        <translation>클립보드에 스크린샷을 복사하지 못했습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerPage</name>
+    <message>
+        <source>Unable to load playback info</source>
+        <translation>재생 정보를 가져올 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>로드 실패: </translation>
+    </message>
+    <message>
+        <source>Server is restarting...</source>
+        <translation>서버가 다시 시작되는 중...</translation>
+    </message>
+    <message>
+        <source>Server is shutting down...</source>
+        <translation>서버가 종료되는 중...</translation>
+    </message>
+    <message>
+        <source>Server restart required</source>
+        <translation>서버 재시작 필요</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerErrorOverlay</name>
+    <message>
+        <source>Network Error</source>
+        <translation>네트워크 오류</translation>
+    </message>
+    <message>
+        <source>Source Error</source>
+        <translation>소스 오류</translation>
+    </message>
+    <message>
+        <source>Loading failed</source>
+        <translation>로드 실패</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>뒤로</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>재시도</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenshotPopup</name>
+    <message>
+        <source>Screenshot Captured</source>
+        <translation>스크린샷 캡처됨</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>복사</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+</context>
+<context>
+    <name>NextEpisodePrompt</name>
+    <message>
+        <source>Playing next episode</source>
+        <translation>다음 에피소드 재생</translation>
+    </message>
+    <message>
+        <source>Episode %1</source>
+        <translation>제%1화</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Skip to Next</source>
+        <translation>다음으로 건너뛰기</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerPage</name>
+    <message>
+        <source>Network Error</source>
+        <translation>네트워크 오류</translation>
     </message>
 </context>
 <context>

@@ -4,17 +4,14 @@
 <context>
     <name>HomePage</name>
     <message>
-        <location filename="../../../features/home/HomePage.qml" line="37"/>
         <source>Search</source>
         <translation>搜索</translation>
     </message>
     <message>
-        <location filename="../../../features/home/HomePage.qml" line="53"/>
         <source>Home</source>
         <translation>首页</translation>
     </message>
     <message>
-        <location filename="../../../features/home/HomePage.qml" line="63"/>
         <source>Your libraries, recently added items and everything you are watching will appear here.</source>
         <translation>你的媒体库、最近添加的内容和正在观看的节目都会显示在这里。</translation>
     </message>
@@ -22,22 +19,18 @@
 <context>
     <name>SearchPage</name>
     <message>
-        <location filename="../../../features/search/SearchPage.qml" line="34"/>
         <source>Back</source>
         <translation>返回</translation>
     </message>
     <message>
-        <location filename="../../../features/search/SearchPage.qml" line="46"/>
         <source>Search movies, shows and people</source>
         <translation>搜索电影、剧集和人物</translation>
     </message>
     <message>
-        <location filename="../../../features/search/SearchPage.qml" line="63"/>
         <source>No results for &quot;%1&quot;</source>
         <translation>没有找到“%1”的结果</translation>
     </message>
     <message>
-        <location filename="../../../features/search/SearchPage.qml" line="64"/>
         <source>Type to search your libraries</source>
         <translation>输入关键词搜索媒体库</translation>
     </message>
@@ -45,154 +38,238 @@
 <context>
     <name>Shortcuts</name>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="25"/>
         <source>Play/Pause</source>
         <translation>播放/暂停</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="25"/>
         <source>Toggle play or pause state</source>
         <translation>切换播放或暂停</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="27"/>
         <source>Seek Forward</source>
         <translation>快进</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="27"/>
         <source>Seek forward by specified seconds</source>
         <translation>按设定秒数快进</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="29"/>
         <source>Seek Backward</source>
         <translation>快退</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="30"/>
         <source>Seek backward by specified seconds</source>
         <translation>按设定秒数快退</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="32"/>
         <source>Volume Up</source>
         <translation>音量增大</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="32"/>
         <source>Increase volume</source>
         <translation>增大音量</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="34"/>
         <source>Volume Down</source>
         <translation>音量减小</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="34"/>
         <source>Decrease volume</source>
         <translation>减小音量</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="36"/>
         <source>Toggle Fullscreen</source>
         <translation>切换全屏</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="36"/>
         <source>Toggle player fullscreen state</source>
         <translation>切换播放器全屏状态</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="38"/>
         <source>Toggle Mute</source>
         <translation>切换静音</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="38"/>
         <source>Toggle mute state</source>
         <translation>切换静音状态</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="40"/>
         <source>Previous Episode</source>
         <translation>上一集</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="40"/>
         <source>Play previous episode</source>
         <translation>播放上一集</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="42"/>
         <source>Next Episode</source>
         <translation>下一集</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="42"/>
         <source>Play next episode</source>
         <translation>播放下一集</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="44"/>
         <source>Toggle Danmaku</source>
         <translation>切换弹幕</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="44"/>
         <source>Toggle danmaku display</source>
         <translation>显示或隐藏弹幕</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="45"/>
         <source>Go Back</source>
         <translation>返回</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="46"/>
         <source>Go back to previous page or close dialog</source>
         <translation>返回上一页或关闭对话框</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="48"/>
         <source>Open Search</source>
         <translation>打开搜索</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="48"/>
         <source>Open search page</source>
         <translation>打开搜索页面</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="50"/>
         <source>Window Fullscreen</source>
         <translation>窗口全屏</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="50"/>
         <source>Toggle window fullscreen state</source>
         <translation>切换窗口全屏状态</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="52"/>
         <source>Screenshot</source>
         <translation>截图</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="52"/>
         <source>Capture current playback frame</source>
         <translation>截取当前播放画面</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="54"/>
         <source>Show Info</source>
         <translation>显示信息</translation>
     </message>
     <message>
-        <location filename="../../shortcuts/shortcut_settings.cpp" line="54"/>
         <source>Show playback information panel</source>
         <translation>显示播放信息面板</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ScreenshotController</name>
+    <message>
+        <source>Screenshot Failed</source>
+        <translation>截图失败</translation>
+    </message>
+    <message>
+        <source>Screenshot Saved</source>
+        <translation>截图已保存</translation>
+    </message>
+    <message>
+        <source>Failed to save screenshot</source>
+        <translation>截图保存失败</translation>
+    </message>
+    <message>
+        <source>Screenshot copied to clipboard</source>
+        <translation>截图已复制到剪贴板</translation>
+    </message>
+    <message>
+        <source>Failed to copy screenshot to clipboard</source>
+        <translation>复制截图到剪贴板失败</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerPage</name>
+    <message>
+        <source>Unable to load playback info</source>
+        <translation>无法获取播放信息</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>加载失败：</translation>
+    </message>
+    <message>
+        <source>Server is restarting...</source>
+        <translation>服务器正在重启...</translation>
+    </message>
+    <message>
+        <source>Server is shutting down...</source>
+        <translation>服务器正在关闭...</translation>
+    </message>
+    <message>
+        <source>Server restart required</source>
+        <translation>服务器需要重启</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerErrorOverlay</name>
+    <message>
+        <source>Network Error</source>
+        <translation>网络错误</translation>
+    </message>
+    <message>
+        <source>Source Error</source>
+        <translation>媒体源错误</translation>
+    </message>
+    <message>
+        <source>Loading failed</source>
+        <translation>加载失败</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenshotPopup</name>
+    <message>
+        <source>Screenshot Captured</source>
+        <translation>截图已捕获</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>NextEpisodePrompt</name>
+    <message>
+        <source>Playing next episode</source>
+        <translation>即将播放下一集</translation>
+    </message>
+    <message>
+        <source>Episode %1</source>
+        <translation>第%1集</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Skip to Next</source>
+        <translation>跳转下一集</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerPage</name>
+    <message>
+        <source>Network Error</source>
+        <translation>网络错误</translation>
     </message>
 </context>
 <context>

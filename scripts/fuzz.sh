@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (address and undefined-behaviour
+# sanitizers) and runs each for $NOXA_FUZZ_SECONDS (default 60) seconds.
+# Usage: scripts/fuzz.sh [target...]   targets: bilibili_segment danmaku_json
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${NOXA_FUZZ_DIR:-$root/build-fuzz}
+seconds=${NOXA_FUZZ_SECONDS:-60}
+mkdir -p "$out"
+flags=(-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
+       -I"$root/src" $(pkg-config --cflags Qt6Core Qt6Gui))
+libs=($(pkg-config --libs Qt6Core Qt6Gui))
+declare -A sources=(
+  [bilibili_segment]="src/core/danmu_api/sources/bilibili_segment.cpp src/core/danmu_api/utils/utf8.cpp"
+  [danmaku_json]="src/modules/danmaku/danmaku_model.cpp src/core/danmu_api/utils/utf8.cpp"
+)
+targets=("$@")
+((${#targets[@]})) || targets=(bilibili_segment danmaku_json)
+for t in "${targets[@]}"; do
+  srcs=()
+  for s in ${sources[$t]}; do srcs+=("$root/$s"); done
+  clang++ "${flags[@]}" "$root/fuzz/${t}_fuzz.cpp" "${srcs[@]}" "${libs[@]}" -o "$out/${t}_fuzz"
+  corpus="$out/corpus-$t"
+  mkdir -p "$corpus"
+  seeds="$root/fuzz/corpus/${t%%_*}"
+  [ "$t" = danmaku_json ] && seeds="$root/fuzz/corpus/json"
+  [ "$t" = bilibili_segment ] && seeds="$root/fuzz/corpus/segment"
+  echo "== $t: ${seconds}s"
+  "$out/${t}_fuzz" -max_total_time="$seconds" -max_len=65536 -timeout=5 "$corpus" "$seeds"
+done

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/api/emby_api.h"
+#include "features/player/player_server.h"
+
+#include <QPointer>
+
+#include <functional>
+
+namespace noxa {
+
+// The player's server calls over the program's Emby client.
+class EmbyPlayerServer : public PlayerServer {
+public:
+    explicit EmbyPlayerServer(EmbyApi *api, std::function<void(const QString &)> forgetPrefetched = {})
+        : m_api(api), m_forget(std::move(forgetPrefetched)) {}
+
+    QCoro::Task<PlaybackInfo> getPlaybackInfo(QString itemId, CancelToken token) override;
+    QString streamUrl(const QString &itemId, const QString &container, const QString &mediaSourceId,
+                      const std::optional<QString> &playSessionId, std::optional<int> audioStreamIndex,
+                      std::optional<qint64> startTimeTicks) const override;
+    QString accessToken() const override;
+    QCoro::Task<> reportPlaybackStart(PlayerStartReport report, CancelToken token) override;
+    QCoro::Task<> reportPlaybackProgress(PlayerProgressReport report) override;
+    QCoro::Task<> reportPlaybackStopped(QString itemId, QString mediaSourceId, std::optional<QString> playSessionId,
+                                        qint64 positionTicks) override;
+    void forgetPrefetched(const QString &itemId) override {
+        if (m_forget)
+            m_forget(itemId);
+    }
+
+    EmbyApi *client() const override { return m_api; }
+
+private:
+    EmbyApi &api() const;
+
+    QPointer<EmbyApi> m_api;
+    std::function<void(const QString &)> m_forget;
+};
+
+} // namespace noxa

@@ -1,0 +1,102 @@
+#include "features/player/player_app_services.h"
+
+#include "core/logging/app_logger.h"
+#include "core/providers/app_scope.h"
+#include "core/shortcuts/app_shortcut_manager.h"
+#include "core/shortcuts/shortcut_settings.h"
+#include "features/player/emby_player_server.h"
+#include "features/player/mpv_engine.h"
+#include "features/player/mpv_video_item.h"
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QUrl>
+
+#include <QCoroSignal>
+
+namespace noxa {
+
+QCoro::Task<std::optional<QString>> pickFolder(QPointer<QQuickWindow> window, std::optional<QString> start) {
+    QQmlEngine *engine = window ? qmlEngine(window->contentItem()) : nullptr;
+    if (!engine && window)
+        if (QQmlContext *ctx = QQmlEngine::contextForObject(window))
+            engine = ctx->engine();
+    if (!engine)
+        co_return std::nullopt;
+    QQmlComponent component(engine);
+    component.setData("import QtQuick.Dialogs\nFolderDialog {}", QUrl());
+    std::unique_ptr<QObject> dialog(component.create());
+    if (!dialog)
+        co_return std::nullopt;
+    dialog->setProperty("parentWindow", QVariant::fromValue<QObject *>(window.data()));
+    if (start)
+        dialog->setProperty("currentFolder", QUrl::fromLocalFile(*start));
+    auto chosen = std::make_shared<std::optional<QString>>();
+    auto *done = new QObject;
+    QObject::connect(dialog.get(), SIGNAL(accepted()), done, SLOT(deleteLater()));
+    QObject::connect(dialog.get(), SIGNAL(rejected()), done, SLOT(deleteLater()));
+    QObject *d = dialog.get();
+    QObject::connect(done, &QObject::destroyed, d, [d, chosen] {
+        const QUrl folder = d->property("selectedFolder").toUrl();
+        if (folder.isLocalFile())
+            *chosen = folder.toLocalFile();
+    });
+    QMetaObject::invokeMethod(d, "open");
+    co_await qCoro(done, &QObject::destroyed);
+    co_return *chosen;
+}
+
+PlayerPage::Services playerAppServices(AppScope *scope, EmbyApi *api, QQuickWindow *window) {
+    PlayerPage::Services s;
+    QPointer<AppScope> sc(scope);
+    QPointer<QQuickWindow> win(window);
+    s.createEngine = [] { return std::unique_ptr<PlayerEngine>(std::make_unique<MpvEngine>()); };
+    s.createVideoItem = [](PlayerEngine *engine) -> QQuickItem * {
+        auto *item = new MpvVideoItem;
+        item->setEngine(qobject_cast<MpvEngine *>(engine));
+        return item;
+    };
+    s.server = std::make_shared<EmbyPlayerServer>(api);
+    if (scope)
+        s.clock = scope->clock();
+    s.toast = [](PlayerToastKind kind, const QString &text, const QString &secondary) {
+        // Until the shell's toast queue exists the messages go to the log.
+        const QString line = secondary.isEmpty() ? text : text + QStringLiteral(" — ") + secondary;
+        if (kind == PlayerToastKind::Error || kind == PlayerToastKind::Warning)
+            AppLogger::ui().warning(line);
+        else
+            AppLogger::ui().info(line);
+    };
+    s.pickFolder = [win](const std::optional<QString> &start) { return pickFolder(win, start); };
+    s.isTvMode = [sc] { return sc && sc->tvMode(); };
+    s.isFullscreen = [sc] { return sc && sc->fullscreen(); };
+    s.setFullscreen = [sc, win](bool on) {
+        if (win) {
+            if (on)
+                win->showFullScreen();
+            else
+                win->showNormal();
+        }
+        if (sc)
+            sc->setFullscreen(on);
+    };
+    s.toggleWindowFullscreen = [win] { WindowFullscreenHandler::toggle(win); };
+    s.loadShortcutSettings = [sc]() -> QCoro::Task<PlayerShortcutHandler::Settings> {
+        PlayerShortcutHandler::Settings settings;
+        if (sc) {
+            const ShortcutSettings &store = sc->shortcutSettings();
+            settings.seekDuration = store.getSeekDuration();
+            settings.volumeStep = store.getVolumeStep();
+            settings.bindings = store.getAllBindings();
+        }
+        co_return settings;
+    };
+    s.setMediaKeyHandler = [](std::function<void(MediaKeyType)> handler) {
+        AppShortcutManager::instance().onMediaKey = std::move(handler);
+    };
+    return s;
+}
+
+} // namespace noxa

@@ -1,0 +1,42 @@
+#include "features/player/player_launcher.h"
+
+#include "core/logging/app_logger.h"
+#include "core/utils/page_transitions.h"
+
+#include <QQuickItem>
+#include <QVariantMap>
+
+namespace noxa {
+
+PlayerPage *PlayerLauncher::open(QObject *navigator, PlayerPage::Params params, PlayerPage::Services services) {
+    if (!navigator)
+        return nullptr;
+    auto *page = new PlayerPage(std::move(params), std::move(services));
+    QVariantMap properties;
+    properties.insert(QStringLiteral("controller"), QVariant::fromValue<QObject *>(page));
+    properties.insert(QStringLiteral("videoItem"), QVariant::fromValue<QObject *>(page->videoItem()));
+    QVariant pushed;
+    const bool ok = QMetaObject::invokeMethod(
+        navigator, "pushPage", Q_RETURN_ARG(QVariant, pushed), Q_ARG(QVariant, QString::fromLatin1(kPageUrl)),
+        Q_ARG(QVariant, properties), Q_ARG(QVariant, int(PageTransitions::Player)));
+    auto *view = pushed.value<QQuickItem *>();
+    if (!ok || !view) {
+        AppLogger::ui().error(QStringLiteral("打开播放器失败"));
+        delete page;
+        return nullptr;
+    }
+    QPointer<QObject> nav(navigator);
+    QObject::connect(page, &PlayerPage::closeRequested, navigator, [nav, view = QPointer<QQuickItem>(view)] {
+        // Pop only while the player is the page on top.
+        if (nav && view && nav->property("currentItem").value<QQuickItem *>() == view)
+            QMetaObject::invokeMethod(nav, "popPage");
+    });
+    // The view's end is the page's end.
+    QObject::connect(view, &QObject::destroyed, page, [page] {
+        page->dispose();
+        page->deleteLater();
+    });
+    return page;
+}
+
+} // namespace noxa

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/utils/clock.h"
+
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace noxa {
+
+using HeaderList = QList<QPair<QString, QString>>;
+using EngineOptionList = QList<QPair<QString, QString>>;
+
+// The decisions of opening a stream that need no engine and no server: kept
+// apart so each rule is tested on its own.
+namespace PlayerOpenRules {
+
+inline const QString kUserAgent = QStringLiteral("NOXaPlayer/1.0");
+
+// The engine's "start" option: whole seconds, "0" without a position.
+QString formatMpvStartSeconds(std::optional<std::chrono::microseconds> position);
+
+// Estimated bit/s of a picture of that size; none without a width.
+std::optional<qint64> estimateBitrate(std::optional<int> width, std::optional<int> height);
+
+// Lower case without dots; "mp4" when there is none.
+QString streamContainer(const std::optional<QString> &container);
+
+QString determinePlayMethod(const std::optional<QString> &protocol, bool supportsDirectPlay);
+
+// The source's headers (or the User-Agent alone) with the token set as
+// "X-Emby-Token". Header names compare without letter case, as HTTP does; a
+// header whose name or value could break the request line is dropped.
+HeaderList buildHttpHeaders(const std::optional<HeaderList> &sourceHeaders, const QString &accessToken);
+
+// Network and cache options, in the order they are set on the engine.
+EngineOptionList networkOptions(const EngineOptionList &bufferConfig, int cpuThreads);
+
+int cpuThreadCount(int reported);
+int cpuThreadCount();
+
+// Start ticks of the page as a position; none for none or below 1 tick.
+std::optional<std::chrono::microseconds> startPosition(std::optional<qint64> ticks);
+
+// Removes the access token from a line of the engine's own log: as the
+// "api_key" query value and wherever the raw token appears (a header dump).
+QString maskEngineLogLine(const QString &line, const QString &accessToken);
+
+} // namespace PlayerOpenRules
+
+// Seeks to the resume position once playback runs, unless the engine already
+// started close enough to it; gives up after 11 s. Every watchdog re-reads the
+// pending position on each tick and the first to act clears it, so arming it
+// twice seeks at most once.
+class PlayerResumeWatchdog : public QObject {
+    Q_OBJECT
+public:
+    struct Deps {
+        std::function<bool()> isLeaving;
+        std::function<std::optional<std::chrono::microseconds>()> pendingResumePosition;
+        std::function<void()> clearPendingResumePosition;
+        std::function<bool()> enginePlaying;
+        std::function<bool()> engineBuffering;
+        std::function<std::chrono::microseconds()> engineDuration;
+        std::function<std::chrono::microseconds()> position;
+        std::function<void(std::chrono::microseconds)> seek;
+        std::function<void()> resetStartOption;
+        std::shared_ptr<Clock> clock = Clock::system();
+    };
+
+    enum class Outcome { Pending, Seeked, Skipped, GaveUp, Cancelled };
+
+    // Starts ticking at once; returns null when nothing is pending.
+    static PlayerResumeWatchdog *arm(Deps deps, QObject *parent);
+
+    Outcome outcome() const { return m_outcome; }
+    QTimer *timer() { return &m_timer; }
+
+signals:
+    void finished(noxa::PlayerResumeWatchdog::Outcome outcome);
+
+private:
+    PlayerResumeWatchdog(Deps deps, std::chrono::microseconds target, QObject *parent);
+    void tick();
+    void finish(Outcome outcome);
+
+    Deps m_deps;
+    std::chrono::microseconds m_target;
+    qint64 m_armedAt;
+    QTimer m_timer;
+    Outcome m_outcome = Outcome::Pending;
+};
+
+} // namespace noxa

@@ -1,0 +1,846 @@
+// GCC 12 reports a false "maybe uninitialized" inside std::optional<QString>
+// when the error record's copy is inlined here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+#include "features/player/player_page.h"
+
+#include "core/logging/app_logger.h"
+#include "features/player/player_open_rules.h"
+
+
+#include "core/settings/playback_settings.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QKeyEvent>
+#include <QSettings>
+#include <QUuid>
+
+namespace noxa {
+
+using namespace std::chrono;
+
+namespace {
+
+ModuleLogger &pageLog() { return AppLogger::get(QStringLiteral("PlayerPage")); }
+ModuleLogger &initLog() { return AppLogger::get(QStringLiteral("PlayerInitializationHelper")); }
+
+qint64 toTicks(microseconds us) { return us.count() * 10; }
+
+QString describe(const std::exception &e) { return QString::fromUtf8(e.what()); }
+
+// Releases the engine after the page has gone: stops it, sends the stop report
+// from the data kept at open when the page's own leave step did not, and
+// disposes it. Owns everything it touches.
+QCoro::Task<> releaseEngine(std::unique_ptr<PlayerEngine> engine, QPointer<QQuickItem> video,
+                            std::shared_ptr<PlayerServer> server, bool report, QString itemId, QString sourceId,
+                            std::optional<QString> sessionId, qint64 ticks) {
+    if (!engine)
+        co_return;
+    if (report) {
+        try {
+            engine->stop();
+        } catch (const std::exception &e) {
+            pageLog().debug(QStringLiteral("disposePlayerAsync stop failed: ") + describe(e));
+        }
+        if (server) {
+            try {
+                co_await server->reportPlaybackStopped(itemId, sourceId, sessionId, std::max<qint64>(0, ticks));
+                pageLog().debug(QStringLiteral("disposePlayerAsync 播放停止报告成功"));
+            } catch (const std::exception &e) {
+                pageLog().debug(QStringLiteral("disposePlayerAsync reportStopped failed: ") + describe(e));
+            }
+        }
+    }
+    // The view goes first: it holds the engine's render context.
+    delete video.data();
+    engine.reset();
+}
+
+} // namespace
+
+PlayerPage::PlayerPage(Params params, Services services, QObject *parent)
+    : QObject(parent), m_params(std::move(params)), m_services(std::move(services)) {
+    initialize();
+}
+
+PlayerPage::~PlayerPage() { dispose(); }
+
+PageHooks PlayerPage::hooks() {
+    QPointer<PlayerPage> self(this);
+    PageHooks h;
+    h.isLeaving = [self] { return !self || self->m_isLeaving; };
+    h.isMounted = [self] { return self && self->m_mounted; };
+    return h;
+}
+
+std::optional<int> PlayerPage::selectedAudioIndex() const {
+    const qint64 index = tracks().selectedAudioIndex;
+    return index >= 0 ? std::optional<int>(int(index)) : std::nullopt;
+}
+
+// The controllers come to life in a fixed order; each gets callbacks and
+// readers instead of the page itself.
+void PlayerPage::initialize() {
+    m_state = m_services.state ? m_services.state : &PlayerStateScope::instance();
+    m_cancelToken = CancelToken::create();
+    const auto clock = m_services.clock;
+
+    m_engine = m_services.createEngine();
+    if (m_services.createVideoItem)
+        m_videoItem = m_services.createVideoItem(m_engine.get());
+    m_engine->setProperty(QStringLiteral("volume-max"), QStringLiteral("200"));
+
+    ScreenshotController::Deps shot;
+    shot.capture = [this]() -> QCoro::Task<QByteArray> {
+        QPointer<PlayerPage> self(this);
+        const std::optional<QImage> frame = co_await m_engine->screenshot();
+        QByteArray png;
+        if (self && frame && !frame->isNull()) {
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            frame->save(&buffer, "PNG");
+        }
+        co_return png;
+    };
+    shot.pickFolder = m_services.pickFolder;
+    shot.lastDirectory = [] { return PlaybackSettingsStore::getLastScreenshotDirectory(); };
+    shot.setLastDirectory = [](const QString &dir) { PlaybackSettingsStore::setLastScreenshotDirectory(dir); };
+    shot.isMounted = [this] { return m_mounted; };
+    shot.toast = m_services.toast;
+    m_screenshot = new ScreenshotController(std::move(shot), this);
+
+    m_lifecycle = new PlayerLifecycleManager(this);
+    m_lifecycle->initAnimations();
+
+    m_volume = new PlayerVolumeController(m_engine.get(), clock, this);
+    // The remembered volume applies from the first frame.
+    m_volume->setInitialVolume(PlaybackSettingsStore::getLastVolume());
+
+    PlayerControlsVisibilityController::Callbacks controls;
+    controls.readControls = [this] { return m_state->controls()->state(); };
+    controls.hooks = hooks();
+    controls.isPlaying = [this] { return playback().isPlaying; };
+    controls.isTvMode = [this] { return tvMode(); };
+    m_controls = new PlayerControlsVisibilityController(m_lifecycle->controlsAnimationController(),
+                                                        m_state->controls(), std::move(controls), clock, this);
+
+    PlayerDanmakuHelper::Deps danmaku;
+    danmaku.isLeaving = [this] { return m_isLeaving; };
+    danmaku.isMounted = [this] { return m_mounted; };
+    m_danmaku = new PlayerDanmakuHelper(std::move(danmaku), this);
+
+    PlayerNextEpisodeController::Callbacks next;
+    next.playNext = [] {}; // episode navigation arrives with the navigator
+    next.hooks = hooks();
+    next.isSeeking = [this] { return ui().isSeeking; };
+    next.lastSeekTime = [this] { return ui().lastSeekTime; };
+    next.engineCompleted = [this] { return m_engine && m_engine->isCompleted(); };
+    next.position = [this] { return playback().position; };
+    next.duration = [this] { return playback().duration; };
+    next.currentIndex = [] { return qint64(-1); };
+    next.episodeCount = [] { return qint64(0); };
+    m_nextEpisode = new PlayerNextEpisodeController(m_lifecycle->nextEpisodePromptAnimationController(),
+                                                    std::move(next), clock, this);
+
+    PlayerShortcutHandler::Deps keys;
+    keys.togglePlayPause = [this] { togglePlayPause(); };
+    keys.skip = [this](milliseconds offset) { skip(offset); };
+    keys.volume = [this] { return m_volume->volume(); };
+    keys.setVolume = [this](double v) { m_volume->setVolume(v); };
+    keys.toggleFullscreen = [this] { toggleFullscreen(); };
+    keys.toggleMute = [this] { m_volume->toggleMute(); };
+    keys.playNext = [] {};
+    keys.playPrevious = [] {};
+    keys.toggleDanmaku = [this] { m_danmaku->toggle(); };
+    keys.takeScreenshot = [this] { takeScreenshot(); };
+    keys.showInfo = [this] { showInfo(); };
+    keys.exitFullscreen = [this] {
+        if (m_services.setFullscreen)
+            m_services.setFullscreen(false);
+    };
+    keys.isFullscreen = [this] { return m_services.isFullscreen && m_services.isFullscreen(); };
+    keys.goBack = [this] { goBack(); };
+    keys.toggleWindowFullscreen = m_services.toggleWindowFullscreen;
+    keys.isLeaving = [this] { return m_isLeaving; };
+    keys.isMounted = [this] { return m_mounted; };
+    keys.controlsVisible = [this] { return m_controls->showControls(); };
+    keys.showControls = [this] { m_controls->showControlsUI(); };
+    keys.isTvMode = m_services.isTvMode;
+    keys.loadSettings = m_services.loadShortcutSettings;
+    keys.clock = clock;
+    m_shortcuts = std::make_unique<PlayerShortcutHandler>(std::move(keys));
+
+    PlayerRemoteCommandController::Engine remoteEngine;
+    remoteEngine.play = [this]() -> QCoro::Task<> {
+        m_engine->play();
+        co_return;
+    };
+    remoteEngine.pause = [this]() -> QCoro::Task<> {
+        m_engine->pause();
+        co_return;
+    };
+    remoteEngine.seek = [this](microseconds p) -> QCoro::Task<> {
+        QPointer<PlayerPage> self(this);
+        try {
+            co_await m_engine->seek(p);
+        } catch (const std::exception &e) {
+            if (self)
+                pageLog().debug(QStringLiteral("seek 失败: ") + describe(e));
+        }
+    };
+    remoteEngine.setRate = [this](double r) -> QCoro::Task<> {
+        m_engine->setRate(r);
+        co_return;
+    };
+    PlayerRemoteCommandController::Volume remoteVolume;
+    remoteVolume.setVolumeFromRemote = [this](double v) { m_volume->setVolumeFromRemote(v); };
+    remoteVolume.mute = [this] { m_volume->mute(); };
+    remoteVolume.unmute = [this] { m_volume->unmute(); };
+    remoteVolume.toggleMute = [this] { m_volume->toggleMute(); };
+    PlayerRemoteCommandController::Callbacks remote;
+    remote.isPlaying = [this] { return playback().isPlaying; };
+    remote.stop = [this] { leaveAndClose(); };
+    remote.nextEpisode = [] {};
+    remote.previousEpisode = [] {};
+    remote.rateChanged = [this](double r) { m_state->playback()->setPlaybackSpeed(r); };
+    remote.showMessage = [this](const QString &text, const std::optional<QString> &header) {
+        toast(PlayerToastKind::Info, text, header.value_or(QString()));
+    };
+    remote.serverStatus = [this](RemoteServerStatus status) {
+        switch (status) {
+        case RemoteServerStatus::restarting: toast(PlayerToastKind::Info, tr("Server is restarting...")); break;
+        case RemoteServerStatus::shuttingDown: toast(PlayerToastKind::Info, tr("Server is shutting down...")); break;
+        case RemoteServerStatus::restartRequired: toast(PlayerToastKind::Info, tr("Server restart required")); break;
+        }
+    };
+    remote.toggleFullscreen = [this] { toggleFullscreen(); };
+    remote.connectBus = m_services.connectRemoteCommands;
+    m_remote = std::make_unique<PlayerRemoteCommandController>(std::move(remoteEngine), std::move(remoteVolume),
+                                                               std::move(remote));
+
+    PlayerBufferInfoController::Callbacks buffer;
+    buffer.nativeEngine = [this]() -> PlayerEngine * {
+        return m_engine && m_engine->isNative() ? m_engine.get() : nullptr;
+    };
+    buffer.isBuffering = [this] { return playback().isBuffering; };
+    buffer.hooks = hooks();
+    buffer.onBufferingPercentageChanged = [this](double v) { m_state->playback()->setBufferingPercentage(v); };
+    buffer.onCacheSpeedChanged = [this](qint64 v) { m_state->playback()->setCacheSpeed(v); };
+    m_bufferInfo = new PlayerBufferInfoController(std::move(buffer), clock, this);
+
+    PlayerStreamListenerManager::Dependencies streams;
+    streams.engine = m_engine.get();
+    streams.lifecycle = m_lifecycle;
+    streams.controlsVisibility = m_controls;
+    streams.readControls = [this] { return m_state->controls()->state(); };
+    streams.danmaku.syncDanmaku = [this](Duration p) { m_danmaku->syncDanmaku(p); };
+    streams.danmaku.pause = [this] { m_danmaku->pause(); };
+    streams.danmaku.resume = [this] { m_danmaku->resume(); };
+    streams.volume = m_volume;
+    streams.nextEpisode = m_nextEpisode;
+    streams.bufferInfo = m_bufferInfo;
+    streams.playback = m_state->playback();
+    streams.hooks = hooks();
+    streams.readPlayback = [this] { return playback(); };
+    streams.readUi = [this] { return ui(); };
+    streams.setFirstFrameLogged = [this](bool v) { m_state->ui()->setFirstFrameLogged(v); };
+    streams.logFirstFrame = [](const QString &line) { pageLog().info(line); };
+    m_streams = new PlayerStreamListenerManager(std::move(streams), clock, this);
+
+    m_remote->bindTrackCallbacks([](int) {}, [](int) {});
+
+    // The view follows every record and every controller it shows.
+    for (QObject *source : std::initializer_list<QObject *>{m_state->playback(), m_state->track(), m_state->session(),
+                                                             m_state->ui(), m_state->controls(), m_state->error()})
+        connect(source, SIGNAL(changed()), this, SIGNAL(stateChanged()));
+    connect(m_volume, &PlayerVolumeController::changed, this, &PlayerPage::stateChanged);
+    connect(m_danmaku, &PlayerDanmakuHelper::changed, this, &PlayerPage::stateChanged);
+    connect(m_nextEpisode, &PlayerNextEpisodeController::changed, this, &PlayerPage::stateChanged);
+    connect(m_bufferInfo, &PlayerBufferInfoController::changed, this, &PlayerPage::stateChanged);
+
+    // The request runs while the page builds.
+    m_initRequest = m_params.prefetchedPlaybackInfo;
+    if (!m_initRequest)
+        startPlaybackInfoRequest();
+
+    QTimer::singleShot(0, this, [this] { firstTurn(); });
+    m_shortcuts->initSettings();
+    m_danmaku->initialize();
+    m_streams->setup();
+    m_remote->subscribe();
+    if (m_services.setMediaKeyHandler)
+        m_services.setMediaKeyHandler([this](MediaKeyType key) { m_shortcuts->handleMediaKey(key); });
+}
+
+void PlayerPage::startPlaybackInfoRequest() {
+    m_initRequest = PendingPlaybackInfo::start(m_services.server->getPlaybackInfo(m_params.itemId, m_cancelToken));
+}
+
+void PlayerPage::firstTurn() {
+    if (!m_mounted || m_isLeaving)
+        return;
+    // Nothing of the previous item may show.
+    m_state->resetAll();
+    openMediaWithPlaybackInfo();
+}
+
+int PlayerPage::mainLayer() const {
+    if (error().initError)
+        return Error;
+    if (error().isInitialized && session().cachedMediaItem)
+        return PlayerUi;
+    return Loading;
+}
+
+QString PlayerPage::itemTitle() const {
+    const MediaItem &item = session().cachedMediaItem ? *session().cachedMediaItem : m_params.item;
+    if (item.seriesName && !item.seriesName->isEmpty() && item.indexNumber)
+        return QStringLiteral("%1 · %2").arg(*item.seriesName, item.name);
+    return item.name;
+}
+
+QString PlayerPage::volumeIcon() const {
+    if (muted() || volume() == 0)
+        return QStringLiteral("off");
+    return volume() < 0.5 ? QStringLiteral("down") : QStringLiteral("up");
+}
+
+void PlayerPage::toast(PlayerToastKind kind, const QString &text, const QString &secondary) {
+    if (m_mounted && m_services.toast)
+        m_services.toast(kind, text, secondary);
+}
+
+void PlayerPage::close() {
+    // Two ways out at once (a second Back, a remote stop during Back) must not
+    // pop a second route.
+    if (m_mounted && !m_closeRequested) {
+        m_closeRequested = true;
+        emit closeRequested();
+    }
+}
+
+void PlayerPage::showErrorAndClose(const QString &message) {
+    toast(PlayerToastKind::Error, message);
+    close();
+}
+
+// ---------------------------------------------------------------- opening
+
+QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
+    QPointer<PlayerPage> self(this);
+    m_streamOpened = false;
+    m_state->ui()->setPlayStartTime(QDateTime::currentDateTime());
+    m_state->ui()->setFirstFrameLogged(false);
+    std::shared_ptr<PendingPlaybackInfo> request = m_initRequest;
+    std::optional<QString> failure;
+    bool network = false;
+    try {
+        const PlaybackInfo info = co_await request->result();
+        if (!self || m_isLeaving)
+            co_return;
+        const MediaItem &item = m_params.item;
+        m_state->session()->setCachedMediaItem(item);
+        if (item.studios && !item.studios->isEmpty())
+            m_danmaku->setSeriesStudio(item.studios->first());
+        else if (item.seriesId)
+            m_danmaku->fetchSeriesStudio(*item.seriesId);
+        initLog().info(QStringLiteral("媒体信息: %1 (%2), studio: %3")
+                           .arg(item.name, item.type, m_danmaku->seriesStudio().value_or(QStringLiteral("null"))));
+
+        if (info.mediaSources.isEmpty()) {
+            const QString text = tr("Unable to load playback info");
+            initLog().error(text);
+            if (m_mounted)
+                showErrorAndClose(text);
+            co_return;
+        }
+        m_state->track()->setMediaSources(info.mediaSources);
+        if (info.playSessionId)
+            m_state->session()->setPlaySessionId(*info.playSessionId);
+        MediaSource source = info.mediaSources.first();
+        if (m_params.mediaSourceId) {
+            for (const auto &candidate : info.mediaSources) {
+                if (candidate.id == *m_params.mediaSourceId) {
+                    source = candidate;
+                    break;
+                }
+            }
+        }
+        m_state->track()->setCurrentMediaSource(source);
+        m_state->session()->cacheStopData(m_services.server->client(), source.id, info.playSessionId);
+
+        const QList<MediaStream> streams = source.mediaStreams.value_or(QList<MediaStream>());
+        initLog().debug(QStringLiteral("媒体源流总数: %1").arg(streams.size()));
+        initLog().debug(QStringLiteral("视频流: %1, 音频流: %2, 字幕流: %3")
+                            .arg(source.videoStreams().size())
+                            .arg(source.audioStreams().size())
+                            .arg(source.subtitleStreams().size()));
+        for (const auto &s : streams)
+            initLog().debug(QStringLiteral("流 #%1: Type=%2, Codec=%3, Language=%4, DisplayTitle=%5")
+                                .arg(s.index)
+                                .arg(s.type, s.codec.value_or(QStringLiteral("null")),
+                                     s.language.value_or(QStringLiteral("null")),
+                                     s.displayTitle.value_or(QStringLiteral("null"))));
+
+        selectDefaultTracks(source);
+        initLog().info(QStringLiteral("续播位置 startPositionTicks=%1")
+                           .arg(m_params.startPositionTicks ? QString::number(*m_params.startPositionTicks)
+                                                            : QStringLiteral("null")));
+
+        if (const auto videos = source.videoStreams(); !videos.isEmpty()) {
+            const auto narrow = [](std::optional<qint64> v) {
+                return v ? std::optional<int>(int(std::clamp<qint64>(*v, 0, 1 << 20))) : std::nullopt;
+            };
+            if (const auto estimate =
+                    PlayerOpenRules::estimateBitrate(narrow(videos.first().width), narrow(videos.first().height)))
+                m_state->ui()->setEstimatedBitrate(*estimate);
+        }
+        const auto start = PlayerOpenRules::startPosition(m_params.startPositionTicks);
+        co_await openEmbyStream(selectedAudioIndex(), source.id, start);
+        // Left while the stream opened: the engine is already on its way out.
+        if (!self || m_isLeaving)
+            co_return;
+        m_streamOpened = true;
+        if (m_mounted) {
+            const bool playing = playback().isPlaying;
+            m_controls->showControlsUI();
+            if (playing)
+                m_controls->startHideTimer();
+            m_state->error()->setInitialized(true);
+        }
+        co_await configurePlaybackAfterOpen(source);
+    } catch (const std::exception &e) {
+        const auto *request = dynamic_cast<const EmbyException *>(&e);
+        network = request != nullptr;
+        failure = request ? request->message() : describe(e);
+    }
+    // A page already being left cancelled the request itself: nothing failed.
+    if (!failure || !self || !m_mounted || m_isLeaving)
+        co_return;
+    initLog().error(QStringLiteral("播放初始化失败"), *failure);
+    // A failed request is asked again on Retry instead of failing again at once.
+    m_retryNeedsRequest = true;
+    // Nothing may keep playing behind the error overlay.
+    if (m_streamOpened) {
+        try {
+            m_engine->stop();
+        } catch (...) {
+        }
+    }
+    m_state->error()->setError(tr("Load Failed: ") + *failure,
+                               network ? PlayerErrorType::network : PlayerErrorType::source);
+}
+
+void PlayerPage::selectDefaultTracks(const MediaSource &source) {
+    // The default audio stream, else the first; subtitles stay off.
+    qint64 audio = -1;
+    for (const auto &s : source.audioStreams()) {
+        if (audio < 0 || s.isDefault.value_or(false))
+            audio = s.index;
+        if (s.isDefault.value_or(false))
+            break;
+    }
+    m_state->track()->setSelectedAudioIndex(audio);
+    m_state->track()->setSelectedSubtitleIndex(-1);
+}
+
+QCoro::Task<> PlayerPage::openEmbyStream(std::optional<int> audioIndex, QString sourceId,
+                                         std::optional<microseconds> start) {
+    const std::optional<qint64> startTicks =
+        start && start->count() > 0 ? std::optional<qint64>(toTicks(*start)) : std::nullopt;
+    const std::optional<MediaSource> &current = tracks().currentMediaSource;
+    const QString container = PlayerOpenRules::streamContainer(current ? current->container : std::nullopt);
+    const QString url = m_services.server->streamUrl(m_params.itemId, container, sourceId, session().playSessionId,
+                                                     audioIndex, startTicks);
+    const HeaderList headers = PlayerOpenRules::buildHttpHeaders(
+        current ? std::optional(toHeaderList(current->getHttpHeaders())) : std::nullopt,
+        m_services.server->accessToken());
+
+    QPointer<PlayerPage> self(this);
+    co_await configurePlayerNetwork(ui().estimatedBitrate);
+    if (!self || m_isLeaving)
+        co_return;
+    co_await setMpvStartPosition(start);
+    if (!self || m_isLeaving)
+        co_return;
+    co_await m_engine->open(url, headers);
+    if (!self || m_isLeaving)
+        co_return;
+    if (start && *start >= milliseconds(1)) {
+        m_state->ui()->setPendingResumePosition(start);
+        scheduleResumeSeek();
+    }
+}
+
+QCoro::Task<> PlayerPage::configurePlayerNetwork(std::optional<qint64> videoBitrate) {
+    try {
+        const BufferMode bufferMode = PlaybackSettingsStore::getBufferMode();
+        const QString mode = bufferModeName(bufferMode);
+        const EngineOptionList options = PlayerOpenRules::networkOptions(
+            PlaybackSettingsStore::getBufferConfig(bufferMode, videoBitrate), PlayerOpenRules::cpuThreadCount());
+        // Each write answers at once; none waits for the engine's start-up.
+        QStringList failed;
+        for (const auto &[name, value] : options) {
+            if (const auto error = m_engine->setProperty(name, value)) {
+                initLog().warning(QStringLiteral("播放器参数 %1 设置失败: %2").arg(name, *error));
+                failed << name;
+            }
+        }
+        if (failed.isEmpty())
+            initLog().debug(QStringLiteral("播放器网络参数配置完成，缓冲模式: %1").arg(mode));
+        else
+            initLog().warning(QStringLiteral("播放器网络参数 %1/%2 个失败: %3")
+                                  .arg(failed.size())
+                                  .arg(options.size())
+                                  .arg(failed.join(QStringLiteral(", "))));
+    } catch (const std::exception &e) {
+        initLog().warning(QStringLiteral("播放器网络参数配置异常: ") + describe(e));
+    }
+    co_return;
+}
+
+QCoro::Task<> PlayerPage::setMpvStartPosition(std::optional<microseconds> position) {
+    if (m_engine) {
+        if (const auto error =
+                m_engine->setProperty(QStringLiteral("start"), PlayerOpenRules::formatMpvStartSeconds(position)))
+            initLog().warning(QStringLiteral("播放器参数 start 设置失败: ") + *error);
+    }
+    co_return;
+}
+
+QCoro::Task<> PlayerPage::configurePlaybackAfterOpen(MediaSource source) {
+    if (!session().cachedMediaItem) {
+        initLog().error(QStringLiteral("媒体项未初始化"));
+        co_return;
+    }
+    if (!session().playSessionId)
+        m_state->session()->setPlaySessionId(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    m_state->session()->setPlayMethod(
+        PlayerOpenRules::determinePlayMethod(source.protocol, source.supportsDirectPlay.value_or(false)));
+
+    PlayerStartReport start;
+    start.itemId = m_params.itemId;
+    start.mediaSourceId = source.id;
+    start.playSessionId = session().playSessionId;
+    start.audioStreamIndex = selectedAudioIndex();
+    start.playMethod = session().playMethod;
+    start.positionTicks = m_params.startPositionTicks;
+    QTimer::singleShot(0, this, [this, start] {
+        [](std::shared_ptr<PlayerServer> server, PlayerStartReport report, CancelToken token) -> QCoro::Task<> {
+            try {
+                co_await server->reportPlaybackStart(report, token);
+            } catch (const std::exception &e) {
+                initLog().warning(QStringLiteral("HTTP 播放开始报告失败: ") + describe(e));
+            }
+        }(m_services.server, start, m_cancelToken);
+    });
+
+    if (m_params.startPositionTicks && *m_params.startPositionTicks > 0) {
+        m_state->ui()->setPendingResumePosition(microseconds(*m_params.startPositionTicks / 10));
+        initLog().info(QStringLiteral("续播位置: %1s (ticks=%2)")
+                           .arg(*m_params.startPositionTicks / 10000000)
+                           .arg(*m_params.startPositionTicks));
+        scheduleResumeSeek();
+    }
+    m_nextEpisode->setPromptEnabled(PlaybackSettingsStore::getNextEpisodePrompt());
+    startProgressSync();
+    // The engine shows no subtitle of its own choosing.
+    if (tracks().selectedSubtitleIndex < 0) {
+        if (const auto error = m_engine->selectNoSubtitle())
+            throw EngineError(*error);
+    }
+    if (m_params.shouldEnterFullscreen && m_services.setFullscreen)
+        m_services.setFullscreen(true);
+    co_return;
+}
+
+void PlayerPage::scheduleResumeSeek() {
+    PlayerResumeWatchdog::Deps d;
+    d.isLeaving = [this] { return m_isLeaving; };
+    d.pendingResumePosition = [this] { return ui().pendingResumePosition; };
+    d.clearPendingResumePosition = [this] { m_state->ui()->setPendingResumePosition(std::nullopt); };
+    d.enginePlaying = [this] { return m_engine->isPlaying(); };
+    d.engineBuffering = [this] { return m_engine->isBuffering(); };
+    d.engineDuration = [this] { return m_engine->duration(); };
+    d.position = [this] { return playback().position; };
+    d.seek = [this](microseconds target) {
+        // Not awaited; a refused seek leaves playback where the engine started it.
+        [](QPointer<PlayerPage> self, PlayerEngine *engine, microseconds to) -> QCoro::Task<> {
+            try {
+                co_await engine->seek(to);
+            } catch (const std::exception &e) {
+                if (self)
+                    pageLog().debug(QStringLiteral("seek 失败: ") + describe(e));
+            }
+        }(this, m_engine.get(), target);
+    };
+    d.resetStartOption = [this] { setMpvStartPosition(std::nullopt); };
+    d.clock = m_services.clock;
+    if (auto *w = PlayerResumeWatchdog::arm(std::move(d), this))
+        m_lifecycle->registerTimer(w->timer());
+}
+
+// ---------------------------------------------------------------- progress
+
+void PlayerPage::startProgressSync() {
+    if (!m_progressTimer) {
+        m_progressTimer = new QTimer(this);
+        connect(m_progressTimer, &QTimer::timeout, this, [this] {
+            if (m_progressDisposed) {
+                m_progressTimer->stop();
+                return;
+            }
+            syncProgress();
+        });
+        m_lifecycle->registerTimer(m_progressTimer);
+    }
+    m_progressTimer->start(m_services.clock->scaled(seconds(5)));
+}
+
+QCoro::Task<> PlayerPage::syncProgress() {
+    const PlaybackState &p = playback();
+    const std::optional<MediaSource> &source = tracks().currentMediaSource;
+    if (m_progressDisposed || duration_cast<milliseconds>(p.position).count() <= 0 || !source ||
+        !session().playSessionId)
+        co_return;
+    if (duration_cast<milliseconds>(p.duration).count() <= 0 || p.duration < p.position || toTicks(p.position) <= 0)
+        co_return;
+    PlayerProgressReport report;
+    report.itemId = m_params.itemId;
+    report.mediaSourceId = source->id;
+    report.playSessionId = session().playSessionId;
+    report.audioStreamIndex = selectedAudioIndex();
+    report.isPaused = !p.isPlaying;
+    report.playMethod = session().playMethod;
+    report.positionTicks = std::max<qint64>(0, toTicks(p.position));
+    QPointer<PlayerPage> self(this);
+    bool failed = false;
+    try {
+        co_await m_services.server->reportPlaybackProgress(report);
+    } catch (const std::exception &e) {
+        pageLog().warning(QStringLiteral("播放进度报告失败: ") + describe(e));
+        failed = true;
+    }
+    if (self && !m_isLeaving)
+        m_state->playback()->setProgressSyncFailed(failed);
+}
+
+QCoro::Task<> PlayerPage::reportPlaybackStopped(std::optional<microseconds> savedPosition) {
+    const std::optional<MediaSource> &source = tracks().currentMediaSource;
+    if (m_progressDisposed || !source)
+        co_return;
+    const qint64 ticks = std::max<qint64>(0, toTicks(savedPosition.value_or(playback().position)));
+    auto server = m_services.server;
+    const QString itemId = m_params.itemId;
+    try {
+        co_await server->reportPlaybackStopped(itemId, source->id, session().playSessionId, ticks);
+        pageLog().debug(QStringLiteral("HTTP 播放停止报告成功"));
+    } catch (const std::exception &e) {
+        pageLog().warning(QStringLiteral("HTTP 播放停止报告失败: ") + describe(e));
+    }
+    server->forgetPrefetched(itemId);
+}
+
+// ---------------------------------------------------------------- leaving
+
+QCoro::Task<> PlayerPage::prepareForNavigation() {
+    if (m_isLeaving || m_navigationPrepared)
+        co_return;
+    m_navigationPrepared = true;
+    if (m_seekTimer) {
+        m_lifecycle->cancelTimer(m_seekTimer);
+        m_seekTimer->deleteLater();
+        m_seekTimer = nullptr;
+    }
+    m_state->ui()->setPendingResumePosition(std::nullopt);
+    m_bufferInfo->reset();
+    const microseconds position = playback().position;
+    QPointer<PlayerPage> self(this);
+    try {
+        m_engine->stop();
+    } catch (const std::exception &e) {
+        pageLog().debug(QStringLiteral("navigateToEpisode stop failed: ") + describe(e));
+    }
+    co_await reportPlaybackStopped(position);
+    if (!self)
+        co_return;
+    m_progressDisposed = true;
+    if (m_progressTimer)
+        m_progressTimer->stop();
+}
+
+QCoro::Task<> PlayerPage::leaveAndClose() {
+    QPointer<PlayerPage> self(this);
+    co_await prepareForNavigation();
+    if (self)
+        close();
+}
+
+void PlayerPage::goBack() { leaveAndClose(); }
+
+void PlayerPage::dispose() {
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    m_isLeaving = true;
+    // What the final stop report needs, as it stood when disposal began.
+    const microseconds position = playback().position;
+    const PlayerSessionState stopData = session();
+    m_cancelToken.cancel();
+    if (m_seekTimer) {
+        m_lifecycle->cancelTimer(m_seekTimer);
+        m_seekTimer->deleteLater();
+        m_seekTimer = nullptr;
+    }
+    m_bufferInfo->reset();
+    disconnect(this, nullptr, nullptr, nullptr);
+    m_screenshot->dispose();
+    m_remote->dispose();
+    if (m_services.setMediaKeyHandler)
+        m_services.setMediaKeyHandler({});
+    if (m_services.isFullscreen && m_services.isFullscreen() && m_services.setFullscreen)
+        m_services.setFullscreen(false);
+    m_volume->dispose();
+    m_controls->dispose();
+    m_danmaku->dispose();
+    m_nextEpisode->dispose();
+    m_bufferInfo->dispose();
+    m_lifecycle->dispose();
+    m_progressDisposed = true;
+    if (m_progressTimer)
+        m_progressTimer->stop();
+
+    // Stop listening before the engine outlives the page.
+    if (m_engine)
+        m_engine->disconnect(this);
+    const bool report = !m_navigationPrepared;
+    const bool haveStopData = stopData.cachedMediaSourceId.has_value();
+    releaseEngine(std::move(m_engine), m_videoItem, report && haveStopData ? m_services.server : nullptr, report,
+                  m_params.itemId, stopData.cachedMediaSourceId.value_or(QString()), stopData.cachedPlaySessionId,
+                  toTicks(position));
+    m_mounted = false;
+}
+
+// ---------------------------------------------------------------- actions
+
+void PlayerPage::retry() {
+    if (m_isLeaving)
+        return;
+    m_state->error()->clearError();
+    if (m_retryNeedsRequest || !m_initRequest) {
+        m_retryNeedsRequest = false;
+        startPlaybackInfoRequest();
+    }
+    openMediaWithPlaybackInfo();
+}
+
+void PlayerPage::togglePlayPause() {
+    if (m_engine && !m_isLeaving)
+        m_engine->playOrPause();
+}
+
+void PlayerPage::seekMs(double ms) { seek(microseconds(qint64(ms * 1000))); }
+
+QCoro::Task<> PlayerPage::seek(microseconds position) {
+    if (m_isLeaving)
+        co_return;
+    if (position.count() < 0)
+        position = microseconds(0);
+    const microseconds duration = playback().duration;
+    if (duration.count() > 0 && position > duration)
+        position = duration;
+    if (m_seekTimer) {
+        m_lifecycle->cancelTimer(m_seekTimer);
+        m_seekTimer->deleteLater();
+        m_seekTimer = nullptr;
+    }
+    m_state->ui()->setSeeking(true);
+    m_state->ui()->setLastSeekTime(QDateTime::currentDateTime());
+    QPointer<PlayerPage> self(this);
+    try {
+        co_await m_engine->seek(position);
+    } catch (const std::exception &e) {
+        if (self)
+            pageLog().debug(QStringLiteral("seek 失败: ") + describe(e));
+    }
+    if (!self || m_isLeaving)
+        co_return;
+    m_danmaku->clear();
+    auto *timer = new QTimer(this);
+    timer->setSingleShot(true);
+    m_seekTimer = timer;
+    m_lifecycle->registerTimer(timer);
+    connect(timer, &QTimer::timeout, this, [this, timer] {
+        if (m_seekTimer == timer)
+            m_seekTimer = nullptr;
+        timer->deleteLater();
+        if (m_isLeaving || !m_mounted)
+            return;
+        m_state->ui()->setSeeking(false);
+        if (playback().isPlaying)
+            m_controls->startHideTimer();
+    });
+    timer->start(m_services.clock->scaled(milliseconds(800)));
+}
+
+void PlayerPage::skip(milliseconds offset) {
+    if (!m_engine)
+        return;
+    const microseconds target = m_engine->position() + duration_cast<microseconds>(offset);
+    const microseconds duration = playback().duration;
+    if (duration_cast<milliseconds>(target).count() < 0)
+        seek(microseconds(0));
+    else if (duration >= milliseconds(1) && target > duration)
+        seek(duration);
+    else
+        seek(target);
+}
+
+void PlayerPage::toggleFullscreen() {
+    if (m_services.setFullscreen)
+        m_services.setFullscreen(!(m_services.isFullscreen && m_services.isFullscreen()));
+}
+
+void PlayerPage::takeScreenshot() {
+    if (!m_isLeaving && m_mounted)
+        m_screenshot->takeScreenshot();
+}
+
+void PlayerPage::saveScreenshot() {
+    const auto &item = session().cachedMediaItem;
+    m_screenshot->saveScreenshot(item ? std::optional(item->name) : std::nullopt);
+}
+
+void PlayerPage::copyScreenshot() { m_screenshot->copyToClipboard(); }
+
+void PlayerPage::cancelNextEpisodePrompt() { m_nextEpisode->onCancelPrompt(); }
+
+void PlayerPage::screenTapped() { m_controls->onScreenTap(); }
+
+void PlayerPage::mouseHover(double y, double height) { m_controls->onMouseHover(y, height); }
+
+void PlayerPage::setPlayerSize(double width, double height) {
+    if (!m_isLeaving && playback().playerSize != QSizeF(width, height))
+        m_state->playback()->setPlayerSize(QSizeF(width, height));
+}
+
+bool PlayerPage::handleKey(QObject *keyEvent) {
+    if (!keyEvent)
+        return false;
+    PlayerKeyEvent e;
+    e.kind = keyEvent->property("isAutoRepeat").toBool() ? PlayerKeyEventKind::Repeat : PlayerKeyEventKind::Down;
+    e.key = LogicalKey::fromQtKey(keyEvent->property("key").toInt());
+    e.modifiers = Qt::KeyboardModifiers(keyEvent->property("modifiers").toInt());
+    return handleKeyEvent(e);
+}
+
+bool PlayerPage::handleKeyEvent(const PlayerKeyEvent &event) {
+    if (m_isLeaving)
+        return false;
+    return m_shortcuts->handleKeyEvent(event);
+}
+
+} // namespace noxa

@@ -1,0 +1,241 @@
+#pragma once
+
+#include "core/utils/clock.h"
+#include "features/player/danmaku_player_helper.h"
+#include "features/player/player_buffer_info_controller.h"
+#include "features/player/player_controls_visibility_controller.h"
+#include "features/player/player_engine.h"
+#include "features/player/player_lifecycle_manager.h"
+#include "features/player/player_next_episode_controller.h"
+#include "features/player/player_remote_command_controller.h"
+#include "features/player/player_server.h"
+#include "features/player/player_shortcut_handler.h"
+#include "features/player/player_state.h"
+#include "features/player/player_stream_listener_manager.h"
+#include "features/player/player_toast.h"
+#include "features/player/player_volume_controller.h"
+#include "features/player/screenshot_controller.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QTimer>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace noxa {
+
+class PlayerResumeWatchdog;
+
+// The one screen of playback: owns the engine and the player's controllers,
+// opens the item at its resume point, reports it to the server, obeys keys and
+// remote commands, and leaves through one leave step that stops the engine and
+// reports the stop. The player's state lives in the six shared records; its
+// view (PlayerPage.qml) binds to the properties below.
+class PlayerPage : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int mainLayer READ mainLayer NOTIFY stateChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+    Q_PROPERTY(int errorType READ errorTypeInt NOTIFY stateChanged)
+    Q_PROPERTY(QString itemTitle READ itemTitle NOTIFY stateChanged)
+    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY stateChanged)
+    Q_PROPERTY(bool isSeeking READ isSeeking NOTIFY stateChanged)
+    Q_PROPERTY(double positionMs READ positionMs NOTIFY stateChanged)
+    Q_PROPERTY(double durationMs READ durationMs NOTIFY stateChanged)
+    Q_PROPERTY(bool showBufferingUI READ showBufferingUI NOTIFY stateChanged)
+    Q_PROPERTY(QString bufferText READ bufferText NOTIFY stateChanged)
+    Q_PROPERTY(bool controlsVisible READ controlsVisible NOTIFY stateChanged)
+    Q_PROPERTY(bool cursorVisible READ cursorVisible NOTIFY stateChanged)
+    Q_PROPERTY(double volume READ volume NOTIFY stateChanged)
+    Q_PROPERTY(bool muted READ muted NOTIFY stateChanged)
+    Q_PROPERTY(bool showVolumeIndicator READ showVolumeIndicator NOTIFY stateChanged)
+    Q_PROPERTY(QString volumeIcon READ volumeIcon NOTIFY stateChanged)
+    Q_PROPERTY(bool hasNextEpisode READ hasNextEpisode NOTIFY stateChanged)
+    Q_PROPERTY(bool nextEpisodePromptVisible READ nextEpisodePromptVisible NOTIFY stateChanged)
+    Q_PROPERTY(QString nextEpisodeName READ nextEpisodeName NOTIFY stateChanged)
+    Q_PROPERTY(int nextEpisodeNumber READ nextEpisodeNumber NOTIFY stateChanged)
+    Q_PROPERTY(bool progressSyncFailed READ progressSyncFailed NOTIFY stateChanged)
+    Q_PROPERTY(bool danmakuVisible READ danmakuVisible NOTIFY stateChanged)
+    Q_PROPERTY(bool leaving READ isLeaving NOTIFY stateChanged)
+    Q_PROPERTY(bool tvMode READ tvMode CONSTANT)
+    Q_PROPERTY(QObject *danmakuHelper READ danmakuHelperObject CONSTANT)
+    Q_PROPERTY(noxa::ScreenshotController *screenshot READ screenshot CONSTANT)
+
+public:
+    enum Layer { Loading = 0, PlayerUi = 1, Error = 2 };
+
+    // What the opening page knows; every play button passes these.
+    struct Params {
+        QString itemId;
+        std::optional<qint64> startPositionTicks;
+        std::optional<QString> seriesId;
+        std::optional<int> seasonNumber;
+        std::optional<int> episodeNumber;
+        std::optional<QString> mediaSourceId;
+        bool shouldEnterFullscreen = false;
+        MediaItem item;
+        std::shared_ptr<PendingPlaybackInfo> prefetchedPlaybackInfo;
+    };
+
+    // What the page is given by the program (or by a test).
+    struct Services {
+        std::function<std::unique_ptr<PlayerEngine>()> createEngine;
+        // The view that shows the engine's picture; none in tests without a window.
+        std::function<QQuickItem *(PlayerEngine *)> createVideoItem;
+        std::shared_ptr<PlayerServer> server;
+        // The six player records; the program-wide ones when none is given.
+        PlayerStateScope *state = nullptr;
+        std::shared_ptr<Clock> clock = Clock::system();
+        PlayerToastSink toast;
+        std::function<QCoro::Task<std::optional<QString>>(const std::optional<QString> &)> pickFolder;
+        std::function<bool()> isTvMode;
+        std::function<bool()> isFullscreen;
+        std::function<void(bool)> setFullscreen;
+        std::function<void()> toggleWindowFullscreen;
+        std::function<QCoro::Task<PlayerShortcutHandler::Settings>()> loadShortcutSettings;
+        std::function<QList<QMetaObject::Connection>(PlayerRemoteCommandController *)> connectRemoteCommands;
+        // Installs (or, with an empty function, removes) the system media-key handler.
+        std::function<void(std::function<void(MediaKeyType)>)> setMediaKeyHandler;
+    };
+
+    PlayerPage(Params params, Services services, QObject *parent = nullptr);
+    ~PlayerPage() override;
+
+    // The page's disposal: runs once, when the route goes (the destructor runs
+    // it too). The engine release continues after the page is gone.
+    void dispose();
+
+    // --- read by the view ---
+    int mainLayer() const;
+    QString errorMessage() const { return error().initError.value_or(QString()); }
+    PlayerErrorType errorType() const { return error().type; }
+    int errorTypeInt() const { return int(error().type); }
+    QString itemTitle() const;
+    bool isPlaying() const { return playback().isPlaying; }
+    bool isSeeking() const { return ui().isSeeking; }
+    double positionMs() const { return double(playback().position.count()) / 1000.0; }
+    double durationMs() const { return double(playback().duration.count()) / 1000.0; }
+    bool showBufferingUI() const { return playback().showBufferingUI; }
+    QString bufferText() const { return m_bufferInfo ? m_bufferInfo->buildBufferInfoText() : QString(); }
+    bool controlsVisible() const { return m_state->controls()->state().showControls; }
+    bool cursorVisible() const { return m_state->controls()->state().isCursorVisible; }
+    double volume() const { return m_volume ? m_volume->volume() : 1.0; }
+    bool muted() const { return m_volume && m_volume->isMuted(); }
+    bool showVolumeIndicator() const { return m_volume && m_volume->showVolumeIndicator(); }
+    QString volumeIcon() const;
+    bool hasNextEpisode() const { return false; }
+    bool nextEpisodePromptVisible() const { return m_nextEpisode && m_nextEpisode->promptVisible(); }
+    QString nextEpisodeName() const { return {}; }
+    int nextEpisodeNumber() const { return 0; }
+    bool progressSyncFailed() const { return playback().progressSyncFailed; }
+    bool danmakuVisible() const { return m_danmaku && m_danmaku->initialized() && m_danmaku->enabled(); }
+    bool isLeaving() const { return m_isLeaving; }
+    bool isMounted() const { return m_mounted; }
+    bool tvMode() const { return m_services.isTvMode && m_services.isTvMode(); }
+    QObject *danmakuHelperObject() const { return m_danmaku; }
+    ScreenshotController *screenshot() const { return m_screenshot; }
+    PlayerEngine *engine() const { return m_engine.get(); }
+    QQuickItem *videoItem() const { return m_videoItem; }
+    const Params &params() const { return m_params; }
+    std::chrono::microseconds position() const { return playback().position; }
+    std::optional<std::chrono::microseconds> pendingResumePosition() const { return ui().pendingResumePosition; }
+    PlayerShortcutHandler *shortcutHandler() { return m_shortcuts.get(); }
+    PlayerRemoteCommandController *remoteCommands() { return m_remote.get(); }
+    PlayerStateScope *state() const { return m_state; }
+
+    // --- actions of the view ---
+    Q_INVOKABLE void goBack();
+    Q_INVOKABLE void retry();
+    Q_INVOKABLE void togglePlayPause();
+    Q_INVOKABLE void seekMs(double ms);
+    Q_INVOKABLE void toggleFullscreen();
+    Q_INVOKABLE void takeScreenshot();
+    Q_INVOKABLE void saveScreenshot();
+    Q_INVOKABLE void copyScreenshot();
+    Q_INVOKABLE void showInfo() {}
+    Q_INVOKABLE void showSettings() {}
+    Q_INVOKABLE void playNext() {}
+    Q_INVOKABLE void cancelNextEpisodePrompt();
+    Q_INVOKABLE void screenTapped();
+    Q_INVOKABLE void mouseHover(double y, double height);
+    Q_INVOKABLE void setPlayerSize(double width, double height);
+    // Returns true when the key was used.
+    Q_INVOKABLE bool handleKey(QObject *keyEvent);
+    bool handleKeyEvent(const PlayerKeyEvent &event);
+
+    QCoro::Task<> seek(std::chrono::microseconds position);
+    void skip(std::chrono::milliseconds offset);
+    // The one leave step: stops the engine and reports the stop, once.
+    QCoro::Task<> prepareForNavigation();
+    // The whole open sequence; never throws, failures end in the error state.
+    QCoro::Task<> openMediaWithPlaybackInfo();
+
+signals:
+    void stateChanged();
+    // The page asks its route to close; the navigator pops and disposes it.
+    void closeRequested();
+
+private:
+    const PlaybackState &playback() const { return m_state->playback()->state(); }
+    const PlayerUiState &ui() const { return m_state->ui()->state(); }
+    const PlayerErrorState &error() const { return m_state->error()->state(); }
+    const PlayerSessionState &session() const { return m_state->session()->state(); }
+    const PlayerTrackState &tracks() const { return m_state->track()->state(); }
+    PageHooks hooks();
+
+    void initialize();
+    void firstTurn();
+    void startPlaybackInfoRequest();
+    void showErrorAndClose(const QString &message);
+    void close();
+    QCoro::Task<> leaveAndClose();
+    QCoro::Task<> openEmbyStream(std::optional<int> audioIndex, QString sourceId,
+                                 std::optional<std::chrono::microseconds> start);
+    QCoro::Task<> configurePlayerNetwork(std::optional<qint64> videoBitrate);
+    QCoro::Task<> setMpvStartPosition(std::optional<std::chrono::microseconds> position);
+    QCoro::Task<> configurePlaybackAfterOpen(MediaSource source);
+    void scheduleResumeSeek();
+    void selectDefaultTracks(const MediaSource &source);
+    void startProgressSync();
+    QCoro::Task<> syncProgress();
+    QCoro::Task<> reportPlaybackStopped(std::optional<std::chrono::microseconds> savedPosition);
+    void toast(PlayerToastKind kind, const QString &text, const QString &secondary = {});
+    std::optional<int> selectedAudioIndex() const;
+
+    Params m_params;
+    Services m_services;
+    PlayerStateScope *m_state = nullptr;
+    std::unique_ptr<PlayerEngine> m_engine;
+    QPointer<QQuickItem> m_videoItem;
+    CancelToken m_cancelToken;
+    std::shared_ptr<PendingPlaybackInfo> m_initRequest;
+    ScreenshotController *m_screenshot = nullptr;
+    PlayerLifecycleManager *m_lifecycle = nullptr;
+    PlayerVolumeController *m_volume = nullptr;
+    PlayerControlsVisibilityController *m_controls = nullptr;
+    PlayerDanmakuHelper *m_danmaku = nullptr;
+    PlayerNextEpisodeController *m_nextEpisode = nullptr;
+    std::unique_ptr<PlayerShortcutHandler> m_shortcuts;
+    std::unique_ptr<PlayerRemoteCommandController> m_remote;
+    PlayerBufferInfoController *m_bufferInfo = nullptr;
+    PlayerStreamListenerManager *m_streams = nullptr;
+
+    bool m_isLeaving = false;
+    bool m_navigationPrepared = false;
+    bool m_mounted = true;
+    bool m_disposed = false;
+    bool m_streamOpened = false;
+    bool m_retryNeedsRequest = false;
+    bool m_closeRequested = false;
+
+    QTimer *m_seekTimer = nullptr;
+    QTimer *m_progressTimer = nullptr;
+    bool m_progressDisposed = false;
+};
+
+} // namespace noxa

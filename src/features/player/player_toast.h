@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace noxa {
+
+// The kinds of toast the player raises; the shell's toast queue decides how
+// each looks. The player hands its controllers a sink instead of the queue so
+// they stay testable and never reach past the page that owns them.
+enum class PlayerToastKind { Info, Success, Warning, Error };
+
+using PlayerToastSink =
+    std::function<void(PlayerToastKind kind, const QString &text, const QString &secondaryText)>;
+
+} // namespace noxa

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "features/player/player_server.h"
+#include "support/fake_player_engine.h"
+
+#include <QStringList>
+
+#include <QCoroSignal>
+
+namespace noxa::test {
+
+// The shared scripted engine, with a journal of the calls that matter to the
+// page's order of events (and of its own end).
+class FakeEngine : public noxa::testing::FakePlayerEngine {
+    Q_OBJECT
+public:
+    explicit FakeEngine(QStringList *journal) : m_journal(journal) {}
+    ~FakeEngine() override { *m_journal << "destroyed"; }
+
+    std::optional<QString> setProperty(const QString &name, const QString &value) override {
+        if (name == QLatin1String("start"))
+            *m_journal << "start=" + value;
+        return FakePlayerEngine::setProperty(name, value);
+    }
+    QCoro::Task<> open(QString url, HttpHeaders headers) override {
+        *m_journal << "open";
+        co_await FakePlayerEngine::open(url, headers);
+    }
+    QCoro::Task<> seek(Duration p) override {
+        *m_journal << QStringLiteral("seek %1").arg(p.count() / 1000000);
+        co_await FakePlayerEngine::seek(p);
+        emit positionChanged(p);
+    }
+    void playOrPause() override { setPlaying(!playing); }
+    void play() override { setPlaying(true); }
+    void pause() override { setPlaying(false); }
+    void stop() override {
+        *m_journal << "stop";
+        setPlaying(false);
+    }
+    std::optional<QString> selectNoSubtitle() override {
+        if (refuseSubtitles)
+            return QStringLiteral("sid refused");
+        return FakePlayerEngine::selectNoSubtitle();
+    }
+
+    void setPlaying(bool p) {
+        playing = p;
+        emit playingChanged(p);
+    }
+    void setPosition(Duration p) {
+        positionValue = p;
+        emit positionChanged(p);
+    }
+    void setDuration(Duration d) {
+        durationValue = d;
+        emit durationChanged(d);
+    }
+    void complete() {
+        completed = true;
+        setPlaying(false);
+        emit completedChanged(true);
+    }
+
+    bool refuseSubtitles = false;
+
+private:
+    QStringList *m_journal;
+};
+
+// A server whose playback-information answer the test releases by hand.
+class FakeServer : public QObject, public PlayerServer {
+    Q_OBJECT
+public:
+    QCoro::Task<PlaybackInfo> getPlaybackInfo(QString itemId, CancelToken token) override {
+        ++infoRequests;
+        requestedItems << itemId;
+        token.onCancel(this, [this] { ++cancelledRequests; });
+        if (holdInfo)
+            co_await qCoro(this, &FakeServer::released);
+        if (token.isCancelled())
+            throw EmbyException(QStringLiteral("cancelled"));
+        if (failInfo)
+            throw EmbyException(QStringLiteral("连接超时，请检查网络"));
+        co_return PlaybackInfo(info);
+    }
+    QString streamUrl(const QString &itemId, const QString &container, const QString &sourceId,
+                      const std::optional<QString> &session, std::optional<int> audio,
+                      std::optional<qint64> startTicks) const override {
+        return QStringLiteral("http://127.0.0.1:1/Videos/%1/stream?Static=true&MediaSourceId=%2%3&Container=%4%5%6"
+                              "&api_key=tok")
+            .arg(itemId, sourceId, session ? "&PlaySessionId=" + *session : QString(), container,
+                 audio ? QStringLiteral("&AudioStreamIndex=%1").arg(*audio) : QString(),
+                 startTicks ? QStringLiteral("&StartTimeTicks=%1").arg(*startTicks) : QString());
+    }
+    QString accessToken() const override { return QStringLiteral("tok"); }
+    QCoro::Task<> reportPlaybackStart(PlayerStartReport report, CancelToken) override {
+        starts << report;
+        co_return;
+    }
+    QCoro::Task<> reportPlaybackProgress(PlayerProgressReport report) override {
+        progress << report;
+        co_return;
+    }
+    QCoro::Task<> reportPlaybackStopped(QString itemId, QString sourceId, std::optional<QString> session,
+                                        qint64 ticks) override {
+        stops << QStringLiteral("%1/%2/%3/%4").arg(itemId, sourceId, session.value_or("none")).arg(ticks);
+        co_return;
+    }
+
+    void release() { emit released(); }
+
+    PlaybackInfo info;
+    bool holdInfo = false;
+    bool failInfo = false;
+    int infoRequests = 0;
+    int cancelledRequests = 0;
+    QStringList requestedItems;
+    QList<PlayerStartReport> starts;
+    QList<PlayerProgressReport> progress;
+    QStringList stops;
+
+signals:
+    void released();
+};
+
+} // namespace noxa::test

@@ -1,0 +1,101 @@
+#include "core/logging/app_logger.h"
+#include "support/player_harness.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace noxa;
+using namespace noxa::test;
+using namespace std::chrono;
+
+namespace {
+
+class PlaybackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppLogger::setOutputForTesting([this](const QString &line) { consoleLines << line; });
+    }
+    void TearDown() override { AppLogger::setOutputForTesting({}); }
+    QStringList consoleLines;
+};
+
+} // namespace
+
+TEST_F(PlaybackTest, PlaysFromTheResumePointReportsAndLeavesCleanly) {
+    PlayerHarness h(30, 10);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    QPointer<PlayerPage> page = h.open(100000000); // 10 s
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isPlaying() && page->position() >= seconds(10); }, 10000));
+    EXPECT_LT(page->position(), seconds(14)) << "opened at the resume point, not played up to it";
+
+    const auto streams = h.server->requestsTo("GET", "/Videos/item1/stream");
+    ASSERT_FALSE(streams.isEmpty());
+    const auto &s = streams.first();
+    EXPECT_EQ(s.header("User-Agent"), "NOXaPlayer/1.0");
+    EXPECT_EQ(s.header("X-Emby-Token"), PlayerHarness::kToken);
+    EXPECT_EQ(s.header("X-Stand-In"), "yes");
+    EXPECT_EQ(s.queryValue("StartTimeTicks"), "100000000");
+    EXPECT_EQ(s.queryValue("PlaySessionId"), "session-1");
+
+    const auto reports = [&](const char *path) { return h.server->requestsTo("POST", QString::fromLatin1(path)); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reports("/Sessions/Playing").isEmpty(); }, 5000));
+    EXPECT_EQ(reports("/Sessions/Playing").first().json()["PositionTicks"], 100000000);
+    // Progress every 5 s of the (ten times faster) clock.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports("/Sessions/Playing/Progress").size() >= 2; }, 5000));
+    EXPECT_GE(reports("/Sessions/Playing/Progress").first().json()["PositionTicks"].get<qint64>(), 100000000);
+
+    // A real frame, saved as PNG into the folder picked.
+    QTemporaryDir shots;
+    h.pickedFolder = shots.path();
+    page->takeScreenshot();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->screenshot()->isPopupVisible(); }, 3000));
+    QImage frame;
+    ASSERT_TRUE(frame.loadFromData(page->screenshot()->screenshotData(), "PNG"));
+    EXPECT_EQ(frame.size(), QSize(640, 360));
+    page->saveScreenshot();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QDir(shots.path()).entryList(QDir::Files).size() == 1; }, 3000));
+    EXPECT_TRUE(QDir(shots.path()).entryList(QDir::Files).first().startsWith("Stand-in Movie_"));
+
+    // Keys reach the page through its view: Space pauses.
+    QTest::keyClick(h.view.get(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isPlaying(); }, 3000));
+    QTest::qWait(150); // past the repeat guard
+    QTest::keyClick(h.view.get(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isPlaying(); }, 3000));
+
+    page->goBack();
+    page->goBack();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 5000)) << "the route pops and the page goes";
+    QTest::qWait(300);
+    const auto stops = reports("/Sessions/Playing/Stopped");
+    ASSERT_EQ(stops.size(), 1);
+    EXPECT_GE(stops.first().json()["PositionTicks"].get<qint64>(), 100000000);
+    EXPECT_EQ(stops.first().json()["PlaySessionId"], "session-1");
+
+    for (const QString &line : std::as_const(consoleLines))
+        ASSERT_FALSE(line.contains(PlayerHarness::kToken)) << line.toStdString();
+}
+
+TEST_F(PlaybackTest, ClosingWhileTheOpenWaitsReleasesTheEngineWithoutReports) {
+    PlayerHarness h(5);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    h.playbackInfoDelayMs = 800;
+    QPointer<PlayerPage> page = h.open(std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.server->requestCount() > 0; }, 5000));
+    QMetaObject::invokeMethod(h.navigator, "popPage");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 5000));
+    QTest::qWait(1200); // past the late answer
+    EXPECT_TRUE(h.server->requestsTo("GET", "/Videos/item1/stream").isEmpty());
+    EXPECT_TRUE(h.server->requestsTo("POST", "/Sessions/Playing").isEmpty());
+    EXPECT_TRUE(h.server->requestsTo("POST", "/Sessions/Playing/Stopped").isEmpty());
+    EXPECT_TRUE(h.toasts.isEmpty());
+}

@@ -1,0 +1,233 @@
+#include "features/player/screenshot_controller.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <QCoroTask>
+
+#include <gtest/gtest.h>
+
+using namespace noxa;
+
+namespace {
+
+QByteArray pngBytes(QColor color = Qt::red) {
+    QImage image(16, 9, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+struct Toast {
+    PlayerToastKind kind;
+    QString text;
+    QString secondary;
+};
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    ScreenshotController::Deps deps() {
+        ScreenshotController::Deps d;
+        d.capture = [this]() -> QCoro::Task<QByteArray> { co_return QByteArray(frame); };
+        d.pickFolder = [this](const std::optional<QString> &start) -> QCoro::Task<std::optional<QString>> {
+            pickerStarts.append(start.value_or(QStringLiteral("<none>")));
+            co_return std::optional<QString>(picked);
+        };
+        d.lastDirectory = [this] { return lastDir; };
+        d.setLastDirectory = [this](const QString &dir) { lastDir = dir; };
+        d.isMounted = [this] { return mounted; };
+        d.toast = [this](PlayerToastKind k, const QString &t, const QString &s) { toasts.append({k, t, s}); };
+        d.popupMs = 80;
+        return d;
+    }
+
+    QTemporaryDir dir;
+    QByteArray frame = pngBytes();
+    std::optional<QString> picked;
+    std::optional<QString> lastDir;
+    QStringList pickerStarts;
+    bool mounted = true;
+    QList<Toast> toasts;
+};
+
+} // namespace
+
+TEST(ScreenshotNamingTest, TimeStampIsFileSafeWithMicroseconds) {
+    const QDateTime t(QDate(2024, 5, 1), QTime(20, 15, 3, 123));
+    EXPECT_EQ(ScreenshotController::fileTimeStamp(t, 123456), "2024-05-01T20-15-03-123456");
+    EXPECT_EQ(ScreenshotController::fileTimeStamp(t, 7), "2024-05-01T20-15-03-000007");
+}
+
+TEST(ScreenshotNamingTest, ItemNameBecomesOneSafeFileName) {
+    struct Case {
+        std::optional<QString> in;
+        QString out;
+    };
+    const Case cases[] = {
+        {std::nullopt, "screenshot"},
+        {QString(), "screenshot"},
+        {QStringLiteral("  "), "screenshot"},
+        {QStringLiteral("Movie"), "Movie"},
+        {QStringLiteral("AC/DC: Live?"), "AC_DC_ Live_"},
+        {QStringLiteral("../../etc/passwd"), ".._.._etc_passwd"},
+        {QStringLiteral(".."), "__"},
+        {QStringLiteral("a\\b*c\"d<e>f|g\nh"), "a_b_c_d_e_f_g_h"},
+        {QStringLiteral("进击的巨人 第1集"), "进击的巨人 第1集"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ScreenshotController::safeFileBaseName(c.in), c.out) << c.in.value_or("<none>").toStdString();
+    EXPECT_LE(ScreenshotController::safeFileBaseName(QString(400, QLatin1Char('x'))).size(), 180);
+}
+
+TEST_F(ScreenshotTest, CaptureShowsPopupThenHidesIt) {
+    ScreenshotController c(deps());
+    QSignalSpy spy(&c, &ScreenshotController::changed);
+    QCoro::waitFor(c.takeScreenshot());
+    EXPECT_TRUE(c.isPopupVisible());
+    EXPECT_EQ(c.screenshotData(), frame);
+    EXPECT_TRUE(c.imageSource().startsWith("data:image/png;base64,"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !c.isPopupVisible(); }, 2000));
+    EXPECT_TRUE(c.hasScreenshot()) << "the frame stays after the popup hides";
+    EXPECT_TRUE(toasts.isEmpty());
+}
+
+TEST_F(ScreenshotTest, SecondCaptureRestartsThePopupTime) {
+    auto d = deps();
+    d.popupMs = 300;
+    ScreenshotController c(d);
+    QCoro::waitFor(c.takeScreenshot());
+    QTest::qWait(200);
+    frame = pngBytes(Qt::blue);
+    QCoro::waitFor(c.takeScreenshot());
+    QTest::qWait(200);
+    EXPECT_TRUE(c.isPopupVisible());
+    EXPECT_EQ(c.screenshotData(), frame);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !c.isPopupVisible(); }, 2000));
+}
+
+TEST_F(ScreenshotTest, EmptyOrFailedCaptureWarns) {
+    frame.clear();
+    ScreenshotController c(deps());
+    QCoro::waitFor(c.takeScreenshot());
+    EXPECT_FALSE(c.isPopupVisible());
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts[0].kind, PlayerToastKind::Warning);
+    EXPECT_EQ(toasts[0].text, "Screenshot Failed");
+
+    auto d = deps();
+    d.capture = []() -> QCoro::Task<QByteArray> {
+        throw std::runtime_error("engine gone");
+        co_return QByteArray();
+    };
+    ScreenshotController failing(d);
+    QCoro::waitFor(failing.takeScreenshot());
+    ASSERT_EQ(toasts.size(), 2);
+    EXPECT_EQ(toasts[1].text, "Screenshot Failed");
+}
+
+TEST_F(ScreenshotTest, SaveWritesIntoPickedFolderAndNeverOverwrites) {
+    picked = dir.path();
+    ScreenshotController c(deps());
+    EXPECT_TRUE(QCoro::waitFor(c.saveScreenshot(QStringLiteral("x"))).isEmpty()) << "nothing captured yet";
+    EXPECT_TRUE(pickerStarts.isEmpty());
+
+    QCoro::waitFor(c.takeScreenshot());
+    const QString first = QCoro::waitFor(c.saveScreenshot(QStringLiteral("Show/Part: 1")));
+    const QString second = QCoro::waitFor(c.saveScreenshot(QStringLiteral("Show/Part: 1")));
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_NE(first, second);
+    EXPECT_EQ(QFileInfo(first).absolutePath(), QDir(dir.path()).absolutePath());
+    EXPECT_TRUE(QFileInfo(first).fileName().startsWith("Show_Part_ 1_"));
+    EXPECT_TRUE(first.endsWith(".png"));
+    QFile f(first);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), frame);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    EXPECT_FALSE(c.isPopupVisible());
+    EXPECT_EQ(lastDir, dir.path());
+    // The second pick starts in the remembered folder.
+    EXPECT_EQ(pickerStarts, QStringList({"<none>", dir.path()}));
+    ASSERT_EQ(toasts.size(), 2);
+    EXPECT_EQ(toasts[0].kind, PlayerToastKind::Success);
+    EXPECT_EQ(toasts[0].text, "Screenshot Saved");
+    EXPECT_EQ(toasts[0].secondary, QFileInfo(first).fileName());
+}
+
+TEST_F(ScreenshotTest, DeletedRememberedFolderCancelAndUnwritableFolder) {
+    lastDir = dir.path() + "/gone";
+    ScreenshotController c(deps());
+    QCoro::waitFor(c.takeScreenshot());
+    EXPECT_TRUE(QCoro::waitFor(c.saveScreenshot(std::nullopt)).isEmpty()) << "picker cancelled";
+    EXPECT_EQ(pickerStarts, QStringList({"<none>"}));
+    EXPECT_TRUE(toasts.isEmpty());
+    EXPECT_TRUE(c.isPopupVisible());
+
+    picked = dir.path() + "/missing/deeper";
+    EXPECT_TRUE(QCoro::waitFor(c.saveScreenshot(std::nullopt)).isEmpty());
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts[0].kind, PlayerToastKind::Error);
+    EXPECT_EQ(toasts[0].text, "Failed to save screenshot");
+}
+
+TEST_F(ScreenshotTest, SaveWhileClosingWritesWithoutToast) {
+    picked = dir.path();
+    // The page goes away while the picker is open.
+    ScreenshotController closing([&] {
+        auto dd = deps();
+        dd.pickFolder = [this](const std::optional<QString> &) -> QCoro::Task<std::optional<QString>> {
+            mounted = false;
+            co_return std::optional<QString>(picked);
+        };
+        return dd;
+    }());
+    QCoro::waitFor(closing.takeScreenshot());
+    EXPECT_FALSE(QCoro::waitFor(closing.saveScreenshot(QStringLiteral("a"))).isEmpty());
+    EXPECT_TRUE(toasts.isEmpty());
+}
+
+TEST_F(ScreenshotTest, CopyPutsTheImageOnTheClipboard) {
+    ScreenshotController c(deps());
+    EXPECT_FALSE(QCoro::waitFor(c.copyToClipboard()));
+    QCoro::waitFor(c.takeScreenshot());
+    EXPECT_TRUE(QCoro::waitFor(c.copyToClipboard()));
+    EXPECT_FALSE(c.isPopupVisible());
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts[0].text, "Screenshot copied to clipboard");
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        const QImage clip = QGuiApplication::clipboard()->image();
+        EXPECT_EQ(clip.size(), QSize(16, 9));
+    }
+}
+
+#include "core/l10n/app_localizations.h"
+
+#include <QCoreApplication>
+
+TEST(PlayerTextsTest, PlayerTextsExistInEveryLanguage) {
+    Translations translations;
+    struct Case {
+        const char *language;
+        QString toast, retry, prompt;
+    };
+    const Case cases[] = {{"zh", "截图失败", "重试", "第3集"},
+                          {"ja", "スクリーンショットに失敗しました", "再試行", "第3話"},
+                          {"ko", "스크린샷 실패", "재시도", "제3화"}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(translations.apply(QString::fromLatin1(c.language))) << c.language;
+        EXPECT_EQ(ScreenshotController::tr("Screenshot Failed"), c.toast) << c.language;
+        EXPECT_EQ(QCoreApplication::translate("PlayerErrorOverlay", "Retry"), c.retry) << c.language;
+        EXPECT_EQ(QCoreApplication::translate("NextEpisodePrompt", "Episode %1").arg(3), c.prompt) << c.language;
+    }
+    translations.apply(QStringLiteral("en"));
+    EXPECT_EQ(ScreenshotController::tr("Screenshot Failed"), "Screenshot Failed");
+}

@@ -1,0 +1,100 @@
+#include "support/player_harness.h"
+
+#include "features/player/emby_player_server.h"
+#include "features/player/mpv_engine.h"
+#include "features/player/mpv_video_item.h"
+#include "features/player/player_launcher.h"
+#include "support/test_movie.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+namespace noxa::test {
+
+PlayerHarness::PlayerHarness(int movieSeconds, int clockFactor) {
+    clock = clockFactor > 1 ? std::shared_ptr<Clock>(std::make_shared<ScaledClock>(clockFactor)) : Clock::system();
+    const QString movie = makeTestMovie(movieSeconds);
+    if (movie.isEmpty())
+        return;
+    server = std::make_unique<FakeEmbyServer>();
+    playbackInfo = {
+        {"MediaSources",
+         {{{"Id", "src1"},
+           {"Name", "movie"},
+           {"Container", "mp4"},
+           {"Protocol", "File"},
+           {"SupportsDirectPlay", true},
+           {"RequiredHttpHeaders", {{"X-Stand-In", "yes"}}},
+           {"MediaStreams",
+            {{{"Index", 0}, {"Type", "Video"}, {"Codec", "h264"}, {"Width", 640}, {"Height", 360}},
+             {{"Index", 1}, {"Type", "Audio"}, {"Codec", "aac"}, {"IsDefault", true}}}}}}},
+        {"PlaySessionId", "session-1"}};
+    server->on("POST", QStringLiteral("/Items/item1/PlaybackInfo"), [this](const RecordedRequest &) {
+        return FakeResponse::json(playbackInfo).withDelay(playbackInfoDelayMs);
+    });
+    server->serveFile(QStringLiteral("/Videos/item1/stream"), movie);
+    for (const char *path : {"/Sessions/Playing", "/Sessions/Playing/Progress", "/Sessions/Playing/Stopped"})
+        server->on("POST", QString::fromLatin1(path), FakeResponse::empty());
+    api = std::make_unique<EmbyApi>(QStringLiteral("device-1"), QStringLiteral("test"), server->baseUrl());
+    api->accessToken = QString::fromLatin1(kToken);
+    api->userId = QStringLiteral("user-1");
+
+    view = std::make_unique<QQuickView>();
+    view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view->setColor(Qt::black);
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Noxa/Navigator.qml")));
+    view->resize(1280, 720);
+    view->show();
+    navigator = view->rootObject();
+    // The player always opens above some page; give the navigator one.
+    auto *below = new QQmlComponent(view->engine(), view.get());
+    below->setData("import QtQuick\nRectangle { color: \"#202020\" }", QUrl());
+    QVariant ignored;
+    QMetaObject::invokeMethod(navigator, "pushPage", Q_RETURN_ARG(QVariant, ignored),
+                              Q_ARG(QVariant, QVariant::fromValue<QObject *>(below)), Q_ARG(QVariant, QVariantMap()),
+                              Q_ARG(QVariant, 0));
+}
+
+PlayerHarness::~PlayerHarness() {
+    view.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+PlayerPage::Params PlayerHarness::params(std::optional<qint64> startTicks) const {
+    PlayerPage::Params p;
+    p.itemId = QStringLiteral("item1");
+    p.startPositionTicks = startTicks;
+    p.item.id = QStringLiteral("item1");
+    p.item.name = QStringLiteral("Stand-in Movie");
+    p.item.type = QStringLiteral("Movie");
+    return p;
+}
+
+PlayerPage::Services PlayerHarness::services() {
+    PlayerPage::Services s;
+    s.createEngine = [] {
+        MpvEngine::Config config;
+        config.audioOutput = QStringLiteral("null"); // no sound card on a test machine
+        return std::unique_ptr<PlayerEngine>(std::make_unique<MpvEngine>(config));
+    };
+    s.createVideoItem = [](PlayerEngine *engine) -> QQuickItem * {
+        auto *item = new MpvVideoItem;
+        item->setEngine(qobject_cast<MpvEngine *>(engine));
+        return item;
+    };
+    s.server = std::make_shared<EmbyPlayerServer>(api.get());
+    s.clock = clock;
+    s.toast = [this](PlayerToastKind, const QString &text, const QString &) { toasts << text; };
+    s.pickFolder = [this](const std::optional<QString> &) -> QCoro::Task<std::optional<QString>> {
+        co_return std::optional<QString>(pickedFolder);
+    };
+    return s;
+}
+
+PlayerPage *PlayerHarness::open(std::optional<qint64> startTicks) {
+    return PlayerLauncher::open(navigator, params(startTicks), services());
+}
+
+} // namespace noxa::test

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/api/emby_api.h"
+#include "features/player/player_page.h"
+#include "support/fake_emby_server.h"
+
+#include <QQuickView>
+
+#include <memory>
+
+namespace noxa::test {
+
+// A window with the app's navigator, the stand-in Emby server serving a real
+// movie made with ffmpeg as item "item1", and the program's client signed in
+// to it: everything a player page needs to play for real.
+struct PlayerHarness {
+    static constexpr const char *kToken = "secret-token-4242";
+
+    PlayerHarness(int movieSeconds = 30, int clockFactor = 1);
+    ~PlayerHarness();
+
+    bool ready() const { return server != nullptr; }
+    PlayerPage::Params params(std::optional<qint64> startTicks) const;
+    PlayerPage::Services services();
+    PlayerPage *open(std::optional<qint64> startTicks);
+
+    std::unique_ptr<FakeEmbyServer> server;
+    // Answer of the playback-information request.
+    Json playbackInfo;
+    // How long that answer takes.
+    int playbackInfoDelayMs = 0;
+    std::unique_ptr<EmbyApi> api;
+    std::unique_ptr<QQuickView> view;
+    QObject *navigator = nullptr;
+    std::shared_ptr<Clock> clock;
+    QStringList toasts;
+    // What the folder picker answers.
+    std::optional<QString> pickedFolder;
+};
+
+} // namespace noxa::test

@@ -1,0 +1,44 @@
+// Developer entry, not part of the product: opens the player on an item of a
+// stand-in Emby server that serves a real movie made with ffmpeg, so the player
+// can be seen (and screenshotted) before the detail pages exist.
+//
+//   noxa_player_dev [start-seconds] [quit-after-seconds]
+
+#include "core/logging/app_logger.h"
+#include "features/player/player_page.h"
+#include "support/player_harness.h"
+
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QTimer>
+
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <iostream>
+
+Q_IMPORT_QML_PLUGIN(NoxaPlugin)
+
+int main(int argc, char **argv) {
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
+    noxa::AppLogger::init();
+    const QStringList args = app.arguments();
+    const int startSeconds = args.value(1, QStringLiteral("12")).toInt();
+    const int quitAfter = args.value(2, QStringLiteral("0")).toInt();
+
+    noxa::test::PlayerHarness harness(60);
+    if (!harness.ready()) {
+        std::cerr << "ffmpeg could not make the movie\n";
+        return 1;
+    }
+    harness.view->setTitle(QStringLiteral("Noxa player (developer entry)"));
+    auto *page = harness.open(qint64(startSeconds) * 10000000);
+    if (!page)
+        return 1;
+    QObject::connect(page, &QObject::destroyed, &app, [] { std::cout << "player closed\n"; });
+    if (quitAfter > 0)
+        QTimer::singleShot(quitAfter * 1000, &app, &QGuiApplication::quit);
+    std::cout << "stand-in server at " << harness.server->baseUrl().toStdString() << "\n";
+    return app.exec();
+}
