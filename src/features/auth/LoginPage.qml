@@ -243,6 +243,7 @@ FocusScope {
                             onEdited: (t) => ctl.serverAddress = t
                             onSubmitted: ctl.connect()
                             field.inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
+                            field.objectName: "serverField"
                         }
 
                         // ---- Steps 1 and 2: the connected server ----
