@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -22,8 +23,14 @@ public:
     QCoro::Task<std::vector<DanmuAnime>> search(QString keyword) override {
         ++searchCalls;
         searchedKeywords << keyword;
+        if (flight) {
+            ++flight->current;
+            flight->most = std::max(flight->most, flight->current);
+        }
         if (searchDelayMs > 0)
             co_await m_clock->delay(std::chrono::milliseconds(searchDelayMs));
+        if (flight)
+            --flight->current;
         if (throwOnSearch)
             throw std::runtime_error("search broke");
         auto copy = shows; // co_return of a member would move it out
@@ -54,6 +61,13 @@ public:
             list.push_back(DanmuEpisode{a.id + QLatin1Char('-') + QString::number(i + 1), i + 1, episodeTitles[i], a.id, m_name});
         episodes.insert(a.id, list);
     }
+
+    // Counts searches in flight across the sources that share it.
+    struct Flight {
+        int current = 0;
+        int most = 0;
+    };
+    std::shared_ptr<Flight> flight;
 
     std::vector<DanmuAnime> shows;
     QHash<QString, std::vector<DanmuEpisode>> episodes;

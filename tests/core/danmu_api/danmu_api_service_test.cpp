@@ -119,3 +119,19 @@ TEST(DanmuApiServiceTest, ReRegisteringReplacesInPlace) {
     EXPECT_EQ(service.sourceNames(), QStringList({"a", "b"}));
     EXPECT_EQ(service.source("a"), replacement);
 }
+
+TEST(DanmuApiServiceTest, SearchAcrossSourcesRunsThemTogether) {
+    auto clock = std::make_shared<ScaledClock>(100);
+    auto flight = std::make_shared<FakeDanmuSource::Flight>();
+    DanmuApiService service(clock);
+    for (const char *name : {"a", "b", "c"}) {
+        auto s = std::make_shared<FakeDanmuSource>(name, clock);
+        s->searchDelayMs = 1000;
+        s->flight = flight;
+        s->shows = {anime(QString::fromLatin1(name))};
+        service.registerSource(s);
+    }
+    EXPECT_EQ(QCoro::waitFor(service.search("x")).size(), 3u);
+    EXPECT_EQ(flight->most, 3);
+    EXPECT_EQ(flight->current, 0);
+}

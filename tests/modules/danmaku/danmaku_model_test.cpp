@@ -1,3 +1,4 @@
+#include "core/danmu_api/models/danmu_anime.h"
 #include "modules/danmaku/danmaku_model.h"
 #include "modules/danmaku/danmaku_search_response.h"
 #include "modules/danmaku/unified_search_result.h"
@@ -166,4 +167,18 @@ TEST(ParseDanmakuComments, OnlyTheLastOfRepeatedKeysIsChecked) {
     EXPECT_EQ(parseDanmakuComments(R"({"comments": [{"m": 5, "m": "ok", "cid": [], "cid": 3}]})")[0].cid, "3");
     EXPECT_THROW(parseDanmakuComments(R"({"comments": [{"m": "ok", "m": 5}]})"), DanmakuFormatError);
     EXPECT_THROW(parseDanmakuComments(R"({"comments": [], "comments": {}})"), DanmakuFormatError);
+}
+
+TEST(SiteRecords, JsonFormsKeepKeyOrderAndNulls) {
+    DanmuAnime a;
+    a.id = "ss1";
+    a.title = "T";
+    a.source = "bilibili";
+    a.year = 2020;
+    a.tags = QStringList{"x", "y"};
+    EXPECT_EQ(a.toJson().dump(),
+              R"({"id":"ss1","title":"T","subtitle":null,"cover":null,"source":"bilibili","year":2020,"tags":["x","y"],)"
+              R"("description":null,"totalEpisodes":null})");
+    const DanmuEpisode e{"1,2,3", 4, "第4话", "ss1", "bilibili"};
+    EXPECT_EQ(e.toJson().dump(), R"({"id":"1,2,3","episode":4,"title":"第4话","animeId":"ss1","source":"bilibili"})");
 }

@@ -1,0 +1,87 @@
+#include "core/danmu_api/utils/danmu_http_client.h"
+
+#include "core/danmu_api/utils/async_util.h"
+#include "core/danmu_api/utils/utf8.h"
+#include "support/stub_http_server.h"
+
+#include <QCoroTask>
+
+#include <gtest/gtest.h>
+
+using namespace noxa;
+using namespace noxa::test;
+
+TEST(DanmuHttpClientTest, RequestHeadersReplaceDefaultsByName) {
+    StubHttpServer server([](const StubRequest &) { return StubResponse{201, "ok"}; });
+    DanmuHttpClient client({std::chrono::seconds(5), std::chrono::seconds(5), {{"User-Agent", "default"}, {"Accept", "a"}}});
+    const auto r = QCoro::waitFor(client.get(QUrl(server.baseUrl() + "/x"), {{"user-agent", "mine"}}));
+    EXPECT_EQ(r.status, 201);
+    EXPECT_EQ(r.body, "ok");
+    EXPECT_TRUE(r.isSuccess());
+    const auto &req = server.requests().first();
+    EXPECT_EQ(req.header("User-Agent"), "mine");
+    EXPECT_EQ(req.header("Accept"), "a");
+}
+
+TEST(DanmuHttpClientTest, TimeOutsAndBadAddressesAreTransportFailures) {
+    StubHttpServer server([](const StubRequest &) {
+        StubResponse r{200, "late"};
+        r.delayMs = 2000;
+        return r;
+    });
+    DanmuHttpClient client({std::chrono::seconds(5), std::chrono::milliseconds(100), {}});
+    auto r = QCoro::waitFor(client.get(QUrl(server.baseUrl() + "/slow")));
+    EXPECT_FALSE(r.hasStatus());
+    EXPECT_FALSE(r.errorText.isEmpty());
+
+    const auto before = server.requests().size();
+    r = QCoro::waitFor(client.get(QUrl("file:///etc/passwd")));
+    EXPECT_FALSE(r.hasStatus());
+    r = QCoro::waitFor(client.get(QUrl("not a url")));
+    EXPECT_FALSE(r.hasStatus());
+    EXPECT_EQ(server.requests().size(), before);
+}
+
+TEST(DanmuHttpClientTest, ErrorStatusesKeepTheirBody) {
+    StubHttpServer server([](const StubRequest &) { return StubResponse{404, "{\"code\":-404}"}; });
+    DanmuHttpClient client({});
+    const auto r = QCoro::waitFor(client.get(QUrl(server.baseUrl() + "/missing")));
+    EXPECT_EQ(r.status, 404);
+    EXPECT_EQ(r.body, "{\"code\":-404}");
+    EXPECT_FALSE(r.isSuccess());
+}
+
+TEST(FormEncoding, EncodesLikeAForm) {
+    EXPECT_EQ(encodeFormComponent("a b"), "a+b");
+    EXPECT_EQ(encodeFormComponent("-_.!~*'()"), "-_.!~*'()");
+    EXPECT_EQ(encodeFormComponent("&=+/?#%"), "%26%3D%2B%2F%3F%23%25");
+    EXPECT_EQ(encodeFormComponent("芙"), "%E8%8A%99");
+    EXPECT_EQ(encodeFormQuery({{"k y", "v&1"}, {"b", ""}}), "k+y=v%261&b=");
+    EXPECT_EQ(buildUrl("http://h:1/base//", "/p/x", {{"q", "1 2"}}).toString(QUrl::FullyEncoded),
+              "http://h:1/base/p/x?q=1+2");
+}
+
+TEST(Utf8, StrictCheck) {
+    auto ok = [](const QByteArray &b) { return isValidUtf8(reinterpret_cast<const unsigned char *>(b.constData()), b.size()); };
+    EXPECT_TRUE(ok("plain"));
+    EXPECT_TRUE(ok("芙莉莲 😀"));
+    EXPECT_FALSE(ok("\xC0\xAF"));         // overlong
+    EXPECT_FALSE(ok("\xE0\x80\xAF"));     // overlong
+    EXPECT_FALSE(ok("\xED\xA0\x80"));     // surrogate
+    EXPECT_FALSE(ok("\xF4\x90\x80\x80")); // above U+10FFFF
+    EXPECT_FALSE(ok("\xE8\x8A"));         // truncated
+    EXPECT_FALSE(ok("\x80"));
+}
+
+namespace {
+QCoro::Task<int> slowValue(std::shared_ptr<Clock> clock, int ms, int value) {
+    co_await clock->delay(std::chrono::milliseconds(ms));
+    co_return value;
+}
+} // namespace
+
+TEST(WithTimeout, GivesTheValueInTimeAndNothingAfter) {
+    auto clock = std::make_shared<ScaledClock>(100);
+    EXPECT_EQ(QCoro::waitFor(withTimeout(slowValue(clock, 1000, 7), std::chrono::seconds(8), clock)), 7);
+    EXPECT_EQ(QCoro::waitFor(withTimeout(slowValue(clock, 30000, 7), std::chrono::seconds(1), clock)), std::nullopt);
+}
