@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "core/cache/app_database.h"
+#include "core/cache/emby_image_cache_manager.h"
 #include "core/logging/app_logger.h"
 #include "core/providers/app_scope.h"
 #include "core/shortcuts/app_shortcut_manager.h"
@@ -13,6 +14,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -92,6 +94,7 @@ Startup::Startup(StartupOptions options) : m_options(std::move(options)) {}
 Startup::~Startup() {
     // The view's QML reads the scope: tear the view down first.
     m_view.reset();
+    m_imageNamFactory.reset();
     m_scope.reset();
 }
 
@@ -167,6 +170,9 @@ QList<StartupStep> Startup::steps() {
              m_scope = std::make_unique<AppScope>(settings(), m_database, clock);
              AppScope::setCurrent(m_scope.get());
              m_scope->attachEngine(m_view->engine());
+             // Every network image of the interface goes through the artwork cache.
+             m_imageNamFactory = std::make_unique<EmbyImageNetworkAccessManagerFactory>();
+             m_view->engine()->setNetworkAccessManagerFactory(m_imageNamFactory.get());
              m_view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Noxa/Main.qml")));
              if (m_view->status() != QQuickView::Ready)
                  throw std::runtime_error("the root user interface failed to load");

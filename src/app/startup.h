@@ -18,6 +18,7 @@ class QQuickView;
 namespace noxa {
 
 class AppDatabase;
+class EmbyImageNetworkAccessManagerFactory;
 class AppScope;
 class Clock;
 
@@ -63,6 +64,7 @@ private:
     std::shared_ptr<QSettings> m_settings;
     std::shared_ptr<AppDatabase> m_database;
     std::unique_ptr<AppScope> m_scope;
+    std::unique_ptr<EmbyImageNetworkAccessManagerFactory> m_imageNamFactory;
     std::unique_ptr<QQuickView> m_view;
     QFuture<std::pair<QString, QString>> m_engineProbe; // engine name, error
     std::unique_ptr<QCoro::Task<QVariant>> m_databaseProbe;

@@ -11,7 +11,7 @@ ScopeFixture::ScopeFixture()
 ScopeFixture::~ScopeFixture() { scope.reset(); }
 
 void ScopeFixture::makeScope() {
-    scope = std::make_unique<AppScope>(settings, database, clock);
+    scope = std::make_unique<AppScope>(settings, database, clock, nullptr, credentials);
     AppScope::setCurrent(scope.get());
 }
 

@@ -3,6 +3,7 @@
 #include "core/cache/app_database.h"
 #include "core/providers/app_scope.h"
 #include "core/utils/clock.h"
+#include "modules/server/services/credential_store.h"
 
 #include <QSettings>
 #include <QStringList>
@@ -19,6 +20,8 @@ struct ScopeFixture {
     std::shared_ptr<QSettings> settings;
     std::shared_ptr<AppDatabase> database;
     std::shared_ptr<ScaledClock> clock = std::make_shared<ScaledClock>(100);
+    // Tokens stay in memory: tests never touch the platform's secure store.
+    std::shared_ptr<InMemoryCredentialStore> credentials = std::make_shared<InMemoryCredentialStore>();
     std::unique_ptr<AppScope> scope;
 
     ScopeFixture();

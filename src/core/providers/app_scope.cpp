@@ -9,6 +9,17 @@
 #include "core/utils/clock.h"
 #include "core/utils/responsive_utils.h"
 #include "modules/server/providers/user_provider.h"
+#include "core/api/emby_api.h"
+#include "core/cache/media_cache_service.h"
+#include "core/providers/add_server_mode_provider.h"
+#include "core/settings/display_settings.h"
+#include "core/websocket/remote_command_bus.h"
+#include "core/websocket/web_socket_event_handler.h"
+#include "core/websocket/web_socket_manager.h"
+#include "modules/server/providers/app_login_services.h"
+#include "modules/server/providers/server_providers.h"
+#include "modules/server/services/credential_store.h"
+#include "modules/server/services/server_config_service.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -31,11 +42,83 @@ template <typename T, typename... Args> T *AppScope::makeProvider(Args &&...args
     return provider;
 }
 
+QString AppScope::getOrCreateDeviceId(QSettings &settings) {
+    const QString stored = settings.value(QStringLiteral("device_id")).toString();
+    if (!stored.isEmpty())
+        return stored;
+    const QString id = EmbyApi::generateDeviceId();
+    settings.setValue(QStringLiteral("device_id"), id);
+    return id;
+}
+
+QString AppScope::getOrCreateDeviceName(QSettings &settings) {
+    const QString stored = settings.value(QStringLiteral("device_name")).toString();
+    if (!stored.isEmpty())
+        return stored;
+    const QString name = QStringLiteral("macOS Device");
+    settings.setValue(QStringLiteral("device_name"), name);
+    return name;
+}
+
 AppScope::AppScope(std::shared_ptr<QSettings> settings, std::shared_ptr<AppDatabase> database,
-                   std::shared_ptr<Clock> clock, QObject *parent)
+                   std::shared_ptr<Clock> clock, QObject *parent, std::shared_ptr<CredentialStore> credentials)
     : QObject(parent), m_settings(std::move(settings)), m_database(std::move(database)), m_clock(std::move(clock)),
-      m_shortcuts(std::make_unique<ShortcutSettings>(m_settings)) {
-    m_user = makeProvider<UserNotifier>();
+      m_shortcuts(std::make_unique<ShortcutSettings>(m_settings)),
+      m_credentials(credentials ? std::move(credentials) : std::make_shared<KeychainCredentialStore>()) {
+    EmbyApiOptions apiOptions;
+    apiOptions.clock = m_clock;
+    m_embyApi = new EmbyApi(getOrCreateDeviceId(*m_settings), getOrCreateDeviceName(*m_settings), QString(),
+                            apiOptions, this);
+    if (m_database)
+        m_cacheService = std::make_shared<MediaCacheService>(m_database);
+    m_webSocketManager = new WebSocketManager(m_clock, this);
+    m_eventHandler = new WebSocketEventHandler(
+        m_webSocketManager, m_cacheService, RemoteCommandBus::instance(),
+        {[this] {
+             emit librariesInvalidated();
+             emit resumeItemsInvalidated();
+             emit latestItemsInvalidated();
+             emit heroItemsInvalidated();
+         },
+         [this] { emit resumeItemsInvalidated(); }, [this] { emit resumeItemsInvalidated(); },
+         [this] { m_user->invalidate(); }},
+        m_clock, this);
+    m_serverConfigService = std::make_shared<ServerConfigService>(m_settings, m_credentials);
+    m_serverConfigs = makeProvider<ServerConfigNotifier>(m_serverConfigService);
+    m_activeServer = makeProvider<ActiveServerNotifier>(m_serverConfigService);
+    m_addServerMode = makeProvider<AddServerModeNotifier>();
+
+    m_displaySettings = makeProvider<DisplaySettingsNotifier>(m_settings, m_embyApi,
+                                                              [this] { emit latestItemsInvalidated(); });
+    m_displaySettings->load();
+
+    UserNotifier::Deps userDeps;
+    userDeps.settings = m_settings;
+    userDeps.api = m_embyApi;
+    userDeps.credentials = m_credentials;
+    userDeps.sockets = m_webSocketManager;
+    userDeps.afterSignIn = [this] { return m_displaySettings->loadHidePlayedInLatestFromServer(); };
+    m_user = makeProvider<UserNotifier>(std::move(userDeps));
+
+    ServerNotifier::Deps serverDeps;
+    serverDeps.api = m_embyApi;
+    serverDeps.sockets = m_webSocketManager;
+    serverDeps.deviceId = [this] { return m_settings->value(QStringLiteral("device_id")).toString(); };
+    serverDeps.startEventHandler = [this] { m_eventHandler->startListening(); };
+    m_server = makeProvider<ServerNotifier>(std::move(serverDeps));
+    m_connectionManager = makeProvider<ServerConnectionManager>(m_serverConfigService, m_embyApi, m_user);
+    m_loginServices = new AppLoginServices(
+        {m_serverConfigs, m_activeServer, m_server, m_user, m_addServerMode, m_embyApi}, this);
+    // Pages reach the services through ServerListAccess::current(); a test that
+    // installed stand-ins first keeps them.
+    if (!ServerListAccess::current())
+        ServerListAccess::setCurrent(m_loginServices);
+    connect(m_activeServer, &ActiveServerNotifier::activeServerChanged, this, &AppScope::loadServersGuarded);
+
+    // The stored list and the saved sign-in; both finish at once when the
+    // stores answer synchronously, so the first frame already knows.
+    loadServersGuarded();
+    m_user->build();
     m_locale = makeProvider<LocaleNotifier>(m_settings);
     m_layoutMode = makeProvider<LayoutModeNotifier>();
     m_translations = new Translations(this);
@@ -48,7 +131,19 @@ AppScope::AppScope(std::shared_ptr<QSettings> settings, std::shared_ptr<AppDatab
     AppTheme::instance()->setTvMode(m_tv);
 }
 
+void AppScope::loadServersGuarded() {
+    [](QPointer<ServerConfigNotifier> servers) -> QCoro::Task<> {
+        try {
+            co_await servers->load();
+        } catch (const std::exception &e) {
+            AppLogger::general().error(QString::fromUtf8("Uncaught error in zone"), QString::fromUtf8(e.what()));
+        }
+    }(m_serverConfigs);
+}
+
 AppScope::~AppScope() {
+    if (ServerListAccess::current() == m_loginServices)
+        ServerListAccess::setCurrent(nullptr);
     if (currentScope() == this)
         currentScope().clear();
 }

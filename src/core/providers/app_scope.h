@@ -16,8 +16,21 @@ class QJSEngine;
 
 namespace noxa {
 
+class ActiveServerNotifier;
+class AddServerModeNotifier;
 class AppDatabase;
+class AppLoginServices;
 class Clock;
+class DisplaySettingsNotifier;
+class CredentialStore;
+class EmbyApi;
+class MediaCacheService;
+class ServerConfigNotifier;
+class ServerConfigService;
+class ServerConnectionManager;
+class ServerNotifier;
+class WebSocketEventHandler;
+class WebSocketManager;
 class LayoutModeNotifier;
 class LocaleNotifier;
 class ShortcutSettings;
@@ -33,17 +46,23 @@ class AppScope : public QObject {
     Q_MOC_INCLUDE("core/providers/layout_mode_provider.h")
     Q_MOC_INCLUDE("core/providers/locale_provider.h")
     Q_MOC_INCLUDE("modules/server/providers/user_provider.h")
+    Q_MOC_INCLUDE("core/providers/add_server_mode_provider.h")
+    Q_MOC_INCLUDE("core/settings/display_settings.h")
     QML_NAMED_ELEMENT(AppScope)
     QML_SINGLETON
     Q_PROPERTY(noxa::UserNotifier *user READ user CONSTANT)
     Q_PROPERTY(noxa::LocaleNotifier *locale READ locale CONSTANT)
     Q_PROPERTY(noxa::LayoutModeNotifier *layoutMode READ layoutMode CONSTANT)
+    Q_PROPERTY(noxa::AddServerModeNotifier *addServerMode READ addServerMode CONSTANT)
+    Q_PROPERTY(noxa::DisplaySettingsNotifier *displaySettings READ displaySettings CONSTANT)
     Q_PROPERTY(bool tvMode READ tvMode NOTIFY tvModeChanged)
     Q_PROPERTY(bool fullscreen READ fullscreen WRITE setFullscreen NOTIFY fullscreenChanged)
 
 public:
+    // Without a credential store the platform's secure store is used.
     AppScope(std::shared_ptr<QSettings> settings, std::shared_ptr<AppDatabase> database,
-             std::shared_ptr<Clock> clock, QObject *parent = nullptr);
+             std::shared_ptr<Clock> clock, QObject *parent = nullptr,
+             std::shared_ptr<CredentialStore> credentials = nullptr);
     ~AppScope() override;
 
     // The scope QML engines created from now on see as `AppScope`.
@@ -57,6 +76,24 @@ public:
     ShortcutSettings &shortcutSettings() const { return *m_shortcuts; }
 
     UserNotifier *user() const { return m_user; }
+    AddServerModeNotifier *addServerMode() const { return m_addServerMode; }
+    DisplaySettingsNotifier *displaySettings() const { return m_displaySettings; }
+    const std::shared_ptr<CredentialStore> &credentials() const { return m_credentials; }
+    // The one media server client, re-pointed when a server is chosen.
+    EmbyApi *embyApi() const { return m_embyApi; }
+    const std::shared_ptr<MediaCacheService> &cacheService() const { return m_cacheService; }
+    WebSocketManager *webSocketManager() const { return m_webSocketManager; }
+    WebSocketEventHandler *webSocketEventHandler() const { return m_eventHandler; }
+    const std::shared_ptr<ServerConfigService> &serverConfigService() const { return m_serverConfigService; }
+    ServerConfigNotifier *serverConfigs() const { return m_serverConfigs; }
+    ActiveServerNotifier *activeServer() const { return m_activeServer; }
+    ServerNotifier *server() const { return m_server; }
+    ServerConnectionManager *serverConnectionManager() const { return m_connectionManager; }
+    AppLoginServices *loginServices() const { return m_loginServices; }
+
+    // The device identity the client sends: stored values, made once when missing.
+    static QString getOrCreateDeviceId(QSettings &settings);
+    static QString getOrCreateDeviceName(QSettings &settings);
     LocaleNotifier *locale() const { return m_locale; }
     LayoutModeNotifier *layoutMode() const { return m_layoutMode; }
 
@@ -79,6 +116,11 @@ public:
     void attachEngine(QQmlEngine *engine);
 
 signals:
+    // Server events ask the home lists to load again.
+    void librariesInvalidated();
+    void resumeItemsInvalidated();
+    void latestItemsInvalidated();
+    void heroItemsInvalidated();
     void tvModeChanged();
     void fullscreenChanged();
 
@@ -87,11 +129,25 @@ private:
     // logged the same way for all of them.
     template <typename T, typename... Args> T *makeProvider(Args &&...args);
     void applyTheme();
+    void loadServersGuarded();
 
     std::shared_ptr<QSettings> m_settings;
     std::shared_ptr<AppDatabase> m_database;
     std::shared_ptr<Clock> m_clock;
     std::unique_ptr<ShortcutSettings> m_shortcuts;
+    std::shared_ptr<CredentialStore> m_credentials;
+    EmbyApi *m_embyApi = nullptr;
+    std::shared_ptr<MediaCacheService> m_cacheService;
+    WebSocketManager *m_webSocketManager = nullptr;
+    WebSocketEventHandler *m_eventHandler = nullptr;
+    std::shared_ptr<ServerConfigService> m_serverConfigService;
+    ServerConfigNotifier *m_serverConfigs = nullptr;
+    ActiveServerNotifier *m_activeServer = nullptr;
+    ServerNotifier *m_server = nullptr;
+    ServerConnectionManager *m_connectionManager = nullptr;
+    AppLoginServices *m_loginServices = nullptr;
+    AddServerModeNotifier *m_addServerMode = nullptr;
+    DisplaySettingsNotifier *m_displaySettings = nullptr;
     UserNotifier *m_user = nullptr;
     LocaleNotifier *m_locale = nullptr;
     LayoutModeNotifier *m_layoutMode = nullptr;

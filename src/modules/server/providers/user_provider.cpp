@@ -1,15 +1,195 @@
 #include "modules/server/providers/user_provider.h"
 
+#include "core/api/emby_api.h"
+#include "core/logging/app_logger.h"
+#include "core/websocket/web_socket_manager.h"
+#include "modules/server/services/credential_store.h"
+#include "modules/server/services/server_config_service.h"
+
 namespace noxa {
 
+namespace {
+const QString kActive = QStringLiteral("active_server_id");
+
+QString errorText(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+} // namespace
+
+UserNotifier::UserNotifier(QObject *parent) : QObject(parent) {}
+
+UserNotifier::UserNotifier(Deps deps, QObject *parent) : QObject(parent), m_deps(std::move(deps)) {}
+
 void UserNotifier::setLoggedIn(bool loggedIn) {
-    if (loggedIn == m_loggedIn)
-        return;
+    State s;
+    s.loggedIn = loggedIn;
+    s.user = loggedIn ? (m_user ? m_user : std::optional<EmbyUser>(EmbyUser{})) : std::nullopt;
+    publish(s);
+}
+
+void UserNotifier::publish(const State &state) {
     const bool was = m_loggedIn;
-    m_loggedIn = loggedIn;
-    emit isLoggedInChanged();
-    if (was && !loggedIn)
+    m_user = state.user;
+    m_loggedIn = state.loggedIn;
+    m_loading = false;
+    emit stateChanged();
+    if (was != m_loggedIn)
+        emit isLoggedInChanged();
+    if (was && !m_loggedIn)
         emit signedOut();
+}
+
+void UserNotifier::invalidate() { build(); }
+
+QCoro::Task<> UserNotifier::build() {
+    m_loading = true;
+    emit stateChanged();
+    State state;
+    try {
+        state = co_await checkSavedAuth();
+    } catch (const std::exception &e) {
+        AppLogger::storage().error(QString::fromUtf8("UserNotifier.build() 失败"), QString::fromUtf8(e.what()),
+                                   NOXA_HERE);
+    }
+    publish(state);
+}
+
+std::optional<QString> UserNotifier::activeServerUrl(const QString &serverId) const {
+    // Plain JSON objects, so an entry that would not read as a ServerConfig
+    // still gives its address.
+    for (const QString &text : m_deps.settings->value(QStringLiteral("server_configs")).toStringList()) {
+        try {
+            const auto json = nlohmann::ordered_json::parse(text.toStdString());
+            if (json::textForm(json.value("id", nlohmann::ordered_json())) == serverId && json.contains("id"))
+                return json::optText(json, "url");
+        } catch (const std::exception &e) {
+            AppLogger::storage().warning(QStringLiteral("服务器配置解析失败"), QString::fromUtf8(e.what()));
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> UserNotifier::readSavedToken(QString serverId) {
+    std::optional<QString> token = co_await m_deps.credentials->read(serverId);
+    if (token && !token->isEmpty())
+        co_return token;
+    // A token left in the settings by an older version moves to the secure store once.
+    const QString legacyKey = serverAuthKey(serverId, "_access_token");
+    if (!m_deps.settings->contains(legacyKey))
+        co_return token;
+    const QString legacy = m_deps.settings->value(legacyKey).toString();
+    co_await m_deps.credentials->write(serverId, legacy);
+    m_deps.settings->remove(legacyKey);
+    m_deps.settings->sync();
+    co_return legacy;
+}
+
+QCoro::Task<UserNotifier::State> UserNotifier::checkSavedAuth() {
+    State out;
+    if (!m_deps.settings || !m_deps.api || !m_deps.credentials)
+        co_return out;
+    const QString serverId = m_deps.settings->value(kActive).toString();
+    if (!m_deps.settings->contains(kActive))
+        co_return out;
+    try {
+        const std::optional<QString> token = co_await readSavedToken(serverId);
+        const QString userId = m_deps.settings->value(serverAuthKey(serverId, "_user_id")).toString();
+        const QString userName = m_deps.settings->value(serverAuthKey(serverId, "_user_name")).toString();
+        if (!token || token->isEmpty() || userId.isEmpty())
+            co_return out;
+        const std::optional<QString> url = activeServerUrl(serverId);
+        if (!url || url->isEmpty())
+            co_return out;
+        m_deps.api->updateServerUrl(*url);
+        m_deps.api->accessToken = *token;
+        m_deps.api->userId = userId;
+        out.user = EmbyUser{userId, userName};
+        out.loggedIn = true;
+    } catch (const std::exception &e) {
+        AppLogger::storage().warning(QString::fromUtf8("恢复登录状态失败"), QString::fromUtf8(e.what()));
+        out = State{};
+    }
+    co_return out;
+}
+
+QCoro::Task<bool> UserNotifier::login(QString userName, QString password) {
+    const State previous{m_user, m_loggedIn};
+    std::exception_ptr failure;
+    try {
+        const AuthResult result = co_await m_deps.api->authenticate(userName, password);
+        co_await saveAuthInfo(result);
+        publish(State{result.user, true});
+        co_await reconnectWebSocket();
+        if (m_deps.afterSignIn)
+            co_await m_deps.afterSignIn();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        publish(previous);
+        std::rethrow_exception(failure);
+    }
+    co_return true;
+}
+
+QCoro::Task<> UserNotifier::saveAuthInfo(AuthResult result) {
+    if (!m_deps.settings->contains(kActive))
+        co_return;
+    const QString serverId = m_deps.settings->value(kActive).toString();
+    co_await m_deps.credentials->write(serverId, result.accessToken);
+    m_deps.settings->remove(serverAuthKey(serverId, "_access_token"));
+    m_deps.settings->setValue(serverAuthKey(serverId, "_user_id"), result.user.id);
+    m_deps.settings->setValue(serverAuthKey(serverId, "_user_name"), result.user.name);
+    m_deps.settings->sync();
+}
+
+QCoro::Task<> UserNotifier::reconnectWebSocket() {
+    if (!m_deps.sockets)
+        co_return;
+    QString deviceId = m_deps.settings->value(QStringLiteral("device_id")).toString();
+    if (deviceId.isEmpty())
+        deviceId = m_deps.api->deviceId;
+    co_await m_deps.sockets->connect(m_deps.api->accessToken.value_or(QString()), deviceId, m_deps.api->baseUrl,
+                                     m_deps.api->baseUrl);
+}
+
+QCoro::Task<> UserNotifier::logout() {
+    if (m_deps.api) {
+        try {
+            co_await m_deps.api->logout();
+        } catch (...) {
+            // The local sign-in ends whatever the server says.
+            m_deps.api->accessToken.reset();
+            m_deps.api->userId.reset();
+        }
+    }
+    if (m_deps.sockets)
+        co_await m_deps.sockets->disconnect();
+    try {
+        co_await clearAuthInfo();
+    } catch (...) {
+        AppLogger::storage().error(QStringLiteral("清除登录信息失败"), errorText(std::current_exception()));
+    }
+    publish(State{});
+}
+
+QCoro::Task<> UserNotifier::clearAuthInfo() {
+    if (!m_deps.settings || !m_deps.settings->contains(kActive))
+        co_return;
+    const QString serverId = m_deps.settings->value(kActive).toString();
+    m_deps.settings->remove(serverAuthKey(serverId, "_access_token"));
+    m_deps.settings->remove(serverAuthKey(serverId, "_user_id"));
+    m_deps.settings->remove(serverAuthKey(serverId, "_user_name"));
+    m_deps.settings->sync();
+    if (m_deps.credentials)
+        co_await m_deps.credentials->remove(serverId);
 }
 
 } // namespace noxa

@@ -1,33 +1,89 @@
 #pragma once
 
+#include "core/api/models/account_models.h"
+
+#include <QCoroTask>
 #include <QObject>
+#include <QSettings>
 #include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
 
 namespace noxa {
 
-// The sign-in state the root application switches on: the login page until
-// `isLoggedIn`, then the home page; a change from signed in to signed out
-// returns the navigator to its first page.
+class CredentialStore;
+class EmbyApi;
+class WebSocketManager;
+
+// Who is signed in. The root shows the login page until `isLoggedIn`, then the
+// home page; going from signed in to signed out returns to the first page.
+// A sign-in is saved per active server: the token in the credential store, the
+// user id and name in the settings, so it survives a restart.
 class UserNotifier : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by AppScope")
     Q_PROPERTY(bool isLoggedIn READ isLoggedIn NOTIFY isLoggedInChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
+    Q_PROPERTY(QString userId READ userId NOTIFY stateChanged)
+    Q_PROPERTY(QString userName READ userName NOTIFY stateChanged)
 
 public:
-    using QObject::QObject;
+    struct Deps {
+        std::shared_ptr<QSettings> settings;
+        EmbyApi *api = nullptr;
+        std::shared_ptr<CredentialStore> credentials;
+        WebSocketManager *sockets = nullptr;
+        // Runs after a successful sign-in (loads the server's display choice).
+        std::function<QCoro::Task<>()> afterSignIn;
+    };
+
+    explicit UserNotifier(QObject *parent = nullptr);
+    UserNotifier(Deps deps, QObject *parent = nullptr);
 
     bool isLoggedIn() const { return m_loggedIn; }
-    // Publishes a new sign-in flag (the real sign-in flow and tests use it).
+    bool isLoading() const { return m_loading; }
+    QString userId() const { return m_user ? m_user->id : QString(); }
+    QString userName() const { return m_user ? m_user->name : QString(); }
+    const std::optional<EmbyUser> &user() const { return m_user; }
+
+    // Restores the sign-in saved for the active server; never fails.
+    QCoro::Task<> build();
+    // Builds the state again from the saved sign-in (server events do this).
+    Q_INVOKABLE void invalidate();
+    // Throws the client's error; the state is then as it was before.
+    QCoro::Task<bool> login(QString userName, QString password);
+    // Never fails on an unreachable server.
+    QCoro::Task<> logout();
+
+    // Publishes a sign-in flag directly (tests of the root use it).
     void setLoggedIn(bool loggedIn);
 
 signals:
     void isLoggedInChanged();
+    void stateChanged();
     // Emitted after isLoggedInChanged when the user went from signed in to out.
     void signedOut();
 
 private:
+    struct State {
+        std::optional<EmbyUser> user;
+        bool loggedIn = false;
+    };
+    void publish(const State &state);
+    QCoro::Task<State> checkSavedAuth();
+    QCoro::Task<std::optional<QString>> readSavedToken(QString serverId);
+    std::optional<QString> activeServerUrl(const QString &serverId) const;
+    QCoro::Task<> saveAuthInfo(AuthResult result);
+    QCoro::Task<> clearAuthInfo();
+    QCoro::Task<> reconnectWebSocket();
+
+    Deps m_deps;
+    std::optional<EmbyUser> m_user;
     bool m_loggedIn = false;
+    bool m_loading = false;
 };
 
 } // namespace noxa

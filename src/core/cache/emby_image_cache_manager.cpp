@@ -1,0 +1,239 @@
+#include "core/cache/emby_image_cache_manager.h"
+
+#include "core/logging/app_logger.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkRequest>
+#include <QStandardPaths>
+#include <QUrlQuery>
+
+#include <algorithm>
+
+namespace noxa {
+
+namespace {
+
+std::mutex g_mutex;  // QML loads images on threads of its own
+std::unique_ptr<EmbyImageCacheManager> g_instance;
+bool g_initFailed = false;
+QString g_rootForTesting;
+
+constexpr qint64 kMaxCacheBytes = 2LL * 1024 * 1024 * 1024;
+
+} // namespace
+
+QUrl artworkCacheKey(const QUrl &url) {
+    if (!url.hasQuery())
+        return url;
+    QUrlQuery query(url);
+    bool changed = false;
+    auto items = query.queryItems(QUrl::FullyEncoded);
+    for (auto &item : items) {
+        if (item.first == QLatin1String("api_key")) {
+            item.second.clear();
+            changed = true;
+        }
+    }
+    if (!changed)
+        return url;
+    QUrlQuery stripped;
+    stripped.setQueryItems(items);
+    QUrl key = url;
+    key.setQuery(stripped.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    return key;
+}
+
+// ---- ArtworkDiskCache ----
+
+ArtworkDiskCache::ArtworkDiskCache(const QString &directory, int maxObjects, qint64 stalePeriodMs, QObject *parent)
+    : QNetworkDiskCache(parent), m_maxObjects(maxObjects), m_stalePeriodMs(stalePeriodMs) {
+    setCacheDirectory(directory);
+    setMaximumCacheSize(kMaxCacheBytes);
+}
+
+QNetworkCacheMetaData ArtworkDiskCache::metaData(const QUrl &url) {
+    return QNetworkDiskCache::metaData(artworkCacheKey(url));
+}
+
+void ArtworkDiskCache::updateMetaData(const QNetworkCacheMetaData &metaData) {
+    QNetworkCacheMetaData copy = metaData;
+    copy.setUrl(artworkCacheKey(metaData.url()));
+    QNetworkDiskCache::updateMetaData(copy);
+}
+
+QIODevice *ArtworkDiskCache::data(const QUrl &url) {
+    return QNetworkDiskCache::data(artworkCacheKey(url));
+}
+
+bool ArtworkDiskCache::remove(const QUrl &url) { return QNetworkDiskCache::remove(artworkCacheKey(url)); }
+
+QIODevice *ArtworkDiskCache::prepare(const QNetworkCacheMetaData &metaData) {
+    QNetworkCacheMetaData copy = metaData;
+    copy.setUrl(artworkCacheKey(metaData.url()));
+    // Artwork is kept by use, not by the server's freshness headers: an entry
+    // stays fresh until the stale period or the object limit removes it.
+    copy.setSaveToDisk(true);
+    copy.setExpirationDate(QDateTime::currentDateTimeUtc().addYears(10));
+    return QNetworkDiskCache::prepare(copy);
+}
+
+void ArtworkDiskCache::insert(QIODevice *device) {
+    QNetworkDiskCache::insert(device);
+    // Counting files costs a directory walk; do it every few inserts.
+    if (++m_insertsSinceCleanUp >= std::max(1, std::min(25, m_maxObjects / 10))) {
+        m_insertsSinceCleanUp = 0;
+        cleanUp();
+    }
+}
+
+void ArtworkDiskCache::cleanUp() { expire(); }
+
+qint64 ArtworkDiskCache::expire() {
+    struct Entry {
+        QString path;
+        qint64 lastUsed;
+        qint64 size;
+    };
+    QList<Entry> entries;
+    QDirIterator it(cacheDirectory(), {QStringLiteral("*.d")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        // Reading a file moves its access time (at least daily under relatime),
+        // which is precise enough for a stale period of days.
+        const qint64 used = std::max(info.lastRead().toMSecsSinceEpoch(), info.lastModified().toMSecsSinceEpoch());
+        entries.append({info.filePath(), used, info.size()});
+    }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.lastUsed > b.lastUsed; });
+    qint64 kept = 0;
+    int count = 0;
+    for (const Entry &e : entries) {
+        const bool stale = now - e.lastUsed > m_stalePeriodMs;
+        if (stale || count >= m_maxObjects || kept + e.size > maximumCacheSize()) {
+            QFile::remove(e.path);
+            continue;
+        }
+        ++count;
+        kept += e.size;
+    }
+    return kept;
+}
+
+// ---- ArtworkNetworkAccessManager ----
+
+ArtworkNetworkAccessManager::ArtworkNetworkAccessManager(QObject *parent) : QNetworkAccessManager(parent) {}
+
+QNetworkReply *ArtworkNetworkAccessManager::createRequest(Operation op, const QNetworkRequest &request,
+                                                          QIODevice *outgoingData) {
+    if (op != GetOperation)
+        return QNetworkAccessManager::createRequest(op, request, outgoingData);
+    QNetworkRequest r(request);
+    r.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+    return QNetworkAccessManager::createRequest(op, r, outgoingData);
+}
+
+// ---- EmbyImageCacheManager ----
+
+QString EmbyImageCacheManager::cacheDirectory() {
+    QString root;
+    {
+        std::lock_guard lock(g_mutex);
+        root = g_rootForTesting;
+    }
+    if (root.isEmpty())
+        root = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return QDir(root).filePath(QLatin1String(cacheKey));
+}
+
+void EmbyImageCacheManager::setCacheRootForTesting(const QString &root) {
+    std::lock_guard lock(g_mutex);
+    g_rootForTesting = root;
+    g_instance.reset();
+    g_initFailed = false;
+}
+
+EmbyImageCacheManager::EmbyImageCacheManager(QString directory) : m_directory(std::move(directory)) {}
+
+std::unique_ptr<EmbyImageCacheManager> EmbyImageCacheManager::createCacheManager() {
+    AppLogger::emby().info(QStringLiteral("初始化图片缓存管理器"));
+    const QString dir = cacheDirectory();
+    if (!QDir().mkpath(dir) ||
+        !QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        throw std::runtime_error("cannot create the artwork cache folder " + dir.toStdString());
+    auto manager = std::unique_ptr<EmbyImageCacheManager>(new EmbyImageCacheManager(dir));
+    ArtworkDiskCache(dir, maxNrOfCacheObjects, stalePeriodMs).cleanUp();
+    return manager;
+}
+
+EmbyImageCacheManager &EmbyImageCacheManager::instance() {
+    // Folder creation may call back into cacheDirectory(), which takes the lock itself.
+    {
+        std::lock_guard lock(g_mutex);
+        if (g_instance)
+            return *g_instance;
+        if (g_initFailed)
+            throw std::runtime_error("the artwork cache could not be created");
+    }
+    try {
+        auto created = createCacheManager();
+        std::lock_guard lock(g_mutex);
+        if (!g_instance)
+            g_instance = std::move(created);
+        return *g_instance;
+    } catch (const std::exception &e) {
+        AppLogger::emby().error(QStringLiteral("图片缓存管理器初始化失败"), QString::fromUtf8(e.what()), NOXA_HERE);
+        std::lock_guard lock(g_mutex);
+        g_initFailed = true;
+        throw;
+    }
+}
+
+std::unique_ptr<QNetworkAccessManager> EmbyImageCacheManager::createNetworkAccessManager() const {
+    auto nam = std::make_unique<ArtworkNetworkAccessManager>();
+    nam->setCache(new ArtworkDiskCache(m_directory, maxNrOfCacheObjects, stalePeriodMs));
+    return nam;
+}
+
+QCoro::Task<qint64> EmbyImageCacheManager::getCacheSizeBytes() {
+    qint64 total = 0;
+    const QString dir = cacheDirectory();
+    if (QFileInfo::exists(dir)) {
+        QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            total += it.fileInfo().size();
+        }
+    }
+    co_return total;
+}
+
+QCoro::Task<> EmbyImageCacheManager::clearCache() {
+    AppLogger::emby().info(QString::fromUtf8("清空图片缓存"));
+    const QString dir = cacheDirectory();
+    if (QFileInfo::exists(dir) && !QDir(dir).removeRecursively())
+        AppLogger::emby().error(QString::fromUtf8("清空图片缓存失败"), dir);
+    {
+        std::lock_guard lock(g_mutex);
+        g_instance.reset();
+        g_initFailed = false;
+    }
+    co_return;
+}
+
+QNetworkAccessManager *EmbyImageNetworkAccessManagerFactory::create(QObject *parent) {
+    try {
+        auto nam = EmbyImageCacheManager::instance().createNetworkAccessManager();
+        nam->setParent(parent);
+        return nam.release();
+    } catch (const std::exception &) {
+        // Images still load, only without the disk cache.
+        return new QNetworkAccessManager(parent);
+    }
+}
+
+} // namespace noxa

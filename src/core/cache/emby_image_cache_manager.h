@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QQmlNetworkAccessManagerFactory>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+#include <mutex>
+
+namespace noxa {
+
+// Removes the value of every "api_key" query key: the cache's entry key and
+// its stored metadata never hold an access token.
+QUrl artworkCacheKey(const QUrl &url);
+
+// The disk cache behind every network image: entries keyed without tokens,
+// files unused for the stale period removed, and at most `maxObjects` files
+// kept (the least recently used go first).
+class ArtworkDiskCache : public QNetworkDiskCache {
+    Q_OBJECT
+public:
+    ArtworkDiskCache(const QString &directory, int maxObjects, qint64 stalePeriodMs, QObject *parent = nullptr);
+
+    QNetworkCacheMetaData metaData(const QUrl &url) override;
+    void updateMetaData(const QNetworkCacheMetaData &metaData) override;
+    QIODevice *data(const QUrl &url) override;
+    bool remove(const QUrl &url) override;
+    QIODevice *prepare(const QNetworkCacheMetaData &metaData) override;
+    void insert(QIODevice *device) override;
+
+    // Applies the stale period and the object limit now.
+    void cleanUp();
+
+protected:
+    qint64 expire() override;
+
+private:
+    int m_maxObjects;
+    qint64 m_stalePeriodMs;
+    int m_insertsSinceCleanUp = 0;
+};
+
+// The network access of QML images: GET answers come from the artwork cache
+// when it has them, and the full address (token included) is what is fetched.
+class ArtworkNetworkAccessManager : public QNetworkAccessManager {
+    Q_OBJECT
+public:
+    explicit ArtworkNetworkAccessManager(QObject *parent = nullptr);
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *outgoingData) override;
+};
+
+// Settings of the one artwork cache and the operations of the about page.
+class EmbyImageCacheManager {
+public:
+    static constexpr auto cacheKey = "emby_image_cache";
+    static constexpr qint64 stalePeriodMs = 7LL * 24 * 3600 * 1000;
+    static constexpr int maxNrOfCacheObjects = 500;
+
+    // "emby_image_cache" inside the user's own cache folder.
+    static QString cacheDirectory();
+    // Tests point the cache at a temporary folder (empty restores the default).
+    static void setCacheRootForTesting(const QString &root);
+
+    // The manager, created on first use (folder made owner-only, stale files
+    // removed). Throws when creating it failed; no new attempt follows until
+    // clearCache().
+    static EmbyImageCacheManager &instance();
+
+    // A network access manager over the cache, for one QML engine or a test.
+    std::unique_ptr<QNetworkAccessManager> createNetworkAccessManager() const;
+    const QString &directory() const { return m_directory; }
+
+    static QCoro::Task<qint64> getCacheSizeBytes();
+    static QCoro::Task<> clearCache();
+
+private:
+    explicit EmbyImageCacheManager(QString directory);
+    static std::unique_ptr<EmbyImageCacheManager> createCacheManager();
+
+    QString m_directory;
+};
+
+// Installed on the QML engine so every Image with a server address uses the cache.
+class EmbyImageNetworkAccessManagerFactory : public QQmlNetworkAccessManagerFactory {
+public:
+    QNetworkAccessManager *create(QObject *parent) override;
+};
+
+} // namespace noxa

@@ -1,0 +1,235 @@
+#include "core/websocket/web_socket_event_handler.h"
+
+#include "core/api/models/json_read.h"
+#include "core/cache/media_cache_service.h"
+#include "core/logging/app_logger.h"
+#include "core/websocket/remote_command_bus.h"
+
+namespace noxa {
+
+namespace {
+
+ModuleLogger &log() { return AppLogger::emby(); }
+
+using Json = nlohmann::ordered_json;
+
+constexpr SessionMessageType kHandled[] = {
+    SessionMessageType::libraryChanged,     SessionMessageType::userDataChanged,
+    SessionMessageType::play,               SessionMessageType::playstate,
+    SessionMessageType::playbackStopped,    SessionMessageType::generalCommand,
+    SessionMessageType::serverRestarting,   SessionMessageType::serverShuttingDown,
+    SessionMessageType::restartRequired,    SessionMessageType::userUpdated,
+    SessionMessageType::userDeleted,        SessionMessageType::notificationAdded,
+};
+
+void call(const std::function<void()> &f) {
+    if (f)
+        f();
+}
+
+// Cache calls are started and not awaited; a failure is logged, never thrown.
+void detach(QCoro::Task<> task) {
+    [](QCoro::Task<> t) -> QCoro::Task<> {
+        try {
+            co_await t;
+        } catch (const std::exception &e) {
+            AppLogger::general().error(QString::fromUtf8("Uncaught error in zone"), QString::fromUtf8(e.what()));
+        }
+    }(std::move(task));
+}
+
+} // namespace
+
+WebSocketEventHandler::WebSocketEventHandler(WebSocketManager *manager, std::shared_ptr<MediaCacheService> cache,
+                                             RemoteCommandBus &bus, Callbacks callbacks,
+                                             std::shared_ptr<Clock> clock, QObject *parent)
+    : QObject(parent), m_manager(manager), m_cache(std::move(cache)), m_bus(bus), m_callbacks(std::move(callbacks)),
+      m_clock(std::move(clock)) {
+    m_refreshTimer.setSingleShot(true);
+    connect(&m_refreshTimer, &QTimer::timeout, this, [this] {
+        log().info(QStringLiteral("触发媒体库 Provider 刷新"));
+        call(m_callbacks.onLibraryChanged);
+    });
+}
+
+WebSocketEventHandler::~WebSocketEventHandler() { stopListening(); }
+
+QStringList WebSocketEventHandler::parseIdList(const Json *value) {
+    QStringList ids;
+    if (value && value->is_array())
+        for (const Json &v : *value)
+            ids << json::textForm(v);
+    return ids;
+}
+
+void WebSocketEventHandler::startListening() {
+    log().info(QStringLiteral("开始监听 WebSocket 事件"));
+    disconnect(m_stateSubscription);
+    m_stateSubscription = connect(m_manager, &WebSocketManager::connectionStateChanged, this,
+                                  [this](WebSocketManager::ConnectionState state) {
+                                      if (state == WebSocketManager::ConnectionState::connected)
+                                          subscribeToEvents();
+                                  });
+    if (m_manager->currentState() == WebSocketManager::ConnectionState::connected)
+        subscribeToEvents();
+}
+
+void WebSocketEventHandler::cancelMessageSubscriptions() {
+    for (const auto &c : std::as_const(m_messageSubscriptions))
+        disconnect(c);
+    m_messageSubscriptions.clear();
+}
+
+void WebSocketEventHandler::subscribeToEvents() {
+    cancelMessageSubscriptions();
+    for (SessionMessageType type : kHandled)
+        m_messageSubscriptions << connect(m_manager->onMessageType(type), &MessageStream::message, this,
+                                          &WebSocketEventHandler::handle);
+    log().info(QStringLiteral("已订阅所有 WebSocket 事件"));
+}
+
+void WebSocketEventHandler::stopListening() {
+    log().info(QStringLiteral("停止监听 WebSocket 事件"));
+    cancelMessageSubscriptions();
+    disconnect(m_stateSubscription);
+    m_stateSubscription = {};
+    m_refreshTimer.stop();
+}
+
+void WebSocketEventHandler::handle(const EmbyWebSocketMessage &message) {
+    // A body of the wrong shape fails this one message only.
+    try {
+        const Json *body = message.data ? &*message.data : nullptr;
+        switch (message.type) {
+        case SessionMessageType::libraryChanged:
+            if (body)
+                onLibraryChanged(*body);
+            break;
+        case SessionMessageType::userDataChanged:
+            if (body)
+                onUserDataChanged(*body);
+            break;
+        case SessionMessageType::play:
+            if (body)
+                onPlay(*body);
+            break;
+        case SessionMessageType::playstate:
+            if (body)
+                onPlaystate(*body);
+            break;
+        case SessionMessageType::playbackStopped:
+            log().debug(QStringLiteral("收到 PlaybackStopped 事件"));
+            call(m_callbacks.onPlaybackStopped);
+            break;
+        case SessionMessageType::generalCommand:
+            if (body)
+                onGeneralCommand(*body);
+            break;
+        case SessionMessageType::serverRestarting:
+            log().warning(QStringLiteral("服务器正在重启"));
+            m_bus.emitServerStatus({ServerStatusType::restarting});
+            break;
+        case SessionMessageType::serverShuttingDown:
+            log().warning(QStringLiteral("服务器正在关闭"));
+            m_bus.emitServerStatus({ServerStatusType::shuttingDown});
+            break;
+        case SessionMessageType::restartRequired:
+            log().info(QStringLiteral("服务器需要重启"));
+            m_bus.emitServerStatus({ServerStatusType::restartRequired});
+            break;
+        case SessionMessageType::userUpdated:
+            log().info(QStringLiteral("用户信息已更新"));
+            call(m_callbacks.onUserUpdated);
+            break;
+        case SessionMessageType::userDeleted:
+            log().warning(QStringLiteral("用户已被删除"));
+            break;
+        case SessionMessageType::notificationAdded:
+            log().debug(QStringLiteral("收到新通知"));
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception &e) {
+        AppLogger::general().error(QStringLiteral("Uncaught error in zone"), QString::fromUtf8(e.what()));
+    }
+}
+
+void WebSocketEventHandler::onLibraryChanged(const Json &body) {
+    log().debug(QStringLiteral("收到 LibraryChanged 事件"));
+    const QStringList added = parseIdList(json::member(body, "ItemsAdded"));
+    const QStringList updated = parseIdList(json::member(body, "ItemsUpdated"));
+    const QStringList removed = parseIdList(json::member(body, "ItemsRemoved"));
+    const QStringList folders = parseIdList(json::member(body, "Folders"));
+    log().info(QStringLiteral("媒体库变更: +%1 ~%2 -%3").arg(added.size()).arg(updated.size()).arg(removed.size()));
+    if (m_cache) {
+        for (const QString &id : removed)
+            detach(m_cache->invalidateMediaItem(id));
+        for (const QString &id : updated)
+            detach(m_cache->invalidateMediaItem(id));
+        for (const QString &id : folders)
+            detach(m_cache->invalidateLibraryCache(id));
+    }
+    triggerGlobalRefresh();
+}
+
+void WebSocketEventHandler::onUserDataChanged(const Json &body) {
+    log().debug(QStringLiteral("收到 UserDataChanged 事件"));
+    const std::optional<QString> itemId = json::optText(body, "ItemId");
+    const Json *userData = json::present(body, "UserData");
+    if (userData && !userData->is_object())
+        throw JsonTypeError("UserData is not an object");
+    if (!itemId || !userData)
+        return;
+    log().info(QStringLiteral("用户数据变更: ") + *itemId);
+    if (m_cache)
+        detach(m_cache->updateUserData(*itemId, *userData));
+    log().debug(QStringLiteral("触发项目 Provider 刷新: ") + *itemId);
+    call(m_callbacks.onItemChanged);
+}
+
+void WebSocketEventHandler::onPlay(const Json &body) {
+    log().info(QStringLiteral("收到远程播放命令"));
+    const Json *ids = json::member(body, "ItemIds");
+    if (!ids || !ids->is_array())
+        return;
+    RemotePlayCommand c;
+    c.itemIds = parseIdList(ids);
+    c.playCommand = json::optText(body, "PlayCommand");
+    c.startPositionTicks = json::optInt(body, "StartPositionTicks");
+    c.mediaSourceId = json::optText(body, "MediaSourceId");
+    c.audioStreamIndex = json::optInt(body, "AudioStreamIndex");
+    c.subtitleStreamIndex = json::optInt(body, "SubtitleStreamIndex");
+    c.startIndex = json::optInt(body, "StartIndex");
+    m_bus.emitPlayCommand(c);
+}
+
+void WebSocketEventHandler::onPlaystate(const Json &body) {
+    const std::optional<QString> command = json::optText(body, "Command");
+    if (!command)
+        return;
+    log().info(QStringLiteral("收到远程播放状态命令: ") + *command);
+    m_bus.emitPlaystateCommand({*command, json::optInt(body, "SeekPositionTicks")});
+}
+
+void WebSocketEventHandler::onGeneralCommand(const Json &body) {
+    const std::optional<QString> name = json::optText(body, "Name");
+    if (!name)
+        return;
+    log().info(QStringLiteral("收到通用命令: ") + *name);
+    QMap<QString, QString> arguments;
+    if (const Json *args = json::member(body, "Arguments"); args && args->is_object())
+        for (auto it = args->begin(); it != args->end(); ++it)
+            arguments.insert(QString::fromStdString(it.key()), json::textForm(it.value()));
+    if (*name == QLatin1String("DisplayMessage"))
+        m_bus.emitDisplayMessage({arguments.value(QStringLiteral("Header")), arguments.value(QStringLiteral("Text"))});
+    else
+        m_bus.emitGeneralCommand({*name, arguments});
+}
+
+void WebSocketEventHandler::triggerGlobalRefresh() {
+    m_refreshTimer.stop();
+    m_refreshTimer.start(m_clock->scaled(std::chrono::milliseconds(refreshDebounceMs)));
+}
+
+} // namespace noxa

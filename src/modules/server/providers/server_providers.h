@@ -1,0 +1,123 @@
+#pragma once
+
+#include "modules/server/models/server_config.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace noxa {
+
+class EmbyApi;
+class ServerConfigService;
+class UserNotifier;
+class WebSocketManager;
+
+// The stored server list as pages see it: empty at first, then the stored list.
+class ServerConfigNotifier : public QObject {
+    Q_OBJECT
+public:
+    ServerConfigNotifier(std::shared_ptr<ServerConfigService> service, QObject *parent = nullptr);
+
+    const QList<ServerConfig> &servers() const { return m_servers; }
+    QCoro::Task<> load();
+    QCoro::Task<ServerConfig> addServer(ServerConfig config);
+    QCoro::Task<ServerConfig> updateServer(ServerConfig config);
+    QCoro::Task<> deleteServer(QString id);
+
+signals:
+    void serversChanged();
+
+private:
+    std::shared_ptr<ServerConfigService> m_service;
+    QList<ServerConfig> m_servers;
+};
+
+// The active server entry, or none.
+class ActiveServerNotifier : public QObject {
+    Q_OBJECT
+public:
+    ActiveServerNotifier(std::shared_ptr<ServerConfigService> service, QObject *parent = nullptr);
+
+    const std::optional<ServerConfig> &activeServer() const { return m_active; }
+    QCoro::Task<> setActiveServer(QString id);
+    QCoro::Task<> clearActiveServer();
+    // Looks the active entry up again.
+    void refresh();
+
+signals:
+    void activeServerChanged();
+
+private:
+    std::shared_ptr<ServerConfigService> m_service;
+    std::optional<ServerConfig> m_active;
+};
+
+// The outcome of the last probe of a typed address.
+struct ServerState {
+    QString serverUrl;
+    std::optional<QString> serverName;
+    std::optional<QString> serverVersion;
+    bool isConnected = false;
+    bool operator==(const ServerState &) const = default;
+};
+
+// Probes a typed address for the sign-in page and, when a user is signed in,
+// opens the event socket to it.
+class ServerNotifier : public QObject {
+    Q_OBJECT
+public:
+    struct Deps {
+        EmbyApi *api = nullptr;
+        WebSocketManager *sockets = nullptr;
+        std::function<QString()> deviceId;
+        // Starts the server-event handler once the socket is up.
+        std::function<void()> startEventHandler;
+    };
+    ServerNotifier(Deps deps, QObject *parent = nullptr);
+
+    const ServerState &state() const { return m_state; }
+    // True when the server answered; never throws.
+    QCoro::Task<bool> connectToServer(QString url);
+
+signals:
+    void stateChanged();
+
+private:
+    QCoro::Task<> connectWebSocket(QString local, QString manual, QString remote);
+
+    Deps m_deps;
+    ServerState m_state;
+};
+
+// Connects to a stored server and switches between stored servers.
+class ServerConnectionManager : public QObject {
+    Q_OBJECT
+public:
+    ServerConnectionManager(std::shared_ptr<ServerConfigService> service, EmbyApi *api, UserNotifier *user,
+                            QObject *parent = nullptr);
+
+    // True when the server answered; throws ServerConfigError("服务器不存在")
+    // for an id that is not stored.
+    QCoro::Task<bool> connectToServer(QString id);
+    // On success the user is signed out of the server switched away from.
+    QCoro::Task<bool> switchServer(QString id);
+
+private:
+    // Probes the stored entry with a client that holds no token and stores what
+    // the server says; answers the probed address, or none when it failed.
+    QCoro::Task<std::optional<QString>> probeStored(QString id);
+    void updateGlobalApi(const QString &baseUrl);
+
+    std::shared_ptr<ServerConfigService> m_service;
+    EmbyApi *m_api;
+    UserNotifier *m_user;
+};
+
+} // namespace noxa

@@ -1,0 +1,43 @@
+#include "core/cache/app_database.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "core/utils/wait_for.h"
+
+#include <gtest/gtest.h>
+
+using namespace noxa;
+
+TEST(AppDatabaseBasicsTest, ProbesAndBindsOnItsOwnThread) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("nested/noxa_cache.sqlite");
+    AppDatabase db(path);
+    EXPECT_EQ(noxa::waitFor(db.scalar("SELECT 1")).toInt(), 1);
+    EXPECT_TRUE(QFileInfo::exists(path));
+    // Outside text is bound, never spliced into the statement.
+    EXPECT_EQ(noxa::waitFor(db.scalar("SELECT ?", {QStringLiteral("x'); DROP TABLE t; --")})).toString(),
+              "x'); DROP TABLE t; --");
+    EXPECT_FALSE(noxa::waitFor(db.scalar("SELECT 1 WHERE 0")).isValid());
+
+    const auto thread = noxa::waitFor(db.run<quintptr>([](QSqlDatabase &) { return quintptr(QThread::currentThread()); }));
+    EXPECT_NE(thread, quintptr(QThread::currentThread()));
+    EXPECT_EQ(noxa::waitFor(db.run<quintptr>([](QSqlDatabase &) { return quintptr(QThread::currentThread()); })),
+              thread) << "one connection, one thread";
+}
+
+TEST(AppDatabaseBasicsTest, BadStatementsAndUnopenableFilesFailToTheCaller) {
+    QTemporaryDir dir;
+    AppDatabase db(dir.filePath("noxa_cache.sqlite"));
+    EXPECT_THROW(noxa::waitFor(db.scalar("SELEC nonsense")), DatabaseError);
+    EXPECT_EQ(noxa::waitFor(db.scalar("SELECT 2")).toInt(), 2) << "the connection survives a failure";
+
+    AppDatabase blocked(dir.path()); // a folder is not a database file
+    EXPECT_THROW(noxa::waitFor(blocked.scalar("SELECT 1")), DatabaseError);
+}
+
+TEST(AppDatabaseBasicsTest, DefaultPathIsInTheApplicationDataFolder) {
+    EXPECT_EQ(AppDatabase::defaultPath(),
+              QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/noxa_cache.sqlite");
+}

@@ -1,0 +1,71 @@
+#include "core/api/emby_api.h"
+#include "core/settings/display_settings.h"
+
+#include "support/coro_wait.h"
+#include "support/emby_fixtures.h"
+#include "support/fake_emby_server.h"
+#include "support/log_capture.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace noxa;
+using noxa::test::waitForTask;
+
+namespace {
+struct DisplayFixture {
+    QTemporaryDir dir;
+    std::shared_ptr<QSettings> settings =
+        std::make_shared<QSettings>(dir.filePath("s.ini"), QSettings::IniFormat);
+    test::FakeEmbyServer server;
+    EmbyApi api{"dev", "Test", server.baseUrl()};
+    int invalidations = 0;
+    DisplaySettingsNotifier notifier{settings, &api, [this] { ++invalidations; }};
+};
+} // namespace
+
+TEST(DisplaySettingsTest, LoadsStoredDefaultsAndSettersBeforeLoadUseRecordDefaults) {
+    DisplayFixture f;
+    f.notifier.setEnableBackdrops(false);
+    EXPECT_EQ(f.notifier.value(), (DisplaySettingsState{false, true, false, false, "latest", false}));
+    f.settings->remove("enable_backdrops");
+    f.notifier.load();
+    EXPECT_EQ(*f.notifier.state(), (DisplaySettingsState{false, true, true, true, "latest", false}));
+
+    DisplaySettingsStore &store = f.notifier.store();
+    EXPECT_EQ(store.getLayoutMode(), QStringLiteral("auto"));
+    EXPECT_EQ(store.getLibrarySortBy("abc"), QStringLiteral("SortName"));
+    store.setLibrarySortOrder("abc", "Descending");
+    EXPECT_EQ(f.settings->value("library_sort_order_abc").toString(), QStringLiteral("Descending"));
+}
+
+TEST(DisplaySettingsTest, HidePlayedFollowsTheServer) {
+    DisplayFixture f;
+    f.server.installFixtures();
+    f.notifier.load();
+    test::LogCapture logs;
+
+    // Signed out: stored locally, the sync logs its failure.
+    waitForTask(f.notifier.setHidePlayedInLatest(true));
+    EXPECT_TRUE(f.notifier.hidePlayedInLatest());
+    EXPECT_EQ(logs.count("Failed to sync hidePlayedInLatest to server: "), 1);
+    EXPECT_EQ(f.invalidations, 0);
+
+    waitForTask(f.api.authenticate(test::fixtures::kUserName, test::fixtures::kPassword));
+    f.server.on("GET", "/Users/*", test::FakeResponse::json(Json{{"Configuration", {{"Other", 1}}}}));
+    waitForTask(f.notifier.loadHidePlayedInLatestFromServer());
+    EXPECT_FALSE(f.notifier.hidePlayedInLatest()) << "a missing member means false";
+
+    waitForTask(f.notifier.setHidePlayedInLatest(true));
+    EXPECT_EQ(f.invalidations, 1);
+    const auto posted = f.server.requestsTo("POST", "/Users/*/Configuration");
+    ASSERT_EQ(posted.size(), 1);
+    EXPECT_EQ(posted[0].json()["HidePlayedInLatest"], true);
+    EXPECT_EQ(posted[0].json()["Other"], 1) << "the whole configuration goes back";
+
+    f.server.on("GET", "/Users/*", test::FakeResponse::json(Json{{"Configuration", {{"HidePlayedInLatest", "yes"}}}}));
+    waitForTask(f.notifier.loadHidePlayedInLatestFromServer());
+    EXPECT_TRUE(f.notifier.hidePlayedInLatest()) << "a member of another type changes nothing";
+    EXPECT_EQ(logs.count("Failed to load hidePlayedInLatest from server: "), 1);
+}

@@ -1,0 +1,303 @@
+#include "core/cache/app_database.h"
+#include "core/cache/media_cache_service.h"
+#include "core/websocket/remote_command_bus.h"
+#include "core/websocket/web_socket_event_handler.h"
+#include "core/websocket/web_socket_manager.h"
+
+#include "support/coro_wait.h"
+#include "support/log_capture.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+#include <gtest/gtest.h>
+
+using namespace noxa;
+using noxa::test::waitForTask;
+using State = WebSocketManager::ConnectionState;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// QTest::qWaitFor sleeps between event rounds, which stretches a local
+// handshake past the scaled time-outs; these keep the loop running instead.
+template <typename Pred>
+bool waitUntil(Pred pred, int ms = 3000) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!pred()) {
+        if (elapsed.elapsed() > ms)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(1, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+void pump(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A local Emby event socket: records the request addresses and every text frame.
+class FakeSocketServer : public QObject {
+public:
+    FakeSocketServer() : server(QStringLiteral("fake"), QWebSocketServer::NonSecureMode) {
+        EXPECT_TRUE(server.listen(QHostAddress::LocalHost));
+        QObject::connect(&server, &QWebSocketServer::newConnection, this, [this] {
+            while (QWebSocket *s = server.nextPendingConnection()) {
+                urls << s->requestUrl().toString(QUrl::FullyEncoded);
+                clients << s;
+                QObject::connect(s, &QWebSocket::textMessageReceived, this,
+                                 [this](const QString &m) { received << m; });
+            }
+        });
+    }
+    QString httpAddress() const { return QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()); }
+    void sendToAll(const QString &text) {
+        for (auto &c : clients)
+            if (c)
+                c->sendTextMessage(text);
+    }
+    bool waitForReceived(const QString &text, int ms = 3000) {
+        return waitUntil([&] { return received.contains(text); }, ms);
+    }
+    QWebSocketServer server;
+    QStringList urls;
+    QStringList received;
+    QList<QPointer<QWebSocket>> clients;
+};
+
+// An address on which nothing listens.
+QString deadAddress() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const auto port = probe.serverPort();
+    probe.close();
+    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+}
+
+bool waitForState(WebSocketManager &m, State s, int ms = 3000) {
+    return waitUntil([&] { return m.currentState() == s; }, ms);
+}
+
+} // namespace
+
+TEST(WebSocketUrlTest, BuildsSocketAddressesFromServerAddresses) {
+    struct Case {
+        const char *address;
+        const char *token;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"https://h.example/emby/", "T", "wss://h.example/emby/socket?api_key=T&deviceId=D"},
+        {"h.example:8096", "T", "wss://h.example:8096/emby/socket?api_key=T&deviceId=D"},
+        {"http://h:8096", "", "ws://h:8096/emby/socket?deviceId=D"},
+        {"http://h/emby/socket", "T", "ws://h/emby/socket?api_key=T&deviceId=D"},
+        {"http://h//", "T", "ws://h//emby/socket?api_key=T&deviceId=D"},
+        // The host name holds "emby" and "socket": only the path counts.
+        {"https://emby.example.com", "T", "wss://emby.example.com/emby/socket?api_key=T&deviceId=D"},
+        {"https://socket.example.com/emby", "T", "wss://socket.example.com/emby/socket?api_key=T&deviceId=D"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WebSocketManager::buildWebSocketUrl(QString::fromUtf8(c.address), QString::fromUtf8(c.token),
+                                                      QStringLiteral("D"))
+                      .toStdString(),
+                  c.expected)
+            << c.address;
+
+    const auto list = WebSocketManager::buildAddressList(QStringLiteral("r"), QStringLiteral("r"), QStringLiteral("r"));
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list[0].mode, WebSocketManager::ConnectionMode::local);
+    EXPECT_EQ(list[1].mode, WebSocketManager::ConnectionMode::manual);
+    EXPECT_EQ(list[2].mode, WebSocketManager::ConnectionMode::remote);
+    EXPECT_TRUE(WebSocketManager::buildAddressList({}, {}, QString()).isEmpty());
+}
+
+TEST(WebSocketMessageTest, TypesMatchIgnoringCaseAndSerialise) {
+    EXPECT_EQ(findSessionMessageType(QStringLiteral("LibraryChanged")), SessionMessageType::libraryChanged);
+    EXPECT_EQ(findSessionMessageType(QStringLiteral("LIBRARYCHANGED")), SessionMessageType::libraryChanged);
+    EXPECT_EQ(EmbyWebSocketMessage::fromJson(Json::object()).type, SessionMessageType::unknown);
+    EXPECT_EQ((EmbyWebSocketMessage{SessionMessageType::keepAlive, std::nullopt}).toJson().dump(),
+              R"({"MessageType":"keepAlive"})");
+    EXPECT_EQ(sessionMessageTypeText(SessionMessageType::notificationsMarkedRead),
+              QStringLiteral("SessionMessageType.notificationsMarkedRead"));
+}
+
+TEST(WebSocketManagerTest, ConnectsSubscribesKeepsAliveAndDeliversTypedMessages) {
+    FakeSocketServer server;
+    test::LogCapture logs;
+    WebSocketManager manager(std::make_shared<ScaledClock>(100));
+    EXPECT_THROW(waitForTask(manager.connect(QStringLiteral("T"), QStringLiteral("D"), {}, {})), std::logic_error);
+
+    manager.sendMessage(SessionMessageType::keepAlive);
+    EXPECT_EQ(logs.count(QStringLiteral("WebSocket 未连接，无法发送消息: keepAlive")), 1);
+
+    waitForTask(manager.connect(QStringLiteral("SECRET"), QStringLiteral("dev 1"), server.httpAddress(),
+                                server.httpAddress()));
+    ASSERT_EQ(manager.currentState(), State::connected);
+    ASSERT_EQ(server.urls.size(), 1);
+    EXPECT_TRUE(server.urls[0].endsWith(QStringLiteral("/emby/socket?api_key=SECRET&deviceId=dev%201")))
+        << server.urls[0].toStdString();
+
+    manager.startMessageListener();
+    EXPECT_TRUE(server.waitForReceived(QStringLiteral(R"({"MessageType":"sessionsStart"})")));
+    EXPECT_TRUE(server.waitForReceived(QStringLiteral(R"({"MessageType":"keepAlive"})"))) << "every 30 s (scaled)";
+
+    QSignalSpy library(manager.onMessageType(SessionMessageType::libraryChanged), &MessageStream::message);
+    QSignalSpy unknown(manager.onMessageType(SessionMessageType::unknown), &MessageStream::message);
+    server.sendToAll(QStringLiteral(R"({"MessageType":"LibraryChanged","Data":{"ItemsAdded":["1"]}})"));
+    server.sendToAll(QStringLiteral("not json"));
+    server.sendToAll(QStringLiteral("[1,2]"));
+    server.sendToAll(QStringLiteral(R"({"Data":{}})"));
+    ASSERT_TRUE(unknown.wait(3000));
+    ASSERT_EQ(library.size(), 1);
+    const auto msg = library[0][0].value<EmbyWebSocketMessage>();
+    EXPECT_EQ(msg.data->at("ItemsAdded")[0], "1");
+    EXPECT_EQ(logs.count(QStringLiteral("消息解析失败")), 2);
+    for (const auto &line : logs.lines)
+        EXPECT_FALSE(line.contains(QStringLiteral("SECRET"))) << line.toStdString();
+
+    waitForTask(manager.disconnect());
+    EXPECT_EQ(manager.currentState(), State::disconnected);
+}
+
+TEST(WebSocketManagerTest, DroppedConnectionReconnectsAndResubscribes) {
+    FakeSocketServer server;
+    // 100x: the 5 s attempt time-out stays 50 ms, ample for a local handshake.
+    WebSocketManager manager(std::make_shared<ScaledClock>(100));
+    waitForTask(manager.connect(QStringLiteral("T"), QStringLiteral("D"), server.httpAddress(), {}));
+    manager.startMessageListener();
+    QPointer<MessageStream> stream = manager.onMessageType(SessionMessageType::play);
+    QSignalSpy closed(stream.data(), &MessageStream::closed);
+    QSignalSpy scheduled(&manager, &WebSocketManager::reconnectScheduled);
+
+    server.clients.first()->close();
+    ASSERT_TRUE(closed.wait(3000)) << "streams end with the connection";
+    ASSERT_TRUE(waitForState(manager, State::connected));
+    EXPECT_EQ(server.urls.size(), 2);
+    ASSERT_EQ(scheduled.size(), 1);
+    EXPECT_EQ(scheduled[0][1].toLongLong() / 1000, 1) << "a drop after being up starts at 1 s";
+    EXPECT_TRUE(server.waitForReceived(QStringLiteral(R"({"MessageType":"sessionsStart","Data":{}})")));
+    waitForTask(manager.disconnect());
+}
+
+TEST(WebSocketManagerTest, BacksOffUpToSixtySecondsThenStopsAndConnectRestoresBudget) {
+    WebSocketManager manager(std::make_shared<ScaledClock>(1000));
+    QSignalSpy scheduled(&manager, &WebSocketManager::reconnectScheduled);
+    const QString dead = deadAddress();
+    waitForTask(manager.connect(QStringLiteral("T"), QStringLiteral("D"), dead, {}));
+    ASSERT_TRUE(waitUntil([&] { return scheduled.size() == 10 && manager.currentState() == State::error; },
+                                10000));
+    pump(100);
+    EXPECT_EQ(scheduled.size(), 10);
+    const qint64 base[] = {1, 2, 4, 8, 16, 32, 60, 60, 60, 60};
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(scheduled[i][0].toInt(), i + 1);
+        EXPECT_EQ(scheduled[i][1].toLongLong() / 1000, base[i]) << "attempt " << i + 1;
+    }
+
+    // disconnect() during a pending wait cancels it ...
+    scheduled.clear();
+    waitForTask(manager.connect(QStringLiteral("T"), QStringLiteral("D"), dead, {}));
+    ASSERT_EQ(scheduled.size(), 1) << "a new connect gets its full budget again";
+    waitForTask(manager.disconnect());
+    pump(50);
+    EXPECT_EQ(scheduled.size(), 1);
+    EXPECT_EQ(manager.currentState(), State::disconnected);
+}
+
+TEST(WebSocketEventHandlerTest, EventsReachCacheBusAndDebouncedRefresh) {
+    FakeSocketServer server;
+    QTemporaryDir dir;
+    auto db = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("c.sqlite")));
+    auto cache = std::make_shared<MediaCacheService>(db);
+    cache->putInMemory(QStringLiteral("media_item_9"), 1);
+    cache->putInMemory(QStringLiteral("library_L1_page"), 1);
+    cache->putInMemory(QStringLiteral("library_L2"), 1);
+    auto clock = std::make_shared<ScaledClock>(4);  // 500 ms debounce -> 125 ms
+    WebSocketManager manager(clock);
+    int libraryRefreshes = 0, itemChanges = 0, stops = 0, userUpdates = 0;
+    WebSocketEventHandler handler(&manager, cache, RemoteCommandBus::instance(),
+                                  {[&] { ++libraryRefreshes; }, [&] { ++itemChanges; }, [&] { ++stops; },
+                                   [&] { ++userUpdates; }},
+                                  clock);
+    waitForTask(manager.connect(QStringLiteral("T"), QStringLiteral("D"), server.httpAddress(), {}));
+    handler.startListening();
+    handler.startListening();  // still one subscription per type
+
+    QSignalSpy playstate(&RemoteCommandBus::instance(), &RemoteCommandBus::playstateCommands);
+    QSignalSpy general(&RemoteCommandBus::instance(), &RemoteCommandBus::generalCommands);
+    QSignalSpy display(&RemoteCommandBus::instance(), &RemoteCommandBus::displayMessages);
+    QSignalSpy status(&RemoteCommandBus::instance(), &RemoteCommandBus::serverStatusEvents);
+    QSignalSpy play(&RemoteCommandBus::instance(), &RemoteCommandBus::playCommands);
+
+    for (int i = 0; i < 3; ++i) {
+        server.sendToAll(QStringLiteral(
+            R"({"MessageType":"LibraryChanged","Data":{"ItemsUpdated":["9"],"Folders":["L1"]}})"));
+        pump(50);  // 200 ms apart in logical time
+    }
+    ASSERT_TRUE(waitUntil([&] { return libraryRefreshes > 0; }, 3000));
+    pump(200);
+    EXPECT_EQ(libraryRefreshes, 1) << "a burst refreshes once, after the last message";
+    EXPECT_FALSE(cache->hasInMemory(QStringLiteral("media_item_9")));
+    EXPECT_FALSE(cache->hasInMemory(QStringLiteral("library_L1_page")));
+    EXPECT_TRUE(cache->hasInMemory(QStringLiteral("library_L2")));
+
+    server.sendToAll(QStringLiteral(R"({"MessageType":"Playstate","Data":{"Command":"Seek","SeekPositionTicks":50}})"));
+    server.sendToAll(QStringLiteral(R"({"MessageType":"Playstate","Data":{}})"));
+    server.sendToAll(QStringLiteral(R"({"MessageType":"GeneralCommand","Data":{"Name":"DisplayMessage"}})"));
+    server.sendToAll(QStringLiteral(
+        R"({"MessageType":"GeneralCommand","Data":{"Name":"displaymessage","Arguments":{"Volume":5,"X":null}}})"));
+    server.sendToAll(QStringLiteral(R"({"MessageType":"Play","Data":{"ItemIds":[1,"b"],"StartPositionTicks":7}})"));
+    server.sendToAll(QStringLiteral(R"({"MessageType":"Play","Data":{"ItemIds":"x"}})"));
+    server.sendToAll(QStringLiteral(R"({"MessageType":"UserDataChanged","Data":{"ItemId":"9"}})"));
+    server.sendToAll(QStringLiteral(R"({"MessageType":"UserDataChanged","Data":{"ItemId":"9","UserData":{}}})"));
+    server.sendToAll(QStringLiteral(R"({"MessageType":"PlaybackStopped"})"));
+    server.sendToAll(QStringLiteral(R"({"MessageType":"UserUpdated"})"));
+    server.sendToAll(QStringLiteral(R"({"MessageType":"ServerRestarting"})"));
+    ASSERT_TRUE(status.wait(3000));
+
+    ASSERT_EQ(playstate.size(), 1);
+    const auto ps = playstate[0][0].value<RemotePlaystateCommand>();
+    EXPECT_EQ(ps.command, QStringLiteral("Seek"));
+    EXPECT_EQ(ps.seekPositionTicks, 50);
+    ASSERT_EQ(display.size(), 1);
+    EXPECT_TRUE(display[0][0].value<RemoteDisplayMessage>().header.isEmpty());
+    ASSERT_EQ(general.size(), 1);
+    const auto gc = general[0][0].value<RemoteGeneralCommand>();
+    EXPECT_EQ(gc.arguments.value(QStringLiteral("Volume")), QStringLiteral("5"));
+    EXPECT_EQ(gc.arguments.value(QStringLiteral("X")), QStringLiteral("null"));
+    ASSERT_EQ(play.size(), 1);
+    EXPECT_EQ(play[0][0].value<RemotePlayCommand>().itemIds, (QStringList{"1", "b"}));
+    EXPECT_EQ(itemChanges, 1);
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(userUpdates, 1);
+    EXPECT_EQ(status[0][0].value<ServerStatusEvent>().type, ServerStatusType::restarting);
+
+    // After a reconnect the events are delivered again, once each.
+    server.clients.first()->close();
+    ASSERT_TRUE(waitUntil([&] { return server.clients.size() == 2; }, 3000));
+    ASSERT_TRUE(waitForState(manager, State::connected));
+    server.sendToAll(QStringLiteral(R"({"MessageType":"PlaybackStopped"})"));
+    ASSERT_TRUE(waitUntil([&] { return stops == 2; }, 3000));
+    pump(30);
+    EXPECT_EQ(stops, 2);
+
+    // Stopping within the debounce window cancels the pending refresh.
+    server.sendToAll(QStringLiteral(R"({"MessageType":"LibraryChanged","Data":{"ItemsAdded":["1"]}})"));
+    pump(20);
+    handler.stopListening();
+    pump(250);
+    EXPECT_EQ(libraryRefreshes, 1);
+    waitForTask(manager.disconnect());
+}

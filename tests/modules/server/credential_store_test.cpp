@@ -1,0 +1,112 @@
+#include "modules/server/services/credential_store.h"
+
+#include "support/coro_wait.h"
+#include "support/log_capture.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace noxa;
+using noxa::test::waitForTask;
+
+namespace {
+
+const char *kChildMode = "NOXA_KEYRING_CHILD";
+
+// Runs this test binary again, filtered to `filter`. With `keyring`, inside a
+// private D-Bus session where a fresh gnome-keyring-daemon serves the secrets;
+// without, with a session bus address that leads nowhere (no secret service at all).
+int runInPrivateSession(const QString &filter, bool keyring) {
+    QTemporaryDir home;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_RUNTIME_DIR", home.path());
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    env.insert(kChildMode, keyring ? "keyring" : "none");
+    env.remove("DBUS_SESSION_BUS_ADDRESS");
+    if (!keyring)
+        env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.filePath("no-bus"));
+    p.setProcessEnvironment(env);
+    if (keyring)
+        p.start("dbus-run-session",
+                {"--", "sh", "-c",
+                 "printf pw | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1; "
+                 "exec \"$0\" --gtest_filter=\"$1\"",
+                 QCoreApplication::applicationFilePath(), filter});
+    else
+        p.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + filter});
+    if (!p.waitForFinished(20000)) {
+        p.kill();
+        p.waitForFinished();
+        return -1;
+    }
+    const QByteArray out = p.readAllStandardOutput();
+    if (p.exitCode() != 0 || !out.contains("[       OK ] KeychainChild."))
+        std::fprintf(stderr, "%s\n%s\n", out.constData(), p.readAllStandardError().constData());
+    if (!out.contains("[       OK ] KeychainChild.") || out.contains("[  SKIPPED ]"))
+        return -2;
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+bool haveTools(bool keyring) {
+    return !QStandardPaths::findExecutable("dbus-run-session").isEmpty() &&
+           (!keyring || !QStandardPaths::findExecutable("gnome-keyring-daemon").isEmpty());
+}
+
+} // namespace
+
+TEST(CredentialStoreTest, InMemoryStoreRoundTrips) {
+    InMemoryCredentialStore store;
+    EXPECT_EQ(waitForTask(store.read("s")), std::nullopt);
+    waitForTask(store.write("s", "t"));
+    EXPECT_EQ(waitForTask(store.read("s")), QStringLiteral("t"));
+    waitForTask(store.remove("s"));
+    EXPECT_EQ(waitForTask(store.read("s")), std::nullopt);
+}
+
+TEST(CredentialStoreTest, RealSecretServiceKeepsTokens) {
+    if (!haveTools(true))
+        GTEST_SKIP() << "dbus-run-session or gnome-keyring-daemon missing";
+    EXPECT_EQ(runInPrivateSession("KeychainChild.RealStore", true), 0);
+}
+
+TEST(CredentialStoreTest, WithoutSecretServiceTokensStayInMemory) {
+    EXPECT_EQ(runInPrivateSession("KeychainChild.NoSecretService", false), 0);
+}
+
+// The halves that run inside the private session.
+TEST(KeychainChild, RealStore) {
+    if (qEnvironmentVariable(kChildMode) != QLatin1String("keyring"))
+        GTEST_SKIP() << "runs only inside the private session";
+    const QString key = QStringLiteral("server-%1").arg(QCoreApplication::applicationPid());
+    {
+        KeychainCredentialStore store(QStringLiteral("NoxaTest"));
+        EXPECT_EQ(waitForTask(store.read(key)), std::nullopt);
+        waitForTask(store.write(key, QStringLiteral("tok-1")));
+        EXPECT_FALSE(store.usingMemoryFallback());
+    }
+    // A second store object (a restart) finds it in the keyring.
+    KeychainCredentialStore again(QStringLiteral("NoxaTest"));
+    EXPECT_EQ(waitForTask(again.read(key)), QStringLiteral("tok-1"));
+    waitForTask(again.remove(key));
+    EXPECT_EQ(waitForTask(again.read(key)), std::nullopt);
+    EXPECT_FALSE(again.usingMemoryFallback());
+}
+
+TEST(KeychainChild, NoSecretService) {
+    if (qEnvironmentVariable(kChildMode) != QLatin1String("none"))
+        GTEST_SKIP() << "runs only inside the private session";
+    test::LogCapture logs;
+    KeychainCredentialStore store(QStringLiteral("NoxaTest"));
+    waitForTask(store.write("s", "tok"));
+    EXPECT_TRUE(store.usingMemoryFallback());
+    EXPECT_EQ(waitForTask(store.read("s")), QStringLiteral("tok"));
+    EXPECT_EQ(logs.count(QStringLiteral("系统凭据存储不可用")), 1);
+    for (const auto &line : logs.lines)
+        EXPECT_FALSE(line.contains("tok"));
+}

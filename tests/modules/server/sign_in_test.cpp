@@ -1,0 +1,218 @@
+#include "core/api/emby_api.h"
+#include "modules/server/providers/server_providers.h"
+#include "modules/server/providers/user_provider.h"
+#include "modules/server/services/credential_store.h"
+#include "modules/server/services/server_config_service.h"
+
+#include "support/app_fixture.h"
+#include "support/coro_wait.h"
+#include "support/emby_fixtures.h"
+#include "support/fake_emby_server.h"
+#include "support/log_capture.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace noxa;
+using noxa::test::waitForTask;
+
+namespace {
+
+// A root scope with the stand-in server stored and active.
+class SignInTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server = std::make_unique<test::FakeEmbyServer>();
+        server->installFixtures();
+        fixture.makeScope();
+        serverId = addAndActivate(server->baseUrl());
+    }
+    QString addAndActivate(const QString &url) {
+        auto *scope = fixture.scope.get();
+        const ServerConfig added = waitForTask(scope->serverConfigs()->addServer(ServerConfig::initial(url, ++idSeed)));
+        waitForTask(scope->activeServer()->setActiveServer(added.id));
+        // As the sign-in page does: probe the address, which points the client at it.
+        EXPECT_TRUE(waitForTask(scope->server()->connectToServer(url)));
+        return added.id;
+    }
+    QString savedToken(const QString &id) {
+        return waitForTask(fixture.credentials->read(id)).value_or(QString());
+    }
+    void restart() {
+        fixture.scope.reset();
+        fixture.makeScope();
+    }
+
+    test::ScopeFixture fixture;
+    std::unique_ptr<test::FakeEmbyServer> server;
+    QString serverId;
+    qint64 idSeed = 1000;
+};
+
+} // namespace
+
+TEST_F(SignInTest, SignInSurvivesARestartWithoutARequest) {
+    auto *scope = fixture.scope.get();
+    EXPECT_FALSE(scope->user()->isLoggedIn());
+    EXPECT_TRUE(waitForTask(scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword)));
+    EXPECT_TRUE(scope->user()->isLoggedIn());
+    EXPECT_EQ(scope->user()->userName(), QStringLiteral("alice"));
+    EXPECT_EQ(savedToken(serverId), QStringLiteral("test-token"));
+    // The token is in the credential store only, never among the settings.
+    fixture.settings->sync();
+    for (const QString &key : fixture.settings->allKeys())
+        EXPECT_NE(fixture.settings->value(key).toString(), QStringLiteral("test-token")) << key.toStdString();
+
+    server->clearRequests();
+    restart();
+    scope = fixture.scope.get();
+    EXPECT_TRUE(scope->user()->isLoggedIn());
+    EXPECT_EQ(scope->user()->userId(), QStringLiteral("user-1"));
+    EXPECT_EQ(scope->embyApi()->accessToken, QStringLiteral("test-token"));
+    EXPECT_EQ(scope->embyApi()->baseUrl, server->baseUrl());
+    EXPECT_EQ(server->requestCount(), 0) << "a restored sign-in sends nothing";
+}
+
+TEST_F(SignInTest, WrongPasswordChangesNothing) {
+    EXPECT_THROW(waitForTask(fixture.scope->user()->login(test::fixtures::kUserName, QStringLiteral("nope"))), std::exception);
+    EXPECT_FALSE(fixture.scope->user()->isLoggedIn());
+    EXPECT_EQ(waitForTask(fixture.credentials->read(serverId)), std::nullopt);
+    EXPECT_FALSE(fixture.settings->contains(serverAuthKey(serverId, "_user_id")));
+}
+
+TEST_F(SignInTest, SignOutWithTheServerDownClearsTheSavedSignIn) {
+    auto *scope = fixture.scope.get();
+    waitForTask(scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword));
+    QSignalSpy signedOut(scope->user(), &UserNotifier::signedOut);
+    server.reset();
+    waitForTask(scope->user()->logout());
+    EXPECT_FALSE(scope->user()->isLoggedIn());
+    EXPECT_EQ(signedOut.size(), 1);
+    EXPECT_FALSE(scope->embyApi()->accessToken.has_value());
+    EXPECT_EQ(waitForTask(fixture.credentials->read(serverId)), std::nullopt);
+    EXPECT_FALSE(fixture.settings->contains(serverAuthKey(serverId, "_user_id")));
+    EXPECT_FALSE(fixture.settings->contains(serverAuthKey(serverId, "_user_name")));
+    EXPECT_EQ(fixture.settings->value("active_server_id").toString(), serverId) << "the server stays chosen";
+}
+
+TEST_F(SignInTest, TokenFoundInSettingsMovesToTheCredentialStore) {
+    fixture.settings->setValue(serverAuthKey(serverId, "_access_token"), "legacy-token");
+    fixture.settings->setValue(serverAuthKey(serverId, "_user_id"), "user-1");
+    restart();
+    EXPECT_TRUE(fixture.scope->user()->isLoggedIn());
+    EXPECT_TRUE(fixture.scope->user()->userName().isEmpty()) << "no saved name still counts as signed in";
+    EXPECT_FALSE(fixture.settings->contains(serverAuthKey(serverId, "_access_token")));
+    EXPECT_EQ(savedToken(serverId), QStringLiteral("legacy-token"));
+    restart();
+    EXPECT_TRUE(fixture.scope->user()->isLoggedIn()) << "the next start restores from the store";
+}
+
+TEST_F(SignInTest, RestoreNeedsAnEntryTokenAndUser) {
+    // A token and user id for an id that names no stored entry: signed out, keys kept.
+    fixture.settings->setValue("active_server_id", "ghost");
+    fixture.settings->setValue(serverAuthKey("ghost", "_user_id"), "u");
+    waitForTask(fixture.credentials->write("ghost", "t"));
+    restart();
+    EXPECT_FALSE(fixture.scope->user()->isLoggedIn());
+    EXPECT_TRUE(fixture.settings->contains(serverAuthKey("ghost", "_user_id")));
+}
+
+TEST_F(SignInTest, SwitchingServersSignsOutOfTheOldOneAndKeepsTokensApart) {
+    test::FakeEmbyServer other;
+    other.installFixtures();
+    auto *scope = fixture.scope.get();
+    waitForTask(scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword));
+    const ServerConfig b = waitForTask(scope->serverConfigs()->addServer(ServerConfig::initial(other.baseUrl(), 77)));
+    server->clearRequests();
+
+    EXPECT_TRUE(waitForTask(scope->serverConnectionManager()->switchServer(b.id)));
+    EXPECT_FALSE(scope->user()->isLoggedIn());
+    EXPECT_EQ(scope->embyApi()->baseUrl, other.baseUrl());
+    EXPECT_FALSE(scope->embyApi()->accessToken.has_value());
+    ASSERT_EQ(server->requestsTo("POST", "/Sessions/Logout").size(), 1) << "sign-out goes to the server left";
+    EXPECT_EQ(server->requestsTo("POST", "/Sessions/Logout")[0].header("X-Emby-Token"), "test-token");
+    for (const auto &r : other.requests())
+        EXPECT_FALSE(r.hasHeader("X-Emby-Token")) << r.path.toStdString();
+    EXPECT_EQ(waitForTask(fixture.credentials->read(serverId)), std::nullopt);
+    const auto stored = waitForTask(scope->serverConfigService()->getAllServers());
+    EXPECT_EQ(stored.last().serverName, QStringLiteral("Test Emby"));
+    EXPECT_EQ(stored.last().serverId, QStringLiteral("srv-1"));
+
+    // A server that does not answer: nothing changes.
+    waitForTask(scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword));
+    const ServerConfig dead = waitForTask(scope->serverConfigs()->addServer(ServerConfig::initial("http://127.0.0.1:1", 78)));
+    EXPECT_FALSE(waitForTask(scope->serverConnectionManager()->switchServer(dead.id)));
+    EXPECT_TRUE(scope->user()->isLoggedIn());
+    EXPECT_EQ(scope->embyApi()->baseUrl, other.baseUrl());
+    EXPECT_THROW(waitForTask(scope->serverConnectionManager()->connectToServer("missing")), ServerConfigError);
+}
+
+TEST_F(SignInTest, DeletingAServerRemovesItsSignIn) {
+    auto *scope = fixture.scope.get();
+    waitForTask(scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword));
+    fixture.settings->setValue(serverAuthKey(serverId, "_last_login"), "x");
+    waitForTask(scope->serverConfigs()->deleteServer(serverId));
+    EXPECT_FALSE(fixture.settings->contains("active_server_id"));
+    EXPECT_EQ(waitForTask(fixture.credentials->read(serverId)), std::nullopt);
+    for (const char *suffix : {"_access_token", "_user_id", "_user_name", "_last_login"})
+        EXPECT_FALSE(fixture.settings->contains(serverAuthKey(serverId, suffix))) << suffix;
+    EXPECT_TRUE(scope->serverConfigs()->servers().isEmpty());
+    EXPECT_THROW(waitForTask(scope->serverConfigs()->deleteServer(serverId)), ServerConfigError);
+}
+
+TEST_F(SignInTest, ProbingAnAddressPublishesTheOutcome) {
+    auto *scope = fixture.scope.get();
+    test::LogCapture logs;
+    EXPECT_FALSE(waitForTask(scope->server()->connectToServer("  ")));
+    EXPECT_FALSE(scope->server()->state().isConnected);
+    EXPECT_EQ(scope->server()->state().serverUrl, QStringLiteral("  "));
+
+    EXPECT_TRUE(waitForTask(scope->server()->connectToServer(server->baseUrl())));
+    EXPECT_EQ(scope->server()->state().serverName, QStringLiteral("Test Emby"));
+    EXPECT_EQ(scope->server()->state().serverVersion, QStringLiteral("4.8.0.0"));
+    EXPECT_EQ(logs.count(QStringLiteral("WebSocket 连接跳过：未登录")), 1);
+    EXPECT_EQ(scope->embyApi()->baseUrl, server->baseUrl());
+}
+
+TEST(ServerConfigTest, ReadsWritesAndLooksUpTheActiveEntry) {
+    QTemporaryDir dir;
+    auto settings = std::make_shared<QSettings>(dir.filePath("s.ini"), QSettings::IniFormat);
+    ServerConfigService service(settings, std::make_shared<InMemoryCredentialStore>());
+
+    const ServerConfig a = ServerConfig::initial("http://a", 1);
+    EXPECT_EQ(a.name, QStringLiteral("Emby Server"));
+    EXPECT_EQ(a.id, QStringLiteral("1"));
+    const auto json = a.toJson();
+    EXPECT_TRUE(json["serverName"].is_null());
+    EXPECT_EQ(json["connectionPriority"], "auto");
+    EXPECT_EQ(std::distance(json.begin(), json.end()), 11);
+    EXPECT_EQ(ServerConfig::fromJson(json), a);
+
+    auto loose = json;
+    loose.erase("isActive");
+    loose["connectionPriority"] = "sideways";
+    EXPECT_FALSE(ServerConfig::fromJson(loose).isActive);
+    EXPECT_EQ(ServerConfig::fromJson(loose).connectionPriority, ConnectionMode::autoMode);
+    loose.erase("lastUsedAt");
+    EXPECT_THROW(ServerConfig::fromJson(loose), std::exception);
+
+    waitForTask(service.addServer(a));
+    EXPECT_THROW(waitForTask(service.addServer(ServerConfig::initial("http://a", 2))), ServerConfigError);
+    waitForTask(service.addServer(ServerConfig::initial("http://a/", 3)));
+    waitForTask(service.setActiveServer("3"));
+    const auto all = waitForTask(service.getAllServers());
+    EXPECT_FALSE(all[0].isActive);
+    EXPECT_EQ(all[0].lastUsedAt, a.lastUsedAt);
+    EXPECT_TRUE(all[1].isActive);
+    EXPECT_EQ(service.getActiveServer()->id, QStringLiteral("3"));
+
+    // A corrupt entry before the active one hides it and forgets the key.
+    QStringList texts = settings->value("server_configs").toStringList();
+    texts.prepend("{broken");
+    settings->setValue("server_configs", texts);
+    EXPECT_EQ(service.getActiveServer(), std::nullopt);
+    EXPECT_FALSE(settings->contains("active_server_id"));
+    EXPECT_THROW(waitForTask(service.getAllServers()), std::exception);
+}
