@@ -1,3 +1,4 @@
+// Run with scripts/fuzz.sh emby_models.
 // Feeds arbitrary bytes to the server model readers. A read may fail only
 // with JsonTypeError; any other exception, crash or sanitizer report is a bug.
 #include "core/api/models/account_models.h"
@@ -71,6 +72,9 @@ void readAll(const Json &v) {
 }
 
 } // namespace
+
+// Module loggers live for the whole process by design; not a leak of the readers.
+extern "C" const char *__lsan_default_suppressions() { return "leak:noxa::AppLogger::get\n"; }
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     AppLogger::setOutputForTesting([](const QString &) {});

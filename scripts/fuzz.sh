@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (address and undefined-behaviour
 # sanitizers) and runs each for $NOXA_FUZZ_SECONDS (default 60) seconds.
-# Usage: scripts/fuzz.sh [target...]   targets: bilibili_segment danmaku_json
+# Usage: scripts/fuzz.sh [target...]   targets: bilibili_segment danmaku_json emby_models
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${NOXA_FUZZ_DIR:-$root/build-fuzz}
 seconds=${NOXA_FUZZ_SECONDS:-60}
 mkdir -p "$out"
 flags=(-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-       -I"$root/src" $(pkg-config --cflags Qt6Core Qt6Gui))
-libs=($(pkg-config --libs Qt6Core Qt6Gui))
+       -I"$root/src" $(pkg-config --cflags Qt6Core Qt6Gui spdlog)
+       -include "$root/fuzz/source_location_shim.h" -DNOXA_SOURCE_ROOT="\"$root/src/\"")
+libs=($(pkg-config --libs Qt6Core Qt6Gui spdlog))
 declare -A sources=(
   [bilibili_segment]="src/core/danmu_api/sources/bilibili_segment.cpp src/core/danmu_api/utils/utf8.cpp"
   [danmaku_json]="src/modules/danmaku/danmaku_model.cpp src/core/danmu_api/utils/utf8.cpp"
+  [emby_models]="src/core/api/models/json_read.cpp src/core/api/models/item_models.cpp
+    src/core/api/models/playback_models.cpp src/core/api/models/series_models.cpp
+    src/core/api/models/image_models.cpp src/core/api/models/account_models.cpp
+    src/core/logging/app_logger.cpp src/core/utils/duration_format.cpp"
 )
 targets=("$@")
-((${#targets[@]})) || targets=(bilibili_segment danmaku_json)
+((${#targets[@]})) || targets=(bilibili_segment danmaku_json emby_models)
 for t in "${targets[@]}"; do
   srcs=()
   for s in ${sources[$t]}; do srcs+=("$root/$s"); done
@@ -25,6 +30,7 @@ for t in "${targets[@]}"; do
   seeds="$root/fuzz/corpus/${t%%_*}"
   [ "$t" = danmaku_json ] && seeds="$root/fuzz/corpus/json"
   [ "$t" = bilibili_segment ] && seeds="$root/fuzz/corpus/segment"
+  [ "$t" = emby_models ] && seeds="$root/fuzz/corpus/emby_models"
   echo "== $t: ${seconds}s"
   "$out/${t}_fuzz" -max_total_time="$seconds" -max_len=65536 -timeout=5 "$corpus" "$seeds"
 done

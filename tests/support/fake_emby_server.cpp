@@ -315,7 +315,7 @@ void FakeEmbyServer::respond(const std::shared_ptr<Connection> &c, const Recorde
     }
     if (response.delayMs > 0) {
         c->busy = true;
-        QTimer::singleShot(response.delayMs, this, [this, c, request, response] {
+        QTimer::singleShot(response.delayMs, Qt::PreciseTimer, this, [this, c, request, response] {
             c->busy = false;
             write(c, request, response);
             processBuffer(c);

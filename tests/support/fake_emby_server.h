@@ -13,11 +13,17 @@
 //   EmbyApi api("dev", "Test", server.baseUrl());  // http://127.0.0.1:<port>/emby
 //   ...
 //   server.requests().last().queryKeys();         // ["UserId", "Fields"]
+//   server.serveFile("/Videos/*/stream", "clip.mkv", "video/x-matroska"); // a playable stream
 //
 // Path patterns are matched against the request path with or without the
 // leading "/emby"; "*" matches one path segment. Later routes win over
 // earlier ones, and queued one-shot answers win over routes. Unmatched
 // requests get 404 with a text body.
+//
+// Counting requests: Qt resends a request once by itself when its connection
+// closes before any answer (Drop::BeforeResponse), so count the client's own
+// attempts (e.g. its log lines) where that matters, not the server's requests.
+// Waiting in tests: use awaitTask() from support/coro_wait.h, not QCoro::waitFor.
 
 #include "core/api/models/json_read.h"
 

@@ -143,6 +143,14 @@ QString EmbyApi::buildUrl(const HttpRequest &request) const {
 }
 
 QCoro::Task<HttpResponse> EmbyApi::send(HttpRequest request) {
+    // The address is fixed when the request is made: a later updateServerUrl()
+    // reaches new requests, not the retries of this one.
+    const QString logPath = request.absoluteUrl.isEmpty() ? request.path : request.absoluteUrl;
+    if (request.absoluteUrl.isEmpty()) {
+        HttpRequest bare;
+        bare.path = request.path;
+        request.absoluteUrl = buildUrl(bare);
+    }
     for (;;) {
         std::optional<HttpFailure> failure;
         try {
@@ -163,14 +171,15 @@ QCoro::Task<HttpResponse> EmbyApi::send(HttpRequest request) {
         log().warning(QStringLiteral("请求失败，%1/%2 次重试: %3，延迟 %4ms")
                           .arg(n + 1)
                           .arg(m_retry.options().maxRetries)
-                          .arg(request.absoluteUrl.isEmpty() ? request.path : request.absoluteUrl)
+                          .arg(logPath)
                           .arg(delayMs.count()));
         {
             // The wait ends early when the request is cancelled; the next attempt then fails as cancelled.
+            const auto interval = m_options.clock->scaled(delayMs);
             QTimer wait;
             wait.setSingleShot(true);
             const auto cancelWait = request.cancelToken.onCancel(&wait, [&wait] { wait.start(0); });
-            wait.start(m_options.clock->scaled(delayMs));
+            wait.start(request.cancelToken.isCancelled() ? std::chrono::milliseconds(0) : interval);
             co_await wait;
             QObject::disconnect(cancelWait);
         }
@@ -383,7 +392,8 @@ EmbyException EmbyApi::handleError(const HttpFailure &failure) {
         return EmbyException(QStringLiteral("无法连接服务器"));
     default:
         return EmbyException(QStringLiteral("请求失败：") +
-                             (failure.description().isEmpty() ? QStringLiteral("null") : failure.description()));
+                                 (failure.description().isEmpty() ? QStringLiteral("null") : failure.description()),
+                             failure.kind() == HttpFailureKind::Cancelled);
     }
 }
 

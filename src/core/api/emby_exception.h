@@ -11,14 +11,18 @@ namespace noxa {
 // "Exception: <message>"; pages strip that prefix before they show it.
 class EmbyException : public std::exception {
 public:
-    explicit EmbyException(QString message)
-        : m_message(std::move(message)), m_what("Exception: " + m_message.toStdString()) {}
+    explicit EmbyException(QString message, bool cancelled = false)
+        : m_message(std::move(message)), m_what("Exception: " + m_message.toStdString()), m_cancelled(cancelled) {}
     const QString &message() const { return m_message; }
+    // The request was cancelled by its owner: callers usually stay silent
+    // (no toast) and must not touch an owner that may be gone.
+    bool isCancellation() const { return m_cancelled; }
     const char *what() const noexcept override { return m_what.c_str(); }
 
 private:
     QString m_message;
     std::string m_what;
+    bool m_cancelled = false;
 };
 
 } // namespace noxa

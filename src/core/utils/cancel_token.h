@@ -28,8 +28,11 @@ private:
 };
 
 // A copyable handle that whoever owns a request (a provider, a page) cancels
-// when it goes away; the request aborts its network reply and its result is
-// never delivered. A default-constructed token is "none": it never cancels.
+// when it goes away; the request aborts its network reply and is not retried.
+// The awaiting coroutine then resumes with a failure (EmbyException with
+// isCancellation()), so code after the co_await must check that its owner
+// still lives (a QPointer) before touching it. A default-constructed token is
+// "none": it never cancels.
 class CancelToken {
 public:
     CancelToken() = default;

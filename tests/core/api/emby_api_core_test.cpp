@@ -1,6 +1,5 @@
 #include "api_test_support.h"
 
-#include <QElapsedTimer>
 #include <QRegularExpression>
 
 using namespace noxa;
@@ -102,6 +101,22 @@ TEST_F(ApiTest, RetriesTransientFailuresWithGrowingDelays) {
     }
 }
 
+TEST_F(ApiTest, RetriesKeepTheirAddressButTakeTheCurrentToken) {
+    signIn();
+    FakeEmbyServer other;
+    server.on("GET", "/Users/*/Views", FakeResponse::json(fixtures::views()));
+    server.enqueue("GET", "/Users/*/Views", FakeResponse::text("busy", 503));
+    // While the first attempt is answered, the client is re-pointed and signed in anew.
+    QObject::connect(&server, &FakeEmbyServer::requestReceived, api.get(), [&] {
+        api->updateServerUrl(other.origin());
+        api->accessToken = "new-token";
+    });
+    EXPECT_EQ(run(api->getUserViews()).size(), 2);
+    ASSERT_EQ(server.requestCount(), 2);
+    EXPECT_EQ(other.requestCount(), 0);
+    EXPECT_EQ(server.lastRequest().header("X-Emby-Token"), "new-token");
+}
+
 TEST_F(ApiTest, RecoversAfterTransientFailures) {
     signIn();
     server.on("GET", "/Users/*/Views", FakeResponse::json(fixtures::views()));
@@ -145,13 +160,27 @@ TEST_F(ApiTest, ConnectionFailuresMapToMessages) {
     EXPECT_EQ(expectEmbyError(unreachable.getUserViews()).message(), QStringLiteral("无法连接服务器"));
 }
 
+namespace {
+// Cancels the given token the moment a retry wait begins, and makes that wait
+// ten minutes long: only a wait that ends on cancellation lets the test finish.
+struct CancellingClock : Clock {
+    CancelToken token;
+    std::chrono::milliseconds scaled(std::chrono::milliseconds) const override {
+        token.cancel();
+        return std::chrono::minutes(10);
+    }
+};
+} // namespace
+
 TEST_F(ApiTest, CancellationAbortsWithoutRetry) {
     signIn();
-    server.on("GET", "/Users/*/Views", FakeResponse::json(fixtures::views()).withDelay(1500));
+    server.on("GET", "/Users/*/Views", FakeResponse::json(fixtures::views()).withDelay(3000));
     auto token = CancelToken::create();
-    QTimer::singleShot(50, [token] { token.cancel(); });
+    // Cancel once the server holds the request, while the client waits for the answer.
+    QObject::connect(&server, &FakeEmbyServer::requestReceived, api.get(), [token] { token.cancel(); });
     const auto e = expectEmbyError(api->getUserViews(token));
     EXPECT_TRUE(e.message().startsWith(QStringLiteral("请求失败："))) << e.message().toStdString();
+    EXPECT_TRUE(e.isCancellation());
     EXPECT_EQ(server.requestCount(), 1);
 
     // A token already cancelled sends nothing at all.
@@ -160,16 +189,14 @@ TEST_F(ApiTest, CancellationAbortsWithoutRetry) {
     EXPECT_EQ(server.requestCount(), 0);
 
     // Cancelling during a retry wait ends the request at once, without another attempt.
-    EmbyApi patient("d", "n", server.origin());
+    auto clock = std::make_shared<CancellingClock>();
+    clock->token = CancelToken::create();
+    EmbyApiOptions options;
+    options.clock = clock;
+    EmbyApi patient("d", "n", server.origin(), options);
     patient.userId = "u";
-    server.clearRequests();
     server.on("GET", "/Users/*/Views", FakeResponse::text("down", 503));
-    auto waiting = CancelToken::create();
-    QTimer::singleShot(100, [waiting] { waiting.cancel(); });
-    QElapsedTimer clock;
-    clock.start();
-    expectEmbyError(patient.getUserViews(waiting));
-    EXPECT_LT(clock.elapsed(), 900);
+    EXPECT_TRUE(expectEmbyError(patient.getUserViews(clock->token)).isCancellation());
     EXPECT_EQ(server.requestCount(), 1);
 
     // A token tied to an owner cancels when the owner goes.

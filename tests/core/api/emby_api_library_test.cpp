@@ -89,6 +89,10 @@ TEST_F(LibraryTest, PathsAndQueries) {
          "SearchTerm=a b&c&IncludeItemTypes=Movie&Limit=50&StartIndex&Recursive=true&Fields=PrimaryImageAspectRatio,"
          "ProductionYear,Status,CommunityRating,Genres,CollectionName,RunTimeTicks&EnableTotalRecordCount=false&"
          "ImageTypeLimit=1&EnableImageTypes=Primary"},
+        {[&] { run(api->searchItems(QStringLiteral("灯塔 50%+"), QStringList{})); }, "/Users/user-1/Items",
+         "SearchTerm=灯塔 50%+&IncludeItemTypes=&Limit=50&StartIndex&Recursive=true&Fields=PrimaryImageAspectRatio,"
+         "ProductionYear,Status,CommunityRating,Genres,CollectionName,RunTimeTicks&EnableTotalRecordCount=false&"
+         "ImageTypeLimit=1&EnableImageTypes=Primary"},
         {[&] { run(api->getSearchSuggestions()); }, "/Users/user-1/Items",
          "Limit=30&Recursive=true&IncludeItemTypes=Movie,Series&SortBy=Random&Fields=PrimaryImageTag,ImageTags,"
          "ProductionYear,Genres,CollectionName,CommunityRating,RunTimeTicks"},
