@@ -190,7 +190,12 @@ TEST_P(LoginFlowTest, SignInThroughTheWindowAndBack) {
     shot("3-home");
 
     // Signing out brings a fresh login page with the server filled in.
-    QCoro::waitFor(fixture.scope->user()->logout());
+    if (form == "tv") {
+        QCoro::waitFor(fixture.scope->user()->logout());
+    } else {
+        click("signOutButton");
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fixture.scope->user()->isLoggedIn(); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller() != nullptr; }, 3000));
     EXPECT_EQ(controller()->currentStep(), 0);
     EXPECT_EQ(controller()->serverAddress(), server.origin());

@@ -15,6 +15,10 @@
         <source>Your libraries, recently added items and everything you are watching will appear here.</source>
         <translation>ライブラリ、最近追加されたアイテム、視聴中の作品がここに表示されます。</translation>
     </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>サインアウト</translation>
+    </message>
 </context>
 <context>
     <name>SearchPage</name>

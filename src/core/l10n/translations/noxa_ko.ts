@@ -15,6 +15,10 @@
         <source>Your libraries, recently added items and everything you are watching will appear here.</source>
         <translation>라이브러리, 최근 추가된 항목, 시청 중인 콘텐츠가 여기에 표시됩니다.</translation>
     </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>로그아웃</translation>
+    </message>
 </context>
 <context>
     <name>SearchPage</name>

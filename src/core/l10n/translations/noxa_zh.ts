@@ -15,6 +15,10 @@
         <source>Your libraries, recently added items and everything you are watching will appear here.</source>
         <translation>你的媒体库、最近添加的内容和正在观看的节目都会显示在这里。</translation>
     </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>退出登录</translation>
+    </message>
 </context>
 <context>
     <name>SearchPage</name>
