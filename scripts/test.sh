@@ -4,7 +4,7 @@
 # without access control so many test processes can connect at once.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
+[ -n "${NOXA_SKIP_SETUP:-}" ] || "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
 build=${NOXA_BUILD_DIR:-$root/build}
 
@@ -13,7 +13,9 @@ for n in $(seq 90 140); do
   if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
 done
 [ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
-Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp -ac -maxclients 512 >/dev/null 2>&1 &
+# -noreset: by default the X server resets whenever its last client leaves, and
+# a test starting at that moment cannot connect.
+Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp -ac -maxclients 512 -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
 for _ in $(seq 1 100); do

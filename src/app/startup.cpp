@@ -1,5 +1,8 @@
 #include "app/startup.h"
 
+#include "core/settings/playback_settings.h"
+#include "core/settings/subtitle_settings.h"
+
 #include "core/cache/app_database.h"
 #include "core/cache/emby_image_cache_manager.h"
 #include "core/logging/app_logger.h"
@@ -9,7 +12,6 @@
 #include "core/utils/responsive_utils.h"
 #include "features/player/mpv_probe.h"
 
-#include "core/utils/wait_for.h"
 #include <QDateTime>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QDir>
@@ -139,9 +141,13 @@ QList<StartupStep> Startup::steps() {
              const QString path = m_options.databasePath.isEmpty() ? AppDatabase::defaultPath() : m_options.databasePath;
              m_database = std::make_shared<AppDatabase>(path);
              // Opens the file now rather than at the first real query.
-             m_databaseProbe = std::make_unique<QCoro::Task<QVariant>>(m_database->scalar(QStringLiteral("SELECT 1")));
+             m_databaseProbe = m_database->submitScalar(QStringLiteral("SELECT 1"));
          }},
-        {QStringLiteral("key-value store"), [this] { settings(); }},
+        {QStringLiteral("key-value store"),
+         [this] {
+             PlaybackSettingsStore::init(settings());
+             SubtitleSettingsStore::init(settings());
+         }},
         {QStringLiteral("layout mode"),
          [this] {
              ResponsiveUtils::setCurrentLayoutMode(
@@ -183,8 +189,10 @@ QList<StartupStep> Startup::steps() {
              if (!error.isEmpty())
                  throw std::runtime_error("media engine: " + error.toStdString());
              AppLogger::general().info(engine + QStringLiteral(" 初始化完成"));
+             // Waits without running the event loop: nothing (the window's
+             // show included) may happen before start-up is through.
              try {
-                 noxa::waitFor(std::move(*m_databaseProbe));
+                 m_databaseProbe.result().take();
              } catch (const std::exception &e) {
                  throw std::runtime_error(std::string("cache database: ") + e.what());
              }

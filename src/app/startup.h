@@ -1,14 +1,13 @@
 #pragma once
 
+#include "core/cache/app_database.h"
+
 #include <QFuture>
 #include <QList>
 #include <QPointer>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
-
-#include <QCoroTask>
 
 #include <functional>
 #include <memory>
@@ -17,7 +16,6 @@ class QQuickView;
 
 namespace noxa {
 
-class AppDatabase;
 class EmbyImageNetworkAccessManagerFactory;
 class AppScope;
 class Clock;
@@ -67,7 +65,7 @@ private:
     std::unique_ptr<EmbyImageNetworkAccessManagerFactory> m_imageNamFactory;
     std::unique_ptr<QQuickView> m_view;
     QFuture<std::pair<QString, QString>> m_engineProbe; // engine name, error
-    std::unique_ptr<QCoro::Task<QVariant>> m_databaseProbe;
+    QFuture<AppDatabase::Result<QVariant>> m_databaseProbe;
 };
 
 // Brings the program up in its fixed order and runs the event loop.

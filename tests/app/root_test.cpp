@@ -177,8 +177,11 @@ TEST_F(RootTest, LayoutModeProviderAloneSwitchesToTv) {
     fixture.scope->layoutMode()->setMode(QStringLiteral("tv"));
     EXPECT_TRUE(fixture.scope->tvMode());
     EXPECT_TRUE(AppTheme::instance()->tv());
-    EXPECT_EQ(view->rootObject()->findChild<QObject *>("serverField")->property("font").value<QFont>().pixelSize(),
-              24) << "text follows the TV scale at once";
+    auto *address = view->rootObject()->findChild<QObject *>("addressField");
+    ASSERT_TRUE(address);
+    auto *field = address->property("field").value<QObject *>();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->property("font").value<QFont>().pixelSize(), 24) << "text follows the TV scale at once";
     key(Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(depth(), 1);
 }
@@ -191,6 +194,11 @@ TEST_F(RootTest, HomePageRendersForScreenshots) {
     EXPECT_FALSE(image.isNull());
     if (qEnvironmentVariableIsSet("NOXA_SHOT_DIR"))
         image.save(qEnvironmentVariable("NOXA_SHOT_DIR") + QStringLiteral("/home.png"));
+    key(Qt::Key_F, Qt::ControlModifier);
+    QTest::qWait(50);
+    if (qEnvironmentVariableIsSet("NOXA_SHOT_DIR"))
+        view->grabWindow().save(qEnvironmentVariable("NOXA_SHOT_DIR") + QStringLiteral("/search.png"));
+    EXPECT_EQ(currentPage(), "searchPage");
 }
 
 TEST(AppScopeTest, ProvidersAreLoggedAtDebugAndFailuresAtError) {

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -103,4 +104,11 @@ TEST_F(StartupTest, UnopenableDatabaseEndsStartUp) {
     EXPECT_FALSE(startup->view()->isVisible());
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log[0].contains("Uncaught error in zone | ERROR: probes: cache database: "));
+}
+
+TEST_F(StartupTest, WindowShowsOnlyOnceStartUpIsThrough) {
+    Startup startup(StartupOptions{fixture.settings, fixture.dir.filePath("noxa_cache.sqlite"), fixture.clock, true});
+    ASSERT_TRUE(startup.run());
+    EXPECT_FALSE(startup.view()->isVisible()) << "no step may run the event loop and show it early";
+    QTRY_VERIFY_WITH_TIMEOUT(startup.view()->isVisible(), 3000);
 }

@@ -276,8 +276,10 @@ QCoro::Task<HttpResponse> EmbyApi::transport(const HttpRequest &request, const Q
     const bool safeMethod = request.method == "GET" || request.method == "HEAD";
     req.setTransferTimeout(0);
 
-    QNetworkReply *raw = hasBody || !safeMethod ? m_nam->sendCustomRequest(req, request.method, body)
-                                                : m_nam->sendCustomRequest(req, request.method);
+    // HEAD goes through head(): as a custom verb Qt would wait for a body that never comes.
+    QNetworkReply *raw = request.method == "HEAD"          ? m_nam->head(req)
+                         : hasBody || !safeMethod ? m_nam->sendCustomRequest(req, request.method, body)
+                                                  : m_nam->sendCustomRequest(req, request.method);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(raw, [](QNetworkReply *r) { r->deleteLater(); });
 
     enum class Abort { None, Cancelled, ConnectTimeout, ReceiveTimeout };

@@ -10,143 +10,80 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardPaths>
-#include <QThreadPool>
-#include <QtConcurrent>
-
-#include <QCoroFuture>
 
 namespace noxa {
 
-namespace {
-
-QAtomicInteger<int> g_connectionCounter;
-
-QString errorText(const QSqlError &e) {
-    return e.text().trimmed().isEmpty() ? QStringLiteral("unknown SQLite error") : e.text().trimmed();
-}
-
-} // namespace
-
 QString AppDatabase::defaultPath() {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return QDir(dir).filePath(QLatin1String(fileName));
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/noxa_cache.sqlite");
 }
 
-AppDatabase::AppDatabase(QString path, QObject *parent)
-    : QObject(parent), m_path(std::move(path)),
-      m_connectionName(QStringLiteral("noxa_cache_%1").arg(g_connectionCounter.fetchAndAddRelaxed(1))),
-      m_pool(std::make_unique<QThreadPool>()) {
-    // One thread that never retires: the SQLite handle must stay on the thread that opened it.
-    m_pool->setMaxThreadCount(1);
-    m_pool->setExpiryTimeout(-1);
+AppDatabase::AppDatabase(QString path, QObject *parent) : QObject(parent), m_path(std::move(path)) {
+    static QAtomicInteger<int> counter;
+    m_connectionName = QStringLiteral("noxa_cache_%1").arg(counter.fetchAndAddRelaxed(1));
+    m_thread.setObjectName(QStringLiteral("noxa-database"));
+    m_worker = new QObject;
+    m_worker->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread.start();
 }
 
 AppDatabase::~AppDatabase() {
+    // The connection is closed on its own thread before the thread ends.
     const QString name = m_connectionName;
-    // Queued behind every pending statement and run on the worker, never stolen
-    // by this thread: the connection may only be closed where it lives.
-    m_pool->start([name] {
-        {
-            QSqlDatabase db = QSqlDatabase::database(name, false);
-            if (db.isValid())
-                db.close();
+    QMetaObject::invokeMethod(m_worker, [name] {
+        if (QSqlDatabase::contains(name)) {
+            QSqlDatabase::database(name, false).close();
+            QSqlDatabase::removeDatabase(name);
         }
-        QSqlDatabase::removeDatabase(name);
-    });
-    m_pool->waitForDone();
-}
-
-QString AppDatabase::selectSql(const SqlTable &table, const QString &where) {
-    QString sql = QStringLiteral("SELECT * FROM \"%1\"").arg(QLatin1String(table.name));
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
-    return sql;
-}
-
-QString AppDatabase::deleteSql(const SqlTable &table) {
-    return QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table.name));
-}
-
-QString AppDatabase::openOutcome() const { return m_openOutcome; }
-
-QCoro::Task<QVariant> AppDatabase::scalar(QString sql, QVariantList binds) {
-    const Result r = co_await exec(std::move(sql), std::move(binds));
-    if (!r.error.isEmpty())
-        throw DatabaseError(r.error.toStdString());
-    if (r.rows.isEmpty() || r.rows.first().isEmpty())
-        co_return QVariant();
-    co_return r.rows.first().first();
-}
-
-QCoro::Task<> AppDatabase::customStatement(QString sql, QVariantList binds) {
-    const Result r = co_await exec(std::move(sql), std::move(binds));
-    if (!r.error.isEmpty())
-        throw DatabaseError(r.error.toStdString());
-}
-
-QCoro::Task<QList<QVariantMap>> AppDatabase::select(QString sql, QVariantList binds) {
-    Result r = co_await exec(std::move(sql), std::move(binds));
-    if (!r.error.isEmpty())
-        throw DatabaseError(r.error.toStdString());
-    co_return std::move(r.rows);
-}
-
-QCoro::Task<AppDatabase::Result> AppDatabase::exec(QString sql, QVariantList binds) {
-    QFuture<Result> future = QtConcurrent::run(m_pool.get(), [this, sql, binds] { return runOnWorker(sql, binds); });
-    Result result = co_await future;
-    co_return result;
-}
-
-AppDatabase::Result AppDatabase::runOnWorker(const QString &sql, const QVariantList &binds) {
-    Result result;
-    QSqlDatabase db;
-    try {
-        db = connection();
-    } catch (const DatabaseError &e) {
-        result.error = QString::fromUtf8(e.what());
-        return result;
-    }
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        result.error = errorText(q.lastError());
-        return result;
-    }
-    for (const QVariant &b : binds)
-        q.addBindValue(b);
-    if (!q.exec()) {
-        result.error = errorText(q.lastError());
-        return result;
-    }
-    while (q.isSelect() && q.next()) {
-        const QSqlRecord rec = q.record();
-        QVariantMap row;
-        for (int i = 0; i < rec.count(); ++i)
-            row.insert(rec.fieldName(i), rec.value(i));
-        result.rows.append(std::move(row));
-    }
-    return result;
+    }, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
 }
 
 QSqlDatabase AppDatabase::connection() {
+    QSqlDatabase db;
+    if (QSqlDatabase::contains(m_connectionName)) {
+        db = QSqlDatabase::database(m_connectionName, false);
+    } else {
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+        db.setDatabaseName(m_path);
+    }
+    if (!db.isOpen() && !db.open())
+        throw DatabaseError(QStringLiteral("Cannot open %1: %2").arg(m_path, db.lastError().text()).toStdString());
     if (!m_opened) {
-        const QString error = openOnWorker();
+        const QString error = openOnWorker(db);
         if (!error.isEmpty())
             throw DatabaseError(error.toStdString());
         m_opened = true;
     }
-    return QSqlDatabase::database(m_connectionName, false);
+    return db;
 }
 
-QString AppDatabase::openOnWorker() {
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    if (!db.isValid()) {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-        db.setDatabaseName(m_path);
-    }
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    if (!db.isOpen() && !db.open())
-        return errorText(db.lastError());
+QFuture<AppDatabase::Result<QVariant>> AppDatabase::submitScalar(QString sql, QVariantList binds) {
+    return submit<QVariant>([sql = std::move(sql), binds = std::move(binds)](QSqlDatabase &db) {
+        QSqlQuery query(db);
+        if (!query.prepare(sql))
+            throw DatabaseError(query.lastError().text().toStdString());
+        for (const auto &value : binds)
+            query.addBindValue(value);
+        if (!query.exec())
+            throw DatabaseError(query.lastError().text().toStdString());
+        return query.next() ? query.value(0) : QVariant();
+    });
+}
+
+QCoro::Task<QVariant> AppDatabase::scalar(QString sql, QVariantList binds) {
+    return awaitResult<QVariant>(submitScalar(std::move(sql), std::move(binds)));
+}
+
+namespace {
+QString errorText(const QSqlError &e) {
+    return e.text().trimmed().isEmpty() ? QStringLiteral("unknown SQLite error") : e.text().trimmed();
+}
+} // namespace
+
+QString AppDatabase::openOnWorker(QSqlDatabase &db) {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
         return errorText(q.lastError());
@@ -157,7 +94,7 @@ QString AppDatabase::openOnWorker() {
     // A failed step leaves the file exactly as it was.
     if (!db.transaction())
         return errorText(db.lastError());
-    const QString error = migrate(stored);
+    const QString error = migrate(db, stored);
     if (!error.isEmpty()) {
         db.rollback();
         return error;
@@ -170,8 +107,7 @@ QString AppDatabase::openOnWorker() {
     return {};
 }
 
-QString AppDatabase::migrate(int stored) {
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+QString AppDatabase::migrate(QSqlDatabase &db, int stored) {
     QSqlQuery q(db);
     auto exec = [&](const QString &sql) -> QString { return q.exec(sql) ? QString() : errorText(q.lastError()); };
 
@@ -221,6 +157,45 @@ QString AppDatabase::migrate(int stored) {
         return e;
     return {};
 }
+
+QCoro::Task<QList<QVariantMap>> AppDatabase::select(QString sql, QVariantList binds) {
+    return run<QList<QVariantMap>>([sql = std::move(sql), binds = std::move(binds)](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            throw DatabaseError(errorText(q.lastError()).toStdString());
+        for (const QVariant &b : binds)
+            q.addBindValue(b);
+        if (!q.exec())
+            throw DatabaseError(errorText(q.lastError()).toStdString());
+        QList<QVariantMap> rows;
+        while (q.isSelect() && q.next()) {
+            const QSqlRecord rec = q.record();
+            QVariantMap row;
+            for (int i = 0; i < rec.count(); ++i)
+                row.insert(rec.fieldName(i), rec.value(i));
+            rows.append(std::move(row));
+        }
+        return rows;
+    });
+}
+
+QCoro::Task<> AppDatabase::customStatement(QString sql, QVariantList binds) {
+    co_await select(std::move(sql), std::move(binds));
+}
+
+QString AppDatabase::selectSql(const SqlTable &table, const QString &where) {
+    QString sql = QStringLiteral("SELECT * FROM \"%1\"").arg(QLatin1String(table.name));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    return sql;
+}
+
+QString AppDatabase::deleteSql(const SqlTable &table) {
+    return QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table.name));
+}
+
+QString AppDatabase::openOutcome() const { return m_openOutcome; }
 
 QCoro::Task<> AppDatabase::updateUserData(QString itemId) {
     const QString where = QString::fromUtf8("\"id\" = ?");

@@ -2,35 +2,33 @@
 
 #include "core/cache/cache_tables.h"
 
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <QCoroFuture>
-#include <QCoroTask>
 #include <QList>
 #include <QObject>
 #include <QSqlDatabase>
-#include <QThreadPool>
 #include <QString>
+#include <QPromise>
+#include <QThread>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <QCoroFuture>
+#include <QCoroTask>
+
 #include <functional>
-#include <memory>
 #include <stdexcept>
+
 
 namespace noxa {
 
-// A failed statement; the text is SQLite's own message.
 class DatabaseError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// The local cache database ("noxa_cache.sqlite"). The SQLite connection belongs
-// to one worker thread and is opened by the first statement, which also creates
-// or upgrades the schema; callers on the UI thread only ever await results.
-// Every value reaches SQLite as a bound parameter.
+// The local cache database ("noxa_cache.sqlite"). Its one SQLite connection
+// lives on a worker thread of its own; every statement runs there and the
+// awaiting coroutine resumes on its own thread.
 class AppDatabase : public QObject {
     Q_OBJECT
 
@@ -38,15 +36,18 @@ public:
     static constexpr int schemaVersion = 2;
     static constexpr auto fileName = "noxa_cache.sqlite";
 
-    // The file inside the application's own data folder.
+    // The application data folder + "/noxa_cache.sqlite".
     static QString defaultPath();
 
+    // Nothing is opened until the first statement, which also creates or
+    // upgrades the schema (in one transaction).
     explicit AppDatabase(QString path = defaultPath(), QObject *parent = nullptr);
     ~AppDatabase() override;
 
-    const QString &path() const { return m_path; }
+    QString path() const { return m_path; }
 
-    // First column of the first row (null when there is none).
+    // The first column of the first row of `sql` (null when there is none).
+    // Values are bound positionally; outside text never becomes SQL.
     QCoro::Task<QVariant> scalar(QString sql, QVariantList binds = {});
     // Runs one statement and drops its rows.
     QCoro::Task<> customStatement(QString sql, QVariantList binds = {});
@@ -63,36 +64,59 @@ public:
     QCoro::Task<> deleteAll() {
         co_await customStatement(deleteSql(Row::table()));
     }
-
     static QString selectSql(const SqlTable &table, const QString &where);
     static QString deleteSql(const SqlTable &table);
-
-    // Runs `work` with the (opened, current) connection on the database thread.
-    // A DatabaseError thrown there is thrown again to the awaiting caller.
-    template <typename T>
-    QCoro::Task<T> run(std::function<T(QSqlDatabase &)> work) {
-        auto future = QtConcurrent::run(m_pool.get(), [this, work = std::move(work)]() -> Value<T> {
-            try {
-                QSqlDatabase db = connection();
-                return Value<T>{work(db), {}};
-            } catch (const std::exception &e) {
-                return Value<T>{T{}, QString::fromUtf8(e.what())};
-            }
-        });
-        Value<T> result = co_await future;
-        if (!result.error.isEmpty())
-            throw DatabaseError(result.error.toStdString());
-        co_return result.value;
-    }
 
     // The server reported new user data for an item: look its cached rows up.
     QCoro::Task<> updateUserData(QString itemId);
     // Empties all seven tables, then compacts the file.
     QCoro::Task<> clearAllCache();
 
-    // Statements that ran the creation or upgrade step, for tests and diagnostics:
-    // "created", "upgraded N -> 2" or empty when the file was current.
+    // What opening did: "created", "upgraded N -> 2", or empty for a current file.
     QString openOutcome() const;
+
+    // The value of a job run on the database thread, or the text of its failure.
+    template <typename T> struct Result {
+        T value;
+        QString error;
+        // The value, or DatabaseError with the failure's text.
+        T take() && {
+            if (!error.isEmpty())
+                throw DatabaseError(error.toStdString());
+            return std::move(value);
+        }
+    };
+
+    // Queues `work` with the connection on the database thread. Waiting on the
+    // future blocks without running the event loop (start-up uses that);
+    // program logic awaits `run` instead.
+    template <typename T> QFuture<Result<T>> submit(std::function<T(QSqlDatabase &)> work) {
+        auto promise = std::make_shared<QPromise<Result<T>>>();
+        QFuture<Result<T>> future = promise->future();
+        promise->start();
+        QMetaObject::invokeMethod(m_worker, [this, promise, work = std::move(work)] {
+            Result<T> result{};
+            try {
+                QSqlDatabase db = connection();
+                result.value = work(db);
+            } catch (const std::exception &e) {
+                result.error = QString::fromUtf8(e.what());
+            }
+            promise->addResult(std::move(result));
+            promise->finish();
+        });
+        return future;
+    }
+
+    // Runs `work` with the connection on the database thread. A DatabaseError
+    // thrown there is thrown again to the awaiting caller. (Posting happens in
+    // this plain function; only the wait is a coroutine.)
+    template <typename T> QCoro::Task<T> run(std::function<T(QSqlDatabase &)> work) {
+        return awaitResult<T>(submit<T>(std::move(work)));
+    }
+
+    // The future of `scalar`, for callers that must not run the event loop.
+    QFuture<Result<QVariant>> submitScalar(QString sql, QVariantList binds = {});
 
 private:
     template <typename Row>
@@ -103,28 +127,24 @@ private:
             rows.append(Row::fromRow(m));
         return rows;
     }
+    QString openOnWorker(QSqlDatabase &db);
+    QString migrate(QSqlDatabase &db, int stored);
 
-    template <typename T>
-    struct Value {
-        T value;
-        QString error;
-    };
-    struct Result {
-        QList<QVariantMap> rows;
-        QString error;
-    };
-    QCoro::Task<Result> exec(QString sql, QVariantList binds);
-    // On the worker: the connection, opened and migrated on first use.
+    template <typename T> static QCoro::Task<T> awaitResult(QFuture<Result<T>> future) {
+        Result<T> result = co_await future;
+        co_return std::move(result).take();
+    }
+
+    // The connection of the database thread, opened on first use. Callers
+    // hold the handle only for one job, so closing it at the end is clean.
     QSqlDatabase connection();
-    Result runOnWorker(const QString &sql, const QVariantList &binds);
-    QString openOnWorker();
-    QString migrate(int stored);
 
     QString m_path;
     QString m_connectionName;
-    std::unique_ptr<QThreadPool> m_pool;
-    bool m_opened = false;  // touched on the worker only
-    QString m_openOutcome;  // written on the worker before the result is delivered
+    QThread m_thread;
+    QObject *m_worker = nullptr; // lives on m_thread; jobs are queued to it
+    bool m_opened = false;       // touched on the worker only
+    QString m_openOutcome;       // written on the worker before the first result
 };
 
 } // namespace noxa

@@ -98,6 +98,10 @@ AppScope::AppScope(std::shared_ptr<QSettings> settings, std::shared_ptr<AppDatab
     userDeps.credentials = m_credentials;
     userDeps.sockets = m_webSocketManager;
     userDeps.afterSignIn = [this] { return m_displaySettings->loadHidePlayedInLatestFromServer(); };
+    userDeps.afterSocketOpened = [this] {
+        m_webSocketManager->startMessageListener();
+        m_eventHandler->startListening();
+    };
     m_user = makeProvider<UserNotifier>(std::move(userDeps));
 
     ServerNotifier::Deps serverDeps;

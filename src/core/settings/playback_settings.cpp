@@ -25,8 +25,7 @@ const QString kLastVolume = QStringLiteral("playback_last_volume");
 const QString kLongPressSpeed = QStringLiteral("playback_long_press_speed");
 const QString kLastScreenshotDir = QStringLiteral("playback_last_screenshot_directory");
 
-QSettings *g_store = nullptr;
-std::unique_ptr<QSettings> g_ownedStore;
+std::shared_ptr<QSettings> g_store;
 
 BufferMode clampMode(qint64 index) { return static_cast<BufferMode>(std::clamp<qint64>(index, 0, 3)); }
 
@@ -59,20 +58,14 @@ QString bufferModeName(BufferMode mode) {
     return QStringLiteral("balanced");
 }
 
-void PlaybackSettingsStore::init(QSettings *store) {
+void PlaybackSettingsStore::init(std::shared_ptr<QSettings> store) {
     if (g_store)
         return;
-    if (store) {
-        g_store = store;
-    } else {
-        g_ownedStore = std::make_unique<QSettings>();
-        g_store = g_ownedStore.get();
-    }
+    g_store = store ? std::move(store) : std::make_shared<QSettings>();
 }
 
 void PlaybackSettingsStore::resetForTesting() {
-    g_store = nullptr;
-    g_ownedStore.reset();
+    g_store.reset();
 }
 
 QSettings &PlaybackSettingsStore::store() {

@@ -4,6 +4,7 @@
 #include <QPair>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QSettings;
@@ -30,7 +31,9 @@ public:
     // Opens the store once. The root object passes the program's store; a call
     // without one (or any getter/setter before it) falls back to the default
     // QSettings of the application.
-    static void init(QSettings *store = nullptr);
+    static void init(std::shared_ptr<QSettings> store = nullptr);
+    // A store the caller keeps alive for as long as the process uses it (tests).
+    static void init(QSettings *store) { init(std::shared_ptr<QSettings>(store, [](QSettings *) {})); }
     // Forgets the opened store so a test starts from "not opened".
     static void resetForTesting();
 

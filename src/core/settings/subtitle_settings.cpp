@@ -17,8 +17,7 @@ const QString kLanguage = QStringLiteral("subtitle_language");
 const QString kPreview = QStringLiteral("subtitle_enable_preview");
 const QString kBurn = QStringLiteral("subtitle_burn");
 
-QSettings *g_store = nullptr;
-std::unique_ptr<QSettings> g_ownedStore;
+std::shared_ptr<QSettings> g_store;
 
 void readText(const nlohmann::ordered_json &json, const char *key, QString &field) {
     auto it = json.find(key);
@@ -100,20 +99,14 @@ SubtitleAppearanceSettings SubtitleAppearanceSettings::copyWith(const Changes &c
     return s;
 }
 
-void SubtitleSettingsStore::init(QSettings *store) {
+void SubtitleSettingsStore::init(std::shared_ptr<QSettings> store) {
     if (g_store)
         return;
-    if (store) {
-        g_store = store;
-    } else {
-        g_ownedStore = std::make_unique<QSettings>();
-        g_store = g_ownedStore.get();
-    }
+    g_store = store ? std::move(store) : std::make_shared<QSettings>();
 }
 
 void SubtitleSettingsStore::resetForTesting() {
-    g_store = nullptr;
-    g_ownedStore.reset();
+    g_store.reset();
 }
 
 QSettings &SubtitleSettingsStore::store() {

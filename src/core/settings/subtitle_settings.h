@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 
 class QSettings;
@@ -62,7 +63,9 @@ class SubtitleSettingsStore {
 public:
     SubtitleSettingsStore() = delete;
 
-    static void init(QSettings *store = nullptr);
+    static void init(std::shared_ptr<QSettings> store = nullptr);
+    // A store the caller keeps alive for as long as the process uses it (tests).
+    static void init(QSettings *store) { init(std::shared_ptr<QSettings>(store, [](QSettings *) {})); }
     static void resetForTesting();
 
     // An absent or unreadable stored text yields the defaults, silently; the

@@ -10,7 +10,8 @@ namespace noxa {
 
 // Runs `task` to its end in a local event loop and returns its value, or
 // throws what it threw. (QCoro::waitFor alone never returns when the task
-// throws.) For start-up steps and tests; program logic co_awaits instead.
+// throws.) The nested loop runs whatever is queued meanwhile (timers, a
+// window's show), so this is for tests and tools; program logic co_awaits.
 template <typename T> T waitFor(QCoro::Task<T> task) {
     std::exception_ptr error;
     if constexpr (std::is_void_v<T>) {

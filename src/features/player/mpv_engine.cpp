@@ -260,6 +260,7 @@ void MpvEngine::handleEvent(const mpv_event &event) {
         m_loading = false;
         m_seeking = false;
         recomputeBuffering();
+        emit playbackRestarted();
         break;
     case MPV_EVENT_SEEK:
         m_seeking = true;

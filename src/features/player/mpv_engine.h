@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 #include <atomic>
 #include <memory>
@@ -40,6 +41,8 @@ private:
 // call, so every signal is emitted there.
 class MpvEngine : public PlayerEngine {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The player page makes the engine")
 
 public:
     struct Config {
@@ -90,6 +93,8 @@ public:
     bool knowsOption(const QString &name) const;
 
 signals:
+    // The first picture after an open or a seek is ready.
+    void playbackRestarted();
     // Internal: completion of an asynchronous command and of a load.
     void commandReplied(quint64 id, int error);
     void loadFinished(quint64 generation, const QString &error);

@@ -3,6 +3,7 @@
 #include <mpv/client.h>
 
 #include <clocale>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,11 @@ QString probeMediaEngine() {
     std::unique_ptr<mpv_handle, decltype(&mpv_terminate_destroy)> handle(mpv_create(), &mpv_terminate_destroy);
     if (!handle)
         throw std::runtime_error("mpv_create failed");
+    // The handle lives only for the probe: its script threads would make
+    // tearing it down cost tens of milliseconds of start-up.
+    for (const char *option : {"load-scripts", "ytdl", "osc", "load-stats-overlay", "load-osd-console",
+                               "load-auto-profiles", "config"})
+        mpv_set_option_string(handle.get(), option, "no");
     if (const int rc = mpv_initialize(handle.get()); rc < 0)
         throw std::runtime_error(std::string("mpv_initialize failed: ") + mpv_error_string(rc));
     return QStringLiteral("libmpv");

@@ -4,7 +4,6 @@
 
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
-#include <QQmlEngine>
 #include <QQuickWindow>
 
 #include <mpv/client.h>
@@ -132,11 +131,6 @@ void MpvVideoItem::setEngine(MpvEngine *engine) {
         ++m_handle->videoItems;
     emit engineChanged();
     update();
-}
-
-void MpvVideoItem::registerQmlType() {
-    static const int id = qmlRegisterType<MpvVideoItem>("Noxa", 1, 0, "MpvVideoItem");
-    Q_UNUSED(id);
 }
 
 QQuickFramebufferObject::Renderer *MpvVideoItem::createRenderer() const { return new MpvRenderer; }

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QQuickFramebufferObject>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -14,13 +15,12 @@ namespace noxa {
 // threads; that request becomes a queued update() of this item.
 class MpvVideoItem : public QQuickFramebufferObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(noxa::MpvEngine *engine READ engine WRITE setEngine NOTIFY engineChanged)
     Q_PROPERTY(int framesRendered READ framesRendered NOTIFY framesRenderedChanged)
 
 public:
     explicit MpvVideoItem(QQuickItem *parent = nullptr);
-    // Makes the item available to QML as Noxa.MpvVideoItem (once per process).
-    static void registerQmlType();
     ~MpvVideoItem() override;
 
     MpvEngine *engine() const { return m_engine; }

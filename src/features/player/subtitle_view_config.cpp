@@ -1,5 +1,9 @@
 #include "features/player/subtitle_view_config.h"
 
+#include "features/player/player_state.h"
+
+#include <QTimer>
+
 #include <algorithm>
 
 namespace noxa {
@@ -77,6 +81,31 @@ SubtitleViewConfig buildSubtitleViewConfiguration(const SubtitleAppearanceSettin
 double subtitleBottomPadding(const SubtitleAppearanceSettings &settings, double windowHeight) {
     const double h = std::max(0.0, windowHeight);
     return std::clamp(settings.positionBottom * h / 100.0, 0.0, 0.6 * h);
+}
+
+} // namespace noxa
+
+namespace noxa {
+
+SubtitleViewConfigurator::SubtitleViewConfigurator(PlayerTrackNotifier *tracks, Callbacks callbacks, QObject *parent)
+    : QObject(parent), m_tracks(tracks), m_cb(std::move(callbacks)) {}
+
+void SubtitleViewConfigurator::updateSubtitleViewConfiguration(const SubtitleAppearanceSettings &settings) {
+    if (m_cb.hooks.gone() || !m_tracks)
+        return;
+    m_tracks->setSubtitleViewConfig(buildSubtitleViewConfiguration(settings));
+    QTimer::singleShot(0, this, [this, settings] {
+        if (!m_cb.hooks.gone())
+            applySubtitlePosition(settings);
+    });
+}
+
+void SubtitleViewConfigurator::applySubtitlePosition(const SubtitleAppearanceSettings &settings) {
+    if (!m_cb.windowHeight || !m_cb.applyPadding)
+        return;
+    const double bottom = subtitleBottomPadding(settings, m_cb.windowHeight());
+    // A missing view is skipped silently: the next change or resize applies it.
+    m_cb.applyPadding(QMarginsF(16, 0, 16, bottom));
 }
 
 } // namespace noxa

@@ -1,13 +1,17 @@
 #pragma once
 
 #include "core/settings/subtitle_settings.h"
+#include "features/player/player_page_hooks.h"
 
 #include <QColor>
 #include <QList>
 #include <QMarginsF>
+#include <QObject>
+#include <QPointer>
 #include <QPointF>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace noxa {
@@ -47,5 +51,37 @@ SubtitleViewConfig buildSubtitleViewConfiguration(const SubtitleAppearanceSettin
 // Distance of the subtitles from the bottom of a window `windowHeight` high:
 // `positionBottom` percent of it, at most 60 %.
 double subtitleBottomPadding(const SubtitleAppearanceSettings &settings, double windowHeight);
+
+} // namespace noxa
+
+namespace noxa {
+
+class PlayerTrackNotifier;
+
+// Applies the user's subtitle appearance to the player: the view configuration
+// goes into PlayerTrackState at once, the distance from the bottom of the
+// window to the video view after the next frame (when the layout has settled).
+class SubtitleViewConfigurator : public QObject {
+    Q_OBJECT
+
+public:
+    struct Callbacks {
+        PageHooks hooks;
+        // Logical height of the page's window.
+        std::function<double()> windowHeight;
+        // Sets the video view's subtitle padding; false when the view does not exist (yet).
+        std::function<bool(const QMarginsF &)> applyPadding;
+    };
+
+    SubtitleViewConfigurator(PlayerTrackNotifier *tracks, Callbacks callbacks, QObject *parent = nullptr);
+
+    void updateSubtitleViewConfiguration(const SubtitleAppearanceSettings &settings);
+
+private:
+    void applySubtitlePosition(const SubtitleAppearanceSettings &settings);
+
+    QPointer<PlayerTrackNotifier> m_tracks;
+    Callbacks m_cb;
+};
 
 } // namespace noxa

@@ -256,6 +256,17 @@ TEST_F(ApiTest, GetRedirectsAreFollowedWithinTheAttempt) {
     EXPECT_EQ(server.requestCount(), 6);
 }
 
+TEST_F(ApiTest, HeadRequestsComplete) {
+    server.serveBytes("/Videos/*/stream", QByteArray(5000, 'x'));
+    HttpRequest head;
+    head.method = "HEAD";
+    head.path = "/Videos/v/stream";
+    const HttpResponse r = run(api->send(head));
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.header("Content-Length"), "5000");
+    EXPECT_TRUE(r.raw.isEmpty());
+}
+
 TEST_F(ApiTest, NullQueryValuesAreBareKeysAndIdsAreEncoded) {
     signIn();
     server.on("GET", "/Shows/*/Episodes", FakeResponse::json(fixtures::episodes()));

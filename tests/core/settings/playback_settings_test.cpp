@@ -13,12 +13,12 @@ class PlaybackSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PlaybackSettingsStore::resetForTesting();
-        settings = std::make_unique<QSettings>(dir.filePath("s.ini"), QSettings::IniFormat);
+        settings = std::make_shared<QSettings>(dir.filePath("s.ini"), QSettings::IniFormat);
     }
     void TearDown() override { PlaybackSettingsStore::resetForTesting(); }
 
     QTemporaryDir dir;
-    std::unique_ptr<QSettings> settings;
+    std::shared_ptr<QSettings> settings;
 };
 
 QStringList values(const BufferConfig &config) {
@@ -31,7 +31,7 @@ QStringList values(const BufferConfig &config) {
 } // namespace
 
 TEST_F(PlaybackSettingsTest, EmptyStoreGivesDefaults) {
-    PlaybackSettingsStore::init(settings.get());
+    PlaybackSettingsStore::init(settings);
     EXPECT_EQ(PlaybackSettingsStore::getSkipBackLength(), "10");
     EXPECT_EQ(PlaybackSettingsStore::getSkipForwardLength(), "30");
     EXPECT_EQ(PlaybackSettingsStore::getVideoQuality(), "auto");
@@ -49,7 +49,7 @@ TEST_F(PlaybackSettingsTest, EmptyStoreGivesDefaults) {
 }
 
 TEST_F(PlaybackSettingsTest, WritesLandUnderTheirKeysAndReadBack) {
-    PlaybackSettingsStore::init(settings.get());
+    PlaybackSettingsStore::init(settings);
     PlaybackSettingsStore::setSkipBackLength("5");
     PlaybackSettingsStore::setLastVolume(0.0);
     PlaybackSettingsStore::setBufferMode(BufferMode::cinema);
@@ -67,7 +67,7 @@ TEST_F(PlaybackSettingsTest, StoredBufferModeIsClamped) {
     for (auto [stored, expected] : {std::pair{7, BufferMode::cinema}, std::pair{-2, BufferMode::conservative},
                                     std::pair{2, BufferMode::aggressive}}) {
         settings->setValue("playback_buffer_mode", stored);
-        PlaybackSettingsStore::init(settings.get());
+        PlaybackSettingsStore::init(settings);
         EXPECT_EQ(PlaybackSettingsStore::getBufferMode(), expected) << stored;
     }
 }
@@ -79,7 +79,7 @@ TEST_F(PlaybackSettingsTest, SynchronousReadsDoNotOpenTheStore) {
     // Nothing has opened the store yet: the defaults answer.
     EXPECT_EQ(PlaybackSettingsStore::getBufferMode(), BufferMode::balanced);
     EXPECT_EQ(PlaybackSettingsStore::getLastScreenshotDirectory(), std::nullopt);
-    PlaybackSettingsStore::init(settings.get());
+    PlaybackSettingsStore::init(settings);
     EXPECT_EQ(PlaybackSettingsStore::getBufferMode(), BufferMode::cinema);
 }
 

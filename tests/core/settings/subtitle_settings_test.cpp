@@ -14,13 +14,13 @@ class SubtitleSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SubtitleSettingsStore::resetForTesting();
-        settings = std::make_unique<QSettings>(dir.filePath("s.ini"), QSettings::IniFormat);
-        SubtitleSettingsStore::init(settings.get());
+        settings = std::make_shared<QSettings>(dir.filePath("s.ini"), QSettings::IniFormat);
+        SubtitleSettingsStore::init(settings);
     }
     void TearDown() override { SubtitleSettingsStore::resetForTesting(); }
 
     QTemporaryDir dir;
-    std::unique_ptr<QSettings> settings;
+    std::shared_ptr<QSettings> settings;
 };
 
 } // namespace

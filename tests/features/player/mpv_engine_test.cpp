@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 #include <QSignalSpy>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -113,11 +114,13 @@ TEST(MpvEngine, UnknownOptionIsLoggedOnceAndSkipped) {
     MpvEngine engine(headless());
     EXPECT_FALSE(engine.knowsOption("tcp-nodelay"));
     EXPECT_TRUE(engine.knowsOption("demuxer-max-bytes"));
-    EXPECT_FALSE(engine.setProperty("tcp-nodelay", "yes"));
-    EXPECT_FALSE(engine.setProperty("tcp-nodelay", "yes"));
+    // A name never used before in this process, so the one warning is ours to see.
+    const QString unknown = "no-such-option-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    EXPECT_FALSE(engine.setProperty(unknown, "yes"));
+    EXPECT_FALSE(engine.setProperty(unknown, "yes"));
     EXPECT_FALSE(engine.setProperty("demuxer-max-bytes", "314572800"));
     EXPECT_EQ(engine.getProperty("demuxer-max-bytes"), "314572800");
     EXPECT_TRUE(engine.setProperty("volume", "not-a-number"));
     AppLogger::setOutputForTesting({});
-    EXPECT_EQ(lines.filter("tcp-nodelay").size(), 1);
+    EXPECT_EQ(lines.filter(unknown).size(), 1);
 }

@@ -3,6 +3,8 @@
 #include "support/wait_until.h"
 
 #include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickWindow>
 
 #include <gtest/gtest.h>
@@ -59,4 +61,13 @@ TEST(MpvVideoItem, RendersTheEnginePictureIntoTheWindow) {
     const int mirrored = difference(shown, frame->mirrored());
     EXPECT_LT(upright, 20);
     EXPECT_LT(upright * 2, mirrored);
+}
+
+TEST(MpvVideoItem, IsAvailableToQml) {
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Noxa\nItem { MpvVideoItem { objectName: \"video\" } }", QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    ASSERT_TRUE(root) << component.errorString().toStdString();
+    EXPECT_TRUE(root->findChild<MpvVideoItem *>("video"));
 }

@@ -1,6 +1,7 @@
 #include "features/player/player_buffer_info_controller.h"
 #include "features/player/player_volume_controller.h"
 
+#include "core/l10n/app_localizations.h"
 #include "core/settings/playback_settings.h"
 #include "support/fake_player_engine.h"
 #include "support/manual_clock.h"
@@ -20,13 +21,13 @@ class VolumeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PlaybackSettingsStore::resetForTesting();
-        settings = std::make_unique<QSettings>(dir.filePath("s.ini"), QSettings::IniFormat);
-        PlaybackSettingsStore::init(settings.get());
+        settings = std::make_shared<QSettings>(dir.filePath("s.ini"), QSettings::IniFormat);
+        PlaybackSettingsStore::init(settings);
     }
     void TearDown() override { PlaybackSettingsStore::resetForTesting(); }
 
     QTemporaryDir dir;
-    std::unique_ptr<QSettings> settings;
+    std::shared_ptr<QSettings> settings;
     FakePlayerEngine engine;
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(100);
 };
@@ -141,4 +142,15 @@ TEST(BufferInfo, NonNativeEngineReadsNothing) {
     info.startPolling();
     EXPECT_EQ(info.cacheSpeed(), 0);
     info.stopPolling();
+}
+
+TEST(BufferInfo, TextFollowsTheLanguage) {
+    PlayerBufferInfoController info({[] { return nullptr; }, [] { return true; }, {}, {}, {}});
+    info.setBufferingPercentage(45.6);
+    Translations translations;
+    for (auto [language, text] : {std::pair{"zh", "缓冲中 · 46%"}, std::pair{"ja", "バッファリング中 · 46%"},
+                                  std::pair{"ko", "버퍼링 중 · 46%"}, std::pair{"en", "Buffering · 46%"}}) {
+        ASSERT_TRUE(translations.apply(language));
+        EXPECT_EQ(info.buildBufferInfoText(), QString::fromUtf8(text)) << language;
+    }
 }

@@ -38,6 +38,10 @@
         <source>Type to search your libraries</source>
         <translation>キーワードを入力してライブラリを検索</translation>
     </message>
+    <message>
+        <source>No results for "%1"</source>
+        <translation>「%1」の検索結果はありません</translation>
+    </message>
 </context>
 <context>
     <name>Shortcuts</name>
@@ -346,6 +350,26 @@
         <source>Change Server</source>
         <translation>サーバーを変更</translation>
     </message>
+    <message>
+        <source>Welcome</source>
+        <translation>ようこそ</translation>
+    </message>
+    <message>
+        <source>Sign in to your Emby server to start watching.</source>
+        <translation>Emby サーバーにサインインして視聴を始めましょう。</translation>
+    </message>
+    <message>
+        <source>Server address</source>
+        <translation>サーバーアドレス</translation>
+    </message>
+    <message>
+        <source>Sign in</source>
+        <translation>サインイン</translation>
+    </message>
+    <message>
+        <source>Signing in is not available in this version yet.</source>
+        <translation>このバージョンではまだサインインできません。</translation>
+    </message>
 </context>
 <context>
     <name>QuickServerSelectDialog</name>
@@ -405,6 +429,14 @@
         <source>Delete</source>
         <translation>削除</translation>
     </message>
+    <message>
+        <source>Tap "Add Server" button to add your first Emby server</source>
+        <translation>「サーバーを追加」ボタンをタップして最初の Emby サーバーを追加してください</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete server "%1"?</source>
+        <translation>サーバー「%1」を削除してもよろしいですか？</translation>
+    </message>
 </context>
 <context>
     <name>noxa::LoginController</name>
@@ -446,6 +478,40 @@
     <message>
         <source>Server &quot;%1&quot; deleted</source>
         <translation>サーバー「%1」を削除しました</translation>
+    </message>
+    <message>
+        <source>Could not update server "%1"</source>
+        <translation>サーバー「%1」を更新できませんでした</translation>
+    </message>
+    <message>
+        <source>Server "%1" updated</source>
+        <translation>サーバー「%1」を更新しました</translation>
+    </message>
+    <message>
+        <source>Could not delete server "%1"</source>
+        <translation>サーバー「%1」を削除できませんでした</translation>
+    </message>
+    <message>
+        <source>Server "%1" deleted</source>
+        <translation>サーバー「%1」を削除しました</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerBufferInfoController</name>
+    <message>
+        <source>Buffering</source>
+        <translation>バッファリング中</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTrackController</name>
+    <message>
+        <source>Unable to play video, please check network connection or try another source</source>
+        <translation>動画を再生できません。ネットワーク接続を確認するか、別のソースをお試しください</translation>
+    </message>
+    <message>
+        <source>Unable to play video</source>
+        <translation>動画を再生できません</translation>
     </message>
 </context>
 </TS>

@@ -38,6 +38,10 @@
         <source>Type to search your libraries</source>
         <translation>검색어를 입력해 라이브러리를 검색하세요</translation>
     </message>
+    <message>
+        <source>No results for "%1"</source>
+        <translation>"%1"에 대한 결과가 없습니다</translation>
+    </message>
 </context>
 <context>
     <name>Shortcuts</name>
@@ -346,6 +350,26 @@
         <source>Change Server</source>
         <translation>서버 변경</translation>
     </message>
+    <message>
+        <source>Welcome</source>
+        <translation>환영합니다</translation>
+    </message>
+    <message>
+        <source>Sign in to your Emby server to start watching.</source>
+        <translation>Emby 서버에 로그인하고 시청을 시작하세요.</translation>
+    </message>
+    <message>
+        <source>Server address</source>
+        <translation>서버 주소</translation>
+    </message>
+    <message>
+        <source>Sign in</source>
+        <translation>로그인</translation>
+    </message>
+    <message>
+        <source>Signing in is not available in this version yet.</source>
+        <translation>이 버전에서는 아직 로그인할 수 없습니다.</translation>
+    </message>
 </context>
 <context>
     <name>QuickServerSelectDialog</name>
@@ -405,6 +429,14 @@
         <source>Delete</source>
         <translation>삭제</translation>
     </message>
+    <message>
+        <source>Tap "Add Server" button to add your first Emby server</source>
+        <translation>"서버 추가" 버튼을 눌러 첫 번째 Emby 서버를 추가하세요</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete server "%1"?</source>
+        <translation>서버 "%1"을(를) 삭제하시겠습니까?</translation>
+    </message>
 </context>
 <context>
     <name>noxa::LoginController</name>
@@ -446,6 +478,40 @@
     <message>
         <source>Server &quot;%1&quot; deleted</source>
         <translation>서버 &quot;%1&quot;이(가) 삭제되었습니다</translation>
+    </message>
+    <message>
+        <source>Could not update server "%1"</source>
+        <translation>서버 "%1"을(를) 업데이트하지 못했습니다</translation>
+    </message>
+    <message>
+        <source>Server "%1" updated</source>
+        <translation>서버 "%1"이(가) 업데이트되었습니다</translation>
+    </message>
+    <message>
+        <source>Could not delete server "%1"</source>
+        <translation>서버 "%1"을(를) 삭제하지 못했습니다</translation>
+    </message>
+    <message>
+        <source>Server "%1" deleted</source>
+        <translation>서버 "%1"이(가) 삭제되었습니다</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerBufferInfoController</name>
+    <message>
+        <source>Buffering</source>
+        <translation>버퍼링 중</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTrackController</name>
+    <message>
+        <source>Unable to play video, please check network connection or try another source</source>
+        <translation>동영상을 재생할 수 없습니다. 네트워크 연결을 확인하거나 다른 소스를 시도하세요</translation>
+    </message>
+    <message>
+        <source>Unable to play video</source>
+        <translation>동영상을 재생할 수 없습니다</translation>
     </message>
 </context>
 </TS>

@@ -38,6 +38,10 @@
         <source>Type to search your libraries</source>
         <translation>输入关键词搜索媒体库</translation>
     </message>
+    <message>
+        <source>No results for "%1"</source>
+        <translation>没有找到“%1”的结果</translation>
+    </message>
 </context>
 <context>
     <name>Shortcuts</name>
@@ -346,6 +350,26 @@
         <source>Change Server</source>
         <translation>切换服务器</translation>
     </message>
+    <message>
+        <source>Welcome</source>
+        <translation>欢迎</translation>
+    </message>
+    <message>
+        <source>Sign in to your Emby server to start watching.</source>
+        <translation>登录你的 Emby 服务器，开始观看。</translation>
+    </message>
+    <message>
+        <source>Server address</source>
+        <translation>服务器地址</translation>
+    </message>
+    <message>
+        <source>Sign in</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>Signing in is not available in this version yet.</source>
+        <translation>此版本暂不支持登录。</translation>
+    </message>
 </context>
 <context>
     <name>QuickServerSelectDialog</name>
@@ -405,6 +429,14 @@
         <source>Delete</source>
         <translation>删除</translation>
     </message>
+    <message>
+        <source>Tap "Add Server" button to add your first Emby server</source>
+        <translation>点击“添加服务器”按钮添加您的第一个 Emby 服务器</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete server "%1"?</source>
+        <translation>确定要删除服务器“%1”吗？</translation>
+    </message>
 </context>
 <context>
     <name>noxa::LoginController</name>
@@ -446,6 +478,40 @@
     <message>
         <source>Server &quot;%1&quot; deleted</source>
         <translation>服务器“%1”已删除</translation>
+    </message>
+    <message>
+        <source>Could not update server "%1"</source>
+        <translation>无法更新服务器“%1”</translation>
+    </message>
+    <message>
+        <source>Server "%1" updated</source>
+        <translation>服务器“%1”已更新</translation>
+    </message>
+    <message>
+        <source>Could not delete server "%1"</source>
+        <translation>无法删除服务器“%1”</translation>
+    </message>
+    <message>
+        <source>Server "%1" deleted</source>
+        <translation>服务器“%1”已删除</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerBufferInfoController</name>
+    <message>
+        <source>Buffering</source>
+        <translation>缓冲中</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTrackController</name>
+    <message>
+        <source>Unable to play video, please check network connection or try another source</source>
+        <translation>无法播放视频，请检查网络连接或尝试其他视频源</translation>
+    </message>
+    <message>
+        <source>Unable to play video</source>
+        <translation>无法播放视频</translation>
     </message>
 </context>
 </TS>

@@ -158,6 +158,10 @@ QCoro::Task<> UserNotifier::reconnectWebSocket() {
         deviceId = m_deps.api->deviceId;
     co_await m_deps.sockets->connect(m_deps.api->accessToken.value_or(QString()), deviceId, m_deps.api->baseUrl,
                                      m_deps.api->baseUrl);
+    // Without the subscription and the handler the socket would be open but
+    // every server event ignored.
+    if (m_deps.afterSocketOpened)
+        m_deps.afterSocketOpened();
 }
 
 QCoro::Task<> UserNotifier::logout() {

@@ -38,6 +38,9 @@ public:
         WebSocketManager *sockets = nullptr;
         // Runs after a successful sign-in (loads the server's display choice).
         std::function<QCoro::Task<>()> afterSignIn;
+        // Runs once the sign-in has opened the event socket (subscribes and starts
+        // the server-event handler).
+        std::function<void()> afterSocketOpened;
     };
 
     explicit UserNotifier(QObject *parent = nullptr);

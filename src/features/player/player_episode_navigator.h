@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/api/emby_api.h"
+#include "features/player/player_page_hooks.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace noxa {
+
+// What the page needs to open another episode in place of the current one.
+struct EpisodeNavigation {
+    QString itemId;
+    std::optional<QString> seriesId;
+    std::optional<qint64> seasonNumber;
+    std::optional<qint64> episodeNumber;
+    bool shouldEnterFullscreen = false;
+    std::optional<qint64> startPositionTicks;
+    Episode episode;
+    std::optional<PlaybackInfo> prefetchedPlaybackInfo;
+};
+
+// Loads the series' episode list, prefetches the neighbours' playback
+// information and switches the player to the previous or next episode.
+class PlayerEpisodeNavigator : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(qint64 currentIndex READ currentIndex NOTIFY changed)
+    Q_PROPERTY(int episodeCount READ episodeCount NOTIFY changed)
+    Q_PROPERTY(bool isNavigatingToEpisode READ isNavigatingToEpisode NOTIFY changed)
+
+public:
+    struct Dependencies {
+        std::function<EmbyApi *()> api;
+        CancelToken cancelToken;
+        PageHooks hooks;
+        std::function<QString()> itemId;
+        std::function<std::optional<QString>()> seriesId;
+        std::function<bool()> isFullscreen = [] { return false; };
+        // The stop report (without a saved position).
+        std::function<QCoro::Task<>()> reportStopped;
+        std::function<void(EpisodeNavigation)> navigate;
+    };
+
+    explicit PlayerEpisodeNavigator(Dependencies deps, QObject *parent = nullptr);
+    ~PlayerEpisodeNavigator() override;
+
+    const QList<Episode> &episodes() const { return m_episodes; }
+    qint64 currentIndex() const { return m_currentIndex; }
+    int episodeCount() const { return static_cast<int>(m_episodes.size()); }
+    bool isNavigatingToEpisode() const { return m_navigating; }
+    bool hasPrefetched(const QString &episodeId) const { return m_prefetched.contains(episodeId); }
+    QStringList prefetchedIds() const { return m_prefetched.keys(); }
+
+    // Loads on the next turn of the event loop.
+    void loadEpisodes(const QString &seriesId);
+    Q_INVOKABLE void playNext() { navigate(+1); }
+    Q_INVOKABLE void playPrevious() { navigate(-1); }
+    void dispose();
+
+signals:
+    void changed();
+
+private:
+    struct Prefetch;
+    QCoro::Task<> load(QString seriesId);
+    void prefetchNeighbours();
+    QCoro::Task<> switchTo(int step);
+    void navigate(int step);
+
+    Dependencies m_d;
+    QList<Episode> m_episodes;
+    qint64 m_currentIndex = -1;
+    QHash<QString, std::shared_ptr<Prefetch>> m_prefetched;
+    bool m_navigating = false;
+};
+
+} // namespace noxa
