@@ -11,6 +11,8 @@
 
 
 #include "core/settings/playback_settings.h"
+#include "core/settings/subtitle_settings.h"
+#include "features/player/subtitle_view_config.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -547,6 +549,16 @@ QCoro::Task<> PlayerPage::configurePlaybackAfterOpen(MediaSource source) {
     }
     m_nextEpisode->setPromptEnabled(PlaybackSettingsStore::getNextEpisodePrompt());
     startProgressSync();
+    // Subtitles are drawn by the program in the user's style, which follows
+    // every change made while the page is open.
+    auto &subtitles = SubtitleSettingsNotifier::instance();
+    m_state->track()->setSubtitleViewConfig(buildSubtitleViewConfiguration(subtitles.ensureInitialized()));
+    m_lifecycle->registerSubtitleListener(connect(&subtitles, &SubtitleSettingsNotifier::changed, this,
+                                                  [this](const SubtitleAppearanceSettings &settings) {
+                                                      if (!m_isLeaving)
+                                                          m_state->track()->setSubtitleViewConfig(
+                                                              buildSubtitleViewConfiguration(settings));
+                                                  }));
     // The engine shows no subtitle of its own choosing.
     if (tracks().selectedSubtitleIndex < 0) {
         if (const auto error = m_engine->selectNoSubtitle())

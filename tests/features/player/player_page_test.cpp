@@ -1,4 +1,6 @@
 #include "core/settings/playback_settings.h"
+#include "core/settings/subtitle_settings.h"
+#include "features/player/subtitle_view_config.h"
 #include "features/player/player_page.h"
 
 #include "fake_player_parts.h"
@@ -137,6 +139,10 @@ TEST_F(PlayerPageTest, NoStartPositionMeansNoStartTicksAndNoWatchdog) {
     EXPECT_FALSE(engine->openedUrl.contains("StartTimeTicks"));
     EXPECT_TRUE(journal.contains("start=0"));
     EXPECT_FALSE(page->pendingResumePosition());
+    // Subtitles in the user's style, subtitles of the engine off.
+    ASSERT_TRUE(waitFor([&] { return engine->calls.contains("sid no"); }));
+    EXPECT_EQ(stateScope.track()->state().subtitleViewConfig,
+              buildSubtitleViewConfiguration(SubtitleSettingsNotifier::instance().state()));
 }
 
 TEST_F(PlayerPageTest, ReportsProgressEveryFiveSeconds) {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPointer>
+#include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -98,4 +99,33 @@ TEST_F(PlaybackTest, ClosingWhileTheOpenWaitsReleasesTheEngineWithoutReports) {
     EXPECT_TRUE(h.server->requestsTo("POST", "/Sessions/Playing").isEmpty());
     EXPECT_TRUE(h.server->requestsTo("POST", "/Sessions/Playing/Stopped").isEmpty());
     EXPECT_TRUE(h.toasts.isEmpty());
+}
+
+TEST_F(PlaybackTest, RetryOnTheErrorOverlayAsksAgainAndPlays) {
+    PlayerHarness h(5);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    h.server->enqueue("POST", "/Items/item1/PlaybackInfo", FakeResponse::text("down", 500));
+    QPointer<PlayerPage> page = h.open(std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::Error; }, 5000));
+    EXPECT_EQ(page->errorType(), PlayerErrorType::network);
+
+    // The navigator takes no input while the page slides in.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.navigator->property("busy").toBool(); }, 3000));
+    QQuickItem *retry = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            retry = h.view->rootObject()->findChild<QQuickItem *>("errorRetry");
+            return retry && retry->isVisible() && retry->width() > 0;
+        },
+        3000));
+    const QPointF centre = retry->mapToScene(QPointF(retry->width() / 2, retry->height() / 2));
+    QTest::mouseClick(h.view.get(), Qt::LeftButton, {}, centre.toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi; }, 10000))
+        << "layer " << page->mainLayer() << " requests "
+        << h.server->requestsTo("POST", "/Items/item1/PlaybackInfo").size() << " error "
+        << page->errorMessage().toStdString() << "\n"
+        << consoleLines.join("\n").toStdString();
+    EXPECT_EQ(h.server->requestsTo("POST", "/Items/item1/PlaybackInfo").size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isPlaying(); }, 10000));
 }
