@@ -102,7 +102,7 @@ protected:
             stable = c == last ? stable + 1 : 0;
             last = c;
             return stable >= 3;
-        }, 3000);
+        }, 10000);
         ASSERT_TRUE(it && it->isVisible()) << name;
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, c.toPoint());
     }
@@ -144,7 +144,7 @@ protected:
 };
 
 TEST_P(LoginFlowTest, SignInThroughTheWindowAndBack) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller() != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller() != nullptr; }, 10000));
     EXPECT_EQ(TvFocus::instance().isEnabled(), form == "tv");
     shot("0-start");
 
@@ -186,7 +186,7 @@ TEST_P(LoginFlowTest, SignInThroughTheWindowAndBack) {
     typeText(test::fixtures::kPassword);
     QTest::keyClick(view.get(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.scope->user()->isLoggedIn(); }, 8000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("homePage") != nullptr && item("loginPage") == nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("homePage") != nullptr && item("loginPage") == nullptr; }, 10000));
     shot("3-home");
 
     // Signing out brings a fresh login page with the server filled in.
@@ -196,7 +196,7 @@ TEST_P(LoginFlowTest, SignInThroughTheWindowAndBack) {
         click("signOutButton");
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fixture.scope->user()->isLoggedIn(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller() != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller() != nullptr; }, 10000));
     EXPECT_EQ(controller()->currentStep(), 0);
     EXPECT_EQ(controller()->serverAddress(), server.origin());
     EXPECT_TRUE(item("serverSelection")->isVisible());

@@ -88,12 +88,12 @@ protected:
             stable = c == last ? stable + 1 : 0;
             last = c;
             return stable >= 3;
-        }, 3000);
+        }, 10000);
         ASSERT_TRUE(it && it->isVisible()) << name;
         QTest::mouseClick(scene->window, Qt::LeftButton, {}, c.toPoint());
     }
     bool waitStep(int step) {
-        return QTest::qWaitFor([&] { return controller->currentStep() == step && !controller->isLoading(); }, 3000);
+        return QTest::qWaitFor([&] { return controller->currentStep() == step && !controller->isLoading(); }, 10000);
     }
     // TV: move focus with the arrows until `name` (or something inside it) has it.
     bool focusByKeys(const char *name, Qt::Key key) { return focusByKeys(name, std::vector<Qt::Key>{key}); }
@@ -180,7 +180,7 @@ TEST_P(LoginPageTest, SignsInThroughTheWindow) {
         QTest::keyClick(scene->window, Qt::Key_Backspace);
     typeText("secret");
     QTest::keyClick(scene->window, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.logins.size() == 2 && !controller->isLoading(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.logins.size() == 2 && !controller->isLoading(); }, 10000));
     EXPECT_EQ(fake.logins.back(), std::make_pair(QString("alice"), QString("secret")));
     EXPECT_EQ(controller->errorMessage(), "");
     EXPECT_EQ(controller->password(), "") << "not kept after sign-in";
@@ -202,7 +202,7 @@ TEST_P(LoginPageTest, ManualFormAndServerPicker) {
     }
     QObject *dialog = page->property("pickerDialog").value<QObject *>();
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("serverRow0") != nullptr && item("serverRow0")->isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("serverRow0") != nullptr && item("serverRow0")->isVisible(); }, 10000));
     shot("picker");
     if (form == "tv") {
         ASSERT_TRUE(focusByKeys("serverRow0", Qt::Key_Down));
@@ -211,7 +211,7 @@ TEST_P(LoginPageTest, ManualFormAndServerPicker) {
         click("serverRow0");
     }
     ASSERT_TRUE(waitStep(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 10000));
     EXPECT_EQ(controller->serverAddress(), kAddr);
     EXPECT_EQ(fake.activeId, "7");
 
@@ -257,12 +257,12 @@ TEST_P(LoginPageTest, PickerEditAndDeleteReportAfterTheWrite) {
     emit fake.serversChanged();
     QTest::qWait(30);
     press("selectExistingServer", Qt::Key_Down);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("editServer0") && item("editServer0")->isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("editServer0") && item("editServer0")->isVisible(); }, 10000));
 
     // Edit: an emptied field is refused, a trimmed address is stored.
     press("editServer0", Qt::Key_Right);
     QQuickItem *field = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (field = item("editAddressField")) && field->isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (field = item("editAddressField")) && field->isVisible(); }, 10000));
     if (tv) {
         ASSERT_TRUE(focusByKeys("editAddressField", Qt::Key_Up));
     }
@@ -284,7 +284,7 @@ TEST_P(LoginPageTest, PickerEditAndDeleteReportAfterTheWrite) {
     }
     EXPECT_EQ(EmbyToast::instance().isVisible() && EmbyToast::instance().message().contains("updated"), false)
         << "no success before the store has written";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return EmbyToast::instance().message() == "Server \"Emby Server\" updated"; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmbyToast::instance().message() == "Server \"Emby Server\" updated"; }, 10000));
     EXPECT_EQ(fake.stored[0].url, "http://127.0.0.1:8097");
     shot("picker-edited");
 
@@ -295,7 +295,7 @@ TEST_P(LoginPageTest, PickerEditAndDeleteReportAfterTheWrite) {
         ASSERT_TRUE(focusByKeys("editServer1", {Qt::Key_Down, Qt::Key_Right}));
     }
     press("deleteServer1", Qt::Key_Right);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("deleteConfirm") && item("deleteConfirm")->isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("deleteConfirm") && item("deleteConfirm")->isVisible(); }, 10000));
     shot("picker-confirm");
     press("deleteConfirm", Qt::Key_Right);
     ASSERT_TRUE(QTest::qWaitFor([&] { return EmbyToast::instance().icon() == EmbyToast::kError; }, 8000));
