@@ -237,9 +237,10 @@ TEST_P(LoginPageTest, ManualFormAndServerPicker) {
 
 TEST_P(LoginPageTest, PickerEditAndDeleteReportAfterTheWrite) {
     // TV reaches the picker and its rows in ManualFormAndServerPicker. Walking
-    // into the nested edit dialog by keys is left out here: when several test
-    // windows share one X server, the focus handed back after an activation
-    // change can land behind the nested popup.
+    // into the nested edit dialog by keys is left out here: on a loaded
+    // machine the focus handed back when the nested popup closes does not
+    // always land where the next arrow expects it, which would make the test
+    // flaky.
     if (form == "tv")
         GTEST_SKIP() << "pointer flow";
     const bool tv = false;
