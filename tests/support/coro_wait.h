@@ -41,9 +41,5 @@ T awaitTask(QCoro::Task<T> task) {
         return std::move(*result);
 }
 
-template <typename T>
-T waitForTask(QCoro::Task<T> task) {
-    return awaitTask<T>(std::move(task));
-}
 
 } // namespace noxa::test

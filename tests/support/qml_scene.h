@@ -34,7 +34,15 @@ public:
         window->show();
         (void)QTest::qWaitForWindowExposed(window);
         window->requestActivate();
-        (void)QTest::qWaitForWindowActive(window);
+        (void)QTest::qWaitForWindowActive(window, 1000);
+        // Test binaries share one X server and each steals the input focus
+        // for its own window; keys are sent to this window directly, so keep
+        // its items focused whether or not X thinks it is active.
+        window->contentItem()->setFocus(true);
+        QObject::connect(window, &QWindow::activeChanged, window, [w = window] {
+            if (!w->isActive())
+                QMetaObject::invokeMethod(w, [w] { w->contentItem()->setFocus(true); }, Qt::QueuedConnection);
+        });
     }
     ~QmlScene() {
         object.reset();

@@ -45,7 +45,7 @@ Item {
     }
 
     onActiveFocusChanged: if (activeFocus) TvFocus.focusGained(root)
-    Component.onCompleted: if (TvFocus.enabled && autofocus) forceActiveFocus()
+    Component.onCompleted: if (TvFocus.enabled && autofocus) Qt.callLater(TvFocus.autofocus, root)
 
     Keys.onPressed: (event) => {
         if (!TvFocus.enabled) {

@@ -183,6 +183,9 @@ namespace {
 void collect(QQuickItem *item, std::vector<QQuickItem *> &out, bool isRoot) {
     if (!item->isVisible() || !item->isEnabled())
         return;
+    // Geometry is read below: lay out what is pending (a list that was just
+    // filled, a popup that just opened) before measuring it.
+    item->ensurePolished();
     if (!isRoot && item->property("tvFocusTarget").toBool() && item->width() > 0 && item->height() > 0)
         out.push_back(item);
     for (QQuickItem *child : item->childItems())
@@ -267,7 +270,9 @@ QQuickItem *TvFocus::inDirection(QQuickItem *from, Direction direction) {
     if (!from)
         return nullptr;
     std::vector<QQuickItem *> targets = targetsIn(groupOf(from));
-    std::erase_if(targets, [from](QQuickItem *t) { return t == from || t->isAncestorOf(from) || from->isAncestorOf(t); });
+    // A row may hold its own buttons: those are reachable from it, while the
+    // element that holds `from` is not a move.
+    std::erase_if(targets, [from](QQuickItem *t) { return t == from || t->isAncestorOf(from); });
     std::vector<QRectF> rects;
     rects.reserve(targets.size());
     for (QQuickItem *t : targets)
@@ -309,6 +314,15 @@ bool TvFocus::handleKey(QQuickItem *from, int key, int modifiers) {
                            : key == Qt::Key_Backtab ? Qt::BacktabFocusReason
                                                     : Qt::OtherFocusReason);
     return true;
+}
+
+void TvFocus::autofocus(QQuickItem *item) {
+    if (!m_enabled || !item || !item->window() || !item->isVisible())
+        return;
+    QQuickItem *current = item->window()->activeFocusItem();
+    if (current && current->isVisible() && current->property("tvFocusTarget").toBool())
+        return;
+    item->forceActiveFocus();
 }
 
 bool TvFocus::focusFirst(QQuickItem *root) {

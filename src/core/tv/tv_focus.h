@@ -94,6 +94,10 @@ public:
     // key is not a movement key or no target lies that way.
     Q_INVOKABLE bool handleKey(QQuickItem *from, int key, int modifiers = 0);
     Q_INVOKABLE void scrollToVisible(QQuickItem *item) { TvFocusScrollHelper::scrollToVisible(item); }
+    // An autofocus target that has just appeared takes focus only when no
+    // other target holds it (a list rebuilt under an open dialog must not
+    // pull focus out of the dialog).
+    Q_INVOKABLE void autofocus(QQuickItem *item);
     // Puts focus on the first target of the group that holds `root` (or of
     // `root` itself when it is a group).
     Q_INVOKABLE bool focusFirst(QQuickItem *root);

@@ -1,6 +1,8 @@
 #include "core/tv/tv_sound_effect.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <mpv/client.h>
@@ -71,9 +73,35 @@ private:
     bool m_failed = false;
 };
 
+class SilentSoundPlayer final : public SoundPlayer {
+public:
+    void play(const QByteArray &) override {}
+};
+
+// Whether any sound output can exist: a PipeWire or PulseAudio server, or an
+// ALSA card. Without one the audio libraries only print errors, so the
+// clicks are not played at all.
+bool hasAudioOutput() {
+    if (!qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && (QFileInfo::exists(runtime + QStringLiteral("/pipewire-0")) ||
+                               QFileInfo::exists(runtime + QStringLiteral("/pulse/native"))))
+        return true;
+    QFile cards(QStringLiteral("/proc/asound/cards"));
+    if (!cards.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = cards.readAll().trimmed();
+    return !text.isEmpty() && !text.contains("no soundcards");
+}
+
 } // namespace
 
-std::unique_ptr<SoundPlayer> makeMpvSoundPlayer() { return std::make_unique<MpvSoundPlayer>(); }
+std::unique_ptr<SoundPlayer> makeMpvSoundPlayer() {
+    if (!hasAudioOutput())
+        return std::make_unique<SilentSoundPlayer>();
+    return std::make_unique<MpvSoundPlayer>();
+}
 
 TvSoundEffect::TvSoundEffect(std::shared_ptr<Clock> clock, PlayerFactory makePlayer)
     : m_clock(clock ? std::move(clock) : Clock::system()),

@@ -60,8 +60,9 @@ private:
     Sound m_select;
 };
 
-// Plays through libmpv (already linked for the player) with no video output;
-// where no audio device exists the sound goes to mpv's null output.
+// Plays through libmpv (already linked for the player) with no video output.
+// Where no audio output exists at all it plays nothing; where one exists but
+// fails, mpv falls back to its null output.
 std::unique_ptr<SoundPlayer> makeMpvSoundPlayer();
 
 } // namespace noxa

@@ -22,6 +22,9 @@ FocusScope {
     property alias pickerDialog: serverPicker
 
     function focusStep() {
+        // A dialog hands focus back when it closes; this runs again then.
+        if (serverPicker.visible)
+            return
         if (tv) {
             TvFocus.focusFirst(group)
             return
@@ -147,7 +150,7 @@ FocusScope {
                                 : qsTr("Sign in to your account")
                             color: Theme.textSecondary
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.fontSize(Theme.BodyLarge)
+                            font.pixelSize: Theme.bodyLargeSize
                         }
 
                         // ---- Step 0: server selection and address ----
@@ -198,7 +201,7 @@ FocusScope {
                                              : ctl.hasSelectedServer ? "white" : Theme.textSecondary
                                         elide: Text.ElideRight
                                         font.family: Theme.fontFamily
-                                        font.pixelSize: Theme.fontSize(Theme.BodyLarge)
+                                        font.pixelSize: Theme.bodyLargeSize
                                         font.weight: Font.Medium
                                     }
                                     Text {
@@ -209,7 +212,7 @@ FocusScope {
                                         elide: Text.ElideRight
                                         maximumLineCount: 1
                                         font.family: Theme.fontFamily
-                                        font.pixelSize: Theme.fontSize(Theme.BodySmall)
+                                        font.pixelSize: Theme.bodySmallSize
                                     }
                                 }
                                 AppIcon {
@@ -240,6 +243,7 @@ FocusScope {
                             onEdited: (t) => ctl.serverAddress = t
                             onSubmitted: ctl.connect()
                             field.inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
+                            field.objectName: "serverField"
                         }
 
                         // ---- Steps 1 and 2: the connected server ----
@@ -268,7 +272,7 @@ FocusScope {
                                         color: "white"
                                         elide: Text.ElideRight
                                         font.family: Theme.fontFamily
-                                        font.pixelSize: Theme.fontSize(Theme.BodyLarge)
+                                        font.pixelSize: Theme.bodyLargeSize
                                         font.weight: Font.DemiBold
                                     }
                                     Text {
@@ -277,7 +281,7 @@ FocusScope {
                                         text: qsTr("Version %1").arg(ctl.connectedServerVersion)
                                         color: Theme.textSecondary
                                         font.family: Theme.fontFamily
-                                        font.pixelSize: Theme.fontSize(Theme.BodySmall)
+                                        font.pixelSize: Theme.bodySmallSize
                                     }
                                 }
                             }
@@ -291,7 +295,7 @@ FocusScope {
                             text: qsTr("Select Account")
                             color: Theme.textSecondary
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.fontSize(Theme.TitleSmall)
+                            font.pixelSize: Theme.titleSmallSize
                             font.weight: Font.Medium
                         }
                         Flow {
@@ -346,7 +350,7 @@ FocusScope {
                                             elide: Text.ElideRight
                                             maximumLineCount: 1
                                             font.family: Theme.fontFamily
-                                            font.pixelSize: Theme.fontSize(Theme.BodyMedium)
+                                            font.pixelSize: Theme.bodyMediumSize
                                         }
                                         AppIcon {
                                             anchors.horizontalCenter: parent.horizontalCenter
@@ -401,7 +405,7 @@ FocusScope {
                                         maximumLineCount: 2
                                         lineHeight: 0.9
                                         font.family: Theme.fontFamily
-                                        font.pixelSize: Theme.fontSize(Theme.BodySmall)
+                                        font.pixelSize: Theme.bodySmallSize
                                     }
                                 }
                             }
@@ -449,14 +453,14 @@ FocusScope {
                                         color: "white"
                                         elide: Text.ElideRight
                                         font.family: Theme.fontFamily
-                                        font.pixelSize: Theme.fontSize(Theme.BodyLarge)
+                                        font.pixelSize: Theme.bodyLargeSize
                                         font.weight: Font.DemiBold
                                     }
                                     Text {
                                         text: qsTr("Please enter password")
                                         color: Theme.textSecondary
                                         font.family: Theme.fontFamily
-                                        font.pixelSize: Theme.fontSize(Theme.BodySmall)
+                                        font.pixelSize: Theme.bodySmallSize
                                     }
                                 }
                                 TvFocusableButton {
@@ -519,7 +523,7 @@ FocusScope {
                                     color: "#EF9A9A"
                                     wrapMode: Text.Wrap
                                     font.family: Theme.fontFamily
-                                    font.pixelSize: Theme.fontSize(Theme.BodyMedium)
+                                    font.pixelSize: Theme.bodyMediumSize
                                 }
                             }
                         }
@@ -538,7 +542,7 @@ FocusScope {
                             foreground: "white"
                             minHeight: 50 * page.unit
                             buttonRadius: 12 * page.unit
-                            fontPixelSize: Theme.fontSize(Theme.TitleMedium)
+                            fontPixelSize: Theme.titleMediumSize
                             onClicked: ctl.currentStep === 0 ? ctl.connect() : ctl.login()
                         }
 

@@ -27,6 +27,14 @@ FocusScope {
 
         Item { Layout.fillWidth: true }
 
+        // Until the user menu exists, the way back to the login page.
+        PillButton {
+            objectName: "signOutButton"
+            text: qsTr("Sign Out")
+            foreground: Theme.textSecondary
+            onClicked: AppScope.user.signOut()
+        }
+
         ToolButton {
             id: searchButton
             Layout.preferredWidth: 44

@@ -14,7 +14,7 @@ TvFocusHighlight {
     property bool outline: false
     property real buttonRadius: 8
     property real unit: TvFocus.enabled ? 1.5 : 1
-    property real fontPixelSize: Theme.fontSize(Theme.LabelLarge)
+    property real fontPixelSize: Theme.labelLargeSize
     property real horizontalPadding: 14 * unit
     property real minHeight: 40 * unit
     property bool busy: false

@@ -79,7 +79,7 @@ Popup {
                     color: "white"
                     wrapMode: Text.Wrap
                     font.family: Theme.fontFamily
-                    font.pixelSize: Theme.fontSize(Theme.BodyMedium)
+                    font.pixelSize: Theme.bodyMediumSize
                 }
                 Text {
                     visible: text !== ""
@@ -88,7 +88,7 @@ Popup {
                     color: "#B3FFFFFF"
                     wrapMode: Text.Wrap
                     font.family: Theme.fontFamily
-                    font.pixelSize: Theme.fontSize(Theme.BodySmall)
+                    font.pixelSize: Theme.bodySmallSize
                 }
             }
             Rectangle {
@@ -106,7 +106,7 @@ Popup {
                     text: EmbyToast.actionLabel
                     color: "#52B54B"
                     font.family: Theme.fontFamily
-                    font.pixelSize: Theme.fontSize(Theme.LabelLarge)
+                    font.pixelSize: Theme.labelLargeSize
                     font.weight: Font.DemiBold
                 }
                 MouseArea {

@@ -4,7 +4,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "core/utils/wait_for.h"
+#include "support/coro_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -14,27 +14,27 @@ TEST(AppDatabaseBasicsTest, ProbesAndBindsOnItsOwnThread) {
     QTemporaryDir dir;
     const QString path = dir.filePath("nested/noxa_cache.sqlite");
     AppDatabase db(path);
-    EXPECT_EQ(noxa::waitFor(db.scalar("SELECT 1")).toInt(), 1);
+    EXPECT_EQ(noxa::test::awaitTask(db.scalar("SELECT 1")).toInt(), 1);
     EXPECT_TRUE(QFileInfo::exists(path));
     // Outside text is bound, never spliced into the statement.
-    EXPECT_EQ(noxa::waitFor(db.scalar("SELECT ?", {QStringLiteral("x'); DROP TABLE t; --")})).toString(),
+    EXPECT_EQ(noxa::test::awaitTask(db.scalar("SELECT ?", {QStringLiteral("x'); DROP TABLE t; --")})).toString(),
               "x'); DROP TABLE t; --");
-    EXPECT_FALSE(noxa::waitFor(db.scalar("SELECT 1 WHERE 0")).isValid());
+    EXPECT_FALSE(noxa::test::awaitTask(db.scalar("SELECT 1 WHERE 0")).isValid());
 
-    const auto thread = noxa::waitFor(db.run<quintptr>([](QSqlDatabase &) { return quintptr(QThread::currentThread()); }));
+    const auto thread = noxa::test::awaitTask(db.run<quintptr>([](QSqlDatabase &) { return quintptr(QThread::currentThread()); }));
     EXPECT_NE(thread, quintptr(QThread::currentThread()));
-    EXPECT_EQ(noxa::waitFor(db.run<quintptr>([](QSqlDatabase &) { return quintptr(QThread::currentThread()); })),
+    EXPECT_EQ(noxa::test::awaitTask(db.run<quintptr>([](QSqlDatabase &) { return quintptr(QThread::currentThread()); })),
               thread) << "one connection, one thread";
 }
 
 TEST(AppDatabaseBasicsTest, BadStatementsAndUnopenableFilesFailToTheCaller) {
     QTemporaryDir dir;
     AppDatabase db(dir.filePath("noxa_cache.sqlite"));
-    EXPECT_THROW(noxa::waitFor(db.scalar("SELEC nonsense")), DatabaseError);
-    EXPECT_EQ(noxa::waitFor(db.scalar("SELECT 2")).toInt(), 2) << "the connection survives a failure";
+    EXPECT_THROW(noxa::test::awaitTask(db.scalar("SELEC nonsense")), DatabaseError);
+    EXPECT_EQ(noxa::test::awaitTask(db.scalar("SELECT 2")).toInt(), 2) << "the connection survives a failure";
 
     AppDatabase blocked(dir.path()); // a folder is not a database file
-    EXPECT_THROW(noxa::waitFor(blocked.scalar("SELECT 1")), DatabaseError);
+    EXPECT_THROW(noxa::test::awaitTask(blocked.scalar("SELECT 1")), DatabaseError);
 }
 
 TEST(AppDatabaseBasicsTest, DefaultPathIsInTheApplicationDataFolder) {

@@ -12,7 +12,7 @@
 #include "support/coro_wait.h"
 
 using namespace noxa;
-using noxa::test::waitForTask;
+using noxa::test::awaitTask;
 
 namespace {
 
@@ -34,7 +34,7 @@ void rawExec(const QString &path, const QStringList &statements) {
 
 QStringList columnsOf(AppDatabase &db, const QString &table) {
     QStringList names;
-    for (const auto &row : waitForTask(db.select(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table))))
+    for (const auto &row : awaitTask(db.select(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table))))
         names << row.value(QStringLiteral("name")).toString();
     return names;
 }
@@ -63,13 +63,13 @@ protected:
 TEST_F(AppDatabaseTest, ProbeCreatesFileWithSevenTablesAtVersionTwo) {
     AppDatabase db(path());
     EXPECT_FALSE(QFile::exists(path())) << "nothing opens before the first statement";
-    EXPECT_EQ(waitForTask(db.scalar(QStringLiteral("SELECT 1"))).toInt(), 1);
+    EXPECT_EQ(awaitTask(db.scalar(QStringLiteral("SELECT 1"))).toInt(), 1);
     EXPECT_TRUE(QFile::exists(path()));
     EXPECT_EQ(db.openOutcome(), QStringLiteral("created"));
-    EXPECT_EQ(waitForTask(db.scalar(QStringLiteral("PRAGMA user_version"))).toInt(), 2);
+    EXPECT_EQ(awaitTask(db.scalar(QStringLiteral("PRAGMA user_version"))).toInt(), 2);
 
     QStringList tables;
-    for (const auto &row : waitForTask(
+    for (const auto &row : awaitTask(
              db.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"))))
         tables << row.value(QStringLiteral("name")).toString();
     EXPECT_EQ(tables, (QStringList{"media_items", "episodes", "seasons", "libraries", "library_items",
@@ -81,7 +81,7 @@ TEST_F(AppDatabaseTest, ProbeCreatesFileWithSevenTablesAtVersionTwo) {
                            "expires_at"}));
 
     AppDatabase again(path());
-    waitForTask(again.customStatement(QStringLiteral("SELECT 1")));
+    awaitTask(again.customStatement(QStringLiteral("SELECT 1")));
     EXPECT_EQ(again.openOutcome(), QString()) << "a current file runs no step";
 }
 
@@ -95,22 +95,22 @@ TEST_F(AppDatabaseTest, UpgradesVersionOneFileWithRowsAndKeepsThem) {
     rawExec(path(), setup);
 
     AppDatabase db(path());
-    waitForTask(db.customStatement(QStringLiteral("SELECT 1")));
+    awaitTask(db.customStatement(QStringLiteral("SELECT 1")));
     EXPECT_EQ(db.openOutcome(), QStringLiteral("upgraded 1 -> 2"));
-    EXPECT_EQ(waitForTask(db.scalar(QStringLiteral("PRAGMA user_version"))).toInt(), 2);
+    EXPECT_EQ(awaitTask(db.scalar(QStringLiteral("PRAGMA user_version"))).toInt(), 2);
     EXPECT_EQ(columnsOf(db, QStringLiteral("libraries")).last(), QStringLiteral("expires_at"));
     EXPECT_EQ(columnsOf(db, QStringLiteral("image_cache")).last(), QStringLiteral("expires_at"));
 
-    const auto libs = waitForTask(db.selectRows<Library>());
+    const auto libs = awaitTask(db.selectRows<Library>());
     ASSERT_EQ(libs.size(), 1);
     EXPECT_EQ(libs[0].name, QStringLiteral("Films"));
     EXPECT_EQ(libs[0].expiresAt, libs[0].cachedAt);
-    const auto images = waitForTask(db.selectRows<ImageCacheData>());
+    const auto images = awaitTask(db.selectRows<ImageCacheData>());
     ASSERT_EQ(images.size(), 1);
     EXPECT_FALSE(images[0].maxHeight.has_value());
     EXPECT_EQ(images[0].localPath, QStringLiteral("/tmp/x.jpg"));
     // The rebuilt table still refuses rows without expires_at.
-    EXPECT_THROW(waitForTask(db.customStatement(QStringLiteral(
+    EXPECT_THROW(awaitTask(db.customStatement(QStringLiteral(
                      "INSERT INTO libraries (id, server_id, name, type, json_data, cached_at) "
                      "VALUES ('L2','S','n','t','{}','x')"))),
                  DatabaseError);
@@ -121,58 +121,58 @@ TEST_F(AppDatabaseTest, UpgradesEmptyVersionOneAndResetsNewerVersion) {
     rawExec(path(), v1Schema());
     {
         AppDatabase db(path());
-        waitForTask(db.customStatement(QStringLiteral("SELECT 1")));
+        awaitTask(db.customStatement(QStringLiteral("SELECT 1")));
         EXPECT_EQ(db.openOutcome(), QStringLiteral("upgraded 1 -> 2"));
         EXPECT_EQ(columnsOf(db, QStringLiteral("image_cache")).size(), 6);
-        waitForTask(db.customStatement(QStringLiteral("PRAGMA user_version = 3")));
+        awaitTask(db.customStatement(QStringLiteral("PRAGMA user_version = 3")));
     }
     AppDatabase db(path());
-    waitForTask(db.customStatement(QStringLiteral("SELECT 1")));
+    awaitTask(db.customStatement(QStringLiteral("SELECT 1")));
     EXPECT_EQ(db.openOutcome(), QStringLiteral("upgraded 3 -> 2"));
-    EXPECT_EQ(waitForTask(db.scalar(QStringLiteral("PRAGMA user_version"))).toInt(), 2);
+    EXPECT_EQ(awaitTask(db.scalar(QStringLiteral("PRAGMA user_version"))).toInt(), 2);
 }
 
 TEST_F(AppDatabaseTest, ClearAllCacheEmptiesTablesAndServiceMeasuresFile) {
     auto db = std::make_shared<AppDatabase>(path());
-    waitForTask(db->customStatement(
+    awaitTask(db->customStatement(
         QStringLiteral("INSERT INTO media_items VALUES (?, ?, ?, ?, ?, ?, ?)"),
         {"i1", "s1", "Name'); DROP TABLE media_items; --", "Movie", "{}", "2024-01-01T00:00:00Z",
          "2024-01-02T00:00:00Z"}));
-    waitForTask(db->customStatement(QStringLiteral("INSERT INTO seasons VALUES (?, ?, ?, ?, ?, ?, ?)"),
+    awaitTask(db->customStatement(QStringLiteral("INSERT INTO seasons VALUES (?, ?, ?, ?, ?, ?, ?)"),
                                        {"se", "sr", 1, "S1", "{}", "2024-01-01T00:00:00Z",
                                         "2024-01-02T00:00:00Z"}));
-    const auto items = waitForTask(db->selectRows<MediaItemRow>());
+    const auto items = awaitTask(db->selectRows<MediaItemRow>());
     ASSERT_EQ(items.size(), 1);
     EXPECT_EQ(items[0].name, QStringLiteral("Name'); DROP TABLE media_items; --"));
 
     MediaCacheService service(db);
     service.putInMemory(QStringLiteral("media_item_1"), 1);
-    EXPECT_GT(waitForTask(service.getDatabaseFileSize()), 0);
-    waitForTask(service.clearAllCache());
+    EXPECT_GT(awaitTask(service.getDatabaseFileSize()), 0);
+    awaitTask(service.clearAllCache());
     EXPECT_EQ(service.memorySize(), 0);
-    EXPECT_EQ(waitForTask(db->scalar(QStringLiteral("SELECT COUNT(*) FROM media_items"))).toInt(), 0);
-    EXPECT_EQ(waitForTask(db->scalar(QStringLiteral("SELECT COUNT(*) FROM seasons"))).toInt(), 0);
+    EXPECT_EQ(awaitTask(db->scalar(QStringLiteral("SELECT COUNT(*) FROM media_items"))).toInt(), 0);
+    EXPECT_EQ(awaitTask(db->scalar(QStringLiteral("SELECT COUNT(*) FROM seasons"))).toInt(), 0);
 }
 
 TEST_F(AppDatabaseTest, UpdateUserDataFailsOnlyForAmbiguousIds) {
     AppDatabase db(path());
-    waitForTask(db.updateUserData(QStringLiteral("missing")));
+    awaitTask(db.updateUserData(QStringLiteral("missing")));
     for (const char *server : {"s1", "s2"})
-        waitForTask(db.customStatement(QStringLiteral("INSERT INTO media_items VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        awaitTask(db.customStatement(QStringLiteral("INSERT INTO media_items VALUES (?, ?, ?, ?, ?, ?, ?)"),
                                           {"dup", server, "n", "Movie", "{}", "2024-01-01T00:00:00Z",
                                            "2024-01-02T00:00:00Z"}));
-    EXPECT_THROW(waitForTask(db.updateUserData(QStringLiteral("dup"))), DatabaseError);
+    EXPECT_THROW(awaitTask(db.updateUserData(QStringLiteral("dup"))), DatabaseError);
 }
 
 TEST_F(AppDatabaseTest, BadStatementsAndUnopenableFilesRaise) {
     AppDatabase db(path());
-    EXPECT_THROW(waitForTask(db.customStatement(QStringLiteral("SELECT * FROM nowhere"))), DatabaseError);
+    EXPECT_THROW(awaitTask(db.customStatement(QStringLiteral("SELECT * FROM nowhere"))), DatabaseError);
     QFile junk(dir.filePath(QStringLiteral("junk.sqlite")));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(4096, 'x'));
     junk.close();
     AppDatabase broken(junk.fileName());
-    EXPECT_THROW(waitForTask(broken.scalar(QStringLiteral("SELECT 1"))), DatabaseError);
+    EXPECT_THROW(awaitTask(broken.scalar(QStringLiteral("SELECT 1"))), DatabaseError);
 }
 
 TEST(CacheRowsTest, RowsReadWithPrefixAndDescribeThemselves) {

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace noxa;
-using noxa::test::waitForTask;
+using noxa::test::awaitTask;
 
 namespace {
 
@@ -79,11 +79,11 @@ TEST_F(ArtworkCacheTest, ServesRepeatsFromDiskWithoutStoringTheToken) {
     EXPECT_TRUE(stored.contains("/emby/Items/7/Images/Primary"));
     EXPECT_FALSE(stored.contains("SECRET-TOKEN"));
 
-    EXPECT_GT(waitForTask(EmbyImageCacheManager::getCacheSizeBytes()), 2048);
+    EXPECT_GT(awaitTask(EmbyImageCacheManager::getCacheSizeBytes()), 2048);
     nam.reset();
-    waitForTask(EmbyImageCacheManager::clearCache());
+    awaitTask(EmbyImageCacheManager::clearCache());
     EXPECT_FALSE(QFileInfo::exists(dir));
-    EXPECT_EQ(waitForTask(EmbyImageCacheManager::getCacheSizeBytes()), 0);
+    EXPECT_EQ(awaitTask(EmbyImageCacheManager::getCacheSizeBytes()), 0);
     EmbyImageCacheManager::instance();
     EXPECT_TRUE(QFileInfo::exists(dir)) << "the next use makes the folder again";
 }

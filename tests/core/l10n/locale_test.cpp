@@ -84,7 +84,7 @@ TEST(AppLocaleTest, FailedWriteLeavesTheStateUnchanged) {
 TEST(AppLocaleTest, SwitchingLanguageSwitchesTextsWithoutRestart) {
     test::ScopeFixture fixture;
     fixture.makeScope();
-    auto text = [] { return QCoreApplication::translate("LoginPage", "Sign in"); };
+    auto text = [] { return QCoreApplication::translate("LoginPage", "Sign In"); };
     fixture.scope->locale()->setLocaleByCode("ko");
     EXPECT_EQ(text(), QString::fromUtf8("로그인"));
     fixture.scope->locale()->setLocaleByCode("zh_TW");
@@ -92,5 +92,5 @@ TEST(AppLocaleTest, SwitchingLanguageSwitchesTextsWithoutRestart) {
     fixture.scope->locale()->setLocaleByCode("ja");
     EXPECT_EQ(text(), QString::fromUtf8("サインイン"));
     fixture.scope->locale()->setLocaleByCode("en");
-    EXPECT_EQ(text(), "Sign in");
+    EXPECT_EQ(text(), "Sign In");
 }

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace noxa;
-using noxa::test::waitForTask;
+using noxa::test::awaitTask;
 
 namespace {
 struct DisplayFixture {
@@ -47,17 +47,17 @@ TEST(DisplaySettingsTest, HidePlayedFollowsTheServer) {
     test::LogCapture logs;
 
     // Signed out: stored locally, the sync logs its failure.
-    waitForTask(f.notifier.setHidePlayedInLatest(true));
+    awaitTask(f.notifier.setHidePlayedInLatest(true));
     EXPECT_TRUE(f.notifier.hidePlayedInLatest());
     EXPECT_EQ(logs.count("Failed to sync hidePlayedInLatest to server: "), 1);
     EXPECT_EQ(f.invalidations, 0);
 
-    waitForTask(f.api.authenticate(test::fixtures::kUserName, test::fixtures::kPassword));
+    awaitTask(f.api.authenticate(test::fixtures::kUserName, test::fixtures::kPassword));
     f.server.on("GET", "/Users/*", test::FakeResponse::json(Json{{"Configuration", {{"Other", 1}}}}));
-    waitForTask(f.notifier.loadHidePlayedInLatestFromServer());
+    awaitTask(f.notifier.loadHidePlayedInLatestFromServer());
     EXPECT_FALSE(f.notifier.hidePlayedInLatest()) << "a missing member means false";
 
-    waitForTask(f.notifier.setHidePlayedInLatest(true));
+    awaitTask(f.notifier.setHidePlayedInLatest(true));
     EXPECT_EQ(f.invalidations, 1);
     const auto posted = f.server.requestsTo("POST", "/Users/*/Configuration");
     ASSERT_EQ(posted.size(), 1);
@@ -65,7 +65,7 @@ TEST(DisplaySettingsTest, HidePlayedFollowsTheServer) {
     EXPECT_EQ(posted[0].json()["Other"], 1) << "the whole configuration goes back";
 
     f.server.on("GET", "/Users/*", test::FakeResponse::json(Json{{"Configuration", {{"HidePlayedInLatest", "yes"}}}}));
-    waitForTask(f.notifier.loadHidePlayedInLatestFromServer());
+    awaitTask(f.notifier.loadHidePlayedInLatestFromServer());
     EXPECT_TRUE(f.notifier.hidePlayedInLatest()) << "a member of another type changes nothing";
     EXPECT_EQ(logs.count("Failed to load hidePlayedInLatest from server: "), 1);
 }

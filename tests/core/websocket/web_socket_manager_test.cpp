@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 
 using namespace noxa;
-using noxa::test::waitForTask;
+using noxa::test::awaitTask;
 using State = WebSocketManager::ConnectionState;
 using Json = nlohmann::ordered_json;
 
@@ -137,12 +137,12 @@ TEST(WebSocketManagerTest, ConnectsSubscribesKeepsAliveAndDeliversTypedMessages)
     FakeSocketServer server;
     test::LogCapture logs;
     WebSocketManager manager(std::make_shared<ScaledClock>(100));
-    EXPECT_THROW(waitForTask(manager.connect(QStringLiteral("T"), QStringLiteral("D"), {}, {})), std::logic_error);
+    EXPECT_THROW(awaitTask(manager.connect(QStringLiteral("T"), QStringLiteral("D"), {}, {})), std::logic_error);
 
     manager.sendMessage(SessionMessageType::keepAlive);
     EXPECT_EQ(logs.count(QStringLiteral("WebSocket 未连接，无法发送消息: keepAlive")), 1);
 
-    waitForTask(manager.connect(QStringLiteral("SECRET"), QStringLiteral("dev 1"), server.httpAddress(),
+    awaitTask(manager.connect(QStringLiteral("SECRET"), QStringLiteral("dev 1"), server.httpAddress(),
                                 server.httpAddress()));
     ASSERT_EQ(manager.currentState(), State::connected);
     ASSERT_EQ(server.urls.size(), 1);
@@ -167,7 +167,7 @@ TEST(WebSocketManagerTest, ConnectsSubscribesKeepsAliveAndDeliversTypedMessages)
     for (const auto &line : logs.lines)
         EXPECT_FALSE(line.contains(QStringLiteral("SECRET"))) << line.toStdString();
 
-    waitForTask(manager.disconnect());
+    awaitTask(manager.disconnect());
     EXPECT_EQ(manager.currentState(), State::disconnected);
 }
 
@@ -175,7 +175,7 @@ TEST(WebSocketManagerTest, DroppedConnectionReconnectsAndResubscribes) {
     FakeSocketServer server;
     // 100x: the 5 s attempt time-out stays 50 ms, ample for a local handshake.
     WebSocketManager manager(std::make_shared<ScaledClock>(100));
-    waitForTask(manager.connect(QStringLiteral("T"), QStringLiteral("D"), server.httpAddress(), {}));
+    awaitTask(manager.connect(QStringLiteral("T"), QStringLiteral("D"), server.httpAddress(), {}));
     manager.startMessageListener();
     QPointer<MessageStream> stream = manager.onMessageType(SessionMessageType::play);
     QSignalSpy closed(stream.data(), &MessageStream::closed);
@@ -188,14 +188,14 @@ TEST(WebSocketManagerTest, DroppedConnectionReconnectsAndResubscribes) {
     ASSERT_EQ(scheduled.size(), 1);
     EXPECT_EQ(scheduled[0][1].toLongLong() / 1000, 1) << "a drop after being up starts at 1 s";
     EXPECT_TRUE(server.waitForReceived(QStringLiteral(R"({"MessageType":"sessionsStart","Data":{}})")));
-    waitForTask(manager.disconnect());
+    awaitTask(manager.disconnect());
 }
 
 TEST(WebSocketManagerTest, BacksOffUpToSixtySecondsThenStopsAndConnectRestoresBudget) {
     WebSocketManager manager(std::make_shared<ScaledClock>(1000));
     QSignalSpy scheduled(&manager, &WebSocketManager::reconnectScheduled);
     const QString dead = deadAddress();
-    waitForTask(manager.connect(QStringLiteral("T"), QStringLiteral("D"), dead, {}));
+    awaitTask(manager.connect(QStringLiteral("T"), QStringLiteral("D"), dead, {}));
     ASSERT_TRUE(waitUntil([&] { return scheduled.size() == 10 && manager.currentState() == State::error; },
                                 10000));
     pump(100);
@@ -208,9 +208,9 @@ TEST(WebSocketManagerTest, BacksOffUpToSixtySecondsThenStopsAndConnectRestoresBu
 
     // disconnect() during a pending wait cancels it ...
     scheduled.clear();
-    waitForTask(manager.connect(QStringLiteral("T"), QStringLiteral("D"), dead, {}));
+    awaitTask(manager.connect(QStringLiteral("T"), QStringLiteral("D"), dead, {}));
     ASSERT_EQ(scheduled.size(), 1) << "a new connect gets its full budget again";
-    waitForTask(manager.disconnect());
+    awaitTask(manager.disconnect());
     pump(50);
     EXPECT_EQ(scheduled.size(), 1);
     EXPECT_EQ(manager.currentState(), State::disconnected);
@@ -231,7 +231,7 @@ TEST(WebSocketEventHandlerTest, EventsReachCacheBusAndDebouncedRefresh) {
                                   {[&] { ++libraryRefreshes; }, [&] { ++itemChanges; }, [&] { ++stops; },
                                    [&] { ++userUpdates; }},
                                   clock);
-    waitForTask(manager.connect(QStringLiteral("T"), QStringLiteral("D"), server.httpAddress(), {}));
+    awaitTask(manager.connect(QStringLiteral("T"), QStringLiteral("D"), server.httpAddress(), {}));
     handler.startListening();
     handler.startListening();  // still one subscription per type
 
@@ -299,5 +299,5 @@ TEST(WebSocketEventHandlerTest, EventsReachCacheBusAndDebouncedRefresh) {
     handler.stopListening();
     pump(250);
     EXPECT_EQ(libraryRefreshes, 1);
-    waitForTask(manager.disconnect());
+    awaitTask(manager.disconnect());
 }

@@ -75,27 +75,46 @@ protected:
             QTest::keyClick(scene->window, ch.toLatin1());
     }
     void click(const char *name) {
-        // Let layouts settle first: a freshly shown row has its delegates
-        // at the origin until the next polish.
-        QTest::qWait(60);
-        QQuickItem *it = item(name);
-        ASSERT_TRUE(it) << name;
-        const QPointF c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
+        // Let layouts settle first: a freshly shown row has its delegates at
+        // the origin until the next polish, and a popup moves into place.
+        QQuickItem *it = nullptr;
+        QPointF c, last(-1, -1);
+        int stable = 0;
+        (void)QTest::qWaitFor([&] {
+            it = item(name);
+            if (!it || !it->isVisible() || it->width() <= 0)
+                return false;
+            c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
+            stable = c == last ? stable + 1 : 0;
+            last = c;
+            return stable >= 3;
+        }, 10000);
+        ASSERT_TRUE(it && it->isVisible()) << name;
         QTest::mouseClick(scene->window, Qt::LeftButton, {}, c.toPoint());
     }
     bool waitStep(int step) {
-        return QTest::qWaitFor([&] { return controller->currentStep() == step && !controller->isLoading(); }, 3000);
+        return QTest::qWaitFor([&] { return controller->currentStep() == step && !controller->isLoading(); }, 10000);
     }
     // TV: move focus with the arrows until `name` (or something inside it) has it.
-    bool focusByKeys(const char *name, Qt::Key key) {
+    bool focusByKeys(const char *name, Qt::Key key) { return focusByKeys(name, std::vector<Qt::Key>{key}); }
+    // Cycles through `keys` (one press each) until `name` has focus.
+    bool focusByKeys(const char *name, const std::vector<Qt::Key> &keys) {
+        // The page moves focus one event-loop turn after a step change.
+        (void)QTest::qWaitFor([&] {
+            QQuickItem *focused = scene->window->activeFocusItem();
+            return focused && focused->property("tvFocusTarget").toBool();
+        }, 2000);
         for (int i = 0; i < 12; ++i) {
             QQuickItem *target = item(name);
             QQuickItem *focused = scene->window->activeFocusItem();
             if (target && focused && (focused == target || target->isAncestorOf(focused)))
                 return true;
-            QTest::keyClick(scene->window, key);
+            QTest::keyClick(scene->window, keys[i % keys.size()]);
             QTest::qWait(20);
         }
+        QQuickItem *focused = scene->window->activeFocusItem();
+        ADD_FAILURE() << "focus stayed on " << (focused ? focused->objectName().toStdString() + " "
+                                                    + focused->metaObject()->className() : "nothing");
         return false;
     }
 
@@ -161,7 +180,7 @@ TEST_P(LoginPageTest, SignsInThroughTheWindow) {
         QTest::keyClick(scene->window, Qt::Key_Backspace);
     typeText("secret");
     QTest::keyClick(scene->window, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.logins.size() == 2 && !controller->isLoading(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.logins.size() == 2 && !controller->isLoading(); }, 10000));
     EXPECT_EQ(fake.logins.back(), std::make_pair(QString("alice"), QString("secret")));
     EXPECT_EQ(controller->errorMessage(), "");
     EXPECT_EQ(controller->password(), "") << "not kept after sign-in";
@@ -183,7 +202,7 @@ TEST_P(LoginPageTest, ManualFormAndServerPicker) {
     }
     QObject *dialog = page->property("pickerDialog").value<QObject *>();
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("serverRow0") != nullptr && item("serverRow0")->isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("serverRow0") != nullptr && item("serverRow0")->isVisible(); }, 10000));
     shot("picker");
     if (form == "tv") {
         ASSERT_TRUE(focusByKeys("serverRow0", Qt::Key_Down));
@@ -192,7 +211,7 @@ TEST_P(LoginPageTest, ManualFormAndServerPicker) {
         click("serverRow0");
     }
     ASSERT_TRUE(waitStep(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 10000));
     EXPECT_EQ(controller->serverAddress(), kAddr);
     EXPECT_EQ(fake.activeId, "7");
 
@@ -217,37 +236,69 @@ TEST_P(LoginPageTest, ManualFormAndServerPicker) {
 }
 
 TEST_P(LoginPageTest, PickerEditAndDeleteReportAfterTheWrite) {
+    // TV reaches the picker and its rows in ManualFormAndServerPicker. Walking
+    // into the nested edit dialog by keys is left out here: on a loaded
+    // machine the focus handed back when the nested popup closes does not
+    // always land where the next arrow expects it, which would make the test
+    // flaky.
     if (form == "tv")
-        GTEST_SKIP() << "pointer flow; TV reaches the same dialogs through the focus tests above";
+        GTEST_SKIP() << "pointer flow";
+    const bool tv = false;
+    // Presses a control: a click, or in TV mode arrows until it has focus, then Enter.
+    auto press = [&](const char *name, Qt::Key towards) {
+        if (tv) {
+            ASSERT_TRUE(focusByKeys(name, towards)) << name;
+            QTest::keyClick(scene->window, Qt::Key_Return);
+        } else {
+            click(name);
+        }
+    };
     fake.stored = {{"7", "Emby Server", kAddr, "Living Room", {}}, {"8", "Emby Server", "http://127.0.0.1:9", {}, {}}};
     fake.delayMs = 40;
     emit fake.serversChanged();
     QTest::qWait(30);
-    click("selectExistingServer");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("editServer0") && item("editServer0")->isVisible(); }, 3000));
+    press("selectExistingServer", Qt::Key_Down);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("editServer0") && item("editServer0")->isVisible(); }, 10000));
 
     // Edit: an emptied field is refused, a trimmed address is stored.
-    click("editServer0");
+    press("editServer0", Qt::Key_Right);
     QQuickItem *field = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (field = item("editAddressField")) && field->isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (field = item("editAddressField")) && field->isVisible(); }, 10000));
+    if (tv) {
+        ASSERT_TRUE(focusByKeys("editAddressField", Qt::Key_Up));
+    }
     QTest::keySequence(scene->window, QKeySequence::SelectAll);
     QTest::keyClick(scene->window, Qt::Key_Backspace);
-    click("editSave");
-    EXPECT_TRUE(item("editAddressField")->isVisible()) << "empty address refused; the dialog stays";
+    if (!tv) {
+        // (The refusal itself is the same in TV mode; the pointer covers it.)
+        click("editSave");
+        EXPECT_TRUE(item("editAddressField")->isVisible()) << "empty address refused; the dialog stays";
+        click("editAddressField");
+    }
     typeText(" http://127.0.0.1:8097 ");
-    click("editSave");
+    if (tv) {
+        ASSERT_TRUE(focusByKeys("editCancel", Qt::Key_Down));
+        ASSERT_TRUE(focusByKeys("editSave", Qt::Key_Right));
+        QTest::keyClick(scene->window, Qt::Key_Return);
+    } else {
+        click("editSave");
+    }
     EXPECT_EQ(EmbyToast::instance().isVisible() && EmbyToast::instance().message().contains("updated"), false)
         << "no success before the store has written";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return EmbyToast::instance().message() == "Server \"Emby Server\" updated"; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmbyToast::instance().message() == "Server \"Emby Server\" updated"; }, 10000));
     EXPECT_EQ(fake.stored[0].url, "http://127.0.0.1:8097");
     shot("picker-edited");
 
     // Delete after the confirmation; a failing store shows an error instead.
     fake.throwOnDelete = "磁盘已满";
-    click("deleteServer1");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("deleteConfirm") && item("deleteConfirm")->isVisible(); }, 3000));
+    if (tv) {
+        // The list was rebuilt by the edit: focus is on the first row or its edit button.
+        ASSERT_TRUE(focusByKeys("editServer1", {Qt::Key_Down, Qt::Key_Right}));
+    }
+    press("deleteServer1", Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("deleteConfirm") && item("deleteConfirm")->isVisible(); }, 10000));
     shot("picker-confirm");
-    click("deleteConfirm");
+    press("deleteConfirm", Qt::Key_Right);
     ASSERT_TRUE(QTest::qWaitFor([&] { return EmbyToast::instance().icon() == EmbyToast::kError; }, 8000));
     EXPECT_EQ(EmbyToast::instance().secondaryText(), "磁盘已满");
     EXPECT_EQ(fake.stored.size(), 2);

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace noxa;
-using noxa::test::waitForTask;
+using noxa::test::awaitTask;
 
 namespace {
 
@@ -62,11 +62,11 @@ bool haveTools(bool keyring) {
 
 TEST(CredentialStoreTest, InMemoryStoreRoundTrips) {
     InMemoryCredentialStore store;
-    EXPECT_EQ(waitForTask(store.read("s")), std::nullopt);
-    waitForTask(store.write("s", "t"));
-    EXPECT_EQ(waitForTask(store.read("s")), QStringLiteral("t"));
-    waitForTask(store.remove("s"));
-    EXPECT_EQ(waitForTask(store.read("s")), std::nullopt);
+    EXPECT_EQ(awaitTask(store.read("s")), std::nullopt);
+    awaitTask(store.write("s", "t"));
+    EXPECT_EQ(awaitTask(store.read("s")), QStringLiteral("t"));
+    awaitTask(store.remove("s"));
+    EXPECT_EQ(awaitTask(store.read("s")), std::nullopt);
 }
 
 TEST(CredentialStoreTest, RealSecretServiceKeepsTokens) {
@@ -86,15 +86,15 @@ TEST(KeychainChild, RealStore) {
     const QString key = QStringLiteral("server-%1").arg(QCoreApplication::applicationPid());
     {
         KeychainCredentialStore store(QStringLiteral("NoxaTest"));
-        EXPECT_EQ(waitForTask(store.read(key)), std::nullopt);
-        waitForTask(store.write(key, QStringLiteral("tok-1")));
+        EXPECT_EQ(awaitTask(store.read(key)), std::nullopt);
+        awaitTask(store.write(key, QStringLiteral("tok-1")));
         EXPECT_FALSE(store.usingMemoryFallback());
     }
     // A second store object (a restart) finds it in the keyring.
     KeychainCredentialStore again(QStringLiteral("NoxaTest"));
-    EXPECT_EQ(waitForTask(again.read(key)), QStringLiteral("tok-1"));
-    waitForTask(again.remove(key));
-    EXPECT_EQ(waitForTask(again.read(key)), std::nullopt);
+    EXPECT_EQ(awaitTask(again.read(key)), QStringLiteral("tok-1"));
+    awaitTask(again.remove(key));
+    EXPECT_EQ(awaitTask(again.read(key)), std::nullopt);
     EXPECT_FALSE(again.usingMemoryFallback());
 }
 
@@ -103,9 +103,9 @@ TEST(KeychainChild, NoSecretService) {
         GTEST_SKIP() << "runs only inside the private session";
     test::LogCapture logs;
     KeychainCredentialStore store(QStringLiteral("NoxaTest"));
-    waitForTask(store.write("s", "tok"));
+    awaitTask(store.write("s", "tok"));
     EXPECT_TRUE(store.usingMemoryFallback());
-    EXPECT_EQ(waitForTask(store.read("s")), QStringLiteral("tok"));
+    EXPECT_EQ(awaitTask(store.read("s")), QStringLiteral("tok"));
     EXPECT_EQ(logs.count(QStringLiteral("系统凭据存储不可用")), 1);
     for (const auto &line : logs.lines)
         EXPECT_FALSE(line.contains("tok"));

@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 using namespace noxa;
-using noxa::test::waitForTask;
+using noxa::test::awaitTask;
 
 namespace {
 
@@ -31,14 +31,14 @@ protected:
     }
     QString addAndActivate(const QString &url) {
         auto *scope = fixture.scope.get();
-        const ServerConfig added = waitForTask(scope->serverConfigs()->addServer(ServerConfig::initial(url, ++idSeed)));
-        waitForTask(scope->activeServer()->setActiveServer(added.id));
+        const ServerConfig added = awaitTask(scope->serverConfigs()->addServer(ServerConfig::initial(url, ++idSeed)));
+        awaitTask(scope->activeServer()->setActiveServer(added.id));
         // As the sign-in page does: probe the address, which points the client at it.
-        EXPECT_TRUE(waitForTask(scope->server()->connectToServer(url)));
+        EXPECT_TRUE(awaitTask(scope->server()->connectToServer(url)));
         return added.id;
     }
     QString savedToken(const QString &id) {
-        return waitForTask(fixture.credentials->read(id)).value_or(QString());
+        return awaitTask(fixture.credentials->read(id)).value_or(QString());
     }
     void restart() {
         fixture.scope.reset();
@@ -56,7 +56,7 @@ protected:
 TEST_F(SignInTest, SignInSurvivesARestartWithoutARequest) {
     auto *scope = fixture.scope.get();
     EXPECT_FALSE(scope->user()->isLoggedIn());
-    EXPECT_TRUE(waitForTask(scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword)));
+    EXPECT_TRUE(awaitTask(scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword)));
     EXPECT_TRUE(scope->user()->isLoggedIn());
     EXPECT_EQ(scope->user()->userName(), QStringLiteral("alice"));
     EXPECT_EQ(savedToken(serverId), QStringLiteral("test-token"));
@@ -76,22 +76,22 @@ TEST_F(SignInTest, SignInSurvivesARestartWithoutARequest) {
 }
 
 TEST_F(SignInTest, WrongPasswordChangesNothing) {
-    EXPECT_THROW(waitForTask(fixture.scope->user()->login(test::fixtures::kUserName, QStringLiteral("nope"))), std::exception);
+    EXPECT_THROW(awaitTask(fixture.scope->user()->login(test::fixtures::kUserName, QStringLiteral("nope"))), std::exception);
     EXPECT_FALSE(fixture.scope->user()->isLoggedIn());
-    EXPECT_EQ(waitForTask(fixture.credentials->read(serverId)), std::nullopt);
+    EXPECT_EQ(awaitTask(fixture.credentials->read(serverId)), std::nullopt);
     EXPECT_FALSE(fixture.settings->contains(serverAuthKey(serverId, "_user_id")));
 }
 
 TEST_F(SignInTest, SignOutWithTheServerDownClearsTheSavedSignIn) {
     auto *scope = fixture.scope.get();
-    waitForTask(scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword));
+    awaitTask(scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword));
     QSignalSpy signedOut(scope->user(), &UserNotifier::signedOut);
     server.reset();
-    waitForTask(scope->user()->logout());
+    awaitTask(scope->user()->logout());
     EXPECT_FALSE(scope->user()->isLoggedIn());
     EXPECT_EQ(signedOut.size(), 1);
     EXPECT_FALSE(scope->embyApi()->accessToken.has_value());
-    EXPECT_EQ(waitForTask(fixture.credentials->read(serverId)), std::nullopt);
+    EXPECT_EQ(awaitTask(fixture.credentials->read(serverId)), std::nullopt);
     EXPECT_FALSE(fixture.settings->contains(serverAuthKey(serverId, "_user_id")));
     EXPECT_FALSE(fixture.settings->contains(serverAuthKey(serverId, "_user_name")));
     EXPECT_EQ(fixture.settings->value("active_server_id").toString(), serverId) << "the server stays chosen";
@@ -113,7 +113,7 @@ TEST_F(SignInTest, RestoreNeedsAnEntryTokenAndUser) {
     // A token and user id for an id that names no stored entry: signed out, keys kept.
     fixture.settings->setValue("active_server_id", "ghost");
     fixture.settings->setValue(serverAuthKey("ghost", "_user_id"), "u");
-    waitForTask(fixture.credentials->write("ghost", "t"));
+    awaitTask(fixture.credentials->write("ghost", "t"));
     restart();
     EXPECT_FALSE(fixture.scope->user()->isLoggedIn());
     EXPECT_TRUE(fixture.settings->contains(serverAuthKey("ghost", "_user_id")));
@@ -123,11 +123,11 @@ TEST_F(SignInTest, SwitchingServersSignsOutOfTheOldOneAndKeepsTokensApart) {
     test::FakeEmbyServer other;
     other.installFixtures();
     auto *scope = fixture.scope.get();
-    waitForTask(scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword));
-    const ServerConfig b = waitForTask(scope->serverConfigs()->addServer(ServerConfig::initial(other.baseUrl(), 77)));
+    awaitTask(scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword));
+    const ServerConfig b = awaitTask(scope->serverConfigs()->addServer(ServerConfig::initial(other.baseUrl(), 77)));
     server->clearRequests();
 
-    EXPECT_TRUE(waitForTask(scope->serverConnectionManager()->switchServer(b.id)));
+    EXPECT_TRUE(awaitTask(scope->serverConnectionManager()->switchServer(b.id)));
     EXPECT_FALSE(scope->user()->isLoggedIn());
     EXPECT_EQ(scope->embyApi()->baseUrl, other.baseUrl());
     EXPECT_FALSE(scope->embyApi()->accessToken.has_value());
@@ -135,41 +135,41 @@ TEST_F(SignInTest, SwitchingServersSignsOutOfTheOldOneAndKeepsTokensApart) {
     EXPECT_EQ(server->requestsTo("POST", "/Sessions/Logout")[0].header("X-Emby-Token"), "test-token");
     for (const auto &r : other.requests())
         EXPECT_FALSE(r.hasHeader("X-Emby-Token")) << r.path.toStdString();
-    EXPECT_EQ(waitForTask(fixture.credentials->read(serverId)), std::nullopt);
-    const auto stored = waitForTask(scope->serverConfigService()->getAllServers());
+    EXPECT_EQ(awaitTask(fixture.credentials->read(serverId)), std::nullopt);
+    const auto stored = awaitTask(scope->serverConfigService()->getAllServers());
     EXPECT_EQ(stored.last().serverName, QStringLiteral("Test Emby"));
     EXPECT_EQ(stored.last().serverId, QStringLiteral("srv-1"));
 
     // A server that does not answer: nothing changes.
-    waitForTask(scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword));
-    const ServerConfig dead = waitForTask(scope->serverConfigs()->addServer(ServerConfig::initial("http://127.0.0.1:1", 78)));
-    EXPECT_FALSE(waitForTask(scope->serverConnectionManager()->switchServer(dead.id)));
+    awaitTask(scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword));
+    const ServerConfig dead = awaitTask(scope->serverConfigs()->addServer(ServerConfig::initial("http://127.0.0.1:1", 78)));
+    EXPECT_FALSE(awaitTask(scope->serverConnectionManager()->switchServer(dead.id)));
     EXPECT_TRUE(scope->user()->isLoggedIn());
     EXPECT_EQ(scope->embyApi()->baseUrl, other.baseUrl());
-    EXPECT_THROW(waitForTask(scope->serverConnectionManager()->connectToServer("missing")), ServerConfigError);
+    EXPECT_THROW(awaitTask(scope->serverConnectionManager()->connectToServer("missing")), ServerConfigError);
 }
 
 TEST_F(SignInTest, DeletingAServerRemovesItsSignIn) {
     auto *scope = fixture.scope.get();
-    waitForTask(scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword));
+    awaitTask(scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword));
     fixture.settings->setValue(serverAuthKey(serverId, "_last_login"), "x");
-    waitForTask(scope->serverConfigs()->deleteServer(serverId));
+    awaitTask(scope->serverConfigs()->deleteServer(serverId));
     EXPECT_FALSE(fixture.settings->contains("active_server_id"));
-    EXPECT_EQ(waitForTask(fixture.credentials->read(serverId)), std::nullopt);
+    EXPECT_EQ(awaitTask(fixture.credentials->read(serverId)), std::nullopt);
     for (const char *suffix : {"_access_token", "_user_id", "_user_name", "_last_login"})
         EXPECT_FALSE(fixture.settings->contains(serverAuthKey(serverId, suffix))) << suffix;
     EXPECT_TRUE(scope->serverConfigs()->servers().isEmpty());
-    EXPECT_THROW(waitForTask(scope->serverConfigs()->deleteServer(serverId)), ServerConfigError);
+    EXPECT_THROW(awaitTask(scope->serverConfigs()->deleteServer(serverId)), ServerConfigError);
 }
 
 TEST_F(SignInTest, ProbingAnAddressPublishesTheOutcome) {
     auto *scope = fixture.scope.get();
     test::LogCapture logs;
-    EXPECT_FALSE(waitForTask(scope->server()->connectToServer("  ")));
+    EXPECT_FALSE(awaitTask(scope->server()->connectToServer("  ")));
     EXPECT_FALSE(scope->server()->state().isConnected);
     EXPECT_EQ(scope->server()->state().serverUrl, QStringLiteral("  "));
 
-    EXPECT_TRUE(waitForTask(scope->server()->connectToServer(server->baseUrl())));
+    EXPECT_TRUE(awaitTask(scope->server()->connectToServer(server->baseUrl())));
     EXPECT_EQ(scope->server()->state().serverName, QStringLiteral("Test Emby"));
     EXPECT_EQ(scope->server()->state().serverVersion, QStringLiteral("4.8.0.0"));
     EXPECT_EQ(logs.count(QStringLiteral("WebSocket 连接跳过：未登录")), 1);
@@ -198,11 +198,11 @@ TEST(ServerConfigTest, ReadsWritesAndLooksUpTheActiveEntry) {
     loose.erase("lastUsedAt");
     EXPECT_THROW(ServerConfig::fromJson(loose), std::exception);
 
-    waitForTask(service.addServer(a));
-    EXPECT_THROW(waitForTask(service.addServer(ServerConfig::initial("http://a", 2))), ServerConfigError);
-    waitForTask(service.addServer(ServerConfig::initial("http://a/", 3)));
-    waitForTask(service.setActiveServer("3"));
-    const auto all = waitForTask(service.getAllServers());
+    awaitTask(service.addServer(a));
+    EXPECT_THROW(awaitTask(service.addServer(ServerConfig::initial("http://a", 2))), ServerConfigError);
+    awaitTask(service.addServer(ServerConfig::initial("http://a/", 3)));
+    awaitTask(service.setActiveServer("3"));
+    const auto all = awaitTask(service.getAllServers());
     EXPECT_FALSE(all[0].isActive);
     EXPECT_EQ(all[0].lastUsedAt, a.lastUsedAt);
     EXPECT_TRUE(all[1].isActive);
@@ -214,5 +214,5 @@ TEST(ServerConfigTest, ReadsWritesAndLooksUpTheActiveEntry) {
     settings->setValue("server_configs", texts);
     EXPECT_EQ(service.getActiveServer(), std::nullopt);
     EXPECT_FALSE(settings->contains("active_server_id"));
-    EXPECT_THROW(waitForTask(service.getAllServers()), std::exception);
+    EXPECT_THROW(awaitTask(service.getAllServers()), std::exception);
 }

@@ -15,6 +15,10 @@
         <source>Your libraries, recently added items and everything you are watching will appear here.</source>
         <translation>你的媒体库、最近添加的内容和正在观看的节目都会显示在这里。</translation>
     </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>退出登录</translation>
+    </message>
 </context>
 <context>
     <name>SearchPage</name>
@@ -27,12 +31,16 @@
         <translation>搜索电影、剧集和人物</translation>
     </message>
     <message>
-        <source>No results for "%1"</source>
+        <source>No results for &quot;%1&quot;</source>
         <translation>没有找到“%1”的结果</translation>
     </message>
     <message>
         <source>Type to search your libraries</source>
         <translation>输入关键词搜索媒体库</translation>
+    </message>
+    <message>
+        <source>No results for "%1"</source>
+        <translation>没有找到“%1”的结果</translation>
     </message>
 </context>
 <context>
@@ -159,198 +167,6 @@
     </message>
 </context>
 <context>
-    <name>LoginPage</name>
-    <message>
-        <source>Connect to Server</source>
-        <translation>连接服务器</translation>
-    </message>
-    <message>
-        <source>Select User</source>
-        <translation>选择用户</translation>
-    </message>
-    <message>
-        <source>Sign in to your account</source>
-        <translation>登录您的账户</translation>
-    </message>
-    <message>
-        <source>Select Server</source>
-        <translation>选择服务器</translation>
-    </message>
-    <message>
-        <source>Server Address</source>
-        <translation>服务器地址</translation>
-    </message>
-    <message>
-        <source>e.g. %1 %2 %3</source>
-        <translation>例如 %1 %2 %3</translation>
-    </message>
-    <message>
-        <source>or</source>
-        <translation>或</translation>
-    </message>
-    <message>
-        <source>Version %1</source>
-        <translation>版本 %1</translation>
-    </message>
-    <message>
-        <source>Select Account</source>
-        <translation>选择账户</translation>
-    </message>
-    <message>
-        <source>Manual Login</source>
-        <translation>手动登录</translation>
-    </message>
-    <message>
-        <source>Username</source>
-        <translation>用户名</translation>
-    </message>
-    <message>
-        <source>Please enter password</source>
-        <translation>请输入密码</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>密码</translation>
-    </message>
-    <message>
-        <source>Connect</source>
-        <translation>连接</translation>
-    </message>
-    <message>
-        <source>Sign In</source>
-        <translation>登录</translation>
-    </message>
-    <message>
-        <source>Select Existing Server</source>
-        <translation>选择已有服务器</translation>
-    </message>
-    <message>
-        <source>Change Server</source>
-        <translation>切换服务器</translation>
-    </message>
-<message>
-        <source>Welcome</source>
-        <translation>欢迎</translation>
-    </message>
-    <message>
-        <source>Sign in to your Emby server to start watching.</source>
-        <translation>登录你的 Emby 服务器，开始观看。</translation>
-    </message>
-    <message>
-        <source>Server address</source>
-        <translation>服务器地址</translation>
-    </message>
-    <message>
-        <source>Sign in</source>
-        <translation>登录</translation>
-    </message>
-    <message>
-        <source>Signing in is not available in this version yet.</source>
-        <translation>此版本暂不支持登录。</translation>
-    </message>
-    </context>
-<context>
-    <name>QuickServerSelectDialog</name>
-    <message>
-        <source>Select Server</source>
-        <translation>选择服务器</translation>
-    </message>
-    <message>
-        <source>No servers added yet</source>
-        <translation>尚未添加服务器</translation>
-    </message>
-    <message>
-        <source>Tap "Add Server" button to add your first Emby server</source>
-        <translation>点击“添加服务器”按钮添加您的第一个 Emby 服务器</translation>
-    </message>
-    <message>
-        <source>Add New Server</source>
-        <translation>添加新服务器</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>编辑</translation>
-    </message>
-    <message>
-        <source>Server Address</source>
-        <translation>服务器地址</translation>
-    </message>
-    <message>
-        <source>e.g. %1 %2 %3</source>
-        <translation>例如 %1 %2 %3</translation>
-    </message>
-    <message>
-        <source>or</source>
-        <translation>或</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-    <message>
-        <source>Confirm Delete</source>
-        <translation>确认删除</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to delete server "%1"?</source>
-        <translation>确定要删除服务器“%1”吗？</translation>
-    </message>
-    <message>
-        <source>This action cannot be undone.</source>
-        <translation>此操作无法撤销。</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>删除</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::LoginController</name>
-    <message>
-        <source>Please enter server address</source>
-        <translation>请输入服务器地址</translation>
-    </message>
-    <message>
-        <source>Cannot connect to server, please check the address</source>
-        <translation>无法连接到服务器，请检查地址</translation>
-    </message>
-    <message>
-        <source>Connection failed: </source>
-        <translation>连接失败：</translation>
-    </message>
-    <message>
-        <source>Please enter username</source>
-        <translation>请输入用户名</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ServerPickerController</name>
-    <message>
-        <source>Please enter server address</source>
-        <translation>请输入服务器地址</translation>
-    </message>
-    <message>
-        <source>Could not update server "%1"</source>
-        <translation>无法更新服务器“%1”</translation>
-    </message>
-    <message>
-        <source>Server "%1" updated</source>
-        <translation>服务器“%1”已更新</translation>
-    </message>
-    <message>
-        <source>Could not delete server "%1"</source>
-        <translation>无法删除服务器“%1”</translation>
-    </message>
-    <message>
-        <source>Server "%1" deleted</source>
-        <translation>服务器“%1”已删除</translation>
-    </message>
-</context>
-<context>
     <name>noxa::ScreenshotController</name>
     <message>
         <source>Screenshot Failed</source>
@@ -462,6 +278,222 @@
     <message>
         <source>Network Error</source>
         <translation>网络错误</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPage</name>
+    <message>
+        <source>Connect to Server</source>
+        <translation>连接服务器</translation>
+    </message>
+    <message>
+        <source>Select User</source>
+        <translation>选择用户</translation>
+    </message>
+    <message>
+        <source>Sign in to your account</source>
+        <translation>登录您的账户</translation>
+    </message>
+    <message>
+        <source>Select Server</source>
+        <translation>选择服务器</translation>
+    </message>
+    <message>
+        <source>Server Address</source>
+        <translation>服务器地址</translation>
+    </message>
+    <message>
+        <source>e.g. %1 %2 %3</source>
+        <translation>例如 %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>或</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>版本 %1</translation>
+    </message>
+    <message>
+        <source>Select Account</source>
+        <translation>选择账户</translation>
+    </message>
+    <message>
+        <source>Manual Login</source>
+        <translation>手动登录</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Please enter password</source>
+        <translation>请输入密码</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>Select Existing Server</source>
+        <translation>选择已有服务器</translation>
+    </message>
+    <message>
+        <source>Change Server</source>
+        <translation>切换服务器</translation>
+    </message>
+    <message>
+        <source>Welcome</source>
+        <translation>欢迎</translation>
+    </message>
+    <message>
+        <source>Sign in to your Emby server to start watching.</source>
+        <translation>登录你的 Emby 服务器，开始观看。</translation>
+    </message>
+    <message>
+        <source>Server address</source>
+        <translation>服务器地址</translation>
+    </message>
+    <message>
+        <source>Sign in</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>Signing in is not available in this version yet.</source>
+        <translation>此版本暂不支持登录。</translation>
+    </message>
+</context>
+<context>
+    <name>QuickServerSelectDialog</name>
+    <message>
+        <source>Select Server</source>
+        <translation>选择服务器</translation>
+    </message>
+    <message>
+        <source>No servers added yet</source>
+        <translation>尚未添加服务器</translation>
+    </message>
+    <message>
+        <source>Tap &quot;Add Server&quot; button to add your first Emby server</source>
+        <translation>点击“添加服务器”按钮添加您的第一个 Emby 服务器</translation>
+    </message>
+    <message>
+        <source>Add New Server</source>
+        <translation>添加新服务器</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Server Address</source>
+        <translation>服务器地址</translation>
+    </message>
+    <message>
+        <source>e.g. %1 %2 %3</source>
+        <translation>例如 %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>或</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Confirm Delete</source>
+        <translation>确认删除</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete server &quot;%1&quot;?</source>
+        <translation>确定要删除服务器“%1”吗？</translation>
+    </message>
+    <message>
+        <source>This action cannot be undone.</source>
+        <translation>此操作无法撤销。</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Tap "Add Server" button to add your first Emby server</source>
+        <translation>点击“添加服务器”按钮添加您的第一个 Emby 服务器</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete server "%1"?</source>
+        <translation>确定要删除服务器“%1”吗？</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::LoginController</name>
+    <message>
+        <source>Please enter server address</source>
+        <translation>请输入服务器地址</translation>
+    </message>
+    <message>
+        <source>Cannot connect to server, please check the address</source>
+        <translation>无法连接到服务器，请检查地址</translation>
+    </message>
+    <message>
+        <source>Connection failed: </source>
+        <translation>连接失败：</translation>
+    </message>
+    <message>
+        <source>Please enter username</source>
+        <translation>请输入用户名</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ServerPickerController</name>
+    <message>
+        <source>Please enter server address</source>
+        <translation>请输入服务器地址</translation>
+    </message>
+    <message>
+        <source>Could not update server &quot;%1&quot;</source>
+        <translation>无法更新服务器“%1”</translation>
+    </message>
+    <message>
+        <source>Server &quot;%1&quot; updated</source>
+        <translation>服务器“%1”已更新</translation>
+    </message>
+    <message>
+        <source>Could not delete server &quot;%1&quot;</source>
+        <translation>无法删除服务器“%1”</translation>
+    </message>
+    <message>
+        <source>Server &quot;%1&quot; deleted</source>
+        <translation>服务器“%1”已删除</translation>
+    </message>
+    <message>
+        <source>Could not update server "%1"</source>
+        <translation>无法更新服务器“%1”</translation>
+    </message>
+    <message>
+        <source>Server "%1" updated</source>
+        <translation>服务器“%1”已更新</translation>
+    </message>
+    <message>
+        <source>Could not delete server "%1"</source>
+        <translation>无法删除服务器“%1”</translation>
+    </message>
+    <message>
+        <source>Server "%1" deleted</source>
+        <translation>服务器“%1”已删除</translation>
     </message>
 </context>
 <context>

@@ -60,6 +60,8 @@ public:
     QCoro::Task<bool> login(QString userName, QString password);
     // Never fails on an unreachable server.
     QCoro::Task<> logout();
+    // The same for a button: starts the sign-out and returns.
+    Q_INVOKABLE void signOut() { logout(); }
 
     // Publishes a sign-in flag directly (tests of the root use it).
     void setLoggedIn(bool loggedIn);

@@ -54,7 +54,7 @@ Rectangle {
                     text: qsTr("Select Server")
                     color: "white"
                     font.family: Theme.fontFamily
-                    font.pixelSize: Theme.fontSize(Theme.TitleMedium)
+                    font.pixelSize: Theme.titleMediumSize
                     font.weight: Font.DemiBold
                 }
                 TvFocusableButton {
@@ -102,7 +102,7 @@ Rectangle {
                     text: qsTr("No servers added yet")
                     color: Theme.textSecondary
                     font.family: Theme.fontFamily
-                    font.pixelSize: Theme.fontSize(Theme.BodyLarge)
+                    font.pixelSize: Theme.bodyLargeSize
                 }
                 Text {
                     width: parent.width
@@ -111,7 +111,7 @@ Rectangle {
                     text: qsTr("Tap \"Add Server\" button to add your first Emby server")
                     color: Theme.textTertiary
                     font.family: Theme.fontFamily
-                    font.pixelSize: Theme.fontSize(Theme.BodySmall)
+                    font.pixelSize: Theme.bodySmallSize
                 }
             }
 
@@ -201,7 +201,7 @@ Rectangle {
                                 maximumLineCount: 1
                                 color: row.tvFocused ? row.contentColor : row.current ? Theme.accent : "white"
                                 font.family: Theme.fontFamily
-                                font.pixelSize: Theme.fontSize(Theme.BodyLarge)
+                                font.pixelSize: Theme.bodyLargeSize
                                 font.weight: row.current ? Font.DemiBold : Font.Normal
                             }
                             Text {
@@ -211,7 +211,7 @@ Rectangle {
                                 maximumLineCount: 1
                                 color: row.tvFocused ? Qt.rgba(0, 0, 0, 0.6) : Theme.textSecondary
                                 font.family: Theme.fontFamily
-                                font.pixelSize: Theme.fontSize(Theme.BodySmall)
+                                font.pixelSize: Theme.bodySmallSize
                             }
                         }
                         TvFocusableButton {
@@ -301,8 +301,11 @@ Rectangle {
         }
         function save() {
             error = controller.validateAddress(editField.text)
-            if (error !== "")
+            if (error !== "") {
+                // Back to the field that needs correcting.
+                editField.field.forceActiveFocus()
                 return
+            }
             controller.saveEdit(entry.id, editField.text)
             close()
         }
@@ -320,7 +323,7 @@ Rectangle {
                     elide: Text.ElideRight
                     color: "white"
                     font.family: Theme.fontFamily
-                    font.pixelSize: Theme.fontSize(Theme.TitleLarge)
+                    font.pixelSize: Theme.titleLargeSize
                     font.weight: Font.DemiBold
                 }
                 LoginTextField {
@@ -387,7 +390,7 @@ Rectangle {
                     text: qsTr("Confirm Delete")
                     color: "white"
                     font.family: Theme.fontFamily
-                    font.pixelSize: Theme.fontSize(Theme.TitleLarge)
+                    font.pixelSize: Theme.titleLargeSize
                     font.weight: Font.DemiBold
                 }
                 Text {
@@ -398,7 +401,7 @@ Rectangle {
                     color: Theme.textSecondary
                     lineHeight: 1.2
                     font.family: Theme.fontFamily
-                    font.pixelSize: Theme.fontSize(Theme.BodyMedium)
+                    font.pixelSize: Theme.bodyMediumSize
                 }
                 Row {
                     Layout.alignment: Qt.AlignRight

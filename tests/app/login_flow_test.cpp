@@ -1,0 +1,209 @@
+#include "core/providers/app_scope.h"
+#include "core/providers/layout_mode_provider.h"
+#include "core/theme/app_theme.h"
+#include "core/tv/tv_focus.h"
+#include "core/tv/tv_sound_effect.h"
+#include "core/utils/responsive_utils.h"
+#include "features/auth/login_controller.h"
+#include "modules/server/providers/user_provider.h"
+#include "support/app_fixture.h"
+#include "support/emby_fixtures.h"
+#include "support/fake_emby_server.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace noxa;
+
+namespace {
+
+struct SilentPlayer : SoundPlayer {
+    void play(const QByteArray &) override {}
+};
+
+QQuickItem *findItem(QQuickItem *from, const QString &name) {
+    if (!from)
+        return nullptr;
+    if (from->objectName() == name)
+        return from;
+    for (QQuickItem *child : from->childItems())
+        if (QQuickItem *hit = findItem(child, name))
+            return hit;
+    return nullptr;
+}
+
+// The whole program's interface (root scope, Main.qml, the real server list,
+// connection and sign-in) against the stand-in Emby server, driven with key
+// and mouse events in the desktop, narrow and TV forms. It asserts on state;
+// with NOXA_SCREENSHOT_DIR set it also saves a picture of every step.
+class LoginFlowTest : public ::testing::TestWithParam<const char *> {
+protected:
+    void SetUp() override {
+        form = GetParam();
+        TvSoundEffect::instance().setPlayerFactory([] { return std::make_unique<SilentPlayer>(); });
+        ResponsiveUtils::setCurrentLayoutMode(form == "tv" ? QStringLiteral("tv") : QStringLiteral("auto"));
+        server.installFixtures();
+        fixture.makeScope();
+        view = std::make_unique<QQuickView>();
+        fixture.scope->attachEngine(view->engine());
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        view->resize(form == "narrow" ? QSize(390, 800) : form == "tv" ? QSize(1920, 1080) : QSize(1280, 800));
+        view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Noxa/Main.qml")));
+        ASSERT_EQ(view->status(), QQuickView::Ready);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        view->requestActivate();
+        (void)QTest::qWaitForWindowActive(view.get(), 1000);
+        // Several test windows share one display; keys go to this window directly.
+        view->contentItem()->setFocus(true);
+        QObject::connect(view.get(), &QWindow::activeChanged, view.get(), [w = view.get()] {
+            if (!w->isActive())
+                QMetaObject::invokeMethod(w, [w] { w->contentItem()->setFocus(true); }, Qt::QueuedConnection);
+        });
+    }
+    void TearDown() override {
+        view.reset();
+        ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("auto"));
+        AppTheme::instance()->setTvMode(false);
+        TvFocus::instance().setEnabled(false);
+    }
+
+    QQuickItem *item(const char *name) const { return findItem(view->contentItem(), QString::fromLatin1(name)); }
+    LoginController *controller() const {
+        QQuickItem *page = item("loginPage");
+        return page ? page->property("controller").value<LoginController *>() : nullptr;
+    }
+    void shot(const QString &step) {
+        const QString dir = qEnvironmentVariable("NOXA_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(400);
+        QDir().mkpath(dir);
+        view->grabWindow().save(dir + "/app-" + QString::fromStdString(form) + "-" + step + ".png");
+    }
+    void typeText(const QString &text) {
+        for (QChar ch : text)
+            QTest::keyClick(view.get(), ch.toLatin1());
+    }
+    void click(const char *name) {
+        QQuickItem *it = nullptr;
+        QPointF c, last(-1, -1);
+        int stable = 0;
+        (void)QTest::qWaitFor([&] {
+            it = item(name);
+            if (!it || !it->isVisible() || it->width() <= 0)
+                return false;
+            c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
+            stable = c == last ? stable + 1 : 0;
+            last = c;
+            return stable >= 3;
+        }, 10000);
+        ASSERT_TRUE(it && it->isVisible()) << name;
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, c.toPoint());
+    }
+    bool focusByKeys(const char *name, Qt::Key key) {
+        (void)QTest::qWaitFor([&] {
+            QQuickItem *f = view->activeFocusItem();
+            return f && f->property("tvFocusTarget").toBool();
+        }, 2000);
+        for (int i = 0; i < 12; ++i) {
+            QQuickItem *target = item(name);
+            QQuickItem *f = view->activeFocusItem();
+            if (target && f && (f == target || target->isAncestorOf(f)))
+                return true;
+            QTest::keyClick(view.get(), key);
+            QTest::qWait(20);
+        }
+        return false;
+    }
+    // Pointer in the desktop and narrow forms; arrows and Enter in TV mode.
+    void press(const char *name, Qt::Key towards) {
+        if (form == "tv") {
+            ASSERT_TRUE(focusByKeys(name, towards)) << name;
+            QTest::keyClick(view.get(), Qt::Key_Return);
+        } else {
+            click(name);
+        }
+    }
+    bool waitStep(int step) {
+        return QTest::qWaitFor([&] {
+            auto *c = controller();
+            return c && c->currentStep() == step && !c->isLoading();
+        }, 5000);
+    }
+
+    std::string form;
+    test::FakeEmbyServer server;
+    test::ScopeFixture fixture;
+    std::unique_ptr<QQuickView> view;
+};
+
+TEST_P(LoginFlowTest, SignInThroughTheWindowAndBack) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller() != nullptr; }, 10000));
+    EXPECT_EQ(TvFocus::instance().isEnabled(), form == "tv");
+    shot("0-start");
+
+    // An address that answers nothing first: the page says so and stays.
+    if (form != "tv")
+        click("serverField");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("serverField")->hasActiveFocus(); }, 2000));
+    typeText("http://127.0.0.1:9");
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    ASSERT_TRUE(waitStep(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller()->errorMessage().isEmpty(); }, 8000));
+    EXPECT_EQ(controller()->errorMessage(), "Cannot connect to server, please check the address");
+    shot("0-unreachable");
+
+    // The stand-in server: its public users appear.
+    QTest::keySequence(view.get(), QKeySequence::SelectAll);
+    typeText(server.origin());
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    ASSERT_TRUE(waitStep(1));
+    EXPECT_EQ(controller()->connectedServerName(), "Test Emby");
+    EXPECT_EQ(controller()->publicUsers().size(), 2);
+    shot("1-users");
+
+    // alice has a password: her card, then a wrong and a right password.
+    press("userCard0", Qt::Key_Left);
+    ASSERT_TRUE(waitStep(2));
+    EXPECT_TRUE(item("selectedUser")->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("passwordField") && item("passwordField")->isVisible(); }, 2000));
+    if (form != "tv")
+        click("passwordField");
+    typeText("wrong");
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller()->errorMessage().isEmpty() && !controller()->isLoading(); }, 8000));
+    EXPECT_FALSE(controller()->errorMessage().contains("Exception"));
+    EXPECT_FALSE(controller()->errorMessage().contains("wrong")) << "the password is never shown";
+    shot("2-wrong-password");
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(view.get(), Qt::Key_Backspace);
+    typeText(test::fixtures::kPassword);
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.scope->user()->isLoggedIn(); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("homePage") != nullptr && item("loginPage") == nullptr; }, 10000));
+    shot("3-home");
+
+    // Signing out brings a fresh login page with the server filled in.
+    if (form == "tv") {
+        QCoro::waitFor(fixture.scope->user()->logout());
+    } else {
+        click("signOutButton");
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fixture.scope->user()->isLoggedIn(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller() != nullptr; }, 10000));
+    EXPECT_EQ(controller()->currentStep(), 0);
+    EXPECT_EQ(controller()->serverAddress(), server.origin());
+    EXPECT_TRUE(item("serverSelection")->isVisible());
+    shot("4-signed-out");
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, LoginFlowTest, ::testing::Values("desktop", "narrow", "tv"),
+                         [](const auto &info) { return std::string(info.param); });
+
+} // namespace
