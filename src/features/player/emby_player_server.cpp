@@ -29,11 +29,6 @@ QCoro::Task<> EmbyPlayerServer::reportPlaybackStart(PlayerStartReport report, Ca
     co_await api().reportPlaybackStart(report.itemId, report.mediaSourceId, report.playSessionId, options);
 }
 
-QCoro::Task<> EmbyPlayerServer::reportPlaybackProgress(PlayerProgressReport r) {
-    co_await api().reportPlaybackProgress(r.itemId, r.mediaSourceId, r.positionTicks, r.isPaused, r.playMethod,
-                                          r.playSessionId, r.audioStreamIndex, r.subtitleStreamIndex);
-}
-
 QCoro::Task<> EmbyPlayerServer::reportPlaybackStopped(QString itemId, QString mediaSourceId,
                                                       std::optional<QString> playSessionId, qint64 positionTicks) {
     co_await api().reportPlaybackStopped(itemId, mediaSourceId, playSessionId, positionTicks);

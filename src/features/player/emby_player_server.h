@@ -12,8 +12,7 @@ namespace noxa {
 // The player's server calls over the program's Emby client.
 class EmbyPlayerServer : public PlayerServer {
 public:
-    explicit EmbyPlayerServer(EmbyApi *api, std::function<void(const QString &)> forgetPrefetched = {})
-        : m_api(api), m_forget(std::move(forgetPrefetched)) {}
+    explicit EmbyPlayerServer(EmbyApi *api) : m_api(api) {}
 
     QCoro::Task<PlaybackInfo> getPlaybackInfo(QString itemId, CancelToken token) override;
     QString streamUrl(const QString &itemId, const QString &container, const QString &mediaSourceId,
@@ -21,13 +20,8 @@ public:
                       std::optional<qint64> startTimeTicks) const override;
     QString accessToken() const override;
     QCoro::Task<> reportPlaybackStart(PlayerStartReport report, CancelToken token) override;
-    QCoro::Task<> reportPlaybackProgress(PlayerProgressReport report) override;
     QCoro::Task<> reportPlaybackStopped(QString itemId, QString mediaSourceId, std::optional<QString> playSessionId,
                                         qint64 positionTicks) override;
-    void forgetPrefetched(const QString &itemId) override {
-        if (m_forget)
-            m_forget(itemId);
-    }
 
     EmbyApi *client() const override { return m_api; }
 
@@ -35,7 +29,6 @@ private:
     EmbyApi &api() const;
 
     QPointer<EmbyApi> m_api;
-    std::function<void(const QString &)> m_forget;
 };
 
 } // namespace noxa

@@ -4,6 +4,7 @@
 #include "core/providers/app_scope.h"
 #include "core/shortcuts/app_shortcut_manager.h"
 #include "core/shortcuts/shortcut_settings.h"
+#include "core/websocket/remote_command_bus.h"
 #include "features/player/emby_player_server.h"
 #include "features/player/mpv_engine.h"
 #include "features/player/mpv_video_item.h"
@@ -48,8 +49,51 @@ QCoro::Task<std::optional<QString>> pickFolder(QPointer<QQuickWindow> window, st
     co_return *chosen;
 }
 
-PlayerPage::Services playerAppServices(AppScope *scope, EmbyApi *api, QQuickWindow *window) {
+std::function<QList<QMetaObject::Connection>(PlayerRemoteCommandController *)>
+remoteCommandConnector(RemoteCommandBus &bus) {
+    QPointer<RemoteCommandBus> source(&bus);
+    return [source](PlayerRemoteCommandController *controller) {
+        QList<QMetaObject::Connection> connections;
+        if (!source || !controller)
+            return connections;
+        // The controller lives no longer than its page; dispose() drops these
+        // connections before it goes, so capturing the raw pointer is safe.
+        connections << QObject::connect(source, &RemoteCommandBus::playstateCommands, source,
+                                        [controller](const RemotePlaystateCommand &c) {
+                                            controller->handlePlaystate(c.command, c.seekPositionTicks);
+                                        });
+        connections << QObject::connect(source, &RemoteCommandBus::generalCommands, source,
+                                        [controller](const RemoteGeneralCommand &c) {
+                                            controller->handleGeneral(c.name, c.arguments);
+                                        });
+        connections << QObject::connect(source, &RemoteCommandBus::displayMessages, source,
+                                        [controller](const RemoteDisplayMessage &m) {
+                                            controller->handleDisplayMessage(m.header, m.text);
+                                        });
+        connections << QObject::connect(source, &RemoteCommandBus::serverStatusEvents, source,
+                                        [controller](const ServerStatusEvent &e) {
+                                            RemoteServerStatus status = RemoteServerStatus::restarting;
+                                            switch (e.type) {
+                                            case ServerStatusType::restarting:
+                                                status = RemoteServerStatus::restarting;
+                                                break;
+                                            case ServerStatusType::shuttingDown:
+                                                status = RemoteServerStatus::shuttingDown;
+                                                break;
+                                            case ServerStatusType::restartRequired:
+                                                status = RemoteServerStatus::restartRequired;
+                                                break;
+                                            }
+                                            controller->handleServerStatus(status);
+                                        });
+        return connections;
+    };
+}
+
+PlayerPage::Services playerAppServices(AppScope *scope, EmbyApi *api, QQuickWindow *window,
+                                       PlaybackInfoPrefetchService *prefetch) {
     PlayerPage::Services s;
+    s.prefetch = prefetch;
     QPointer<AppScope> sc(scope);
     QPointer<QQuickWindow> win(window);
     s.createEngine = [] { return std::unique_ptr<PlayerEngine>(std::make_unique<MpvEngine>()); };
@@ -93,6 +137,7 @@ PlayerPage::Services playerAppServices(AppScope *scope, EmbyApi *api, QQuickWind
         }
         co_return settings;
     };
+    s.connectRemoteCommands = remoteCommandConnector(RemoteCommandBus::instance());
     s.setMediaKeyHandler = [](std::function<void(MediaKeyType)> handler) {
         AppShortcutManager::instance().onMediaKey = std::move(handler);
     };

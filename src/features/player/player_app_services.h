@@ -8,11 +8,20 @@ namespace noxa {
 
 class AppScope;
 class EmbyApi;
+class RemoteCommandBus;
 
 // The services a player page uses inside the running program: the libmpv
 // engine, the signed-in client, the scope's clock, shortcuts, TV mode and
 // full screen, the window's folder picker and the media-key hook.
-PlayerPage::Services playerAppServices(AppScope *scope, EmbyApi *api, QQuickWindow *window);
+// With the program's prefetcher, an item's prefetched information is dropped
+// once its stop has been reported.
+PlayerPage::Services playerAppServices(AppScope *scope, EmbyApi *api, QQuickWindow *window,
+                                       PlaybackInfoPrefetchService *prefetch = nullptr);
+
+// Connects a page's remote-command controller to the server's command bus:
+// play state, general commands, display messages, server status, in that order.
+std::function<QList<QMetaObject::Connection>(PlayerRemoteCommandController *)>
+remoteCommandConnector(RemoteCommandBus &bus);
 
 // Opens the platform folder picker over `window`; none when cancelled.
 QCoro::Task<std::optional<QString>> pickFolder(QPointer<QQuickWindow> window, std::optional<QString> start);

@@ -11,6 +11,7 @@ namespace noxa {
 PlayerPage *PlayerLauncher::open(QObject *navigator, PlayerPage::Params params, PlayerPage::Services services) {
     if (!navigator)
         return nullptr;
+    const PlayerPage::Services shared = services;
     auto *page = new PlayerPage(std::move(params), std::move(services));
     QVariantMap properties;
     properties.insert(QStringLiteral("controller"), QVariant::fromValue<QObject *>(page));
@@ -31,6 +32,15 @@ PlayerPage *PlayerLauncher::open(QObject *navigator, PlayerPage::Params params, 
         if (nav && view && nav->property("currentItem").value<QQuickItem *>() == view)
             QMetaObject::invokeMethod(nav, "popPage");
     });
+    // Another episode replaces this page's route with a page of its own.
+    QObject::connect(page, &PlayerPage::openEpisodeRequested, navigator,
+                     [nav, page, shared, view = QPointer<QQuickItem>(view)] {
+                         const PlayerPage::Params next = page->episodeParams();
+                         if (nav && view && nav->property("currentItem").value<QQuickItem *>() == view)
+                             QMetaObject::invokeMethod(nav, "popPage");
+                         if (nav)
+                             PlayerLauncher::open(nav, next, shared);
+                     });
     // The view's end is the page's end.
     QObject::connect(view, &QObject::destroyed, page, [page] {
         page->dispose();

@@ -63,6 +63,11 @@ QCoro::Task<> releaseEngine(std::unique_ptr<PlayerEngine> engine, QPointer<QQuic
 
 } // namespace
 
+std::shared_ptr<PendingPlaybackInfo> prefetchedPlaybackInfo(PlaybackInfoPrefetchService &service,
+                                                            const QString &itemId) {
+    return PendingPlaybackInfo::start(service.get(itemId));
+}
+
 PlayerPage::PlayerPage(Params params, Services services, QObject *parent)
     : QObject(parent), m_params(std::move(params)), m_services(std::move(services)) {
     initialize();
@@ -135,17 +140,30 @@ void PlayerPage::initialize() {
     m_danmaku = new PlayerDanmakuHelper(std::move(danmaku), this);
 
     PlayerNextEpisodeController::Callbacks next;
-    next.playNext = [] {}; // episode navigation arrives with the navigator
+    next.playNext = [this] { m_navigator->playNext(); };
     next.hooks = hooks();
     next.isSeeking = [this] { return ui().isSeeking; };
     next.lastSeekTime = [this] { return ui().lastSeekTime; };
     next.engineCompleted = [this] { return m_engine && m_engine->isCompleted(); };
     next.position = [this] { return playback().position; };
     next.duration = [this] { return playback().duration; };
-    next.currentIndex = [] { return qint64(-1); };
-    next.episodeCount = [] { return qint64(0); };
+    next.currentIndex = [this] { return m_navigator->currentIndex(); };
+    next.episodeCount = [this] { return qint64(m_navigator->episodeCount()); };
     m_nextEpisode = new PlayerNextEpisodeController(m_lifecycle->nextEpisodePromptAnimationController(),
                                                     std::move(next), clock, this);
+
+    PlayerEpisodeNavigator::Dependencies episodes;
+    episodes.api = [server = m_services.server] { return server ? server->client() : nullptr; };
+    episodes.cancelToken = m_cancelToken;
+    episodes.hooks = hooks();
+    episodes.itemId = [this] { return m_params.itemId; };
+    episodes.seriesId = [this] { return m_params.seriesId; };
+    episodes.isFullscreen = [this] { return m_services.isFullscreen && m_services.isFullscreen(); };
+    // The switch leaves through the page's one leave step, so the engine stops
+    // and the stop is reported once, before the next episode is asked for.
+    episodes.reportStopped = [this] { return prepareForNavigation(); };
+    episodes.navigate = [this](EpisodeNavigation navigation) { switchToEpisode(std::move(navigation)); };
+    m_navigator = new PlayerEpisodeNavigator(std::move(episodes), this);
 
     PlayerShortcutHandler::Deps keys;
     keys.togglePlayPause = [this] { togglePlayPause(); };
@@ -154,8 +172,8 @@ void PlayerPage::initialize() {
     keys.setVolume = [this](double v) { m_volume->setVolume(v); };
     keys.toggleFullscreen = [this] { toggleFullscreen(); };
     keys.toggleMute = [this] { m_volume->toggleMute(); };
-    keys.playNext = [] {};
-    keys.playPrevious = [] {};
+    keys.playNext = [this] { m_navigator->playNext(); };
+    keys.playPrevious = [this] { m_navigator->playPrevious(); };
     keys.toggleDanmaku = [this] { m_danmaku->toggle(); };
     keys.takeScreenshot = [this] { takeScreenshot(); };
     keys.showInfo = [this] { showInfo(); };
@@ -174,6 +192,10 @@ void PlayerPage::initialize() {
     keys.loadSettings = m_services.loadShortcutSettings;
     keys.clock = clock;
     m_shortcuts = std::make_unique<PlayerShortcutHandler>(std::move(keys));
+
+    m_progress = new PlayerProgressController(
+        m_state, [server = m_services.server] { return server ? server->client() : nullptr; }, m_params.itemId,
+        m_services.prefetch, clock, this);
 
     PlayerRemoteCommandController::Engine remoteEngine;
     remoteEngine.play = [this]() -> QCoro::Task<> {
@@ -205,8 +227,8 @@ void PlayerPage::initialize() {
     PlayerRemoteCommandController::Callbacks remote;
     remote.isPlaying = [this] { return playback().isPlaying; };
     remote.stop = [this] { leaveAndClose(); };
-    remote.nextEpisode = [] {};
-    remote.previousEpisode = [] {};
+    remote.nextEpisode = [this] { m_navigator->playNext(); };
+    remote.previousEpisode = [this] { m_navigator->playPrevious(); };
     remote.rateChanged = [this](double r) { m_state->playback()->setPlaybackSpeed(r); };
     remote.showMessage = [this](const QString &text, const std::optional<QString> &header) {
         toast(PlayerToastKind::Info, text, header.value_or(QString()));
@@ -222,6 +244,21 @@ void PlayerPage::initialize() {
     remote.connectBus = m_services.connectRemoteCommands;
     m_remote = std::make_unique<PlayerRemoteCommandController>(std::move(remoteEngine), std::move(remoteVolume),
                                                                std::move(remote));
+
+    PlayerTrackController::Dependencies trackDeps;
+    trackDeps.engine = m_engine.get();
+    trackDeps.states = m_state;
+    trackDeps.api = [server = m_services.server] { return server ? server->client() : nullptr; };
+    trackDeps.itemId = m_params.itemId;
+    trackDeps.progress = m_progress;
+    trackDeps.subtitleIndex = m_lifecycle->subtitleIndexNotifier();
+    trackDeps.resetNextEpisodeTrigger = [this] { m_nextEpisode->resetTrigger(); };
+    trackDeps.setInitialized = [this](bool v) { m_state->error()->setInitialized(v); };
+    trackDeps.reportError = [this](const QString &message) {
+        if (m_mounted)
+            m_state->error()->setError(message, PlayerErrorType::unknown);
+    };
+    m_tracks = new PlayerTrackController(std::move(trackDeps), this);
 
     PlayerBufferInfoController::Callbacks buffer;
     buffer.nativeEngine = [this]() -> PlayerEngine * {
@@ -252,7 +289,8 @@ void PlayerPage::initialize() {
     streams.logFirstFrame = [](const QString &line) { pageLog().info(line); };
     m_streams = new PlayerStreamListenerManager(std::move(streams), clock, this);
 
-    m_remote->bindTrackCallbacks([](int) {}, [](int) {});
+    m_remote->bindTrackCallbacks([this](int index) { m_tracks->changeAudioTrack(index); },
+                                 [this](int index) { m_tracks->changeSubtitleTrack(index); });
 
     // The view follows every record and every controller it shows.
     for (QObject *source : std::initializer_list<QObject *>{m_state->playback(), m_state->track(), m_state->session(),
@@ -261,7 +299,11 @@ void PlayerPage::initialize() {
     connect(m_volume, &PlayerVolumeController::changed, this, &PlayerPage::stateChanged);
     connect(m_danmaku, &PlayerDanmakuHelper::changed, this, &PlayerPage::stateChanged);
     connect(m_nextEpisode, &PlayerNextEpisodeController::changed, this, &PlayerPage::stateChanged);
+    connect(m_navigator, &PlayerEpisodeNavigator::changed, this, &PlayerPage::stateChanged);
     connect(m_bufferInfo, &PlayerBufferInfoController::changed, this, &PlayerPage::stateChanged);
+
+    // A source switch reopens the stream with the page's network options.
+    m_tracks->setConfigureNetwork([this] { return configurePlayerNetwork(std::nullopt); });
 
     // The request runs while the page builds.
     m_initRequest = m_params.prefetchedPlaybackInfo;
@@ -387,7 +429,12 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
                                      s.language.value_or(QStringLiteral("null")),
                                      s.displayTitle.value_or(QStringLiteral("null"))));
 
-        selectDefaultTracks(source);
+        co_await m_tracks->selectDefaultTracks(source);
+        if (!self || m_isLeaving)
+            co_return;
+        co_await m_tracks->applySubtitleLanguagePreference(source);
+        if (!self || m_isLeaving)
+            co_return;
         initLog().info(QStringLiteral("续播位置 startPositionTicks=%1")
                            .arg(m_params.startPositionTicks ? QString::number(*m_params.startPositionTicks)
                                                             : QStringLiteral("null")));
@@ -434,19 +481,6 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
     }
     m_state->error()->setError(tr("Load Failed: ") + *failure,
                                network ? PlayerErrorType::network : PlayerErrorType::source);
-}
-
-void PlayerPage::selectDefaultTracks(const MediaSource &source) {
-    // The default audio stream, else the first; subtitles stay off.
-    qint64 audio = -1;
-    for (const auto &s : source.audioStreams()) {
-        if (audio < 0 || s.isDefault.value_or(false))
-            audio = s.index;
-        if (s.isDefault.value_or(false))
-            break;
-    }
-    m_state->track()->setSelectedAudioIndex(audio);
-    m_state->track()->setSelectedSubtitleIndex(-1);
 }
 
 QCoro::Task<> PlayerPage::openEmbyStream(std::optional<int> audioIndex, QString sourceId,
@@ -547,8 +581,10 @@ QCoro::Task<> PlayerPage::configurePlaybackAfterOpen(MediaSource source) {
                            .arg(*m_params.startPositionTicks));
         scheduleResumeSeek();
     }
+    if (const auto &series = session().cachedMediaItem->seriesId; series && !series->isEmpty())
+        m_navigator->loadEpisodes(*series);
     m_nextEpisode->setPromptEnabled(PlaybackSettingsStore::getNextEpisodePrompt());
-    startProgressSync();
+    m_progress->startProgressSync();
     // Subtitles are drawn by the program in the user's style, which follows
     // every change made while the page is open.
     auto &subtitles = SubtitleSettingsNotifier::instance();
@@ -559,11 +595,22 @@ QCoro::Task<> PlayerPage::configurePlaybackAfterOpen(MediaSource source) {
                                                           m_state->track()->setSubtitleViewConfig(
                                                               buildSubtitleViewConfiguration(settings));
                                                   }));
-    // The engine shows no subtitle of its own choosing.
-    if (tracks().selectedSubtitleIndex < 0) {
-        if (const auto error = m_engine->selectNoSubtitle())
-            throw EngineError(*error);
+    // The chosen subtitle by its place among the source's subtitle streams;
+    // none switches the engine's subtitles off.
+    int subtitlePosition = -1;
+    if (const qint64 index = tracks().selectedSubtitleIndex; index >= 0) {
+        const QList<MediaStream> subtitles = source.subtitleStreams();
+        for (qsizetype i = 0; i < subtitles.size(); ++i) {
+            if (subtitles[i].index == index) {
+                subtitlePosition = int(i);
+                break;
+            }
+        }
     }
+    QPointer<PlayerPage> self(this);
+    co_await m_tracks->applySubtitleTrackToPlayer(subtitlePosition);
+    if (!self || m_isLeaving)
+        co_return;
     if (m_params.shouldEnterFullscreen && m_services.setFullscreen)
         m_services.setFullscreen(true);
     co_return;
@@ -595,67 +642,6 @@ void PlayerPage::scheduleResumeSeek() {
         m_lifecycle->registerTimer(w->timer());
 }
 
-// ---------------------------------------------------------------- progress
-
-void PlayerPage::startProgressSync() {
-    if (!m_progressTimer) {
-        m_progressTimer = new QTimer(this);
-        connect(m_progressTimer, &QTimer::timeout, this, [this] {
-            if (m_progressDisposed) {
-                m_progressTimer->stop();
-                return;
-            }
-            syncProgress();
-        });
-        m_lifecycle->registerTimer(m_progressTimer);
-    }
-    m_progressTimer->start(m_services.clock->scaled(seconds(5)));
-}
-
-QCoro::Task<> PlayerPage::syncProgress() {
-    const PlaybackState &p = playback();
-    const std::optional<MediaSource> &source = tracks().currentMediaSource;
-    if (m_progressDisposed || duration_cast<milliseconds>(p.position).count() <= 0 || !source ||
-        !session().playSessionId)
-        co_return;
-    if (duration_cast<milliseconds>(p.duration).count() <= 0 || p.duration < p.position || toTicks(p.position) <= 0)
-        co_return;
-    PlayerProgressReport report;
-    report.itemId = m_params.itemId;
-    report.mediaSourceId = source->id;
-    report.playSessionId = session().playSessionId;
-    report.audioStreamIndex = selectedAudioIndex();
-    report.isPaused = !p.isPlaying;
-    report.playMethod = session().playMethod;
-    report.positionTicks = std::max<qint64>(0, toTicks(p.position));
-    QPointer<PlayerPage> self(this);
-    bool failed = false;
-    try {
-        co_await m_services.server->reportPlaybackProgress(report);
-    } catch (const std::exception &e) {
-        pageLog().warning(QStringLiteral("播放进度报告失败: ") + describe(e));
-        failed = true;
-    }
-    if (self && !m_isLeaving)
-        m_state->playback()->setProgressSyncFailed(failed);
-}
-
-QCoro::Task<> PlayerPage::reportPlaybackStopped(std::optional<microseconds> savedPosition) {
-    const std::optional<MediaSource> &source = tracks().currentMediaSource;
-    if (m_progressDisposed || !source)
-        co_return;
-    const qint64 ticks = std::max<qint64>(0, toTicks(savedPosition.value_or(playback().position)));
-    auto server = m_services.server;
-    const QString itemId = m_params.itemId;
-    try {
-        co_await server->reportPlaybackStopped(itemId, source->id, session().playSessionId, ticks);
-        pageLog().debug(QStringLiteral("HTTP 播放停止报告成功"));
-    } catch (const std::exception &e) {
-        pageLog().warning(QStringLiteral("HTTP 播放停止报告失败: ") + describe(e));
-    }
-    server->forgetPrefetched(itemId);
-}
-
 // ---------------------------------------------------------------- leaving
 
 QCoro::Task<> PlayerPage::prepareForNavigation() {
@@ -676,12 +662,10 @@ QCoro::Task<> PlayerPage::prepareForNavigation() {
     } catch (const std::exception &e) {
         pageLog().debug(QStringLiteral("navigateToEpisode stop failed: ") + describe(e));
     }
-    co_await reportPlaybackStopped(position);
+    co_await m_progress->reportPlaybackStopped(position);
     if (!self)
         co_return;
-    m_progressDisposed = true;
-    if (m_progressTimer)
-        m_progressTimer->stop();
+    m_progress->dispose();
 }
 
 QCoro::Task<> PlayerPage::leaveAndClose() {
@@ -692,6 +676,58 @@ QCoro::Task<> PlayerPage::leaveAndClose() {
 }
 
 void PlayerPage::goBack() { leaveAndClose(); }
+
+QCoro::Task<> PlayerPage::switchToEpisode(EpisodeNavigation navigation) {
+    const auto narrow = [](std::optional<qint64> v) {
+        return v ? std::optional<int>(int(std::clamp<qint64>(*v, 0, 1 << 20))) : std::nullopt;
+    };
+    Params next;
+    next.itemId = navigation.itemId;
+    next.startPositionTicks = navigation.startPositionTicks;
+    next.seriesId = navigation.seriesId;
+    next.seasonNumber = narrow(navigation.seasonNumber);
+    next.episodeNumber = narrow(navigation.episodeNumber);
+    next.shouldEnterFullscreen = navigation.shouldEnterFullscreen;
+    next.item = navigation.episode.toMediaItem();
+    // Not tied to this page's token: the request belongs to the next page.
+    next.prefetchedPlaybackInfo =
+        navigation.prefetchedPlaybackInfo
+            ? PendingPlaybackInfo::ready(*navigation.prefetchedPlaybackInfo)
+            : PendingPlaybackInfo::start(m_services.server->getPlaybackInfo(navigation.itemId, CancelToken::create()));
+    QPointer<PlayerPage> self(this);
+    co_await prepareForNavigation();
+    if (!self || !m_mounted || m_isLeaving)
+        co_return;
+    m_episodeParams = std::move(next);
+    emit openEpisodeRequested();
+}
+
+bool PlayerPage::hasNextEpisode() const {
+    if (!m_navigator)
+        return false;
+    const qint64 index = m_navigator->currentIndex();
+    return index >= 0 && index + 1 < m_navigator->episodeCount();
+}
+
+QString PlayerPage::nextEpisodeName() const {
+    return hasNextEpisode() ? m_navigator->episodes()[m_navigator->currentIndex() + 1].name : QString();
+}
+
+int PlayerPage::nextEpisodeNumber() const {
+    if (!hasNextEpisode())
+        return 0;
+    return int(m_navigator->episodes()[m_navigator->currentIndex() + 1].indexNumber.value_or(0));
+}
+
+void PlayerPage::playNext() {
+    if (!m_isLeaving)
+        m_navigator->playNext();
+}
+
+void PlayerPage::playPrevious() {
+    if (!m_isLeaving)
+        m_navigator->playPrevious();
+}
 
 void PlayerPage::dispose() {
     if (m_disposed)
@@ -713,17 +749,18 @@ void PlayerPage::dispose() {
     m_remote->dispose();
     if (m_services.setMediaKeyHandler)
         m_services.setMediaKeyHandler({});
-    if (m_services.isFullscreen && m_services.isFullscreen() && m_services.setFullscreen)
+    // The next episode's page keeps the window as it is.
+    if (!m_navigator->isNavigatingToEpisode() && m_services.isFullscreen && m_services.isFullscreen() &&
+        m_services.setFullscreen)
         m_services.setFullscreen(false);
     m_volume->dispose();
     m_controls->dispose();
     m_danmaku->dispose();
     m_nextEpisode->dispose();
+    m_navigator->dispose();
     m_bufferInfo->dispose();
     m_lifecycle->dispose();
-    m_progressDisposed = true;
-    if (m_progressTimer)
-        m_progressTimer->stop();
+    m_progress->dispose();
 
     // Stop listening before the engine outlives the page.
     if (m_engine)

@@ -6,7 +6,10 @@
 #include "features/player/player_controls_visibility_controller.h"
 #include "features/player/player_engine.h"
 #include "features/player/player_lifecycle_manager.h"
+#include "features/player/player_episode_navigator.h"
 #include "features/player/player_next_episode_controller.h"
+#include "features/player/player_progress_controller.h"
+#include "features/player/player_track_controller.h"
 #include "features/player/player_remote_command_controller.h"
 #include "features/player/player_server.h"
 #include "features/player/player_shortcut_handler.h"
@@ -31,6 +34,12 @@
 namespace noxa {
 
 class PlayerResumeWatchdog;
+
+// The playback information of an item as the prefetcher hands it over (a fresh
+// prefetched result, else the running or a direct request), started now and
+// awaited by the page's open: the page's `Params.prefetchedPlaybackInfo`.
+std::shared_ptr<PendingPlaybackInfo> prefetchedPlaybackInfo(PlaybackInfoPrefetchService &service,
+                                                            const QString &itemId);
 
 // The one screen of playback: owns the engine and the player's controllers,
 // opens the item at its resume point, reports it to the server, obeys keys and
@@ -101,6 +110,9 @@ public:
         std::function<QList<QMetaObject::Connection>(PlayerRemoteCommandController *)> connectRemoteCommands;
         // Installs (or, with an empty function, removes) the system media-key handler.
         std::function<void(std::function<void(MediaKeyType)>)> setMediaKeyHandler;
+        // The program's prefetcher: an item's prefetched information is dropped
+        // once its stop has been reported.
+        QPointer<PlaybackInfoPrefetchService> prefetch;
     };
 
     PlayerPage(Params params, Services services, QObject *parent = nullptr);
@@ -128,10 +140,10 @@ public:
     bool muted() const { return m_volume && m_volume->isMuted(); }
     bool showVolumeIndicator() const { return m_volume && m_volume->showVolumeIndicator(); }
     QString volumeIcon() const;
-    bool hasNextEpisode() const { return false; }
+    bool hasNextEpisode() const;
     bool nextEpisodePromptVisible() const { return m_nextEpisode && m_nextEpisode->promptVisible(); }
-    QString nextEpisodeName() const { return {}; }
-    int nextEpisodeNumber() const { return 0; }
+    QString nextEpisodeName() const;
+    int nextEpisodeNumber() const;
     bool progressSyncFailed() const { return playback().progressSyncFailed; }
     bool danmakuVisible() const { return m_danmaku && m_danmaku->initialized() && m_danmaku->enabled(); }
     bool isLeaving() const { return m_isLeaving; }
@@ -146,6 +158,11 @@ public:
     std::optional<std::chrono::microseconds> pendingResumePosition() const { return ui().pendingResumePosition; }
     PlayerShortcutHandler *shortcutHandler() { return m_shortcuts.get(); }
     PlayerRemoteCommandController *remoteCommands() { return m_remote.get(); }
+    PlayerProgressController *progress() const { return m_progress; }
+    PlayerTrackController *trackController() const { return m_tracks; }
+    PlayerEpisodeNavigator *episodeNavigator() const { return m_navigator; }
+    // What the page that replaces this one opens, once openEpisodeRequested fired.
+    const Params &episodeParams() const { return m_episodeParams; }
     PlayerStateScope *state() const { return m_state; }
 
     // --- actions of the view ---
@@ -159,7 +176,8 @@ public:
     Q_INVOKABLE void copyScreenshot();
     Q_INVOKABLE void showInfo() {}
     Q_INVOKABLE void showSettings() {}
-    Q_INVOKABLE void playNext() {}
+    Q_INVOKABLE void playNext();
+    Q_INVOKABLE void playPrevious();
     Q_INVOKABLE void cancelNextEpisodePrompt();
     Q_INVOKABLE void screenTapped();
     Q_INVOKABLE void mouseHover(double y, double height);
@@ -179,6 +197,9 @@ signals:
     void stateChanged();
     // The page asks its route to close; the navigator pops and disposes it.
     void closeRequested();
+    // The page has left its item for another episode (episodeParams): its
+    // route is to be replaced by a player page for that episode.
+    void openEpisodeRequested();
 
 private:
     const PlaybackState &playback() const { return m_state->playback()->state(); }
@@ -194,16 +215,13 @@ private:
     void showErrorAndClose(const QString &message);
     void close();
     QCoro::Task<> leaveAndClose();
+    QCoro::Task<> switchToEpisode(EpisodeNavigation navigation);
     QCoro::Task<> openEmbyStream(std::optional<int> audioIndex, QString sourceId,
                                  std::optional<std::chrono::microseconds> start);
     QCoro::Task<> configurePlayerNetwork(std::optional<qint64> videoBitrate);
     QCoro::Task<> setMpvStartPosition(std::optional<std::chrono::microseconds> position);
     QCoro::Task<> configurePlaybackAfterOpen(MediaSource source);
     void scheduleResumeSeek();
-    void selectDefaultTracks(const MediaSource &source);
-    void startProgressSync();
-    QCoro::Task<> syncProgress();
-    QCoro::Task<> reportPlaybackStopped(std::optional<std::chrono::microseconds> savedPosition);
     void toast(PlayerToastKind kind, const QString &text, const QString &secondary = {});
     std::optional<int> selectedAudioIndex() const;
 
@@ -220,7 +238,11 @@ private:
     PlayerControlsVisibilityController *m_controls = nullptr;
     PlayerDanmakuHelper *m_danmaku = nullptr;
     PlayerNextEpisodeController *m_nextEpisode = nullptr;
+    PlayerEpisodeNavigator *m_navigator = nullptr;
+    Params m_episodeParams;
     std::unique_ptr<PlayerShortcutHandler> m_shortcuts;
+    PlayerProgressController *m_progress = nullptr;
+    PlayerTrackController *m_tracks = nullptr;
     std::unique_ptr<PlayerRemoteCommandController> m_remote;
     PlayerBufferInfoController *m_bufferInfo = nullptr;
     PlayerStreamListenerManager *m_streams = nullptr;
@@ -234,8 +256,6 @@ private:
     bool m_closeRequested = false;
 
     QTimer *m_seekTimer = nullptr;
-    QTimer *m_progressTimer = nullptr;
-    bool m_progressDisposed = false;
 };
 
 } // namespace noxa

@@ -37,17 +37,6 @@ struct PlayerStartReport {
     std::optional<qint64> positionTicks;
 };
 
-struct PlayerProgressReport {
-    QString itemId;
-    QString mediaSourceId;
-    std::optional<QString> playSessionId;
-    std::optional<int> audioStreamIndex;
-    std::optional<int> subtitleStreamIndex;
-    bool isPaused = false;
-    QString playMethod;
-    qint64 positionTicks = 0;
-};
-
 // What the player asks of the media server. Failures throw; a failed request
 // throws `EmbyException`.
 class PlayerServer {
@@ -59,11 +48,8 @@ public:
                               std::optional<qint64> startTimeTicks) const = 0;
     virtual QString accessToken() const = 0;
     virtual QCoro::Task<> reportPlaybackStart(PlayerStartReport report, CancelToken token) = 0;
-    virtual QCoro::Task<> reportPlaybackProgress(PlayerProgressReport report) = 0;
     virtual QCoro::Task<> reportPlaybackStopped(QString itemId, QString mediaSourceId,
                                                 std::optional<QString> playSessionId, qint64 positionTicks) = 0;
-    // Forgets prefetched playback information of an item after its stop.
-    virtual void forgetPrefetched(const QString &) {}
     // The program's client behind this server, when there is one.
     virtual EmbyApi *client() const { return nullptr; }
 };

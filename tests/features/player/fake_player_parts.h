@@ -1,9 +1,14 @@
 #pragma once
 
+#include "core/api/emby_api.h"
 #include "features/player/player_server.h"
+#include "support/emby_fixtures.h"
+#include "support/fake_emby_server.h"
 #include "support/fake_player_engine.h"
 
 #include <QStringList>
+
+#include <memory>
 
 #include <QCoroSignal>
 
@@ -40,7 +45,7 @@ public:
     }
     std::optional<QString> selectNoSubtitle() override {
         if (refuseSubtitles)
-            return QStringLiteral("sid refused");
+            throw EngineError(QStringLiteral("sid refused"));
         return FakePlayerEngine::selectNoSubtitle();
     }
 
@@ -68,10 +73,58 @@ private:
     QStringList *m_journal;
 };
 
-// A server whose playback-information answer the test releases by hand.
+// Progress as the server received it.
+struct ReceivedProgress {
+    QString itemId;
+    QString mediaSourceId;
+    std::optional<QString> playSessionId;
+    std::optional<int> audioStreamIndex;
+    bool isPaused = false;
+    QString playMethod;
+    qint64 positionTicks = 0;
+};
+
+// A server whose playback-information answer the test releases by hand. The
+// reports the page's controllers send through the client arrive over HTTP at
+// a local stand-in server and are recorded in `progress` and `stops`.
 class FakeServer : public QObject, public PlayerServer {
     Q_OBJECT
 public:
+    FakeServer() : http(std::make_unique<FakeEmbyServer>()) {
+        api = std::make_unique<EmbyApi>(QStringLiteral("device-1"), QStringLiteral("test"), http->baseUrl());
+        api->accessToken = QString::fromLatin1(fixtures::kToken); // the stand-in library asks for it
+        http->installFixtures();
+        api->userId = QStringLiteral("user-1");
+        http->on("POST", "/Sessions/Playing/Progress", [this](const RecordedRequest &r) {
+            const Json body = r.json();
+            ReceivedProgress p;
+            p.itemId = QString::fromStdString(body.value("ItemId", std::string()));
+            p.mediaSourceId = QString::fromStdString(body.value("MediaSourceId", std::string()));
+            if (body.contains("PlaySessionId") && body["PlaySessionId"].is_string())
+                p.playSessionId = QString::fromStdString(body["PlaySessionId"].get<std::string>());
+            if (body.contains("AudioStreamIndex"))
+                p.audioStreamIndex = body["AudioStreamIndex"].get<int>();
+            p.isPaused = body.value("IsPaused", false);
+            p.playMethod = QString::fromStdString(body.value("PlayMethod", std::string()));
+            p.positionTicks = body.value("PositionTicks", qint64(0));
+            progress << p;
+            return FakeResponse::empty();
+        });
+        http->on("POST", "/Sessions/Playing/Stopped", [this](const RecordedRequest &r) {
+            const Json body = r.json();
+            const QString session = body.contains("PlaySessionId")
+                                        ? QString::fromStdString(body["PlaySessionId"].get<std::string>())
+                                        : QStringLiteral("none");
+            stops << QStringLiteral("%1/%2/%3/%4")
+                         .arg(QString::fromStdString(body.value("ItemId", std::string())),
+                              QString::fromStdString(body.value("MediaSourceId", std::string())), session)
+                         .arg(body.value("PositionTicks", qint64(0)));
+            return FakeResponse::empty();
+        });
+    }
+
+    EmbyApi *client() const override { return api.get(); }
+
     QCoro::Task<PlaybackInfo> getPlaybackInfo(QString itemId, CancelToken token) override {
         ++infoRequests;
         requestedItems << itemId;
@@ -98,10 +151,6 @@ public:
         starts << report;
         co_return;
     }
-    QCoro::Task<> reportPlaybackProgress(PlayerProgressReport report) override {
-        progress << report;
-        co_return;
-    }
     QCoro::Task<> reportPlaybackStopped(QString itemId, QString sourceId, std::optional<QString> session,
                                         qint64 ticks) override {
         stops << QStringLiteral("%1/%2/%3/%4").arg(itemId, sourceId, session.value_or("none")).arg(ticks);
@@ -117,8 +166,10 @@ public:
     int cancelledRequests = 0;
     QStringList requestedItems;
     QList<PlayerStartReport> starts;
-    QList<PlayerProgressReport> progress;
+    QList<ReceivedProgress> progress;
     QStringList stops;
+    std::unique_ptr<FakeEmbyServer> http;
+    std::unique_ptr<EmbyApi> api;
 
 signals:
     void released();

@@ -1,7 +1,11 @@
 #include "core/settings/playback_settings.h"
 #include "core/settings/subtitle_settings.h"
 #include "features/player/subtitle_view_config.h"
+#include "features/player/player_app_services.h"
 #include "features/player/player_page.h"
+#include "core/websocket/remote_command_bus.h"
+#include "core/websocket/web_socket_event_handler.h"
+#include "core/websocket/web_socket_manager.h"
 
 #include "fake_player_parts.h"
 
@@ -9,6 +13,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebSocket>
+#include <QWebSocketServer>
 
 #include <gtest/gtest.h>
 
@@ -59,11 +65,15 @@ protected:
         PlaybackSettingsStore::resetForTesting();
     }
 
-    void open(std::optional<qint64> startTicks = std::nullopt) {
+    void open(std::optional<qint64> startTicks = std::nullopt, QString itemId = "item1",
+              std::optional<QString> seriesId = std::nullopt) {
         PlayerPage::Params params;
-        params.itemId = "item1";
+        params.itemId = itemId;
         params.startPositionTicks = startTicks;
-        params.item.id = "item1";
+        params.seriesId = seriesId;
+        params.item.id = itemId;
+        params.item.seriesId = seriesId;
+        params.prefetchedPlaybackInfo = prefetched;
         params.item.name = "Big Buck";
         params.item.type = "Movie";
         PlayerPage::Services services;
@@ -76,6 +86,8 @@ protected:
         services.state = &stateScope;
         services.clock = clock;
         services.toast = [this](PlayerToastKind, const QString &text, const QString &) { toasts << text; };
+        services.connectRemoteCommands = connectRemote;
+        services.prefetch = prefetchService;
         page = new PlayerPage(std::move(params), std::move(services));
         QObject::connect(page, &PlayerPage::closeRequested, page, [this] {
             ++closes;
@@ -96,6 +108,9 @@ protected:
     QStringList journal;
     QStringList toasts;
     int closes = 0;
+    std::function<QList<QMetaObject::Connection>(PlayerRemoteCommandController *)> connectRemote;
+    std::shared_ptr<PendingPlaybackInfo> prefetched;
+    QPointer<PlaybackInfoPrefetchService> prefetchService;
 };
 
 } // namespace
@@ -191,7 +206,8 @@ TEST_P(PlayerPageLeaveTest, ExactlyOneStopReportAndTheEngineReleased) {
         delete page.data();
         break;
     }
-    ASSERT_TRUE(waitFor([&] { return journal.contains("destroyed"); }));
+    // The report may still be on its way when a second Back closes the page.
+    ASSERT_TRUE(waitFor([&] { return journal.contains("destroyed") && !server->stops.isEmpty(); }));
     EXPECT_EQ(server->stops, QStringList({"item1/src1/sess/420000000"}));
     EXPECT_EQ(journal.count("stop"), 1);
     EXPECT_LT(journal.indexOf("stop"), journal.indexOf("destroyed"));
@@ -232,7 +248,7 @@ TEST_F(PlayerPageTest, RetryAsksForPlaybackInformationAgain) {
 }
 
 TEST_F(PlayerPageTest, AFailureAfterTheStreamOpenedStopsTheEngineFirst) {
-    // The engine refuses the subtitle choice that follows the open.
+    // The engine fails on the subtitle choice that follows the open.
     PlayerPage::Params params;
     params.itemId = "item1";
     params.item.id = "item1";
@@ -278,4 +294,138 @@ TEST_F(PlayerPageTest, KeysReachTheEngineAndSeeksAreClamped) {
     EXPECT_TRUE(journal.contains("seek 100"));
     EXPECT_TRUE(page->isSeeking());
     EXPECT_TRUE(waitFor([&] { return !page->isSeeking(); }));
+}
+
+TEST_F(PlayerPageTest, ServerEventsReachTheOpenPageThroughTheCommandBus) {
+    // A local event socket of the server, the program's socket manager and event
+    // handler, and the page connected the way the program connects it.
+    QWebSocketServer socketServer(QStringLiteral("events"), QWebSocketServer::NonSecureMode);
+    ASSERT_TRUE(socketServer.listen(QHostAddress::LocalHost));
+    QList<QPointer<QWebSocket>> clients;
+    QObject::connect(&socketServer, &QWebSocketServer::newConnection, &socketServer, [&] {
+        while (QWebSocket *s = socketServer.nextPendingConnection())
+            clients << s;
+    });
+    auto send = [&](const QString &text) {
+        for (auto &c : clients)
+            if (c)
+                c->sendTextMessage(text);
+    };
+    WebSocketManager manager(clock);
+    WebSocketEventHandler handler(&manager, nullptr, RemoteCommandBus::instance(), {}, clock);
+    bool connected = false;
+    [](WebSocketManager &m, QString address, bool &done) -> QCoro::Task<> {
+        co_await m.connect(QStringLiteral("T"), QStringLiteral("D"), address, {});
+        done = true;
+    }(manager, QStringLiteral("http://127.0.0.1:%1").arg(socketServer.serverPort()), connected);
+    ASSERT_TRUE(waitFor([&] { return connected && !clients.isEmpty(); }));
+    handler.startListening();
+
+    connectRemote = remoteCommandConnector(RemoteCommandBus::instance());
+    open();
+    ASSERT_TRUE(waitFor([&] { return opened(); }));
+    engine->setDuration(seconds(600));
+    engine->setPosition(seconds(42));
+    engine->setPlaying(true);
+
+    send(QStringLiteral(R"({"MessageType":"Playstate","Data":{"Command":"Pause"}})"));
+    ASSERT_TRUE(waitFor([&] { return !engine->isPlaying(); }));
+    send(QStringLiteral(R"({"MessageType":"GeneralCommand","Data":{"Name":"DisplayMessage",)"
+                        R"("Arguments":{"Header":"Admin","Text":"Hello"}}})"));
+    ASSERT_TRUE(waitFor([&] { return toasts.contains("Hello"); }));
+
+    send(QStringLiteral(R"({"MessageType":"Playstate","Data":{"Command":"Stop"}})"));
+    ASSERT_TRUE(waitFor([&] { return journal.contains("destroyed") && !server->stops.isEmpty(); }));
+    EXPECT_EQ(server->stops, QStringList({"item1/src1/sess/420000000"}));
+    EXPECT_EQ(closes, 1);
+
+    // The page is gone: a later command reaches nothing.
+    send(QStringLiteral(R"({"MessageType":"Playstate","Data":{"Command":"Stop"}})"));
+    QTest::qWait(50);
+    EXPECT_EQ(server->stops.size(), 1);
+    EXPECT_EQ(journal.count("stop"), 1);
+    handler.stopListening();
+    bool disconnected = false;
+    [](WebSocketManager &m, bool &done) -> QCoro::Task<> {
+        co_await m.disconnect();
+        done = true;
+    }(manager, disconnected);
+    EXPECT_TRUE(waitFor([&] { return disconnected; }));
+}
+
+TEST_F(PlayerPageTest, RemoteTrackCommandsSwitchTracksThroughTheTrackController) {
+    open();
+    ASSERT_TRUE(waitFor([&] { return opened(); }));
+    EXPECT_EQ(stateScope.track()->state().selectedAudioIndex, 1) << "the default audio stream";
+    EXPECT_EQ(stateScope.track()->state().selectedSubtitleIndex, -1) << "no default subtitle stream";
+    engine->setDuration(seconds(600));
+    engine->setPosition(seconds(30));
+
+    page->remoteCommands()->handleGeneral("SetSubtitleStreamIndex", {{"Index", "2"}});
+    ASSERT_TRUE(waitFor([&] { return engine->properties.value("sid") == "1"; }))
+        << "the first subtitle track of the engine";
+    EXPECT_EQ(stateScope.track()->state().selectedSubtitleIndex, 2);
+    // The server hears of the position with the change.
+    ASSERT_TRUE(waitFor([&] { return !server->progress.isEmpty(); }));
+    EXPECT_EQ(server->progress.first().positionTicks, 300000000);
+
+    page->remoteCommands()->handleGeneral("SetSubtitleStreamIndex", {{"Index", "7"}});
+    QTest::qWait(20);
+    EXPECT_EQ(stateScope.track()->state().selectedSubtitleIndex, 2) << "an unknown stream changes nothing";
+}
+
+TEST_F(PlayerPageTest, NextEpisodeLeavesOnceAndHandsOverTheNextPage) {
+    open(std::nullopt, "ep-1-2", QStringLiteral("series-1"));
+    ASSERT_TRUE(waitFor([&] { return opened() && page->hasNextEpisode(); }))
+        << page->episodeNavigator()->episodeCount() << " episodes, at " << page->episodeNavigator()->currentIndex()
+        << "; requests: " << server->http->requests().size();
+    EXPECT_FALSE(page->nextEpisodeName().isEmpty());
+    engine->setDuration(seconds(600));
+    engine->setPosition(seconds(42));
+    int requested = 0;
+    QObject::connect(page, &PlayerPage::openEpisodeRequested, page, [&] { ++requested; });
+
+    page->playNext();
+    page->playNext(); // a second press while the first switch runs
+    ASSERT_TRUE(waitFor([&] { return requested > 0; }));
+    EXPECT_EQ(requested, 1);
+    EXPECT_EQ(server->stops, QStringList({"ep-1-2/src1/sess/420000000"}));
+    EXPECT_EQ(journal.count("stop"), 1);
+    const PlayerPage::Params &next = page->episodeParams();
+    EXPECT_EQ(next.itemId, "ep-1-3");
+    EXPECT_EQ(next.seriesId, QStringLiteral("series-1"));
+    EXPECT_EQ(next.item.id, "ep-1-3");
+    ASSERT_TRUE(next.prefetchedPlaybackInfo);
+    EXPECT_TRUE(page->episodeNavigator()->isNavigatingToEpisode());
+
+    // The route is replaced: the old page goes without a second report.
+    delete page.data();
+    ASSERT_TRUE(waitFor([&] { return journal.contains("destroyed"); }));
+    QTest::qWait(50);
+    EXPECT_EQ(server->stops.size(), 1);
+}
+
+TEST_F(PlayerPageTest, OpensFromThePrefetchersResultAndDropsItAfterTheStop) {
+    PlaybackInfoPrefetchService service([this] { return server->client(); }, clock);
+    service.prefetch("item1");
+    ASSERT_TRUE(waitFor([&] { return service.isReady("item1"); }));
+    prefetched = prefetchedPlaybackInfo(service, "item1");
+    prefetchService = &service;
+    EXPECT_FALSE(service.isReady("item1")) << "a prefetched result is handed out once";
+    open();
+    ASSERT_TRUE(waitFor([&] { return opened(); }));
+    EXPECT_EQ(server->infoRequests, 0) << "the page asked nothing of its own";
+    EXPECT_TRUE(engine->openedUrl.contains("PlaySessionId=play-session-item1"));
+    engine->setDuration(seconds(600));
+    engine->setPosition(seconds(42));
+
+    // Prefetched again while it plays; the stop report makes it stale.
+    service.prefetch("item1");
+    ASSERT_TRUE(waitFor([&] { return service.isReady("item1"); }));
+    page->goBack();
+    ASSERT_TRUE(waitFor([&] { return journal.contains("destroyed") && !server->stops.isEmpty(); }));
+    ASSERT_EQ(server->stops.size(), 1);
+    EXPECT_TRUE(server->stops[0].startsWith("item1/"));
+    EXPECT_TRUE(server->stops[0].endsWith("/play-session-item1/420000000")) << server->stops[0].toStdString();
+    EXPECT_FALSE(service.isReady("item1"));
 }

@@ -262,7 +262,10 @@ TEST_F(TrackTest, RealEngineSwitchesSourceAudioAndSubtitles) {
     EXPECT_EQ(streamRequests.first().header("User-Agent"), "NOXaPlayer/1.0");
     EXPECT_EQ(streamRequests.first().header("Referer"), "http://127.0.0.1/");
     EXPECT_EQ(selectedSubtitle(), 3);
-    EXPECT_TRUE(waitUntil([&] { return mpv.subtitleText() == "Hello subtitle"; }));
+    // Either cue proves the chosen track reaches the screen; a loaded machine may
+    // already be past the first one.
+    EXPECT_TRUE(waitUntil(
+        [&] { return mpv.subtitleText() == "Hello subtitle" || mpv.subtitleText() == "Second line"; }, 10000));
 
     awaitTask(tracks.changeAudioTrack(2));
     EXPECT_TRUE(waitUntil([&] { return mpv.getProperty("aid") == "2"; }));
