@@ -1,5 +1,6 @@
 #include "features/player/player_app_services.h"
 
+#include "shared/widgets/emby_toast.h"
 #include "core/logging/app_logger.h"
 #include "core/providers/app_scope.h"
 #include "core/shortcuts/app_shortcut_manager.h"
@@ -106,12 +107,15 @@ PlayerPage::Services playerAppServices(AppScope *scope, EmbyApi *api, QQuickWind
     if (scope)
         s.clock = scope->clock();
     s.toast = [](PlayerToastKind kind, const QString &text, const QString &secondary) {
-        // Until the shell's toast queue exists the messages go to the log.
-        const QString line = secondary.isEmpty() ? text : text + QStringLiteral(" — ") + secondary;
-        if (kind == PlayerToastKind::Error || kind == PlayerToastKind::Warning)
-            AppLogger::ui().warning(line);
-        else
-            AppLogger::ui().info(line);
+        auto &toast = EmbyToast::instance();
+        switch (kind) {
+        case PlayerToastKind::Info:
+            toast.showInfo(secondary.isEmpty() ? text : text + QStringLiteral(" — ") + secondary);
+            break;
+        case PlayerToastKind::Success: toast.showSuccess(text, secondary); break;
+        case PlayerToastKind::Warning: toast.showWarning(text, secondary); break;
+        case PlayerToastKind::Error: toast.showError(text, secondary); break;
+        }
     };
     s.pickFolder = [win](const std::optional<QString> &start) { return pickFolder(win, start); };
     s.isTvMode = [sc] { return sc && sc->tvMode(); };
