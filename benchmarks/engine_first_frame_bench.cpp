@@ -51,8 +51,8 @@ private:
         bool ranged = false;
         for (const QByteArray &line : head.split('\n')) {
             if (line.toLower().startsWith("range: bytes=")) {
-                const QByteArray spec = line.mid(13).trimmed();
-                const QList<QByteArray> parts = spec.split('-');
+                const QByteArray stamp = line.mid(13).trimmed();
+                const QList<QByteArray> parts = stamp.split('-');
                 from = parts.value(0).toLongLong();
                 if (parts.size() > 1 && !parts[1].isEmpty())
                     to = std::min<qint64>(parts[1].toLongLong(), to);

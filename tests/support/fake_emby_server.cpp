@@ -209,17 +209,17 @@ FakeResponse FakeEmbyServer::rangeResponse(const RecordedRequest &request, const
         r.body = data;
         return r;
     }
-    const QByteArray spec = range.mid(6).split(',').first().trimmed();
-    const int dash = spec.indexOf('-');
+    const QByteArray byteRange = range.mid(6).split(',').first().trimmed();
+    const int dash = byteRange.indexOf('-');
     qint64 start = 0, end = size - 1;
     bool ok = dash >= 0;
     if (ok && dash == 0) { // suffix: the last N bytes
-        const qint64 n = spec.mid(1).toLongLong(&ok);
+        const qint64 n = byteRange.mid(1).toLongLong(&ok);
         start = std::max<qint64>(0, size - n);
     } else if (ok) {
-        start = spec.left(dash).toLongLong(&ok);
-        if (ok && dash + 1 < spec.size())
-            end = std::min(end, spec.mid(dash + 1).toLongLong(&ok));
+        start = byteRange.left(dash).toLongLong(&ok);
+        if (ok && dash + 1 < byteRange.size())
+            end = std::min(end, byteRange.mid(dash + 1).toLongLong(&ok));
     }
     if (!ok || start >= size || start > end) {
         r.status = 416;

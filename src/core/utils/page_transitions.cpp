@@ -2,7 +2,7 @@
 
 namespace noxa {
 
-PageTransitions::Spec PageTransitions::spec(Route route) {
+PageTransitions::Timing PageTransitions::timing(Route route) {
     switch (route) {
     case Player: return {false, kPlayerEnterMs, kDefaultMs};
     case Standard:

@@ -22,7 +22,7 @@ public:
     };
     Q_ENUM(Route)
 
-    struct Spec {
+    struct Timing {
         bool opaque;
         int enterMs;
         int exitMs;
@@ -34,10 +34,10 @@ public:
 
     using QObject::QObject;
 
-    static Spec spec(Route route);
-    Q_INVOKABLE static bool isOpaque(Route route) { return spec(route).opaque; }
-    Q_INVOKABLE static int enterDuration(Route route) { return spec(route).enterMs; }
-    Q_INVOKABLE static int exitDuration(Route route) { return spec(route).exitMs; }
+    static Timing timing(Route route);
+    Q_INVOKABLE static bool isOpaque(Route route) { return timing(route).opaque; }
+    Q_INVOKABLE static int enterDuration(Route route) { return timing(route).enterMs; }
+    Q_INVOKABLE static int exitDuration(Route route) { return timing(route).exitMs; }
     Q_INVOKABLE static double playerStartScale() { return kPlayerStartScale; }
 };
 

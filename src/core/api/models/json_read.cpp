@@ -176,14 +176,14 @@ std::optional<QDateTime> parseIsoDateTime(const QString &text) {
     if (!date.isValid() || hour > 24 || minute > 59 || second > 59)
         return std::nullopt;
     const QString zone = m.captured(8);
-    const Qt::TimeSpec spec = zone.isEmpty() ? Qt::LocalTime : Qt::UTC;
+    const Qt::TimeSpec timeSpec = zone.isEmpty() ? Qt::LocalTime : Qt::UTC;
     QDateTime dt;
     if (hour == 24) {
         if (minute || second || fraction.toInt())
             return std::nullopt;
-        dt = QDateTime(date.addDays(1), QTime(0, 0), spec);
+        dt = QDateTime(date.addDays(1), QTime(0, 0), timeSpec);
     } else {
-        dt = QDateTime(date, QTime(hour, minute, second, msec), spec);
+        dt = QDateTime(date, QTime(hour, minute, second, msec), timeSpec);
     }
     if (zone.isEmpty() || zone == QLatin1String("Z") || zone == QLatin1String("z"))
         return dt;
