@@ -88,33 +88,22 @@ Json RemoteSearchResult::toJson() const {
     Json j = Json::object();
     j["Id"] = toStd(id);
     j["Name"] = toStd(name);
-    const auto put = [&](const char *key, const std::optional<QString> &v) {
-        if (v)
-            j[key] = toStd(*v);
-    };
-    put("Overview", overview);
-    if (year)
-        j["Year"] = *year;
-    put("ImageUrl", imageUrl);
-    put("BackdropImageUrl", backdropImageUrl);
-    if (genres) {
-        Json arr = Json::array();
-        for (const auto &g : *genres)
-            arr.push_back(toStd(g));
-        j["Genres"] = std::move(arr);
-    }
-    if (communityRating)
-        j["CommunityRating"] = *communityRating;
+    putIfPresent(j, "Overview", overview);
+    putIfPresent(j, "Year", year);
+    putIfPresent(j, "ImageUrl", imageUrl);
+    putIfPresent(j, "BackdropImageUrl", backdropImageUrl);
+    putIfPresent(j, "Genres", genres);
+    putIfPresent(j, "CommunityRating", communityRating);
     if (providerIds) {
         Json ids = Json::object();
         for (const auto &[k, v] : *providerIds)
             ids[toStd(k)] = toStd(v);
         j["ProviderIds"] = std::move(ids);
     }
-    put("SearchProviderName", searchProviderName);
-    put("DisambiguationComment", disambiguationComment);
-    put("GameSystem", gameSystem);
-    put("AlbumArtist", albumArtist);
+    putIfPresent(j, "SearchProviderName", searchProviderName);
+    putIfPresent(j, "DisambiguationComment", disambiguationComment);
+    putIfPresent(j, "GameSystem", gameSystem);
+    putIfPresent(j, "AlbumArtist", albumArtist);
     return j;
 }
 

@@ -142,34 +142,18 @@ Json MediaItem::toJson() const {
     j["Id"] = toStd(id);
     j["Name"] = toStd(name);
     j["Type"] = toStd(type);
-    if (overview)
-        j["Overview"] = toStd(*overview);
-    if (runTimeTicks)
-        j["RunTimeTicks"] = *runTimeTicks;
-    if (productionYear)
-        j["ProductionYear"] = *productionYear;
-    if (seriesId)
-        j["SeriesId"] = toStd(*seriesId);
-    if (seriesName)
-        j["SeriesName"] = toStd(*seriesName);
-    if (indexNumber)
-        j["IndexNumber"] = *indexNumber;
-    if (parentIndexNumber)
-        j["ParentIndexNumber"] = *parentIndexNumber;
-    if (parentId)
-        j["ParentId"] = toStd(*parentId);
-    if (genres) {
-        Json arr = Json::array();
-        for (const auto &g : *genres)
-            arr.push_back(toStd(g));
-        j["Genres"] = std::move(arr);
-    }
-    if (communityRating)
-        j["CommunityRating"] = *communityRating;
-    if (officialRating)
-        j["OfficialRating"] = toStd(*officialRating);
-    if (status)
-        j["Status"] = toStd(*status);
+    putIfPresent(j, "Overview", overview);
+    putIfPresent(j, "RunTimeTicks", runTimeTicks);
+    putIfPresent(j, "ProductionYear", productionYear);
+    putIfPresent(j, "SeriesId", seriesId);
+    putIfPresent(j, "SeriesName", seriesName);
+    putIfPresent(j, "IndexNumber", indexNumber);
+    putIfPresent(j, "ParentIndexNumber", parentIndexNumber);
+    putIfPresent(j, "ParentId", parentId);
+    putIfPresent(j, "Genres", genres);
+    putIfPresent(j, "CommunityRating", communityRating);
+    putIfPresent(j, "OfficialRating", officialRating);
+    putIfPresent(j, "Status", status);
     return j;
 }
 

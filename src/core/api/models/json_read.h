@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <type_traits>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -33,6 +34,27 @@ namespace json {
 
 inline QString toQString(const std::string &s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 inline std::string toStd(const QString &s) { return s.toStdString(); }
+
+// Writers for toJson: a member is written only when the value is present, so a
+// written record reads back with the same absent members.
+inline void putIfPresent(Json &j, const char *key, const std::optional<QString> &v) {
+    if (v)
+        j[key] = toStd(*v);
+}
+inline void putIfPresent(Json &j, const char *key, const std::optional<QStringList> &v) {
+    if (!v)
+        return;
+    Json arr = Json::array();
+    for (const auto &s : *v)
+        arr.push_back(toStd(s));
+    j[key] = std::move(arr);
+}
+template <typename N>
+    requires std::is_arithmetic_v<N>
+inline void putIfPresent(Json &j, const char *key, const std::optional<N> &v) {
+    if (v)
+        j[key] = *v;
+}
 
 // Member lookup with exact (case-sensitive) key comparison. Returns null for a
 // missing member or when `obj` is not an object.
