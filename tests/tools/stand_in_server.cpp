@@ -1,0 +1,75 @@
+// Developer entry, not part of the product: the stand-in Emby server with its
+// fixture library, listening until killed, so the real program can be signed
+// in against it and looked at. Artwork is drawn per item (a gradient and the
+// item id) instead of the tests' one-pixel picture, and streams serve a real
+// ffmpeg-made movie, so pages and the player look like they would in use.
+//
+//   noxa_stand_in             prints "stand-in server at http://127.0.0.1:<port>"
+//   sign in as alice / secret (or bob, no password)
+
+#include "support/fake_emby_server.h"
+#include "support/test_movie.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTcpServer>
+
+#include <iostream>
+
+using namespace noxa::test;
+
+namespace {
+
+QByteArray artwork(const QString &itemId, const QString &type) {
+    const bool wide = type.startsWith(QLatin1String("Backdrop")) || type == QLatin1String("Thumb")
+                      || type == QLatin1String("Banner");
+    const bool logo = type == QLatin1String("Logo");
+    QImage image(wide ? QSize(1280, 720) : logo ? QSize(600, 200) : QSize(400, 600), QImage::Format_ARGB32);
+    const QByteArray digest = QCryptographicHash::hash(itemId.toUtf8(), QCryptographicHash::Md5);
+    const int hue = quint8(digest[0]) * 360 / 256;
+    if (logo) {
+        image.fill(Qt::transparent);
+    } else {
+        QPainter p(&image);
+        QLinearGradient g(0, 0, image.width(), image.height());
+        g.setColorAt(0, QColor::fromHsv(hue, 160, 200));
+        g.setColorAt(1, QColor::fromHsv((hue + 60) % 360, 200, 70));
+        p.fillRect(image.rect(), g);
+    }
+    QPainter p(&image);
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setPixelSize(image.height() / 8);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(image.rect(), Qt::AlignCenter | Qt::TextWordWrap, logo ? itemId.toUpper() : itemId);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QGuiApplication app(argc, argv); // fonts for the drawn artwork
+    FakeEmbyServer server;
+    server.installFixtures();
+    const auto image = [](const RecordedRequest &r) {
+        const QStringList parts = r.apiPath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        // /Items/<id>/Images/<type>[/<index>]
+        return FakeResponse::bytes(artwork(parts.value(1), parts.value(3)), "image/png");
+    };
+    server.on("GET", QStringLiteral("/Items/*/Images/*"), image);
+    server.on("GET", QStringLiteral("/Items/*/Images/*/*"), image);
+    const QString movie = makeTestMovie(120);
+    if (!movie.isEmpty())
+        server.serveFile(QStringLiteral("/Videos/*/stream"), movie, "video/mp4");
+    std::cout << "stand-in server at " << server.origin().toStdString() << std::endl;
+    return app.exec();
+}
