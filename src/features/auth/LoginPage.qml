@@ -310,6 +310,14 @@ FocusScope {
                             visible: ctl.currentStep === 1
                             spacing: gap
 
+                            // Down from a tile with nothing under it goes to "Manual
+                            // Login" when that starts a lower row; the nearest-in-line
+                            // rule would pass it for the buttons below the grid.
+                            function manualBelow(index) {
+                                const last = count - 1
+                                return index + perRow > last && Math.floor(index / perRow) < Math.floor(last / perRow)
+                            }
+
                             Repeater {
                                 model: ctl.publicUsers
                                 delegate: TvScaleFocus {
@@ -322,6 +330,11 @@ FocusScope {
                                     focusable: users.visible
                                     autofocus: index === 0
                                     onTapped: ctl.selectPublicUser(index)
+                                    Keys.onDownPressed: (event) => {
+                                        event.accepted = TvFocus.enabled && users.manualBelow(index)
+                                        if (event.accepted)
+                                            manualCard.forceActiveFocus()
+                                    }
 
                                     Rectangle {
                                         anchors.fill: parent
@@ -547,9 +560,26 @@ FocusScope {
                         }
 
                         // ---- Bottom actions ----
-                        Row {
+                        // One row when they fit, else one under the other: a
+                        // row wider than the column would widen the whole form
+                        // past the window (TV texts are half as large again).
+                        Grid {
+                            id: actions
+                            readonly property real rowWidth: {
+                                let w = 0, n = 0
+                                for (let i = 0; i < children.length; ++i) {
+                                    if (children[i].visible) {
+                                        w += children[i].implicitWidth
+                                        ++n
+                                    }
+                                }
+                                return w + Math.max(0, n - 1) * spacing
+                            }
                             Layout.alignment: Qt.AlignHCenter
                             Layout.topMargin: 4 * page.unit
+                            Layout.maximumWidth: column.width
+                            columns: rowWidth <= column.width ? 4 : 1
+                            horizontalItemAlignment: Grid.AlignHCenter
                             spacing: 8 * page.unit
                             PillButton {
                                 objectName: "selectExistingServer"

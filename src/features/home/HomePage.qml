@@ -10,6 +10,9 @@ FocusScope {
 
     signal searchRequested()
 
+    // A sign-in restored at start-up meets its server once the home shows.
+    Component.onCompleted: AppScope.homeShown()
+
     Rectangle {
         anchors.fill: parent
         color: Theme.pageBackground
