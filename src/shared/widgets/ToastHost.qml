@@ -72,9 +72,14 @@ Popup {
                 readonly property real room: host.maxWidth - 32 * host.unit
                                              - (icon.visible ? icon.width + row.spacing : 0)
                                              - (action.visible ? action.width + row.spacing : 0)
+                // Widths from the unwrapped text: a wrapping text's own
+                // implicit width follows its width, a binding loop.
+                TextMetrics { id: messageMetrics; font: message.font; text: message.text }
+                TextMetrics { id: detailMetrics; font: detail.font; text: detail.text }
                 AppText {
+                    id: message
                     objectName: "toastMessage"
-                    width: Math.min(implicitWidth, texts.room)
+                    width: Math.min(Math.ceil(messageMetrics.advanceWidth) + 1, texts.room)
                     text: EmbyToast.message
                     color: "white"
                     wrapMode: Text.Wrap
@@ -82,8 +87,9 @@ Popup {
                     font.pixelSize: Theme.bodyMediumSize
                 }
                 AppText {
+                    id: detail
                     visible: text !== ""
-                    width: Math.min(implicitWidth, texts.room)
+                    width: Math.min(Math.ceil(detailMetrics.advanceWidth) + 1, texts.room)
                     text: EmbyToast.secondaryText
                     color: "#B3FFFFFF"
                     wrapMode: Text.Wrap
