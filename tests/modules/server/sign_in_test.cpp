@@ -247,7 +247,14 @@ TEST(ServerConfigTest, ReadsWritesAndLooksUpTheActiveEntry) {
     EXPECT_THROW(ServerConfig::fromJson(loose), std::exception);
 
     awaitTask(service.addServer(a));
-    EXPECT_THROW(awaitTask(service.addServer(ServerConfig::initial("http://a", 2))), ServerConfigError);
+    try {
+        awaitTask(service.addServer(ServerConfig::initial("http://a", 2)));
+        ADD_FAILURE() << "a second entry for one address";
+    } catch (const ServerConfigError &e) {
+        // Reads like the client's errors, so "Connection failed: " shows the full text.
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Exception: 该服务器地址已存在"));
+        EXPECT_EQ(e.message(), QStringLiteral("该服务器地址已存在"));
+    }
     awaitTask(service.addServer(ServerConfig::initial("http://a/", 3)));
     awaitTask(service.setActiveServer("3"));
     const auto all = awaitTask(service.getAllServers());
