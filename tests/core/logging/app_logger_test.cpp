@@ -135,4 +135,13 @@ TEST_F(CapturedLog, QmlErrorsAreLoggedAtErrorLevel) {
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(strip(lines[0]).startsWith("\u274C [General] "));
     EXPECT_TRUE(lines[0].contains("noSuchThing"));
+
+    // A picture that did not load is the server's answer: still a warning.
+    lines.clear();
+    AppLogger::installQtMessageHandler();
+    QMessageLogger("qrc:/qt/qml/Noxa/UserAvatar.qml", 33, nullptr, "qml")
+        .warning("qrc:/qt/qml/Noxa/UserAvatar.qml:33:5: QML QQuickImage: Host requires authentication");
+    qInstallMessageHandler(nullptr);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(strip(lines[0]).startsWith("\u26A0\uFE0F [General] "));
 }
