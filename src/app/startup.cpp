@@ -106,9 +106,9 @@ Startup::~Startup() {
 
 std::shared_ptr<QSettings> Startup::settings() {
     if (!m_settings) {
-        auto open = [this] { return m_options.settings ? m_options.settings : std::make_shared<QSettings>(); };
         QString keptAs;
-        m_settings = m_options.settings ? m_options.settings : openSettings(open, &keptAs);
+        m_settings = m_options.settings ? m_options.settings
+                                        : openSettings([] { return std::make_shared<QSettings>(); }, &keptAs);
         if (!keptAs.isEmpty())
             m_notices.append({QCoreApplication::translate("Startup", "Settings could not be read; defaults apply"),
                               QCoreApplication::translate("Startup", "The old file was kept as %1").arg(keptAs)});
