@@ -126,8 +126,10 @@ QCoro::Task<> DisplaySettingsNotifier::loadHidePlayedInLatestFromServer() {
                 throw JsonTypeError("HidePlayedInLatest is not a bool");
             value = v->get<bool>();
         }
-        store([value](DisplaySettingsStore &st) { st.setHidePlayedInLatest(value); });
+        // The server's choice, not the user's: a copy that cannot be kept
+        // locally is only logged (the next sign-in fetches it again).
         publish([value](DisplaySettingsState &s) { s.hidePlayedInLatest = value; });
+        m_store.setHidePlayedInLatest(value);
     } catch (const std::exception &e) {
         AppLogger::general().error(QString::fromUtf8("Failed to load hidePlayedInLatest from server: ") +
                                    QString::fromUtf8(e.what()));

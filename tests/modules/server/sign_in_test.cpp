@@ -304,3 +304,26 @@ TEST(ServerConfigTest, AWriteThatDidNotReachTheFileFails) {
     EXPECT_THROW(awaitTask(service.addServer(ServerConfig::initial("http://a", 1))), SettingsWriteError);
     EXPECT_THROW(awaitTask(service.setActiveServer("1")), SettingsWriteError);
 }
+
+// The server accepted the user but the settings file cannot take the sign-in
+// record: the sign-in holds for this run and the user is told it will not last.
+TEST(SignInRecordTest, ARecordThatCouldNotBeWrittenIsSaid) {
+    test::FakeEmbyServer server;
+    server.installFixtures();
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    auto settings = std::make_shared<QSettings>(dir.filePath("blocker/s.ini"), QSettings::IniFormat);
+    const ServerConfig entry = ServerConfig::initial(server.baseUrl(), 7);
+    settings->setValue("server_configs", QStringList{QString::fromStdString(entry.toJson().dump())});
+    settings->setValue("active_server_id", entry.id);
+    AppScope scope(settings, std::make_shared<AppDatabase>(dir.filePath("cache.sqlite")),
+                   std::make_shared<ScaledClock>(100), nullptr, std::make_shared<InMemoryCredentialStore>());
+    ASSERT_TRUE(awaitTask(scope.server()->connectToServer(server.baseUrl())));
+    QSignalSpy toasts(&EmbyToast::instance(), &EmbyToast::requested);
+    EXPECT_TRUE(awaitTask(scope.user()->login(test::fixtures::kUserName, test::fixtures::kPassword)));
+    EXPECT_TRUE(scope.user()->isLoggedIn());
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts[0][0].toString(), QStringLiteral("Sign-in will not be remembered"));
+    EXPECT_EQ(toasts[0][2].toString(), QStringLiteral("Settings could not be saved"));
+}
