@@ -184,14 +184,13 @@ QCoro::Task<> LoginController::runConnect(bool silent) {
             StoredServer entry;
             if (it == list.end()) {
                 entry = co_await services->addServer(address);
-                if (!services)
-                    co_return;
-                co_await services->setActiveServer(entry.id);
+                if (services)
+                    co_await services->setActiveServer(entry.id);
             } else {
                 entry = *it;
                 co_await services->setActiveServer(entry.id);
             }
-            if (self) {
+            if (self && services) {
                 m_selectedServer = entry;
                 emit changed();
                 co_await fetchPublicUsers();
