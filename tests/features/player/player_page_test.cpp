@@ -459,8 +459,13 @@ TEST_F(PlayerPageTest, NextEpisodeNumberFallsBackToItsPlaceInTheList) {
         open(std::nullopt, "ep-1-1", QStringLiteral("series-1"));
         ASSERT_TRUE(waitFor([&] { return opened() && page->hasNextEpisode(); }));
         EXPECT_EQ(page->nextEpisodeNumber(), numbered ? 20 : 2) << numbered;
+        // Leave only once the neighbour's prefetch has its answer: a reply
+        // aborted while in flight is a known hazard of the HTTP layer.
+        ASSERT_TRUE(waitFor([&] { return !server->http->requestsTo("POST", "/Items/ep-1-2/PlaybackInfo").isEmpty(); }));
+        QTest::qWait(300);
         delete page.data();
         QTest::qWait(20);
+        server->http->clearRequests();
     }
 }
 
