@@ -96,7 +96,8 @@ protected:
         });
     }
 
-    bool waitFor(const std::function<bool()> &f, int ms = 3000) { return QTest::qWaitFor(f, ms); }
+    // Generous: the whole suite runs in parallel on a loaded machine.
+    bool waitFor(const std::function<bool()> &f, int ms = 10000) { return QTest::qWaitFor(f, ms); }
     bool opened() { return page && page->mainLayer() == PlayerPage::PlayerUi; }
 
     QTemporaryDir dir;

@@ -4,6 +4,8 @@
 #include "support/log_capture.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -17,29 +19,48 @@ namespace {
 
 const char *kChildMode = "NOXA_KEYRING_CHILD";
 
-// Runs this test binary again, filtered to `filter`. With `keyring`, inside a
-// private D-Bus session where a fresh gnome-keyring-daemon serves the secrets;
-// without, with a session bus address that leads nowhere (no secret service at all).
-int runInPrivateSession(const QString &filter, bool keyring) {
+// Runs this test binary again, filtered to `filter`, in one of three
+// settings: "keyring", a private D-Bus session where a fresh
+// gnome-keyring-daemon serves the secrets; "none", a session bus address that
+// leads nowhere (no secret service at all); "broken", a private session where
+// the secret service can be activated but its program fails to start (a
+// keyring package installed without a session for it to run in).
+int runInPrivateSession(const QString &filter, const QString &mode) {
     QTemporaryDir home;
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home.path());
     env.insert("XDG_RUNTIME_DIR", home.path());
     env.insert("XDG_DATA_HOME", home.filePath("data"));
-    env.insert(kChildMode, keyring ? "keyring" : "none");
+    env.insert(kChildMode, mode);
     env.remove("DBUS_SESSION_BUS_ADDRESS");
-    if (!keyring)
+    if (mode == QLatin1String("none"))
         env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.filePath("no-bus"));
     p.setProcessEnvironment(env);
-    if (keyring)
+    if (mode == QLatin1String("keyring")) {
         p.start("dbus-run-session",
                 {"--", "sh", "-c",
                  "printf pw | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1; "
                  "exec \"$0\" --gtest_filter=\"$1\"",
                  QCoreApplication::applicationFilePath(), filter});
-    else
+    } else if (mode == QLatin1String("broken")) {
+        QDir(home.path()).mkpath("services");
+        QFile service(home.filePath("services/secrets.service"));
+        service.open(QIODevice::WriteOnly);
+        service.write("[D-BUS Service]\nName=org.freedesktop.secrets\nExec=/bin/false\n");
+        service.close();
+        QFile config(home.filePath("session.conf"));
+        config.open(QIODevice::WriteOnly);
+        config.write("<busconfig><type>session</type><listen>unix:tmpdir=" + home.path().toUtf8() +
+                     "</listen><servicedir>" + home.filePath("services").toUtf8() +
+                     "</servicedir><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                     "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>");
+        config.close();
+        p.start("dbus-run-session", {"--config-file=" + home.filePath("session.conf"), "--",
+                                     QCoreApplication::applicationFilePath(), "--gtest_filter=" + filter});
+    } else {
         p.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + filter});
+    }
     if (!p.waitForFinished(20000)) {
         p.kill();
         p.waitForFinished();
@@ -72,11 +93,19 @@ TEST(CredentialStoreTest, InMemoryStoreRoundTrips) {
 TEST(CredentialStoreTest, RealSecretServiceKeepsTokens) {
     if (!haveTools(true))
         GTEST_SKIP() << "dbus-run-session or gnome-keyring-daemon missing";
-    EXPECT_EQ(runInPrivateSession("KeychainChild.RealStore", true), 0);
+    EXPECT_EQ(runInPrivateSession("KeychainChild.RealStore", "keyring"), 0);
 }
 
 TEST(CredentialStoreTest, WithoutSecretServiceTokensStayInMemory) {
-    EXPECT_EQ(runInPrivateSession("KeychainChild.NoSecretService", false), 0);
+    EXPECT_EQ(runInPrivateSession("KeychainChild.NoSecretService", "none"), 0);
+}
+
+// A keyring that can be activated but never starts must not stop a sign-in
+// with a raw D-Bus text: the token stays in memory for the run, as with none.
+TEST(CredentialStoreTest, ASecretServiceThatFailsToStartMeansNone) {
+    if (!haveTools(false))
+        GTEST_SKIP() << "dbus-run-session missing";
+    EXPECT_EQ(runInPrivateSession("KeychainChild.NoSecretService", "broken"), 0);
 }
 
 // The halves that run inside the private session.
@@ -99,7 +128,8 @@ TEST(KeychainChild, RealStore) {
 }
 
 TEST(KeychainChild, NoSecretService) {
-    if (qEnvironmentVariable(kChildMode) != QLatin1String("none"))
+    if (qEnvironmentVariable(kChildMode) != QLatin1String("none")
+        && qEnvironmentVariable(kChildMode) != QLatin1String("broken"))
         GTEST_SKIP() << "runs only inside the private session";
     test::LogCapture logs;
     KeychainCredentialStore store(QStringLiteral("NoxaTest"));

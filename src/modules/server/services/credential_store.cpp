@@ -42,7 +42,10 @@ QCoro::Task<std::pair<QKeychain::Error, QString>> runJob(QKeychain::Job *job) {
 
 // Whether a failed job means the platform has no secure store at all (as
 // opposed to a store that refused or broke): no backend, no session bus, or
-// no Secret Service on it, running or activatable.
+// no Secret Service running on it after the job tried to reach it. A service
+// that is only activatable but failed to start (a keyring package without a
+// session to run in: D-Bus answers "Timeout was reached") is no store either;
+// the user would otherwise see a raw D-Bus text and never sign in.
 bool noSecureStore(QKeychain::Error error) {
     if (error == QKeychain::NoBackendAvailable)
         return true;
@@ -52,10 +55,7 @@ bool noSecureStore(QKeychain::Error error) {
     if (!bus.isConnected() || !bus.interface())
         return true;
     const QString service = QStringLiteral("org.freedesktop.secrets");
-    if (bus.interface()->isServiceRegistered(service).value())
-        return false;
-    const QStringList activatable = bus.interface()->activatableServiceNames().value();
-    return !activatable.contains(service);
+    return !bus.interface()->isServiceRegistered(service).value();
 }
 
 } // namespace
