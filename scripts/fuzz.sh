@@ -2,6 +2,8 @@
 # Builds the libFuzzer targets with clang (address and undefined-behaviour
 # sanitizers) and runs each for $NOXA_FUZZ_SECONDS (default 60) seconds.
 # Usage: scripts/fuzz.sh [target...]   targets: bilibili_segment danmaku_json emby_models
+# Everything it makes (binaries, grown corpora, crash and leak artifacts) stays
+# in its build folder ($NOXA_FUZZ_DIR, default build-fuzz/), never in the tree.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${NOXA_FUZZ_DIR:-$root/build-fuzz}
@@ -31,6 +33,9 @@ for t in "${targets[@]}"; do
   [ "$t" = danmaku_json ] && seeds="$root/fuzz/corpus/json"
   [ "$t" = bilibili_segment ] && seeds="$root/fuzz/corpus/segment"
   [ "$t" = emby_models ] && seeds="$root/fuzz/corpus/emby_models"
-  echo "== $t: ${seconds}s"
-  "$out/${t}_fuzz" -max_total_time="$seconds" -max_len=65536 -timeout=5 "$corpus" "$seeds"
+  artifacts="$out/artifacts-$t"
+  mkdir -p "$artifacts"
+  echo "== $t: ${seconds}s (artifacts in $artifacts)"
+  (cd "$out" && "$out/${t}_fuzz" -max_total_time="$seconds" -max_len=65536 -timeout=5 \
+     -artifact_prefix="$artifacts/" "$corpus" "$seeds")
 done
