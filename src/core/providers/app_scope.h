@@ -33,6 +33,7 @@ class WebSocketEventHandler;
 class WebSocketManager;
 class LayoutModeNotifier;
 class LocaleNotifier;
+class ShellServices;
 class ShortcutSettings;
 class UserNotifier;
 
@@ -48,6 +49,7 @@ class AppScope : public QObject {
     Q_MOC_INCLUDE("modules/server/providers/user_provider.h")
     Q_MOC_INCLUDE("core/providers/add_server_mode_provider.h")
     Q_MOC_INCLUDE("core/settings/display_settings.h")
+    Q_MOC_INCLUDE("shared/widgets/shell_services.h")
     QML_NAMED_ELEMENT(AppScope)
     QML_SINGLETON
     Q_PROPERTY(noxa::UserNotifier *user READ user CONSTANT)
@@ -55,6 +57,7 @@ class AppScope : public QObject {
     Q_PROPERTY(noxa::LayoutModeNotifier *layoutMode READ layoutMode CONSTANT)
     Q_PROPERTY(noxa::AddServerModeNotifier *addServerMode READ addServerMode CONSTANT)
     Q_PROPERTY(noxa::DisplaySettingsNotifier *displaySettings READ displaySettings CONSTANT)
+    Q_PROPERTY(noxa::ShellServices *shell READ shell CONSTANT)
     Q_PROPERTY(bool tvMode READ tvMode NOTIFY tvModeChanged)
     Q_PROPERTY(bool fullscreen READ fullscreen WRITE setFullscreen NOTIFY fullscreenChanged)
 
@@ -90,6 +93,8 @@ public:
     ServerNotifier *server() const { return m_server; }
     ServerConnectionManager *serverConnectionManager() const { return m_connectionManager; }
     AppLoginServices *loginServices() const { return m_loginServices; }
+    // What the window frame and the shared widgets read and do.
+    ShellServices *shell() const { return m_shell; }
 
     // The device identity the client sends: stored values, made once when missing.
     static QString getOrCreateDeviceId(QSettings &settings);
@@ -151,6 +156,7 @@ private:
     UserNotifier *m_user = nullptr;
     LocaleNotifier *m_locale = nullptr;
     LayoutModeNotifier *m_layoutMode = nullptr;
+    ShellServices *m_shell = nullptr;
     Translations *m_translations = nullptr;
     bool m_fullscreen = false;
     bool m_tv = false;
