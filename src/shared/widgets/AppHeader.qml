@@ -25,7 +25,7 @@ Item {
     // Whether the page handles these; a button without a handler is not shown.
     property bool canSearch: AppNavigation.revision >= 0 && AppNavigation.has("search")
     property bool canOpenSettings: AppNavigation.revision >= 0 && AppNavigation.has("settings")
-    property bool updateAvailable: false
+    property bool updateAvailable: AppScope.updates.hasRelease
 
     signal backRequested()
     signal homeRequested()
@@ -36,6 +36,18 @@ Item {
     signal updateBadgeClicked()
 
     readonly property real unit: TvFocus.enabled && !isMobile ? 1.5 : 1
+
+    // The check runs once, when the first header is built after sign-in.
+    Component.onCompleted: AppScope.updates.ensureChecked()
+    onUpdateBadgeClicked: updateDialog.open()
+
+    TvDialog {
+        id: updateDialog
+        objectName: "updateDialog"
+        contentComponent: Component {
+            UpdateDialog { onCloseRequested: updateDialog.done(undefined) }
+        }
+    }
     readonly property bool windowFullscreen: AppScope.fullscreen
 
     width: parent ? parent.width : 800

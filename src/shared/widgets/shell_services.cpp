@@ -1,6 +1,10 @@
 #include "shared/widgets/shell_services.h"
 
 #include "core/api/emby_api.h"
+#include "core/services/external_player_launcher.h"
+#include "core/settings/external_player.h"
+#include "features/player/player_app_services.h"
+#include "features/player/player_launcher.h"
 #include "core/api/emby_exception.h"
 #include "core/logging/app_logger.h"
 #include "core/providers/add_server_mode_provider.h"
@@ -12,6 +16,7 @@
 #include "shared/widgets/shell_logic.h"
 
 #include <QJSEngine>
+#include <QQuickItem>
 #include <QQmlEngine>
 
 namespace noxa {
@@ -211,6 +216,55 @@ QCoro::Task<> ShellServices::addNewServerTask() {
     } catch (const std::exception &e) {
         AppLogger::ui().warning(QStringLiteral("添加服务器失败"), errorText(e));
     }
+}
+
+void ShellServices::playWithExternal(const QString &itemId, const QString &playerId) {
+    const auto player = m_scope->externalPlayers()->find(playerId);
+    if (!player) {
+        AppLogger::api().error(QStringLiteral("外部播放器启动失败"), QStringLiteral("unknown player ") + playerId);
+        return;
+    }
+    ExternalPlayerLauncher::launch(m_api, itemId, std::nullopt, *player);
+}
+
+void ShellServices::playNextEpisode(QObject *navigatorObject, QObject *openerObject, const QString &seriesId,
+                                    const QString &episodeId) {
+    [](QPointer<ShellServices> self, QPointer<QObject> navigator, QPointer<QObject> opener, QString seriesId,
+       QString episodeId) -> QCoro::Task<> {
+        // Still shown = the view still exists and stands in a window (a hover
+        // layer that merely faded out counts as shown).
+        const auto shownNow = [](const QPointer<QObject> &view) {
+            auto *item = qobject_cast<QQuickItem *>(view.data());
+            return item && item->window();
+        };
+        try {
+            if (!self)
+                co_return;
+            const std::optional<MediaItem> next = co_await self->m_api->getNextEpisode(seriesId, episodeId);
+            if (!self || !shownNow(opener) || !navigator)
+                co_return;
+            if (!next) {
+                EmbyToast::instance().show(tr("No more episodes"),
+                                           EmbyToast::Options().withDuration(std::chrono::milliseconds(2000)));
+                co_return;
+            }
+            PlayerPage::Params params;
+            params.itemId = next->id;
+            params.seriesId = seriesId;
+            if (next->parentIndexNumber)
+                params.seasonNumber = int(*next->parentIndexNumber);
+            if (next->indexNumber)
+                params.episodeNumber = int(*next->indexNumber);
+            params.item = *next;
+            auto *window = qobject_cast<QQuickItem *>(navigator.data())->window();
+            if (!PlayerLauncher::open(navigator, params, playerAppServices(self->m_scope, self->m_api, window)))
+                throw std::runtime_error("the player could not be opened");
+        } catch (const std::exception &e) {
+            if (shownNow(opener))
+                EmbyToast::instance().show(tr("Failed to get next episode: ") + errorText(e),
+                                           EmbyToast::Options().withDuration(std::chrono::milliseconds(2000)));
+        }
+    }(this, navigatorObject, openerObject, seriesId, episodeId);
 }
 
 void ShellServices::reloadHomeLists() {

@@ -106,6 +106,16 @@ public:
     Q_INVOKABLE void addNewServer();
     QCoro::Task<> addNewServerTask();
 
+    // Hands the item to an external player (its first media source); the
+    // launcher logs its own failures.
+    Q_INVOKABLE void playWithExternal(const QString &itemId, const QString &playerId);
+
+    // The episode after `episodeId` in its season, opened in the player on
+    // `navigator`, only while `opener` (the view that opened the menu) is
+    // still shown; a toast when there is none or it fails.
+    Q_INVOKABLE void playNextEpisode(QObject *navigator, QObject *opener, const QString &seriesId,
+                                     const QString &episodeId);
+
     // Asks every home list to load again (the narrow form's return from the
     // background): resume, the sign-in, libraries, latest, hero, next up.
     Q_INVOKABLE void reloadHomeLists();
