@@ -143,8 +143,9 @@ Drawer {
                             required property int index
                             required property string libraryId
                             required property string name
-                            required property string iconName
+                            required property string libraryIcon
                             objectName: "drawerLibrary_" + libraryId
+                            iconName: libraryIcon
                             indent: 16
                             label: name
                             highlighted: drawer.selectedLibraryId !== "" && libraryId === drawer.selectedLibraryId

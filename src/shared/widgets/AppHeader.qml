@@ -160,6 +160,8 @@ Item {
         Item { Layout.fillWidth: true }
         HeaderTabStrip {
             objectName: "headerTabs"
+            // An empty pill reads as a glitch; pages without tabs show none.
+            visible: header.tabs.length > 0
             tabs: header.tabs
             selectedIndex: header.selectedTabIndex
             onTabClicked: (index) => header.tabClicked(index)

@@ -80,7 +80,7 @@ QHash<int, QByteArray> LibraryViewsModel::roleNames() const {
     return {{IdRole, "libraryId"},
             {NameRole, "name"},
             {CollectionTypeRole, "collectionType"},
-            {IconRole, "iconName"},
+            {IconRole, "libraryIcon"},
             {ImageUrlRole, "imageUrl"}};
 }
 
@@ -286,7 +286,13 @@ QString ShellServices::serverDisplayName() const {
     const auto &active = m_scope->activeServer()->activeServer();
     if (!active)
         return {};
-    return active->serverName.value_or(active->name);
+    // What the server itself reported beats the name it was stored under.
+    if (active->serverName)
+        return *active->serverName;
+    const ServerState &probe = m_scope->server()->state();
+    if (probe.isConnected && probe.serverName)
+        return *probe.serverName;
+    return active->name;
 }
 
 QString ShellServices::reportedServerName() const {
@@ -298,7 +304,12 @@ QString ShellServices::reportedServerName() const {
 
 QString ShellServices::serverVersion() const {
     const auto &active = m_scope->activeServer()->activeServer();
-    return active ? active->serverVersion.value_or(QString()) : QString();
+    if (!active)
+        return {};
+    if (active->serverVersion)
+        return *active->serverVersion;
+    const ServerState &probe = m_scope->server()->state();
+    return probe.isConnected ? probe.serverVersion.value_or(QString()) : QString();
 }
 
 QString ShellServices::activeServerId() const {
