@@ -8,6 +8,9 @@ FocusScope {
     id: page
     objectName: "homePage"
 
+    // A sign-in restored at start-up meets its server once the home shows.
+    Component.onCompleted: AppScope.homeShown()
+
     AppLayout {
         id: frame
         anchors.fill: parent
