@@ -70,7 +70,7 @@ Item {
             showName: false
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text {
+        AppText {
             text: "noxa"
             color: Theme.textPrimary
             font.family: Theme.fontFamily
@@ -144,7 +144,7 @@ Item {
                 onClicked: header.menuRequested()
             }
         }
-        Text {
+        AppText {
             objectName: "headerTitle"
             visible: header.mode === "title" && header.title !== ""
             Layout.fillWidth: true
@@ -214,7 +214,7 @@ Item {
                 unit: 28 / 24
                 Layout.leftMargin: 4
             }
-            Text {
+            AppText {
                 visible: header.mode === "title" && header.title !== ""
                 Layout.fillWidth: true
                 text: header.title

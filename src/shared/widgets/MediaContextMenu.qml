@@ -25,7 +25,7 @@ ContextMenuPopup {
 
     menuWidth: 280
 
-    Text {
+    AppText {
         visible: menu.itemName !== ""
         width: parent.width
         leftPadding: 16
@@ -79,7 +79,7 @@ ContextMenuPopup {
         height: 1
         color: Qt.rgba(1, 1, 1, 0.08)
     }
-    Text {
+    AppText {
         visible: externalRepeater.count > 0
         leftPadding: 16
         topPadding: 6

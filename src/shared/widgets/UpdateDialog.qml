@@ -28,7 +28,7 @@ Rectangle {
         anchors.margins: 20
         spacing: 16
 
-        Text {
+        AppText {
             objectName: "updateTitle"
             Layout.fillWidth: true
             text: qsTr("New Version Available") + " " + root.updates.tagName
