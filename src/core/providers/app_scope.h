@@ -34,6 +34,9 @@ class WebSocketEventHandler;
 class WebSocketManager;
 class LayoutModeNotifier;
 class LocaleNotifier;
+class ShellServices;
+class UpdateCheckService;
+class ExternalPlayerListNotifier;
 class ShortcutSettings;
 class UserNotifier;
 
@@ -49,6 +52,9 @@ class AppScope : public QObject {
     Q_MOC_INCLUDE("modules/server/providers/user_provider.h")
     Q_MOC_INCLUDE("core/providers/add_server_mode_provider.h")
     Q_MOC_INCLUDE("core/settings/display_settings.h")
+    Q_MOC_INCLUDE("shared/widgets/shell_services.h")
+    Q_MOC_INCLUDE("core/services/update_check_service.h")
+    Q_MOC_INCLUDE("core/settings/external_player.h")
     QML_NAMED_ELEMENT(AppScope)
     QML_SINGLETON
     Q_PROPERTY(noxa::UserNotifier *user READ user CONSTANT)
@@ -56,6 +62,9 @@ class AppScope : public QObject {
     Q_PROPERTY(noxa::LayoutModeNotifier *layoutMode READ layoutMode CONSTANT)
     Q_PROPERTY(noxa::AddServerModeNotifier *addServerMode READ addServerMode CONSTANT)
     Q_PROPERTY(noxa::DisplaySettingsNotifier *displaySettings READ displaySettings CONSTANT)
+    Q_PROPERTY(noxa::ShellServices *shell READ shell CONSTANT)
+    Q_PROPERTY(noxa::UpdateCheckService *updates READ updates CONSTANT)
+    Q_PROPERTY(noxa::ExternalPlayerListNotifier *externalPlayers READ externalPlayers CONSTANT)
     Q_PROPERTY(bool tvMode READ tvMode NOTIFY tvModeChanged)
     Q_PROPERTY(bool fullscreen READ fullscreen WRITE setFullscreen NOTIFY fullscreenChanged)
 
@@ -91,6 +100,11 @@ public:
     ServerNotifier *server() const { return m_server; }
     ServerConnectionManager *serverConnectionManager() const { return m_connectionManager; }
     AppLoginServices *loginServices() const { return m_loginServices; }
+    // What the window frame and the shared widgets read and do.
+    ShellServices *shell() const { return m_shell; }
+    // The newest release on the release site, when it differs from this build.
+    UpdateCheckService *updates() const { return m_updates; }
+    ExternalPlayerListNotifier *externalPlayers() const { return m_externalPlayers; }
 
     // The device identity the client sends: stored values, made once when missing.
     static QString getOrCreateDeviceId(QSettings &settings);
@@ -164,6 +178,9 @@ private:
     UserNotifier *m_user = nullptr;
     LocaleNotifier *m_locale = nullptr;
     LayoutModeNotifier *m_layoutMode = nullptr;
+    ShellServices *m_shell = nullptr;
+    UpdateCheckService *m_updates = nullptr;
+    ExternalPlayerListNotifier *m_externalPlayers = nullptr;
     Translations *m_translations = nullptr;
     bool m_fullscreen = false;
     bool m_tv = false;
