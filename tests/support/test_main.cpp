@@ -1,3 +1,6 @@
+#include "core/danmu_api/danmu_api_service.h"
+#include "core/providers/danmu_api_service_provider.h"
+
 #include <QGuiApplication>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -23,5 +26,9 @@ int main(int argc, char **argv) {
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("NoxaTests"));
     QGuiApplication::setApplicationName(QStringLiteral("noxa-tests"));
+    // A player page matches comments once its media is open; in tests the
+    // program's registry has no sites, so nothing ever leaves this machine.
+    // Tests that match against stand-ins hand in their own registry.
+    noxa::overrideDanmuApiServiceProvider(std::make_shared<noxa::DanmuApiService>());
     return RUN_ALL_TESTS();
 }
