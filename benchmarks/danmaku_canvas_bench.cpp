@@ -202,6 +202,8 @@ Result run(QQuickWindow &window, bool naive, int n, int seconds) {
             tickNs = stepNs;
         }
         canvasStepStart = clock.nsecsElapsed();
+        // Keep frames coming even in the instant the load is topped up from empty.
+        window.update();
     });
     QMetaObject::Connection step;
     QTimer::singleShot(200, &window, [&] {
@@ -214,7 +216,7 @@ Result run(QQuickWindow &window, bool naive, int n, int seconds) {
         });
     });
 
-    window.contentItem()->update();
+    window.update();
     QEventLoop loop;
     QTimer::singleShot(2500, &loop, [&] {
         QMutexLocker guard(&lock);
@@ -248,6 +250,45 @@ Result run(QQuickWindow &window, bool naive, int n, int seconds) {
     return r;
 }
 
+// Resident memory held by comments on screen: images, textures (in system
+// memory with software GL) and bookkeeping, measured on a canvas whose
+// comments stay put for the whole measurement.
+double kibPer1000(QQuickWindow &window) {
+    QRandomGenerator rng(7);
+    auto *screen = new DanmakuScreen(window.contentItem());
+    screen->setSize(window.size());
+    DanmakuOption o;
+    o.fontSize = 25;
+    o.lineHeight = 1.0;
+    o.duration = 100000.0;
+    o.staticDuration = 100000.0;
+    o.massiveMode = true;
+    screen->setInitialOption(o);
+    auto settle = [&](int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            window.update();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 16);
+        }
+    };
+    for (int i = 0; i < 50; ++i)
+        screen->addDanmaku(randomComment(rng));
+    settle(1500);
+    const qint64 before = residentBytes();
+    const int added = 2000;
+    for (int i = 0; i < added; ++i) {
+        DanmakuContentItem c = randomComment(rng);
+        c.type = DanmakuItemType::Scroll;
+        screen->addDanmaku(c);
+    }
+    settle(1500);
+    const qint64 after = residentBytes();
+    delete screen;
+    settle(300);
+    return double(after - before) / 1024.0 / added * 1000.0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -262,8 +303,9 @@ int main(int argc, char **argv) {
     while (!window.isExposed() && wait.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 
+    std::printf("resident memory: %.0f KiB per 1000 comments on screen\n", kibPer1000(window));
     std::printf("%-16s %6s %7s %10s %9s %11s %10s %9s %10s\n", "canvas", "N", "fps", "gui med", "gui p99",
-                "render med", "render p99", "tex/cmt", "KiB/1000");
+                "render med", "render p99", "tex/cmt", "");
     std::vector<Result> results;
     for (int n : {100, 500, 2000}) {
         for (bool naive : {false, true}) {
@@ -275,8 +317,8 @@ int main(int argc, char **argv) {
                 r.texturesPerComment =
                     double(DanmakuScreen::texturesCreated() - texturesBefore) / double(std::max<quint64>(1, images));
             }
-            std::printf("%-16s %6d %7.1f %8.3fms %7.3fms %9.3fms %8.3fms %9.2f %10.0f\n", qPrintable(r.kind), r.n,
-                        r.fps, r.guiMedian, r.guiP99, r.renderMedian, r.renderP99, r.texturesPerComment, r.kbPer1000);
+            std::printf("%-16s %6d %7.1f %8.3fms %7.3fms %9.3fms %8.3fms %9.2f %10s\n", qPrintable(r.kind), r.n,
+                        r.fps, r.guiMedian, r.guiP99, r.renderMedian, r.renderP99, r.texturesPerComment, "");
             std::fflush(stdout);
             results.push_back(r);
         }

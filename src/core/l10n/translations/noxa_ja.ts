@@ -514,4 +514,22 @@
         <translation>動画を再生できません</translation>
     </message>
 </context>
+<context>
+    <name>DanmakuSearchController</name>
+    <message>
+        <source>No search source selected</source>
+        <translation>検索ソースが選択されていません</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerDanmakuHelper</name>
+    <message>
+        <source> danmaku</source>
+        <translation> 件のコメント</translation>
+    </message>
+    <message>
+        <source>No matching danmaku found</source>
+        <translation>一致するコメントが見つかりません</translation>
+    </message>
+</context>
 </TS>
