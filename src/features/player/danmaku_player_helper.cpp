@@ -192,7 +192,7 @@ void PlayerDanmakuHelper::attachScreen(QObject *object) {
 }
 
 void PlayerDanmakuHelper::setPlaybackRate(double rate) {
-    if (m_controller)
+    if (m_controller && rate != m_controller->filterController()->playbackRate())
         m_controller->setPlaybackRate(rate);
 }
 

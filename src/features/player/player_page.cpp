@@ -155,6 +155,9 @@ void PlayerPage::initialize() {
         toast(kind, text, secondary);
     };
     m_danmaku = new PlayerDanmakuHelper(std::move(danmaku), this);
+    // Comments may follow the playback speed (a comment setting).
+    connect(m_state->playback(), &PlaybackStateNotifier::changed, m_danmaku,
+            [this] { m_danmaku->setPlaybackRate(playback().playbackSpeed); });
 
     PlayerNextEpisodeController::Callbacks next;
     next.playNext = [this] { m_navigator->playNext(); };
@@ -239,7 +242,6 @@ void PlayerPage::initialize() {
     };
     remoteEngine.setRate = [this](double r) -> QCoro::Task<> {
         m_engine->setRate(r);
-        m_danmaku->setPlaybackRate(r);
         co_return;
     };
     PlayerRemoteCommandController::Volume remoteVolume;
