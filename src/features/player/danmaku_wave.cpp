@@ -160,11 +160,19 @@ void DanmakuWaveItem::paint(QPainter *painter) {
     const double w = width();
     const double h = height();
     const double cut = m_progress * w;
+    // Each part is clipped to its side of the cut: the curve toward a point
+    // may reach back past it, and the two colours must not overlap.
+    painter->save();
+    painter->setClipRect(QRectF(cut, 0, w - cut, h));
     painter->setBrush(m_ahead);
     painter->drawPath(danmaku_wave::wavePath(m_counts.counts, m_counts.maximum, w, h, cut, w));
+    painter->restore();
     if (cut > 0.0) {
+        painter->save();
+        painter->setClipRect(QRectF(0, 0, cut, h));
         painter->setBrush(m_played);
         painter->drawPath(danmaku_wave::wavePath(m_counts.counts, m_counts.maximum, w, h, 0.0, cut));
+        painter->restore();
     }
 }
 
