@@ -55,6 +55,40 @@ void BM_Load100k(benchmark::State &state) {
 }
 BENCHMARK(BM_Load100k)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The three steps alone, to see where the time goes.
+void BM_Parse100k(benchmark::State &state) {
+    const QByteArray body = makeBody(100000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(noxa::parseDanmakuComments(body));
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_Parse100k)->Unit(benchmark::kMillisecond);
+
+void BM_Bucket100k(benchmark::State &state) {
+    const std::vector<noxa::Danmaku> comments = noxa::parseDanmakuComments(makeBody(100000));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(noxa::DanmakuLoader::processDanmakuData(comments, 0.0));
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_Bucket100k)->Unit(benchmark::kMillisecond);
+
+void BM_Filter100k(benchmark::State &state) {
+    const std::vector<noxa::Danmaku> comments = noxa::parseDanmakuComments(makeBody(100000));
+    noxa::DanmakuFilterController filter;
+    noxa::DanmakuFilterController::Cache cache;
+    cache.blockKeywords = {QStringLiteral("spoiler"), QStringLiteral("剧透")};
+    cache.blockColor = true;
+    filter.setCache(cache);
+    for (auto _ : state) {
+        int shown = 0;
+        for (const auto &c : comments)
+            shown += filter.shouldBlockDanmaku(c) ? 0 : 1;
+        benchmark::DoNotOptimize(shown);
+    }
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_Filter100k)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv) {

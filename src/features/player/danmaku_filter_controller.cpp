@@ -60,12 +60,11 @@ bool DanmakuFilterController::shouldBlockDanmaku(const Danmaku &d) const {
     }
     if (m_cache.blockSources.contains(d.source))
         return true;
-    if (!m_cache.blockKeywords.isEmpty()) {
-        const QString text = d.message.toLower();
-        for (const QString &keyword : m_cache.blockKeywords)
-            if (!keyword.isEmpty() && text.contains(keyword.toLower()))
-                return true;
-    }
+    // Case-insensitive search instead of lowering every comment: no copy per
+    // comment, which matters for episodes of a hundred thousand comments.
+    for (const QString &keyword : m_cache.blockKeywords)
+        if (!keyword.isEmpty() && d.message.contains(keyword, Qt::CaseInsensitive))
+            return true;
     return false;
 }
 

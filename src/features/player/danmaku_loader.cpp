@@ -42,9 +42,9 @@ DanmakuBuckets DanmakuLoader::processDanmakuData(std::vector<Danmaku> comments, 
 
 QCoro::Task<DanmakuBuckets> DanmakuLoader::processDanmakuDataAsync(std::vector<Danmaku> comments, double offset,
                                                                    quint64 firstKey) {
-    // The worker gets its own copy, so a failed start leaves ours for the
-    // fallback below.
-    auto shared = std::make_shared<std::vector<Danmaku>>(comments);
+    // Handed over, not copied: a worker that never started leaves them here
+    // for the fallback below.
+    auto shared = std::make_shared<std::vector<Danmaku>>(std::move(comments));
     std::optional<DanmakuBuckets> result;
     try {
         QFuture<DanmakuBuckets> future = QtConcurrent::run(
@@ -54,7 +54,7 @@ QCoro::Task<DanmakuBuckets> DanmakuLoader::processDanmakuDataAsync(std::vector<D
         result.reset();
     }
     if (!result)
-        result = processDanmakuData(std::move(comments), offset, firstKey);
+        result = processDanmakuData(std::move(*shared), offset, firstKey);
     co_return std::move(*result);
 }
 

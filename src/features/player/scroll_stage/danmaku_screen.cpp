@@ -9,6 +9,7 @@
 #include <QSGTexture>
 
 #include <algorithm>
+#include <cmath>
 
 namespace noxa {
 
@@ -419,7 +420,9 @@ QSGNode *DanmakuScreen::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
             if (!item.node) {
                 item.node = new QSGSimpleTextureNode;
                 item.node->setOwnsTexture(true);
-                item.node->setFiltering(QSGTexture::Linear);
+                // Drawn 1:1 on whole pixels where the image has the screen's own
+                // resolution: sharp text and one texture read per pixel.
+                item.node->setFiltering(m_pixelRatio == 1.0 ? QSGTexture::Nearest : QSGTexture::Linear);
                 root->appendChildNode(item.node);
             }
             item.node->setTexture(texture);
@@ -428,7 +431,8 @@ QSGNode *DanmakuScreen::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
             // if the scene graph loses them.
             item.image = QImage();
         }
-        item.node->setRect(QRectF(at, item.size));
+        const QPointF snapped = m_pixelRatio == 1.0 ? QPointF(std::round(at.x()), std::round(at.y())) : at;
+        item.node->setRect(QRectF(snapped, item.size));
     };
     for (auto &item : m_scroll) {
         if (item->expired) {
