@@ -11,6 +11,7 @@
 
 #include <QPointer>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebSocket>
@@ -158,6 +159,12 @@ TEST_F(PlayerPageTest, NoStartPositionMeansNoStartTicksAndNoWatchdog) {
     ASSERT_TRUE(waitFor([&] { return engine->calls.contains("sid no"); }));
     EXPECT_EQ(stateScope.track()->state().subtitleViewConfig,
               buildSubtitleViewConfiguration(SubtitleSettingsNotifier::instance().state()));
+    EXPECT_EQ(page->subtitleStyle().value("pixelSize").toDouble(), 24.0);
+    // The view rebuilds its shadows on a style change only, not with every position.
+    QSignalSpy styleChanges(page.data(), &PlayerPage::subtitleStyleChanged);
+    for (int s = 1; s <= 5; ++s)
+        engine->setPosition(seconds(s));
+    EXPECT_EQ(styleChanges.count(), 0);
 }
 
 TEST_F(PlayerPageTest, ReportsProgressEveryFiveSeconds) {
@@ -459,8 +466,13 @@ TEST_F(PlayerPageTest, NextEpisodeNumberFallsBackToItsPlaceInTheList) {
         open(std::nullopt, "ep-1-1", QStringLiteral("series-1"));
         ASSERT_TRUE(waitFor([&] { return opened() && page->hasNextEpisode(); }));
         EXPECT_EQ(page->nextEpisodeNumber(), numbered ? 20 : 2) << numbered;
+        // Leave only once the neighbour's prefetch has its answer: a reply
+        // aborted while in flight is a known hazard of the HTTP layer.
+        ASSERT_TRUE(waitFor([&] { return !server->http->requestsTo("POST", "/Items/ep-1-2/PlaybackInfo").isEmpty(); }));
+        QTest::qWait(300);
         delete page.data();
         QTest::qWait(20);
+        server->http->clearRequests();
     }
 }
 

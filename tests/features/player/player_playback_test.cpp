@@ -208,3 +208,24 @@ TEST_F(PlaybackTest, OneSwitchPushesOnePage) {
     QTest::qWait(200);
     EXPECT_EQ(h.navigator->property("depth").toInt(), depth);
 }
+
+// The pointer over the video's top or bottom edge brings hidden controls back,
+// through the window's own mouse handling.
+TEST_F(PlaybackTest, PointerAtTheEdgeOfTheVideoBringsTheControlsBack) {
+    PlayerHarness h(10);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    QPointer<PlayerPage> page = h.open(std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.navigator->property("busy").toBool(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->controlsVisible(); }, 8000)) << "hidden after 3 s of playing";
+    EXPECT_FALSE(page->cursorVisible());
+
+    QTest::mouseMove(h.view.get(), QPoint(640, 360));
+    QTest::mouseMove(h.view.get(), QPoint(642, 362));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->cursorVisible(); }, 2000));
+    EXPECT_FALSE(page->controlsVisible()) << "the middle of the picture shows the pointer only";
+    QTest::mouseMove(h.view.get(), QPoint(640, 700));
+    QTest::mouseMove(h.view.get(), QPoint(642, 702));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->controlsVisible(); }, 2000));
+}
