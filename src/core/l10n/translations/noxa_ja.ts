@@ -534,6 +534,9 @@
     <message>
         <source>No matching danmaku found</source>
         <translation>一致するコメントが見つかりません</translation>
+    </message>
+</context>
+<context>
     <name>SettingsStore</name>
     <message>
         <source>Settings could not be saved</source>

@@ -534,6 +534,9 @@
     <message>
         <source>No matching danmaku found</source>
         <translation>일치하는 탄막을 찾을 수 없습니다</translation>
+    </message>
+</context>
+<context>
     <name>SettingsStore</name>
     <message>
         <source>Settings could not be saved</source>

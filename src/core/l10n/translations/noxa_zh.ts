@@ -534,6 +534,9 @@
     <message>
         <source>No matching danmaku found</source>
         <translation>未找到匹配的弹幕</translation>
+    </message>
+</context>
+<context>
     <name>SettingsStore</name>
     <message>
         <source>Settings could not be saved</source>
