@@ -17,11 +17,10 @@ Column {
     spacing: 4
     visible: root.helper !== null && root.helper.waveEnabled && wave.hasData
 
-    Text {
+    AppText {
         width: root.width
         leftPadding: 4
         text: wave.caption
-        textFormat: Text.PlainText
         elide: Text.ElideRight
         color: Qt.rgba(1, 1, 1, 0.7)
         font.pixelSize: 11
