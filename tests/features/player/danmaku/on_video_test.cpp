@@ -123,17 +123,20 @@ TEST_P(CommentsOnVideoTest, MatchedCommentsMoveOverThePlayingVideo) {
     EXPECT_TRUE(moved);
 
     // What a user sees: the frame holds the comments' pixels over the video.
+    // The places are read right before the grab, with no frame in between.
+    const auto placed = canvas->snapshot();
     const QImage shot = h.view->grabWindow();
     ASSERT_FALSE(shot.isNull());
     if (qEnvironmentVariableIsSet("NOXA_DANMAKU_SHOT"))
         shot.save(qEnvironmentVariable("NOXA_DANMAKU_SHOT") + QLatin1Char('_') + QLatin1String(GetParam()) +
                   QStringLiteral(".png"));
-    const auto first = canvas->snapshot().front();
-    const QRect area = first.rect.toAlignedRect().intersected(QRect(QPoint(0, 0), shot.size()));
     int bright = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            bright += qGray(shot.pixel(x, y)) > 200 ? 1 : 0;
+    for (const auto &item : placed) {
+        const QRect area = item.rect.toAlignedRect().intersected(QRect(QPoint(0, 0), shot.size()));
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                bright += qGray(shot.pixel(x, y)) > 200 ? 1 : 0;
+    }
     EXPECT_GT(bright, 10) << "comment text is drawn where the canvas placed it";
 
     // The density wave counts the same comments; the switch takes them away.
