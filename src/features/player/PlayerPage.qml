@@ -108,7 +108,6 @@ FocusScope {
             visible: root.ready && root.controller.danmakuVisible
             helper: root.controller ? root.controller.danmakuHelper : null
             leaving: root.controller ? root.controller.leaving : false
-            layer.enabled: visible
         }
 
         // Controls: faded rather than removed, so they keep their state.
@@ -138,9 +137,23 @@ FocusScope {
                 onInfo: root.controller.showInfo()
                 onSettings: root.controller.showSettings()
             }
+            DanmakuEnergyBar {
+                anchors { left: parent.left; right: parent.right; bottom: bottomControls.top; margins: 12 }
+                helper: root.controller ? root.controller.danmakuHelper : null
+                durationMs: root.controller ? root.controller.durationMs : 0
+                progress: root.controller && root.controller.durationMs >= 1
+                          ? Math.max(0, Math.min(1, root.controller.positionMs / root.controller.durationMs)) : 0
+                waveHeight: root.narrow ? 45 : 40
+            }
             PlayerBottomControls {
                 id: bottomControls
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                danmakuEnabled: root.controller && root.controller.danmakuHelper
+                                ? root.controller.danmakuHelper.enabled : false
+                danmakuIcon: root.controller && root.controller.danmakuHelper
+                             ? root.controller.danmakuHelper.danmakuOnIconSource(danmakuEnabled ? Theme.accent : "#8A8A8A")
+                             : ""
+                onToggleDanmaku: root.controller.danmakuHelper.toggle()
                 positionMs: root.controller ? root.controller.positionMs : 0
                 durationMs: root.controller ? root.controller.durationMs : 0
                 positionText: root.formatMs(positionMs)

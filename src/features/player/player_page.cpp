@@ -6,8 +6,8 @@
 
 #include "features/player/player_page.h"
 
+#include "core/api/emby_api.h"
 #include "core/api/reply_await.h"
-
 #include "core/logging/app_logger.h"
 #include "features/player/player_open_rules.h"
 
@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QSettings>
+#include <QTimer>
 #include <QUuid>
 
 namespace noxa {
@@ -34,6 +35,18 @@ ModuleLogger &initLog() { return AppLogger::get(QStringLiteral("PlayerInitializa
 qint64 toTicks(microseconds us) { return us.count() * 10; }
 
 QString describe(const std::exception &e) { return QString::fromUtf8(e.what()); }
+
+// The first studio of a series, for narrowing the comment match to its sites.
+QCoro::Task<std::optional<QString>> loadStudio(std::shared_ptr<PlayerServer> server, CancelToken token,
+                                               QString seriesId) {
+    EmbyApi *api = server ? server->client() : nullptr;
+    if (!api)
+        co_return std::nullopt;
+    const MediaItem series = co_await api->getItem(seriesId, std::nullopt, token);
+    if (series.studios && !series.studios->isEmpty())
+        co_return series.studios->first();
+    co_return std::nullopt;
+}
 
 // Releases the engine after the page has gone: stops it, sends the stop report
 // from the data kept at open when the page's own leave step did not, and
@@ -135,7 +148,17 @@ void PlayerPage::initialize() {
     PlayerDanmakuHelper::Deps danmaku;
     danmaku.isLeaving = [this] { return m_isLeaving; };
     danmaku.isMounted = [this] { return m_mounted; };
+    danmaku.autoMatchAction = [this] { startDanmakuAutoMatch(); };
+    danmaku.loadSeriesStudio = [server = m_services.server,
+                                token = m_cancelToken](const QString &seriesId) { return loadStudio(server, token, seriesId); };
+    danmaku.clock = clock;
+    danmaku.toast = [this](PlayerToastKind kind, const QString &text, const QString &secondary) {
+        toast(kind, text, secondary);
+    };
     m_danmaku = new PlayerDanmakuHelper(std::move(danmaku), this);
+    // Comments may follow the playback speed (a comment setting).
+    connect(m_state->playback(), &PlaybackStateNotifier::changed, m_danmaku,
+            [this] { m_danmaku->setPlaybackRate(playback().playbackSpeed); });
 
     PlayerNextEpisodeController::Callbacks next;
     next.playNext = [this] { m_navigator->playNext(); };
@@ -402,6 +425,19 @@ void PlayerPage::showErrorAndClose(const QString &message) {
 
 // ---------------------------------------------------------------- opening
 
+void PlayerPage::startDanmakuAutoMatch() {
+    if (m_isLeaving || !m_mounted)
+        return;
+    const MediaItem item = session().cachedMediaItem.value_or(m_params.item);
+    const QString title = item.seriesName && !item.seriesName->isEmpty() ? *item.seriesName : item.name;
+    const auto narrow = [](std::optional<qint64> v) {
+        return v ? std::optional<int>(int(std::clamp<qint64>(*v, -1, 1 << 20))) : std::nullopt;
+    };
+    const std::optional<int> episode = m_params.episodeNumber ? m_params.episodeNumber : narrow(item.indexNumber);
+    const std::optional<int> season = m_params.seasonNumber ? m_params.seasonNumber : narrow(item.parentIndexNumber);
+    m_danmaku->autoMatch(title, episode, season, m_danmaku->seriesStudio());
+}
+
 QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
     QPointer<PlayerPage> self(this);
     m_streamOpened = false;
@@ -495,6 +531,11 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
             if (playing)
                 m_controls->startHideTimer();
             m_state->error()->setInitialized(true);
+        }
+        // The first automatic comment match, once per page, after the media is open.
+        if (!m_danmaku->autoMatchTriggered() && m_danmaku->enabled() && m_danmaku->initialized()) {
+            m_danmaku->markAutoMatchTriggered();
+            QTimer::singleShot(0, this, [this] { startDanmakuAutoMatch(); });
         }
         co_await configurePlaybackAfterOpen(source);
     } catch (const std::exception &e) {

@@ -229,6 +229,9 @@ private:
     PageHooks hooks();
 
     void initialize();
+    // Matches comments for the playing item (series name or name, episode and
+    // season of the page or the item, the series studio).
+    void startDanmakuAutoMatch();
     void firstTurn();
     void startPlaybackInfoRequest();
     void showErrorAndClose(const QString &message);

@@ -682,6 +682,24 @@
     </message>
 </context>
 <context>
+    <name>DanmakuSearchController</name>
+    <message>
+        <source>No search source selected</source>
+        <translation>선택된 검색 소스가 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerDanmakuHelper</name>
+    <message>
+        <source> danmaku</source>
+        <translation>개의 탄막</translation>
+    </message>
+    <message>
+        <source>No matching danmaku found</source>
+        <translation>일치하는 탄막을 찾을 수 없습니다</translation>
+    </message>
+</context>
+<context>
     <name>SettingsStore</name>
     <message>
         <source>Settings could not be saved</source>

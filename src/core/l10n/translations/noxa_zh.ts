@@ -682,6 +682,24 @@
     </message>
 </context>
 <context>
+    <name>DanmakuSearchController</name>
+    <message>
+        <source>No search source selected</source>
+        <translation>未选择搜索源</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerDanmakuHelper</name>
+    <message>
+        <source> danmaku</source>
+        <translation> 条弹幕</translation>
+    </message>
+    <message>
+        <source>No matching danmaku found</source>
+        <translation>未找到匹配的弹幕</translation>
+    </message>
+</context>
+<context>
     <name>SettingsStore</name>
     <message>
         <source>Settings could not be saved</source>

@@ -12,7 +12,10 @@ Item {
     property string volumeIcon: "up"
     property string positionText: ""
     property string durationText: ""
+    property bool danmakuEnabled: false
+    property string danmakuIcon: ""
     signal seek(real ms)
+    signal toggleDanmaku()
     signal playPause()
     signal fullscreen()
     signal next()
@@ -54,6 +57,17 @@ Item {
                 implicitWidth: 22
                 implicitHeight: 22
                 name: root.volumeIcon === "off" ? "volumeOff" : root.volumeIcon === "down" ? "volumeDown" : "volumeUp"
+            }
+            ToolButton {
+                objectName: "danmakuToggle"
+                visible: root.danmakuIcon !== ""
+                checkable: false
+                contentItem: Image {
+                    source: root.danmakuIcon
+                    sourceSize: Qt.size(24, 24)
+                    opacity: root.danmakuEnabled ? 1 : 0.7
+                }
+                onClicked: root.toggleDanmaku()
             }
             ToolButton {
                 contentItem: PlayerIcon { name: "fullscreen" }
