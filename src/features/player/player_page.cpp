@@ -13,12 +13,15 @@
 #include "core/settings/playback_settings.h"
 #include "core/settings/subtitle_settings.h"
 #include "features/player/subtitle_view_config.h"
+#include "features/player/widgets/player_screen_format.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QSettings>
 #include <QUuid>
+
+#include <cmath>
 
 namespace noxa {
 
@@ -292,9 +295,36 @@ void PlayerPage::initialize() {
     m_remote->bindTrackCallbacks([this](int index) { m_tracks->changeAudioTrack(index); },
                                  [this](int index) { m_tracks->changeSubtitleTrack(index); });
 
-    // The view follows every record and every controller it shows.
-    for (QObject *source : std::initializer_list<QObject *>{m_state->playback(), m_state->track(), m_state->session(),
-                                                             m_state->ui(), m_state->controls(), m_state->error()})
+    PlayerPanelPresenter::Dependencies panels;
+    panels.states = m_state;
+    panels.engine = m_engine.get();
+    panels.tracks = m_tracks;
+    panels.volume = m_volume;
+    panels.controls = m_controls;
+    panels.navigator = m_navigator;
+    panels.subtitleIndex = m_lifecycle->subtitleIndexNotifier();
+    panels.api = [server = m_services.server] { return server ? server->client() : nullptr; };
+    panels.isFullscreen = [this] { return isFullscreen(); };
+    panels.playEpisode = [this](Episode episode, bool fullscreen) { playEpisodeFromPlaylist(std::move(episode), fullscreen); };
+    panels.toastInfo = [this](const QString &text) { toast(PlayerToastKind::Info, text); };
+    panels.prefetch = m_services.prefetch;
+    m_panels = new PlayerPanelPresenter(std::move(panels), this);
+
+    // The view follows every record and every controller it shows; the
+    // playback record wakes the page's bindings only for what they read
+    // besides progress, which has its own signal.
+    connect(m_state->playback(), &PlaybackStateNotifier::changed, this, [this] {
+        const PlaybackState &s = playback();
+        emit progressChanged();
+        const PlaybackViewKey key{s.isPlaying, s.isBuffering, s.showBufferingUI, s.progressSyncFailed,
+                                  s.playbackSpeed, s.frozenPlayProgress, int(s.videoFit), s.aspectRatio};
+        if (key != m_playbackKey) {
+            m_playbackKey = key;
+            emit stateChanged();
+        }
+    });
+    for (QObject *source : std::initializer_list<QObject *>{m_state->track(), m_state->session(), m_state->ui(),
+                                                             m_state->controls(), m_state->error()})
         connect(source, SIGNAL(changed()), this, SIGNAL(stateChanged()));
     connect(m_volume, &PlayerVolumeController::changed, this, &PlayerPage::stateChanged);
     connect(m_danmaku, &PlayerDanmakuHelper::changed, this, &PlayerPage::stateChanged);
@@ -702,6 +732,107 @@ QCoro::Task<> PlayerPage::switchToEpisode(EpisodeNavigation navigation) {
     emit openEpisodeRequested();
 }
 
+QCoro::Task<> PlayerPage::playEpisodeFromPlaylist(Episode episode, bool fullscreen) {
+    // Asked at once, through the program's prefetcher when there is one, so a
+    // neighbour the playlist already warmed starts without a new request.
+    std::shared_ptr<PendingPlaybackInfo> info =
+        m_services.prefetch ? prefetchedPlaybackInfo(*m_services.prefetch, episode.id)
+                            : PendingPlaybackInfo::start(m_services.server->getPlaybackInfo(episode.id, CancelToken::create()));
+    if (!m_mounted || m_isLeaving)
+        co_return;
+    m_navigator->setNavigatingToEpisode(true);
+    m_panels->close();
+    QPointer<PlayerPage> self(this);
+    co_await prepareForNavigation();
+    if (!self || !m_mounted || m_isLeaving)
+        co_return;
+    Params next;
+    next.itemId = episode.id;
+    next.startPositionTicks = episode.userData.playbackPositionTicks;
+    next.seriesId = m_params.seriesId;
+    const auto narrow = [](std::optional<qint64> v) {
+        return v ? std::optional<int>(int(std::clamp<qint64>(*v, 0, 1 << 20))) : std::nullopt;
+    };
+    next.seasonNumber = narrow(episode.parentIndexNumber);
+    next.episodeNumber = narrow(episode.indexNumber);
+    next.shouldEnterFullscreen = fullscreen;
+    next.item = episode.toMediaItem();
+    next.prefetchedPlaybackInfo = std::move(info);
+    m_episodeParams = std::move(next);
+    emit openEpisodeRequested();
+}
+
+QString PlayerPage::itemCaption() const {
+    const auto &item = session().cachedMediaItem;
+    return item ? player_screen::episodeCaption(*item) : player_screen::episodeCaption(m_params.item);
+}
+
+QList<int> PlayerPage::danmakuDensity() const {
+    // The comment facade hands its per-second counts over once comments are loaded.
+    if (!m_danmaku)
+        return {};
+    const QVariant counts = m_danmaku->property("densityBySecond");
+    if (!counts.isValid())
+        return {};
+    QMap<int, int> perSecond;
+    const QVariantMap map = counts.toMap();
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+        perSecond.insert(it.key().toInt(), it.value().toInt());
+    const int bucket = std::max(1, m_danmaku->property("osdLineChartTime").toInt());
+    return densityBuckets(perSecond, playback().duration.count() / 1000, bucket);
+}
+
+void PlayerPage::showInfo() {
+    if (!m_isLeaving)
+        m_panels->showInfoPanel();
+}
+
+void PlayerPage::showSettings() {
+    if (!m_isLeaving && isInitialized())
+        m_panels->showSettingsPanel();
+}
+
+void PlayerPage::toggleDanmaku() {
+    if (!m_isLeaving)
+        m_danmaku->toggle();
+}
+
+void PlayerPage::showDanmakuPanel() {
+    if (!m_isLeaving && danmakuAvailable())
+        QMetaObject::invokeMethod(m_danmaku, "showPanel");
+}
+
+void PlayerPage::seekStart() {
+    if (m_isLeaving)
+        return;
+    const qint64 position = playback().position.count() / 1000;
+    const qint64 duration = playback().duration.count() / 1000;
+    m_state->playback()->setFrozenPlayProgress(player_screen::progressFraction(position, duration));
+    m_state->ui()->setSeeking(true);
+    m_danmaku->clear();
+    // The controls stay up while the user seeks; the seek's end restarts the timer.
+    m_controls->cancelHideTimer();
+}
+
+void PlayerPage::previewPosition(double ms) {
+    if (!m_isLeaving && std::isfinite(ms))
+        m_state->playback()->updatePosition(microseconds(qint64(std::max(0.0, ms) * 1000)));
+}
+
+void PlayerPage::hoverAt(double ms) {
+    if (m_isLeaving || !std::isfinite(ms))
+        return;
+    m_state->playback()->setHoverPosition(microseconds(qint64(std::max(0.0, ms) * 1000)));
+    m_state->playback()->setHovering(true);
+}
+
+void PlayerPage::hoverEnd() {
+    if (!m_isLeaving)
+        m_state->playback()->setHovering(false);
+}
+
+void PlayerPage::showCastNotice() { toast(PlayerToastKind::Info, tr("This feature is coming soon")); }
+
 bool PlayerPage::hasNextEpisode() const {
     if (!m_navigator)
         return false;
@@ -716,7 +847,9 @@ QString PlayerPage::nextEpisodeName() const {
 int PlayerPage::nextEpisodeNumber() const {
     if (!hasNextEpisode())
         return 0;
-    return int(m_navigator->episodes()[m_navigator->currentIndex() + 1].indexNumber.value_or(0));
+    // Without its own number the episode is named by its place in the list.
+    const qint64 current = m_navigator->currentIndex();
+    return int(m_navigator->episodes()[current + 1].indexNumber.value_or(current + 2));
 }
 
 void PlayerPage::playNext() {
@@ -755,6 +888,7 @@ void PlayerPage::dispose() {
         m_services.setFullscreen(false);
     m_volume->dispose();
     m_controls->dispose();
+    m_panels->close();
     m_danmaku->dispose();
     m_nextEpisode->dispose();
     m_navigator->dispose();
@@ -851,6 +985,7 @@ void PlayerPage::skip(milliseconds offset) {
 void PlayerPage::toggleFullscreen() {
     if (m_services.setFullscreen)
         m_services.setFullscreen(!(m_services.isFullscreen && m_services.isFullscreen()));
+    emit stateChanged();
 }
 
 void PlayerPage::takeScreenshot() {

@@ -1,0 +1,117 @@
+import QtQuick
+import QtQuick.Layouts
+import Noxa
+
+// The comment-density wave, the seek bar with its hover tooltip, and the
+// time row. Progress values arrive on their own, so a position tick
+// re-evaluates this band only.
+ColumnLayout {
+    id: root
+
+    property real positionMs: 0
+    property real durationMs: 0
+    property real bufferedMs: 0
+    property bool seeking: false
+    property real frozenProgress: 0
+    property bool mobile: false
+    property bool tvMode: false
+    // Comments per bucket; no wave while empty.
+    property var density: []
+    property bool hovering: false
+    property real hoverMs: 0
+
+    signal seekStart()
+    signal positionPreview(real ms)
+    signal seekTo(real ms)
+    signal hover(real ms)
+    signal hoverExit()
+
+    spacing: 2
+
+    Item {
+        id: wave
+        objectName: "densityWave"
+        Layout.fillWidth: true
+        Layout.preferredHeight: root.mobile ? 45 : 40
+        visible: root.density.length > 1
+        readonly property real played: root.seeking ? root.frozenProgress
+                                                    : PlayerFormat.fraction(root.positionMs, root.durationMs)
+        // Both colours are painted once; playing only moves the clip edge.
+        PlayerDensityWave {
+            anchors.fill: parent
+            counts: root.density
+            color: "#4A90D9"
+        }
+        Item {
+            width: parent.width * Math.max(0, Math.min(1, wave.played))
+            height: parent.height
+            clip: true
+            PlayerDensityWave {
+                width: wave.width
+                height: wave.height
+                counts: root.density
+                color: "#2E5A8C"
+            }
+        }
+    }
+
+    SeekBar {
+        id: bar
+        objectName: "seekBar"
+        Layout.fillWidth: true
+        positionMs: root.positionMs
+        durationMs: root.durationMs
+        bufferedMs: root.bufferedMs
+        seeking: root.seeking
+        mobile: root.mobile
+        tvMode: root.tvMode
+        onSeekStart: root.seekStart()
+        onPositionPreview: (ms) => root.positionPreview(ms)
+        onSeekTo: (ms) => root.seekTo(ms)
+        onHover: (ms) => { root.hoverMs = ms; root.hovering = true; root.hover(ms) }
+        onHoverExit: { root.hovering = false; root.hoverExit() }
+
+        SeekBarTooltip {
+            objectName: "seekTooltip"
+            visible: root.hovering
+            timeMs: root.hoverMs
+            x: PlayerFormat.tooltipLeft(PlayerFormat.fraction(root.hoverMs, root.durationMs), bar.width)
+            y: -32
+            z: 2
+        }
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        Layout.leftMargin: root.mobile ? 4 : 8
+        Layout.rightMargin: root.mobile ? 4 : 8
+        spacing: 0
+        readonly property real size: root.mobile ? 13 : 12
+        Text {
+            objectName: "positionText"
+            text: PlayerFormat.time(root.positionMs)
+            color: root.seeking ? "#FFA726" : Qt.rgba(1, 1, 1, 0.8)
+            font.pixelSize: parent.size
+            font.bold: root.seeking
+        }
+        Item { Layout.fillWidth: true }
+        Spinner {
+            visible: root.seeking
+            size: 12
+            running: visible
+            Layout.rightMargin: 8
+            color: "#FFA726"
+        }
+        Text {
+            objectName: "remainingText"
+            text: PlayerFormat.remaining(root.positionMs, root.durationMs)
+            color: Qt.rgba(1, 1, 1, 0.8)
+            font.pixelSize: parent.size
+        }
+        Text {
+            text: " / " + PlayerFormat.time(root.durationMs)
+            color: Qt.rgba(1, 1, 1, 0.6)
+            font.pixelSize: parent.size
+        }
+    }
+}
