@@ -79,6 +79,7 @@ int main(int argc, char **argv) {
         harness.view->resize(size[0].toInt(), size[1].toInt());
     harness.view->setTitle(QStringLiteral("Noxa player (developer entry)"));
 
+    harness.api->accessToken = QString::fromLatin1(noxa::test::fixtures::kToken);
     // A series around the movie: the stand-in's episodes, the second of which plays.
     harness.server->installFixtures();
     const QString itemId = QStringLiteral("ep-1-2");
@@ -110,17 +111,26 @@ int main(int argc, char **argv) {
     params.item.parentIndexNumber = 1;
     params.item.indexNumber = 2;
     params.seriesId = QStringLiteral("series-1");
+    params.item.seriesId = params.seriesId;
     noxa::PlayerPage::Services services = harness.services();
     services.isTvMode = [tv] { return tv; };
     auto *page = noxa::PlayerLauncher::open(harness.navigator, params, std::move(services));
     if (!page)
         return 1;
+    // Comments as the comment overlay would report them, for the density wave.
+    QVariantMap density;
+    for (int s = 0; s < 60; ++s)
+        density.insert(QString::number(s), (s * 37 % 23) + (s % 9 == 0 ? 30 : 0));
+    page->danmakuHelperObject()->setProperty("densityBySecond", density);
+    page->danmakuHelperObject()->setProperty("osdLineChartTime", 1);
     QObject::connect(page, &QObject::destroyed, &app, [] { std::cout << "player closed\n"; });
     std::cout << "stand-in server at " << harness.server->baseUrl().toStdString() << "\n";
 
     if (!panel.isEmpty() || !grab.isEmpty()) {
         QTimer::singleShot(6000, page, [&, page] {
             auto *root = harness.view->rootObject();
+            // The pointer at the bottom edge brings the controls up.
+            page->mouseHover(harness.view->height() - 5, harness.view->height());
             auto *panels = page->panels();
             if (panel == QLatin1String("playlist"))
                 panels->showPlaylistPanel();
@@ -154,7 +164,9 @@ int main(int argc, char **argv) {
                 page->hoverAt(25000);
             }
             if (!grab.isEmpty())
-                QTimer::singleShot(1500, page, [&] {
+                QTimer::singleShot(1500, page, [&, page] {
+                    if (panel.isEmpty() || panel == QLatin1String("hover"))
+                        page->mouseHover(harness.view->height() - 5, harness.view->height());
                     harness.view->grabWindow().save(grab);
                     std::cout << "saved " << grab.toStdString() << "\n";
                     app.quit();

@@ -132,7 +132,7 @@ FocusScope {
                     id: topBar
                     objectName: "topBar"
                     anchors { left: parent.left; right: parent.right; top: parent.top }
-                    title: root.controller ? root.controller.itemTitle : ""
+                    title: root.controller ? root.controller.seriesTitle : ""
                     initialized: root.controller ? root.controller.isInitialized : false
                     tvMode: root.tvMode
                     mobile: root.narrow

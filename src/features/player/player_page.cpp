@@ -767,6 +767,11 @@ QString PlayerPage::itemCaption() const {
     return item ? player_screen::episodeCaption(*item) : player_screen::episodeCaption(m_params.item);
 }
 
+QString PlayerPage::seriesTitle() const {
+    const auto &item = session().cachedMediaItem;
+    return player_screen::itemTitle(item ? *item : m_params.item);
+}
+
 QList<int> PlayerPage::danmakuDensity() const {
     // The comment facade hands its per-second counts over once comments are loaded.
     if (!m_danmaku)

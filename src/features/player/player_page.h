@@ -68,6 +68,7 @@ class PlayerPage : public QObject {
     Q_PROPERTY(bool isInitialized READ isInitialized NOTIFY stateChanged)
     Q_PROPERTY(bool isFullscreen READ isFullscreen NOTIFY stateChanged)
     Q_PROPERTY(QString itemCaption READ itemCaption NOTIFY stateChanged)
+    Q_PROPERTY(QString seriesTitle READ seriesTitle NOTIFY stateChanged)
     Q_PROPERTY(bool danmakuEnabled READ danmakuEnabled NOTIFY stateChanged)
     Q_PROPERTY(bool danmakuAvailable READ danmakuAvailable NOTIFY stateChanged)
     Q_PROPERTY(QList<int> danmakuDensity READ danmakuDensity NOTIFY stateChanged)
@@ -158,6 +159,8 @@ public:
     bool isInitialized() const { return error().isInitialized; }
     bool isFullscreen() const { return m_services.isFullscreen && m_services.isFullscreen(); }
     QString itemCaption() const;
+    // The series name, else the item's own: the title over the controls.
+    QString seriesTitle() const;
     bool danmakuEnabled() const { return m_danmaku && m_danmaku->enabled(); }
     // The comment switches act once the comment facade exists.
     bool danmakuAvailable() const { return m_danmaku && m_danmaku->property("hasController").toBool(); }

@@ -21,7 +21,8 @@ FocusScope {
     Rectangle {
         id: card
         objectName: "speedMenu"
-        x: root.panels ? root.panels.anchorX + 4 : 0
+        // Beside the button as asked, but never past the window's right edge.
+        x: root.panels ? Math.max(8, Math.min(root.panels.anchorX + 4, root.width - width - 8)) : 0
         y: root.panels ? root.panels.anchorY - 8 - height : 0
         width: column.implicitWidth
         height: column.implicitHeight + 16 * root.s

@@ -57,7 +57,7 @@ Item {
             }
             Text {
                 objectName: "episodeTitle"
-                text: root.ok ? root.page.itemTitle : ""
+                text: root.ok ? root.page.seriesTitle : ""
                 color: "white"
                 font.pixelSize: 18 * root.s
                 font.weight: Font.DemiBold
