@@ -53,6 +53,15 @@ class BenchPage : public QObject {
     Q_PROPERTY(QString itemTitle READ title CONSTANT)
     Q_PROPERTY(QString itemCaption READ caption CONSTANT)
     Q_PROPERTY(QString volumeIcon READ volumeIcon CONSTANT)
+    Q_PROPERTY(QString seriesTitle READ title CONSTANT)
+    Q_PROPERTY(bool hasNextEpisode READ yes CONSTANT)
+    Q_PROPERTY(bool danmakuAvailable READ yes CONSTANT)
+    Q_PROPERTY(bool danmakuEnabled READ yes CONSTANT)
+    Q_PROPERTY(bool isInitialized READ yes CONSTANT)
+    Q_PROPERTY(bool muted READ no CONSTANT)
+    Q_PROPERTY(bool isFullscreen READ no CONSTANT)
+    Q_PROPERTY(int selectedAudioIndex READ one CONSTANT)
+    Q_PROPERTY(int selectedSubtitleIndex READ one CONSTANT)
 
 public:
     explicit BenchPage(noxa::MpvEngine *engine) : m_engine(engine) {
@@ -78,6 +87,9 @@ public:
     QString title() const { return QStringLiteral("Benchmark Show"); }
     QString caption() const { return QStringLiteral("S1:E1 - Pilot"); }
     QString volumeIcon() const { return QStringLiteral("up"); }
+    bool yes() const { return true; }
+    bool no() const { return false; }
+    int one() const { return 1; }
 
 signals:
     void progressChanged();

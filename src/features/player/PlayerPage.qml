@@ -78,6 +78,7 @@ FocusScope {
         objectName: "playerUi"
         anchors.fill: parent
         visible: root.ready && root.controller.mainLayer === 1
+        onVisibleChanged: if (visible && root.tvMode) focusPlay.restart()
         onWidthChanged: if (root.controller) root.controller.setPlayerSize(width, height)
         onHeightChanged: if (root.controller) root.controller.setPlayerSize(width, height)
 
@@ -114,6 +115,15 @@ FocusScope {
             visible: opacity > 0
             enabled: opacity > 0.5
             Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+            // The remote starts on play/pause whenever the controls come up
+            // with nothing of the player focused.
+            onEnabledChanged: if (enabled && root.tvMode && !panelHost.anyOpen) focusPlay.restart()
+            Timer {
+                id: focusPlay
+                interval: 0
+                onTriggered: if (!controlsGroup.activeFocusItem || !controlsGroup.activeFocusItem.visible)
+                                 bottomControls.playPauseButton.forceActiveFocus()
+            }
 
             Rectangle {
                 anchors.fill: parent

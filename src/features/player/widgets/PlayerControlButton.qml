@@ -28,7 +28,7 @@ TvFocusableButton {
     Rectangle {
         anchors.fill: parent
         radius: width / 2
-        visible: !TvFocus.enabled
+        visible: root.filled ? !root.tvFocused : !TvFocus.enabled
         color: root.filled ? Qt.rgba(1, 1, 1, root.hovered ? 0.22 : 0.15)
                            : Qt.rgba(0, 0, 0, root.pressed ? 0.45 : (root.hovered && root.enabled ? 0.32 : 0))
         border.width: !root.filled && root.hovered && root.enabled ? 1 : 0
