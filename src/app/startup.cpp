@@ -176,6 +176,7 @@ QList<StartupStep> Startup::steps() {
              m_scope = std::make_unique<AppScope>(settings(), m_database, clock);
              AppScope::setCurrent(m_scope.get());
              m_scope->attachEngine(m_view->engine());
+             m_scope->followWindow(m_view.get());
              // Every network image of the interface goes through the artwork cache.
              m_imageNamFactory = std::make_unique<EmbyImageNetworkAccessManagerFactory>();
              m_view->engine()->setNetworkAccessManagerFactory(m_imageNamFactory.get());

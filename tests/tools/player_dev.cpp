@@ -2,8 +2,9 @@
 // a stand-in Emby server that serves a real movie made with ffmpeg, so the
 // player can be seen (and screenshotted) by eye.
 //
-//   noxa_player_dev [start-seconds] [quit-after-seconds] [options]
+//   noxa_player_dev [start-seconds] [quit-after-seconds] [subtitles] [options]
 //
+// With "subtitles" it plays a short file with an English subtitle track.
 // Options: --size=WxH (window size), --tv (TV layout), --lang=zh|ja|ko,
 // --panel=playlist|audio|subtitle|style|info|settings|speed|volume|menu
 // (opened once playing), --grab=FILE.png (window picture, then quit).
@@ -16,6 +17,7 @@
 #include "features/player/player_page.h"
 #include "support/emby_fixtures.h"
 #include "support/player_harness.h"
+#include "support/test_media.h"
 #include "support/test_movie.h"
 
 #include <QGuiApplication>
@@ -83,9 +85,12 @@ int main(int argc, char **argv) {
     // A series around the movie: the stand-in's episodes, the second of which plays.
     harness.server->installFixtures();
     const QString itemId = QStringLiteral("ep-1-2");
+    const bool subtitles = positional.value(2) == QLatin1String("subtitles");
     harness.server->on("POST", QStringLiteral("/Items/%1/PlaybackInfo").arg(itemId),
-                       [&harness](const noxa::test::RecordedRequest &) {
+                       [&harness, subtitles](const noxa::test::RecordedRequest &) {
                            noxa::Json info = harness.playbackInfo;
+                           if (subtitles)
+                               info["MediaSources"][0]["Container"] = "mkv";
                            auto &streams = info["MediaSources"][0]["MediaStreams"];
                            streams.push_back({{"Index", 2}, {"Type", "Audio"}, {"Codec", "ac3"},
                                               {"DisplayTitle", "English 5.1 (AC3)"}, {"Channels", 6}});
@@ -101,7 +106,11 @@ int main(int argc, char **argv) {
                            info["MediaSources"].push_back(second);
                            return noxa::test::FakeResponse::json(info);
                        });
-    harness.server->serveFile(QStringLiteral("/Videos/%1/stream").arg(itemId), noxa::test::makeTestMovie(60));
+    if (subtitles)
+        harness.server->serveFile(QStringLiteral("/Videos/%1/stream").arg(itemId), noxa::testing::testMediaFile(),
+                                  "video/x-matroska");
+    else
+        harness.server->serveFile(QStringLiteral("/Videos/%1/stream").arg(itemId), noxa::test::makeTestMovie(60));
 
     noxa::PlayerPage::Params params = harness.params(qint64(startSeconds) * 10000000);
     params.itemId = itemId;

@@ -180,6 +180,14 @@ void AppScope::setFullscreen(bool on) {
     emit fullscreenChanged();
 }
 
+void AppScope::followWindow(QWindow *window) {
+    if (!window)
+        return;
+    const auto sync = [this](Qt::WindowState state) { setFullscreen(state == Qt::WindowFullScreen); };
+    connect(window, &QWindow::windowStateChanged, this, sync);
+    sync(window->windowState());
+}
+
 void AppScope::toggleWindowFullscreen(QWindow *window) {
     if (!window)
         return;

@@ -106,6 +106,10 @@ public:
     void setFullscreen(bool on);
     // Reads the window's state afresh, switches to the opposite and records it.
     Q_INVOKABLE void toggleWindowFullscreen(QWindow *window);
+    // From now on the flag follows `window`'s real state, whoever changes it
+    // (the player's own window toggle, the window manager), so the next
+    // toggle always flips what the user sees.
+    void followWindow(QWindow *window);
 
     // Async providers report a failed load here; it is logged as the failure
     // of that provider and changes nothing about the provider's own state.

@@ -47,6 +47,18 @@ FocusScope {
         Component.onCompleted: if (root.videoItem) { root.videoItem.parent = videoLayer; root.videoItem.anchors.fill = videoLayer }
     }
 
+    // Subtitles belong to the video layer: under every overlay and control,
+    // above the bottom controls while those show.
+    PlayerSubtitleView {
+        anchors.fill: parent
+        text: root.controller ? root.controller.subtitleText : ""
+        subtitleStyle: root.controller ? root.controller.subtitleStyle : ({})
+        bottomMargin: root.controller ? root.controller.subtitleBottom : 0
+    }
+    readonly property real controlsInset: bottomControls.height
+    onControlsInsetChanged: if (root.controller) root.controller.setControlsInset(controlsInset)
+    onControllerChanged: if (root.controller) root.controller.setControlsInset(controlsInset)
+
     Loader {
         anchors.fill: parent
         active: root.ready && root.controller.mainLayer === 2
@@ -220,7 +232,7 @@ FocusScope {
             episodeName: root.controller ? root.controller.nextEpisodeName : ""
             episodeNumber: root.controller ? root.controller.nextEpisodeNumber : 0
             onCancel: root.controller.cancelNextEpisodePrompt()
-            onSkipToNext: root.controller.playNext()
+            onSkipToNext: root.controller.skipToNextEpisode()
         }
 
         ScreenshotPopup {

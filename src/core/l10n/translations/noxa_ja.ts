@@ -752,6 +752,10 @@
         <translation>読み込み失敗：</translation>
     </message>
     <message>
+        <source>Unable to switch episode</source>
+        <translation>エピソードを切り替えられません</translation>
+    </message>
+    <message>
         <source>Server is restarting...</source>
         <translation>サーバーを再起動しています...</translation>
     </message>

@@ -752,6 +752,10 @@
         <translation>로드 실패: </translation>
     </message>
     <message>
+        <source>Unable to switch episode</source>
+        <translation>에피소드를 전환할 수 없습니다</translation>
+    </message>
+    <message>
         <source>Server is restarting...</source>
         <translation>서버가 다시 시작되는 중...</translation>
     </message>

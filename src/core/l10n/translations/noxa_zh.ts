@@ -752,6 +752,10 @@
         <translation>加载失败：</translation>
     </message>
     <message>
+        <source>Unable to switch episode</source>
+        <translation>无法切换剧集</translation>
+    </message>
+    <message>
         <source>Server is restarting...</source>
         <translation>服务器正在重启...</translation>
     </message>
