@@ -48,7 +48,8 @@ class BenchPage : public QObject {
     Q_PROPERTY(bool isPlaying READ isPlaying CONSTANT)
     Q_PROPERTY(bool isSeeking READ isSeeking CONSTANT)
     Q_PROPERTY(double frozenProgress READ frozenProgress CONSTANT)
-    Q_PROPERTY(QList<int> danmakuDensity READ density CONSTANT)
+    Q_PROPERTY(QObject *danmakuHelper READ none CONSTANT)
+    Q_PROPERTY(bool danmakuPanelAvailable READ no CONSTANT)
     Q_PROPERTY(double playbackSpeed READ speed CONSTANT)
     Q_PROPERTY(QString itemTitle READ title CONSTANT)
     Q_PROPERTY(QString itemCaption READ caption CONSTANT)
@@ -65,8 +66,6 @@ class BenchPage : public QObject {
 
 public:
     explicit BenchPage(noxa::MpvEngine *engine) : m_engine(engine) {
-        for (int i = 0; i < 120; ++i)
-            m_density << (i * 37 % 23) + (i % 10 == 0 ? 40 : 0);
         connect(engine, &noxa::PlayerEngine::positionChanged, this, [this](noxa::Duration p) {
             m_position = double(p.count()) / 1000.0;
             emit progressChanged();
@@ -82,7 +81,7 @@ public:
     bool isPlaying() const { return true; }
     bool isSeeking() const { return false; }
     double frozenProgress() const { return 0; }
-    QList<int> density() const { return m_density; }
+    QObject *none() const { return nullptr; }
     double speed() const { return 1.0; }
     QString title() const { return QStringLiteral("Benchmark Show"); }
     QString caption() const { return QStringLiteral("S1:E1 - Pilot"); }
@@ -97,7 +96,6 @@ signals:
 private:
     noxa::MpvEngine *m_engine;
     double m_position = 0, m_duration = 0;
-    QList<int> m_density;
 };
 
 QCoro::Task<> openStream(noxa::MpvEngine *engine, QString url, bool *opened) {

@@ -126,12 +126,6 @@ int main(int argc, char **argv) {
     auto *page = noxa::PlayerLauncher::open(harness.navigator, params, std::move(services));
     if (!page)
         return 1;
-    // Comments as the comment overlay would report them, for the density wave.
-    QVariantMap density;
-    for (int s = 0; s < 60; ++s)
-        density.insert(QString::number(s), (s * 37 % 23) + (s % 9 == 0 ? 30 : 0));
-    page->danmakuHelperObject()->setProperty("densityBySecond", density);
-    page->danmakuHelperObject()->setProperty("osdLineChartTime", 1);
     QObject::connect(page, &QObject::destroyed, &app, [] { std::cout << "player closed\n"; });
     std::cout << "stand-in server at " << harness.server->baseUrl().toStdString() << "\n";
 

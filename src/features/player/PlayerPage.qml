@@ -114,7 +114,6 @@ FocusScope {
             visible: root.ready && root.controller.danmakuVisible
             helper: root.controller ? root.controller.danmakuHelper : null
             leaving: root.controller ? root.controller.leaving : false
-            layer.enabled: visible
         }
 
         // Controls: faded rather than removed, so they keep their state; while

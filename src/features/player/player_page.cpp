@@ -6,6 +6,7 @@
 
 #include "features/player/player_page.h"
 
+#include "core/api/emby_api.h"
 #include "core/logging/app_logger.h"
 #include "features/player/player_open_rules.h"
 
@@ -19,6 +20,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QSettings>
+#include <QTimer>
 #include <QUuid>
 
 #include <cmath>
@@ -35,6 +37,18 @@ ModuleLogger &initLog() { return AppLogger::get(QStringLiteral("PlayerInitializa
 qint64 toTicks(microseconds us) { return us.count() * 10; }
 
 QString describe(const std::exception &e) { return QString::fromUtf8(e.what()); }
+
+// The first studio of a series, for narrowing the comment match to its sites.
+QCoro::Task<std::optional<QString>> loadStudio(std::shared_ptr<PlayerServer> server, CancelToken token,
+                                               QString seriesId) {
+    EmbyApi *api = server ? server->client() : nullptr;
+    if (!api)
+        co_return std::nullopt;
+    const MediaItem series = co_await api->getItem(seriesId, std::nullopt, token);
+    if (series.studios && !series.studios->isEmpty())
+        co_return series.studios->first();
+    co_return std::nullopt;
+}
 
 // Releases the engine after the page has gone: stops it, sends the stop report
 // from the data kept at open when the page's own leave step did not, and
@@ -136,7 +150,17 @@ void PlayerPage::initialize() {
     PlayerDanmakuHelper::Deps danmaku;
     danmaku.isLeaving = [this] { return m_isLeaving; };
     danmaku.isMounted = [this] { return m_mounted; };
+    danmaku.autoMatchAction = [this] { startDanmakuAutoMatch(); };
+    danmaku.loadSeriesStudio = [server = m_services.server,
+                                token = m_cancelToken](const QString &seriesId) { return loadStudio(server, token, seriesId); };
+    danmaku.clock = clock;
+    danmaku.toast = [this](PlayerToastKind kind, const QString &text, const QString &secondary) {
+        toast(kind, text, secondary);
+    };
     m_danmaku = new PlayerDanmakuHelper(std::move(danmaku), this);
+    // Comments may follow the playback speed (a comment setting).
+    connect(m_state->playback(), &PlaybackStateNotifier::changed, m_danmaku,
+            [this] { m_danmaku->setPlaybackRate(playback().playbackSpeed); });
 
     PlayerNextEpisodeController::Callbacks next;
     next.playNext = [this] { m_navigator->playNext(); };
@@ -424,6 +448,19 @@ void PlayerPage::showErrorAndClose(const QString &message) {
 
 // ---------------------------------------------------------------- opening
 
+void PlayerPage::startDanmakuAutoMatch() {
+    if (m_isLeaving || !m_mounted)
+        return;
+    const MediaItem item = session().cachedMediaItem.value_or(m_params.item);
+    const QString title = item.seriesName && !item.seriesName->isEmpty() ? *item.seriesName : item.name;
+    const auto narrow = [](std::optional<qint64> v) {
+        return v ? std::optional<int>(int(std::clamp<qint64>(*v, -1, 1 << 20))) : std::nullopt;
+    };
+    const std::optional<int> episode = m_params.episodeNumber ? m_params.episodeNumber : narrow(item.indexNumber);
+    const std::optional<int> season = m_params.seasonNumber ? m_params.seasonNumber : narrow(item.parentIndexNumber);
+    m_danmaku->autoMatch(title, episode, season, m_danmaku->seriesStudio());
+}
+
 QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
     QPointer<PlayerPage> self(this);
     m_streamOpened = false;
@@ -510,6 +547,11 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
             if (playing)
                 m_controls->startHideTimer();
             m_state->error()->setInitialized(true);
+        }
+        // The first automatic comment match, once per page, after the media is open.
+        if (!m_danmaku->autoMatchTriggered() && m_danmaku->enabled() && m_danmaku->initialized()) {
+            m_danmaku->markAutoMatchTriggered();
+            QTimer::singleShot(0, this, [this] { startDanmakuAutoMatch(); });
         }
         co_await configurePlaybackAfterOpen(source);
     } catch (const std::exception &e) {
@@ -828,21 +870,6 @@ QString PlayerPage::seriesTitle() const {
     return player_screen::itemTitle(item ? *item : m_params.item);
 }
 
-QList<int> PlayerPage::danmakuDensity() const {
-    // The comment facade hands its per-second counts over once comments are loaded.
-    if (!m_danmaku)
-        return {};
-    const QVariant counts = m_danmaku->property("densityBySecond");
-    if (!counts.isValid())
-        return {};
-    QMap<int, int> perSecond;
-    const QVariantMap map = counts.toMap();
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
-        perSecond.insert(it.key().toInt(), it.value().toInt());
-    const int bucket = std::max(1, m_danmaku->property("osdLineChartTime").toInt());
-    return densityBuckets(perSecond, playback().duration.count() / 1000, bucket);
-}
-
 void PlayerPage::showInfo() {
     if (!m_isLeaving)
         m_panels->showInfoPanel();
@@ -859,7 +886,7 @@ void PlayerPage::toggleDanmaku() {
 }
 
 void PlayerPage::showDanmakuPanel() {
-    if (!m_isLeaving && danmakuAvailable())
+    if (!m_isLeaving && danmakuPanelAvailable())
         QMetaObject::invokeMethod(m_danmaku, "showPanel");
 }
 

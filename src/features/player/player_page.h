@@ -72,7 +72,7 @@ class PlayerPage : public QObject {
     Q_PROPERTY(QString seriesTitle READ seriesTitle NOTIFY stateChanged)
     Q_PROPERTY(bool danmakuEnabled READ danmakuEnabled NOTIFY stateChanged)
     Q_PROPERTY(bool danmakuAvailable READ danmakuAvailable NOTIFY stateChanged)
-    Q_PROPERTY(QList<int> danmakuDensity READ danmakuDensity NOTIFY stateChanged)
+    Q_PROPERTY(bool danmakuPanelAvailable READ danmakuPanelAvailable NOTIFY stateChanged)
     Q_PROPERTY(noxa::PlayerPanelPresenter *panels READ panels CONSTANT)
     Q_PROPERTY(noxa::PlayerLifecycleManager *lifecycle READ lifecycle CONSTANT)
     Q_PROPERTY(noxa::SubtitleSettingsNotifier *subtitleSettings READ subtitleSettings CONSTANT)
@@ -169,9 +169,11 @@ public:
     QString seriesTitle() const;
     bool danmakuEnabled() const { return m_danmaku && m_danmaku->enabled(); }
     // The comment switches act once the comment facade exists.
-    bool danmakuAvailable() const { return m_danmaku && m_danmaku->property("hasController").toBool(); }
-    // Comments per wave bucket; empty while no comments are loaded.
-    QList<int> danmakuDensity() const;
+    bool danmakuAvailable() const { return m_danmaku && m_danmaku->controller(); }
+    // The in-player comment panel, once the comment overlay offers one.
+    bool danmakuPanelAvailable() const {
+        return danmakuAvailable() && m_danmaku->metaObject()->indexOfMethod("showPanel()") >= 0;
+    }
     PlayerPanelPresenter *panels() const { return m_panels; }
     PlayerLifecycleManager *lifecycle() const { return m_lifecycle; }
     PlayerVolumeController *volumeController() const { return m_volume; }
@@ -278,6 +280,9 @@ private:
     PageHooks hooks();
 
     void initialize();
+    // Matches comments for the playing item (series name or name, episode and
+    // season of the page or the item, the series studio).
+    void startDanmakuAutoMatch();
     void firstTurn();
     void startPlaybackInfoRequest();
     void showErrorAndClose(const QString &message);

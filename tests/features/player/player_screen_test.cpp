@@ -10,7 +10,6 @@
 #include "support/test_media.h"
 #include "support/wait_until.h"
 
-#include <QPainterPath>
 #include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
@@ -112,27 +111,6 @@ TEST(PlayerScreenFormat, CaptionsAndStreamTitles) {
     EXPECT_EQ(streamTitle(s, "Subtitle "), "jpn");
     s.displayTitle = "Japanese (ASS)";
     EXPECT_EQ(streamTitle(s, "Subtitle "), "Japanese (ASS)");
-}
-
-TEST(PlayerDensityWave, BucketsAndShape) {
-    QMap<int, int> perSecond{{0, 2}, {4, 1}, {5, 7}, {59, 3}, {60, 9}, {-1, 4}};
-    // 60 s in buckets of 5 s: twelve buckets; second 60 and negative seconds fall outside.
-    const QList<int> counts = densityBuckets(perSecond, 60'000, 5);
-    ASSERT_EQ(counts.size(), 12);
-    EXPECT_EQ(counts[0], 3);
-    EXPECT_EQ(counts[1], 7);
-    EXPECT_EQ(counts[11], 3);
-    EXPECT_TRUE(densityBuckets({}, 60'000, 5).isEmpty());
-    EXPECT_TRUE(densityBuckets(perSecond, 900, 5).isEmpty());
-    EXPECT_TRUE(densityBuckets({{3, 0}}, 60'000, 5).isEmpty());
-
-    // One bucket draws nothing; the tallest bucket rises to 95 %, an empty one 5 px.
-    EXPECT_TRUE(PlayerDensityWave::wavePath({4}, 300, 40).isEmpty());
-    const QPainterPath path = PlayerDensityWave::wavePath({0, 10, 0}, 300, 40);
-    ASSERT_FALSE(path.isEmpty());
-    EXPECT_NEAR(path.boundingRect().top(), 40 - 38, 0.01 + 38 * 0.5) << "the curve is pulled toward the peak";
-    EXPECT_EQ(path.boundingRect().bottom(), 40);
-    EXPECT_EQ(path.boundingRect().width(), 300);
 }
 
 // ---------------------------------------------------------------- information panel

@@ -865,4 +865,22 @@
         <translation>サーバー「%1」を削除しました</translation>
     </message>
 </context>
+<context>
+    <name>DanmakuSearchController</name>
+    <message>
+        <source>No search source selected</source>
+        <translation>検索ソースが選択されていません</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerDanmakuHelper</name>
+    <message>
+        <source> danmaku</source>
+        <translation> 件のコメント</translation>
+    </message>
+    <message>
+        <source>No matching danmaku found</source>
+        <translation>一致するコメントが見つかりません</translation>
+    </message>
+</context>
 </TS>

@@ -865,4 +865,22 @@
         <translation>서버 &quot;%1&quot;이(가) 삭제되었습니다</translation>
     </message>
 </context>
+<context>
+    <name>DanmakuSearchController</name>
+    <message>
+        <source>No search source selected</source>
+        <translation>선택된 검색 소스가 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerDanmakuHelper</name>
+    <message>
+        <source> danmaku</source>
+        <translation>개의 탄막</translation>
+    </message>
+    <message>
+        <source>No matching danmaku found</source>
+        <translation>일치하는 탄막을 찾을 수 없습니다</translation>
+    </message>
+</context>
 </TS>

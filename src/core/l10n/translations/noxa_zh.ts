@@ -865,4 +865,22 @@
         <translation>服务器“%1”已删除</translation>
     </message>
 </context>
+<context>
+    <name>DanmakuSearchController</name>
+    <message>
+        <source>No search source selected</source>
+        <translation>未选择搜索源</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerDanmakuHelper</name>
+    <message>
+        <source> danmaku</source>
+        <translation> 条弹幕</translation>
+    </message>
+    <message>
+        <source>No matching danmaku found</source>
+        <translation>未找到匹配的弹幕</translation>
+    </message>
+</context>
 </TS>

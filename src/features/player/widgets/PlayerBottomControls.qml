@@ -79,7 +79,7 @@ Item {
             bufferedMs: root.ok ? root.page.bufferedMs : 0
             seeking: root.ok && root.page.isSeeking
             frozenProgress: root.ok ? root.page.frozenProgress : 0
-            density: root.ok ? root.page.danmakuDensity : []
+            danmakuHelper: root.ok ? root.page.danmakuHelper : null
             onSeekStart: root.page.seekStart()
             onPositionPreview: (ms) => root.page.previewPosition(ms)
             onSeekTo: (ms) => root.page.seekMs(ms)
@@ -124,7 +124,7 @@ Item {
             }
             PlayerControlButton {
                 objectName: "danmakuSettings"
-                enabled: root.ok && root.page.danmakuAvailable
+                enabled: root.ok && root.page.danmakuPanelAvailable
                 iconName: "danmakuSettings"
                 iconColor: root.idle
                 tooltip: qsTr("Danmaku Settings")
@@ -220,7 +220,7 @@ Item {
         PlayerMenuItem {
             iconName: "danmakuSettings"
             text: qsTr("Danmaku Settings")
-            onTriggered: if (root.page.danmakuAvailable) root.page.showDanmakuPanel()
+            onTriggered: if (root.page.danmakuPanelAvailable) root.page.showDanmakuPanel()
         }
         PlayerMenuItem {
             iconName: "subtitle"

@@ -15,8 +15,8 @@ ColumnLayout {
     property real frozenProgress: 0
     property bool mobile: false
     property bool tvMode: false
-    // Comments per bucket; no wave while empty.
-    property var density: []
+    // The comment helper whose loaded comments the density wave counts.
+    property var danmakuHelper: null
     property bool hovering: false
     property real hoverMs: 0
 
@@ -28,31 +28,15 @@ ColumnLayout {
 
     spacing: 2
 
-    Item {
+    DanmakuEnergyBar {
         id: wave
         objectName: "densityWave"
         Layout.fillWidth: true
-        Layout.preferredHeight: root.mobile ? 45 : 40
-        visible: root.density.length > 1
-        readonly property real played: root.seeking ? root.frozenProgress
-                                                    : PlayerFormat.fraction(root.positionMs, root.durationMs)
-        // Both colours are painted once; playing only moves the clip edge.
-        PlayerDensityWave {
-            anchors.fill: parent
-            counts: root.density
-            color: "#4A90D9"
-        }
-        Item {
-            width: parent.width * Math.max(0, Math.min(1, wave.played))
-            height: parent.height
-            clip: true
-            PlayerDensityWave {
-                width: wave.width
-                height: wave.height
-                counts: root.density
-                color: "#2E5A8C"
-            }
-        }
+        helper: root.danmakuHelper
+        durationMs: root.durationMs
+        // While seeking the wave holds the progress it had when the seek began.
+        progress: root.seeking ? root.frozenProgress : PlayerFormat.fraction(root.positionMs, root.durationMs)
+        waveHeight: root.mobile ? 45 : 40
     }
 
     SeekBar {

@@ -3,8 +3,6 @@
 #include "core/utils/duration_format.h"
 #include "features/player/widgets/player_screen_format.h"
 
-#include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -230,81 +228,6 @@ QList<PlaybackInfoModel::Row> PlaybackInfoModel::build(const EngineValues &engin
                             : formatDuration(playback.position) + QStringLiteral(" / ") +
                                   formatDuration(playback.duration));
     return rows;
-}
-
-// ---------------------------------------------------------------- density wave
-
-QList<int> densityBuckets(const QMap<int, int> &perSecond, qint64 durationMs, int bucketSeconds) {
-    if (perSecond.isEmpty() || durationMs < 1000 || bucketSeconds < 1)
-        return {};
-    const qint64 seconds = durationMs / 1000;
-    const qint64 n = (seconds + bucketSeconds - 1) / bucketSeconds;
-    if (n <= 0 || n > 100000)
-        return {};
-    QList<int> counts(int(n), 0);
-    for (auto it = perSecond.constBegin(); it != perSecond.constEnd(); ++it) {
-        const qint64 b = it.key() >= 0 ? it.key() / bucketSeconds : -1;
-        if (b >= 0 && b < n)
-            counts[int(b)] += std::max(0, it.value());
-    }
-    if (*std::max_element(counts.cbegin(), counts.cend()) <= 0)
-        return {};
-    return counts;
-}
-
-PlayerDensityWave::PlayerDensityWave(QQuickItem *parent) : QQuickPaintedItem(parent) {
-    setAntialiasing(true);
-}
-
-void PlayerDensityWave::setCounts(const QList<int> &counts) {
-    if (counts == m_counts)
-        return;
-    m_counts = counts;
-    emit countsChanged();
-    update();
-}
-
-void PlayerDensityWave::setColor(const QColor &color) {
-    if (color == m_color)
-        return;
-    m_color = color;
-    emit colorChanged();
-    update();
-}
-
-QPainterPath PlayerDensityWave::wavePath(const QList<int> &counts, double width, double height) {
-    QPainterPath path;
-    const int n = int(counts.size());
-    if (n < 2 || !(width > 0) || !(height > 0))
-        return path;
-    const int maximum = *std::max_element(counts.cbegin(), counts.cend());
-    if (maximum <= 0)
-        return path;
-    const double step = width / (n - 1);
-    QList<QPointF> points;
-    points.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        const double rise = std::clamp(double(counts[i]) / maximum * height * 0.95, 5.0, height);
-        points.append(QPointF(step * i, height - rise));
-    }
-    // Through the midpoints, pulled toward the points: a smooth line that never
-    // overshoots the counts.
-    path.moveTo(0, height);
-    path.lineTo(points.first());
-    for (int k = 0; k < n - 1; ++k)
-        path.quadTo(points[k], (points[k] + points[k + 1]) / 2);
-    path.lineTo(points.last());
-    path.lineTo(width, height);
-    path.closeSubpath();
-    return path;
-}
-
-void PlayerDensityWave::paint(QPainter *painter) {
-    const QPainterPath path = wavePath(m_counts, width(), height());
-    if (path.isEmpty())
-        return;
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->fillPath(path, m_color);
 }
 
 } // namespace noxa

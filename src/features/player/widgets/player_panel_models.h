@@ -3,8 +3,7 @@
 #include "features/player/player_state.h"
 
 #include <QAbstractListModel>
-#include <QColor>
-#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <optional>
@@ -110,37 +109,5 @@ private:
     QList<Row> m_rows;
 };
 
-// Comments per bucket of `bucketSeconds` over the episode, from the comment
-// count of each whole second; empty when there is nothing to draw.
-QList<int> densityBuckets(const QMap<int, int> &perSecond, qint64 durationMs, int bucketSeconds);
-
-// The comment-density wave above the seek bar, in one colour. The player lays
-// two of them over each other and clips the played one, so a position tick
-// moves a clip edge instead of repainting the curve.
-class PlayerDensityWave : public QQuickPaintedItem {
-    Q_OBJECT
-    QML_ELEMENT
-    Q_PROPERTY(QList<int> counts READ counts WRITE setCounts NOTIFY countsChanged)
-    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
-
-public:
-    explicit PlayerDensityWave(QQuickItem *parent = nullptr);
-    QList<int> counts() const { return m_counts; }
-    void setCounts(const QList<int> &counts);
-    QColor color() const { return m_color; }
-    void setColor(const QColor &color);
-    void paint(QPainter *painter) override;
-
-    // The outline as a filled shape over width x height (empty for fewer than two buckets).
-    static QPainterPath wavePath(const QList<int> &counts, double width, double height);
-
-signals:
-    void countsChanged();
-    void colorChanged();
-
-private:
-    QList<int> m_counts;
-    QColor m_color{QStringLiteral("#4A90D9")};
-};
 
 } // namespace noxa
