@@ -30,7 +30,6 @@ ColumnLayout {
 
     DanmakuEnergyBar {
         id: wave
-        objectName: "densityWave"
         Layout.fillWidth: true
         helper: root.danmakuHelper
         durationMs: root.durationMs
