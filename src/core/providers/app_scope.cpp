@@ -169,7 +169,7 @@ void AppScope::applyTheme() {
     if (tv == m_tv)
         return;
     m_tv = tv;
-    AppTheme::instance()->setTvMode(tv);
+    AppTheme::instance()->setTvMode(tv, true);
     emit tvModeChanged();
 }
 
@@ -202,6 +202,12 @@ void AppScope::toggleWindowFullscreen(QWindow *window) {
 void AppScope::reportProviderFailure(const QString &provider, const QString &error,
                                      const std::optional<StackTrace> &stack) {
     AppLogger::general().error(QStringLiteral("Provider %1 failed").arg(provider), error, stack);
+}
+
+QCoro::Task<> AppScope::connectRestoredSession() {
+    if (!m_user->isLoggedIn() || !m_user->takeRestoredSignIn() || m_embyApi->baseUrl.isEmpty())
+        co_return;
+    co_await m_server->connectToServer(m_embyApi->baseUrl);
 }
 
 void AppScope::attachEngine(QQmlEngine *engine) { m_translations->setEngine(engine); }

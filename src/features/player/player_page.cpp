@@ -334,6 +334,12 @@ void PlayerPage::initialize() {
             emit subtitleTextChanged();
         }
     });
+    connect(m_state->track(), &PlayerTrackNotifier::changed, this, [this] {
+        if (tracks().subtitleViewConfig != m_shownSubtitleConfig) {
+            m_shownSubtitleConfig = tracks().subtitleViewConfig;
+            emit subtitleStyleChanged();
+        }
+    });
     // The controls' fade moves the subtitles up and down with them.
     connect(m_state->controls(), &PlayerControlsNotifier::changed, this, &PlayerPage::subtitleBottomChanged);
 
@@ -1127,7 +1133,7 @@ double PlayerPage::subtitleBottom() const {
 }
 
 QVariantMap PlayerPage::subtitleStyle() const {
-    const SubtitleViewConfig &config = tracks().subtitleViewConfig;
+    const SubtitleViewConfig &config = m_shownSubtitleConfig;
     QVariantList shadows;
     for (const TextShadow &shadow : config.shadows.value_or(QList<TextShadow>()))
         shadows << QVariantMap{{QStringLiteral("color"), shadow.color},

@@ -97,7 +97,7 @@ class PlayerPage : public QObject {
     // The program's own subtitle view: the engine's current subtitle text, the
     // user's style and the distance from the bottom of the page.
     Q_PROPERTY(QString subtitleText READ subtitleText NOTIFY subtitleTextChanged)
-    Q_PROPERTY(QVariantMap subtitleStyle READ subtitleStyle NOTIFY stateChanged)
+    Q_PROPERTY(QVariantMap subtitleStyle READ subtitleStyle NOTIFY subtitleStyleChanged)
     Q_PROPERTY(double subtitleBottom READ subtitleBottom NOTIFY subtitleBottomChanged)
 
 public:
@@ -269,6 +269,8 @@ signals:
     // route is to be replaced by a player page for that episode.
     void openEpisodeRequested();
     void subtitleTextChanged();
+    // Only when the style itself changes: the view rebuilds its shadows then.
+    void subtitleStyleChanged();
     void subtitleBottomChanged();
 
 private:
@@ -333,6 +335,7 @@ private:
     };
     PlaybackViewKey m_playbackKey;
     SubtitleViewConfigurator *m_subtitleView = nullptr;
+    SubtitleViewConfig m_shownSubtitleConfig;
     QString m_subtitleText;
     // The subtitle area's distance from the bottom, from the user's setting.
     double m_subtitlePaddingBottom = 0.0;

@@ -11,6 +11,7 @@
 
 #include <QPointer>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebSocket>
@@ -158,6 +159,12 @@ TEST_F(PlayerPageTest, NoStartPositionMeansNoStartTicksAndNoWatchdog) {
     ASSERT_TRUE(waitFor([&] { return engine->calls.contains("sid no"); }));
     EXPECT_EQ(stateScope.track()->state().subtitleViewConfig,
               buildSubtitleViewConfiguration(SubtitleSettingsNotifier::instance().state()));
+    EXPECT_EQ(page->subtitleStyle().value("pixelSize").toDouble(), 24.0);
+    // The view rebuilds its shadows on a style change only, not with every position.
+    QSignalSpy styleChanges(page.data(), &PlayerPage::subtitleStyleChanged);
+    for (int s = 1; s <= 5; ++s)
+        engine->setPosition(seconds(s));
+    EXPECT_EQ(styleChanges.count(), 0);
 }
 
 TEST_F(PlayerPageTest, ReportsProgressEveryFiveSeconds) {

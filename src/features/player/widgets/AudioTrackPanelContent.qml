@@ -24,7 +24,7 @@ ListView {
         autofocus: model.selected
         onTapped: root.panels.chooseAudioTrack(model.value)
     }
-    Text {
+    AppText {
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.margins: 24

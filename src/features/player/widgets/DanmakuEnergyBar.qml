@@ -17,7 +17,7 @@ Column {
     spacing: 4
     visible: root.helper !== null && root.helper.waveEnabled && wave.hasData
 
-    Text {
+    AppText {
         width: root.width
         leftPadding: 4
         text: wave.caption

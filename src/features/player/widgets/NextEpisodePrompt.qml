@@ -30,7 +30,7 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 8
             PlayerIcon { Layout.preferredWidth: 20; Layout.preferredHeight: 20; name: "next"; color: "#52B54B" }
-            Text {
+            AppText {
                 Layout.fillWidth: true
                 text: qsTr("Playing next episode")
                 color: "white"
@@ -43,7 +43,7 @@ Rectangle {
                 implicitHeight: badge.implicitHeight + 4
                 radius: 4
                 color: Qt.rgba(0x52 / 255, 0xB5 / 255, 0x4B / 255, 0.2)
-                Text {
+                AppText {
                     id: badge
                     objectName: "nextEpisodeBadge"
                     anchors.centerIn: parent
@@ -53,7 +53,7 @@ Rectangle {
                 }
             }
         }
-        Text {
+        AppText {
             visible: root.episodeName.length > 0
             Layout.fillWidth: true
             text: root.episodeName

@@ -35,7 +35,7 @@ ListView {
         id: infoRow
         Item {
             implicitHeight: Math.max(l.implicitHeight, v.implicitHeight) + 12
-            Text {
+            AppText {
                 id: l
                 x: 20
                 y: 6
@@ -45,7 +45,7 @@ ListView {
                 font.pixelSize: 13
                 wrapMode: Text.Wrap
             }
-            Text {
+            AppText {
                 id: v
                 x: 130
                 y: 6

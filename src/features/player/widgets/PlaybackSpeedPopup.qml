@@ -56,7 +56,7 @@ FocusScope {
                                                    || (index === 0 && root.panels.speeds.selectedRow() < 0
                                                        && [0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0].indexOf(root.panels.speed) < 0))
                         onTapped: root.panels.chooseSpeed(value)
-                        Text {
+                        AppText {
                             id: label
                             anchors.centerIn: parent
                             text: entry.title

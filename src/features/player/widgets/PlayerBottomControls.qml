@@ -45,7 +45,7 @@ Item {
             Layout.fillWidth: true
             Layout.leftMargin: root.mobile ? 4 : 8
             spacing: 2
-            Text {
+            AppText {
                 objectName: "episodeCaption"
                 visible: text.length > 0
                 text: root.ok ? root.page.itemCaption : ""
@@ -55,7 +55,7 @@ Item {
                 elide: Text.ElideRight
                 Layout.fillWidth: true
             }
-            Text {
+            AppText {
                 objectName: "episodeTitle"
                 text: root.ok ? root.page.seriesTitle : ""
                 color: "white"
@@ -178,7 +178,7 @@ Item {
                 implicitHeight: 40 * root.s
                 minHeight: 40 * root.s
                 onTapped: { const p = root.anchorOf(speedButton); root.panels.showPlaybackSpeedPanel(p.x, p.y) }
-                Text {
+                AppText {
                     id: speedLabel
                     anchors.centerIn: parent
                     text: PlayerFormat.speed(root.ok ? root.page.playbackSpeed : 1)

@@ -17,7 +17,7 @@ MenuItem {
             name: root.iconName
             color: root.iconColor
         }
-        Text {
+        AppText {
             anchors.verticalCenter: parent.verticalCenter
             text: root.text
             color: "white"

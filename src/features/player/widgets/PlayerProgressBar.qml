@@ -70,7 +70,7 @@ ColumnLayout {
         Layout.rightMargin: root.mobile ? 4 : 8
         spacing: 0
         readonly property real size: root.mobile ? 13 : 12
-        Text {
+        AppText {
             objectName: "positionText"
             text: PlayerFormat.time(root.positionMs)
             color: root.seeking ? "#FFA726" : Qt.rgba(1, 1, 1, 0.8)
@@ -85,13 +85,13 @@ ColumnLayout {
             Layout.rightMargin: 8
             color: "#FFA726"
         }
-        Text {
+        AppText {
             objectName: "remainingText"
             text: PlayerFormat.remaining(root.positionMs, root.durationMs)
             color: Qt.rgba(1, 1, 1, 0.8)
             font.pixelSize: parent.size
         }
-        Text {
+        AppText {
             text: " / " + PlayerFormat.time(root.durationMs)
             color: Qt.rgba(1, 1, 1, 0.6)
             font.pixelSize: parent.size

@@ -66,7 +66,7 @@ FocusScope {
                     anchors.fill: parent
                     anchors.leftMargin: 20 * root.s
                     anchors.rightMargin: 20 * root.s - 8
-                    Text {
+                    AppText {
                         objectName: "sidePanelTitle"
                         Layout.fillWidth: true
                         text: root.title

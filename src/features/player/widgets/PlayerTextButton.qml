@@ -35,7 +35,7 @@ TvFocusableButton {
             name: root.iconName
             color: label.color
         }
-        Text {
+        AppText {
             id: label
             anchors.verticalCenter: parent.verticalCenter
             text: root.text

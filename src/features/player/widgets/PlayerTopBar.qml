@@ -36,7 +36,7 @@ Item {
             tooltip: qsTr("Back")
             onTapped: root.back()
         }
-        Text {
+        AppText {
             objectName: "topTitle"
             Layout.fillWidth: true
             Layout.leftMargin: 4 * root.s

@@ -88,7 +88,7 @@ Item {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 4 * root.s
-                Text {
+                AppText {
                     Layout.fillWidth: true
                     text: root.caption
                     textFormat: Text.PlainText
@@ -97,7 +97,7 @@ Item {
                     font.weight: root.current ? Font.DemiBold : Font.Medium
                     color: focusBox.focused ? Qt.rgba(0, 0, 0, 0.87) : (root.current ? "#52B54B" : "white")
                 }
-                Text {
+                AppText {
                     visible: root.meta.length > 0
                     Layout.fillWidth: true
                     text: root.meta
@@ -117,7 +117,7 @@ Item {
                             color: focusBox.focused ? Qt.rgba(0, 0, 0, 0.54) : "#EF5350"
                             anchors.verticalCenter: parent.verticalCenter
                         }
-                        Text {
+                        AppText {
                             text: qsTr("Favorited"); font.pixelSize: 11
                             color: focusBox.focused ? Qt.rgba(0, 0, 0, 0.54) : "#EF5350"
                         }
@@ -130,7 +130,7 @@ Item {
                             color: focusBox.focused ? Qt.rgba(0, 0, 0, 0.54) : "#52B54B"
                             anchors.verticalCenter: parent.verticalCenter
                         }
-                        Text {
+                        AppText {
                             text: qsTr("Played"); font.pixelSize: 11
                             color: focusBox.focused ? Qt.rgba(0, 0, 0, 0.54) : "#52B54B"
                         }

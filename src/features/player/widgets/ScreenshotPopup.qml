@@ -28,7 +28,7 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 8
             PlayerIcon { Layout.preferredWidth: 20; Layout.preferredHeight: 20; name: "camera"; color: "#52B54B" }
-            Text {
+            AppText {
                 Layout.fillWidth: true
                 text: qsTr("Screenshot Captured")
                 color: "white"

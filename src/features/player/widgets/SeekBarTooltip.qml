@@ -15,7 +15,7 @@ Item {
         height: label.implicitHeight + 8
         radius: 4
         color: "#2A2A2A"
-        Text {
+        AppText {
             id: label
             anchors.centerIn: parent
             text: PlayerFormat.time(root.timeMs)

@@ -54,7 +54,7 @@ TvFocusHighlight {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 4 * root.s
-            Text {
+            AppText {
                 Layout.fillWidth: true
                 text: root.title
                 textFormat: Text.PlainText
@@ -63,7 +63,7 @@ TvFocusHighlight {
                 font.weight: root.selected ? Font.DemiBold : Font.Normal
                 color: root.selected ? "#52B54B" : (root.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : "white")
             }
-            Text {
+            AppText {
                 visible: root.subtitle.length > 0
                 Layout.fillWidth: true
                 text: root.subtitle

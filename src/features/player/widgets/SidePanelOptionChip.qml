@@ -24,7 +24,7 @@ TvFocusHighlight {
         border.color: root.selected ? "#52B54B" : "transparent"
         Behavior on color { ColorAnimation { duration: 150 } }
     }
-    Text {
+    AppText {
         id: text
         anchors.centerIn: parent
         text: root.label

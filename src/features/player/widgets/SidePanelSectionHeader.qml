@@ -8,7 +8,7 @@ Item {
     readonly property real s: TvFocus.enabled ? 1.5 : 1
     implicitHeight: label.implicitHeight + 36 * s
     implicitWidth: label.implicitWidth + 40 * s
-    Text {
+    AppText {
         id: label
         x: 20 * root.s
         y: 24 * root.s

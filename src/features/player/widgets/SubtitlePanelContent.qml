@@ -38,7 +38,7 @@ ColumnLayout {
                     visible: !tabItem.tvFocused
                     color: root.tab === tabItem.index ? "#52B54B" : Qt.rgba(1, 1, 1, tabArea.containsMouse ? 0.1 : 0.06)
                 }
-                Text {
+                AppText {
                     id: tabLabel
                     anchors.centerIn: parent
                     text: tabItem.modelData

@@ -52,7 +52,7 @@ Flickable {
             visible: !chip.tvFocused
             color: chip.on ? "#52B54B" : "#424242"
         }
-        Text {
+        AppText {
             id: chipText
             anchors.centerIn: parent
             text: chip.label
@@ -87,7 +87,7 @@ Flickable {
             }
         }
     }
-    component Label_: Text {
+    component Label_: AppText {
         color: "white"
         font.pixelSize: Theme.bodyMediumSize
         Layout.preferredWidth: 110
@@ -101,7 +101,7 @@ Flickable {
         width: root.width - 40
         spacing: 16
 
-        Text { text: qsTr("Quick Adjust"); color: "white"; font.pixelSize: Theme.titleLargeSize; font.weight: Font.DemiBold }
+        AppText { text: qsTr("Quick Adjust"); color: "white"; font.pixelSize: Theme.titleLargeSize; font.weight: Font.DemiBold }
 
         RowLayout {
             Layout.fillWidth: true
@@ -162,7 +162,7 @@ Flickable {
             RowLayout {
                 Layout.fillWidth: true
                 Label_ { text: qsTr("Stroke Width"); Layout.fillWidth: true }
-                Text {
+                AppText {
                     text: (root.st ? root.st.borderSize : 0).toFixed(1) + "px"
                     color: "#52B54B"; font.pixelSize: Theme.labelLargeSize; font.weight: Font.Medium
                 }
@@ -186,14 +186,14 @@ Flickable {
         }
 
         Item { Layout.preferredHeight: 8 }
-        Text { text: qsTr("Position Settings"); color: "white"; font.pixelSize: Theme.titleLargeSize; font.weight: Font.DemiBold }
+        AppText { text: qsTr("Position Settings"); color: "white"; font.pixelSize: Theme.titleLargeSize; font.weight: Font.DemiBold }
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 8
             RowLayout {
                 Layout.fillWidth: true
                 Label_ { text: qsTr("Bottom Position"); Layout.fillWidth: true }
-                Text {
+                AppText {
                     text: (root.st ? root.st.positionBottom : 0) + "%"
                     color: "#52B54B"; font.pixelSize: Theme.labelLargeSize; font.weight: Font.Medium
                 }

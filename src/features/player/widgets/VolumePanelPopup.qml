@@ -31,7 +31,7 @@ FocusScope {
         border.color: Qt.rgba(1, 1, 1, 0.06)
         MouseArea { anchors.fill: parent; onWheel: (wheel) => root.panels.stepVolume(wheel.angleDelta.y > 0 ? 0.05 : -0.05) }
 
-        Text {
+        AppText {
             id: percent
             anchors.horizontalCenter: parent.horizontalCenter
             y: 8 * root.s
