@@ -103,6 +103,14 @@
         <source>Your libraries, recently added items and everything you are watching will appear here.</source>
         <translation>ライブラリ、最近追加されたアイテム、視聴中の作品がここに表示されます。</translation>
     </message>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>サインアウト</translation>
+    </message>
 </context>
 <context>
     <name>LibraryContextMenu</name>
@@ -601,6 +609,10 @@
         <source>Server restart required</source>
         <translation>サーバーの再起動が必要です</translation>
     </message>
+    <message>
+        <source>This feature is coming soon</source>
+        <translation>この機能は近日公開予定です</translation>
+    </message>
 </context>
 <context>
     <name>noxa::ScreenshotController</name>
@@ -738,6 +750,397 @@
     <message>
         <source>Sign-in will not be remembered</source>
         <translation>このサインインは記憶されません</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerBottomControls</name>
+    <message>
+        <source>Pause</source>
+        <translation>一時停止</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>再生</translation>
+    </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>次のエピソード</translation>
+    </message>
+    <message>
+        <source>Disable Danmaku</source>
+        <translation>弾幕をオフ</translation>
+    </message>
+    <message>
+        <source>Enable Danmaku</source>
+        <translation>弾幕をオン</translation>
+    </message>
+    <message>
+        <source>Danmaku Settings</source>
+        <translation>弾幕設定</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>ミュート解除</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>ミュート</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>音声トラック</translation>
+    </message>
+    <message>
+        <source>Playlist</source>
+        <translation>プレイリスト</translation>
+    </message>
+    <message>
+        <source>Playback Speed</source>
+        <translation>再生速度</translation>
+    </message>
+    <message>
+        <source>Exit Fullscreen</source>
+        <translation>全画面を終了</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>全画面</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerSettingsPanelContent</name>
+    <message>
+        <source>Contain</source>
+        <translation>含む</translation>
+    </message>
+    <message>
+        <source>Cover</source>
+        <translation>カバー</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <comment>video fit</comment>
+        <translation>フィル</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <comment>video fit</comment>
+        <translation>オリジナル</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自動</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <comment>aspect ratio</comment>
+        <translation>塗りつぶし</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <comment>aspect ratio</comment>
+        <translation>オリジナル</translation>
+    </message>
+    <message>
+        <source>Media Source</source>
+        <translation>メディアソース</translation>
+    </message>
+    <message>
+        <source>Video Fit</source>
+        <translation>ビデオフィット</translation>
+    </message>
+    <message>
+        <source>Aspect Ratio</source>
+        <translation>アスペクト比</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerSidePanel</name>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTopBar</name>
+    <message>
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>スクリーンショット</translation>
+    </message>
+    <message>
+        <source>Playback Info</source>
+        <translation>再生情報</translation>
+    </message>
+    <message>
+        <source>Cast</source>
+        <translation>キャスト</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistItemCard</name>
+    <message>
+        <source>Favorited</source>
+        <translation>お気に入り</translation>
+    </message>
+    <message>
+        <source>Played</source>
+        <translation>再生済み</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitlePanelContent</name>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Style Settings</source>
+        <translation>スタイル設定</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitleStylePanel</name>
+    <message>
+        <source>Smaller</source>
+        <translation>極小</translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>小</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>大</translation>
+    </message>
+    <message>
+        <source>Larger</source>
+        <translation>特大</translation>
+    </message>
+    <message>
+        <source>Extra Large</source>
+        <translation>巨大</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>Raised</source>
+        <translation>浮き出し</translation>
+    </message>
+    <message>
+        <source>Depressed</source>
+        <translation>くぼみ</translation>
+    </message>
+    <message>
+        <source>Uniform</source>
+        <translation>均一</translation>
+    </message>
+    <message>
+        <source>Drop Shadow</source>
+        <translation>ドロップシャドウ</translation>
+    </message>
+    <message>
+        <source>Quick Adjust</source>
+        <translation>クイック調整</translation>
+    </message>
+    <message>
+        <source>Text Size</source>
+        <translation>テキストサイズ</translation>
+    </message>
+    <message>
+        <source>Text Color</source>
+        <translation>テキスト色</translation>
+    </message>
+    <message>
+        <source>Shadow Effect</source>
+        <translation>シャドウ効果</translation>
+    </message>
+    <message>
+        <source>Stroke Color</source>
+        <translation>縁取り色</translation>
+    </message>
+    <message>
+        <source>Stroke Width</source>
+        <translation>縁取り幅</translation>
+    </message>
+    <message>
+        <source>Background Color</source>
+        <translation>背景色</translation>
+    </message>
+    <message>
+        <source>Position Settings</source>
+        <translation>位置設定</translation>
+    </message>
+    <message>
+        <source>Bottom Position</source>
+        <translation>下部位置</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlaybackInfoModel</name>
+    <message>
+        <source>Video</source>
+        <translation>ビデオ</translation>
+    </message>
+    <message>
+        <source>Codec</source>
+        <translation>コーデック</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>解像度</translation>
+    </message>
+    <message>
+        <source>FPS</source>
+        <translation>フレームレート</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>ビットレート</translation>
+    </message>
+    <message>
+        <source>Pixel Format</source>
+        <translation>ピクセルフォーマット</translation>
+    </message>
+    <message>
+        <source>Color Space</source>
+        <translation>色空間</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>オーディオ</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>チャンネル</translation>
+    </message>
+    <message>
+        <source>Sample Rate</source>
+        <translation>サンプルレート</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <source>Container</source>
+        <translation>コンテナ</translation>
+    </message>
+    <message>
+        <source>File Size</source>
+        <translation>ファイルサイズ</translation>
+    </message>
+    <message>
+        <source>Play Method</source>
+        <translation>再生方法</translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation>プロトコル</translation>
+    </message>
+    <message>
+        <source>File Path</source>
+        <translation>ファイルパス</translation>
+    </message>
+    <message>
+        <source>Playback Stats</source>
+        <translation>再生統計</translation>
+    </message>
+    <message>
+        <source>Cache Speed</source>
+        <translation>キャッシュ速度</translation>
+    </message>
+    <message>
+        <source>Buffering</source>
+        <translation>バッファリング</translation>
+    </message>
+    <message>
+        <source>Cached Ahead</source>
+        <translation>先読み済み</translation>
+    </message>
+    <message>
+        <source>Dropped Frames</source>
+        <translation>ドロップフレーム</translation>
+    </message>
+    <message>
+        <source>Playback Speed</source>
+        <translation>再生速度</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>通常</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerPanelPresenter</name>
+    <message>
+        <source>Playlist</source>
+        <translation>プレイリスト</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>音声トラック</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Playback Info</source>
+        <translation>再生情報</translation>
+    </message>
+    <message>
+        <source>Playback Settings</source>
+        <translation>再生設定</translation>
+    </message>
+    <message>
+        <source>No more episodes</source>
+        <translation>これ以上エピソードはありません</translation>
+    </message>
+    <message>
+        <source>S%1:E%2 · %3</source>
+        <translation>S%1:E%2 · %3</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>分</translation>
+    </message>
+    <message>
+        <source>Audio Track </source>
+        <translation>音声トラック </translation>
+    </message>
+    <message>
+        <source>Close Subtitle</source>
+        <translation>字幕を閉じる</translation>
+    </message>
+    <message>
+        <source>Subtitle </source>
+        <translation>字幕 </translation>
     </message>
 </context>
 </TS>

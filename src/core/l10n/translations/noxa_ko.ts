@@ -103,6 +103,14 @@
         <source>Your libraries, recently added items and everything you are watching will appear here.</source>
         <translation>라이브러리, 최근 추가된 항목, 시청 중인 콘텐츠가 여기에 표시됩니다.</translation>
     </message>
+    <message>
+        <source>Search</source>
+        <translation>검색</translation>
+    </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>로그아웃</translation>
+    </message>
 </context>
 <context>
     <name>LibraryContextMenu</name>
@@ -601,6 +609,10 @@
         <source>Server restart required</source>
         <translation>서버 재시작 필요</translation>
     </message>
+    <message>
+        <source>This feature is coming soon</source>
+        <translation>출시 예정 기능입니다</translation>
+    </message>
 </context>
 <context>
     <name>noxa::ScreenshotController</name>
@@ -738,6 +750,397 @@
     <message>
         <source>Sign-in will not be remembered</source>
         <translation>이번 로그인은 기억되지 않습니다</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerBottomControls</name>
+    <message>
+        <source>Pause</source>
+        <translation>일시정지</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>재생</translation>
+    </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>다음 에피소드</translation>
+    </message>
+    <message>
+        <source>Disable Danmaku</source>
+        <translation>탄막 끄기</translation>
+    </message>
+    <message>
+        <source>Enable Danmaku</source>
+        <translation>탄막 켜기</translation>
+    </message>
+    <message>
+        <source>Danmaku Settings</source>
+        <translation>탄막 설정</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>음소거 해제</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>음소거</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>자막</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>오디오 트랙</translation>
+    </message>
+    <message>
+        <source>Playlist</source>
+        <translation>재생 목록</translation>
+    </message>
+    <message>
+        <source>Playback Speed</source>
+        <translation>재생 속도</translation>
+    </message>
+    <message>
+        <source>Exit Fullscreen</source>
+        <translation>전체 화면 종료</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>전체 화면</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>설정</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerSettingsPanelContent</name>
+    <message>
+        <source>Contain</source>
+        <translation>포함</translation>
+    </message>
+    <message>
+        <source>Cover</source>
+        <translation>커버</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <comment>video fit</comment>
+        <translation>채우기</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <comment>video fit</comment>
+        <translation>원본</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>자동</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <comment>aspect ratio</comment>
+        <translation>채우기</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <comment>aspect ratio</comment>
+        <translation>원본</translation>
+    </message>
+    <message>
+        <source>Media Source</source>
+        <translation>미디어 소스</translation>
+    </message>
+    <message>
+        <source>Video Fit</source>
+        <translation>비디오 맞춤</translation>
+    </message>
+    <message>
+        <source>Aspect Ratio</source>
+        <translation>화면 비율</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerSidePanel</name>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTopBar</name>
+    <message>
+        <source>Back</source>
+        <translation>뒤로</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>스크린샷</translation>
+    </message>
+    <message>
+        <source>Playback Info</source>
+        <translation>재생 정보</translation>
+    </message>
+    <message>
+        <source>Cast</source>
+        <translation>캐스트</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>설정</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistItemCard</name>
+    <message>
+        <source>Favorited</source>
+        <translation>즐겨찾기됨</translation>
+    </message>
+    <message>
+        <source>Played</source>
+        <translation>재생됨</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitlePanelContent</name>
+    <message>
+        <source>Subtitle</source>
+        <translation>자막</translation>
+    </message>
+    <message>
+        <source>Style Settings</source>
+        <translation>스타일 설정</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitleStylePanel</name>
+    <message>
+        <source>Smaller</source>
+        <translation>아주 작게</translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>작게</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>보통</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>크게</translation>
+    </message>
+    <message>
+        <source>Larger</source>
+        <translation>아주 크게</translation>
+    </message>
+    <message>
+        <source>Extra Large</source>
+        <translation>매우 크게</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>없음</translation>
+    </message>
+    <message>
+        <source>Raised</source>
+        <translation>볼록</translation>
+    </message>
+    <message>
+        <source>Depressed</source>
+        <translation>오목</translation>
+    </message>
+    <message>
+        <source>Uniform</source>
+        <translation>균일</translation>
+    </message>
+    <message>
+        <source>Drop Shadow</source>
+        <translation>그림자</translation>
+    </message>
+    <message>
+        <source>Quick Adjust</source>
+        <translation>빠른 조정</translation>
+    </message>
+    <message>
+        <source>Text Size</source>
+        <translation>텍스트 크기</translation>
+    </message>
+    <message>
+        <source>Text Color</source>
+        <translation>텍스트 색상</translation>
+    </message>
+    <message>
+        <source>Shadow Effect</source>
+        <translation>그림자 효과</translation>
+    </message>
+    <message>
+        <source>Stroke Color</source>
+        <translation>외곽선 색상</translation>
+    </message>
+    <message>
+        <source>Stroke Width</source>
+        <translation>외곽선 두께</translation>
+    </message>
+    <message>
+        <source>Background Color</source>
+        <translation>배경색</translation>
+    </message>
+    <message>
+        <source>Position Settings</source>
+        <translation>위치 설정</translation>
+    </message>
+    <message>
+        <source>Bottom Position</source>
+        <translation>하단 위치</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlaybackInfoModel</name>
+    <message>
+        <source>Video</source>
+        <translation>비디오</translation>
+    </message>
+    <message>
+        <source>Codec</source>
+        <translation>코덱</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>해상도</translation>
+    </message>
+    <message>
+        <source>FPS</source>
+        <translation>FPS</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>비트레이트</translation>
+    </message>
+    <message>
+        <source>Pixel Format</source>
+        <translation>픽셀 포맷</translation>
+    </message>
+    <message>
+        <source>Color Space</source>
+        <translation>색공간</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>오디오</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>채널</translation>
+    </message>
+    <message>
+        <source>Sample Rate</source>
+        <translation>샘플레이트</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>파일</translation>
+    </message>
+    <message>
+        <source>Container</source>
+        <translation>컨테이너</translation>
+    </message>
+    <message>
+        <source>File Size</source>
+        <translation>파일 크기</translation>
+    </message>
+    <message>
+        <source>Play Method</source>
+        <translation>재생 방식</translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation>프로토콜</translation>
+    </message>
+    <message>
+        <source>File Path</source>
+        <translation>파일 경로</translation>
+    </message>
+    <message>
+        <source>Playback Stats</source>
+        <translation>재생 통계</translation>
+    </message>
+    <message>
+        <source>Cache Speed</source>
+        <translation>캐시 속도</translation>
+    </message>
+    <message>
+        <source>Buffering</source>
+        <translation>버퍼링</translation>
+    </message>
+    <message>
+        <source>Cached Ahead</source>
+        <translation>미리 캐시됨</translation>
+    </message>
+    <message>
+        <source>Dropped Frames</source>
+        <translation>드롭된 프레임</translation>
+    </message>
+    <message>
+        <source>Playback Speed</source>
+        <translation>재생 속도</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>보통</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>위치</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerPanelPresenter</name>
+    <message>
+        <source>Playlist</source>
+        <translation>재생 목록</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>오디오 트랙</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>자막</translation>
+    </message>
+    <message>
+        <source>Playback Info</source>
+        <translation>재생 정보</translation>
+    </message>
+    <message>
+        <source>Playback Settings</source>
+        <translation>재생 설정</translation>
+    </message>
+    <message>
+        <source>No more episodes</source>
+        <translation>더 이상 에피소드가 없습니다</translation>
+    </message>
+    <message>
+        <source>S%1:E%2 · %3</source>
+        <translation>S%1:E%2 · %3</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>분</translation>
+    </message>
+    <message>
+        <source>Audio Track </source>
+        <translation>오디오 트랙 </translation>
+    </message>
+    <message>
+        <source>Close Subtitle</source>
+        <translation>자막 닫기</translation>
+    </message>
+    <message>
+        <source>Subtitle </source>
+        <translation>자막 </translation>
     </message>
 </context>
 </TS>

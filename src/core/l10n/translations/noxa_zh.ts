@@ -103,6 +103,14 @@
         <source>Your libraries, recently added items and everything you are watching will appear here.</source>
         <translation>你的媒体库、最近添加的内容和正在观看的节目都会显示在这里。</translation>
     </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>退出登录</translation>
+    </message>
 </context>
 <context>
     <name>LibraryContextMenu</name>
@@ -601,6 +609,10 @@
         <source>Server restart required</source>
         <translation>服务器需要重启</translation>
     </message>
+    <message>
+        <source>This feature is coming soon</source>
+        <translation>该功能即将上线</translation>
+    </message>
 </context>
 <context>
     <name>noxa::ScreenshotController</name>
@@ -738,6 +750,397 @@
     <message>
         <source>Sign-in will not be remembered</source>
         <translation>本次登录不会被记住</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerBottomControls</name>
+    <message>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>下一集</translation>
+    </message>
+    <message>
+        <source>Disable Danmaku</source>
+        <translation>关闭弹幕</translation>
+    </message>
+    <message>
+        <source>Enable Danmaku</source>
+        <translation>打开弹幕</translation>
+    </message>
+    <message>
+        <source>Danmaku Settings</source>
+        <translation>弹幕设置</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>取消静音</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>静音</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>音轨</translation>
+    </message>
+    <message>
+        <source>Playlist</source>
+        <translation>播放列表</translation>
+    </message>
+    <message>
+        <source>Playback Speed</source>
+        <translation>播放速度</translation>
+    </message>
+    <message>
+        <source>Exit Fullscreen</source>
+        <translation>退出全屏</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerSettingsPanelContent</name>
+    <message>
+        <source>Contain</source>
+        <translation>适应</translation>
+    </message>
+    <message>
+        <source>Cover</source>
+        <translation>填充</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <comment>video fit</comment>
+        <translation>拉伸</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <comment>video fit</comment>
+        <translation>原始</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <comment>aspect ratio</comment>
+        <translation>填充</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <comment>aspect ratio</comment>
+        <translation>原始</translation>
+    </message>
+    <message>
+        <source>Media Source</source>
+        <translation>媒体源</translation>
+    </message>
+    <message>
+        <source>Video Fit</source>
+        <translation>画面缩放</translation>
+    </message>
+    <message>
+        <source>Aspect Ratio</source>
+        <translation>画面比例</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerSidePanel</name>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTopBar</name>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>截图</translation>
+    </message>
+    <message>
+        <source>Playback Info</source>
+        <translation>播放信息</translation>
+    </message>
+    <message>
+        <source>Cast</source>
+        <translation>投屏</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistItemCard</name>
+    <message>
+        <source>Favorited</source>
+        <translation>已收藏</translation>
+    </message>
+    <message>
+        <source>Played</source>
+        <translation>已播放</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitlePanelContent</name>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Style Settings</source>
+        <translation>样式设置</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitleStylePanel</name>
+    <message>
+        <source>Smaller</source>
+        <translation>特小</translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>小</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>大</translation>
+    </message>
+    <message>
+        <source>Larger</source>
+        <translation>特大</translation>
+    </message>
+    <message>
+        <source>Extra Large</source>
+        <translation>巨大</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Raised</source>
+        <translation>凸起</translation>
+    </message>
+    <message>
+        <source>Depressed</source>
+        <translation>凹陷</translation>
+    </message>
+    <message>
+        <source>Uniform</source>
+        <translation>均匀</translation>
+    </message>
+    <message>
+        <source>Drop Shadow</source>
+        <translation>投影</translation>
+    </message>
+    <message>
+        <source>Quick Adjust</source>
+        <translation>快速调整</translation>
+    </message>
+    <message>
+        <source>Text Size</source>
+        <translation>文字大小</translation>
+    </message>
+    <message>
+        <source>Text Color</source>
+        <translation>文字颜色</translation>
+    </message>
+    <message>
+        <source>Shadow Effect</source>
+        <translation>阴影效果</translation>
+    </message>
+    <message>
+        <source>Stroke Color</source>
+        <translation>描边颜色</translation>
+    </message>
+    <message>
+        <source>Stroke Width</source>
+        <translation>描边宽度</translation>
+    </message>
+    <message>
+        <source>Background Color</source>
+        <translation>背景颜色</translation>
+    </message>
+    <message>
+        <source>Position Settings</source>
+        <translation>位置设置</translation>
+    </message>
+    <message>
+        <source>Bottom Position</source>
+        <translation>底部位置</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlaybackInfoModel</name>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Codec</source>
+        <translation>编码</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>分辨率</translation>
+    </message>
+    <message>
+        <source>FPS</source>
+        <translation>帧率</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>码率</translation>
+    </message>
+    <message>
+        <source>Pixel Format</source>
+        <translation>像素格式</translation>
+    </message>
+    <message>
+        <source>Color Space</source>
+        <translation>色彩空间</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音频</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>声道</translation>
+    </message>
+    <message>
+        <source>Sample Rate</source>
+        <translation>采样率</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Container</source>
+        <translation>封装格式</translation>
+    </message>
+    <message>
+        <source>File Size</source>
+        <translation>文件大小</translation>
+    </message>
+    <message>
+        <source>Play Method</source>
+        <translation>播放方式</translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation>协议</translation>
+    </message>
+    <message>
+        <source>File Path</source>
+        <translation>文件路径</translation>
+    </message>
+    <message>
+        <source>Playback Stats</source>
+        <translation>播放统计</translation>
+    </message>
+    <message>
+        <source>Cache Speed</source>
+        <translation>缓存速度</translation>
+    </message>
+    <message>
+        <source>Buffering</source>
+        <translation>缓冲中</translation>
+    </message>
+    <message>
+        <source>Cached Ahead</source>
+        <translation>已缓存</translation>
+    </message>
+    <message>
+        <source>Dropped Frames</source>
+        <translation>丢帧</translation>
+    </message>
+    <message>
+        <source>Playback Speed</source>
+        <translation>播放速度</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerPanelPresenter</name>
+    <message>
+        <source>Playlist</source>
+        <translation>播放列表</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>音轨</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Playback Info</source>
+        <translation>播放信息</translation>
+    </message>
+    <message>
+        <source>Playback Settings</source>
+        <translation>播放设置</translation>
+    </message>
+    <message>
+        <source>No more episodes</source>
+        <translation>没有更多剧集了</translation>
+    </message>
+    <message>
+        <source>S%1:E%2 · %3</source>
+        <translation>第 %2 集 · %3</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>分钟</translation>
+    </message>
+    <message>
+        <source>Audio Track </source>
+        <translation>音轨 </translation>
+    </message>
+    <message>
+        <source>Close Subtitle</source>
+        <translation>关闭字幕</translation>
+    </message>
+    <message>
+        <source>Subtitle </source>
+        <translation>字幕 </translation>
     </message>
 </context>
 </TS>
