@@ -112,14 +112,14 @@ void BM_Iqiyi(benchmark::State &state) {
 }
 void BM_Sohu(benchmark::State &state) {
     run(state, sohuAnswer(), [](const QByteArray &b) {
-        return noxa::SohuSource::parseComments(noxa::parseJsonLenient(b), QStringLiteral("7001"), 1700000000);
+        return noxa::SohuSource::parseComments(b, QStringLiteral("7001"), 1700000000);
     });
 }
 void BM_Tencent(benchmark::State &state) {
     run(state, tencentSegment(), [](const QByteArray &b) { return noxa::TencentSource::parseSegment(b); });
 }
 void BM_Mango(benchmark::State &state) {
-    run(state, mangoPage(), [](const QByteArray &b) { return noxa::MangoSource::parsePage(noxa::parseJsonLenient(b)); });
+    run(state, mangoPage(), [](const QByteArray &b) { return noxa::MangoSource::parsePage(b); });
 }
 
 BENCHMARK(BM_Bilibili)->Unit(benchmark::kMillisecond);

@@ -180,40 +180,45 @@ QCoro::Task<std::vector<DanmuEpisode>> MangoSource::getEpisodes(QString animeId)
 
 // ---- comments ----
 
-int MangoSource::parseDanmuType(const Json *value) {
-    const auto text = jsonText(value);
+int MangoSource::parseDanmuType(const site::JsonView &value) {
+    const auto text = value.text();
     return text ? site::modeFromPositionText(*text) : 1;
 }
 
-qint64 MangoSource::rgbToInt(const Json *value) {
-    if (!value || value->is_null())
+qint64 MangoSource::rgbToInt(const site::JsonView &value) {
+    if (value.isMissing())
         return -1;
-    if (value->is_number_integer())
-        return *site::intOf(value);
-    if (value->is_string())
-        return site::parseInt(QString::fromStdString(value->get<std::string>())).value_or(-1);
-    if (value->is_object()) {
+    if (value.isInteger())
+        return *value.integer();
+    if (value.isString())
+        return site::parseInt(*value.text()).value_or(-1);
+    if (value.isObject()) {
+        const site::JsonFields fields(value);
         qint64 channels[3];
-        const std::initializer_list<const char *> names[3] = {{"r", "red"}, {"g", "green"}, {"b", "blue"}};
+        const std::string_view names[3][2] = {{"r", "red"}, {"g", "green"}, {"b", "blue"}};
         for (int i = 0; i < 3; ++i) {
-            const Json *v = firstOf(*value, names[i]);
-            if (v && !v->is_number_integer())
+            site::JsonView v = fields[names[i][0]];
+            if (v.isMissing())
+                v = fields[names[i][1]];
+            if (!v.isMissing() && !v.isInteger())
                 return -1;
-            // Wide values keep the site's packing: shifted and OR-ed, unclamped.
-            channels[i] = v ? std::clamp<qint64>(*site::intOf(v), -(1LL << 40), 1LL << 40) : 0;
+            // Wide values keep the site's packing: shifted and OR-ed, unclamped
+            // (bounded only so the shift stays defined).
+            channels[i] = v.isMissing() ? 0 : std::clamp<qint64>(*v.integer(), -(1LL << 40), 1LL << 40);
         }
         return (channels[0] << 16) | (channels[1] << 8) | channels[2];
     }
     return -1;
 }
 
-QColor MangoSource::transformV2Color(const Json *value) {
+QColor MangoSource::transformV2Color(const site::JsonView &value) {
     const QColor white(255, 255, 255);
-    if (!value || !value->is_object())
+    if (!value.isObject())
         return white;
-    const Json *left = site::member(*value, "color_left");
-    const Json *right = site::member(*value, "color_right");
-    if (!left && !right)
+    const site::JsonFields sides(value);
+    const site::JsonView left = sides["color_left"];
+    const site::JsonView right = sides["color_right"];
+    if (left.isMissing() && right.isMissing())
         return white;
     const qint64 a = rgbToInt(left);
     const qint64 b = rgbToInt(right);
@@ -226,35 +231,53 @@ QColor MangoSource::transformV2Color(const Json *value) {
     return packedColor((a + b) / 2);
 }
 
-std::vector<DanmuComment> MangoSource::parsePage(const Json &body) {
+std::vector<DanmuComment> MangoSource::parsePage(const QByteArray &body) {
+    using site::JsonView;
+    const auto doc = site::JsonDocument::parse(std::string_view(body.constData(), std::size_t(body.size())));
+    if (!doc)
+        throw std::runtime_error("comment page is not JSON");
     std::vector<DanmuComment> out;
-    const Json &items = site::listOf(jsonAt(body, {"data", "items"}), "items");
-    out.reserve(items.size());
-    for (const Json &e : items) {
-        if (!e.is_object())
+    const JsonView items = doc->root()["data"]["items"];
+    if (items.isMissing())
+        return out;
+    if (!items.isArray())
+        throw site::SiteKindError("items is not a list");
+    const QString source = kSource;
+    const QString tag = u"[mango]"_s;
+    const std::vector<JsonView> elements = items.elements();
+    out.reserve(elements.size());
+    for (const JsonView &element : elements) {
+        if (!element.isObject())
             throw site::SiteKindError("comment is not an object");
-        const QString content = textOr(e, "content");
+        const site::JsonFields e(element);
+        QString content = e["content"].text().value_or(QString());
         if (content.isEmpty())
             continue;
+        const JsonView time = e["time"];
+        if (!time.isMissing() && !time.isNumber())
+            throw site::SiteKindError("time is not a number");
+        const JsonView created = e["create_time"];
+        if (!created.isMissing() && !created.isInteger())
+            throw site::SiteKindError("create_time is not an integer");
         DanmuComment c;
-        c.id = textOr(e, "id");
-        c.content = content;
-        c.time = site::numberOf(site::member(e, "time"), "time").value_or(0.0) / 1000.0;
-        c.mode = parseDanmuType(site::member(e, "type"));
-        c.color = transformV2Color(site::member(e, "v2_color"));
-        c.createTime = site::intOf(site::member(e, "create_time"), "create_time").value_or(0);
-        c.user = u"[mango]"_s + textOr(e, "uid");
-        c.source = kSource;
+        c.id = e["id"].text().value_or(QString());
+        c.content = std::move(content);
+        c.time = time.real().value_or(0.0) / 1000.0;
+        c.mode = parseDanmuType(e["type"]);
+        c.color = transformV2Color(e["v2_color"]);
+        c.createTime = created.integer().value_or(0);
+        c.user = tag + e["uid"].text().value_or(QString());
+        c.source = source;
         out.push_back(std::move(c));
     }
     return out;
 }
 
 QCoro::Task<std::vector<DanmuComment>> MangoSource::fetchSegmentDanmu(QString videoId, int page) {
-    const auto body = decodeBody(co_await http().get(pageUrl(videoId, page)));
-    if (!body)
+    const HttpResult r = co_await http().get(pageUrl(videoId, page));
+    if (!r.isSuccess())
         co_return std::vector<DanmuComment>{};
-    co_return parsePage(*body);
+    co_return parsePage(r.body);
 }
 
 // Built outside the coroutine: GCC 12 mishandles lambdas capturing a

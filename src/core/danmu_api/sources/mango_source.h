@@ -3,6 +3,7 @@
 #include "core/danmu_api/sources/base_source.h"
 #include "core/danmu_api/utils/danmu_http_client.h"
 #include "core/danmu_api/utils/json_util.h"
+#include "core/danmu_api/utils/json_view.h"
 #include "core/danmu_api/utils/segment_batch.h"
 
 #include <optional>
@@ -32,12 +33,13 @@ public:
     // The episodes of an episode-list answer; throws on a number that is not
     // an integer.
     static std::vector<DanmuEpisode> parseEpisodes(const Json &body, const QString &animeId);
-    // One comment page; throws (dropping the whole page) on a time that is not
-    // a number or a creation time that is not an integer.
-    static std::vector<DanmuComment> parsePage(const Json &body);
-    static int parseDanmuType(const Json *value);
-    static QColor transformV2Color(const Json *value);
-    static qint64 rgbToInt(const Json *value);
+    // One comment page; throws (dropping the whole page) on an answer that is
+    // not JSON, a time that is not a number or a creation time that is not an
+    // integer.
+    static std::vector<DanmuComment> parsePage(const QByteArray &body);
+    static int parseDanmuType(const site::JsonView &value);
+    static QColor transformV2Color(const site::JsonView &value);
+    static qint64 rgbToInt(const site::JsonView &value);
 
     static constexpr int kPages = 10;
 

@@ -1,6 +1,7 @@
 #include "core/danmu_api/sources/sohu_source.h"
 
 #include "core/danmu_api/utils/danmu_site_config.h"
+#include "core/danmu_api/utils/json_view.h"
 #include "core/danmu_api/utils/site_codec.h"
 #include "core/danmu_api/utils/site_json.h"
 
@@ -181,25 +182,46 @@ QCoro::Task<std::vector<DanmuEpisode>> SohuSource::getEpisodes(QString animeId) 
 
 // ---- comments ----
 
-std::vector<DanmuComment> SohuSource::parseComments(const Json &body, const QString &videoId, qint64 nowSec) {
+std::vector<DanmuComment> SohuSource::parseComments(const QByteArray &body, const QString &videoId, qint64 nowSec) {
+    using site::JsonView;
+    const auto doc = site::JsonDocument::parse(std::string_view(body.constData(), std::size_t(body.size())));
+    if (!doc)
+        throw std::runtime_error("comment answer is not JSON");
+    const JsonView list = doc->root()["data"]["comments"];
     std::vector<DanmuComment> out;
-    for (const Json &c : site::listOf(jsonAt(body, {"data", "comments"}), "comments")) {
-        if (!c.is_object())
+    if (list.isMissing())
+        return out;
+    if (!list.isArray())
+        throw site::SiteKindError("comments is not a list");
+    const QString source = kSource;
+    const QString tag = u"[Sohu]"_s;
+    for (const JsonView &element : list.elements()) {
+        if (!element.isObject())
             throw site::SiteKindError("comment is not an object");
-        const QString content = textOr(c, "content");
+        const site::JsonFields c(element);
+        QString content = c["content"].text().value_or(QString());
         if (content.isEmpty())
             continue;
         DanmuComment d;
-        d.content = content;
-        d.time = site::numberOf(site::member(c, "showTime"), "showTime").value_or(0.0);
-        const qint64 position = site::intOf(site::member(c, "position"), "position").value_or(1);
-        d.id = jsonText(c, "id").value_or(videoId + u"_"_s + site::realText(d.time));
-        const Json *color = site::member(c, "color");
-        d.color = color && color->is_number_integer() ? site::colorFromRgb(*site::intOf(color)) : QColor(255, 255, 255);
-        d.createTime = site::intOf(site::member(c, "createTime"), "createTime").value_or(nowSec);
-        d.user = u"[Sohu]"_s + jsonText(c, "userId").value_or(u"anonymous"_s);
-        d.mode = position == 4 ? 5 : position == 5 ? 4 : 1;
-        d.source = kSource;
+        d.content = std::move(content);
+        const JsonView showTime = c["showTime"];
+        if (!showTime.isMissing() && !showTime.isNumber())
+            throw site::SiteKindError("showTime is not a number");
+        d.time = showTime.real().value_or(0.0);
+        const JsonView position = c["position"];
+        if (!position.isMissing() && !position.isInteger())
+            throw site::SiteKindError("position is not an integer");
+        const qint64 pos = position.integer().value_or(1);
+        d.id = c["id"].text().value_or(videoId + u"_"_s + site::realText(d.time));
+        const JsonView color = c["color"];
+        d.color = color.isInteger() ? site::colorFromRgb(*color.integer()) : QColor(255, 255, 255);
+        const JsonView created = c["createTime"];
+        if (!created.isMissing() && !created.isInteger())
+            throw site::SiteKindError("createTime is not an integer");
+        d.createTime = created.integer().value_or(nowSec);
+        d.user = tag + c["userId"].text().value_or(u"anonymous"_s);
+        d.mode = pos == 4 ? 5 : pos == 5 ? 4 : 1;
+        d.source = source;
         out.push_back(std::move(d));
     }
     return out;
@@ -213,10 +235,7 @@ QCoro::Task<std::vector<DanmuComment>> SohuSource::getDanmu(QString episodeId, P
         const HttpResult r = co_await http().get(commentUrl(episodeId, m_clock->nowMs()));
         if (!r.isSuccess())
             throw std::runtime_error(r.hasStatus() ? "HTTP status " + std::to_string(r.status) : r.errorText.toStdString());
-        const Json body = parseJsonLenient(r.body);
-        if (body.is_discarded())
-            throw std::runtime_error("comment answer is not JSON");
-        std::vector<DanmuComment> got = parseComments(body, episodeId, m_clock->nowMs() / 1000);
+        std::vector<DanmuComment> got = parseComments(r.body, episodeId, m_clock->nowMs() / 1000);
         std::set<QString> seen;
         for (auto &c : got) {
             if (seen.insert(c.id).second)

@@ -36,9 +36,9 @@ public:
     // The playlist answer (JSON or JSONP text) as episodes of `albumId`.
     static std::vector<DanmuEpisode> parseEpisodes(const QByteArray &body, const QString &albumId);
     // The comment answer as comments of `videoId`, in the site's order;
-    // `nowSec` stands in for a missing creation time. Throws on a member of
-    // the wrong kind.
-    static std::vector<DanmuComment> parseComments(const Json &body, const QString &videoId, qint64 nowSec);
+    // `nowSec` stands in for a missing creation time. Throws when the answer
+    // is not JSON or a member has the wrong kind.
+    static std::vector<DanmuComment> parseComments(const QByteArray &body, const QString &videoId, qint64 nowSec);
 
     static DanmuHttpClient &http();
 

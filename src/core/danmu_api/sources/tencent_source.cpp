@@ -385,65 +385,72 @@ QCoro::Task<std::vector<DanmuEpisode>> TencentSource::getEpisodes(QString animeI
 
 // ---- comments ----
 
-int TencentSource::parseDanmuMode(const Json *style) {
-    if (!style || !style->is_object())
+int TencentSource::parseDanmuMode(const site::JsonView &style) {
+    if (!style.isObject())
         return 1;
-    const auto position = jsonText(*style, "position");
+    const auto position = style["position"].text();
     return position ? site::modeFromPositionText(*position) : 1;
 }
 
-QColor TencentSource::parseColor(const Json *value) {
-    const auto text = jsonText(value);
+QColor TencentSource::parseColor(const site::JsonView &value) {
+    const auto text = value.text();
     return text ? site::colorFromText(*text) : QColor(255, 255, 255);
 }
 
 std::vector<DanmuComment> TencentSource::parseSegment(const QByteArray &bytes) {
+    using site::JsonView;
     std::vector<DanmuComment> out;
-    const Json body = parseJsonLenient(bytes);
-    const Json *list = site::member(body, "barrage_list");
-    if (!list || !list->is_array())
+    const auto doc = site::JsonDocument::parse(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    if (!doc)
         return out;
-    out.reserve(list->size());
-    for (const Json &e : *list) {
-        if (!e.is_object())
+    const JsonView list = doc->root()["barrage_list"];
+    if (!list.isArray())
+        return out;
+    const QString source = kSource;
+    const QString tag = u"[tencent]"_s;
+    const std::vector<JsonView> elements = list.elements();
+    out.reserve(elements.size());
+    for (const JsonView &element : elements) {
+        if (!element.isObject())
             continue;
-        const QString content = textOr(e, "content");
+        const site::JsonFields e(element);
+        QString content = e["content"].text().value_or(QString());
         if (content.isEmpty())
             continue;
-        const Json *style = site::member(e, "content_style");
-        if (style && !style->is_object())
-            style = nullptr;
-        const Json *offset = site::member(e, "time_offset");
-        if (!offset)
-            offset = site::member(e, "timeOffset");
+        JsonView style = e["content_style"];
+        if (!style.isObject())
+            style = JsonView();
+        JsonView offset = e["time_offset"];
+        if (offset.isMissing())
+            offset = e["timeOffset"];
         double ms = 0;
-        if (offset && offset->is_number())
-            ms = offset->get<double>();
-        else if (offset) {
+        if (offset.isNumber()) {
+            ms = *offset.real();
+        } else if (const auto t = offset.text()) {
             bool ok = false;
-            ms = jsonText(offset).value_or(QString()).trimmed().toDouble(&ok);
+            ms = t->trimmed().toDouble(&ok);
             if (!ok || !std::isfinite(ms))
                 ms = 0;
         }
-        const Json *created = site::member(e, "create_time");
-        if (!created)
-            created = site::member(e, "createTime");
+        JsonView created = e["create_time"];
+        if (created.isMissing())
+            created = e["createTime"];
         qint64 createTime = 0;
-        if (created && created->is_number_integer())
-            createTime = *site::intOf(created);
-        else if (created && created->is_number_float())
-            createTime = qint64(std::clamp(created->get<double>(), -9e18, 9e18));
-        else if (created)
-            createTime = site::parseInt(jsonText(created).value_or(QString())).value_or(0);
+        if (created.isInteger())
+            createTime = *created.integer();
+        else if (created.isNumber())
+            createTime = qint64(std::clamp(*created.real(), -9e18, 9e18));
+        else if (const auto t = created.text())
+            createTime = site::parseInt(*t).value_or(0);
         DanmuComment c;
-        c.id = textOr(e, "id");
-        c.content = content;
+        c.id = e["id"].text().value_or(QString());
+        c.content = std::move(content);
         c.time = ms / 1000.0;
         c.mode = parseDanmuMode(style);
-        c.color = style ? parseColor(site::member(*style, "color")) : QColor(255, 255, 255);
+        c.color = style.isObject() ? parseColor(style["color"]) : QColor(255, 255, 255);
         c.createTime = createTime;
-        c.user = u"[tencent]"_s + textOr(e, "nick");
-        c.source = kSource;
+        c.user = tag + e["nick"].text().value_or(QString());
+        c.source = source;
         out.push_back(std::move(c));
     }
     return out;

@@ -3,6 +3,7 @@
 #include "core/danmu_api/sources/base_source.h"
 #include "core/danmu_api/utils/danmu_http_client.h"
 #include "core/danmu_api/utils/json_util.h"
+#include "core/danmu_api/utils/json_view.h"
 #include "core/danmu_api/utils/segment_batch.h"
 
 #include <optional>
@@ -41,8 +42,8 @@ public:
     // The comments of one segment answer, in order; elements that cannot be
     // read are skipped.
     static std::vector<DanmuComment> parseSegment(const QByteArray &body);
-    static int parseDanmuMode(const Json *style);
-    static QColor parseColor(const Json *value);
+    static int parseDanmuMode(const site::JsonView &style);
+    static QColor parseColor(const site::JsonView &value);
     // Segment addresses of a segment index, in its order; names that are not
     // one plain path segment are passed over.
     static std::vector<QUrl> segmentUrls(const Json &index, const QString &videoId);

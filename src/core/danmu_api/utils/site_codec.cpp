@@ -146,6 +146,36 @@ QList<QStringView> extractXmlTags(QStringView xml, QStringView tag) {
     return out;
 }
 
+void collectXmlTags(std::string_view xml, const std::vector<std::string_view> &tags,
+                    std::vector<std::vector<std::string_view>> &out) {
+    out.assign(tags.size(), {});
+    std::size_t pos = 0;
+    while ((pos = xml.find('<', pos)) != std::string_view::npos) {
+        const std::size_t nameStart = pos + 1;
+        const std::size_t close = xml.find('>', nameStart);
+        if (close == std::string_view::npos)
+            break;
+        const std::string_view name = xml.substr(nameStart, close - nameStart);
+        std::size_t k = 0;
+        while (k < tags.size() && tags[k] != name)
+            ++k;
+        if (k == tags.size()) {
+            pos = nameStart;
+            continue;
+        }
+        const std::size_t inner = close + 1;
+        const std::size_t lt = xml.find('<', inner);
+        if (lt == std::string_view::npos)
+            break;
+        // "</" + name + ">" must follow the text, else it is not a match.
+        if (xml.size() - lt >= name.size() + 3 && xml[lt + 1] == '/' && xml.substr(lt + 2, name.size()) == name
+            && xml[lt + 2 + name.size()] == '>') {
+            out[k].push_back(xml.substr(inner, lt - inner));
+        }
+        pos = lt;
+    }
+}
+
 QString decodeXmlEntities(QStringView text) {
     if (!text.contains(QLatin1Char('&')))
         return text.toString();

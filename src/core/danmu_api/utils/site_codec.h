@@ -9,6 +9,8 @@
 #include <QUrl>
 
 #include <optional>
+#include <string_view>
+#include <vector>
 
 // Decoding and encoding that several video sites share: JSONP and
 // script-embedded JSON, zlib payloads, the flat XML some sites serve comments
@@ -51,6 +53,12 @@ std::optional<QString> decodeUtf8Strict(const QByteArray &bytes);
 // Tag names are exact and case-sensitive. Nothing is expanded, so entity
 // declarations cannot make the result grow.
 QList<QStringView> extractXmlTags(QStringView xml, QStringView tag);
+
+// The same scan over UTF-8 bytes for several tags in one pass: `out[k]`
+// receives the inner texts of `tags[k]`, in document order. Views point into
+// `xml`.
+void collectXmlTags(std::string_view xml, const std::vector<std::string_view> &tags,
+                    std::vector<std::vector<std::string_view>> &out);
 
 // Decodes &amp; &lt; &gt; &quot; and &#39; once each: the "&" that "&amp;"
 // gives never begins another reference. Other references stay as written.

@@ -81,14 +81,17 @@ TEST_F(MangoTest, TypesAndColours) {
         {Json::object(), Qt::white},
         {"#ff0000", Qt::white},
     };
-    for (const auto &c : colours)
-        EXPECT_EQ(MangoSource::transformV2Color(&c.value), c.colour) << c.value.dump();
-    EXPECT_EQ(MangoSource::transformV2Color(nullptr), QColor(Qt::white));
+    for (const auto &c : colours) {
+        const std::string text = c.value.dump();
+        EXPECT_EQ(MangoSource::transformV2Color(site::JsonDocument::parse(text)->root()), c.colour) << text;
+    }
+    EXPECT_EQ(MangoSource::transformV2Color(site::JsonView()), QColor(Qt::white));
 
-    const Json top = "Top", scroll = "scroll", number = 1;
-    EXPECT_EQ(MangoSource::parseDanmuType(&top), 5);
-    EXPECT_EQ(MangoSource::parseDanmuType(&scroll), 1);
-    EXPECT_EQ(MangoSource::parseDanmuType(&number), 1);
+    const std::string top = "\"Top\"", scroll = "\"scroll\"", number = "1";
+    EXPECT_EQ(MangoSource::parseDanmuType(site::JsonDocument::parse(top)->root()), 5);
+    EXPECT_EQ(MangoSource::parseDanmuType(site::JsonDocument::parse(scroll)->root()), 1);
+    EXPECT_EQ(MangoSource::parseDanmuType(site::JsonDocument::parse(number)->root()), 1);
+    EXPECT_EQ(MangoSource::parseDanmuType(site::JsonView()), 1);
 }
 
 TEST_F(MangoTest, TenPagesJoinedInOrderAfterTheInformation) {

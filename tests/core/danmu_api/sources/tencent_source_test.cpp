@@ -198,6 +198,9 @@ TEST(TencentColour, ValuesAndTexts) {
     const Json values = Json::array({"#ffffff", "#ff0000", "255", "0xFF00", 65280, "#", "red", nullptr});
     const QColor expected[] = {Qt::white, QColor(255, 0, 0), QColor(0, 0, 255), QColor(0, 255, 0),
                                QColor(0, 255, 0), Qt::white, Qt::white, Qt::white};
-    for (std::size_t i = 0; i < values.size(); ++i)
-        EXPECT_EQ(TencentSource::parseColor(values[i].is_null() ? nullptr : &values[i]), expected[i]) << values[i].dump();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string text = values[i].dump();
+        EXPECT_EQ(TencentSource::parseColor(site::JsonDocument::parse(text)->root()), expected[i]) << text;
+    }
+    EXPECT_EQ(TencentSource::parseColor(site::JsonView()), QColor(Qt::white));
 }

@@ -1,3 +1,4 @@
+#include "core/danmu_api/utils/json_view.h"
 #include "core/danmu_api/utils/site_codec.h"
 
 #include <gtest/gtest.h>
@@ -146,4 +147,41 @@ TEST(SiteCodec, RandomDigits) {
     const QString d = randomDigits(16);
     EXPECT_EQ(d.size(), 16);
     EXPECT_TRUE(isDigits(d));
+}
+
+TEST(SiteJsonView, ReadsCheckedTextInPlace) {
+    const std::string text =
+        R"( {"a":{"b":[1,-2.5e1,"x\"y\u00e9\ud83d\ude00",true,null,{}]},"a2":"\ud800","n":18446744073709551616,"a":7} )";
+    const auto doc = site::JsonDocument::parse(text);
+    ASSERT_TRUE(doc);
+    const auto root = doc->root();
+    EXPECT_EQ(root["a"].integer(), 7); // the last of a name wins
+    EXPECT_TRUE(root["missing"]["deeper"].isAbsent());
+    EXPECT_EQ(root["a2"].text(), QString(QChar(QChar::ReplacementCharacter)));
+    EXPECT_EQ(root["n"].integer(), std::numeric_limits<qint64>::max());
+
+    const std::string inner = R"({"b":[1,-2.5e1,"x\"y\u00e9\ud83d\ude00",true,null,{}]})";
+    const auto innerDoc = site::JsonDocument::parse(inner);
+    const auto list = innerDoc->root()["b"].elements();
+    ASSERT_EQ(list.size(), 6u);
+    EXPECT_EQ(list[0].integer(), 1);
+    EXPECT_FALSE(list[1].integer());
+    EXPECT_EQ(list[1].real(), -25.0);
+    EXPECT_EQ(list[1].text(), "-25.0");
+    EXPECT_EQ(list[2].text(), QString::fromUtf8("x\"yé😀"));
+    EXPECT_EQ(list[3].text(), "true");
+    EXPECT_TRUE(list[4].isMissing());
+    EXPECT_FALSE(list[4].text());
+    EXPECT_TRUE(list[5].isObject());
+
+    for (const char *bad : {"", "{", "{\"a\":}", "[1,]", "{\"a\" 1}", "01", "1.", "\"\x01\"", "\"\\x\"", "[1] x",
+                            "{\"a\":tru}", "\"\xC0\xAF\"", "nan"})
+        EXPECT_FALSE(site::JsonDocument::parse(bad)) << bad;
+    // Nesting is bounded, without recursion.
+    const std::string deep(100000, '[');
+    const std::string deepText = deep + std::string(100000, ']');
+    EXPECT_FALSE(site::JsonDocument::parse(deepText));
+    const std::string ok(200, '[');
+    const std::string okText = ok + std::string(200, ']');
+    EXPECT_TRUE(site::JsonDocument::parse(okText));
 }
