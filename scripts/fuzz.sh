@@ -22,6 +22,7 @@ declare -A sources=(
   [iqiyi_segment]="src/core/danmu_api/sources/iqiyi_segment.cpp src/core/danmu_api/utils/site_codec.cpp
     src/core/danmu_api/utils/utf8.cpp"
   [jsonp]="src/core/danmu_api/utils/site_codec.cpp src/core/danmu_api/utils/json_util.cpp
+    src/core/danmu_api/utils/json_view.cpp
     src/core/danmu_api/utils/utf8.cpp"
 )
 targets=("$@")
