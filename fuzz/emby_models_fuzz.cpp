@@ -82,9 +82,13 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    const Json v = Json::parse(data, data + size, nullptr, /*allow_exceptions=*/false);
-    if (v.is_discarded())
+    // Bodies reach the readers only through the guarded parse, as in the client.
+    Json v;
+    try {
+        v = json::parseGuarded(reinterpret_cast<const char *>(data), reinterpret_cast<const char *>(data) + size);
+    } catch (const JsonParseError &) {
         return 0;
+    }
     readAll(v);
     if (v.is_array())
         for (const Json &e : v)

@@ -3,6 +3,8 @@
 # sanitizers) and runs each for $NOXA_FUZZ_SECONDS (default 60) seconds.
 # Usage: scripts/fuzz.sh [target...]
 #   targets: bilibili_segment danmaku_json emby_models iqiyi_segment jsonp
+# Everything it makes (binaries, grown corpora, crash and leak artifacts) stays
+# in its build folder ($NOXA_FUZZ_DIR, default build-fuzz/), never in the tree.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${NOXA_FUZZ_DIR:-$root/build-fuzz}
@@ -22,7 +24,7 @@ declare -A sources=(
   [iqiyi_segment]="src/core/danmu_api/sources/iqiyi_segment.cpp src/core/danmu_api/utils/site_codec.cpp
     src/core/danmu_api/utils/utf8.cpp"
   [jsonp]="src/core/danmu_api/utils/site_codec.cpp src/core/danmu_api/utils/json_util.cpp
-    src/core/danmu_api/utils/json_view.cpp
+    src/core/danmu_api/utils/json_view.cpp src/core/api/models/json_read.cpp
     src/core/danmu_api/utils/utf8.cpp"
 )
 targets=("$@")
@@ -38,6 +40,9 @@ for t in "${targets[@]}"; do
   [ "$t" = bilibili_segment ] && seeds="$root/fuzz/corpus/segment"
   [ "$t" = emby_models ] && seeds="$root/fuzz/corpus/emby_models"
   [ "$t" = jsonp ] && seeds="$root/fuzz/corpus/jsonp"
-  echo "== $t: ${seconds}s"
-  "$out/${t}_fuzz" -max_total_time="$seconds" -max_len=65536 -timeout=5 "$corpus" "$seeds"
+  artifacts="$out/artifacts-$t"
+  mkdir -p "$artifacts"
+  echo "== $t: ${seconds}s (artifacts in $artifacts)"
+  (cd "$out" && "$out/${t}_fuzz" -max_total_time="$seconds" -max_len=65536 -timeout=5 \
+     -artifact_prefix="$artifacts/" "$corpus" "$seeds")
 done

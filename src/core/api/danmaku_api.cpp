@@ -1,5 +1,6 @@
 #include "core/api/danmaku_api.h"
 
+#include "core/api/models/json_read.h"
 #include "core/danmu_api/utils/danmu_http_client.h"
 #include "core/danmu_api/utils/danmu_site_config.h"
 #include "core/logging/app_logger.h"
@@ -16,13 +17,14 @@ using Json = nlohmann::ordered_json;
 
 const QString kSource = QStringLiteral("dandan");
 
-// Built-in addresses; both are settings ("danmu_site_dandan_relay",
-// "danmu_site_dandan_api_root").
-const QString kDefaultRelay = QStringLiteral("https://danmu-relay.noxa.app");
+// The API root is a setting ("danmu_site_dandan_api_root") with this default.
+// A relay ("danmu_site_dandan_relay") has no default: a desktop program needs
+// no cross-origin relay, and a built-in relay host would see every title
+// users search for.
 const QString kDefaultApiRoot = QStringLiteral("https://api.dandanplay.net/api/v2");
 
 Json parseObject(const QByteArray &body) {
-    Json json = Json::parse(body.constData(), body.constData() + body.size());
+    Json json = json::parseGuarded(body.constData(), body.constData() + body.size());
     if (!json.is_object())
         throw DanmakuFormatError("answer is not an object");
     return json;
@@ -57,9 +59,12 @@ DanmuHttpClient &DanmakuApi::http() {
 }
 
 QString DanmakuApi::defaultBaseUrl() {
-    QString relay = DanmuSiteConfig::text(kSource, QStringLiteral("relay"), kDefaultRelay);
+    QString root = DanmuSiteConfig::text(kSource, QStringLiteral("api_root"), kDefaultApiRoot);
+    root.remove(QRegularExpression(QStringLiteral("/+$")));
+    QString relay = DanmuSiteConfig::text(kSource, QStringLiteral("relay"), QString());
     relay.remove(QRegularExpression(QStringLiteral("/+$")));
-    const QString root = DanmuSiteConfig::text(kSource, QStringLiteral("api_root"), kDefaultApiRoot);
+    if (relay.isEmpty())
+        return root;
     return relay + QStringLiteral("/cors/") + root;
 }
 

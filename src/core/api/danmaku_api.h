@@ -20,7 +20,8 @@ public:
     DanmakuApi() = delete;
 
     // The custom address from the settings (http or https only, trailing "/"
-    // removed), else the relay address + "/cors/" + the API root.
+    // removed), else the API root; a relay set in the settings is put in front
+    // of the root as relay + "/cors/" + root.
     static QString baseUrl();
     static QString defaultBaseUrl();
 

@@ -22,6 +22,7 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class QSettings;
 
 namespace noxa {
 
@@ -59,6 +60,15 @@ struct EmbyApiOptions {
     std::chrono::milliseconds receiveTimeout{30000};
     RetryOptions retry;
     int maxRedirects = 5; // automatic GET/HEAD redirects, and re-sent non-GET ones
+    // Limits against a hostile or broken server: an answer longer than this is
+    // refused, and an exchange that is still running after `deadline` (even
+    // one that trickles a byte now and then) ends. Settings "http_max_response_mb"
+    // and "http_deadline_s" (fromSettings) change them.
+    qint64 maxResponseBytes = 64LL * 1024 * 1024;
+    std::chrono::milliseconds deadline{std::chrono::minutes(3)};
+
+    // The limits above as the settings hold them; missing or invalid values keep the defaults.
+    void readLimits(const QSettings &settings);
 };
 
 // The client of the Emby server's REST interface. Every operation is a
@@ -68,7 +78,8 @@ class EmbyApi : public QObject {
     Q_OBJECT
 public:
     static constexpr const char *kClientName = "Noxa";
-    static constexpr const char *kClientVersion = "1.0.0";
+    // The program's one version, from the build.
+    static constexpr const char *kClientVersion = NOXA_VERSION;
 
     EmbyApi(QString deviceId, QString deviceName, const QString &serverUrl, EmbyApiOptions options = {},
             QObject *parent = nullptr);

@@ -1,14 +1,17 @@
 #include "core/api/emby_api.h"
 
+#include "core/api/reply_await.h"
 #include "core/logging/app_logger.h"
 
-#include <QCoroNetworkReply>
 #include <QCoroTimer>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QSettings>
+#include <QSslError>
+#include <QUrlQuery>
 #include <QTimer>
 #include <QUrl>
 #include <QUuid>
@@ -33,6 +36,26 @@ int effectivePort(const QUrl &url) {
 bool sameOrigin(const QUrl &a, const QUrl &b) {
     return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
            a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && effectivePort(a) == effectivePort(b);
+}
+
+// Drops every "api_key" query value of an address.
+QString withoutApiKey(const QString &address) {
+    QUrl url(address);
+    if (!url.hasQuery())
+        return address;
+    QUrlQuery query(url);
+    bool changed = false;
+    const auto items = query.queryItems(QUrl::FullyEncoded);
+    for (const auto &item : items) {
+        if (item.first.compare(QLatin1String("api_key"), Qt::CaseInsensitive) == 0) {
+            query.removeAllQueryItems(item.first);
+            changed = true;
+        }
+    }
+    if (!changed)
+        return address;
+    url.setQuery(query);
+    return url.toString(QUrl::FullyEncoded);
 }
 
 HttpFailureKind kindOf(QNetworkReply::NetworkError error) {
@@ -82,6 +105,16 @@ EmbyApi::EmbyApi(QString deviceIdIn, QString deviceNameIn, const QString &server
 }
 
 EmbyApi::~EmbyApi() = default;
+
+void EmbyApiOptions::readLimits(const QSettings &settings) {
+    bool ok = false;
+    const qint64 mb = settings.value(QStringLiteral("http_max_response_mb")).toLongLong(&ok);
+    if (ok && mb > 0)
+        maxResponseBytes = mb * 1024 * 1024;
+    const qint64 seconds = settings.value(QStringLiteral("http_deadline_s")).toLongLong(&ok);
+    if (ok && seconds > 0)
+        deadline = std::chrono::seconds(seconds);
+}
 
 void EmbyApi::updateServerUrl(const QString &address) {
     baseUrl = normalizeServerUrl(address, /*allowEmpty=*/false);
@@ -160,8 +193,9 @@ QCoro::Task<HttpResponse> EmbyApi::send(HttpRequest request) {
         }
         // Error hook: every failure is logged before the retry policy sees it.
         const auto status = failure->status();
-        log().error((status ? QString::number(*status) : QStringLiteral("null")) + QLatin1Char(' ') +
-                        buildUrl(failure->request()),
+        log().error(QString::fromLatin1(failure->request().method) + QLatin1Char(' ') +
+                        (status ? QString::number(*status) : QStringLiteral("(no answer)")) + QLatin1Char(' ') +
+                        maskApiKey(buildUrl(failure->request())),
                     failure->underlying().isEmpty() ? failure->description() : failure->underlying());
         const int n = request.retryCount;
         if (!m_retry.shouldRetry(*failure, n))
@@ -189,9 +223,9 @@ QCoro::Task<HttpResponse> EmbyApi::send(HttpRequest request) {
 
 QCoro::Task<HttpResponse> EmbyApi::attempt(const HttpRequest &request) {
     const QString url = buildUrl(request);
-    log().debug(QString::fromLatin1(request.method) + QLatin1Char(' ') + url);
+    log().debug(QString::fromLatin1(request.method) + QLatin1Char(' ') + maskApiKey(url));
     HttpResponse response = co_await transport(request, url);
-    log().debug(QString::number(response.status) + QLatin1Char(' ') + url);
+    log().debug(QString::number(response.status) + QLatin1Char(' ') + maskApiKey(url));
 
     const bool safeMethod = request.method == "GET" || request.method == "HEAD";
     const QByteArray location = response.header("location");
@@ -212,6 +246,13 @@ QCoro::Task<HttpResponse> EmbyApi::attempt(const HttpRequest &request) {
         next.absoluteUrl = target.toString(QUrl::FullyEncoded);
         next.query.clear();
         next.redirectHops = request.redirectHops + 1;
+        // Like browsers and curl, the sign-in stays with its server: another
+        // origin gets the redirected read, but neither the token header nor an
+        // "api_key" value the location may carry.
+        if (!sameOrigin(from, target))
+            next.withoutCredentials = true;
+        if (next.withoutCredentials)
+            next.absoluteUrl = withoutApiKey(next.absoluteUrl);
         co_return co_await attempt(next);
     }
     if ((response.status == 301 || response.status == 302) && !safeMethod) {
@@ -246,16 +287,21 @@ QCoro::Task<HttpResponse> EmbyApi::transport(const HttpRequest &request, const Q
     if (request.cancelToken.isCancelled())
         throw HttpFailure(HttpFailureKind::Cancelled, request, QStringLiteral("请求已取消"));
 
-    QNetworkRequest req{QUrl(url, QUrl::TolerantMode)};
-    for (const auto &[name, value] : request.headers)
+    QNetworkRequest req{QUrl(request.withoutCredentials ? withoutApiKey(url) : url, QUrl::TolerantMode)};
+    for (const auto &[name, value] : request.headers) {
+        if (request.withoutCredentials && (name.compare("X-Emby-Token", Qt::CaseInsensitive) == 0 ||
+                                           name.compare("X-Emby-Authorization", Qt::CaseInsensitive) == 0 ||
+                                           name.compare("Authorization", Qt::CaseInsensitive) == 0))
+            continue;
         req.setRawHeader(name, value);
+    }
     // Identity headers, read afresh for every attempt so a retry carries the current token.
     req.setRawHeader("Accept", "application/json");
     req.setRawHeader("X-Emby-Client", kClientName);
     req.setRawHeader("X-Emby-Device-Name", deviceName.toUtf8());
     req.setRawHeader("X-Emby-Device-Id", deviceId.toUtf8());
     req.setRawHeader("X-Emby-Client-Version", kClientVersion);
-    if (accessToken)
+    if (accessToken && !request.withoutCredentials)
         req.setRawHeader("X-Emby-Token", accessToken->toUtf8());
 
     QByteArray body;
@@ -282,7 +328,7 @@ QCoro::Task<HttpResponse> EmbyApi::transport(const HttpRequest &request, const Q
                                                   : m_nam->sendCustomRequest(req, request.method);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(raw, [](QNetworkReply *r) { r->deleteLater(); });
 
-    enum class Abort { None, Cancelled, ConnectTimeout, ReceiveTimeout };
+    enum class Abort { None, Cancelled, ConnectTimeout, ReceiveTimeout, Deadline, TooLarge };
     auto abortReason = std::make_shared<Abort>(Abort::None);
 
     QTimer connectTimer;
@@ -309,15 +355,42 @@ QCoro::Task<HttpResponse> EmbyApi::transport(const HttpRequest &request, const Q
             connectTimer.stop();
     });
     connectTimer.start(m_options.connectTimeout);
+    // The idle time-outs above restart with every byte; this one does not.
+    QTimer deadlineTimer;
+    deadlineTimer.setSingleShot(true);
+    QObject::connect(&deadlineTimer, &QTimer::timeout, raw, [raw, abortReason] {
+        *abortReason = Abort::Deadline;
+        raw->abort();
+    });
+    deadlineTimer.start(m_options.deadline);
+    // Refused as soon as it announces, or delivers, more than the limit.
+    const qint64 maxBytes = m_options.maxResponseBytes;
+    const auto checkSize = [raw, abortReason, maxBytes] {
+        if (*abortReason != Abort::None)
+            return;
+        bool ok = false;
+        const qint64 declared = raw->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+        if ((ok && declared > maxBytes) || raw->bytesAvailable() > maxBytes) {
+            *abortReason = Abort::TooLarge;
+            raw->abort();
+        }
+    };
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, checkSize);
+    QObject::connect(raw, &QNetworkReply::readyRead, raw, checkSize);
+    // A certificate complaint comes through sslErrors before the handshake
+    // fails; a peer that does not speak TLS fails it without one.
+    auto certificateError = std::make_shared<bool>(false);
+    QObject::connect(raw, &QNetworkReply::sslErrors, raw,
+                     [certificateError](const QList<QSslError> &) { *certificateError = true; });
     const auto cancelConnection = request.cancelToken.onCancel(raw, [raw, abortReason] {
         *abortReason = Abort::Cancelled;
         raw->abort();
     });
 
-    if (!raw->isFinished())
-        co_await raw;
+    co_await ReplyFinished(raw, this);
     connectTimer.stop();
     receiveTimer.stop();
+    deadlineTimer.stop();
     QObject::disconnect(cancelConnection);
 
     const auto error = raw->error();
@@ -330,6 +403,12 @@ QCoro::Task<HttpResponse> EmbyApi::transport(const HttpRequest &request, const Q
     case Abort::ReceiveTimeout:
         throw HttpFailure(HttpFailureKind::ReceiveTimeout, request,
                           QStringLiteral("超过 %1 ms 未收到数据").arg(m_options.receiveTimeout.count()));
+    case Abort::Deadline:
+        throw HttpFailure(HttpFailureKind::Unclassified, request,
+                          QStringLiteral("请求超过 %1 ms 仍未完成").arg(m_options.deadline.count()));
+    case Abort::TooLarge:
+        throw HttpFailure(HttpFailureKind::Unclassified, request,
+                          QStringLiteral("服务器的响应超过 %1 字节上限").arg(m_options.maxResponseBytes));
     case Abort::None:
         break;
     }
@@ -340,9 +419,11 @@ QCoro::Task<HttpResponse> EmbyApi::transport(const HttpRequest &request, const Q
             error == QNetworkReply::NoError ? HttpFailureKind::BadResponse : kindOf(error);
         const bool socketLike = kind == HttpFailureKind::ConnectionError || kind == HttpFailureKind::BadCertificate;
         const char *name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(int(error));
-        throw HttpFailure(kind, request, raw->errorString(), std::nullopt,
-                          QString::fromLatin1(name ? name : "NetworkError") + QStringLiteral(": ") + raw->errorString(),
-                          socketLike);
+        HttpFailure failure(kind, request, raw->errorString(), std::nullopt,
+                            QString::fromLatin1(name ? name : "NetworkError") + QStringLiteral(": ") + raw->errorString(),
+                            socketLike);
+        failure.setHandshakeWithoutTls(error == QNetworkReply::SslHandshakeFailedError && !*certificateError);
+        throw failure;
     }
 
     HttpResponse response;
@@ -367,7 +448,7 @@ QCoro::Task<HttpResponse> EmbyApi::transport(const HttpRequest &request, const Q
             response.json = nullptr;
         } else {
             try {
-                response.json = Json::parse(response.raw.constBegin(), response.raw.constEnd());
+                response.json = json::parseGuarded(response.raw.constBegin(), response.raw.constEnd());
             } catch (const std::exception &e) {
                 throw HttpFailure(HttpFailureKind::Unclassified, request,
                                   QStringLiteral("无法解析服务器返回的 JSON: ") + QString::fromUtf8(e.what()),

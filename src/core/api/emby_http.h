@@ -32,6 +32,9 @@ struct HttpRequest {
     CancelToken cancelToken;
     int retryCount = 0;
     int redirectHops = 0;
+    // Set once a redirect left the server's origin: from then on the request
+    // carries no "X-Emby-Token" header and no "api_key" query value.
+    bool withoutCredentials = false;
 };
 
 // An answer of the server (any status below 500). The body is decoded to
@@ -78,6 +81,10 @@ public:
     const QString &description() const { return m_description; }
     const QString &underlying() const { return m_underlying; }
     bool isSocketOrTlsError() const { return m_socketOrTls; }
+    // The TLS handshake failed without any certificate complaint: the peer did
+    // not answer the hello with TLS (typically a port that speaks plain http).
+    bool isHandshakeWithoutTls() const { return m_handshakeWithoutTls; }
+    void setHandshakeWithoutTls(bool value) { m_handshakeWithoutTls = value; }
     std::optional<int> status() const {
         return m_response ? std::optional<int>(m_response->status) : std::nullopt;
     }
@@ -92,6 +99,7 @@ private:
     std::optional<HttpResponse> m_response;
     QString m_underlying;
     bool m_socketOrTls;
+    bool m_handshakeWithoutTls = false;
     std::string m_what;
 };
 

@@ -23,6 +23,8 @@
 
 #include <QJSEngine>
 #include <QQmlEngine>
+#include <QSettings>
+#include <QSysInfo>
 
 namespace noxa {
 namespace {
@@ -51,11 +53,18 @@ QString AppScope::getOrCreateDeviceId(QSettings &settings) {
     return id;
 }
 
+QString AppScope::defaultDeviceName() {
+    const QString host = QSysInfo::machineHostName().trimmed();
+    return host.isEmpty() || host == QLatin1String("localhost") ? QStringLiteral("Linux Device") : host;
+}
+
 QString AppScope::getOrCreateDeviceName(QSettings &settings) {
     const QString stored = settings.value(QStringLiteral("device_name")).toString();
-    if (!stored.isEmpty())
+    // "macOS Device" is what earlier builds stored on every machine; it names
+    // no real device here, so it is replaced like an empty setting.
+    if (!stored.isEmpty() && stored != QLatin1String("macOS Device"))
         return stored;
-    const QString name = QStringLiteral("macOS Device");
+    const QString name = defaultDeviceName();
     settings.setValue(QStringLiteral("device_name"), name);
     return name;
 }
@@ -67,6 +76,7 @@ AppScope::AppScope(std::shared_ptr<QSettings> settings, std::shared_ptr<AppDatab
       m_credentials(credentials ? std::move(credentials) : std::make_shared<KeychainCredentialStore>()) {
     EmbyApiOptions apiOptions;
     apiOptions.clock = m_clock;
+    apiOptions.readLimits(*m_settings);
     m_embyApi = new EmbyApi(getOrCreateDeviceId(*m_settings), getOrCreateDeviceName(*m_settings), QString(),
                             apiOptions, this);
     if (m_database)

@@ -94,6 +94,8 @@ public:
     // The device identity the client sends: stored values, made once when missing.
     static QString getOrCreateDeviceId(QSettings &settings);
     static QString getOrCreateDeviceName(QSettings &settings);
+    // The machine's host name, or "Linux Device" when it has none.
+    static QString defaultDeviceName();
     LocaleNotifier *locale() const { return m_locale; }
     LayoutModeNotifier *layoutMode() const { return m_layoutMode; }
 

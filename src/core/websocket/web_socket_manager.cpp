@@ -1,6 +1,9 @@
 #include "core/websocket/web_socket_manager.h"
 
+#include "core/api/models/json_read.h"
 #include "core/logging/app_logger.h"
+
+#include "core/api/reply_await.h"
 
 #include <QCoroSignal>
 #include <QRandomGenerator>
@@ -34,20 +37,23 @@ public:
         m_timer.start(timeout);
     }
     bool timedOut() const { return m_timedOut; }
+    const QString &error() const { return m_error; }
 
 signals:
-    void finished(QString error);
+    void finished();
 
 private:
     void finish(const QString &error) {
         if (m_done)
             return;
         m_done = true;
+        m_error = error;
         m_timer.stop();
         // Delivered on the next turn, so the awaiting coroutine is surely suspended.
-        QMetaObject::invokeMethod(this, [this, error] { emit finished(error); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { emit finished(); }, Qt::QueuedConnection);
     }
     QTimer m_timer;
+    QString m_error;
     bool m_done = false;
     bool m_timedOut = false;
 };
@@ -87,7 +93,7 @@ WebSocketManager::WebSocketManager(std::shared_ptr<Clock> clock, QObject *parent
     m_reconnectTimer.setSingleShot(true);
     QObject::connect(&m_reconnectTimer, &QTimer::timeout, this, [this] {
         m_reconnectDelayMs = std::min(m_reconnectDelayMs * 2, maxReconnectDelayMs);
-        connectWithFallback();
+        connectWithFallback(/*fresh=*/false);
     });
     QObject::connect(&m_keepAliveTimer, &QTimer::timeout, this,
                      [this] { sendMessage(SessionMessageType::keepAlive); });
@@ -172,40 +178,51 @@ QCoro::Task<> WebSocketManager::connect(QString accessToken, QString deviceId, Q
     if (m_addresses.isEmpty())
         throw std::logic_error("没有可用的服务器地址");
     log().info(QStringLiteral("WebSocket 管理器初始化，%1 个地址可用").arg(m_addresses.size()));
-    if (m_state != ConnectionState::connecting) {
-        // A new connect starts afresh: a full retry budget, and the old
-        // connection (if any) closed rather than left beside the new one.
-        ++m_generation;
-        m_reconnectTimer.stop();
-        m_reconnectAttempts = 0;
-        m_reconnectDelayMs = 1000;
-        if (m_channel) {
-            QWebSocket *old = m_channel;
-            m_channel = nullptr;
-            old->disconnect(this);
-            old->abort();
-            old->deleteLater();
-            m_keepAliveTimer.stop();
-            closeStreams();
-        }
+    // Every connect starts afresh, also while an earlier one is still trying
+    // its addresses: a new generation (the earlier pass gives up, so no
+    // attempt pairs one server's address with another's token), a full retry
+    // budget, and the old connection (if any) closed rather than left beside
+    // the new one.
+    ++m_generation;
+    m_reconnectTimer.stop();
+    m_reconnectAttempts = 0;
+    m_reconnectDelayMs = 1000;
+    if (QWebSocket *pending = m_attempt) {
+        m_attempt = nullptr;
+        pending->abort();
     }
-    co_await connectWithFallback();
+    if (m_channel) {
+        QWebSocket *old = m_channel;
+        m_channel = nullptr;
+        old->disconnect(this);
+        old->abort();
+        old->deleteLater();
+        m_keepAliveTimer.stop();
+        closeStreams();
+    }
+    QPointer<WebSocketManager> self(this);
+    co_await connectWithFallback(/*fresh=*/true);
+    if (!self)
+        throw std::runtime_error("event socket closed while connecting");
 }
 
-QCoro::Task<> WebSocketManager::connectWithFallback() {
-    if (m_state == ConnectionState::connecting) {
+QCoro::Task<> WebSocketManager::connectWithFallback(bool fresh) {
+    if (m_state == ConnectionState::connecting && !fresh) {
         log().warning(QStringLiteral("连接已在进行中"));
         co_return;
     }
     QPointer<WebSocketManager> self(this);
     const quint64 generation = m_generation;
     setState(ConnectionState::connecting);
+    // The pass keeps the identity it started with.
     const QList<ServerAddress> addresses = m_addresses;
+    const QString token = m_accessToken;
+    const QString deviceId = m_deviceId;
     for (const ServerAddress &address : addresses) {
         QWebSocket *socket = nullptr;
         QString error;
         try {
-            socket = co_await tryConnect(address);
+            socket = co_await tryConnect(address, token, deviceId);
         } catch (const std::exception &e) {
             error = QString::fromUtf8(e.what());
         }
@@ -230,16 +247,22 @@ QCoro::Task<> WebSocketManager::connectWithFallback() {
     scheduleReconnect();
 }
 
-QCoro::Task<QWebSocket *> WebSocketManager::tryConnect(ServerAddress address) {
-    const QString url = buildWebSocketUrl(address.address, m_accessToken, m_deviceId);
+QCoro::Task<QWebSocket *> WebSocketManager::tryConnect(ServerAddress address, QString token, QString deviceId) {
+    const QString url = buildWebSocketUrl(address.address, token, deviceId);
     log().info(QStringLiteral("尝试连接 [%1]: %2").arg(modeName(address.mode), maskApiKey(url)));
     auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     auto *waiter = new AttemptWaiter(socket, m_clock->scaled(std::chrono::milliseconds(attemptTimeoutMs)));
     QPointer<WebSocketManager> self(this);
+    m_attempt = socket;
     socket->open(QUrl(url));
-    const QString error = co_await qCoro(waiter, &AttemptWaiter::finished);
-    if (!self)
+    // Ends also when the socket (and the waiter with it) is destroyed, as it
+    // is with the manager: the attempt then simply ends.
+    const WaitEnd end = co_await SignalOrGone(waiter, &AttemptWaiter::finished);
+    if (!self || end == WaitEnd::Gone)
         co_return nullptr;
+    if (m_attempt == socket)
+        m_attempt = nullptr;
+    const QString error = waiter->error();
     delete waiter;
     if (error.isEmpty())
         co_return socket;
@@ -303,7 +326,8 @@ void WebSocketManager::closeStreams() {
 
 void WebSocketManager::handleMessage(const QString &text) {
     try {
-        const auto json = nlohmann::ordered_json::parse(text.toStdString());
+        const std::string utf8 = text.toStdString();
+        const auto json = json::parseGuarded(utf8);
         if (!json.is_object())
             throw std::runtime_error("message is not a JSON object");
         const EmbyWebSocketMessage message = EmbyWebSocketMessage::fromJson(json);

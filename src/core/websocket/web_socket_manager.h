@@ -59,7 +59,9 @@ public:
     static WebSocketManager &instance();
 
     // Throws std::logic_error("没有可用的服务器地址") when every address is empty.
-    // Completes once the first pass over the addresses is done, connected or not.
+    // Completes once the first pass over the addresses is done, connected or
+    // not, or once a later connect() took over; throws std::runtime_error
+    // when the manager is destroyed meanwhile.
     QCoro::Task<> connect(QString accessToken, QString deviceId, QString localAddress, QString remoteAddress,
                           std::optional<QString> manualAddress = std::nullopt);
     QCoro::Task<> disconnect();
@@ -82,8 +84,10 @@ signals:
 private:
     struct Connection;
 
-    QCoro::Task<> connectWithFallback();
-    QCoro::Task<QWebSocket *> tryConnect(ServerAddress address);
+    // `fresh`: started by connect(), which already began a new generation;
+    // a reconnect does not start while a pass is running.
+    QCoro::Task<> connectWithFallback(bool fresh);
+    QCoro::Task<QWebSocket *> tryConnect(ServerAddress address, QString token, QString deviceId);
     void onConnected(QWebSocket *socket, const ServerAddress &address);
     void onDisconnected();
     void handleMessage(const QString &text);
@@ -97,6 +101,7 @@ private:
     ConnectionState m_state = ConnectionState::disconnected;
     QHash<int, QPointer<MessageStream>> m_streams;
     QPointer<QWebSocket> m_channel;
+    QPointer<QWebSocket> m_attempt; // the socket of the opening attempt under way
     QString m_accessToken;
     QString m_deviceId;
     QList<ServerAddress> m_addresses;

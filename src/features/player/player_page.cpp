@@ -6,6 +6,8 @@
 
 #include "features/player/player_page.h"
 
+#include "core/api/reply_await.h"
+
 #include "core/logging/app_logger.h"
 #include "features/player/player_open_rules.h"
 
@@ -382,6 +384,13 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
     std::optional<QString> failure;
     bool network = false;
     try {
+        // The wait ends with the page too: a request that never finishes must
+        // not keep this coroutine suspended for the life of the process.
+        if (!request->isDone()) {
+            const WaitEnd end = co_await SignalOrGone(request.get(), &PendingPlaybackInfo::finished, this);
+            if (end == WaitEnd::Gone)
+                co_return;
+        }
         const PlaybackInfo info = co_await request->result();
         if (!self || m_isLeaving)
             co_return;

@@ -125,6 +125,23 @@ TEST_F(DanmakuApiTest, BaseAddressChoice) {
     EXPECT_EQ(log.count("自定义弹幕服务地址无效"), 4);
 }
 
+TEST_F(DanmakuApiTest, WithoutARelayTheServiceIsReachedAtItsRoot) {
+    DanmakuSettings::setCustomApiUrl(std::nullopt);
+    EXPECT_EQ(DanmakuApi::baseUrl(), "https://api.dandanplay.net/api/v2");
+    DanmuSiteConfig::setText("dandan", "api_root", server.baseUrl() + "/api/v2/");
+    EXPECT_EQ(DanmakuApi::baseUrl(), server.baseUrl() + "/api/v2");
+    QCoro::waitFor(DanmakuApi::searchEpisodes(QStringLiteral("x")));
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0].path, "/api/v2/search/episodes");
+}
+
+TEST_F(DanmakuApiTest, OverDeepAnswersAreFailuresNotCrashes) {
+    const QByteArray deep = "{\"animes\":" + QByteArray(50000, '[') + QByteArray(50000, ']') + "}";
+    searchReply = StubResponse{200, deep};
+    EXPECT_FALSE(QCoro::waitFor(DanmakuApi::searchEpisodes(QStringLiteral("x"))).success);
+    EXPECT_EQ(log.count("搜索弹幕失败"), 1);
+}
+
 TEST_F(DanmakuApiTest, UnreachableServiceIsAFailureNotACrash) {
     DanmakuSettings::setCustomApiUrl(QStringLiteral("http://127.0.0.1:1"));
     EXPECT_FALSE(QCoro::waitFor(DanmakuApi::searchEpisodes(QStringLiteral("x"))).success);

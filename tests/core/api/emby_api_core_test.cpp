@@ -1,6 +1,9 @@
 #include "api_test_support.h"
 
+#include <QEventLoop>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QTimer>
 
 using namespace noxa;
 using namespace noxa::test;
@@ -294,6 +297,8 @@ TEST_F(ApiTest, BadBodiesNeverCrash) {
         {"text 401", FakeResponse::text(QString::fromUtf8("\xe4\xb8\xad"), 401), Empty, TypeError},
         {"JSON null", FakeResponse::rawJson("null", 200), Empty, TypeError},
         {"wrong item types", FakeResponse::rawJson(R"({"Items": [{"RunTimeTicks": 1.5}]})", 200), Empty, TypeError},
+        {"nested 50,000 levels", FakeResponse::rawJson(QByteArray(50000, '[') + QByteArray(50000, ']')), Failure,
+         Failure},
     };
     const auto outcome = [](auto task) {
         try {
@@ -316,6 +321,132 @@ TEST_F(ApiTest, BadBodiesNeverCrash) {
     // A list of non-objects reads as items of defaults.
     server.on("GET", "/Users/*/Items/Latest", FakeResponse::rawJson("[1, \"x\"]"));
     EXPECT_EQ(run(api->getLatestItems()).size(), 2);
+}
+
+TEST_F(ApiTest, OverDeepValuesInsideRecordsAreParseFailures) {
+    // Names are read in their text form, which the JSON library writes
+    // recursively: an over-deep name must never get that far.
+    signIn();
+    const QByteArray deep = QByteArray(50000, '[') + QByteArray(50000, ']');
+    server.on("GET", "/Genres", FakeResponse::rawJson("{\"Items\": [{\"Name\": " + deep + "}]}"));
+    const auto e = expectEmbyError(api->getGenres("lib"));
+    EXPECT_TRUE(e.message().startsWith(QStringLiteral("请求失败："))) << e.message().toStdString();
+
+    // A depth real answers reach is read as before.
+    const QByteArray fine = QByteArray(100, '[') + "\"x\"" + QByteArray(100, ']');
+    server.on("GET", "/Genres", FakeResponse::rawJson("{\"Items\": [{\"Name\": " + fine + "}]}"));
+    EXPECT_EQ(run(api->getGenres("lib")).size(), 1);
+}
+
+TEST(GuardedJsonTest, DepthIsCountedOutsideStringsOnly) {
+    const std::string text = R"({"a": [1, {"b": "[[[{{\"}]"}]})";
+    EXPECT_EQ(json::nestingDepth(text.data(), text.data() + text.size(), 100), 3);
+    EXPECT_NO_THROW(json::parseGuarded(std::string(256, '[') + std::string(256, ']')));
+    EXPECT_THROW(json::parseGuarded(std::string(257, '[') + std::string(257, ']')), JsonParseError);
+    EXPECT_THROW(json::parseGuarded("{\"a\": "), JsonParseError);
+    EXPECT_THROW(json::parseGuarded("\"\xff\""), JsonParseError);
+}
+
+TEST_F(ApiTest, CrossOriginRedirectsLeaveTheSignInBehind) {
+    signIn();
+    FakeEmbyServer other;
+    other.on("GET", "/Users/*/Views", FakeResponse::json(fixtures::views()));
+    server.on("GET", "/Users/*/Views",
+              FakeResponse::redirect(other.origin() + "/emby/Users/user-1/Views?api_key=test-token&x=1"));
+    EXPECT_EQ(run(api->getUserViews()).size(), 2);
+    ASSERT_EQ(other.requestCount(), 1);
+    const auto r = other.lastRequest();
+    EXPECT_FALSE(r.hasHeader("X-Emby-Token"));
+    EXPECT_FALSE(r.hasQueryKey("api_key"));
+    EXPECT_EQ(r.queryValue("x"), "1");
+    EXPECT_EQ(r.header("X-Emby-Device-Id"), "device-1");
+
+    // Once dropped, a redirect back to the server does not bring it back.
+    server.clearRequests();
+    other.on("GET", "/Users/*/Views", FakeResponse::redirect(server.origin() + "/emby/Back/Views"));
+    server.on("GET", "/Back/Views", FakeResponse::json(fixtures::views()));
+    run(api->getUserViews());
+    ASSERT_EQ(server.requestCount(), 2);
+    EXPECT_TRUE(server.requests()[0].hasHeader("X-Emby-Token"));
+    EXPECT_FALSE(server.requests()[1].hasHeader("X-Emby-Token"));
+
+    // Another port of the same host is another origin too.
+    FakeEmbyServer samePortless;
+    samePortless.on("GET", "/x", FakeResponse::json(Json::array()));
+    server.on("GET", "/Users/*/Items/Latest", FakeResponse::redirect(samePortless.origin() + "/x"));
+    run(api->getLatestItems());
+    EXPECT_FALSE(samePortless.lastRequest().hasHeader("X-Emby-Token"));
+}
+
+TEST_F(ApiTest, OversizedAndEndlessAnswersAreClearFailures) {
+    signIn();
+    EmbyApiOptions limited;
+    limited.clock = std::make_shared<ScaledClock>(1000);
+    limited.maxResponseBytes = 64 * 1024;
+    limited.deadline = std::chrono::milliseconds(600);
+    EmbyApi api2("d", "n", server.origin(), limited);
+    api2.userId = "u";
+
+    server.on("GET", "/Users/*/Items/Latest", FakeResponse::rawJson("[" + QByteArray(200 * 1024, ' ') + "]"));
+    const auto big = expectEmbyError(api2.getLatestItems());
+    EXPECT_TRUE(big.message().contains(QStringLiteral("上限"))) << big.message().toStdString();
+    EXPECT_EQ(server.requestCount(), 1); // not retried
+
+    // A server that answers within the idle time-out but never finishes.
+    server.clearRequests();
+    server.on("GET", "/Users/*/Items/Latest", FakeResponse::json(Json::array()).withDelay(5000));
+    const auto slow = expectEmbyError(api2.getLatestItems());
+    EXPECT_TRUE(slow.message().contains(QStringLiteral("仍未完成"))) << slow.message().toStdString();
+    EXPECT_EQ(server.requestCount(), 1);
+
+    // The limits are settings; nonsense keeps the defaults.
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, "noxa-test", "limits");
+    settings.clear();
+    EmbyApiOptions fromSettings;
+    settings.setValue("http_max_response_mb", "nonsense");
+    settings.setValue("http_deadline_s", -3);
+    fromSettings.readLimits(settings);
+    EXPECT_EQ(fromSettings.maxResponseBytes, EmbyApiOptions{}.maxResponseBytes);
+    EXPECT_EQ(fromSettings.deadline, EmbyApiOptions{}.deadline);
+    settings.setValue("http_max_response_mb", 8);
+    settings.setValue("http_deadline_s", 20);
+    fromSettings.readLimits(settings);
+    EXPECT_EQ(fromSettings.maxResponseBytes, 8 * 1024 * 1024);
+    EXPECT_EQ(fromSettings.deadline, std::chrono::seconds(20));
+    settings.clear();
+}
+
+TEST_F(ApiTest, FailureLinesNameTheMethodAndTheOneVersionIsSent) {
+    signIn();
+    LogCapture log;
+    server.on("POST", "/Sessions/Playing/Stopped", FakeResponse::text("no", 500));
+    EXPECT_THROW(run(api->reportPlaybackStopped("i", "ms", std::nullopt, 1)), EmbyException);
+    EXPECT_FALSE(log.lines.filter(QStringLiteral("POST 500 ")).isEmpty()) << log.lines.join('\n').toStdString();
+    EXPECT_TRUE(log.lines.filter(QStringLiteral("null ")).isEmpty());
+    EXPECT_EQ(server.lastRequest().header("X-Emby-Client-Version"), QByteArray(NOXA_VERSION));
+}
+
+TEST_F(ApiTest, PostsCancelledBeforeTheLoopRunsEndCleanly) {
+    // An aborted POST finishes twice in Qt 6.4; the second emission must find
+    // no coroutine to resume (AddressSanitizer reports it when it does).
+    signIn();
+    server.on("POST", "/Items/*/PlaybackInfo", FakeResponse::json(Json::object()).withDelay(50));
+    int cancelled = 0;
+    for (int round = 0; round < 200; ++round) {
+        auto token = CancelToken::create();
+        auto task = api->getPlaybackInfo("item", token);
+        token.cancel();
+        try {
+            awaitTask(std::move(task));
+        } catch (const EmbyException &e) {
+            cancelled += e.isCancellation() ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(cancelled, 200);
+    // The loop runs on with the aborted replies' late signals.
+    QEventLoop settle;
+    QTimer::singleShot(200, &settle, &QEventLoop::quit);
+    settle.exec();
 }
 
 TEST_F(ApiTest, TokenNeverReachesLogsOrMessages) {

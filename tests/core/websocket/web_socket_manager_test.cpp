@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebSocket>
@@ -85,6 +86,22 @@ QString deadAddress() {
     probe.close();
     return QStringLiteral("http://127.0.0.1:%1").arg(port);
 }
+
+// Accepts connections and records what arrives on them, but never answers:
+// an opening attempt against it lasts until its time-out.
+class SilentServer : public QObject {
+public:
+    SilentServer() {
+        EXPECT_TRUE(server.listen(QHostAddress::LocalHost));
+        QObject::connect(&server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = server.nextPendingConnection())
+                QObject::connect(s, &QTcpSocket::readyRead, this, [this, s] { received += s->readAll(); });
+        });
+    }
+    QString httpAddress() const { return QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()); }
+    QTcpServer server;
+    QByteArray received;
+};
 
 bool waitForState(WebSocketManager &m, State s, int ms = 3000) {
     return waitUntil([&] { return m.currentState() == s; }, ms);
@@ -214,6 +231,37 @@ TEST(WebSocketManagerTest, BacksOffUpToSixtySecondsThenStopsAndConnectRestoresBu
     pump(50);
     EXPECT_EQ(scheduled.size(), 1);
     EXPECT_EQ(manager.currentState(), State::disconnected);
+}
+
+TEST(WebSocketManagerTest, ALaterConnectTakesOverAndNeverMixesServers) {
+    SilentServer first;
+    FakeSocketServer second;
+    // 10x: each attempt on the silent server waits 500 ms.
+    WebSocketManager manager(std::make_shared<ScaledClock>(10));
+    auto earlier = manager.connect(QStringLiteral("TOKEN-A"), QStringLiteral("D"), first.httpAddress(),
+                                   first.httpAddress());
+    ASSERT_TRUE(waitUntil([&] { return first.received.contains("TOKEN-A"); }));
+    awaitTask(manager.connect(QStringLiteral("TOKEN-B"), QStringLiteral("D"), second.httpAddress(), {}));
+    EXPECT_EQ(manager.currentState(), State::connected);
+    ASSERT_EQ(second.urls.size(), 1);
+    EXPECT_TRUE(second.urls[0].contains(QStringLiteral("api_key=TOKEN-B")));
+    awaitTask(std::move(earlier)); // the earlier call ends too
+    // Long enough for the earlier pass to have tried its second address.
+    pump(1500);
+    EXPECT_FALSE(first.received.contains("TOKEN-B"));
+    EXPECT_EQ(manager.currentState(), State::connected);
+    EXPECT_EQ(second.urls.size(), 1);
+    awaitTask(manager.disconnect());
+}
+
+TEST(WebSocketManagerTest, AConnectEndsWhenTheManagerGoes) {
+    SilentServer silent;
+    auto manager = std::make_unique<WebSocketManager>(Clock::system());
+    auto task = manager->connect(QStringLiteral("T"), QStringLiteral("D"), silent.httpAddress(), {});
+    ASSERT_TRUE(waitUntil([&] { return !silent.received.isEmpty(); }));
+    manager.reset();
+    ASSERT_TRUE(task.isReady()) << "the waiting coroutine stayed suspended";
+    EXPECT_THROW(awaitTask(std::move(task)), std::runtime_error);
 }
 
 TEST(WebSocketEventHandlerTest, EventsReachCacheBusAndDebouncedRefresh) {

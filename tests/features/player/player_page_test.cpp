@@ -235,6 +235,28 @@ TEST_F(PlayerPageTest, ClosingWhileTheOpenWaitsSendsNoReport) {
     EXPECT_TRUE(toasts.isEmpty());
 }
 
+namespace {
+QCoro::Task<PlaybackInfo> infoAfterRename(QObject *gate) {
+    co_await qCoro(gate, &QObject::objectNameChanged);
+    co_return PlaybackInfo{};
+}
+} // namespace
+
+TEST_F(PlayerPageTest, ClosingEndsTheWaitForPlaybackInformationThatNeverComes) {
+    QObject gate;
+    prefetched = PendingPlaybackInfo::start(infoAfterRename(&gate));
+    open();
+    QTest::qWait(20);
+    delete page.data();
+    QTest::qWait(20);
+    // Held here and by the request's own run; a third holder would be the
+    // page's open, still waiting for a page that is gone.
+    EXPECT_EQ(prefetched.use_count(), 2);
+    gate.setObjectName("answer"); // the late answer finds no page
+    QTest::qWait(20);
+    EXPECT_TRUE(journal.filter("open").isEmpty());
+}
+
 TEST_F(PlayerPageTest, RetryAsksForPlaybackInformationAgain) {
     server->failInfo = true;
     open();

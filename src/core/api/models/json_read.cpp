@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <limits>
+#include <string>
 
 namespace noxa::json {
 
@@ -39,6 +40,52 @@ const Json *member(const Json &obj, std::string_view key) {
             return &it.value();
     }
     return nullptr;
+}
+
+int nestingDepth(const char *begin, const char *end, int limit) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (const char *p = begin; p < end; ++p) {
+        const char c = *p;
+        if (inString) {
+            if (c == '\\')
+                ++p;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"':
+            inString = true;
+            break;
+        case '[':
+        case '{':
+            if (++depth > deepest) {
+                deepest = depth;
+                if (deepest > limit)
+                    return deepest;
+            }
+            break;
+        case ']':
+        case '}':
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return deepest;
+}
+
+Json parseGuarded(const char *begin, const char *end, int maxDepth) {
+    if (nestingDepth(begin, end, maxDepth) > maxDepth)
+        throw JsonParseError("JSON nested deeper than " + std::to_string(maxDepth) + " levels");
+    try {
+        return Json::parse(begin, end);
+    } catch (const Json::exception &e) {
+        throw JsonParseError(e.what());
+    }
 }
 
 QString textForm(const Json &v) {

@@ -27,6 +27,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A body from outside that is not JSON, or that nests deeper than we read.
+class JsonParseError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Pairs of optional text maps keep the server's order; QMap would sort them.
 using TextPairs = std::vector<std::pair<QString, QString>>;
 
@@ -65,6 +71,22 @@ inline const Json *present(const Json &obj, std::string_view key) {
     const Json *v = member(obj, key);
     return (v && !v->is_null()) ? v : nullptr;
 }
+
+// Deeper than any real answer: the library writes and compares nested values
+// recursively, so a hostile body nested tens of thousands of levels deep would
+// overflow the stack long after the parse itself succeeded.
+inline constexpr int kMaxJsonDepth = 256;
+
+// The one way a body from outside (a server, a site, a socket) becomes JSON:
+// strict UTF-8, and at most kMaxJsonDepth levels of arrays and objects.
+// Throws JsonParseError.
+Json parseGuarded(const char *begin, const char *end, int maxDepth = kMaxJsonDepth);
+inline Json parseGuarded(std::string_view text, int maxDepth = kMaxJsonDepth) {
+    return parseGuarded(text.data(), text.data() + text.size(), maxDepth);
+}
+// The nesting depth of JSON text, counted without parsing it (brackets inside
+// strings do not count); stops counting once `limit` is passed.
+int nestingDepth(const char *begin, const char *end, int limit);
 
 // The "text form" of any JSON value: strings as they are, numbers and flags in
 // their plain decimal/literal form, null as "null", containers as compact JSON.

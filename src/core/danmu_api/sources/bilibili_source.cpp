@@ -589,6 +589,14 @@ QCoro::Task<BilibiliSource::SegmentOutcome> BilibiliSource::getSegmentOutcome(QS
     co_return outcome;
 }
 
+int BilibiliSource::segmentCount(std::optional<qint64> durationSeconds) {
+    if (!durationSeconds || *durationSeconds < 1)
+        return 36;
+    // Rounded up without adding first: the site may claim any 64-bit length.
+    const qint64 segments = *durationSeconds / 360 + (*durationSeconds % 360 != 0 ? 1 : 0);
+    return int(std::min<qint64>(segments, kMaxSegments + 1));
+}
+
 QCoro::Task<std::vector<DanmuComment>> BilibiliSource::getDanmu(QString episodeId, ProgressCallback progress) {
     std::vector<DanmuComment> all;
     try {
@@ -596,9 +604,7 @@ QCoro::Task<std::vector<DanmuComment>> BilibiliSource::getDanmu(QString episodeI
         const auto info = co_await getVideoInfo(episodeId);
         if (!info)
             co_return all;
-        int total = 36;
-        if (info->duration && *info->duration >= 1)
-            total = int(std::min<qint64>((*info->duration + 359) / 360, kMaxSegments + 1));
+        int total = segmentCount(info->duration);
         log().info(u"B站弹幕分段: duration="_s + (info->duration ? QString::number(*info->duration) : u"null"_s)
                    + u", totalSegments="_s + QString::number(total));
         if (total > kMaxSegments) {

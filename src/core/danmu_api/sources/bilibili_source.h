@@ -60,6 +60,10 @@ public:
     // Segments beyond this many are not requested, whatever length the site
     // claims (100 hours of video).
     static constexpr int kMaxSegments = 1000;
+    // Six-minute segments covering `durationSeconds` (36 when it is unknown or
+    // below a second), counted at most to kMaxSegments + 1 so that a larger
+    // claim shows as "too many"; any length the site sends is safe.
+    static int segmentCount(std::optional<qint64> durationSeconds);
 
     static void resetKeyCacheForTesting();
     static DanmuHttpClient &http();

@@ -6,7 +6,10 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
-#include <QCoroNetworkReply>
+#include "core/api/reply_await.h"
+#include "core/settings/danmaku_settings.h"
+
+#include <memory>
 
 namespace noxa {
 
@@ -20,6 +23,30 @@ DanmuHttpClient::~DanmuHttpClient() {
 void DanmuHttpClient::setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive) {
     m_options.connectTimeout = connect;
     m_options.receiveTimeout = receive;
+}
+
+qint64 DanmuHttpClient::maxResponseBytes() const {
+    if (m_options.maxResponseBytes > 0)
+        return m_options.maxResponseBytes;
+    if (const auto store = DanmakuSettings::store()) {
+        bool ok = false;
+        const qint64 mb = store->value(QStringLiteral("danmu_http_max_response_mb")).toLongLong(&ok);
+        if (ok && mb > 0)
+            return mb * 1024 * 1024;
+    }
+    return kDefaultMaxResponseBytes;
+}
+
+std::chrono::milliseconds DanmuHttpClient::deadline() const {
+    if (m_options.deadline.count() > 0)
+        return m_options.deadline;
+    if (const auto store = DanmakuSettings::store()) {
+        bool ok = false;
+        const qint64 s = store->value(QStringLiteral("danmu_http_deadline_s")).toLongLong(&ok);
+        if (ok && s > 0)
+            return std::chrono::seconds(s);
+    }
+    return kDefaultDeadline;
 }
 
 QNetworkAccessManager *DanmuHttpClient::manager() {
@@ -56,25 +83,54 @@ QCoro::Task<HttpResult> DanmuHttpClient::send(QByteArray verb, QUrl url, QByteAr
 
     QNetworkReply *reply = verb == "GET" ? manager()->get(request) : manager()->sendCustomRequest(request, verb, body);
     // Until the request is on the wire, the connect time-out applies.
-    bool connectTimedOut = false;
+    enum class Abort { None, ConnectTimeout, Deadline, TooLarge };
+    auto abortReason = std::make_shared<Abort>(Abort::None);
     auto *connectTimer = new QTimer(reply);
     connectTimer->setSingleShot(true);
-    QObject::connect(connectTimer, &QTimer::timeout, reply, [reply, &connectTimedOut] {
-        connectTimedOut = true;
+    QObject::connect(connectTimer, &QTimer::timeout, reply, [reply, abortReason] {
+        *abortReason = Abort::ConnectTimeout;
         reply->abort();
     });
     QObject::connect(reply, &QNetworkReply::requestSent, connectTimer, &QTimer::stop);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, connectTimer, &QTimer::stop);
     connectTimer->start(m_options.connectTimeout);
+    // The receive time-out restarts with every byte; the deadline does not.
+    const std::chrono::milliseconds limit = deadline();
+    auto *deadlineTimer = new QTimer(reply);
+    deadlineTimer->setSingleShot(true);
+    QObject::connect(deadlineTimer, &QTimer::timeout, reply, [reply, abortReason] {
+        *abortReason = Abort::Deadline;
+        reply->abort();
+    });
+    deadlineTimer->start(limit);
+    const qint64 maxBytes = maxResponseBytes();
+    const auto checkSize = [reply, abortReason, maxBytes] {
+        if (*abortReason != Abort::None)
+            return;
+        bool ok = false;
+        const qint64 declared = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+        if ((ok && declared > maxBytes) || reply->bytesAvailable() > maxBytes) {
+            *abortReason = Abort::TooLarge;
+            reply->abort();
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, checkSize);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, checkSize);
 
-    co_await reply;
+    co_await ReplyFinished(reply, m_context.get());
     connectTimer->stop();
+    deadlineTimer->stop();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && status.toInt() > 0) {
+    if (*abortReason == Abort::TooLarge) {
+        result.errorText = QStringLiteral("answer larger than %1 bytes").arg(maxBytes);
+    } else if (*abortReason == Abort::Deadline) {
+        result.errorText = QStringLiteral("no complete answer within %1 s")
+                               .arg(std::chrono::duration_cast<std::chrono::seconds>(limit).count());
+    } else if (status.isValid() && status.toInt() > 0) {
         result.status = status.toInt();
         result.body = reply->readAll();
-    } else if (connectTimedOut) {
+    } else if (*abortReason == Abort::ConnectTimeout) {
         result.errorText = QStringLiteral("connect time-out");
     } else if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError) {
         result.errorText = QStringLiteral("receive time-out");

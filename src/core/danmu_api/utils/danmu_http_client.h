@@ -10,6 +10,7 @@
 #include <QCoroTask>
 
 #include <chrono>
+#include <memory>
 
 class QNetworkAccessManager;
 
@@ -32,12 +33,18 @@ struct DanmuHttpOptions {
     std::chrono::milliseconds connectTimeout{10000};
     std::chrono::milliseconds receiveTimeout{10000};
     HttpHeaders defaultHeaders;
+    // Against a hostile or broken site: a longer answer is refused, and an
+    // exchange still running after `deadline` ends, however steadily it
+    // trickles. Zero takes the settings "danmu_http_max_response_mb" and
+    // "danmu_http_deadline_s" (defaults 256 MB and 5 minutes).
+    qint64 maxResponseBytes = 0;
+    std::chrono::milliseconds deadline{0};
 };
 
 // The small HTTP layer every comment source sends through: one network
-// manager per client, connect and receive time-outs, default headers that a
-// request's own headers replace by name. It never throws; callers decide what
-// a status means.
+// manager per client, connect and receive time-outs, an overall deadline and a
+// size limit, default headers that a request's own headers replace by name.
+// It never throws; callers decide what a status means.
 class DanmuHttpClient {
 public:
     explicit DanmuHttpClient(DanmuHttpOptions options);
@@ -50,6 +57,11 @@ public:
     QCoro::Task<HttpResult> post(QUrl url, QByteArray body, HttpHeaders headers = {});
 
     const DanmuHttpOptions &options() const { return m_options; }
+    // The limits in force: the options' own, else the settings', else the defaults.
+    qint64 maxResponseBytes() const;
+    std::chrono::milliseconds deadline() const;
+    static constexpr qint64 kDefaultMaxResponseBytes = 256LL * 1024 * 1024;
+    static constexpr std::chrono::milliseconds kDefaultDeadline{std::chrono::minutes(5)};
     void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive);
 
 private:
@@ -58,6 +70,8 @@ private:
 
     DanmuHttpOptions m_options;
     QPointer<QNetworkAccessManager> m_manager;
+    // Context of the reply connections: they end with the client.
+    std::unique_ptr<QObject> m_context = std::make_unique<QObject>();
 };
 
 // Percent-encodes one query component the way HTML forms do: ASCII letters,

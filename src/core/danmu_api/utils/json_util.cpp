@@ -1,11 +1,17 @@
 #include "core/danmu_api/utils/json_util.h"
 
+#include "core/api/models/json_read.h"
+
 #include <cmath>
 
 namespace noxa {
 
 Json parseJsonLenient(const QByteArray &body) {
-    return Json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+    try {
+        return json::parseGuarded(body.constData(), body.constData() + body.size());
+    } catch (const JsonParseError &) {
+        return Json(Json::value_t::discarded);
+    }
 }
 
 const Json *jsonAt(const Json &root, std::initializer_list<const char *> path) {

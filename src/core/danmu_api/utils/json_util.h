@@ -12,8 +12,8 @@ namespace noxa {
 
 using Json = nlohmann::ordered_json;
 
-// The body as JSON when it parses (strict UTF-8) to a value, else a discarded
-// value; never throws.
+// The body as JSON when it parses (strict UTF-8, nesting limited like every
+// body from outside) to a value, else a discarded value; never throws.
 Json parseJsonLenient(const QByteArray &body);
 
 // Walks object keys; nullptr when a step is missing, null or not an object.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/api/models/json_read.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -20,8 +22,8 @@ class JsonView {
 public:
     enum class Kind : char { Absent, Null, Bool, Number, String, Object, Array };
 
-    // Nesting deeper than this is refused by `fromText`.
-    static constexpr int kMaxDepth = 256;
+    // Nesting deeper than this is refused: the limit of every body from outside.
+    static constexpr int kMaxDepth = json::kMaxJsonDepth;
 
     JsonView() = default;
 

@@ -58,7 +58,7 @@ ConnectionMode connectionModeFromName(const Json *value) {
 ServerConfig ServerConfig::initial(const QString &url, qint64 nowMs) {
     ServerConfig c;
     c.id = QString::number(nowMs);
-    c.name = QStringLiteral("Emby Server");
+    c.name = QString::fromLatin1(kPlaceholderName);
     c.url = url;
     c.lastUsedAt = QDateTime::fromMSecsSinceEpoch(nowMs).toLocalTime();
     return c;

@@ -30,6 +30,8 @@ struct ServerConfig {
     QDateTime lastUsedAt;
     ConnectionMode connectionPriority = ConnectionMode::autoMode;
 
+    // The name of an entry until the server's own name is known.
+    static constexpr const char *kPlaceholderName = "Emby Server";
     // A new entry for an address: id from the current milliseconds, "Emby Server".
     static ServerConfig initial(const QString &url, qint64 nowMs = QDateTime::currentMSecsSinceEpoch());
 

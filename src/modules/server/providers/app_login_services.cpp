@@ -70,7 +70,25 @@ QString AppLoginServices::connectedServerVersion() const {
 }
 
 QCoro::Task<StoredServer> AppLoginServices::addServer(QString url) {
-    const ServerConfig added = co_await m_p.servers->addServer(ServerConfig::initial(url));
+    // What the last probe of this address learned: the scheme that answered
+    // (kept, so "http://" shows that the connection is not encrypted) and the
+    // server's own name.
+    const ServerState &probe = m_p.server->state();
+    const bool probed = probe.isConnected && probe.requestedUrl.trimmed() == url.trimmed();
+    const QString address = probed ? probe.serverUrl : url;
+    for (const auto &c : m_p.servers->servers()) {
+        if (c.url == address)
+            co_return stored(c);
+    }
+    ServerConfig entry = ServerConfig::initial(address);
+    if (probed) {
+        if (probe.serverName && !probe.serverName->trimmed().isEmpty()) {
+            entry.name = probe.serverName->trimmed();
+            entry.serverName = probe.serverName;
+        }
+        entry.serverVersion = probe.serverVersion;
+    }
+    const ServerConfig added = co_await m_p.servers->addServer(entry);
     co_return stored(added);
 }
 

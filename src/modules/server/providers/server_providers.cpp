@@ -8,6 +8,46 @@
 
 namespace noxa {
 
+namespace {
+
+bool hasScheme(const QString &address) {
+    return address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+// The public information of the server at `address`, and the address (with
+// the scheme that answered) it came from. The probe goes out on a client of
+// its own that holds no token, so a token of the server signed in to never
+// reaches the typed address.
+QCoro::Task<std::pair<QString, PublicSystemInfo>> probeAddress(EmbyApi *shared, QString address) {
+    QStringList candidates;
+    if (hasScheme(address))
+        candidates << address;
+    else
+        candidates << QStringLiteral("https://") + address << QStringLiteral("http://") + address;
+    for (qsizetype i = 0; i < candidates.size(); ++i) {
+        EmbyApi probe(shared->deviceId, shared->deviceName, candidates[i], shared->options());
+        HttpRequest request;
+        request.path = QStringLiteral("/System/Info/Public");
+        HttpResponse response;
+        try {
+            response = co_await probe.send(request);
+        } catch (const HttpFailure &failure) {
+            if (i + 1 < candidates.size() && failure.isHandshakeWithoutTls()) {
+                AppLogger::network().info(QStringLiteral("服务器未使用 TLS，改用 http 连接: ") + address);
+                continue;
+            }
+            throw EmbyApi::handleError(failure);
+        }
+        if (!response.isJson || !response.json.is_object())
+            throw JsonTypeError("expected a JSON object from /System/Info/Public");
+        co_return std::make_pair(candidates[i], PublicSystemInfo::fromJson(response.json));
+    }
+    throw EmbyException(QStringLiteral("无法连接服务器"));
+}
+
+} // namespace
+
 // ---- ServerConfigNotifier ----
 
 ServerConfigNotifier::ServerConfigNotifier(std::shared_ptr<ServerConfigService> service, QObject *parent)
@@ -69,15 +109,14 @@ ServerNotifier::ServerNotifier(Deps deps, QObject *parent) : QObject(parent), m_
 
 QCoro::Task<bool> ServerNotifier::connectToServer(QString url) {
     bool ok = false;
-    ServerState next{url, std::nullopt, std::nullopt, false};
+    ServerState next{url, url, std::nullopt, std::nullopt, false};
     try {
         m_deps.api->updateServerUrl(url);
-        // The probe goes out on a client of its own that holds no token, so a
-        // token of the server signed in to never reaches the typed address.
-        EmbyApi probe(m_deps.api->deviceId, m_deps.api->deviceName, url, m_deps.api->options());
-        const PublicSystemInfo info = co_await probe.getPublicSystemInfo();
-        next.serverName = info.serverName;
-        next.serverVersion = info.version;
+        const std::pair<QString, PublicSystemInfo> probed = co_await probeAddress(m_deps.api, url.trimmed());
+        m_deps.api->updateServerUrl(probed.first);
+        next.serverUrl = probed.first;
+        next.serverName = probed.second.serverName;
+        next.serverVersion = probed.second.version;
         next.isConnected = true;
         ok = true;
     } catch (...) {
@@ -85,7 +124,7 @@ QCoro::Task<bool> ServerNotifier::connectToServer(QString url) {
     m_state = next;
     emit stateChanged();
     if (ok)
-        co_await connectWebSocket(url, url, url);
+        co_await connectWebSocket(next.serverUrl, next.serverUrl, next.serverUrl);
     co_return ok;
 }
 
@@ -131,7 +170,11 @@ QCoro::Task<std::optional<QString>> ServerConnectionManager::probeStored(QString
         changes.serverName = info.serverName;
         changes.serverVersion = info.version;
         changes.serverId = info.id;
-        co_await m_service->updateServer(entry->copyWith(changes));
+        ServerConfig updated = entry->copyWith(changes);
+        // An entry still under the placeholder name takes the server's own.
+        if (updated.name == QLatin1String(ServerConfig::kPlaceholderName) && !info.serverName.trimmed().isEmpty())
+            updated.name = info.serverName.trimmed();
+        co_await m_service->updateServer(updated);
         co_return probe.baseUrl;
     } catch (const std::exception &) {
         co_return std::nullopt;

@@ -61,7 +61,8 @@ private:
 
 // The outcome of the last probe of a typed address.
 struct ServerState {
-    QString serverUrl;
+    QString requestedUrl; // the address as it was typed
+    QString serverUrl;    // the address that answered, with its scheme
     std::optional<QString> serverName;
     std::optional<QString> serverVersion;
     bool isConnected = false;
@@ -83,7 +84,10 @@ public:
     ServerNotifier(Deps deps, QObject *parent = nullptr);
 
     const ServerState &state() const { return m_state; }
-    // True when the server answered; never throws.
+    // True when the server answered; never throws. An address typed without
+    // a scheme is tried with https first, then with http only when the port
+    // answered the TLS hello with something that is not TLS (a server that
+    // speaks plain http); a certificate error never falls back.
     QCoro::Task<bool> connectToServer(QString url);
 
 signals:

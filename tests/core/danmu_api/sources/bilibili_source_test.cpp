@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace noxa;
 using namespace noxa::test;
 using Json = nlohmann::ordered_json;
@@ -383,4 +385,22 @@ TEST_F(BilibiliTest, BadIdsAndHugeLengthsStayBounded) {
     EXPECT_TRUE(QCoro::waitFor(source->getDanmu("5,6,7")).empty());
     EXPECT_EQ(log.count("B站弹幕分段过多，只请求前 1000 段"), 1);
     EXPECT_EQ(site->requestsTo("/x/v2/dm/web/seg.so").size(), 6);
+}
+
+TEST(BilibiliSegments, SegmentCountOfAnyClaimedLength) {
+    const std::pair<std::optional<qint64>, int> cases[] = {
+        {std::nullopt, 36},
+        {0, 36},
+        {-5, 36},
+        {1, 1},
+        {360, 1},
+        {361, 2},
+        {360LL * 1000, 1000},
+        {360LL * 1000 + 1, 1001},
+        // Rounding up by adding 359 first overflows here.
+        {std::numeric_limits<qint64>::max(), BilibiliSource::kMaxSegments + 1},
+        {std::numeric_limits<qint64>::max() - 100, BilibiliSource::kMaxSegments + 1},
+    };
+    for (const auto &[duration, expected] : cases)
+        EXPECT_EQ(BilibiliSource::segmentCount(duration), expected) << (duration ? *duration : -1);
 }

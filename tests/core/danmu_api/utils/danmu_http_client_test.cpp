@@ -42,6 +42,33 @@ TEST(DanmuHttpClientTest, TimeOutsAndBadAddressesAreTransportFailures) {
     EXPECT_EQ(server.requests().size(), before);
 }
 
+TEST(DanmuHttpClientTest, OversizedAndEndlessAnswersAreFailures) {
+    StubHttpServer server([](const StubRequest &r) {
+        if (r.path == "/big")
+            return StubResponse{200, QByteArray(300 * 1024, 'x')};
+        StubResponse late{200, "late"};
+        late.delayMs = 3000;
+        return late;
+    });
+    DanmuHttpOptions options{std::chrono::seconds(5), std::chrono::seconds(10), {}};
+    options.maxResponseBytes = 64 * 1024;
+    options.deadline = std::chrono::milliseconds(300);
+    DanmuHttpClient client(options);
+    auto r = QCoro::waitFor(client.get(QUrl(server.baseUrl() + "/big")));
+    EXPECT_FALSE(r.hasStatus());
+    EXPECT_TRUE(r.errorText.contains("larger")) << r.errorText.toStdString();
+    EXPECT_TRUE(r.body.isEmpty());
+    // Within the receive time-out, but past the deadline.
+    r = QCoro::waitFor(client.get(QUrl(server.baseUrl() + "/slow")));
+    EXPECT_FALSE(r.hasStatus());
+    EXPECT_TRUE(r.errorText.contains("within")) << r.errorText.toStdString();
+
+    // Without limits of its own, the client uses generous defaults.
+    DanmuHttpClient plain({});
+    EXPECT_EQ(plain.maxResponseBytes(), DanmuHttpClient::kDefaultMaxResponseBytes);
+    EXPECT_EQ(plain.deadline(), DanmuHttpClient::kDefaultDeadline);
+}
+
 TEST(DanmuHttpClientTest, ErrorStatusesKeepTheirBody) {
     StubHttpServer server([](const StubRequest &) { return StubResponse{404, "{\"code\":-404}"}; });
     DanmuHttpClient client({});

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the test suite with AddressSanitizer and UndefinedBehaviorSanitizer
+# into its own folder (build-asan/, or $NOXA_ASAN_BUILD_DIR) and runs it
+# through scripts/test.sh. Arguments go to CTest, e.g. -R 'core_api|websocket'.
+# The suppression files name only leaks and reports inside Qt, fontconfig and
+# libmpv (and the system libraries they load); anything of ours fails the run.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${NOXA_ASAN_BUILD_DIR:-$root/build-asan}
+flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+if [ ! -f "$build/build.ninja" ]; then
+  launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
+    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined"
+fi
+supp="$root/scripts/sanitizers"
+# Qt keeps process-wide caches it never frees, and libmpv's and fontconfig's
+# caches live until exit: leak reports from inside them are not ours.
+export ASAN_OPTIONS="detect_leaks=1:strict_init_order=1:check_initialization_order=1:detect_stack_use_after_return=0:abort_on_error=0:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="suppressions=$supp/ubsan.supp:print_stacktrace=1:halt_on_error=1"
+NOXA_SKIP_SETUP=${NOXA_SKIP_SETUP:-1} NOXA_BUILD_DIR="$build" "$root/scripts/test.sh" "$@"
