@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace noxa::site {
@@ -27,6 +28,19 @@ std::size_t skipWs(std::string_view t, std::size_t i) {
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Eight string bytes at once: true when none of them is a quote, a backslash
+// or a control character, so the whole word can be stepped over.
+bool plainWord(const char *p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    auto hasZero = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
+    const std::uint64_t quote = hasZero(w ^ (ones * '"'));
+    const std::uint64_t backslash = hasZero(w ^ (ones * '\\'));
+    const std::uint64_t control = (w - ones * 0x20) & ~w & highs;
+    return (quote | backslash | control) == 0;
+}
 bool isHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // ---- checking ----
@@ -35,6 +49,10 @@ bool isHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' &&
 std::size_t checkString(std::string_view t, std::size_t i) {
     ++i;
     while (i < t.size()) {
+        while (i + 8 <= t.size() && plainWord(t.data() + i))
+            i += 8;
+        if (i >= t.size())
+            break;
         const auto c = static_cast<unsigned char>(t[i]);
         if (c == '"')
             return i + 1;
@@ -189,7 +207,10 @@ bool checkDocument(std::string_view t, JsonView::Index &index) {
 // with a set calls memchr once per character.
 std::size_t stringEnd(std::string_view t, std::size_t i) {
     const char *p = t.data() + i + 1;
+    const char *end = t.data() + t.size();
     while (true) {
+        while (end - p >= 8 && plainWord(p))
+            p += 8;
         const char c = *p;
         if (c == '"')
             return std::size_t(p - t.data()) + 1;
@@ -351,7 +372,13 @@ std::optional<JsonDocument> JsonDocument::parse(std::string_view text) {
 }
 
 bool JsonView::isInteger() const {
-    return m_kind == Kind::Number && m_raw.find_first_of(".eE") == std::string_view::npos;
+    if (m_kind != Kind::Number)
+        return false;
+    for (char c : m_raw) {
+        if (c == '.' || c == 'e' || c == 'E')
+            return false;
+    }
+    return true;
 }
 
 JsonView JsonView::operator[](std::string_view key) const {
