@@ -249,6 +249,14 @@ void FakeEmbyServer::onNewConnection() {
 }
 
 void FakeEmbyServer::processBuffer(const std::shared_ptr<Connection> &c) {
+    // A TLS hello sent to this plain port
+    // gets what a real http server sends it: 400, and the connection closed.
+    if (!c->busy && c->socket && !c->buffer.isEmpty() && c->buffer[0] == '\x16') {
+        c->socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        c->socket->disconnectFromHost();
+        c->buffer.clear();
+        return;
+    }
     while (!c->busy && c->socket) {
         const int headerEnd = c->buffer.indexOf("\r\n\r\n");
         if (headerEnd < 0)

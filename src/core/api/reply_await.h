@@ -14,8 +14,8 @@
 
 namespace noxa {
 
-// `co_await ReplyFinished(reply, context)` resumes the coroutine once, when the
-// reply finishes. Both HTTP layers await their replies through it instead of
+// `co_await ReplyFinished(reply, context)` resumes the coroutine once, on the
+// event-loop turn after the reply finished. Both HTTP layers await their replies through it instead of
 // QCoro's own awaiter, whose connection has no context object and is never
 // dropped: Qt 6.4 emits `finished` a second time for an aborted POST, and by
 // then the coroutine that was resumed by the first emission may have ended and
@@ -34,14 +34,23 @@ public:
         m_waiting = std::make_shared<bool>(true);
         auto waiting = m_waiting;
         auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = QObject::connect(m_reply.data(), &QNetworkReply::finished, m_context, [waiting, connection, awaiting] {
-            if (!*waiting)
-                return;
-            *waiting = false;
+        QObject *context = m_context;
+        *connection = QObject::connect(m_reply.data(), &QNetworkReply::finished, context,
+                                       [waiting, connection, awaiting, context] {
             QObject::disconnect(*connection);
-            // Nothing of this object is touched after this line: the frame
-            // that holds it may end inside resume().
-            awaiting.resume();
+            // Resumed on the next turn, never inside the emission: `finished`
+            // comes from abort(), which a time-out timer or a cancellation
+            // calls, and the coroutine may end and free that timer (or what
+            // called cancel) while it is still being emitted.
+            QMetaObject::invokeMethod(
+                context,
+                [waiting, awaiting] {
+                    if (!*waiting)
+                        return;
+                    *waiting = false;
+                    awaiting.resume();
+                },
+                Qt::QueuedConnection);
         });
         m_connection = connection;
     }

@@ -3,6 +3,8 @@
 #include <QEventLoop>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 
 using namespace noxa;
@@ -446,6 +448,39 @@ TEST_F(ApiTest, PostsCancelledBeforeTheLoopRunsEndCleanly) {
     // The loop runs on with the aborted replies' late signals.
     QEventLoop settle;
     QTimer::singleShot(200, &settle, &QEventLoop::quit);
+    settle.exec();
+}
+
+TEST(EmbyApiTimeoutTest, TimeOutsThatAbortTheReplyEndCleanly) {
+    // A port that takes the connection and never says a word: over https the
+    // connect timer aborts the reply, over http the receive timer does. The
+    // request ends while that timer is still emitting, so nothing may resume
+    // the coroutine inside the emission (AddressSanitizer sees the freed timer).
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket *> held;
+    QObject::connect(&silent, &QTcpServer::newConnection, &silent, [&] {
+        while (QTcpSocket *s = silent.nextPendingConnection())
+            held << s;
+    });
+    EmbyApiOptions options;
+    options.clock = std::make_shared<ScaledClock>(1000);
+    options.connectTimeout = std::chrono::milliseconds(40);
+    options.receiveTimeout = std::chrono::milliseconds(40);
+    for (const char *scheme : {"https://", "http://"}) {
+        EmbyApi api("d", "n", QString::fromLatin1(scheme) + QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()),
+                    options);
+        for (int round = 0; round < 3; ++round) {
+            try {
+                awaitTask(api.getPublicSystemInfo());
+                ADD_FAILURE() << "a silent server answered";
+            } catch (const EmbyException &e) {
+                EXPECT_EQ(e.message(), QStringLiteral("连接超时，请检查网络")) << scheme;
+            }
+        }
+    }
+    QEventLoop settle;
+    QTimer::singleShot(50, &settle, &QEventLoop::quit);
     settle.exec();
 }
 

@@ -42,7 +42,8 @@ QCoro::Task<> runInto(QCoro::Task<T> task, std::shared_ptr<TimeoutState<T>> stat
 
 // Waits for `task` at most `limit` (as the clock counts time). On time-out
 // the task keeps running on its own and its result is dropped; its failure is
-// rethrown when it finishes in time.
+// rethrown when it finishes in time. A cut-off site search still ends: every
+// request of DanmuHttpClient ends by its deadline.
 template <typename T>
 QCoro::Task<std::optional<T>> withTimeout(QCoro::Task<T> task, std::chrono::milliseconds limit,
                                           std::shared_ptr<Clock> clock) {
