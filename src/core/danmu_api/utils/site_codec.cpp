@@ -6,6 +6,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace noxa::site {
@@ -86,22 +87,29 @@ std::optional<QByteArray> inflateZlib(const QByteArray &data, qsizetype maxOutpu
         return std::nullopt;
     zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
     zs.avail_in = uInt(data.size());
+    // Inflate straight into the result, growing it geometrically: text
+    // compresses about fivefold, so most answers need one or two rounds.
     QByteArray out;
-    char chunk[64 * 1024];
+    out.resize(std::min<qsizetype>(maxOutput, std::max<qsizetype>(data.size() * 6, 64 * 1024)));
+    qsizetype produced = 0;
     int rc = Z_OK;
     while (rc != Z_STREAM_END) {
-        zs.next_out = reinterpret_cast<Bytef *>(chunk);
-        zs.avail_out = sizeof chunk;
+        if (produced == out.size()) {
+            if (out.size() >= maxOutput) {
+                rc = Z_MEM_ERROR; // would grow beyond the cap
+                break;
+            }
+            out.resize(std::min<qsizetype>(maxOutput, out.size() * 2));
+        }
+        const qsizetype room = std::min<qsizetype>(out.size() - produced, 1 << 30);
+        zs.next_out = reinterpret_cast<Bytef *>(out.data() + produced);
+        zs.avail_out = uInt(room);
         rc = inflate(&zs, Z_NO_FLUSH);
+        const qsizetype wrote = room - qsizetype(zs.avail_out);
+        produced += wrote;
         if (rc != Z_OK && rc != Z_STREAM_END)
             break; // data error, or Z_BUF_ERROR: the input ended early
-        const qsizetype produced = qsizetype(sizeof chunk - zs.avail_out);
-        if (out.size() + produced > maxOutput) {
-            rc = Z_MEM_ERROR;
-            break;
-        }
-        out.append(chunk, produced);
-        if (rc == Z_OK && produced == 0 && zs.avail_in == 0) {
+        if (rc == Z_OK && wrote == 0 && zs.avail_in == 0) {
             rc = Z_BUF_ERROR; // truncated: no more input and no end marker
             break;
         }
@@ -109,6 +117,7 @@ std::optional<QByteArray> inflateZlib(const QByteArray &data, qsizetype maxOutpu
     inflateEnd(&zs);
     if (rc != Z_STREAM_END)
         return std::nullopt;
+    out.resize(produced);
     return out;
 }
 
@@ -149,30 +158,46 @@ QList<QStringView> extractXmlTags(QStringView xml, QStringView tag) {
 void collectXmlTags(std::string_view xml, const std::vector<std::string_view> &tags,
                     std::vector<std::vector<std::string_view>> &out) {
     out.assign(tags.size(), {});
-    std::size_t pos = 0;
-    while ((pos = xml.find('<', pos)) != std::string_view::npos) {
-        const std::size_t nameStart = pos + 1;
-        const std::size_t close = xml.find('>', nameStart);
-        if (close == std::string_view::npos)
+    // Plain loops: tags stand a few bytes apart, where a memchr call per
+    // search costs more than the scan.
+    const char *const begin = xml.data();
+    const char *const end = begin + xml.size();
+    const char *p = begin;
+    while (true) {
+        while (p < end && *p != '<')
+            ++p;
+        if (p >= end)
             break;
-        const std::string_view name = xml.substr(nameStart, close - nameStart);
-        std::size_t k = 0;
-        while (k < tags.size() && tags[k] != name)
-            ++k;
-        if (k == tags.size()) {
-            pos = nameStart;
+        const char *name = p + 1;
+        const char *gt = name;
+        while (gt < end && *gt != '>' && *gt != '<')
+            ++gt;
+        if (gt >= end)
+            break;
+        if (*gt == '<') {
+            p = gt;
             continue;
         }
-        const std::size_t inner = close + 1;
-        const std::size_t lt = xml.find('<', inner);
-        if (lt == std::string_view::npos)
+        const std::string_view tag(name, std::size_t(gt - name));
+        std::size_t k = 0;
+        while (k < tags.size() && tags[k] != tag)
+            ++k;
+        if (k == tags.size()) {
+            p = gt + 1;
+            continue;
+        }
+        const char *inner = gt + 1;
+        const char *lt = inner;
+        while (lt < end && *lt != '<')
+            ++lt;
+        if (lt >= end)
             break;
         // "</" + name + ">" must follow the text, else it is not a match.
-        if (xml.size() - lt >= name.size() + 3 && xml[lt + 1] == '/' && xml.substr(lt + 2, name.size()) == name
-            && xml[lt + 2 + name.size()] == '>') {
-            out[k].push_back(xml.substr(inner, lt - inner));
-        }
-        pos = lt;
+        const std::size_t need = tag.size() + 3;
+        if (std::size_t(end - lt) >= need && lt[1] == '/' && std::string_view(lt + 2, tag.size()) == tag
+            && lt[2 + tag.size()] == '>')
+            out[k].push_back(std::string_view(inner, std::size_t(lt - inner)));
+        p = lt;
     }
 }
 
