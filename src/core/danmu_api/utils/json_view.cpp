@@ -407,6 +407,8 @@ std::vector<JsonView> JsonView::elements() const {
 std::vector<JsonView::Member> JsonView::members() const {
     std::vector<Member> out;
     if (m_kind == Kind::Object) {
+        // One allocation for the usual comment of a dozen members.
+        out.reserve(16);
         walk(m_raw, true, m_index, [&](std::string_view k, const JsonView &v) {
             out.push_back({k, v});
             return true;
