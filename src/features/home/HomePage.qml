@@ -10,6 +10,9 @@ FocusScope {
 
     signal searchRequested()
 
+    // A sign-in restored at start-up meets its server once the home shows.
+    Component.onCompleted: AppScope.homeShown()
+
     Rectangle {
         anchors.fill: parent
         color: Theme.pageBackground
@@ -56,7 +59,7 @@ FocusScope {
         width: Math.min(parent.width - 48, 520)
         spacing: 12
 
-        Text {
+        AppText {
             width: parent.width
             text: qsTr("Home")
             horizontalAlignment: Text.AlignHCenter
@@ -66,7 +69,7 @@ FocusScope {
             color: Theme.textPrimary
         }
 
-        Text {
+        AppText {
             width: parent.width
             text: qsTr("Your libraries, recently added items and everything you are watching will appear here.")
             horizontalAlignment: Text.AlignHCenter
