@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -402,8 +403,8 @@ TEST_F(ApiTest, OversizedAndEndlessAnswersAreClearFailures) {
     EXPECT_EQ(server.requestCount(), 1);
 
     // The limits are settings; nonsense keeps the defaults.
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, "noxa-test", "limits");
-    settings.clear();
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath("limits.ini"), QSettings::IniFormat);
     EmbyApiOptions fromSettings;
     settings.setValue("http_max_response_mb", "nonsense");
     settings.setValue("http_deadline_s", -3);
@@ -415,7 +416,6 @@ TEST_F(ApiTest, OversizedAndEndlessAnswersAreClearFailures) {
     fromSettings.readLimits(settings);
     EXPECT_EQ(fromSettings.maxResponseBytes, 8 * 1024 * 1024);
     EXPECT_EQ(fromSettings.deadline, std::chrono::seconds(20));
-    settings.clear();
 }
 
 TEST_F(ApiTest, FailureLinesNameTheMethodAndTheOneVersionIsSent) {

@@ -15,6 +15,7 @@
 #include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -174,8 +175,8 @@ TEST_F(ServerProbeTest, AStoredServerTakesTheServersOwnName) {
 }
 
 TEST(DeviceNameTest, TheMachinesNameUnlessOneIsSet) {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, "noxa-test", "device-name");
-    settings.clear();
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath("device.ini"), QSettings::IniFormat);
     const QString host = QSysInfo::machineHostName();
     const QString expected = host.isEmpty() || host == "localhost" ? "Linux Device" : host;
     EXPECT_EQ(AppScope::getOrCreateDeviceName(settings), expected);
@@ -185,5 +186,4 @@ TEST(DeviceNameTest, TheMachinesNameUnlessOneIsSet) {
     EXPECT_EQ(AppScope::getOrCreateDeviceName(settings), expected);
     settings.setValue("device_name", "Den TV");
     EXPECT_EQ(AppScope::getOrCreateDeviceName(settings), "Den TV");
-    settings.clear();
 }
