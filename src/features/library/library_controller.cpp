@@ -7,6 +7,7 @@
 #include "core/providers/app_scope.h"
 #include "core/services/playback_info_prefetch_service.h"
 #include "core/settings/display_settings.h"
+#include "features/home/series_play_choice.h"
 #include "features/player/item_player.h"
 #include "shared/widgets/emby_toast.h"
 
@@ -293,7 +294,7 @@ void LibraryController::prefetchRow(int row) {
     const MediaItem *item = m_items->at(row);
     if (!item || item->type == QLatin1String("Series") || !m_scope)
         return;
-    if (auto *prefetch = m_scope->findChild<PlaybackInfoPrefetchService *>())
+    if (auto *prefetch = m_scope->playbackInfoPrefetch())
         prefetch->prefetch(item->id);
 }
 
@@ -309,13 +310,13 @@ QCoro::Task<void> LibraryController::playItem(MediaItem item, QPointer<QObject> 
             const QList<Episode> episodes = co_await client->getEpisodes(item.id, m_pageToken);
             if (!self)
                 co_return;
-            const int index = seriesPlayChoice(episodes);
-            if (index < 0) {
+            const std::optional<Episode> episode = chooseSeriesEpisode(episodes);
+            if (!episode) {
                 AppLogger::ui().warning(QStringLiteral("Series has no episodes to play"), tr("Load Failed"));
                 co_return;
             }
-            target = episodes[index].toMediaItem();
-            start = episodes[index].userData.playbackPositionTicks;
+            target = episode->toMediaItem();
+            start = episode->userData.playbackPositionTicks;
         } catch (const std::exception &e) {
             if (self && !isCancellation(e))
                 AppLogger::ui().warning(QStringLiteral("Series episodes failed to load"), errorText(e));
@@ -326,7 +327,7 @@ QCoro::Task<void> LibraryController::playItem(MediaItem item, QPointer<QObject> 
         m_play(navigator, target, start);
         co_return;
     }
-    auto *prefetch = m_scope ? m_scope->findChild<PlaybackInfoPrefetchService *>() : nullptr;
+    auto *prefetch = m_scope ? m_scope->playbackInfoPrefetch() : nullptr;
     openPlayerForItem(m_scope, navigator, target, start, prefetch);
 }
 

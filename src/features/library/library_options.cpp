@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <numeric>
 
 namespace noxa {
 
@@ -180,33 +179,3 @@ LetterMetrics letterMetrics(double availableHeight, bool mobile) {
 
 } // namespace noxa
 
-#include "core/api/models/series_models.h"
-
-namespace noxa {
-
-int seriesPlayChoice(const QList<Episode> &episodes) {
-    if (episodes.isEmpty())
-        return -1;
-    QList<int> order(episodes.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return episodes[a].indexNumber.value_or(0) < episodes[b].indexNumber.value_or(0);
-    });
-    const auto percent = [](const Episode &e) {
-        const qint64 runtime = e.runTimeTicks.value_or(0);
-        if (!e.userData.playbackPositionTicks || runtime < 1)
-            return 0.0;
-        return double(*e.userData.playbackPositionTicks) / double(runtime) * 100.0;
-    };
-    for (auto it = order.crbegin(); it != order.crend(); ++it) {
-        const double p = percent(episodes[*it]);
-        if (p > 0 && p < 95)
-            return *it;
-    }
-    for (int i : order)
-        if (!episodes[i].userData.played.value_or(false))
-            return i;
-    return order.first();
-}
-
-} // namespace noxa

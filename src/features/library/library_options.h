@@ -94,10 +94,3 @@ LetterMetrics letterMetrics(double availableHeight, bool mobile);
 
 } // namespace noxa
 
-namespace noxa {
-struct Episode;
-// The episode a series starts with: sorted by episode number (missing counts
-// as 0), the last one between 0 and 95 % watched, else the first not played,
-// else the first. -1 for an empty list. The index is into `episodes`.
-int seriesPlayChoice(const QList<Episode> &episodes);
-} // namespace noxa

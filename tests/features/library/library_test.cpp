@@ -1,5 +1,4 @@
 #include "core/api/emby_api.h"
-#include "core/api/models/series_models.h"
 #include "features/library/library_controller.h"
 #include "features/library/library_options.h"
 #include "support/emby_fixtures.h"
@@ -122,27 +121,6 @@ TEST(LibraryRules, YearsSortTabsAndTexts) {
     for (int i = 0; i < 35; ++i)
         many << QString::number(i);
     EXPECT_EQ(offeredStudios(many).size(), 20);
-}
-
-TEST(LibraryRules, SeriesPlayChoice) {
-    const auto ep = [](int index, std::optional<qint64> pos, bool played = false) {
-        Episode e;
-        e.id = QString("e%1").arg(index);
-        e.indexNumber = index;
-        e.runTimeTicks = 1000;
-        e.userData.playbackPositionTicks = pos;
-        e.userData.played = played;
-        return e;
-    };
-    // 40 % on episode 2 and 97 % on episode 5: episode 2.
-    QList<Episode> list{ep(5, 970), ep(1, std::nullopt, true), ep(2, 400), ep(3, std::nullopt)};
-    EXPECT_EQ(list[seriesPlayChoice(list)].id, "e2");
-    // Only started one at 96 %: the first not played.
-    list = {ep(2, 960), ep(1, std::nullopt, true), ep(3, std::nullopt)};
-    EXPECT_EQ(list[seriesPlayChoice(list)].id, "e2");
-    list = {ep(1, std::nullopt, true), ep(2, std::nullopt, true)};
-    EXPECT_EQ(list[seriesPlayChoice(list)].id, "e1");
-    EXPECT_EQ(seriesPlayChoice({}), -1);
 }
 
 // A library of 45 films served page by page, with a delay a test can set.
