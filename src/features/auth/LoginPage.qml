@@ -131,7 +131,7 @@ FocusScope {
                                 }
                             }
                         }
-                        Text {
+                        AppText {
                             Layout.alignment: Qt.AlignHCenter
                             Layout.topMargin: 4 * page.unit
                             text: "noxa"
@@ -141,7 +141,7 @@ FocusScope {
                             font.weight: Font.Bold
                             font.letterSpacing: 1
                         }
-                        Text {
+                        AppText {
                             objectName: "stepCaption"
                             Layout.alignment: Qt.AlignHCenter
                             Layout.bottomMargin: 24 * page.unit
@@ -194,7 +194,7 @@ FocusScope {
                                 ColumnLayout {
                                     Layout.fillWidth: true
                                     spacing: 2
-                                    Text {
+                                    AppText {
                                         Layout.fillWidth: true
                                         text: ctl.hasSelectedServer ? ctl.selectedServerTitle : qsTr("Select Server")
                                         color: serverBox.tvFocused ? serverBox.contentColor
@@ -204,7 +204,7 @@ FocusScope {
                                         font.pixelSize: Theme.bodyLargeSize
                                         font.weight: Font.Medium
                                     }
-                                    Text {
+                                    AppText {
                                         Layout.fillWidth: true
                                         visible: ctl.hasSelectedServer
                                         text: ctl.selectedServerUrl
@@ -266,7 +266,7 @@ FocusScope {
                                 ColumnLayout {
                                     Layout.fillWidth: true
                                     spacing: 2
-                                    Text {
+                                    AppText {
                                         Layout.fillWidth: true
                                         text: ctl.connectedServerName
                                         color: "white"
@@ -275,7 +275,7 @@ FocusScope {
                                         font.pixelSize: Theme.bodyLargeSize
                                         font.weight: Font.DemiBold
                                     }
-                                    Text {
+                                    AppText {
                                         Layout.fillWidth: true
                                         visible: ctl.connectedServerVersion !== ""
                                         text: qsTr("Version %1").arg(ctl.connectedServerVersion)
@@ -288,7 +288,7 @@ FocusScope {
                         }
 
                         // ---- Step 1: public users ----
-                        Text {
+                        AppText {
                             Layout.alignment: Qt.AlignHCenter
                             Layout.topMargin: 4 * page.unit
                             visible: ctl.currentStep === 1 && ctl.publicUsers.length > 0
@@ -342,7 +342,7 @@ FocusScope {
                                             name: userCard.modelData.name
                                             imageUrl: userCard.modelData.imageUrl
                                         }
-                                        Text {
+                                        AppText {
                                             width: parent.width
                                             horizontalAlignment: Text.AlignHCenter
                                             text: userCard.modelData.name
@@ -395,7 +395,7 @@ FocusScope {
                                             color: "#BDBDBD"
                                         }
                                     }
-                                    Text {
+                                    AppText {
                                         width: parent.width
                                         horizontalAlignment: Text.AlignHCenter
                                         text: qsTr("Manual Login")
@@ -447,7 +447,7 @@ FocusScope {
                                 ColumnLayout {
                                     Layout.fillWidth: true
                                     spacing: 2
-                                    Text {
+                                    AppText {
                                         Layout.fillWidth: true
                                         text: ctl.selectedUser.name || ""
                                         color: "white"
@@ -456,7 +456,7 @@ FocusScope {
                                         font.pixelSize: Theme.bodyLargeSize
                                         font.weight: Font.DemiBold
                                     }
-                                    Text {
+                                    AppText {
                                         text: qsTr("Please enter password")
                                         color: Theme.textSecondary
                                         font.family: Theme.fontFamily
@@ -516,7 +516,7 @@ FocusScope {
                                     size: 20 * page.unit
                                     color: "#EF5350"
                                 }
-                                Text {
+                                AppText {
                                     objectName: "errorText"
                                     Layout.fillWidth: true
                                     text: ctl.errorMessage

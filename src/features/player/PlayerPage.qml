@@ -158,7 +158,7 @@ FocusScope {
             height: seekLabel.implicitHeight + 32
             radius: 8
             color: "#B3000000"
-            Text {
+            AppText {
                 id: seekLabel
                 anchors.centerIn: parent
                 text: root.formatMs(root.controller ? root.controller.positionMs : 0)

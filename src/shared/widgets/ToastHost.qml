@@ -72,7 +72,7 @@ Popup {
                 readonly property real room: host.maxWidth - 32 * host.unit
                                              - (icon.visible ? icon.width + row.spacing : 0)
                                              - (action.visible ? action.width + row.spacing : 0)
-                Text {
+                AppText {
                     objectName: "toastMessage"
                     width: Math.min(implicitWidth, texts.room)
                     text: EmbyToast.message
@@ -81,7 +81,7 @@ Popup {
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.bodyMediumSize
                 }
-                Text {
+                AppText {
                     visible: text !== ""
                     width: Math.min(implicitWidth, texts.room)
                     text: EmbyToast.secondaryText
@@ -100,7 +100,7 @@ Popup {
                 height: actionText.implicitHeight + 12 * host.unit
                 radius: 6
                 color: actionArea.pressed ? "#3352B54B" : actionArea.containsMouse ? "#1A52B54B" : "transparent"
-                Text {
+                AppText {
                     id: actionText
                     anchors.centerIn: parent
                     text: EmbyToast.actionLabel
