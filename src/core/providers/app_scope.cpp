@@ -24,6 +24,7 @@
 #include "modules/server/providers/server_providers.h"
 #include "modules/server/services/credential_store.h"
 #include "modules/server/services/server_config_service.h"
+#include "shared/widgets/shell_services.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -147,6 +148,8 @@ AppScope::AppScope(std::shared_ptr<QSettings> settings, std::shared_ptr<AppDatab
     m_translations = new Translations(this);
     m_translations->apply(m_locale->language());
     connect(m_locale, &LocaleNotifier::localeChanged, this, [this] { m_translations->apply(m_locale->language()); });
+
+    m_shell = makeProvider<ShellServices>(this);
 
     m_tv = tvMode();
     connect(m_layoutMode, &LayoutModeNotifier::modeChanged, this, &AppScope::applyTheme);

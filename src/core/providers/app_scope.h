@@ -37,6 +37,7 @@ class WebSocketEventHandler;
 class WebSocketManager;
 class LayoutModeNotifier;
 class LocaleNotifier;
+class ShellServices;
 class ShortcutSettings;
 class UserNotifier;
 
@@ -54,6 +55,7 @@ class AppScope : public QObject {
     Q_MOC_INCLUDE("core/settings/display_settings.h")
     Q_MOC_INCLUDE("core/providers/homescreen_config_provider.h")
     Q_MOC_INCLUDE("core/providers/backdrop_provider.h")
+    Q_MOC_INCLUDE("shared/widgets/shell_services.h")
     QML_NAMED_ELEMENT(AppScope)
     QML_SINGLETON
     Q_PROPERTY(noxa::UserNotifier *user READ user CONSTANT)
@@ -63,6 +65,7 @@ class AppScope : public QObject {
     Q_PROPERTY(noxa::DisplaySettingsNotifier *displaySettings READ displaySettings CONSTANT)
     Q_PROPERTY(noxa::HomescreenConfigNotifier *homescreenConfig READ homescreenConfig CONSTANT)
     Q_PROPERTY(noxa::BackdropNotifier *backdrop READ backdrop CONSTANT)
+    Q_PROPERTY(noxa::ShellServices *shell READ shell CONSTANT)
     Q_PROPERTY(bool tvMode READ tvMode NOTIFY tvModeChanged)
     Q_PROPERTY(bool fullscreen READ fullscreen WRITE setFullscreen NOTIFY fullscreenChanged)
 
@@ -107,6 +110,8 @@ public:
     PlaybackInfoPrefetchService *playbackInfoPrefetch() const { return m_prefetch; }
     // The rotating page background.
     BackdropNotifier *backdrop() const { return m_backdrop; }
+    // What the window frame and the shared widgets read and do.
+    ShellServices *shell() const { return m_shell; }
 
     // The device identity the client sends: stored values, made once when missing.
     static QString getOrCreateDeviceId(QSettings &settings);
@@ -172,6 +177,7 @@ private:
     UserNotifier *m_user = nullptr;
     LocaleNotifier *m_locale = nullptr;
     LayoutModeNotifier *m_layoutMode = nullptr;
+    ShellServices *m_shell = nullptr;
     Translations *m_translations = nullptr;
     bool m_fullscreen = false;
     bool m_tv = false;
