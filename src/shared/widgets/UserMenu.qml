@@ -73,11 +73,33 @@ ContextMenuPopup {
         color: Qt.rgba(1, 1, 1, 0.08)
     }
     ContextMenuRow {
+        objectName: "menuSwitchUser"
+        label: qsTr("Switch User")
+        iconName: "switch_account"
+        autofocus: true
+        onClicked: {
+            const host = menu.anchorItem
+            menu.close()
+            if (host)
+                Qt.callLater(host.openUserSwitch)
+        }
+    }
+    ContextMenuRow {
+        objectName: "menuSwitchServer"
+        label: qsTr("Switch Server")
+        iconName: "swap_horiz"
+        onClicked: {
+            const host = menu.anchorItem
+            menu.close()
+            if (host)
+                Qt.callLater(host.openServerSwitch)
+        }
+    }
+    ContextMenuRow {
         objectName: "menuSignOut"
         label: qsTr("Sign Out")
         iconName: "logout"
         iconColor: "#E53935"
-        autofocus: true
         onClicked: {
             menu.close()
             AppScope.user.signOut()

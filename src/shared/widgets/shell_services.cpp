@@ -3,7 +3,9 @@
 #include "core/api/emby_api.h"
 #include "core/api/emby_exception.h"
 #include "core/logging/app_logger.h"
+#include "core/providers/add_server_mode_provider.h"
 #include "core/providers/app_scope.h"
+#include "shared/widgets/emby_toast.h"
 #include "core/utils/clock.h"
 #include "modules/server/providers/server_providers.h"
 #include "modules/server/providers/user_provider.h"
@@ -159,6 +161,56 @@ void ShellServices::refreshAvatar() {
     m_avatarStamp = m_scope->clock()->nowMs();
     emit avatarStampChanged();
     emit userImageUrlChanged();
+}
+
+void ShellServices::switchServer(const QString &serverId, const QString &activeIdAtOpen) {
+    switchServerTask(serverId, activeIdAtOpen);
+}
+
+QCoro::Task<bool> ShellServices::switchServerTask(QString serverId, QString activeIdAtOpen) {
+    if (serverId.isEmpty() || serverId == activeIdAtOpen)
+        co_return false;
+    QPointer<ServerConnectionManager> manager = m_scope->serverConnectionManager();
+    QPointer<ActiveServerNotifier> active = m_scope->activeServer();
+    QPointer<ServerConfigNotifier> configs = m_scope->serverConfigs();
+    bool switched = false;
+    try {
+        switched = manager && co_await manager->switchServer(serverId);
+        if (switched && active)
+            co_await active->setActiveServer(serverId);
+    } catch (const std::exception &e) {
+        AppLogger::ui().warning(QStringLiteral("切换服务器失败"), errorText(e));
+        switched = false;
+    }
+    if (!switched) {
+        EmbyToast::instance().showError(tr("Failed to switch server"));
+        co_return false;
+    }
+    QString name;
+    if (configs)
+        for (const ServerConfig &c : configs->servers())
+            if (c.id == serverId)
+                name = c.serverName.value_or(c.name);
+    EmbyToast::instance().showSuccess(tr("Switched to \"%1\"").arg(name));
+    co_return true;
+}
+
+void ShellServices::addNewServer() { addNewServerTask(); }
+
+QCoro::Task<> ShellServices::addNewServerTask() {
+    QPointer<AddServerModeNotifier> mode = m_scope->addServerMode();
+    QPointer<ActiveServerNotifier> active = m_scope->activeServer();
+    QPointer<UserNotifier> user = m_scope->user();
+    if (mode)
+        mode->enable();
+    try {
+        if (active)
+            co_await active->clearActiveServer();
+        if (user)
+            co_await user->logout();
+    } catch (const std::exception &e) {
+        AppLogger::ui().warning(QStringLiteral("添加服务器失败"), errorText(e));
+    }
 }
 
 void ShellServices::reloadHomeLists() {
