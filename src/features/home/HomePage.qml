@@ -27,7 +27,7 @@ FocusScope {
                 width: Math.min(parent.width - 48, 520)
                 spacing: 12
 
-                Text {
+                AppText {
                     width: parent.width
                     text: qsTr("Home")
                     horizontalAlignment: Text.AlignHCenter
@@ -37,7 +37,7 @@ FocusScope {
                     color: Theme.textPrimary
                 }
 
-                Text {
+                AppText {
                     width: parent.width
                     text: qsTr("Your libraries, recently added items and everything you are watching will appear here.")
                     horizontalAlignment: Text.AlignHCenter
