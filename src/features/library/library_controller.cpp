@@ -290,6 +290,28 @@ void LibraryController::playRow(int row, QObject *navigator) {
         playItem(*item, navigator);
 }
 
+void LibraryController::refreshRow(int row) {
+    const MediaItem *item = m_items->at(row);
+    auto *client = api();
+    if (!item || !client)
+        return;
+    [](QPointer<LibraryController> self, EmbyApi *client, QString id, CancelToken token) -> QCoro::Task<void> {
+        try {
+            MediaItem fresh = co_await client->getItem(id, std::nullopt, token);
+            if (!self)
+                co_return;
+            // Rows may have moved since (a reload): find the item by id.
+            const auto &items = self->m_items->items();
+            for (int i = 0; i < items.size(); ++i)
+                if (items[i].id == id)
+                    self->m_items->replace(i, fresh);
+        } catch (const std::exception &e) {
+            if (self && !isCancellation(e))
+                AppLogger::ui().warning(QStringLiteral("Library item refresh failed"), errorText(e));
+        }
+    }(this, client, item->id, m_pageToken);
+}
+
 void LibraryController::prefetchRow(int row) {
     const MediaItem *item = m_items->at(row);
     if (!item || item->type == QLatin1String("Series") || !m_scope)

@@ -108,6 +108,9 @@ public:
     Q_INVOKABLE void playAll(QObject *navigator);
     Q_INVOKABLE void shuffle(QObject *navigator);
     Q_INVOKABLE void playRow(int row, QObject *navigator);
+    // Reads one item again after its favourite, played or metadata state
+    // changed on the server, so its card shows the new state in place.
+    Q_INVOKABLE void refreshRow(int row);
     // Warms the playback information of a visible list row (never a series).
     Q_INVOKABLE void prefetchRow(int row);
 

@@ -63,8 +63,18 @@ QHash<int, QByteArray> LibraryItemsModel::roleNames() const {
 
 void LibraryItemsModel::reset(QList<MediaItem> items) {
     beginResetModel();
+    const bool changed = m_items.size() != items.size();
     m_items = std::move(items);
     endResetModel();
+    if (changed)
+        emit countChanged();
+}
+
+void LibraryItemsModel::replace(int row, const MediaItem &item) {
+    if (row < 0 || row >= m_items.size())
+        return;
+    m_items[row] = item;
+    emit dataChanged(index(row), index(row));
 }
 
 void LibraryItemsModel::append(const QList<MediaItem> &items) {
@@ -74,6 +84,7 @@ void LibraryItemsModel::append(const QList<MediaItem> &items) {
     beginInsertRows({}, first, first + int(items.size()) - 1);
     m_items.append(items);
     endInsertRows();
+    emit countChanged();
 }
 
 } // namespace noxa

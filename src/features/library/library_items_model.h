@@ -15,6 +15,7 @@ class LibraryItemsModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by LibraryController")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
     enum Role {
@@ -41,8 +42,13 @@ public:
 
     const QList<MediaItem> &items() const { return m_items; }
     const MediaItem *at(int row) const { return row >= 0 && row < m_items.size() ? &m_items[row] : nullptr; }
+    int count() const { return int(m_items.size()); }
     void reset(QList<MediaItem> items);
+    void replace(int row, const MediaItem &item);
     void append(const QList<MediaItem> &items);
+
+signals:
+    void countChanged();
 
 private:
     ImageUrl m_imageUrl;

@@ -40,7 +40,7 @@ Rectangle {
             anchors.rightMargin: 8 * root.unit
             spacing: 10 * root.unit
             AppIcon { name: "switch_account"; size: 22 * root.unit; color: Theme.accent }
-            Text {
+            AppText {
                 Layout.fillWidth: true
                 text: qsTr("Switch User")
                 color: "white"
@@ -86,7 +86,7 @@ Rectangle {
                 size: 36
                 color: ctl.error !== "" ? "#E53935" : Theme.textTertiary
             }
-            Text {
+            AppText {
                 objectName: "userSwitchEmpty"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: ctl.error !== "" ? ctl.error : qsTr("No public users available")
@@ -146,7 +146,7 @@ Rectangle {
                         }
                         Column {
                             Layout.fillWidth: true
-                            Text {
+                            AppText {
                                 width: parent.width
                                 text: row.modelData.name
                                 textFormat: Text.PlainText
@@ -156,7 +156,7 @@ Rectangle {
                                 font.pixelSize: Theme.bodyLargeSize
                                 font.weight: row.current ? Font.DemiBold : Font.Normal
                             }
-                            Text {
+                            AppText {
                                 visible: row.current
                                 text: qsTr("Current User")
                                 color: Theme.textSecondary
@@ -206,7 +206,7 @@ Rectangle {
                         ctl.clearSelection()
                     }
                 }
-                Text {
+                AppText {
                     Layout.fillWidth: true
                     text: ctl.selectedUserName
                     textFormat: Text.PlainText
@@ -239,7 +239,7 @@ Rectangle {
                     anchors.margins: 8
                     spacing: 8
                     AppIcon { name: "error_outline"; size: 18; color: "#E53935" }
-                    Text {
+                    AppText {
                         id: errorText
                         objectName: "userSwitchError"
                         width: parent.width - 26
