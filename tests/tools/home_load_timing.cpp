@@ -116,6 +116,7 @@ int main(int argc, char **argv) {
     time([&] { awaitTask(api.getUserConfiguration()); });
 
     QList<qint64> pageTimes;
+    QList<qint64> fromFrame;
     for (int run = 0; run < runs; ++run) {
         ScopeFixture fixture;
         fixture.makeScope();
@@ -131,8 +132,19 @@ int main(int argc, char **argv) {
         view.resize(1280, 800);
         QElapsedTimer t;
         t.start();
+        QStringList arrivals;
+        qint64 firstFrame = -1;
+        auto frames = QObject::connect(&view, &QQuickWindow::frameSwapped, [&] {
+            if (firstFrame < 0)
+                firstFrame = t.elapsed();
+        });
+        auto conn = QObject::connect(&server, &FakeEmbyServer::requestReceived, [&](const RecordedRequest &r) {
+            arrivals << QStringLiteral("%1 %2").arg(t.elapsed()).arg(r.apiPath());
+        });
         view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Noxa/HomePage.qml")));
         view.show();
+        if (qEnvironmentVariableIsSet("NOXA_TIMING_TRACE"))
+            std::cout << "  page created and shown after " << t.elapsed() << " ms" << std::endl;
         QObject *root = view.rootObject();
         auto *home = root ? root->findChild<HomeProviders *>() : nullptr;
         HomeSectionsModel *sections = nullptr;
@@ -144,12 +156,18 @@ int main(int argc, char **argv) {
             },
             30000);
         const qint64 elapsed = t.elapsed();
+        QObject::disconnect(conn);
+        QObject::disconnect(frames);
+        if (qEnvironmentVariableIsSet("NOXA_TIMING_TRACE"))
+            std::cout << "  requests (ms since show): " << arrivals.join(QStringLiteral("; ")).toStdString() << std::endl;
         if (!done) {
             std::cerr << "run " << run << ": rows never filled" << std::endl;
             return 1;
         }
         pageTimes << elapsed;
-        std::cout << "run " << run + 1 << ": every row filled after " << elapsed << " ms" << std::endl;
+        fromFrame << elapsed - firstFrame;
+        std::cout << "run " << run + 1 << ": every row filled after " << elapsed << " ms (first frame at "
+                  << firstFrame << " ms)" << std::endl;
     }
     std::sort(pageTimes.begin(), pageTimes.end());
     const qint64 median = pageTimes.at(pageTimes.size() / 2);
@@ -158,5 +176,9 @@ int main(int argc, char **argv) {
     std::cout << "home page, first show to every row filled (median of " << runs << "): " << median << " ms"
               << std::endl;
     std::cout << "ratio: " << double(median) / double(std::max<qint64>(1, slowest)) << std::endl;
+    std::sort(fromFrame.begin(), fromFrame.end());
+    const qint64 medianFrame = fromFrame.at(fromFrame.size() / 2);
+    std::cout << "home page, first frame on screen to every row filled (median): " << medianFrame << " ms, ratio "
+              << double(medianFrame) / double(std::max<qint64>(1, slowest)) << std::endl;
     return 0;
 }

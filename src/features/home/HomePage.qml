@@ -76,7 +76,10 @@ FocusScope {
         }
     }
 
-    Component.onCompleted: Qt.callLater(homeController.loadBackdrops)
+    Component.onCompleted: {
+        homeController.prefetch()
+        Qt.callLater(homeController.loadBackdrops)
+    }
 
     Rectangle { anchors.fill: parent; color: Theme.pageBackground }
 
