@@ -34,7 +34,8 @@ TEST_F(HomeProvidersTest, ListsLoadSideBySideFromTheirRequests) {
     HomeProviders home(scope());
     // Nothing is asked before a view reads a list.
     noxa::testing::spin(50);
-    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_TRUE(server.requestsTo("GET", "/Users/*/Items/Resume").isEmpty());
+    EXPECT_TRUE(server.requestsTo("GET", "/Shows/NextUp").isEmpty());
     QAbstractItemModelTester tester(home.resumeItems(), QAbstractItemModelTester::FailureReportingMode::Warning);
     home.libraries();
     home.nextUp();
@@ -138,6 +139,7 @@ TEST_F(HomeProvidersTest, InvalidatingInFlightDropsTheOldAnswer) {
 }
 
 TEST_F(HomeProvidersTest, AFailureIsTheErrorStateAndARetryRecovers) {
+    noxa::testing::spin(200); // the drawer's own library request after the sign-in
     server.enqueue("GET", "/Users/*/Views", FakeResponse::text(QStringLiteral("boom"), 500));
     HomeProviders home(scope());
     LibraryListModel *libs = home.libraries();
