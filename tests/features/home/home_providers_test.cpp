@@ -139,14 +139,14 @@ TEST_F(HomeProvidersTest, InvalidatingInFlightDropsTheOldAnswer) {
 }
 
 TEST_F(HomeProvidersTest, AFailureIsTheErrorStateAndARetryRecovers) {
-    noxa::testing::spin(200); // the drawer's own library request after the sign-in
-    server.enqueue("GET", "/Users/*/Views", FakeResponse::text(QStringLiteral("boom"), 500));
+    server.on("GET", "/Users/*/Views", FakeResponse::text(QStringLiteral("boom"), 500));
     HomeProviders home(scope());
     LibraryListModel *libs = home.libraries();
     ASSERT_TRUE(settles([&] { return !libs->loading(); }));
     EXPECT_FALSE(libs->hasValue());
     EXPECT_FALSE(libs->error().isEmpty());
-    scope()->librariesInvalidated(); // the server's library change, or Retry
+    server.on("GET", "/Users/*/Views", FakeResponse::json(fixtures::views()));
+    emit scope()->librariesInvalidated(); // the server's library change, or Retry
     ASSERT_TRUE(settles([&] { return libs->hasValue(); }));
     EXPECT_TRUE(libs->error().isEmpty());
     EXPECT_EQ(libs->count(), 2);
