@@ -2,6 +2,8 @@
 
 #include "core/settings/playback_settings.h"
 #include "core/settings/subtitle_settings.h"
+#include "core/settings/settings_writes.h"
+#include "shared/widgets/emby_toast.h"
 
 #include "core/cache/app_database.h"
 #include "core/cache/emby_image_cache_manager.h"
@@ -26,6 +28,8 @@
 #include <QSGRendererInterface>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <cstdio>
@@ -101,9 +105,53 @@ Startup::~Startup() {
 }
 
 std::shared_ptr<QSettings> Startup::settings() {
-    if (!m_settings)
-        m_settings = m_options.settings ? m_options.settings : std::make_shared<QSettings>();
+    if (!m_settings) {
+        QString keptAs;
+        m_settings = m_options.settings ? m_options.settings
+                                        : openSettings([] { return std::make_shared<QSettings>(); }, &keptAs);
+        if (!keptAs.isEmpty())
+            m_notices.append({QCoreApplication::translate("Startup", "Settings could not be read; defaults apply"),
+                              QCoreApplication::translate("Startup", "The old file was kept as %1").arg(keptAs)});
+    }
     return m_settings;
+}
+
+namespace {
+// Whether files can be made in `dir` (made first when missing). Tried with a
+// real file: a read-only mount or a full disk pass every permission check.
+bool canWriteIn(const QString &dir) {
+    if (!QDir().mkpath(dir))
+        return false;
+    QTemporaryFile probe(QDir(dir).filePath(QStringLiteral(".noxa-write-check-XXXXXX")));
+    return probe.open() && probe.write("x", 1) == 1 && probe.flush();
+}
+} // namespace
+
+QStringList Startup::unsavedPlaces() const {
+    QStringList places;
+    if (m_settings && !canWriteIn(QFileInfo(m_settings->fileName()).absolutePath()))
+        places << QCoreApplication::translate("Startup", "settings (%1)").arg(QFileInfo(m_settings->fileName()).absolutePath());
+    if (m_database && m_database->isInMemory())
+        places << QCoreApplication::translate("Startup", "cache (%1)").arg(QFileInfo(m_database->path()).absolutePath());
+    const QString artwork = EmbyImageCacheManager::cacheDirectory();
+    if (!canWriteIn(artwork))
+        places << QCoreApplication::translate("Startup", "artwork (%1)").arg(artwork);
+    return places;
+}
+
+void Startup::tellNotices() {
+    const QStringList places = unsavedPlaces();
+    if (!places.isEmpty()) {
+        AppLogger::storage().warning(QStringLiteral("无法写入的文件夹"), places.join(QStringLiteral(", ")));
+        m_notices.append({QCoreApplication::translate("Startup", "Some data cannot be saved on this computer"),
+                          places.join(QStringLiteral(", "))});
+    }
+    // Queued now, drawn by the window's toast host once it shows.
+    for (const auto &[message, detail] : std::as_const(m_notices))
+        EmbyToast::instance().show(message, EmbyToast::Options{}
+                                                .withSecondaryText(detail)
+                                                .withIcon(EmbyToast::kWarning)
+                                                .withDuration(std::chrono::seconds(6)));
 }
 
 QList<StartupStep> Startup::steps() {
@@ -178,6 +226,7 @@ QList<StartupStep> Startup::steps() {
              m_scope = std::make_unique<AppScope>(settings(), m_database, clock);
              AppScope::setCurrent(m_scope.get());
              m_scope->attachEngine(m_view->engine());
+             m_scope->followWindow(m_view.get());
              // Every network image of the interface goes through the artwork cache.
              m_imageNamFactory = std::make_unique<EmbyImageNetworkAccessManagerFactory>();
              m_view->engine()->setNetworkAccessManagerFactory(m_imageNamFactory.get());
@@ -199,6 +248,7 @@ QList<StartupStep> Startup::steps() {
                  throw std::runtime_error(std::string("cache database: ") + e.what());
              }
          }},
+        {QStringLiteral("notices"), [this] { tellNotices(); }},
     };
 }
 

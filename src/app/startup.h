@@ -54,11 +54,18 @@ public:
     AppScope *scope() const { return m_scope.get(); }
     const std::shared_ptr<AppDatabase> &database() const { return m_database; }
 
+    // What this run cannot save (settings, cache, artwork), each with its folder.
+    QStringList unsavedPlaces() const;
+    // Messages start-up gives the user once the window shows (title, detail).
+    const QList<std::pair<QString, QString>> &notices() const { return m_notices; }
+
 private:
     std::shared_ptr<QSettings> settings();
+    void tellNotices();
 
     StartupOptions m_options;
     QStringList m_completed;
+    QList<std::pair<QString, QString>> m_notices;
     std::shared_ptr<QSettings> m_settings;
     std::shared_ptr<AppDatabase> m_database;
     std::unique_ptr<AppScope> m_scope;

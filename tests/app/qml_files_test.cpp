@@ -1,6 +1,8 @@
 #include "support/app_fixture.h"
 
 #include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -39,4 +41,29 @@ TEST(QmlFilesTest, EveryFileLoadsWithoutWarnings) {
         EXPECT_TRUE(warnings.messages().isEmpty())
             << file.toStdString() << ":\n" << warnings.messages().join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// A bare Text renders markup it detects in its text, so a server or user name
+// holding "<img src=...>" would load and draw it. Every page uses AppText, whose
+// default is plain text; a new file with a bare Text fails here.
+TEST(QmlFilesTest, NoFileUsesABareText) {
+    const QRegularExpression bareText(QStringLiteral(R"((^|[^\w.])(Text|Label)\s*\{)"));
+    QDirIterator it(QStringLiteral(":/qt/qml/Noxa"), {QStringLiteral("*.qml")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    int files = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(QLatin1String("/AppText.qml")))
+            continue;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        ++files;
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QString code = lines[i].section(QLatin1String("//"), 0, 0);
+            EXPECT_FALSE(bareText.match(code).hasMatch())
+                << path.toStdString() << ":" << i + 1 << ": use AppText: " << lines[i].toStdString();
+        }
+    }
+    EXPECT_GE(files, 5);
 }

@@ -5,7 +5,11 @@
 #include "core/utils/page_transitions.h"
 #include "core/utils/responsive_utils.h"
 #include "modules/server/providers/user_provider.h"
+#include "modules/server/providers/server_providers.h"
+#include "modules/server/services/server_config_service.h"
 #include "support/app_fixture.h"
+#include "support/coro_wait.h"
+#include "support/fake_emby_server.h"
 
 #include <QKeyEvent>
 #include <QQmlComponent>
@@ -213,4 +217,26 @@ TEST(AppScopeTest, ProvidersAreLoggedAtDebugAndFailuresAtError) {
     AppLogger::setOutputForTesting({});
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].contains("[General] Provider LibrariesProvider failed | ERROR: HTTP 500"));
+}
+
+// After a restart the saved sign-in shows the home page at once; the home
+// then meets the server once, which opens the event socket for remote
+// commands and library refreshes.
+TEST_F(RootTest, ARestoredSignInMeetsItsServerWhenTheHomeShows) {
+    test::FakeEmbyServer server;
+    server.installFixtures();
+    auto *scope = fixture.scope.get();
+    const ServerConfig entry = test::awaitTask(scope->serverConfigs()->addServer(ServerConfig::initial(server.baseUrl(), 5)));
+    test::awaitTask(scope->activeServer()->setActiveServer(entry.id));
+    fixture.settings->setValue(serverAuthKey(entry.id, "_user_id"), "user-1");
+    test::awaitTask(fixture.credentials->write(entry.id, "test-token"));
+    fixture.scope.reset();
+    fixture.makeScope();
+    ASSERT_TRUE(fixture.scope->user()->isLoggedIn());
+    EXPECT_EQ(server.requestsTo("GET", "/System/Info/Public").size(), 0) << "nothing before the home shows";
+    show();
+    EXPECT_EQ(currentPage(), "homePage");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.requestsTo("GET", "/System/Info/Public").size() == 1; }, 10000));
+    QTest::qWait(200);
+    EXPECT_EQ(server.requestsTo("GET", "/System/Info/Public").size(), 1);
 }

@@ -6,6 +6,8 @@
 #include "core/utils/responsive_utils.h"
 #include "support/app_fixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QQuickItem>
 #include <QQuickView>
@@ -63,7 +65,7 @@ TEST_F(StartupTest, RunsEveryStepInOrderQuietly) {
     ASSERT_TRUE(ran) << log.join('\n').toStdString();
     EXPECT_EQ(startup->completed(), (QStringList{"loggers", "window manager", "media engine", "shortcut manager",
                                                  "cache database", "key-value store", "layout mode", "window", "root",
-                                                 "probes"}));
+                                                 "probes", "notices"}));
     EXPECT_TRUE(log.isEmpty()) << "start-up prints nothing: " << log.join('\n').toStdString();
     EXPECT_TRUE(AppLogger::isInitialized());
     EXPECT_TRUE(AppShortcutManager::instance().isInitialized());
@@ -96,14 +98,65 @@ TEST_F(StartupTest, StoredLayoutModeIsReadBeforeTheFirstPage) {
     }
 }
 
-TEST_F(StartupTest, UnopenableDatabaseEndsStartUp) {
-    QDir().mkpath(fixture.dir.filePath("data/noxa_cache.sqlite")); // a folder where the file belongs
-    const auto startup = start();
-    EXPECT_FALSE(ran);
-    EXPECT_EQ(startup->completed().last(), "root");
-    EXPECT_FALSE(startup->view()->isVisible());
-    ASSERT_EQ(log.size(), 1);
-    EXPECT_TRUE(log[0].contains("Uncaught error in zone | ERROR: probes: cache database: "));
+// The cache holds nothing the server does not: a bad database file never
+// keeps the window away. A damaged file is moved aside (kept, with a time
+// stamp) and a fresh cache starts; a folder in its place or a data folder
+// that cannot be made leaves the cache in memory, and the user is told once.
+TEST_F(StartupTest, ABadCacheDatabaseNeverEndsStartUp) {
+    struct Case {
+        const char *name;
+        std::function<void(const QString &dbPath)> spoil;
+        bool keptAside;
+        bool inMemory;
+    };
+    const Case cases[] = {
+        {"garbage file", [](const QString &db) {
+             QDir().mkpath(QFileInfo(db).absolutePath());
+             QFile f(db);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(QByteArray(8192, 'x'));
+         }, true, false},
+        {"folder in its place", [](const QString &db) { QDir().mkpath(db); }, false, true},
+        {"data folder is a file", [](const QString &db) {
+             QFile f(QFileInfo(db).absolutePath());
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         }, false, true},
+    };
+    int round = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dir = fixture.dir.filePath(QStringLiteral("case%1/data").arg(++round));
+        QDir().mkpath(QFileInfo(dir).absolutePath());
+        const QString db = dir + QStringLiteral("/noxa_cache.sqlite");
+        c.spoil(db);
+        auto startup = std::make_unique<Startup>(StartupOptions{fixture.settings, db, fixture.clock, false});
+        ASSERT_TRUE(startup->run()) << log.join('\n').toStdString();
+        EXPECT_TRUE(startup->view()->rootObject()->findChild<QQuickItem *>("loginPage"));
+        EXPECT_EQ(startup->database()->isInMemory(), c.inMemory);
+        const QStringList aside = QDir(dir).entryList({QStringLiteral("noxa_cache.sqlite.broken-*")},
+                                                      QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        EXPECT_EQ(aside.size(), c.keptAside ? 1 : 0);
+        if (c.keptAside)
+            EXPECT_TRUE(QFileInfo(db).isFile()) << "a fresh cache file";
+        // Told once, and only when something cannot be saved.
+        const bool told = std::any_of(startup->notices().begin(), startup->notices().end(),
+                                      [&](const auto &n) { return n.second.contains(QFileInfo(db).absolutePath()); });
+        EXPECT_EQ(told, c.inMemory);
+        startup.reset();
+        AppShortcutManager::instance().dispose();
+    }
+}
+
+TEST_F(StartupTest, UnwritableSettingsStillStartAndAreNamed) {
+    QFile blocker(fixture.dir.filePath(QStringLiteral("config")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    auto settings = std::make_shared<QSettings>(fixture.dir.filePath(QStringLiteral("config/Noxa.conf")),
+                                                QSettings::IniFormat);
+    Startup startup(StartupOptions{settings, fixture.dir.filePath(QStringLiteral("noxa_cache.sqlite")), fixture.clock, false});
+    ASSERT_TRUE(startup.run());
+    EXPECT_TRUE(startup.view()->rootObject()->findChild<QQuickItem *>("loginPage"));
+    ASSERT_EQ(startup.notices().size(), 1);
+    EXPECT_TRUE(startup.notices()[0].second.contains(fixture.dir.filePath(QStringLiteral("config"))));
 }
 
 TEST_F(StartupTest, WindowShowsOnlyOnceStartUpIsThrough) {

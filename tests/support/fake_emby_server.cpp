@@ -347,15 +347,14 @@ void FakeEmbyServer::write(const std::shared_ptr<Connection> &c, const RecordedR
     for (const auto &[name, value] : response.headers)
         out += name + ": " + value + "\r\n";
     out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    const bool cut = response.drop == FakeResponse::Drop::MidBody || response.drop == FakeResponse::Drop::CutMidBody;
     out += response.drop == FakeResponse::Drop::MidBody ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
     out += "\r\n";
-    if (request.method != "HEAD") {
-        out += response.drop == FakeResponse::Drop::MidBody ? response.body.left(response.body.size() / 2)
-                                                             : response.body;
-    }
+    if (request.method != "HEAD")
+        out += cut ? response.body.left(response.body.size() / 2) : response.body;
     socket->write(out);
     socket->flush();
-    if (response.drop == FakeResponse::Drop::MidBody) {
+    if (cut) {
         // Let the partial answer leave before the connection goes.
         QTimer::singleShot(20, socket, [socket] { socket->abort(); });
     }

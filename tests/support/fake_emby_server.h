@@ -72,6 +72,7 @@ struct FakeResponse {
         None,
         BeforeResponse, // close the connection without a byte of answer
         MidBody,        // send the headers and half the body, then close
+        CutMidBody,     // as MidBody, but the answer promised to keep the connection (a link that breaks)
     };
 
     int status = 200;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/api/emby_exception.h"
 #include "features/auth/login_services.h"
+#include "modules/server/services/server_config_service.h"
 
 #include <QCoroTimer>
 #include <QTimer>
@@ -9,13 +11,10 @@
 
 namespace noxa::test {
 
-// Failures carry the "Exception: " prefix the client's messages have.
-struct FakeError : std::runtime_error {
-    explicit FakeError(const QString &message) : std::runtime_error(("Exception: " + message).toStdString()) {}
-};
-
 // A scripted stand-in for the server list, connection and sign-in, recording
-// what the login page and the server picker ask of it. Each operation waits
+// what the login page and the server picker ask of it. It fails with the
+// program's own error types (the list's ServerConfigError, the client's
+// EmbyException), so pages are tested against the texts users really get. Each operation waits
 // `delayMs` first, so tests can act while one is running.
 class FakeLoginServices : public LoginServices {
 public:
@@ -72,10 +71,10 @@ public:
     QCoro::Task<StoredServer> addServer(QString url) override {
         co_await wait();
         if (!throwOnAddServer.isEmpty())
-            throw FakeError(throwOnAddServer);
+            throw ServerConfigError(throwOnAddServer);
         for (const auto &s : stored)
             if (s.url == url)
-                throw FakeError("该服务器地址已存在");
+                throw ServerConfigError("该服务器地址已存在");
         StoredServer s{QString::number(nextId++), "Emby Server", url, {}, {}};
         stored << s;
         emit serversChanged();
@@ -84,7 +83,7 @@ public:
     QCoro::Task<> setActiveServer(QString id) override {
         co_await wait();
         if (!indexOf(id))
-            throw FakeError("服务器不存在");
+            throw ServerConfigError("服务器不存在");
         activeId = id;
         activated << id;
     }
@@ -96,20 +95,20 @@ public:
     QCoro::Task<> updateServerUrl(QString id, QString url) override {
         co_await wait();
         if (!throwOnUpdate.isEmpty())
-            throw FakeError(throwOnUpdate);
+            throw ServerConfigError(throwOnUpdate);
         auto i = indexOf(id);
         if (!i)
-            throw FakeError("服务器不存在");
+            throw ServerConfigError("服务器不存在");
         stored[*i].url = url;
         emit serversChanged();
     }
     QCoro::Task<> deleteServer(QString id) override {
         co_await wait();
         if (!throwOnDelete.isEmpty())
-            throw FakeError(throwOnDelete);
+            throw ServerConfigError(throwOnDelete);
         auto i = indexOf(id);
         if (!i)
-            throw FakeError("服务器不存在");
+            throw ServerConfigError("服务器不存在");
         stored.removeAt(*i);
         if (activeId == id)
             activeId.reset();
@@ -118,7 +117,7 @@ public:
     QCoro::Task<QList<LoginPublicUser>> getPublicUsers() override {
         co_await wait();
         if (publicUsersFail)
-            throw FakeError("连接超时，请检查网络");
+            throw EmbyException("连接超时，请检查网络");
         co_return users;
     }
     QString publicUserImageUrl(const QString &userId) const override {
@@ -128,7 +127,7 @@ public:
         logins.push_back({userName, password});
         co_await wait();
         if (userName != acceptedUser || password != acceptedPassword)
-            throw FakeError(loginError);
+            throw EmbyException(loginError);
         co_return true;
     }
 

@@ -2,11 +2,14 @@
 // stand-in Emby server that serves a real movie made with ffmpeg, so the player
 // can be seen (and screenshotted) before the detail pages exist.
 //
-//   noxa_player_dev [start-seconds] [quit-after-seconds]
+//   noxa_player_dev [start-seconds] [quit-after-seconds] [subtitles]
+//
+// With "subtitles" it plays a short file with an English subtitle track.
 
 #include "core/logging/app_logger.h"
 #include "features/player/player_page.h"
 #include "support/player_harness.h"
+#include "support/test_media.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -31,6 +34,13 @@ int main(int argc, char **argv) {
     if (!harness.ready()) {
         std::cerr << "ffmpeg could not make the movie\n";
         return 1;
+    }
+    if (args.value(3) == QLatin1String("subtitles")) {
+        const QString media = noxa::testing::testMediaFile();
+        harness.server->serveFile(QStringLiteral("/Videos/item1/stream"), media, "video/x-matroska");
+        harness.playbackInfo["MediaSources"][0]["Container"] = "mkv";
+        harness.playbackInfo["MediaSources"][0]["MediaStreams"].push_back(
+            {{"Index", 3}, {"Type", "Subtitle"}, {"Codec", "subrip"}, {"Language", "eng"}, {"IsDefault", true}});
     }
     harness.view->setTitle(QStringLiteral("Noxa player (developer entry)"));
     auto *page = harness.open(qint64(startSeconds) * 10000000);

@@ -3,7 +3,9 @@
 #include "core/logging/app_logger.h"
 
 #include <QAtomicInteger>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -40,24 +42,59 @@ AppDatabase::~AppDatabase() {
     m_thread.wait();
 }
 
-QSqlDatabase AppDatabase::connection() {
-    QSqlDatabase db;
+QString AppDatabase::openAt(const QString &path) {
     if (QSqlDatabase::contains(m_connectionName)) {
-        db = QSqlDatabase::database(m_connectionName, false);
-    } else {
-        QDir().mkpath(QFileInfo(m_path).absolutePath());
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-        db.setDatabaseName(m_path);
+        QSqlDatabase::database(m_connectionName, false).close();
+        QSqlDatabase::removeDatabase(m_connectionName);
     }
-    if (!db.isOpen() && !db.open())
-        throw DatabaseError(QStringLiteral("Cannot open %1: %2").arg(m_path, db.lastError().text()).toStdString());
-    if (!m_opened) {
-        const QString error = openOnWorker(db);
-        if (!error.isEmpty())
-            throw DatabaseError(error.toStdString());
-        m_opened = true;
+    if (path != QLatin1String(kInMemory))
+        QDir().mkpath(QFileInfo(path).absolutePath());
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    db.setDatabaseName(path);
+    m_damaged = false;
+    if (!db.open()) {
+        m_damaged = QFileInfo(path).isFile(); // an unreadable file; a folder is never moved
+        return QStringLiteral("Cannot open %1: %2").arg(path, db.lastError().text());
     }
-    return db;
+    return openOnWorker(db);
+}
+
+namespace {
+// Keeps the bad file beside the new one: "noxa_cache.sqlite.broken-20260101-120000".
+bool moveAside(const QString &path) {
+    if (!QFileInfo(path).isFile())
+        return false;
+    const QString aside = path + QStringLiteral(".broken-") +
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    if (!QFile::rename(path, aside))
+        return false;
+    for (const char *suffix : {"-wal", "-shm", "-journal"})
+        QFile::rename(path + QLatin1String(suffix), aside + QLatin1String(suffix));
+    AppLogger::storage().warning(QStringLiteral("缓存数据库已移至一旁"), aside);
+    return true;
+}
+} // namespace
+
+QSqlDatabase AppDatabase::connection() {
+    if (m_opened)
+        return QSqlDatabase::database(m_connectionName, false);
+    // The cache holds nothing the server does not: a file that will not open
+    // must never keep the program from starting.
+    QString error = openAt(m_path);
+    if (!error.isEmpty() && m_damaged) {
+        AppLogger::storage().warning(QStringLiteral("缓存数据库无法打开或已损坏，重新创建"), error);
+        if (moveAside(m_path))
+            error = openAt(m_path);
+    }
+    if (!error.isEmpty()) {
+        AppLogger::storage().warning(QStringLiteral("缓存数据库不可写入，本次运行仅在内存中缓存"), error);
+        m_inMemory = true;
+        error = openAt(QLatin1String(kInMemory));
+    }
+    if (!error.isEmpty())
+        throw DatabaseError(error.toStdString());
+    m_opened = true;
+    return QSqlDatabase::database(m_connectionName, false);
 }
 
 QFuture<AppDatabase::Result<QVariant>> AppDatabase::submitScalar(QString sql, QVariantList binds) {
@@ -85,8 +122,12 @@ QString errorText(const QSqlError &e) {
 
 QString AppDatabase::openOnWorker(QSqlDatabase &db) {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+        // Not a database, or a damaged one; a busy or locked file is left alone.
+        const QString code = q.lastError().nativeErrorCode();
+        m_damaged = code == QLatin1String("26") || code == QLatin1String("11");
         return errorText(q.lastError());
+    }
     const int stored = q.value(0).toInt();
     q.finish();
     if (stored == schemaVersion)

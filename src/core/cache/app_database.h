@@ -15,6 +15,7 @@
 #include <QCoroFuture>
 #include <QCoroTask>
 
+#include <atomic>
 #include <functional>
 #include <stdexcept>
 
@@ -74,6 +75,9 @@ public:
 
     // What opening did: "created", "upgraded N -> 2", or empty for a current file.
     QString openOutcome() const;
+    // True when the file could not be opened or made: the cache lives in
+    // memory for this run. (A damaged file is moved aside and made afresh.)
+    bool isInMemory() const { return m_inMemory; }
 
     // The value of a job run on the database thread, or the text of its failure.
     template <typename T> struct Result {
@@ -127,6 +131,9 @@ private:
             rows.append(Row::fromRow(m));
         return rows;
     }
+    static constexpr auto kInMemory = ":memory:";
+    // (Re)opens the connection on `path`; the error text, or empty.
+    QString openAt(const QString &path);
     QString openOnWorker(QSqlDatabase &db);
     QString migrate(QSqlDatabase &db, int stored);
 
@@ -144,6 +151,8 @@ private:
     QThread m_thread;
     QObject *m_worker = nullptr; // lives on m_thread; jobs are queued to it
     bool m_opened = false;       // touched on the worker only
+    bool m_damaged = false;      // the last open failed on the file itself (worker only)
+    std::atomic<bool> m_inMemory = false;
     QString m_openOutcome;       // written on the worker before the first result
 };
 

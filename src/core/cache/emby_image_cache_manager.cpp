@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkRequest>
@@ -199,9 +201,18 @@ std::unique_ptr<QNetworkAccessManager> EmbyImageCacheManager::createNetworkAcces
     return nam;
 }
 
-QCoro::Task<qint64> EmbyImageCacheManager::getCacheSizeBytes() {
+namespace {
+std::function<void()> &fileWorkObserver() {
+    static std::function<void()> observer;
+    return observer;
+}
+
+// Hundreds of files on a slow disk take seconds: the walk runs on a worker
+// so the window keeps drawing meanwhile.
+qint64 folderSize(const QString &dir) {
+    if (fileWorkObserver())
+        fileWorkObserver()();
     qint64 total = 0;
-    const QString dir = cacheDirectory();
     if (QFileInfo::exists(dir)) {
         QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -209,13 +220,29 @@ QCoro::Task<qint64> EmbyImageCacheManager::getCacheSizeBytes() {
             total += it.fileInfo().size();
         }
     }
+    return total;
+}
+
+bool removeFolder(const QString &dir) {
+    if (fileWorkObserver())
+        fileWorkObserver()();
+    return !QFileInfo::exists(dir) || QDir(dir).removeRecursively();
+}
+} // namespace
+
+void EmbyImageCacheManager::setFileWorkObserverForTesting(std::function<void()> observer) {
+    fileWorkObserver() = std::move(observer);
+}
+
+QCoro::Task<qint64> EmbyImageCacheManager::getCacheSizeBytes() {
+    const qint64 total = co_await QtConcurrent::run(&folderSize, cacheDirectory());
     co_return total;
 }
 
 QCoro::Task<> EmbyImageCacheManager::clearCache() {
     AppLogger::emby().info(QString::fromUtf8("清空图片缓存"));
     const QString dir = cacheDirectory();
-    if (QFileInfo::exists(dir) && !QDir(dir).removeRecursively())
+    if (!co_await QtConcurrent::run(&removeFolder, dir))
         AppLogger::emby().error(QString::fromUtf8("清空图片缓存失败"), dir);
     {
         std::lock_guard lock(g_mutex);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -75,8 +76,12 @@ public:
     std::unique_ptr<QNetworkAccessManager> createNetworkAccessManager() const;
     const QString &directory() const { return m_directory; }
 
+    // Both walk the folder on a worker thread, never the UI thread.
     static QCoro::Task<qint64> getCacheSizeBytes();
     static QCoro::Task<> clearCache();
+    // Runs where that file work runs (tests check the thread). Set it before
+    // the work starts, and clear it after.
+    static void setFileWorkObserverForTesting(std::function<void()> observer);
 
 private:
     explicit EmbyImageCacheManager(QString directory);

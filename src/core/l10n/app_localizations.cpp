@@ -1,5 +1,7 @@
 #include "core/l10n/app_localizations.h"
 
+#include <QLibraryInfo>
+
 #include "core/logging/app_logger.h"
 
 #include <QCoreApplication>
@@ -55,7 +57,21 @@ Translations::Translations(QObject *parent) : QObject(parent) {}
 Translations::~Translations() {
     if (m_translator)
         QCoreApplication::removeTranslator(m_translator.get());
+    if (m_qtTranslator)
+        QCoreApplication::removeTranslator(m_qtTranslator.get());
 }
+
+namespace {
+// Qt's own tables (standard buttons, text field menus, dialogs): "qt_<lang>"
+// pulls in the base and Quick tables. Chinese is served by the mainland table.
+std::unique_ptr<QTranslator> qtTranslator(const QString &language) {
+    const QString name = language == QLatin1String("zh") ? QStringLiteral("zh_CN") : language;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QStringLiteral("qt_") + name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return nullptr;
+    return translator;
+}
+} // namespace
 
 bool Translations::apply(const QString &language) {
     if (language == m_language)
@@ -64,8 +80,16 @@ bool Translations::apply(const QString &language) {
         QCoreApplication::removeTranslator(m_translator.get());
         m_translator.reset();
     }
+    if (m_qtTranslator) {
+        QCoreApplication::removeTranslator(m_qtTranslator.get());
+        m_qtTranslator.reset();
+    }
     bool ok = true;
     if (language != QLatin1String("en")) {
+        if ((m_qtTranslator = qtTranslator(language)))
+            QCoreApplication::installTranslator(m_qtTranslator.get());
+        else
+            AppLogger::ui().info(QStringLiteral("No Qt text table for language %1").arg(language));
         auto translator = std::make_unique<QTranslator>();
         ok = translator->load(QStringLiteral(":/i18n/noxa_%1.qm").arg(language));
         if (ok) {

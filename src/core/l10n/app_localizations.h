@@ -70,6 +70,7 @@ public:
 
 private:
     std::unique_ptr<QTranslator> m_translator;
+    std::unique_ptr<QTranslator> m_qtTranslator; // Qt's own standard controls
     QQmlEngine *m_engine = nullptr;
     QString m_language;
 };

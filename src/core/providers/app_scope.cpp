@@ -191,7 +191,7 @@ void AppScope::applyTheme() {
     if (tv == m_tv)
         return;
     m_tv = tv;
-    AppTheme::instance()->setTvMode(tv);
+    AppTheme::instance()->setTvMode(tv, true);
     emit tvModeChanged();
 }
 
@@ -200,6 +200,14 @@ void AppScope::setFullscreen(bool on) {
         return;
     m_fullscreen = on;
     emit fullscreenChanged();
+}
+
+void AppScope::followWindow(QWindow *window) {
+    if (!window)
+        return;
+    const auto sync = [this](Qt::WindowState state) { setFullscreen(state == Qt::WindowFullScreen); };
+    connect(window, &QWindow::windowStateChanged, this, sync);
+    sync(window->windowState());
 }
 
 void AppScope::toggleWindowFullscreen(QWindow *window) {
@@ -216,6 +224,12 @@ void AppScope::toggleWindowFullscreen(QWindow *window) {
 void AppScope::reportProviderFailure(const QString &provider, const QString &error,
                                      const std::optional<StackTrace> &stack) {
     AppLogger::general().error(QStringLiteral("Provider %1 failed").arg(provider), error, stack);
+}
+
+QCoro::Task<> AppScope::connectRestoredSession() {
+    if (!m_user->isLoggedIn() || !m_user->takeRestoredSignIn() || m_embyApi->baseUrl.isEmpty())
+        co_return;
+    co_await m_server->connectToServer(m_embyApi->baseUrl);
 }
 
 void AppScope::attachEngine(QQmlEngine *engine) { m_translations->setEngine(engine); }

@@ -3,6 +3,7 @@
 #include "core/l10n/app_localizations.h"
 #include "core/logging/app_logger.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QSettings>
@@ -128,11 +129,21 @@ public:
     void setFullscreen(bool on);
     // Reads the window's state afresh, switches to the opposite and records it.
     Q_INVOKABLE void toggleWindowFullscreen(QWindow *window);
+    // From now on the flag follows `window`'s real state, whoever changes it
+    // (the player's own window toggle, the window manager), so the next
+    // toggle always flips what the user sees.
+    void followWindow(QWindow *window);
 
     // Async providers report a failed load here; it is logged as the failure
     // of that provider and changes nothing about the provider's own state.
     static void reportProviderFailure(const QString &provider, const QString &error,
                                       const std::optional<StackTrace> &stack = std::nullopt);
+
+    // The home page is on screen. A sign-in restored at start-up has not met
+    // its server yet: probe the active server once, which opens the event
+    // socket, so remote commands and library refreshes work after a restart.
+    Q_INVOKABLE void homeShown() { connectRestoredSession(); }
+    QCoro::Task<> connectRestoredSession();
 
     // Texts follow the locale: the table is swapped and `engine` retranslated.
     void attachEngine(QQmlEngine *engine);

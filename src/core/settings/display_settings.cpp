@@ -2,6 +2,8 @@
 
 #include "core/api/emby_api.h"
 #include "core/logging/app_logger.h"
+#include "core/settings/settings_writes.h"
+#include "shared/widgets/emby_toast.h"
 
 namespace noxa {
 
@@ -18,7 +20,7 @@ void DisplaySettingsStore::set(const char *key, const QVariant &value) { set(QSt
 
 void DisplaySettingsStore::set(const QString &key, const QVariant &value) {
     m_settings->setValue(key, value);
-    m_settings->sync();
+    syncSettings(*m_settings);
 }
 
 QString DisplaySettingsStore::getLibrarySortBy(const QString &libraryId) const {
@@ -53,6 +55,15 @@ void DisplaySettingsNotifier::load() {
     emit changed();
 }
 
+void DisplaySettingsNotifier::store(const std::function<void(DisplaySettingsStore &)> &write) {
+    try {
+        write(m_store);
+    } catch (const SettingsWriteError &e) {
+        // The choice applies for this run; the user learns it will not last.
+        EmbyToast::instance().showError(e.message());
+    }
+}
+
 void DisplaySettingsNotifier::publish(const std::function<void(DisplaySettingsState &)> &change) {
     DisplaySettingsState s = m_state.value_or(DisplaySettingsState{});
     change(s);
@@ -61,34 +72,34 @@ void DisplaySettingsNotifier::publish(const std::function<void(DisplaySettingsSt
 }
 
 void DisplaySettingsNotifier::setShowLogoAsTitle(bool v) {
-    m_store.setShowLogoAsTitle(v);
+    store([v](DisplaySettingsStore &st) { st.setShowLogoAsTitle(v); });
     publish([v](DisplaySettingsState &s) { s.showLogoAsTitle = v; });
 }
 
 void DisplaySettingsNotifier::setShowPoster(bool v) {
-    m_store.setShowPoster(v);
+    store([v](DisplaySettingsStore &st) { st.setShowPoster(v); });
     publish([v](DisplaySettingsState &s) { s.showPoster = v; });
 }
 
 void DisplaySettingsNotifier::setEnableBackdrops(bool v) {
-    m_store.setEnableBackdrops(v);
+    store([v](DisplaySettingsStore &st) { st.setEnableBackdrops(v); });
     publish([v](DisplaySettingsState &s) { s.enableBackdrops = v; });
 }
 
 void DisplaySettingsNotifier::setEnableHomeHero(bool v) {
-    m_store.setEnableHomeHero(v);
+    store([v](DisplaySettingsStore &st) { st.setEnableHomeHero(v); });
     publish([v](DisplaySettingsState &s) { s.enableHomeHero = v; });
 }
 
 void DisplaySettingsNotifier::setHeroCarouselAlgorithm(const QString &v) {
-    m_store.setHeroCarouselAlgorithm(v);
+    store([v](DisplaySettingsStore &st) { st.setHeroCarouselAlgorithm(v); });
     publish([v](DisplaySettingsState &s) { s.heroCarouselAlgorithm = v; });
 }
 
 void DisplaySettingsNotifier::setHidePlayedInLatestFromQml(bool v) { setHidePlayedInLatest(v); }
 
 QCoro::Task<> DisplaySettingsNotifier::setHidePlayedInLatest(bool v) {
-    m_store.setHidePlayedInLatest(v);
+    store([v](DisplaySettingsStore &st) { st.setHidePlayedInLatest(v); });
     publish([v](DisplaySettingsState &s) { s.hidePlayedInLatest = v; });
     try {
         if (!m_api)
@@ -115,8 +126,10 @@ QCoro::Task<> DisplaySettingsNotifier::loadHidePlayedInLatestFromServer() {
                 throw JsonTypeError("HidePlayedInLatest is not a bool");
             value = v->get<bool>();
         }
-        m_store.setHidePlayedInLatest(value);
+        // The server's choice, not the user's: a copy that cannot be kept
+        // locally is only logged (the next sign-in fetches it again).
         publish([value](DisplaySettingsState &s) { s.hidePlayedInLatest = value; });
+        m_store.setHidePlayedInLatest(value);
     } catch (const std::exception &e) {
         AppLogger::general().error(QString::fromUtf8("Failed to load hidePlayedInLatest from server: ") +
                                    QString::fromUtf8(e.what()));

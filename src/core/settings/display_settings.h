@@ -15,6 +15,7 @@ namespace noxa {
 class EmbyApi;
 
 // Display choices in the key-value store, one reader and writer per key.
+// A setter throws SettingsWriteError when the file could not be written.
 class DisplaySettingsStore {
 public:
     explicit DisplaySettingsStore(std::shared_ptr<QSettings> settings) : m_settings(std::move(settings)) {}
@@ -114,6 +115,8 @@ signals:
 private:
     void setHidePlayedInLatestFromQml(bool v);
     void publish(const std::function<void(DisplaySettingsState &)> &change);
+    // Runs a write of the store; a write that did not reach the file is said in a toast.
+    void store(const std::function<void(DisplaySettingsStore &)> &write);
 
     DisplaySettingsStore m_store;
     EmbyApi *m_api;

@@ -85,7 +85,25 @@ ThemeData ThemeData::tvTheme() {
     return t;
 }
 
-AppTheme::AppTheme(QObject *parent) : QObject(parent), m_data(ThemeData::darkTheme()) {}
+AppTheme::AppTheme(QObject *parent) : QObject(parent), m_data(ThemeData::darkTheme()) {
+    m_change.setDuration(kChangeAnimationMs);
+    m_change.setStartValue(0.0);
+    m_change.setEndValue(1.0);
+    connect(&m_change, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_blend = value.toDouble();
+        emit themeChanged();
+    });
+}
+
+QColor AppTheme::pick(QColor ThemeData::*field) const {
+    const QColor &to = m_data.*field;
+    if (m_blend >= 1.0)
+        return to;
+    const QColor &from = m_from.*field;
+    auto mix = [t = m_blend](double a, double b) { return a + (b - a) * t; };
+    return QColor::fromRgbF(float(mix(from.redF(), to.redF())), float(mix(from.greenF(), to.greenF())),
+                            float(mix(from.blueF(), to.blueF())), float(mix(from.alphaF(), to.alphaF())));
+}
 
 AppTheme *AppTheme::instance() {
     static auto *self = new AppTheme(nullptr); // one theme for the process
@@ -97,11 +115,30 @@ AppTheme *AppTheme::create(QQmlEngine *, QJSEngine *) {
     return instance();
 }
 
-void AppTheme::setTvMode(bool tv) {
+void AppTheme::setTvMode(bool tv, bool animated) {
     if (m_data.tv == tv)
         return;
+    m_change.stop();
+    // A switch during a blend starts from what is on screen now.
+    ThemeData shown = m_data;
+    if (m_blend < 1.0) {
+        shown.accent = pick(&ThemeData::accent);
+#define NOXA_SHOWN(name) shown.name = pick(&ThemeData::name);
+        NOXA_SHOWN(pageBackground) NOXA_SHOWN(cardColor) NOXA_SHOWN(dividerColor) NOXA_SHOWN(focusColor)
+        NOXA_SHOWN(hoverColor) NOXA_SHOWN(iconColor) NOXA_SHOWN(primary) NOXA_SHOWN(onPrimary) NOXA_SHOWN(error)
+        NOXA_SHOWN(surface) NOXA_SHOWN(onSurface) NOXA_SHOWN(background) NOXA_SHOWN(navigationBackground)
+        NOXA_SHOWN(navigationSelected) NOXA_SHOWN(navigationUnselected) NOXA_SHOWN(navigationIndicator)
+        NOXA_SHOWN(elevatedButtonBackground) NOXA_SHOWN(elevatedButtonForeground) NOXA_SHOWN(textButtonForeground)
+        NOXA_SHOWN(inputFill) NOXA_SHOWN(inputHint) NOXA_SHOWN(chipBackground) NOXA_SHOWN(chipSelected)
+        NOXA_SHOWN(chipLabel) NOXA_SHOWN(textPrimary) NOXA_SHOWN(textSecondary) NOXA_SHOWN(textTertiary)
+#undef NOXA_SHOWN
+    }
+    m_from = shown;
     m_data = tv ? ThemeData::tvTheme() : ThemeData::darkTheme();
+    m_blend = animated ? 0.0 : 1.0;
     emit themeChanged();
+    if (animated)
+        m_change.start();
 }
 
 double AppTheme::fontSize(TextRole role) const {

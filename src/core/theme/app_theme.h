@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -61,7 +62,7 @@ class AppTheme : public QObject {
 #define NOXA_THEME_PROP(type, name) \
     Q_PROPERTY(type name READ name NOTIFY themeChanged) \
 public: \
-    type name() const { return m_data.name; } \
+    type name() const { return pick(&ThemeData::name); } \
 private:
 
     NOXA_THEME_PROP(bool, tv)
@@ -122,8 +123,14 @@ public:
     static AppTheme *instance();
     static AppTheme *create(QQmlEngine *, QJSEngine *);
 
+    // A change of theme blends the colours over this time; sizes switch at once.
+    static constexpr int kChangeAnimationMs = 200;
+
+    // The target theme (colours may still be on their way to it).
     const ThemeData &data() const { return m_data; }
-    void setTvMode(bool tv);
+    // With `animated` (a switch while the window shows) colours blend from the
+    // old theme; otherwise (start-up) the first frame has the new one.
+    void setTvMode(bool tv, bool animated = false);
 
     // Material type-scale sizes, already multiplied by the TV text scale.
     enum TextRole {
@@ -140,6 +147,9 @@ signals:
     void themeChanged();
 
 private:
+    template <typename T> T pick(T ThemeData::*field) const { return m_data.*field; }
+    QColor pick(QColor ThemeData::*field) const;
+
     // Type-scale sizes as properties, so bindings follow a switch to TV.
 #define NOXA_THEME_SIZE(name, role) \
     Q_PROPERTY(double name READ name NOTIFY themeChanged) \
@@ -165,6 +175,9 @@ private:
 #undef NOXA_THEME_SIZE
 
     ThemeData m_data;
+    ThemeData m_from;     // the theme colours blend from
+    double m_blend = 1.0; // 0 = m_from, 1 = m_data
+    QVariantAnimation m_change;
 };
 
 } // namespace noxa

@@ -28,7 +28,9 @@ std::optional<double> TvFocusScrollHelper::verticalTarget(double top, double bot
         if (!(nearStart && top < readingLine && offset > 1))
             return std::nullopt;
         target = 0;
-    } else if (nearStart) {
+    } else if (nearStart && offset + bottom <= viewport) {
+        // Back to the top only when that shows the whole element; one that
+        // straddles the first screen's lower edge would stay cut off there.
         target = 0;
     } else if (top < readingLine) {
         target = offset + top - readingLine;

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QtEndian>
 
 #include <mpv/client.h>
@@ -22,25 +23,37 @@ qint64 longAgoMs() { return QDateTime(QDate(2000, 1, 1), QTime(0, 0)).toMSecsSin
 
 void putTag(char *at, const char (&tag)[5]) { std::memcpy(at, tag, 4); }
 
+// Starting the engine opens the audio device, which takes tens of milliseconds
+// and longer on a busy sound server: the first click of a focus move must not
+// freeze the window for it. The engine lives on a worker of its own; plays are
+// queued to it in order.
 class MpvSoundPlayer final : public SoundPlayer {
 public:
+    explicit MpvSoundPlayer(std::function<void()> onEngineStart = {}) : m_onEngineStart(std::move(onEngineStart)) {
+        m_worker.setMaxThreadCount(1);
+    }
     ~MpvSoundPlayer() override {
+        m_worker.waitForDone();
         if (m_mpv)
             mpv_terminate_destroy(m_mpv);
     }
 
     void play(const QByteArray &wav) override {
-        if (!ensure())
-            return;
-        const QByteArray url = "hex://" + wav.toHex();
-        const char *cmd[] = {"loadfile", url.constData(), "replace", nullptr};
-        mpv_command_async(m_mpv, 0, cmd);
+        m_worker.start([this, wav] {
+            if (!ensure())
+                return;
+            const QByteArray url = "hex://" + wav.toHex();
+            const char *cmd[] = {"loadfile", url.constData(), "replace", nullptr};
+            mpv_command_async(m_mpv, 0, cmd);
+        });
     }
 
 private:
     bool ensure() {
         if (m_mpv || m_failed)
             return m_mpv != nullptr;
+        if (m_onEngineStart)
+            m_onEngineStart();
         // libmpv refuses to start under a locale whose decimal point is not '.'.
         std::setlocale(LC_NUMERIC, "C");
         m_mpv = mpv_create();
@@ -69,7 +82,9 @@ private:
         return true;
     }
 
-    mpv_handle *m_mpv = nullptr;
+    std::function<void()> m_onEngineStart;
+    QThreadPool m_worker;
+    mpv_handle *m_mpv = nullptr; // touched on the worker only
     bool m_failed = false;
 };
 
@@ -101,6 +116,10 @@ std::unique_ptr<SoundPlayer> makeMpvSoundPlayer() {
     if (!hasAudioOutput())
         return std::make_unique<SilentSoundPlayer>();
     return std::make_unique<MpvSoundPlayer>();
+}
+
+std::unique_ptr<SoundPlayer> makeMpvSoundPlayerForTesting(std::function<void()> onEngineStart) {
+    return std::make_unique<MpvSoundPlayer>(std::move(onEngineStart));
 }
 
 TvSoundEffect::TvSoundEffect(std::shared_ptr<Clock> clock, PlayerFactory makePlayer)

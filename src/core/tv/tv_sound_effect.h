@@ -64,5 +64,8 @@ private:
 // Where no audio output exists at all it plays nothing; where one exists but
 // fails, mpv falls back to its null output.
 std::unique_ptr<SoundPlayer> makeMpvSoundPlayer();
+// The libmpv player whatever the machine's audio; `onEngineStart` runs where
+// the engine starts (tests check that this is not the UI thread).
+std::unique_ptr<SoundPlayer> makeMpvSoundPlayerForTesting(std::function<void()> onEngineStart);
 
 } // namespace noxa

@@ -131,7 +131,7 @@ FocusScope {
                                 }
                             }
                         }
-                        Text {
+                        AppText {
                             Layout.alignment: Qt.AlignHCenter
                             Layout.topMargin: 4 * page.unit
                             text: "noxa"
@@ -141,7 +141,7 @@ FocusScope {
                             font.weight: Font.Bold
                             font.letterSpacing: 1
                         }
-                        Text {
+                        AppText {
                             objectName: "stepCaption"
                             Layout.alignment: Qt.AlignHCenter
                             Layout.bottomMargin: 24 * page.unit
@@ -194,7 +194,7 @@ FocusScope {
                                 ColumnLayout {
                                     Layout.fillWidth: true
                                     spacing: 2
-                                    Text {
+                                    AppText {
                                         Layout.fillWidth: true
                                         text: ctl.hasSelectedServer ? ctl.selectedServerTitle : qsTr("Select Server")
                                         color: serverBox.tvFocused ? serverBox.contentColor
@@ -204,7 +204,7 @@ FocusScope {
                                         font.pixelSize: Theme.bodyLargeSize
                                         font.weight: Font.Medium
                                     }
-                                    Text {
+                                    AppText {
                                         Layout.fillWidth: true
                                         visible: ctl.hasSelectedServer
                                         text: ctl.selectedServerUrl
@@ -266,7 +266,7 @@ FocusScope {
                                 ColumnLayout {
                                     Layout.fillWidth: true
                                     spacing: 2
-                                    Text {
+                                    AppText {
                                         Layout.fillWidth: true
                                         text: ctl.connectedServerName
                                         color: "white"
@@ -275,7 +275,7 @@ FocusScope {
                                         font.pixelSize: Theme.bodyLargeSize
                                         font.weight: Font.DemiBold
                                     }
-                                    Text {
+                                    AppText {
                                         Layout.fillWidth: true
                                         visible: ctl.connectedServerVersion !== ""
                                         text: qsTr("Version %1").arg(ctl.connectedServerVersion)
@@ -288,7 +288,7 @@ FocusScope {
                         }
 
                         // ---- Step 1: public users ----
-                        Text {
+                        AppText {
                             Layout.alignment: Qt.AlignHCenter
                             Layout.topMargin: 4 * page.unit
                             visible: ctl.currentStep === 1 && ctl.publicUsers.length > 0
@@ -310,6 +310,14 @@ FocusScope {
                             visible: ctl.currentStep === 1
                             spacing: gap
 
+                            // Down from a tile with nothing under it goes to "Manual
+                            // Login" when that starts a lower row; the nearest-in-line
+                            // rule would pass it for the buttons below the grid.
+                            function manualBelow(index) {
+                                const last = count - 1
+                                return index + perRow > last && Math.floor(index / perRow) < Math.floor(last / perRow)
+                            }
+
                             Repeater {
                                 model: ctl.publicUsers
                                 delegate: TvScaleFocus {
@@ -322,6 +330,11 @@ FocusScope {
                                     focusable: users.visible
                                     autofocus: index === 0
                                     onTapped: ctl.selectPublicUser(index)
+                                    Keys.onDownPressed: (event) => {
+                                        event.accepted = TvFocus.enabled && users.manualBelow(index)
+                                        if (event.accepted)
+                                            manualCard.forceActiveFocus()
+                                    }
 
                                     Rectangle {
                                         anchors.fill: parent
@@ -342,7 +355,7 @@ FocusScope {
                                             name: userCard.modelData.name
                                             imageUrl: userCard.modelData.imageUrl
                                         }
-                                        Text {
+                                        AppText {
                                             width: parent.width
                                             horizontalAlignment: Text.AlignHCenter
                                             text: userCard.modelData.name
@@ -395,7 +408,7 @@ FocusScope {
                                             color: "#BDBDBD"
                                         }
                                     }
-                                    Text {
+                                    AppText {
                                         width: parent.width
                                         horizontalAlignment: Text.AlignHCenter
                                         text: qsTr("Manual Login")
@@ -447,7 +460,7 @@ FocusScope {
                                 ColumnLayout {
                                     Layout.fillWidth: true
                                     spacing: 2
-                                    Text {
+                                    AppText {
                                         Layout.fillWidth: true
                                         text: ctl.selectedUser.name || ""
                                         color: "white"
@@ -456,7 +469,7 @@ FocusScope {
                                         font.pixelSize: Theme.bodyLargeSize
                                         font.weight: Font.DemiBold
                                     }
-                                    Text {
+                                    AppText {
                                         text: qsTr("Please enter password")
                                         color: Theme.textSecondary
                                         font.family: Theme.fontFamily
@@ -516,7 +529,7 @@ FocusScope {
                                     size: 20 * page.unit
                                     color: "#EF5350"
                                 }
-                                Text {
+                                AppText {
                                     objectName: "errorText"
                                     Layout.fillWidth: true
                                     text: ctl.errorMessage
@@ -547,9 +560,26 @@ FocusScope {
                         }
 
                         // ---- Bottom actions ----
-                        Row {
+                        // One row when they fit, else one under the other: a
+                        // row wider than the column would widen the whole form
+                        // past the window (TV texts are half as large again).
+                        Grid {
+                            id: actions
+                            readonly property real rowWidth: {
+                                let w = 0, n = 0
+                                for (let i = 0; i < children.length; ++i) {
+                                    if (children[i].visible) {
+                                        w += children[i].implicitWidth
+                                        ++n
+                                    }
+                                }
+                                return w + Math.max(0, n - 1) * spacing
+                            }
                             Layout.alignment: Qt.AlignHCenter
                             Layout.topMargin: 4 * page.unit
+                            Layout.maximumWidth: column.width
+                            columns: rowWidth <= column.width ? 4 : 1
+                            horizontalItemAlignment: Grid.AlignHCenter
                             spacing: 8 * page.unit
                             PillButton {
                                 objectName: "selectExistingServer"

@@ -26,7 +26,7 @@ Column {
 
     spacing: 6 * unit
 
-    Text {
+    AppText {
         text: root.label
         color: field.activeFocus && !TvFocus.enabled ? Theme.accent : Theme.textSecondary
         font.family: Theme.fontFamily
@@ -96,7 +96,7 @@ Column {
         }
     }
 
-    Text {
+    AppText {
         visible: root.errorText !== ""
         width: root.width
         leftPadding: 12 * root.unit

@@ -20,7 +20,7 @@ Item {
         radius: width / 2
         color: "#424242"
         visible: image.status !== Image.Ready
-        Text {
+        AppText {
             anchors.centerIn: parent
             text: root.name === "" ? "?" : root.name.charAt(0).toUpperCase()
             color: "white"

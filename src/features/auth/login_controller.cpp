@@ -1,5 +1,7 @@
 #include "features/auth/login_controller.h"
 
+#include "shared/widgets/emby_toast.h"
+
 #include "core/logging/app_logger.h"
 
 #include <QCoroTask>
@@ -149,6 +151,23 @@ QCoro::Task<> LoginController::runConnect(bool silent) {
     }
     if (!m_services)
         co_return;
+    // One probe at a time: Connect pressed while the picker's silent probe of
+    // the same address runs takes that probe over (spinner now, its error at
+    // the end); another address is probed once the running one is through.
+    if (m_probe) {
+        if (!silent) {
+            if (m_probe->address == address) {
+                m_probe->silent = false;
+                m_loading = true;
+                m_error.clear();
+                emit changed();
+            } else {
+                m_probe->again = true;
+            }
+        }
+        co_return;
+    }
+    m_probe = Probe{address, silent, false};
     QPointer<LoginServices> services = m_services;
     if (!silent) {
         m_loading = true;
@@ -156,6 +175,7 @@ QCoro::Task<> LoginController::runConnect(bool silent) {
         emit changed();
     }
     std::exception_ptr failure;
+    bool unreachable = false;
     try {
         const bool ok = co_await services->connectToServer(address);
         if (ok && self && services) {
@@ -164,31 +184,37 @@ QCoro::Task<> LoginController::runConnect(bool silent) {
             StoredServer entry;
             if (it == list.end()) {
                 entry = co_await services->addServer(address);
-                if (!services)
-                    co_return;
-                co_await services->setActiveServer(entry.id);
+                if (services)
+                    co_await services->setActiveServer(entry.id);
             } else {
                 entry = *it;
                 co_await services->setActiveServer(entry.id);
             }
-            if (self) {
+            if (self && services) {
                 m_selectedServer = entry;
                 emit changed();
                 co_await fetchPublicUsers();
             }
-        } else if (!ok && !silent && self) {
-            m_error = tr("Cannot connect to server, please check the address");
+        } else if (!ok) {
+            unreachable = true;
         }
     } catch (...) {
         failure = std::current_exception();
     }
     if (!self)
         co_return;
-    if (failure && !silent)
-        m_error = tr("Connection failed: ") + failureText(failure);
-    if (!silent)
+    const Probe probe = *m_probe;
+    m_probe.reset();
+    if (!probe.silent) {
+        if (failure)
+            m_error = tr("Connection failed: ") + failureText(failure);
+        else if (unreachable)
+            m_error = tr("Cannot connect to server, please check the address");
         m_loading = false;
+    }
     emit changed();
+    if (probe.again)
+        co_await runConnect(false);
 }
 
 QCoro::Task<> LoginController::fetchPublicUsers() {
@@ -359,7 +385,16 @@ void LoginController::addServerRequested() {
     emit fieldsChanged();
     emit changed();
     if (m_services)
-        m_services->clearActiveServer();
+        clearActiveServer(m_services);
+}
+
+QCoro::Task<> LoginController::clearActiveServer(QPointer<LoginServices> services) {
+    try {
+        co_await services->clearActiveServer();
+    } catch (...) {
+        // Not waited for by the page: the store's refusal is said here.
+        EmbyToast::instance().showError(withoutExceptionPrefix(failureText(std::current_exception())));
+    }
 }
 
 } // namespace noxa

@@ -91,6 +91,7 @@ public:
     QCoro::Task<> runLogin();
     QCoro::Task<> runSelectPublicUser(int index);
     QCoro::Task<> runServerPicked(StoredServer entry);
+    static QCoro::Task<> clearActiveServer(QPointer<LoginServices> services);
 
     // Removes every "Exception: " from a failure's text.
     static QString withoutExceptionPrefix(QString text);
@@ -105,6 +106,15 @@ private:
     QCoro::Task<> fetchPublicUsers();
     QCoro::Task<> loginWithNoPassword(QString userName);
     void setError(const QString &text);
+
+    // The connect in flight: its address, whether it still keeps quiet, and
+    // whether Connect asked for another address meanwhile.
+    struct Probe {
+        QString address;
+        bool silent = false;
+        bool again = false;
+    };
+    std::optional<Probe> m_probe;
 
     QPointer<LoginServices> m_services;
     bool m_initialized = false;

@@ -77,6 +77,8 @@ FocusScope {
     }
 
     Component.onCompleted: {
+        // A sign-in restored at start-up meets its server once the home shows.
+        AppScope.homeShown()
         homeController.prefetch()
         Qt.callLater(homeController.loadBackdrops)
     }

@@ -42,6 +42,18 @@ FocusScope {
         Component.onCompleted: if (root.videoItem) { root.videoItem.parent = videoLayer; root.videoItem.anchors.fill = videoLayer }
     }
 
+    // Subtitles belong to the video layer: under every overlay and control,
+    // above the bottom controls while those show.
+    PlayerSubtitleView {
+        anchors.fill: parent
+        text: root.controller ? root.controller.subtitleText : ""
+        subtitleStyle: root.controller ? root.controller.subtitleStyle : ({})
+        bottomMargin: root.controller ? root.controller.subtitleBottom : 0
+    }
+    readonly property real controlsInset: bottomControls.height
+    onControlsInsetChanged: if (root.controller) root.controller.setControlsInset(controlsInset)
+    onControllerChanged: if (root.controller) root.controller.setControlsInset(controlsInset)
+
     Loader {
         anchors.fill: parent
         active: root.ready && root.controller.mainLayer === 2
@@ -127,6 +139,7 @@ FocusScope {
                 onSettings: root.controller.showSettings()
             }
             PlayerBottomControls {
+                id: bottomControls
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
                 positionMs: root.controller ? root.controller.positionMs : 0
                 durationMs: root.controller ? root.controller.durationMs : 0
@@ -158,7 +171,7 @@ FocusScope {
             height: seekLabel.implicitHeight + 32
             radius: 8
             color: "#B3000000"
-            Text {
+            AppText {
                 id: seekLabel
                 anchors.centerIn: parent
                 text: root.formatMs(root.controller ? root.controller.positionMs : 0)
@@ -195,7 +208,7 @@ FocusScope {
             episodeName: root.controller ? root.controller.nextEpisodeName : ""
             episodeNumber: root.controller ? root.controller.nextEpisodeNumber : 0
             onCancel: root.controller.cancelNextEpisodePrompt()
-            onSkipToNext: root.controller.playNext()
+            onSkipToNext: root.controller.skipToNextEpisode()
         }
 
         ScreenshotPopup {

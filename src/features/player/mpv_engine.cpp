@@ -39,6 +39,9 @@ enum Observed : quint64 {
 
 QString errorText(int code) { return QString::fromUtf8(mpv_error_string(code)); }
 
+// The demuxer's room at creation, for the forward and the backward buffer.
+constexpr qint64 kCreationDemuxerBytes = 2147483648LL;
+
 Duration secondsToDuration(double seconds) {
     if (!std::isfinite(seconds) || seconds < 0)
         return Duration{0};
@@ -151,7 +154,9 @@ MpvEngine::MpvEngine(Config config, QObject *parent)
         return;
     }
     auto opt = [h](const char *name, const QString &value) {
-        mpv_set_option_string(h, name, value.toUtf8().constData());
+        if (const int rc = mpv_set_option_string(h, name, value.toUtf8().constData()); rc < 0)
+            AppLogger::player().warning(QStringLiteral("播放器参数 %1 设置失败: %2")
+                                            .arg(QString::fromLatin1(name), errorText(rc)));
     };
     opt("config", QStringLiteral("no"));
     opt("terminal", QStringLiteral("no"));
@@ -165,13 +170,23 @@ MpvEngine::MpvEngine(Config config, QObject *parent)
     opt("vo", config.videoOutput);
     if (!config.audioOutput.isEmpty())
         opt("ao", config.audioOutput);
-    // Subtitles are drawn by the program's own view over the video.
+    // Subtitles are drawn by the program's own view over the video, from the
+    // plain text of the current cue.
     opt("sub-visibility", QStringLiteral("no"));
+    opt("secondary-sub-visibility", QStringLiteral("no"));
+    opt("sub-ass", QStringLiteral("no"));
+    // Room for the demuxer until a stream's own cache options replace it.
+    opt("demuxer-max-bytes", QString::number(kCreationDemuxerBytes));
+    opt("demuxer-max-back-bytes", QString::number(kCreationDemuxerBytes));
+    // Only these protocols may be reached by what a server's address leads to.
+    m_lavfStreamOptions.insert(QStringLiteral("protocol_whitelist"),
+                               QStringLiteral("udp,rtp,tcp,tls,data,file,http,https,crypto"));
+    writeStreamLavfOptions(/*asOption=*/true);
     if (mpv_initialize(h) < 0) {
         AppLogger::player().error(QStringLiteral("初始化播放器引擎失败"));
         return;
     }
-    mpv_request_log_messages(h, "error");
+    mpv_request_log_messages(h, "debug");
 
     mpv_node options;
     if (mpv_get_property(h, "options", MPV_FORMAT_NODE, &options) >= 0) {
@@ -290,12 +305,20 @@ void MpvEngine::handleEvent(const mpv_event &event) {
     }
     case MPV_EVENT_LOG_MESSAGE: {
         const auto *msg = static_cast<mpv_event_log_message *>(event.data);
+        const LogLevel level = msg->log_level <= MPV_LOG_LEVEL_ERROR  ? LogLevel::Error
+                               : msg->log_level <= MPV_LOG_LEVEL_WARN ? LogLevel::Warning
+                               : msg->log_level <= MPV_LOG_LEVEL_INFO ? LogLevel::Info
+                                                                      : LogLevel::Debug;
+        // The engine talks a lot at its debug level: build only lines that print.
+        if (!ModuleLogger::enabled(level))
+            break;
         // The logger masks "api_key" values; the token sent as a header is
         // masked here, where it is known.
-        AppLogger::player().warning(PlayerOpenRules::maskEngineLogLine(
+        const QString line = PlayerOpenRules::maskEngineLogLine(
             QStringLiteral("[mpv/") + QString::fromUtf8(msg->prefix) + QStringLiteral("] ") +
                 QString::fromUtf8(msg->text).trimmed(),
-            m_secret));
+            m_secret);
+        AppLogger::player().log(level, line);
         break;
     }
     default:
@@ -556,11 +579,89 @@ void MpvEngine::setVolume(double enginePercent) {
 
 void MpvEngine::setRate(double rate) { setProperty(QStringLiteral("speed"), QString::number(rate, 'f', 3)); }
 
+bool MpvEngine::canApply(const QString &name) const {
+    return m_options.contains(name) || mapsMissingOption(name);
+}
+
+bool MpvEngine::mapsMissingOption(const QString &name) {
+    static const QSet<QString> mapped{
+        QStringLiteral("reconnect"),   QStringLiteral("reconnect-times"), QStringLiteral("reconnect-delay"),
+        QStringLiteral("http-timeout"), QStringLiteral("tcp-nodelay"),    QStringLiteral("http-keepalive"),
+    };
+    return mapped.contains(name);
+}
+
+std::optional<QString> MpvEngine::applyMissingOption(const QString &name, const QString &value) {
+    const auto flag = [&value] {
+        const QString v = value.trimmed().toLower();
+        return v == QLatin1String("yes") || v == QLatin1String("1") || v == QLatin1String("true") ? QStringLiteral("1")
+                                                                                                   : QStringLiteral("0");
+    };
+    bool ok = true;
+    if (name == QLatin1String("http-timeout"))
+        return setProperty(QStringLiteral("network-timeout"), value);
+    if (name == QLatin1String("reconnect")) {
+        // ffmpeg reconnects a dropped HTTP stream itself, also one without a
+        // known length and after a network error, not only at a clean end.
+        const QString on = flag();
+        for (const char *key : {"reconnect", "reconnect_streamed", "reconnect_on_network_error"})
+            m_lavfStreamOptions.insert(QString::fromLatin1(key), on);
+    } else if (name == QLatin1String("reconnect-times") || name == QLatin1String("reconnect-delay")) {
+        const int n = value.trimmed().toInt(&ok);
+        if (!ok || n < 0)
+            return QStringLiteral("invalid value");
+        (name == QLatin1String("reconnect-times") ? m_reconnectTimes : m_reconnectDelayMs) = n;
+        // ffmpeg counts no attempts: it waits longer after each one and gives
+        // up once the wait would pass this bound, which covers the same span.
+        const qint64 seconds = (qint64(std::max(1, m_reconnectTimes)) * std::max(1, m_reconnectDelayMs) + 999) / 1000;
+        m_lavfStreamOptions.insert(QStringLiteral("reconnect_delay_max"), QString::number(std::max<qint64>(1, seconds)));
+    } else if (name == QLatin1String("tcp-nodelay")) {
+        m_lavfStreamOptions.insert(QStringLiteral("tcp_nodelay"), flag());
+    } else if (name == QLatin1String("http-keepalive")) {
+        m_lavfStreamOptions.insert(QStringLiteral("multiple_requests"), flag());
+    }
+    return writeStreamLavfOptions(/*asOption=*/false);
+}
+
+std::optional<QString> MpvEngine::writeStreamLavfOptions(bool asOption) {
+    mpv_handle *h = m_handle->get();
+    if (!h)
+        return QStringLiteral("engine not available");
+    std::vector<QByteArray> keys, values;
+    for (auto it = m_lavfStreamOptions.cbegin(); it != m_lavfStreamOptions.cend(); ++it) {
+        keys.push_back(it.key().toUtf8());
+        values.push_back(it.value().toUtf8());
+    }
+    std::vector<char *> keyPointers;
+    std::vector<mpv_node> nodes(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        keyPointers.push_back(keys[i].data());
+        nodes[i].format = MPV_FORMAT_STRING;
+        nodes[i].u.string = values[i].data();
+    }
+    mpv_node_list list{};
+    list.num = int(nodes.size());
+    list.values = nodes.data();
+    list.keys = keyPointers.data();
+    mpv_node map{};
+    map.format = MPV_FORMAT_NODE_MAP;
+    map.u.list = &list;
+    // A map node keeps commas inside values (the protocol list) intact.
+    const int rc = asOption ? mpv_set_option(h, "stream-lavf-o", MPV_FORMAT_NODE, &map)
+                            : mpv_set_property(h, "stream-lavf-o", MPV_FORMAT_NODE, &map);
+    if (rc < 0)
+        return errorText(rc);
+    return std::nullopt;
+}
+
 std::optional<QString> MpvEngine::setProperty(const QString &name, const QString &value) {
     mpv_handle *h = m_handle->get();
     if (!h)
         return QStringLiteral("engine not available");
     if (!m_options.contains(name)) {
+        // Names this libmpv lacks but serves under another one.
+        if (mapsMissingOption(name))
+            return applyMissingOption(name, value);
         warnUnknownOptionOnce(name);
         return std::nullopt;
     }

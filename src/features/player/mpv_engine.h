@@ -3,6 +3,7 @@
 #include "features/player/player_engine.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -91,6 +92,11 @@ public:
     QCoro::Task<std::optional<QImage>> screenshot() override;
 
     bool knowsOption(const QString &name) const;
+    // Known to libmpv, or one of the names it lacks that the engine serves
+    // through what libmpv has for the same purpose (ffmpeg's reconnect and
+    // socket options through "stream-lavf-o", "http-timeout" as
+    // "network-timeout").
+    bool canApply(const QString &name) const override;
 
 signals:
     // The first picture after an open or a seek is ready.
@@ -114,10 +120,18 @@ private:
     void setBuffering(bool buffering);
     void recomputeBuffering();
 
+    static bool mapsMissingOption(const QString &name);
+    std::optional<QString> applyMissingOption(const QString &name, const QString &value);
+    // Writes the ffmpeg protocol options as one map; before start-up as an option.
+    std::optional<QString> writeStreamLavfOptions(bool asOption);
+
     struct Wakeup;
     std::shared_ptr<MpvHandle> m_handle;
     std::shared_ptr<Wakeup> m_wakeup;
     QSet<QString> m_options;
+    QMap<QString, QString> m_lavfStreamOptions;
+    int m_reconnectTimes = 0;
+    int m_reconnectDelayMs = 0;
     QString m_secret; // the access token of the open stream, kept out of the log
 
     quint64 m_nextReply = 1;

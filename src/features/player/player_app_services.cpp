@@ -7,6 +7,7 @@
 #include "core/shortcuts/shortcut_settings.h"
 #include "core/websocket/remote_command_bus.h"
 #include "features/player/emby_player_server.h"
+#include "features/player/fullscreen_manager.h"
 #include "features/player/mpv_engine.h"
 #include "features/player/mpv_video_item.h"
 
@@ -121,14 +122,10 @@ PlayerPage::Services playerAppServices(AppScope *scope, EmbyApi *api, QQuickWind
     s.isTvMode = [sc] { return sc && sc->tvMode(); };
     s.isFullscreen = [sc] { return sc && sc->fullscreen(); };
     s.setFullscreen = [sc, win](bool on) {
-        if (win) {
-            if (on)
-                win->showFullScreen();
-            else
-                win->showNormal();
-        }
-        if (sc)
-            sc->setFullscreen(on);
+        if (on)
+            FullscreenManager::enterFullscreen(win, sc);
+        else
+            FullscreenManager::exitFullscreen(win, sc);
     };
     s.toggleWindowFullscreen = [win] { WindowFullscreenHandler::toggle(win); };
     s.loadShortcutSettings = [sc]() -> QCoro::Task<PlayerShortcutHandler::Settings> {

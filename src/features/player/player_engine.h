@@ -76,6 +76,9 @@ public:
     // Sets an engine option or property by name. Returns the engine's error
     // text, or nothing on success.
     virtual std::optional<QString> setProperty(const QString &name, const QString &value) = 0;
+    // False for a name this engine cannot apply at all: setting it succeeds
+    // but changes nothing (the engine says so once in its log).
+    virtual bool canApply(const QString &) const { return true; }
     // The property as text; empty when the engine has no value for it.
     virtual QString getProperty(const QString &name) const = 0;
 

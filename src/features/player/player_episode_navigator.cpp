@@ -92,7 +92,7 @@ void PlayerEpisodeNavigator::prefetchNeighbours() {
 
 void PlayerEpisodeNavigator::navigate(int step) {
     const qint64 target = m_currentIndex + step;
-    if (m_currentIndex < 0 || target < 0 || target >= m_episodes.size())
+    if (m_navigating || m_currentIndex < 0 || target < 0 || target >= m_episodes.size())
         return;
     switchTo(step);
 }
@@ -135,14 +135,18 @@ QCoro::Task<> PlayerEpisodeNavigator::switchTo(int step) {
         nav.prefetchedPlaybackInfo = info;
         m_d.navigate(nav);
     } catch (const std::exception &e) {
+        const auto *request = dynamic_cast<const EmbyException *>(&e);
+        const QString error = request ? request->message() : QString::fromUtf8(e.what());
         log().error(QString::fromLatin1(step > 0 ? "playNext reportPlaybackStopped failed"
                                                  : "playPrevious reportPlaybackStopped failed"),
-                    QString::fromUtf8(e.what()), NOXA_HERE);
+                    error, NOXA_HERE);
         // The page stays: let it leave normally later instead of behaving as
-        // if it were being replaced.
+        // if it were being replaced, and let it tell the user.
         if (self) {
             m_navigating = false;
             emit changed();
+            if (m_d.switchFailed && !m_d.hooks.gone())
+                m_d.switchFailed(step, error, request != nullptr);
         }
     }
 }

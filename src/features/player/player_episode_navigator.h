@@ -46,6 +46,10 @@ public:
         // The stop report (without a saved position).
         std::function<QCoro::Task<>()> reportStopped;
         std::function<void(EpisodeNavigation)> navigate;
+        // A switch that could not be made (the stop report went out, the
+        // episode's playback information could not be had): `step` is +1 for
+        // the next episode, -1 for the previous one.
+        std::function<void(int step, const QString &error, bool network)> switchFailed;
     };
 
     explicit PlayerEpisodeNavigator(Dependencies deps, QObject *parent = nullptr);
@@ -59,6 +63,8 @@ public:
     QStringList prefetchedIds() const { return m_prefetched.keys(); }
 
     // Loads on the next turn of the event loop.
+    // A switch already in flight ignores further requests (a key pressed
+    // twice opens one page).
     void loadEpisodes(const QString &seriesId);
     Q_INVOKABLE void playNext() { navigate(+1); }
     Q_INVOKABLE void playPrevious() { navigate(-1); }

@@ -32,15 +32,18 @@ PlayerPage *PlayerLauncher::open(QObject *navigator, PlayerPage::Params params, 
         if (nav && view && nav->property("currentItem").value<QQuickItem *>() == view)
             QMetaObject::invokeMethod(nav, "popPage");
     });
-    // Another episode replaces this page's route with a page of its own.
-    QObject::connect(page, &PlayerPage::openEpisodeRequested, navigator,
-                     [nav, page, shared, view = QPointer<QQuickItem>(view)] {
-                         const PlayerPage::Params next = page->episodeParams();
-                         if (nav && view && nav->property("currentItem").value<QQuickItem *>() == view)
-                             QMetaObject::invokeMethod(nav, "popPage");
-                         if (nav)
-                             PlayerLauncher::open(nav, next, shared);
-                     });
+    // Another episode replaces this page's route with a page of its own, once:
+    // a page leaves its item only one time, so a second request is stale.
+    QObject::connect(
+        page, &PlayerPage::openEpisodeRequested, navigator,
+        [nav, page, shared, view = QPointer<QQuickItem>(view)] {
+            const PlayerPage::Params next = page->episodeParams();
+            if (nav && view && nav->property("currentItem").value<QQuickItem *>() == view)
+                QMetaObject::invokeMethod(nav, "popPage");
+            if (nav)
+                PlayerLauncher::open(nav, next, shared);
+        },
+        Qt::SingleShotConnection);
     // The view's end is the page's end.
     QObject::connect(view, &QObject::destroyed, page, [page] {
         page->dispose();

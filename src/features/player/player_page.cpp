@@ -104,13 +104,9 @@ void PlayerPage::initialize() {
     shot.capture = [this]() -> QCoro::Task<QByteArray> {
         QPointer<PlayerPage> self(this);
         const std::optional<QImage> frame = co_await m_engine->screenshot();
-        QByteArray png;
-        if (self && frame && !frame->isNull()) {
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            frame->save(&buffer, "PNG");
-        }
-        co_return png;
+        if (!self || !frame)
+            co_return QByteArray();
+        co_return co_await encodePng(*frame);
     };
     shot.pickFolder = m_services.pickFolder;
     shot.lastDirectory = [] { return PlaybackSettingsStore::getLastScreenshotDirectory(); };
@@ -159,10 +155,15 @@ void PlayerPage::initialize() {
     episodes.itemId = [this] { return m_params.itemId; };
     episodes.seriesId = [this] { return m_params.seriesId; };
     episodes.isFullscreen = [this] { return m_services.isFullscreen && m_services.isFullscreen(); };
-    // The switch leaves through the page's one leave step, so the engine stops
-    // and the stop is reported once, before the next episode is asked for.
-    episodes.reportStopped = [this] { return prepareForNavigation(); };
+    // Only the stop is reported before the next episode is asked for: the
+    // engine goes on playing until the switch is sure, so a switch that fails
+    // leaves the current episode on screen. The leave step then stops the
+    // engine without a second report.
+    episodes.reportStopped = [this] { return reportStopForSwitch(); };
     episodes.navigate = [this](EpisodeNavigation navigation) { switchToEpisode(std::move(navigation)); };
+    episodes.switchFailed = [this](int step, const QString &error, bool network) {
+        onSwitchFailed(step, error, network);
+    };
     m_navigator = new PlayerEpisodeNavigator(std::move(episodes), this);
 
     PlayerShortcutHandler::Deps keys;
@@ -288,6 +289,32 @@ void PlayerPage::initialize() {
     streams.setFirstFrameLogged = [this](bool v) { m_state->ui()->setFirstFrameLogged(v); };
     streams.logFirstFrame = [](const QString &line) { pageLog().info(line); };
     m_streams = new PlayerStreamListenerManager(std::move(streams), clock, this);
+
+    SubtitleViewConfigurator::Callbacks subtitleView;
+    subtitleView.hooks = hooks();
+    subtitleView.windowHeight = [this] { return playback().playerSize.height(); };
+    subtitleView.applyPadding = [this](const QMarginsF &padding) {
+        if (m_subtitlePaddingBottom != padding.bottom()) {
+            m_subtitlePaddingBottom = padding.bottom();
+            emit subtitleBottomChanged();
+        }
+        return true;
+    };
+    m_subtitleView = new SubtitleViewConfigurator(m_state->track(), std::move(subtitleView), this);
+    connect(m_engine.get(), &PlayerEngine::subtitleTextChanged, this, [this](const QString &text) {
+        if (text != m_subtitleText && !m_isLeaving) {
+            m_subtitleText = text;
+            emit subtitleTextChanged();
+        }
+    });
+    connect(m_state->track(), &PlayerTrackNotifier::changed, this, [this] {
+        if (tracks().subtitleViewConfig != m_shownSubtitleConfig) {
+            m_shownSubtitleConfig = tracks().subtitleViewConfig;
+            emit subtitleStyleChanged();
+        }
+    });
+    // The controls' fade moves the subtitles up and down with them.
+    connect(m_state->controls(), &PlayerControlsNotifier::changed, this, &PlayerPage::subtitleBottomChanged);
 
     m_remote->bindTrackCallbacks([this](int index) { m_tracks->changeAudioTrack(index); },
                                  [this](int index) { m_tracks->changeSubtitleTrack(index); });
@@ -519,14 +546,22 @@ QCoro::Task<> PlayerPage::configurePlayerNetwork(std::optional<qint64> videoBitr
             PlaybackSettingsStore::getBufferConfig(bufferMode, videoBitrate), PlayerOpenRules::cpuThreadCount());
         // Each write answers at once; none waits for the engine's start-up.
         QStringList failed;
+        QStringList skipped;
         for (const auto &[name, value] : options) {
+            if (!m_engine->canApply(name))
+                skipped << name;
             if (const auto error = m_engine->setProperty(name, value)) {
                 initLog().warning(QStringLiteral("播放器参数 %1 设置失败: %2").arg(name, *error));
                 failed << name;
             }
         }
-        if (failed.isEmpty())
+        if (failed.isEmpty() && skipped.isEmpty())
             initLog().debug(QStringLiteral("播放器网络参数配置完成，缓冲模式: %1").arg(mode));
+        else if (failed.isEmpty())
+            // What the engine lacks was said once when first met; say here that
+            // not everything applied.
+            initLog().debug(QStringLiteral("播放器网络参数配置完成，缓冲模式: %1，引擎不支持而未应用: %2")
+                                .arg(mode, skipped.join(QStringLiteral(", "))));
         else
             initLog().warning(QStringLiteral("播放器网络参数 %1/%2 个失败: %3")
                                   .arg(failed.size())
@@ -588,12 +623,10 @@ QCoro::Task<> PlayerPage::configurePlaybackAfterOpen(MediaSource source) {
     // Subtitles are drawn by the program in the user's style, which follows
     // every change made while the page is open.
     auto &subtitles = SubtitleSettingsNotifier::instance();
-    m_state->track()->setSubtitleViewConfig(buildSubtitleViewConfiguration(subtitles.ensureInitialized()));
+    m_subtitleView->updateSubtitleViewConfiguration(subtitles.ensureInitialized());
     m_lifecycle->registerSubtitleListener(connect(&subtitles, &SubtitleSettingsNotifier::changed, this,
                                                   [this](const SubtitleAppearanceSettings &settings) {
-                                                      if (!m_isLeaving)
-                                                          m_state->track()->setSubtitleViewConfig(
-                                                              buildSubtitleViewConfiguration(settings));
+                                                      m_subtitleView->updateSubtitleViewConfiguration(settings);
                                                   }));
     // The chosen subtitle by its place among the source's subtitle streams;
     // none switches the engine's subtitles off.
@@ -662,10 +695,39 @@ QCoro::Task<> PlayerPage::prepareForNavigation() {
     } catch (const std::exception &e) {
         pageLog().debug(QStringLiteral("navigateToEpisode stop failed: ") + describe(e));
     }
-    co_await m_progress->reportPlaybackStopped(position);
-    if (!self)
-        co_return;
+    if (!m_stopReported) {
+        m_stopReported = true;
+        co_await m_progress->reportPlaybackStopped(position);
+        if (!self)
+            co_return;
+    }
     m_progress->dispose();
+}
+
+QCoro::Task<> PlayerPage::reportStopForSwitch() {
+    if (m_isLeaving || m_stopReported)
+        co_return;
+    m_stopReported = true;
+    m_progress->stopProgressSync();
+    co_await m_progress->reportPlaybackStopped(playback().position);
+}
+
+void PlayerPage::onSwitchFailed(int step, const QString &error, bool network) {
+    if (m_isLeaving || !m_mounted || m_navigationPrepared)
+        return;
+    if (m_engine && !m_engine->isCompleted()) {
+        // The session goes on: progress reports resume and the final leave
+        // reports the stop again.
+        m_stopReported = false;
+        m_progress->startProgressSync();
+        toast(PlayerToastKind::Error, tr("Unable to switch episode"), error);
+        return;
+    }
+    // Nothing left to watch here (its stop stands): say so, and let Retry try
+    // the switch again.
+    m_failedSwitchStep = step;
+    m_state->error()->setError(tr("Load Failed: ") + error,
+                               network ? PlayerErrorType::network : PlayerErrorType::source);
 }
 
 QCoro::Task<> PlayerPage::leaveAndClose() {
@@ -716,7 +778,9 @@ QString PlayerPage::nextEpisodeName() const {
 int PlayerPage::nextEpisodeNumber() const {
     if (!hasNextEpisode())
         return 0;
-    return int(m_navigator->episodes()[m_navigator->currentIndex() + 1].indexNumber.value_or(0));
+    const qint64 index = m_navigator->currentIndex();
+    // An episode without a number is named by its place in the list.
+    return int(m_navigator->episodes()[index + 1].indexNumber.value_or(index + 2));
 }
 
 void PlayerPage::playNext() {
@@ -765,7 +829,7 @@ void PlayerPage::dispose() {
     // Stop listening before the engine outlives the page.
     if (m_engine)
         m_engine->disconnect(this);
-    const bool report = !m_navigationPrepared;
+    const bool report = !m_navigationPrepared && !m_stopReported;
     const bool haveStopData = stopData.cachedMediaSourceId.has_value();
     releaseEngine(std::move(m_engine), m_videoItem, report && haveStopData ? m_services.server : nullptr, report,
                   m_params.itemId, stopData.cachedMediaSourceId.value_or(QString()), stopData.cachedPlaySessionId,
@@ -779,6 +843,13 @@ void PlayerPage::retry() {
     if (m_isLeaving)
         return;
     m_state->error()->clearError();
+    if (const int step = std::exchange(m_failedSwitchStep, 0)) {
+        if (step > 0)
+            m_navigator->playNext();
+        else
+            m_navigator->playPrevious();
+        return;
+    }
     if (m_retryNeedsRequest || !m_initRequest) {
         m_retryNeedsRequest = false;
         startPlaybackInfoRequest();
@@ -867,13 +938,50 @@ void PlayerPage::copyScreenshot() { m_screenshot->copyToClipboard(); }
 
 void PlayerPage::cancelNextEpisodePrompt() { m_nextEpisode->onCancelPrompt(); }
 
+void PlayerPage::skipToNextEpisode() {
+    if (!m_isLeaving)
+        m_nextEpisode->onJumpToNext();
+}
+
 void PlayerPage::screenTapped() { m_controls->onScreenTap(); }
 
 void PlayerPage::mouseHover(double y, double height) { m_controls->onMouseHover(y, height); }
 
 void PlayerPage::setPlayerSize(double width, double height) {
-    if (!m_isLeaving && playback().playerSize != QSizeF(width, height))
-        m_state->playback()->setPlayerSize(QSizeF(width, height));
+    if (m_isLeaving || playback().playerSize == QSizeF(width, height))
+        return;
+    m_state->playback()->setPlayerSize(QSizeF(width, height));
+    // The subtitles' height is a share of the page's: follow the new size.
+    m_subtitleView->updateSubtitleViewConfiguration(SubtitleSettingsNotifier::instance().state());
+}
+
+void PlayerPage::setControlsInset(double height) {
+    if (m_controlsInset != height) {
+        m_controlsInset = height;
+        emit subtitleBottomChanged();
+    }
+}
+
+double PlayerPage::subtitleBottom() const {
+    const bool controlsShown = m_state->controls()->state().showControls;
+    return std::max(m_subtitlePaddingBottom, controlsShown ? m_controlsInset : 0.0);
+}
+
+QVariantMap PlayerPage::subtitleStyle() const {
+    const SubtitleViewConfig &config = m_shownSubtitleConfig;
+    QVariantList shadows;
+    for (const TextShadow &shadow : config.shadows.value_or(QList<TextShadow>()))
+        shadows << QVariantMap{{QStringLiteral("color"), shadow.color},
+                               {QStringLiteral("x"), shadow.offset.x()},
+                               {QStringLiteral("y"), shadow.offset.y()},
+                               {QStringLiteral("blur"), shadow.blurRadius}};
+    return {{QStringLiteral("visible"), config.visible},
+            {QStringLiteral("color"), config.textColor},
+            {QStringLiteral("background"), config.backgroundColor.value_or(QColor(Qt::transparent))},
+            {QStringLiteral("pixelSize"), config.fontSize},
+            {QStringLiteral("lineHeight"), config.lineHeight},
+            {QStringLiteral("fontFamily"), config.fontFamily.value_or(QString())},
+            {QStringLiteral("shadows"), shadows}};
 }
 
 bool PlayerPage::handleKey(QObject *keyEvent) {

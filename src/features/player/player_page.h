@@ -18,6 +18,7 @@
 #include "features/player/player_toast.h"
 #include "features/player/player_volume_controller.h"
 #include "features/player/screenshot_controller.h"
+#include "features/player/subtitle_view_config.h"
 
 #include <QObject>
 #include <QPointer>
@@ -74,6 +75,11 @@ class PlayerPage : public QObject {
     Q_PROPERTY(bool tvMode READ tvMode CONSTANT)
     Q_PROPERTY(QObject *danmakuHelper READ danmakuHelperObject CONSTANT)
     Q_PROPERTY(noxa::ScreenshotController *screenshot READ screenshot CONSTANT)
+    // The program's own subtitle view: the engine's current subtitle text, the
+    // user's style and the distance from the bottom of the page.
+    Q_PROPERTY(QString subtitleText READ subtitleText NOTIFY subtitleTextChanged)
+    Q_PROPERTY(QVariantMap subtitleStyle READ subtitleStyle NOTIFY subtitleStyleChanged)
+    Q_PROPERTY(double subtitleBottom READ subtitleBottom NOTIFY subtitleBottomChanged)
 
 public:
     enum Layer { Loading = 0, PlayerUi = 1, Error = 2 };
@@ -151,6 +157,10 @@ public:
     bool tvMode() const { return m_services.isTvMode && m_services.isTvMode(); }
     QObject *danmakuHelperObject() const { return m_danmaku; }
     ScreenshotController *screenshot() const { return m_screenshot; }
+    QString subtitleText() const { return m_subtitleText; }
+    QVariantMap subtitleStyle() const;
+    // Above the bottom controls while they show, so a line is never hidden by them.
+    double subtitleBottom() const;
     PlayerEngine *engine() const { return m_engine.get(); }
     QQuickItem *videoItem() const { return m_videoItem; }
     const Params &params() const { return m_params; }
@@ -179,9 +189,14 @@ public:
     Q_INVOKABLE void playNext();
     Q_INVOKABLE void playPrevious();
     Q_INVOKABLE void cancelNextEpisodePrompt();
+    // The prompt's "Skip to next": through the prompt controller, so the
+    // prompt hides whatever becomes of the switch.
+    Q_INVOKABLE void skipToNextEpisode();
     Q_INVOKABLE void screenTapped();
     Q_INVOKABLE void mouseHover(double y, double height);
     Q_INVOKABLE void setPlayerSize(double width, double height);
+    // Height of the bottom controls, which the subtitles keep clear of while shown.
+    Q_INVOKABLE void setControlsInset(double height);
     // Returns true when the key was used.
     Q_INVOKABLE bool handleKey(QObject *keyEvent);
     bool handleKeyEvent(const PlayerKeyEvent &event);
@@ -200,6 +215,10 @@ signals:
     // The page has left its item for another episode (episodeParams): its
     // route is to be replaced by a player page for that episode.
     void openEpisodeRequested();
+    void subtitleTextChanged();
+    // Only when the style itself changes: the view rebuilds its shadows then.
+    void subtitleStyleChanged();
+    void subtitleBottomChanged();
 
 private:
     const PlaybackState &playback() const { return m_state->playback()->state(); }
@@ -216,6 +235,8 @@ private:
     void close();
     QCoro::Task<> leaveAndClose();
     QCoro::Task<> switchToEpisode(EpisodeNavigation navigation);
+    QCoro::Task<> reportStopForSwitch();
+    void onSwitchFailed(int step, const QString &error, bool network);
     QCoro::Task<> openEmbyStream(std::optional<int> audioIndex, QString sourceId,
                                  std::optional<std::chrono::microseconds> start);
     QCoro::Task<> configurePlayerNetwork(std::optional<qint64> videoBitrate);
@@ -246,6 +267,12 @@ private:
     std::unique_ptr<PlayerRemoteCommandController> m_remote;
     PlayerBufferInfoController *m_bufferInfo = nullptr;
     PlayerStreamListenerManager *m_streams = nullptr;
+    SubtitleViewConfigurator *m_subtitleView = nullptr;
+    SubtitleViewConfig m_shownSubtitleConfig;
+    QString m_subtitleText;
+    // The subtitle area's distance from the bottom, from the user's setting.
+    double m_subtitlePaddingBottom = 0.0;
+    double m_controlsInset = 0.0;
 
     bool m_isLeaving = false;
     bool m_navigationPrepared = false;
@@ -254,6 +281,11 @@ private:
     bool m_streamOpened = false;
     bool m_retryNeedsRequest = false;
     bool m_closeRequested = false;
+    // The stop of this session has been reported (ahead of an episode switch).
+    bool m_stopReported = false;
+    // The switch that failed behind the error overlay (+1 next, -1 previous):
+    // Retry tries it again.
+    int m_failedSwitchStep = 0;
 
     QTimer *m_seekTimer = nullptr;
 };

@@ -29,6 +29,8 @@ public:
                              std::shared_ptr<Clock> clock = Clock::system(), QObject *parent = nullptr);
 
     void startProgressSync();
+    // Pauses the periodic report (a stop has been reported ahead of a switch).
+    void stopProgressSync() { m_timer.stop(); }
     QCoro::Task<> syncProgress();
     QCoro::Task<> reportPlaybackProgressChange(std::optional<int> audioStreamIndex = std::nullopt,
                                                std::optional<int> subtitleStreamIndex = std::nullopt);

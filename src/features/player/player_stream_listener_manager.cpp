@@ -105,8 +105,13 @@ void PlayerStreamListenerManager::onPlaying(bool playing) {
                                   QStringLiteral("ms"));
         }
     } else {
-        if (m_d.controlsVisibility)
+        // A pause (or the end) brings the controls back: they are what the
+        // user reaches for next.
+        if (m_d.controlsVisibility) {
             m_d.controlsVisibility->cancelHideTimer();
+            if (!m_d.readControls || !m_d.readControls().showControls)
+                m_d.controlsVisibility->showControlsUI();
+        }
         m_d.danmaku.pause();
     }
 }

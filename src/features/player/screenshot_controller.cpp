@@ -2,6 +2,7 @@
 
 #include "core/logging/app_logger.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -9,10 +10,32 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoroFuture>
 
 #include <chrono>
 
 namespace noxa {
+
+namespace {
+// A plain function: GCC 12 miscompiles init-captures of coroutine parameters.
+QFuture<QByteArray> startPngEncoding(QImage frame) {
+    return QtConcurrent::run([frame = std::move(frame)] {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        frame.save(&buffer, "PNG");
+        return png;
+    });
+}
+} // namespace
+
+QCoro::Task<QByteArray> encodePng(QImage frame) {
+    if (frame.isNull())
+        co_return QByteArray();
+    co_return co_await startPngEncoding(std::move(frame));
+}
 
 ScreenshotController::ScreenshotController(Deps deps, QObject *parent)
     : QObject(parent), m_deps(std::move(deps)) {

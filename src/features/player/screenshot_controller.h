@@ -13,7 +13,13 @@
 #include <functional>
 #include <optional>
 
+class QImage;
+
 namespace noxa {
+
+// The frame as PNG bytes, encoded on a worker thread: a 4K frame takes about
+// half a second, which the window must not stand still for.
+QCoro::Task<QByteArray> encodePng(QImage frame);
 
 // Captures the current video frame, keeps it for the page's preview popup
 // (hidden again after 8 s), and saves it to a folder the user picks or puts it

@@ -62,7 +62,7 @@ FocusScope {
             color: Theme.textTertiary
         }
 
-        Text {
+        AppText {
             anchors.horizontalCenter: parent.horizontalCenter
             text: query.text.length > 0 ? qsTr("No results for \"%1\"").arg(query.text)
                                         : qsTr("Type to search your libraries")

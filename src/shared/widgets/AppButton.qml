@@ -13,7 +13,7 @@ Button {
     bottomPadding: Theme.elevatedButtonPaddingV
     hoverEnabled: true
 
-    contentItem: Text {
+    contentItem: AppText {
         text: control.text
         font.family: Theme.fontFamily
         font.pixelSize: Theme.labelLargeSize

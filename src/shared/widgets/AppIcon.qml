@@ -1,12 +1,14 @@
 import QtQuick
+import Noxa
 
 // A material-style glyph drawn from its 24x24 path, in any colour and size.
+// Without a size it takes the theme's icon size (24, and 36 in TV mode).
 Item {
     id: icon
 
     property string name
     property color color: "white"
-    property real size: 24
+    property real size: Theme.iconSize
 
     readonly property var paths: ({
         "dns": "M20 13H4c-.55 0-1 .45-1 1v6c0 .55.45 1 1 1h16c.55 0 1-.45 1-1v-6c0-.55-.45-1-1-1zM7 19c-1.1 0-2-.9-2-2s.9-2 2-2 2 .9 2 2-.9 2-2 2zM20 3H4c-.55 0-1 .45-1 1v6c0 .55.45 1 1 1h16c.55 0 1-.45 1-1V4c0-.55-.45-1-1-1zM7 9c-1.1 0-2-.9-2-2s.9-2 2-2 2 .9 2 2-.9 2-2 2z",

@@ -31,7 +31,7 @@ Row {
         }
     }
 
-    Text {
+    AppText {
         visible: logo.showName
         anchors.verticalCenter: parent.verticalCenter
         text: "Noxa"

@@ -60,7 +60,7 @@ TvFocusHighlight {
                 color: root.shownForeground
                 anchors.verticalCenter: parent.verticalCenter
             }
-            Text {
+            AppText {
                 text: root.text
                 color: root.shownForeground
                 font.family: Theme.fontFamily

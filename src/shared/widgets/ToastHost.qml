@@ -72,18 +72,24 @@ Popup {
                 readonly property real room: host.maxWidth - 32 * host.unit
                                              - (icon.visible ? icon.width + row.spacing : 0)
                                              - (action.visible ? action.width + row.spacing : 0)
-                Text {
+                // Widths from the unwrapped text: a wrapping text's own
+                // implicit width follows its width, a binding loop.
+                TextMetrics { id: messageMetrics; font: message.font; text: message.text }
+                TextMetrics { id: detailMetrics; font: detail.font; text: detail.text }
+                AppText {
+                    id: message
                     objectName: "toastMessage"
-                    width: Math.min(implicitWidth, texts.room)
+                    width: Math.min(Math.ceil(messageMetrics.advanceWidth) + 1, texts.room)
                     text: EmbyToast.message
                     color: "white"
                     wrapMode: Text.Wrap
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.bodyMediumSize
                 }
-                Text {
+                AppText {
+                    id: detail
                     visible: text !== ""
-                    width: Math.min(implicitWidth, texts.room)
+                    width: Math.min(Math.ceil(detailMetrics.advanceWidth) + 1, texts.room)
                     text: EmbyToast.secondaryText
                     color: "#B3FFFFFF"
                     wrapMode: Text.Wrap
@@ -100,7 +106,7 @@ Popup {
                 height: actionText.implicitHeight + 12 * host.unit
                 radius: 6
                 color: actionArea.pressed ? "#3352B54B" : actionArea.containsMouse ? "#1A52B54B" : "transparent"
-                Text {
+                AppText {
                     id: actionText
                     anchors.centerIn: parent
                     text: EmbyToast.actionLabel

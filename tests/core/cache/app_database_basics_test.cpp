@@ -33,8 +33,12 @@ TEST(AppDatabaseBasicsTest, BadStatementsAndUnopenableFilesFailToTheCaller) {
     EXPECT_THROW(noxa::test::awaitTask(db.scalar("SELEC nonsense")), DatabaseError);
     EXPECT_EQ(noxa::test::awaitTask(db.scalar("SELECT 2")).toInt(), 2) << "the connection survives a failure";
 
-    AppDatabase blocked(dir.path()); // a folder is not a database file
-    EXPECT_THROW(noxa::test::awaitTask(blocked.scalar("SELECT 1")), DatabaseError);
+    // A folder is not a database file: it is left alone and the cache lives in
+    // memory for the run, since a cache must never stop the program.
+    AppDatabase blocked(dir.path());
+    EXPECT_EQ(noxa::test::awaitTask(blocked.scalar("SELECT 1")).toInt(), 1);
+    EXPECT_TRUE(blocked.isInMemory());
+    EXPECT_TRUE(QFileInfo(dir.path()).isDir());
 }
 
 TEST(AppDatabaseBasicsTest, DefaultPathIsInTheApplicationDataFolder) {

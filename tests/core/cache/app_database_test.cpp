@@ -2,6 +2,7 @@
 #include "core/cache/media_cache_service.h"
 
 #include <QCoroTask>
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -171,8 +172,17 @@ TEST_F(AppDatabaseTest, BadStatementsAndUnopenableFilesRaise) {
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(4096, 'x'));
     junk.close();
+    // A file that is not a database is kept aside, time-stamped, and a fresh
+    // cache takes its place.
     AppDatabase broken(junk.fileName());
-    EXPECT_THROW(awaitTask(broken.scalar(QStringLiteral("SELECT 1"))), DatabaseError);
+    EXPECT_EQ(awaitTask(broken.scalar(QStringLiteral("SELECT 1"))).toInt(), 1);
+    EXPECT_FALSE(broken.isInMemory());
+    const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("junk.sqlite.broken-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(dir.filePath(aside[0]));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray(4096, 'x'));
+    EXPECT_EQ(awaitTask(broken.scalar(QStringLiteral("PRAGMA user_version"))).toInt(), AppDatabase::schemaVersion);
 }
 
 TEST(CacheRowsTest, RowsReadWithPrefixAndDescribeThemselves) {

@@ -10,7 +10,11 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <QThread>
+
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace noxa;
 using noxa::test::awaitTask;
@@ -79,9 +83,16 @@ TEST_F(ArtworkCacheTest, ServesRepeatsFromDiskWithoutStoringTheToken) {
     EXPECT_TRUE(stored.contains("/emby/Items/7/Images/Primary"));
     EXPECT_FALSE(stored.contains("SECRET-TOKEN"));
 
+    // The walk and the removal run off the UI thread.
+    std::atomic<int> onUiThread{0}, onWorker{0};
+    QThread *ui = QThread::currentThread();
+    EmbyImageCacheManager::setFileWorkObserverForTesting([&] { ++(QThread::currentThread() == ui ? onUiThread : onWorker); });
     EXPECT_GT(awaitTask(EmbyImageCacheManager::getCacheSizeBytes()), 2048);
     nam.reset();
     awaitTask(EmbyImageCacheManager::clearCache());
+    EmbyImageCacheManager::setFileWorkObserverForTesting({});
+    EXPECT_EQ(onUiThread.load(), 0);
+    EXPECT_EQ(onWorker.load(), 2);
     EXPECT_FALSE(QFileInfo::exists(dir));
     EXPECT_EQ(awaitTask(EmbyImageCacheManager::getCacheSizeBytes()), 0);
     EmbyImageCacheManager::instance();

@@ -85,12 +85,18 @@ TEST(AppLocaleTest, SwitchingLanguageSwitchesTextsWithoutRestart) {
     test::ScopeFixture fixture;
     fixture.makeScope();
     auto text = [] { return QCoreApplication::translate("LoginPage", "Sign In"); };
+    // Qt's standard controls (dialog buttons, text field menus) follow too.
+    auto qtText = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
     fixture.scope->locale()->setLocaleByCode("ko");
     EXPECT_EQ(text(), QString::fromUtf8("로그인"));
+    EXPECT_EQ(qtText(), QString::fromUtf8("취소"));
     fixture.scope->locale()->setLocaleByCode("zh_TW");
     EXPECT_EQ(text(), QString::fromUtf8("登录"));
+    EXPECT_EQ(qtText(), QString::fromUtf8("取消"));
     fixture.scope->locale()->setLocaleByCode("ja");
     EXPECT_EQ(text(), QString::fromUtf8("サインイン"));
+    EXPECT_EQ(qtText(), QString::fromUtf8("キャンセル"));
     fixture.scope->locale()->setLocaleByCode("en");
     EXPECT_EQ(text(), "Sign In");
+    EXPECT_EQ(qtText(), "Cancel");
 }

@@ -1,6 +1,10 @@
 #include "core/logging/app_logger.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QTime>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -115,4 +119,29 @@ TEST_F(CapturedLog, QtMessagesReachGeneral) {
     qInstallMessageHandler(nullptr);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(strip(lines[0]).startsWith("\u26A0\uFE0F [General] qt said 5"));
+}
+
+// A view's own fault (a binding on a name that does not exist) is an error
+// of the program, not a passing warning.
+TEST_F(CapturedLog, QmlErrorsAreLoggedAtErrorLevel) {
+    AppLogger::installQtMessageHandler();
+    {
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nItem { width: noSuchThing }", QUrl(QStringLiteral("qrc:/qt/qml/Noxa/Broken.qml")));
+        std::unique_ptr<QObject> item(component.create());
+    }
+    qInstallMessageHandler(nullptr);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(strip(lines[0]).startsWith("\u274C [General] "));
+    EXPECT_TRUE(lines[0].contains("noSuchThing"));
+
+    // A picture that did not load is the server's answer: still a warning.
+    lines.clear();
+    AppLogger::installQtMessageHandler();
+    QMessageLogger("qrc:/qt/qml/Noxa/UserAvatar.qml", 33, nullptr, "qml")
+        .warning("qrc:/qt/qml/Noxa/UserAvatar.qml:33:5: QML QQuickImage: Host requires authentication");
+    qInstallMessageHandler(nullptr);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(strip(lines[0]).startsWith("\u26A0\uFE0F [General] "));
 }

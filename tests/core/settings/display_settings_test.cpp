@@ -1,11 +1,15 @@
 #include "core/api/emby_api.h"
 #include "core/settings/display_settings.h"
+#include "core/settings/settings_writes.h"
+#include "shared/widgets/emby_toast.h"
 
 #include "support/coro_wait.h"
 #include "support/emby_fixtures.h"
 #include "support/fake_emby_server.h"
 #include "support/log_capture.h"
 
+#include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -68,4 +72,23 @@ TEST(DisplaySettingsTest, HidePlayedFollowsTheServer) {
     awaitTask(f.notifier.loadHidePlayedInLatestFromServer());
     EXPECT_TRUE(f.notifier.hidePlayedInLatest()) << "a member of another type changes nothing";
     EXPECT_EQ(logs.count("Failed to load hidePlayedInLatest from server: "), 1);
+}
+
+// A settings file the program cannot write: each choice still applies for the
+// run, and the user is told it was not saved instead of nothing at all.
+TEST(DisplaySettingsTest, AChoiceThatCouldNotBeSavedIsSaid) {
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    auto settings = std::make_shared<QSettings>(dir.filePath("blocker/s.ini"), QSettings::IniFormat);
+    DisplaySettingsNotifier notifier(settings, nullptr, {});
+    QSignalSpy toasts(&EmbyToast::instance(), &EmbyToast::requested);
+    notifier.setShowPoster(false);
+    notifier.setHeroCarouselAlgorithm("random");
+    EXPECT_FALSE(notifier.showPoster());
+    EXPECT_EQ(notifier.heroCarouselAlgorithm(), "random");
+    ASSERT_EQ(toasts.size(), 2);
+    EXPECT_EQ(toasts[0][0].toString(), "Settings could not be saved");
+    EXPECT_EQ(toasts[0][1].toString(), EmbyToast::kError);
+    EXPECT_THROW(notifier.store().setTheme("light"), SettingsWriteError);
 }

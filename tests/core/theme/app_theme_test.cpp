@@ -1,6 +1,7 @@
 #include "core/theme/app_theme.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -39,4 +40,20 @@ TEST(AppThemeTest, TextRolesAndTvSwitch) {
     theme.setTvMode(true);
     EXPECT_EQ(spy.count(), 1);
     EXPECT_EQ(theme.fontSize(AppTheme::BodyLarge), 24);
+}
+
+// A switch while the window shows blends the colours instead of jumping;
+// start-up's switch (not animated) gives the first frame its final colours.
+TEST(AppThemeTest, AnimatedSwitchBlendsColoursToTheNewTheme) {
+    AppTheme theme(nullptr);
+    const QColor dark = ThemeData::darkTheme().elevatedButtonBackground;
+    const QColor tv = ThemeData::tvTheme().elevatedButtonBackground;
+    ASSERT_NE(dark, tv);
+    theme.setTvMode(true, true);
+    EXPECT_EQ(theme.elevatedButtonBackground(), dark) << "the blend starts from what was shown";
+    EXPECT_EQ(theme.fontSize(AppTheme::BodyLarge), 24) << "sizes switch at once";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return theme.elevatedButtonBackground() == tv; }, 5000));
+
+    theme.setTvMode(false);
+    EXPECT_EQ(theme.elevatedButtonBackground(), dark);
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace noxa;
 using noxa::test::QmlScene;
 
@@ -29,6 +31,8 @@ TEST(TvFocusScroll, VerticalRuleFigures) {
              Case{700, 990, 1000, 3000, std::nullopt},  // visible at the bottom edge
              Case{500, 700, 1000, 1, std::nullopt},     // near start but offset not above 1
              Case{1200, 1400, 1000, 0, 420.0},          // below the first screen: bottom to 980
+             Case{900, 1100, 1000, 0, 120.0},           // straddles the first screen's edge: bottom to 980
+             Case{-50, 150, 1000, 40, 0.0},             // near the start, sticking out above: back to 0
          }) {
         auto got = TvFocusScrollHelper::verticalTarget(c.top, c.bottom, c.viewport, c.offset, max);
         EXPECT_EQ(got, c.target) << c.top << ".." << c.bottom << " at " << c.offset;
@@ -103,10 +107,15 @@ TEST_F(TvFocusScene, ArrowsEnterAndOrder) {
     EXPECT_TRUE(c->hasActiveFocus());
     QTest::keyClick(scene.window, Qt::Key_Right);
     EXPECT_TRUE(d->hasActiveFocus());
-    QTest::qWait(20);
-    EXPECT_NEAR(d->childItems().first()->scale(), 1.1, 0.11) << "grows while focused";
+    // The card grows to its focus scale (the grow is animated) and shrinks
+    // back once focus leaves.
+    QQuickItem *grown = d->childItems().first();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(grown->scale() - 1.1) < 0.001; }, 3000))
+        << "scale " << grown->scale();
     QTest::keyClick(scene.window, Qt::Key_Up);
     EXPECT_TRUE(b->hasActiveFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(grown->scale() - 1.0) < 0.001; }, 3000))
+        << "scale " << grown->scale();
 
     // Tab: ordered targets first (b), then reading order (a, c, d).
     QTest::keyClick(scene.window, Qt::Key_Tab);

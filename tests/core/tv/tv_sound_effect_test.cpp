@@ -1,6 +1,9 @@
 #include "core/tv/tv_sound_effect.h"
 
+#include <QThread>
 #include <QtEndian>
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -93,12 +96,18 @@ TEST_F(TvSoundEffectThrottle, EachSoundAtMostOncePer80Ms) {
     EXPECT_EQ(playersMade, 2) << "one player per sound, made on first use";
 }
 
-TEST(TvSoundEffectMpv, PlaysSilentlyWithoutAnAudioDevice) {
-    auto player = makeMpvSoundPlayer();
+TEST(TvSoundEffectMpv, StartsTheEngineOffTheUiThread) {
+    std::atomic<int> starts{0};
+    std::atomic<Qt::HANDLE> startedOn{nullptr};
+    auto player = makeMpvSoundPlayerForTesting([&] {
+        startedOn = QThread::currentThreadId();
+        ++starts;
+    });
     player->play(TvSoundEffect::generateWav(40, 1000, 0.08));
     player->play(TvSoundEffect::generateWav(80, 1200, 0.12, true));
-    player.reset();  // tears the engine down without hanging
-    SUCCEED();
+    player.reset();  // waits for the queued plays and tears the engine down
+    EXPECT_EQ(starts.load(), 1) << "one engine for every play";
+    EXPECT_NE(startedOn.load(), QThread::currentThreadId());
 }
 
 } // namespace

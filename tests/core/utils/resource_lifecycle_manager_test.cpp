@@ -80,11 +80,16 @@ TEST(ResourceLifecycleManagerTest, CancellationThatRegistersDoesNotDisturbTheWal
 
 TEST(ResourceLifecycleManagerTest, DestroyedTimerIsSkipped) {
     ResourceLifecycleManager manager;
-    auto *timer = new QTimer;
-    manager.registerTimer(timer);
-    delete timer;
-    manager.dispose(); // must not touch the dead timer
-    SUCCEED();
+    auto *dead = new QTimer;
+    QTimer live;
+    dead->start(1000);
+    live.start(1000);
+    manager.registerTimer(dead);
+    manager.registerTimer(&live);
+    delete dead;
+    manager.dispose(); // must not touch the dead timer, and still stops the live one
+    EXPECT_FALSE(live.isActive());
+    EXPECT_EQ(manager.timerCount(), 0);
 }
 
 #include "resource_lifecycle_manager_test.moc"

@@ -258,6 +258,32 @@ TEST_F(LoginControllerTest, PickerPickConnectsSilently) {
     EXPECT_EQ(c.selectedServerId(), "1");
 }
 
+// Connect pressed while the pick's silent probe runs: one probe, which now
+// shows its spinner and its outcome; presses during it start nothing more.
+TEST_F(LoginControllerTest, PickingThenConnectingRunsOneProbe) {
+    const QString dead = "http://127.0.0.1:9";
+    fake.stored = {{"1", "Emby Server", kAddr, {}, {}}, {"2", "Emby Server", dead, {}, {}}};
+    auto &c = make();
+    fake.delayMs = 60;
+    c.serverPicked("2");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.connects.size() == 1; }, 5000));
+    c.connect();
+    EXPECT_TRUE(c.isLoading()) << "the running probe now shows its spinner";
+    c.connect();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c.isLoading(); }, 5000));
+    QTest::qWait(200);
+    EXPECT_EQ(fake.connects, QStringList{dead});
+    EXPECT_EQ(c.errorMessage(), "Cannot connect to server, please check the address");
+
+    // Connect on another address while a probe runs probes it afterwards.
+    c.serverPicked("2");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.connects.size() == 2; }, 5000));
+    c.setServerAddress(kAddr);
+    c.connect();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c.isLoading() && fake.connects.size() == 3; }, 5000));
+    EXPECT_EQ(fake.connects, (QStringList{dead, dead, kAddr}));
+}
+
 TEST_F(LoginControllerTest, PickerAddServerEmptiesEverything) {
     fake.stored = {{"1", "Emby Server", kAddr, {}, {}}};
     fake.activeId = "1";

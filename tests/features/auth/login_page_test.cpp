@@ -1,4 +1,5 @@
 #include "core/l10n/app_localizations.h"
+#include "core/theme/app_theme.h"
 #include "core/tv/tv_focus.h"
 #include "core/tv/tv_sound_effect.h"
 #include "features/auth/login_controller.h"
@@ -321,7 +322,175 @@ TEST_P(LoginPageTest, SpeaksEveryLanguage) {
     }
 }
 
+// Names come from the server: markup in them is shown as typed, never drawn
+// (an <img> would even be fetched).
+TEST_P(LoginPageTest, MarkupInAUserNameIsShownLiterally) {
+    const QString name = "<b>Eve</b><img src=\"http://127.0.0.1:1/x.png\">";
+    fake.users = {{"9", name, true, {}}};
+    controller->setServerAddress(kAddr);
+    controller->connect();
+    ASSERT_TRUE(waitStep(1));
+    QTest::qWait(50);
+    int shown = 0;
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *t) {
+        if (t->inherits("QQuickText") && t->property("text").toString() == name && t->isVisible()) {
+            ++shown;
+            EXPECT_EQ(t->property("textFormat").toInt(), 0 /* Text.PlainText */);
+        }
+        for (QQuickItem *child : t->childItems())
+            walk(child);
+    };
+    walk(scene->window->contentItem());
+    EXPECT_GE(shown, 1) << "the tile shows the name";
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, LoginPageTest, ::testing::Values("desktop", "narrow", "tv"),
                          [](const auto &info) { return std::string(info.param); });
+
+} // namespace
+
+namespace {
+
+// The TV form at the sizes a television or a small TV window gives it.
+class LoginPageTvLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TvSoundEffect::instance().setPlayerFactory([] { return std::make_unique<SilentPlayer>(); });
+        // The program's TV mode: TV focus and the TV theme (texts 1.5 times larger).
+        TvFocus::instance().setEnabled(true);
+        AppTheme::instance()->setTvMode(true);
+        fake.reachable << kAddr;
+        fake.acceptedUser = "alice";
+        ServerListAccess::setCurrent(&fake);
+    }
+    void TearDown() override {
+        scene.reset();
+        ServerListAccess::setCurrent(nullptr);
+        TvFocus::instance().setEnabled(false);
+        AppTheme::instance()->setTvMode(false);
+    }
+    void open(QSize size) {
+        scene = std::make_unique<QmlScene>("import QtQuick\nimport Noxa\n"
+                                           "Item { property alias page: p\n LoginPage { id: p; anchors.fill: parent; focus: true } }",
+                                           size.width(), size.height());
+        ASSERT_TRUE(scene->ok());
+        page = scene->root()->property("page").value<QQuickItem *>();
+        controller = page->property("controller").value<LoginController *>();
+        ASSERT_TRUE(controller);
+    }
+    bool waitStep(int step) {
+        return QTest::qWaitFor([&] { return controller->currentStep() == step && !controller->isLoading(); }, 10000);
+    }
+    void shot(const QString &step) {
+        const QString dir = qEnvironmentVariable("NOXA_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(350);
+        QDir().mkpath(dir);
+        scene->window->grabWindow().save(dir + "/tvlayout-" + step + ".png");
+    }
+    // The page's visible area: the scroller inside the TV safe area.
+    QRectF visibleArea() {
+        QQuickItem *v = scene->item("loginScroller");
+        return v->mapRectToScene(QRectF(0, 0, v->width(), v->height()));
+    }
+    // Whether the focused element lies wholly inside the visible area.
+    bool focusedInView() {
+        QQuickItem *f = scene->window->activeFocusItem();
+        if (!f || !f->property("tvFocusTarget").toBool()) {
+            while (f && !f->property("tvFocusTarget").toBool())
+                f = f->parentItem();
+        }
+        if (!f)
+            return false;
+        const QRectF r = f->mapRectToScene(QRectF(0, 0, f->width(), f->height()));
+        return r.top() >= visibleArea().top() - 0.5 && r.bottom() <= visibleArea().bottom() + 0.5;
+    }
+    // Every visible element of the page ends inside the visible area's width.
+    void expectNothingClippedOnTheSides(const char *step) {
+        int checked = 0;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (!item->isVisible())
+                return;
+            if (item->width() > 0 && !item->objectName().isEmpty() && item->objectName() != "loginScroller" &&
+                item->objectName() != "loginContent") {
+                ++checked;
+                const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+                EXPECT_LE(r.right(), visibleArea().right() + 0.5) << step << ": " << item->objectName().toStdString();
+                EXPECT_GE(r.left(), visibleArea().left() - 0.5) << step << ": " << item->objectName().toStdString();
+            }
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(scene->item("loginScroller"));
+        EXPECT_GT(checked, 3) << step;
+    }
+
+    FakeLoginServices fake;
+    std::unique_ptr<QmlScene> scene;
+    QQuickItem *page = nullptr;
+    LoginController *controller = nullptr;
+};
+
+TEST_F(LoginPageTvLayoutTest, NarrowTvWindowClipsNoStep) {
+    fake.users = {{"1", "alice", true, {}}, {"2", "bob", false, {}}};
+    open(QSize(600, 900));
+    QTest::qWait(100);
+    expectNothingClippedOnTheSides("address");
+    controller->setServerAddress(kAddr);
+    controller->connect();
+    ASSERT_TRUE(waitStep(1));
+    QTest::qWait(100);
+    expectNothingClippedOnTheSides("users");
+    controller->selectPublicUser(0);
+    ASSERT_TRUE(waitStep(2));
+    QTest::qWait(100);
+    expectNothingClippedOnTheSides("password");
+    shot("600x900-password");
+}
+
+// At 1280x800 the TV form is taller than the window: whatever takes the
+// focus on a step is scrolled into view at once, not after a key press.
+TEST_F(LoginPageTvLayoutTest, TheFocusedElementIsScrolledIntoView) {
+    fake.users = {{"1", "alice", true, {}}, {"2", "bob", false, {}}};
+    open(QSize(1280, 800));
+    controller->setServerAddress(kAddr);
+    controller->connect();
+    ASSERT_TRUE(waitStep(1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedInView(); }, 3000)) << "a user tile";
+    shot("1280x800-users");
+    controller->selectPublicUser(0);
+    ASSERT_TRUE(waitStep(2));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem *f = scene->window->activeFocusItem();
+        return f && scene->item("passwordField")->isAncestorOf(f) && focusedInView();
+    }, 3000)) << "the password field";
+    shot("1280x800-password");
+}
+
+// In a narrow grid of two tiles a row, "Manual Login" starts a row of its
+// own under the first column; Down from the tile beside it must reach it
+// rather than jump past it to the buttons below.
+TEST_F(LoginPageTvLayoutTest, DownReachesManualLoginInANarrowGrid) {
+    fake.users = {{"1", "alice", true, {}}, {"2", "bob", false, {}}};
+    open(QSize(500, 900));
+    controller->setServerAddress(kAddr);
+    controller->connect();
+    ASSERT_TRUE(waitStep(1));
+    QQuickItem *manual = scene->item("manualLoginCard");
+    QQuickItem *bob = scene->item("userCard1");
+    ASSERT_TRUE(manual && bob);
+    auto focused = [&](QQuickItem *target) {
+        QQuickItem *f = scene->window->activeFocusItem();
+        return f && (f == target || target->isAncestorOf(f));
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused(scene->item("userCard0")); }, 3000));
+    QTest::keyClick(scene->window, Qt::Key_Right);
+    ASSERT_TRUE(focused(bob));
+    ASSERT_GT(manual->mapToScene(QPointF(0, 0)).y(), bob->mapToScene(QPointF(0, 0)).y()) << "a row of its own";
+    QTest::keyClick(scene->window, Qt::Key_Down);
+    shot("500-users");
+    EXPECT_TRUE(focused(manual)) << "Down from the last tile skipped Manual Login";
+}
 
 } // namespace

@@ -250,6 +250,17 @@ TEST(ControlsVisibility, AutoHideTapAndHover) {
     ASSERT_TRUE(waitUntil([&] { return !rig.states.controls()->state().isCursorVisible; }));
 }
 
+TEST(ControlsVisibility, APauseBringsTheHiddenControlsBack) {
+    PlayerRig rig;
+    emit rig.engine.playingChanged(true);
+    ASSERT_TRUE(waitUntil([&] { return !rig.states.controls()->state().showControls; }));
+    emit rig.engine.playingChanged(false);
+    EXPECT_TRUE(rig.states.controls()->state().showControls);
+    EXPECT_TRUE(rig.states.controls()->state().isCursorVisible);
+    spin(60);
+    EXPECT_TRUE(rig.states.controls()->state().showControls) << "and they stay while paused";
+}
+
 TEST(ControlsVisibility, PausedOrFocusedOnTvTheControlsStay) {
     PlayerRig paused;
     paused.controls->startHideTimer();

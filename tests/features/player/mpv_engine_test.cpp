@@ -1,4 +1,5 @@
 #include "features/player/mpv_engine.h"
+#include "features/player/player_open_rules.h"
 
 #include "core/logging/app_logger.h"
 #include "support/test_media.h"
@@ -123,4 +124,33 @@ TEST(MpvEngine, UnknownOptionIsLoggedOnceAndSkipped) {
     EXPECT_TRUE(engine.setProperty("volume", "not-a-number"));
     AppLogger::setOutputForTesting({});
     EXPECT_EQ(lines.filter(unknown).size(), 1);
+}
+
+// What the engine is made with, and the page's network options that this
+// libmpv lacks served through what it has for the same purpose.
+TEST(MpvEngine, CreationValuesAndMissingNetworkOptionsMapped) {
+    MpvEngine engine(headless());
+    const QList<QPair<QString, QString>> created = {
+        {"sub-visibility", "no"},          {"secondary-sub-visibility", "no"}, {"sub-ass", "no"},
+        {"demuxer-max-bytes", "2147483648"}, {"demuxer-max-back-bytes", "2147483648"},
+    };
+    for (const auto &[name, value] : created)
+        EXPECT_EQ(engine.getProperty(name), value) << name.toStdString();
+    EXPECT_TRUE(engine.getProperty("stream-lavf-o").contains("protocol_whitelist=udp,rtp,tcp,tls,data,file,http,https,crypto"))
+        << engine.getProperty("stream-lavf-o").toStdString();
+
+    QStringList notApplied;
+    for (const auto &[name, value] : PlayerOpenRules::networkOptions({}, 4)) {
+        if (!engine.canApply(name))
+            notApplied << name;
+        EXPECT_FALSE(engine.setProperty(name, value)) << name.toStdString();
+    }
+    EXPECT_EQ(notApplied, QStringList{"hls-allow-cache"});
+    const QString lavf = engine.getProperty("stream-lavf-o");
+    for (const char *entry : {"reconnect=1", "reconnect_streamed=1", "reconnect_on_network_error=1",
+                              "reconnect_delay_max=10", "tcp_nodelay=1", "multiple_requests=1", "protocol_whitelist="})
+        EXPECT_TRUE(lavf.contains(QLatin1String(entry))) << entry << " in " << lavf.toStdString();
+    EXPECT_FALSE(engine.setProperty("http-timeout", "45"));
+    EXPECT_EQ(engine.getProperty("network-timeout").toDouble(), 45.0);
+    EXPECT_TRUE(engine.setProperty("reconnect-times", "many"));
 }

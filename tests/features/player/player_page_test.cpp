@@ -11,6 +11,7 @@
 
 #include <QPointer>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebSocket>
@@ -158,6 +159,12 @@ TEST_F(PlayerPageTest, NoStartPositionMeansNoStartTicksAndNoWatchdog) {
     ASSERT_TRUE(waitFor([&] { return engine->calls.contains("sid no"); }));
     EXPECT_EQ(stateScope.track()->state().subtitleViewConfig,
               buildSubtitleViewConfiguration(SubtitleSettingsNotifier::instance().state()));
+    EXPECT_EQ(page->subtitleStyle().value("pixelSize").toDouble(), 24.0);
+    // The view rebuilds its shadows on a style change only, not with every position.
+    QSignalSpy styleChanges(page.data(), &PlayerPage::subtitleStyleChanged);
+    for (int s = 1; s <= 5; ++s)
+        engine->setPosition(seconds(s));
+    EXPECT_EQ(styleChanges.count(), 0);
 }
 
 TEST_F(PlayerPageTest, ReportsProgressEveryFiveSeconds) {
@@ -385,10 +392,16 @@ TEST_F(PlayerPageTest, NextEpisodeLeavesOnceAndHandsOverTheNextPage) {
     int requested = 0;
     QObject::connect(page, &PlayerPage::openEpisodeRequested, page, [&] { ++requested; });
 
+    // The key, the button and the remote while the first switch runs.
     page->playNext();
-    page->playNext(); // a second press while the first switch runs
+    page->playNext();
+    page->remoteCommands()->handlePlaystate("NextTrack", std::nullopt);
     ASSERT_TRUE(waitFor([&] { return requested > 0; }));
+    // A second switch would emit after its own round trip: give it the time.
+    QTest::qWait(300);
     EXPECT_EQ(requested, 1);
+    EXPECT_EQ(server->http->requestsTo("POST", "/Items/ep-1-3/PlaybackInfo").size(), 1)
+        << "the prefetch only; no switch asked again";
     EXPECT_EQ(server->stops, QStringList({"ep-1-2/src1/sess/420000000"}));
     EXPECT_EQ(journal.count("stop"), 1);
     const PlayerPage::Params &next = page->episodeParams();
@@ -428,4 +441,108 @@ TEST_F(PlayerPageTest, OpensFromThePrefetchersResultAndDropsItAfterTheStop) {
     EXPECT_TRUE(server->stops[0].startsWith("item1/"));
     EXPECT_TRUE(server->stops[0].endsWith("/play-session-item1/420000000")) << server->stops[0].toStdString();
     EXPECT_FALSE(service.isReady("item1"));
+}
+
+namespace {
+// The episode list of the stand-in series, with or without numbers.
+Json seriesEpisodes(bool numbered) {
+    Json items = Json::array();
+    for (int n = 1; n <= 3; ++n) {
+        Json e{{"Name", "Episode " + std::to_string(n)},
+               {"Id", "ep-1-" + std::to_string(n)},
+               {"Type", "Episode"},
+               {"SeriesId", "series-1"}};
+        if (numbered)
+            e["IndexNumber"] = n * 10;
+        items.push_back(e);
+    }
+    return Json{{"Items", items}, {"TotalRecordCount", 3}};
+}
+} // namespace
+
+TEST_F(PlayerPageTest, NextEpisodeNumberFallsBackToItsPlaceInTheList) {
+    for (const bool numbered : {true, false}) {
+        server->http->on("GET", "/Shows/*/Episodes", FakeResponse::json(seriesEpisodes(numbered)));
+        open(std::nullopt, "ep-1-1", QStringLiteral("series-1"));
+        ASSERT_TRUE(waitFor([&] { return opened() && page->hasNextEpisode(); }));
+        EXPECT_EQ(page->nextEpisodeNumber(), numbered ? 20 : 2) << numbered;
+        // Leave only once the neighbour's prefetch has its answer: a reply
+        // aborted while in flight is a known hazard of the HTTP layer.
+        ASSERT_TRUE(waitFor([&] { return !server->http->requestsTo("POST", "/Items/ep-1-2/PlaybackInfo").isEmpty(); }));
+        QTest::qWait(300);
+        delete page.data();
+        QTest::qWait(20);
+        server->http->clearRequests();
+    }
+}
+
+// A switch whose next playback information cannot be had. The page's own stop
+// callback runs: only the stop report goes out before the information is asked.
+TEST_F(PlayerPageTest, FailedSwitchKeepsTheEpisodePlaying) {
+    server->http->on("POST", "/Items/ep-1-3/PlaybackInfo", FakeResponse::text("gone", 404));
+    open(std::nullopt, "ep-1-2", QStringLiteral("series-1"));
+    ASSERT_TRUE(waitFor([&] { return opened() && page->hasNextEpisode(); }));
+    engine->setDuration(seconds(600));
+    engine->setPosition(seconds(42));
+    engine->setPlaying(true);
+    int requested = 0;
+    QObject::connect(page, &PlayerPage::openEpisodeRequested, page, [&] { ++requested; });
+
+    page->playNext();
+    ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty(); }));
+    EXPECT_EQ(toasts.first(), "Unable to switch episode");
+    EXPECT_EQ(requested, 0);
+    EXPECT_FALSE(journal.contains("stop")) << "the engine was never stopped";
+    EXPECT_TRUE(engine->isPlaying());
+    EXPECT_EQ(page->mainLayer(), PlayerPage::PlayerUi);
+    EXPECT_FALSE(page->episodeNavigator()->isNavigatingToEpisode());
+    EXPECT_EQ(server->stops, QStringList({"ep-1-2/src1/sess/420000000"}));
+
+    // Watching goes on; leaving later reports where it ended.
+    engine->setPosition(seconds(50));
+    page->goBack();
+    ASSERT_TRUE(waitFor([&] { return journal.contains("destroyed"); }));
+    ASSERT_TRUE(waitFor([&] { return server->stops.size() == 2; }));
+    EXPECT_EQ(server->stops.last(), "ep-1-2/src1/sess/500000000");
+}
+
+TEST_F(PlayerPageTest, FailedSwitchAtTheEndShowsTheErrorAndRetrySwitches) {
+    server->http->on("POST", "/Items/ep-1-3/PlaybackInfo", FakeResponse::text("gone", 404));
+    open(std::nullopt, "ep-1-2", QStringLiteral("series-1"));
+    ASSERT_TRUE(waitFor([&] { return opened() && page->hasNextEpisode(); }));
+    int requested = 0;
+    QObject::connect(page, &PlayerPage::openEpisodeRequested, page, [&] { ++requested; });
+    engine->setDuration(seconds(600));
+    engine->setPosition(seconds(599));
+    engine->complete();
+
+    page->playNext();
+    ASSERT_TRUE(waitFor([&] { return page->mainLayer() == PlayerPage::Error; }));
+    EXPECT_TRUE(page->errorMessage().startsWith("Load Failed: ")) << page->errorMessage().toStdString();
+    EXPECT_NE(page->errorType(), PlayerErrorType::none);
+    EXPECT_EQ(requested, 0);
+
+    server->http->on("POST", "/Items/ep-1-3/PlaybackInfo", [](const RecordedRequest &) {
+        return FakeResponse::json(fixtures::playbackInfo(QStringLiteral("ep-1-3")));
+    });
+    page->retry();
+    ASSERT_TRUE(waitFor([&] { return requested == 1; }));
+    EXPECT_EQ(page->episodeParams().itemId, "ep-1-3");
+    EXPECT_EQ(server->stops.size(), 1) << "the stop was reported once across both tries";
+}
+
+TEST_F(PlayerPageTest, SkipToNextGoesThroughThePromptWhichHidesOnFailure) {
+    server->http->on("POST", "/Items/ep-1-3/PlaybackInfo", FakeResponse::text("gone", 404));
+    open(std::nullopt, "ep-1-2", QStringLiteral("series-1"));
+    ASSERT_TRUE(waitFor([&] { return opened() && page->hasNextEpisode(); }));
+    engine->setDuration(seconds(600));
+    engine->setPlaying(true);
+    engine->setPosition(seconds(550));
+    ASSERT_TRUE(waitFor([&] { return page->nextEpisodePromptVisible(); }));
+
+    page->skipToNextEpisode();
+    EXPECT_FALSE(page->nextEpisodePromptVisible());
+    ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty(); }));
+    EXPECT_FALSE(page->nextEpisodePromptVisible()) << "a failed switch leaves no prompt behind";
+    EXPECT_EQ(page->mainLayer(), PlayerPage::PlayerUi);
 }

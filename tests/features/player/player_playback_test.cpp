@@ -1,7 +1,10 @@
 #include "core/logging/app_logger.h"
 #include "support/player_harness.h"
+#include "support/test_media.h"
+#include "support/test_movie.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPointer>
 #include <QQuickItem>
@@ -128,4 +131,101 @@ TEST_F(PlaybackTest, RetryOnTheErrorOverlayAsksAgainAndPlays) {
         << consoleLines.join("\n").toStdString();
     EXPECT_EQ(h.server->requestsTo("POST", "/Items/item1/PlaybackInfo").size(), 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->isPlaying(); }, 10000));
+}
+
+// The engine's own subtitles are off; the program's view shows the current
+// cue in the user's style, above the controls while they show, and at its
+// share of the window's height after a resize.
+TEST_F(PlaybackTest, SubtitlesAreDrawnByTheProgramAndFollowTheWindow) {
+    PlayerHarness h(5);
+    const QString media = noxa::testing::testMediaFile();
+    if (!h.ready() || media.isEmpty())
+        GTEST_SKIP() << "ffmpeg is not available";
+    h.server->serveFile(QStringLiteral("/Videos/item1/stream"), media, "video/x-matroska");
+    Json &source = h.playbackInfo["MediaSources"][0];
+    source["Container"] = "mkv";
+    source["MediaStreams"].push_back(
+        {{"Index", 3}, {"Type", "Subtitle"}, {"Codec", "subrip"}, {"Language", "eng"}, {"IsDefault", true}});
+    QPointer<PlayerPage> page = h.open(std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi; }, 10000));
+
+    QQuickItem *line = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            line = h.view->rootObject()->findChild<QQuickItem *>("subtitleText");
+            return line && line->isVisible() && line->property("text").toString() == "Hello subtitle";
+        },
+        10000))
+        << "text: " << page->subtitleText().toStdString();
+    EXPECT_EQ(line->property("color").value<QColor>(), QColor(Qt::white));
+    EXPECT_EQ(page->engine()->getProperty("sub-visibility"), "no");
+
+    const auto bottomGap = [&] {
+        return h.view->height() - line->mapToScene(QPointF(0, line->height())).y();
+    };
+    // With the controls shown the line sits above them.
+    ASSERT_TRUE(page->controlsVisible());
+    EXPECT_GT(page->subtitleBottom(), 36.0);
+    page->state()->controls()->setShowControls(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qAbs(bottomGap() - 36.0) < 1.0; }, 3000)) << bottomGap();
+    h.view->resize(1280, 400);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qAbs(bottomGap() - 20.0) < 1.0; }, 3000)) << bottomGap();
+}
+
+// A stream that breaks off half-way is picked up where it broke off.
+TEST_F(PlaybackTest, ADroppedStreamReconnectsAndPlaysOn) {
+    PlayerHarness h(20);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    QFile movie(makeTestMovie(20));
+    ASSERT_TRUE(movie.open(QIODevice::ReadOnly));
+    FakeResponse broken = FakeResponse::bytes(movie.readAll(), "video/mp4").withHeader("Accept-Ranges", "bytes");
+    broken.drop = FakeResponse::Drop::CutMidBody;
+    h.server->enqueue("GET", QStringLiteral("/Videos/item1/stream"), std::move(broken));
+    QPointer<PlayerPage> page = h.open(std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 10000));
+    page->engine()->setRate(4.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->position() > seconds(16); }, 30000))
+        << "stopped at " << duration_cast<milliseconds>(page->position()).count() << " ms; completed "
+        << page->engine()->isCompleted();
+    const auto streams = h.server->requestsTo("GET", "/Videos/item1/stream");
+    ASSERT_GE(streams.size(), 2);
+    EXPECT_TRUE(streams.last().header("Range").startsWith("bytes=")) << streams.last().header("Range").toStdString();
+}
+
+// However often a page asks to be replaced by another episode's, one page comes.
+TEST_F(PlaybackTest, OneSwitchPushesOnePage) {
+    PlayerHarness h(5);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    QPointer<PlayerPage> page = h.open(std::nullopt);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.navigator->property("busy").toBool(); }, 3000));
+    const int depth = h.navigator->property("depth").toInt();
+    emit page->openEpisodeRequested();
+    emit page->openEpisodeRequested();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 5000));
+    QTest::qWait(200);
+    EXPECT_EQ(h.navigator->property("depth").toInt(), depth);
+}
+
+// The pointer over the video's top or bottom edge brings hidden controls back,
+// through the window's own mouse handling.
+TEST_F(PlaybackTest, PointerAtTheEdgeOfTheVideoBringsTheControlsBack) {
+    PlayerHarness h(10);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    QPointer<PlayerPage> page = h.open(std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.navigator->property("busy").toBool(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->controlsVisible(); }, 8000)) << "hidden after 3 s of playing";
+    EXPECT_FALSE(page->cursorVisible());
+
+    QTest::mouseMove(h.view.get(), QPoint(640, 360));
+    QTest::mouseMove(h.view.get(), QPoint(642, 362));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->cursorVisible(); }, 2000));
+    EXPECT_FALSE(page->controlsVisible()) << "the middle of the picture shows the pointer only";
+    QTest::mouseMove(h.view.get(), QPoint(640, 700));
+    QTest::mouseMove(h.view.get(), QPoint(642, 702));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->controlsVisible(); }, 2000));
 }

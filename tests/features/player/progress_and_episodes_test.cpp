@@ -243,11 +243,13 @@ struct NavigatorRig {
         d.isFullscreen = [] { return true; };
         d.reportStopped = [this]() -> QCoro::Task<> {
             ++stopReports;
-            if (failStop)
-                throw std::runtime_error("stop report failed");
             co_return;
         };
         d.navigate = [this](EpisodeNavigation n) { navigations << n; };
+        d.switchFailed = [this](int step, const QString &error, bool network) {
+            if (failures)
+                *failures << std::make_tuple(step, error, network);
+        };
         navigator = std::make_unique<PlayerEpisodeNavigator>(d);
         navigator->loadEpisodes(fixtures::kSeriesId);
         loaded = waitUntil([&] { return navigator->episodeCount() > 0; });
@@ -255,7 +257,7 @@ struct NavigatorRig {
     ServerRig server;
     QString item;
     bool leaving = false;
-    bool failStop = false;
+    QList<std::tuple<int, QString, bool>> *failures = nullptr;
     int stopReports = 0;
     bool loaded = false;
     QList<EpisodeNavigation> navigations;
@@ -309,21 +311,35 @@ TEST(EpisodeNavigator, SwitchesWithPrefetchedInformationAndStaysPutAtTheEnds) {
     EXPECT_EQ(first.stopReports + last.stopReports, 0);
 }
 
-TEST(EpisodeNavigator, FailedSwitchClearsTheNavigatingFlag) {
+TEST(EpisodeNavigator, ASwitchInFlightIgnoresFurtherRequests) {
     NavigatorRig rig("ep-1-2");
     ASSERT_TRUE(rig.loaded);
-    rig.failStop = true;
     rig.navigator->playNext();
-    spin(50);
-    EXPECT_TRUE(rig.navigations.isEmpty());
-    EXPECT_FALSE(rig.navigator->isNavigatingToEpisode());
+    rig.navigator->playNext();
+    rig.navigator->playPrevious();
+    ASSERT_TRUE(waitUntil([&] { return rig.navigations.size() == 1; }));
+    spin(100);
+    EXPECT_EQ(rig.navigations.size(), 1);
+    EXPECT_EQ(rig.stopReports, 1);
+}
 
-    // Without a prefetched answer the switch asks directly; its failure ends the switch the same way.
-    NavigatorRig again("ep-1-2");
-    ASSERT_TRUE(again.loaded);
-    again.navigator->dispose();
-    again.server.server.on("POST", "/Items/*/PlaybackInfo", FakeResponse::text("boom", 500));
-    again.navigator->playNext();
-    ASSERT_TRUE(waitUntil([&] { return again.stopReports == 1 && !again.navigator->isNavigatingToEpisode(); }));
-    EXPECT_TRUE(again.navigations.isEmpty());
+TEST(EpisodeNavigator, FailedSwitchEndsTheSwitchAndSaysWhy) {
+    // No prefetched answer and the direct request fails.
+    NavigatorRig rig("ep-1-2");
+    ASSERT_TRUE(rig.loaded);
+    rig.navigator->dispose();
+    rig.server.server.on("POST", "/Items/*/PlaybackInfo", FakeResponse::text("gone", 404));
+    QList<std::tuple<int, QString, bool>> failures;
+    rig.failures = &failures;
+    rig.navigator->playPrevious();
+    ASSERT_TRUE(waitUntil([&] { return !failures.isEmpty(); }));
+    EXPECT_EQ(std::get<0>(failures.first()), -1);
+    EXPECT_FALSE(std::get<1>(failures.first()).isEmpty());
+    EXPECT_EQ(rig.stopReports, 1);
+    EXPECT_FALSE(rig.navigator->isNavigatingToEpisode());
+    EXPECT_TRUE(rig.navigations.isEmpty());
+
+    // The switch can be asked again.
+    rig.navigator->playPrevious();
+    ASSERT_TRUE(waitUntil([&] { return failures.size() == 2; }));
 }

@@ -1,5 +1,7 @@
 #include "features/player/screenshot_controller.h"
 
+#include "support/coro_wait.h"
+
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
@@ -60,6 +62,25 @@ protected:
 };
 
 } // namespace
+
+// The encoding runs on a worker: the call returns before the PNG is done, and
+// the window's thread is free meanwhile.
+TEST(ScreenshotEncodingTest, A4kFrameIsEncodedOffTheWindowsThread) {
+    QImage frame(3840, 2160, QImage::Format_RGB32);
+    for (int y = 0; y < frame.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(frame.scanLine(y));
+        for (int x = 0; x < frame.width(); ++x)
+            line[x] = qRgb(x & 0xff, y & 0xff, (x ^ y) & 0xff);
+    }
+    QCoro::Task<QByteArray> task = encodePng(frame);
+    EXPECT_FALSE(task.isReady()) << "encoded on the calling thread";
+    const QByteArray png = test::awaitTask(std::move(task));
+    QImage decoded;
+    ASSERT_TRUE(decoded.loadFromData(png, "PNG"));
+    EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGB32), frame);
+
+    EXPECT_TRUE(test::awaitTask(encodePng(QImage())).isEmpty());
+}
 
 TEST(ScreenshotNamingTest, TimeStampIsFileSafeWithMicroseconds) {
     const QDateTime t(QDate(2024, 5, 1), QTime(20, 15, 3, 123));

@@ -1,8 +1,11 @@
 #include "core/api/emby_api.h"
 #include "modules/server/providers/server_providers.h"
 #include "modules/server/providers/user_provider.h"
+#include "core/websocket/web_socket_manager.h"
 #include "modules/server/services/credential_store.h"
 #include "modules/server/services/server_config_service.h"
+#include "core/settings/settings_writes.h"
+#include "shared/widgets/emby_toast.h"
 
 #include "support/app_fixture.h"
 #include "support/coro_wait.h"
@@ -11,6 +14,7 @@
 #include "support/log_capture.h"
 
 #include <QSignalSpy>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -176,6 +180,50 @@ TEST_F(SignInTest, ProbingAnAddressPublishesTheOutcome) {
     EXPECT_EQ(scope->embyApi()->baseUrl, server->baseUrl());
 }
 
+namespace {
+// A keyring that refuses writes, as when the user cancels its unlock prompt.
+struct RefusingStore : InMemoryCredentialStore {
+    QCoro::Task<> write(QString, QString) override {
+        throw CredentialStoreError(QStringLiteral("org.freedesktop.Secret.Error.IsLocked"));
+        co_return;
+    }
+};
+} // namespace
+
+TEST_F(SignInTest, ARefusedKeyringKeepsTheSignInForThisRunOnly) {
+    fixture.credentials = std::make_shared<RefusingStore>();
+    restart();
+    auto *scope = fixture.scope.get();
+    ASSERT_TRUE(awaitTask(scope->server()->connectToServer(server->baseUrl())));
+    QSignalSpy toasts(&EmbyToast::instance(), &EmbyToast::requested);
+    EXPECT_TRUE(awaitTask(scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword)));
+    EXPECT_TRUE(scope->user()->isLoggedIn());
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts[0][0].toString(), QStringLiteral("Sign-in will not be remembered"));
+    EXPECT_EQ(toasts[0][1].toString(), EmbyToast::kError);
+    // A server event rebuilds the state from the saved sign-in: still signed in.
+    awaitTask(scope->user()->build());
+    EXPECT_TRUE(scope->user()->isLoggedIn());
+    EXPECT_EQ(scope->embyApi()->accessToken, QStringLiteral("test-token"));
+    restart();
+    EXPECT_FALSE(fixture.scope->user()->isLoggedIn()) << "not remembered across runs";
+}
+
+TEST_F(SignInTest, ARestoredSignInOpensTheEventSocketOnceTheHomeShows) {
+    awaitTask(fixture.scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword));
+    restart();
+    server->clearRequests();
+    auto *scope = fixture.scope.get();
+    ASSERT_TRUE(scope->user()->isLoggedIn());
+    QSignalSpy socket(scope->webSocketManager(), &WebSocketManager::connectionStateChanged);
+    awaitTask(scope->connectRestoredSession());
+    EXPECT_EQ(server->requestsTo("GET", "/System/Info/Public").size(), 1);
+    EXPECT_GE(socket.size(), 1) << "the probe went on to the event socket";
+    // Once per restore: showing the home again does not probe again.
+    awaitTask(scope->connectRestoredSession());
+    EXPECT_EQ(server->requestsTo("GET", "/System/Info/Public").size(), 1);
+}
+
 TEST(ServerConfigTest, ReadsWritesAndLooksUpTheActiveEntry) {
     QTemporaryDir dir;
     auto settings = std::make_shared<QSettings>(dir.filePath("s.ini"), QSettings::IniFormat);
@@ -199,7 +247,14 @@ TEST(ServerConfigTest, ReadsWritesAndLooksUpTheActiveEntry) {
     EXPECT_THROW(ServerConfig::fromJson(loose), std::exception);
 
     awaitTask(service.addServer(a));
-    EXPECT_THROW(awaitTask(service.addServer(ServerConfig::initial("http://a", 2))), ServerConfigError);
+    try {
+        awaitTask(service.addServer(ServerConfig::initial("http://a", 2)));
+        ADD_FAILURE() << "a second entry for one address";
+    } catch (const ServerConfigError &e) {
+        // Reads like the client's errors, so "Connection failed: " shows the full text.
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Exception: 该服务器地址已存在"));
+        EXPECT_EQ(e.message(), QStringLiteral("该服务器地址已存在"));
+    }
     awaitTask(service.addServer(ServerConfig::initial("http://a/", 3)));
     awaitTask(service.setActiveServer("3"));
     const auto all = awaitTask(service.getAllServers());
@@ -208,11 +263,67 @@ TEST(ServerConfigTest, ReadsWritesAndLooksUpTheActiveEntry) {
     EXPECT_TRUE(all[1].isActive);
     EXPECT_EQ(service.getActiveServer()->id, QStringLiteral("3"));
 
-    // A corrupt entry before the active one hides it and forgets the key.
+}
+
+// One damaged entry (hand-edited, written by another version) used to fail
+// every list operation with a raw parser text, so no server could be added
+// until the file was fixed by hand. It is skipped with a warning and moved to
+// its own key at the next write, never deleted.
+TEST(ServerConfigTest, AMalformedEntryIsSkippedAndKeptAside) {
+    QTemporaryDir dir;
+    auto settings = std::make_shared<QSettings>(dir.filePath("s.ini"), QSettings::IniFormat);
+    ServerConfigService service(settings, std::make_shared<InMemoryCredentialStore>());
+    awaitTask(service.addServer(ServerConfig::initial("http://a", 1)));
+    awaitTask(service.setActiveServer("1"));
     QStringList texts = settings->value("server_configs").toStringList();
     texts.prepend("{broken");
+    texts.append(R"({"id":"9","name":"no date","url":"http://c"})");
     settings->setValue("server_configs", texts);
-    EXPECT_EQ(service.getActiveServer(), std::nullopt);
-    EXPECT_FALSE(settings->contains("active_server_id"));
-    EXPECT_THROW(awaitTask(service.getAllServers()), std::exception);
+
+    test::LogCapture logs;
+    ASSERT_EQ(service.getActiveServer().value_or(ServerConfig{}).id, QStringLiteral("1"));
+    EXPECT_TRUE(settings->contains("active_server_id"));
+    auto all = awaitTask(service.getAllServers());
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all[0].url, QStringLiteral("http://a"));
+    awaitTask(service.addServer(ServerConfig::initial("http://b", 2)));
+    EXPECT_EQ(awaitTask(service.getAllServers()).size(), 2);
+    EXPECT_EQ(logs.count(QStringLiteral("服务器配置解析失败，已跳过")), 2) << "one warning per entry, not per read";
+    EXPECT_EQ(service.unreadableEntries(), (QStringList{"{broken", R"({"id":"9","name":"no date","url":"http://c"})"}));
+    EXPECT_EQ(settings->value("server_configs").toStringList().size(), 2);
+}
+
+// A settings file the program cannot write: every list change and the
+// sign-in record fail loudly instead of passing as saved.
+TEST(ServerConfigTest, AWriteThatDidNotReachTheFileFails) {
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    auto settings = std::make_shared<QSettings>(dir.filePath("blocker/s.ini"), QSettings::IniFormat);
+    ServerConfigService service(settings, std::make_shared<InMemoryCredentialStore>());
+    EXPECT_THROW(awaitTask(service.addServer(ServerConfig::initial("http://a", 1))), SettingsWriteError);
+    EXPECT_THROW(awaitTask(service.setActiveServer("1")), SettingsWriteError);
+}
+
+// The server accepted the user but the settings file cannot take the sign-in
+// record: the sign-in holds for this run and the user is told it will not last.
+TEST(SignInRecordTest, ARecordThatCouldNotBeWrittenIsSaid) {
+    test::FakeEmbyServer server;
+    server.installFixtures();
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    auto settings = std::make_shared<QSettings>(dir.filePath("blocker/s.ini"), QSettings::IniFormat);
+    const ServerConfig entry = ServerConfig::initial(server.baseUrl(), 7);
+    settings->setValue("server_configs", QStringList{QString::fromStdString(entry.toJson().dump())});
+    settings->setValue("active_server_id", entry.id);
+    AppScope scope(settings, std::make_shared<AppDatabase>(dir.filePath("cache.sqlite")),
+                   std::make_shared<ScaledClock>(100), nullptr, std::make_shared<InMemoryCredentialStore>());
+    ASSERT_TRUE(awaitTask(scope.server()->connectToServer(server.baseUrl())));
+    QSignalSpy toasts(&EmbyToast::instance(), &EmbyToast::requested);
+    EXPECT_TRUE(awaitTask(scope.user()->login(test::fixtures::kUserName, test::fixtures::kPassword)));
+    EXPECT_TRUE(scope.user()->isLoggedIn());
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts[0][0].toString(), QStringLiteral("Sign-in will not be remembered"));
+    EXPECT_EQ(toasts[0][2].toString(), QStringLiteral("Settings could not be saved"));
 }

@@ -636,6 +636,10 @@
         <translation>読み込み失敗：</translation>
     </message>
     <message>
+        <source>Unable to switch episode</source>
+        <translation>エピソードを切り替えられません</translation>
+    </message>
+    <message>
         <source>Server is restarting...</source>
         <translation>サーバーを再起動しています...</translation>
     </message>
@@ -715,6 +719,47 @@
     <message>
         <source>Season %1</source>
         <translation>シーズン%1</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>Settings could not be saved</source>
+        <translation>設定を保存できませんでした</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>Settings could not be read; defaults apply</source>
+        <translation>設定を読み込めなかったため、既定の設定を使用します</translation>
+    </message>
+    <message>
+        <source>The old file was kept as %1</source>
+        <translation>元のファイルは %1 として残してあります</translation>
+    </message>
+    <message>
+        <source>settings (%1)</source>
+        <translation>設定（%1）</translation>
+    </message>
+    <message>
+        <source>cache (%1)</source>
+        <translation>キャッシュ（%1）</translation>
+    </message>
+    <message>
+        <source>artwork (%1)</source>
+        <translation>画像キャッシュ（%1）</translation>
+    </message>
+    <message>
+        <source>Some data cannot be saved on this computer</source>
+        <translation>一部のデータをこのコンピューターに保存できません</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UserNotifier</name>
+    <message>
+        <source>Sign-in will not be remembered</source>
+        <translation>このサインインは記憶されません</translation>
     </message>
 </context>
 </TS>

@@ -636,6 +636,10 @@
         <translation>로드 실패: </translation>
     </message>
     <message>
+        <source>Unable to switch episode</source>
+        <translation>에피소드를 전환할 수 없습니다</translation>
+    </message>
+    <message>
         <source>Server is restarting...</source>
         <translation>서버가 다시 시작되는 중...</translation>
     </message>
@@ -715,6 +719,47 @@
     <message>
         <source>Season %1</source>
         <translation>시즌 %1</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>Settings could not be saved</source>
+        <translation>설정을 저장할 수 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>Settings could not be read; defaults apply</source>
+        <translation>설정을 읽을 수 없어 기본 설정을 사용합니다</translation>
+    </message>
+    <message>
+        <source>The old file was kept as %1</source>
+        <translation>기존 파일은 %1(으)로 보관했습니다</translation>
+    </message>
+    <message>
+        <source>settings (%1)</source>
+        <translation>설정(%1)</translation>
+    </message>
+    <message>
+        <source>cache (%1)</source>
+        <translation>캐시(%1)</translation>
+    </message>
+    <message>
+        <source>artwork (%1)</source>
+        <translation>이미지 캐시(%1)</translation>
+    </message>
+    <message>
+        <source>Some data cannot be saved on this computer</source>
+        <translation>일부 데이터를 이 컴퓨터에 저장할 수 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UserNotifier</name>
+    <message>
+        <source>Sign-in will not be remembered</source>
+        <translation>이번 로그인은 기억되지 않습니다</translation>
     </message>
 </context>
 </TS>

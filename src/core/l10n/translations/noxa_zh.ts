@@ -636,6 +636,10 @@
         <translation>加载失败：</translation>
     </message>
     <message>
+        <source>Unable to switch episode</source>
+        <translation>无法切换剧集</translation>
+    </message>
+    <message>
         <source>Server is restarting...</source>
         <translation>服务器正在重启...</translation>
     </message>
@@ -715,6 +719,47 @@
     <message>
         <source>Season %1</source>
         <translation>第%1季</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>Settings could not be saved</source>
+        <translation>设置无法保存</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>Settings could not be read; defaults apply</source>
+        <translation>无法读取设置，已改用默认设置</translation>
+    </message>
+    <message>
+        <source>The old file was kept as %1</source>
+        <translation>原文件已保留为 %1</translation>
+    </message>
+    <message>
+        <source>settings (%1)</source>
+        <translation>设置（%1）</translation>
+    </message>
+    <message>
+        <source>cache (%1)</source>
+        <translation>缓存（%1）</translation>
+    </message>
+    <message>
+        <source>artwork (%1)</source>
+        <translation>图片缓存（%1）</translation>
+    </message>
+    <message>
+        <source>Some data cannot be saved on this computer</source>
+        <translation>部分数据无法保存在这台电脑上</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UserNotifier</name>
+    <message>
+        <source>Sign-in will not be remembered</source>
+        <translation>本次登录不会被记住</translation>
     </message>
 </context>
 </TS>

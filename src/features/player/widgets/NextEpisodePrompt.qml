@@ -19,8 +19,8 @@ Rectangle {
         id: column
         anchors.fill: parent
         anchors.margins: 12
-        Text { text: qsTr("Playing next episode"); color: "white"; font.pixelSize: 14 }
-        Text {
+        AppText { text: qsTr("Playing next episode"); color: "white"; font.pixelSize: 14 }
+        AppText {
             text: qsTr("Episode %1").arg(root.episodeNumber) + "  " + root.episodeName
             color: "white"
             elide: Text.ElideRight

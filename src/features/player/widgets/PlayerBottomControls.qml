@@ -44,7 +44,7 @@ Item {
                 contentItem: PlayerIcon { name: "next" }
                 onClicked: root.next()
             }
-            Text {
+            AppText {
                 text: root.positionText + " / " + root.durationText
                 color: "white"
                 font.pixelSize: 14

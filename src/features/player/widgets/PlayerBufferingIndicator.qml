@@ -22,7 +22,7 @@ Item {
                 running: root.visible
                 palette.dark: "#52B54B"
             }
-            Text {
+            AppText {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: root.text
                 color: "white"

@@ -27,7 +27,7 @@ Rectangle {
             implicitHeight: 48
             name: root.errorType === 1 ? "noSignal" : root.errorType === 2 ? "film" : "error"
         }
-        Text {
+        AppText {
             objectName: "errorText"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter

@@ -23,7 +23,7 @@ Item {
                 running: root.visible
                 palette.dark: "#52B54B"
             }
-            Text {
+            AppText {
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: root.showText && root.text.length > 0
                 text: root.text

@@ -25,7 +25,7 @@ Item {
             contentItem: PlayerIcon { name: "back"; implicitWidth: 24 * (root.tvMode ? 1.5 : 1); implicitHeight: implicitWidth }
             onClicked: root.back()
         }
-        Text {
+        AppText {
             Layout.fillWidth: true
             text: root.title
             elide: Text.ElideRight

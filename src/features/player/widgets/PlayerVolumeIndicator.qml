@@ -15,7 +15,7 @@ Rectangle {
         implicitHeight: 22
         name: root.muted || root.volume === 0 ? "volumeOff" : "volumeUp"
     }
-    Text {
+    AppText {
         id: label
         anchors.verticalCenter: parent.verticalCenter
         x: 48

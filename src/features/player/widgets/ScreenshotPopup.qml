@@ -19,7 +19,7 @@ Rectangle {
         anchors.fill: parent
         anchors.margins: 12
         spacing: 8
-        Text {
+        AppText {
             text: qsTr("Screenshot Captured")
             color: "white"
             font.pixelSize: 14

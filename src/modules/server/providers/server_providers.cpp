@@ -2,6 +2,9 @@
 
 #include "core/api/emby_api.h"
 #include "core/logging/app_logger.h"
+#include "core/settings/settings_writes.h"
+
+#include <QPointer>
 #include "core/websocket/web_socket_manager.h"
 #include "modules/server/providers/user_provider.h"
 #include "modules/server/services/server_config_service.h"
@@ -57,9 +60,9 @@ QCoro::Task<> ActiveServerNotifier::setActiveServer(QString id) {
 
 QCoro::Task<> ActiveServerNotifier::clearActiveServer() {
     m_service->settings()->remove(QStringLiteral("active_server_id"));
-    m_service->settings()->sync();
     m_active.reset();
     emit activeServerChanged();
+    syncSettings(*m_service->settings());
     co_return;
 }
 
@@ -68,6 +71,7 @@ QCoro::Task<> ActiveServerNotifier::clearActiveServer() {
 ServerNotifier::ServerNotifier(Deps deps, QObject *parent) : QObject(parent), m_deps(std::move(deps)) {}
 
 QCoro::Task<bool> ServerNotifier::connectToServer(QString url) {
+    QPointer<ServerNotifier> self(this);
     bool ok = false;
     ServerState next{url, std::nullopt, std::nullopt, false};
     try {
@@ -82,6 +86,8 @@ QCoro::Task<bool> ServerNotifier::connectToServer(QString url) {
         ok = true;
     } catch (...) {
     }
+    if (!self)
+        co_return false;
     m_state = next;
     emit stateChanged();
     if (ok)

@@ -5,6 +5,8 @@
 #include "core/websocket/web_socket_manager.h"
 #include "modules/server/services/credential_store.h"
 #include "modules/server/services/server_config_service.h"
+#include "core/settings/settings_writes.h"
+#include "shared/widgets/emby_toast.h"
 
 namespace noxa {
 
@@ -57,6 +59,7 @@ QCoro::Task<> UserNotifier::build() {
         AppLogger::storage().error(QString::fromUtf8("UserNotifier.build() 失败"), QString::fromUtf8(e.what()),
                                    NOXA_HERE);
     }
+    m_restored = state.loggedIn;
     publish(state);
 }
 
@@ -69,14 +72,16 @@ std::optional<QString> UserNotifier::activeServerUrl(const QString &serverId) co
             if (json::textForm(json.value("id", nlohmann::ordered_json())) == serverId && json.contains("id"))
                 return json::optText(json, "url");
         } catch (const std::exception &e) {
+            // A damaged entry says nothing about the others.
             AppLogger::storage().warning(QStringLiteral("服务器配置解析失败"), QString::fromUtf8(e.what()));
-            return std::nullopt;
         }
     }
     return std::nullopt;
 }
 
 QCoro::Task<std::optional<QString>> UserNotifier::readSavedToken(QString serverId) {
+    if (m_sessionTokens.contains(serverId))
+        co_return m_sessionTokens.value(serverId);
     std::optional<QString> token = co_await m_deps.credentials->read(serverId);
     if (token && !token->isEmpty())
         co_return token;
@@ -121,6 +126,7 @@ QCoro::Task<UserNotifier::State> UserNotifier::checkSavedAuth() {
 
 QCoro::Task<bool> UserNotifier::login(QString userName, QString password) {
     const State previous{m_user, m_loggedIn};
+    m_restored = false;
     std::exception_ptr failure;
     try {
         const AuthResult result = co_await m_deps.api->authenticate(userName, password);
@@ -143,11 +149,27 @@ QCoro::Task<> UserNotifier::saveAuthInfo(AuthResult result) {
     if (!m_deps.settings->contains(kActive))
         co_return;
     const QString serverId = m_deps.settings->value(kActive).toString();
-    co_await m_deps.credentials->write(serverId, result.accessToken);
+    // The server accepted the user: a store that will not keep the sign-in
+    // costs the next start a sign-in, never this one.
+    QString notSaved;
+    m_sessionTokens.remove(serverId);
+    try {
+        co_await m_deps.credentials->write(serverId, result.accessToken);
+    } catch (const CredentialStoreError &e) {
+        AppLogger::storage().warning(QStringLiteral("凭据存储拒绝写入，登录令牌仅保存在本次运行的内存中"), e.message());
+        m_sessionTokens.insert(serverId, result.accessToken);
+        notSaved = e.message();
+    }
     m_deps.settings->remove(serverAuthKey(serverId, "_access_token"));
     m_deps.settings->setValue(serverAuthKey(serverId, "_user_id"), result.user.id);
     m_deps.settings->setValue(serverAuthKey(serverId, "_user_name"), result.user.name);
-    m_deps.settings->sync();
+    try {
+        syncSettings(*m_deps.settings);
+    } catch (const SettingsWriteError &e) {
+        notSaved = e.message();
+    }
+    if (!notSaved.isEmpty())
+        EmbyToast::instance().showError(tr("Sign-in will not be remembered"), notSaved);
 }
 
 QCoro::Task<> UserNotifier::reconnectWebSocket() {
@@ -165,6 +187,7 @@ QCoro::Task<> UserNotifier::reconnectWebSocket() {
 }
 
 QCoro::Task<> UserNotifier::logout() {
+    m_restored = false;
     if (m_deps.api) {
         try {
             co_await m_deps.api->logout();
@@ -188,12 +211,14 @@ QCoro::Task<> UserNotifier::clearAuthInfo() {
     if (!m_deps.settings || !m_deps.settings->contains(kActive))
         co_return;
     const QString serverId = m_deps.settings->value(kActive).toString();
+    m_sessionTokens.remove(serverId);
     m_deps.settings->remove(serverAuthKey(serverId, "_access_token"));
     m_deps.settings->remove(serverAuthKey(serverId, "_user_id"));
     m_deps.settings->remove(serverAuthKey(serverId, "_user_name"));
-    m_deps.settings->sync();
+    // The token goes first: without it no stale user id can sign anyone in.
     if (m_deps.credentials)
         co_await m_deps.credentials->remove(serverId);
+    syncSettings(*m_deps.settings);
 }
 
 } // namespace noxa

@@ -3,11 +3,13 @@
 #include "core/api/models/account_models.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QObject>
 #include <QSettings>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <utility>
 #include <memory>
 #include <optional>
 
@@ -63,6 +65,10 @@ public:
     // The same for a button: starts the sign-out and returns.
     Q_INVOKABLE void signOut() { logout(); }
 
+    // True once after build() restored a saved sign-in, until a sign-in or
+    // sign-out of this run; reading it clears it.
+    bool takeRestoredSignIn() { return std::exchange(m_restored, false); }
+
     // Publishes a sign-in flag directly (tests of the root use it).
     void setLoggedIn(bool loggedIn);
 
@@ -86,9 +92,12 @@ private:
     QCoro::Task<> reconnectWebSocket();
 
     Deps m_deps;
+    // Tokens the credential store refused, kept for this run only (by server id).
+    QHash<QString, QString> m_sessionTokens;
     std::optional<EmbyUser> m_user;
     bool m_loggedIn = false;
     bool m_loading = false;
+    bool m_restored = false;
 };
 
 } // namespace noxa

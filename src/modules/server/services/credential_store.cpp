@@ -86,7 +86,7 @@ QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key) {
         fallBack(text);
         co_return co_await m_memory.read(key);
     }
-    throw CredentialStoreError(text.toStdString());
+    throw CredentialStoreError(text);
 }
 
 QCoro::Task<> KeychainCredentialStore::write(QString key, QString secret) {
@@ -105,7 +105,7 @@ QCoro::Task<> KeychainCredentialStore::write(QString key, QString secret) {
         co_await m_memory.write(key, secret);
         co_return;
     }
-    throw CredentialStoreError(text.toStdString());
+    throw CredentialStoreError(text);
 }
 
 QCoro::Task<> KeychainCredentialStore::remove(QString key) {
@@ -121,7 +121,7 @@ QCoro::Task<> KeychainCredentialStore::remove(QString key) {
         fallBack(text);
         co_return;
     }
-    throw CredentialStoreError(text.toStdString());
+    throw CredentialStoreError(text);
 }
 
 } // namespace noxa

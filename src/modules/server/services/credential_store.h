@@ -9,9 +9,16 @@
 
 namespace noxa {
 
+// The secure store refused or broke. what() is "Exception: <message>", as the
+// client's errors read.
 class CredentialStoreError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit CredentialStoreError(const QString &message)
+        : std::runtime_error(("Exception: " + message).toStdString()), m_message(message) {}
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
 };
 
 // Where sign-in tokens live, keyed by server id. Never the settings file.

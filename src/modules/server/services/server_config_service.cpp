@@ -2,11 +2,15 @@
 
 #include "modules/server/services/credential_store.h"
 
+#include "core/logging/app_logger.h"
+#include "core/settings/settings_writes.h"
+
 namespace noxa {
 
 namespace {
 const QString kConfigs = QStringLiteral("server_configs");
 const QString kActive = QStringLiteral("active_server_id");
+const QString kSetAside = QStringLiteral("server_configs_unreadable");
 } // namespace
 
 QString serverAuthKey(const QString &serverId, const char *suffix) {
@@ -17,19 +21,41 @@ ServerConfigService::ServerConfigService(std::shared_ptr<QSettings> settings,
                                          std::shared_ptr<CredentialStore> credentials)
     : m_settings(std::move(settings)), m_credentials(std::move(credentials)) {}
 
-QList<ServerConfig> ServerConfigService::loadAll() const {
-    QList<ServerConfig> list;
-    for (const QString &text : m_settings->value(kConfigs).toStringList())
-        list.append(ServerConfig::fromJsonText(text));
-    return list;
+ServerConfigService::Stored ServerConfigService::readStored() const {
+    Stored stored;
+    for (const QString &text : m_settings->value(kConfigs).toStringList()) {
+        try {
+            stored.servers.append(ServerConfig::fromJsonText(text));
+        } catch (const std::exception &e) {
+            // One damaged entry must not take every other server with it.
+            stored.unreadable << text;
+            if (!m_warned.contains(text)) {
+                m_warned.insert(text);
+                AppLogger::storage().warning(QStringLiteral("服务器配置解析失败，已跳过"), QString::fromUtf8(e.what()));
+            }
+        }
+    }
+    return stored;
 }
 
+QList<ServerConfig> ServerConfigService::loadAll() const { return readStored().servers; }
+
+QStringList ServerConfigService::unreadableEntries() const { return m_settings->value(kSetAside).toStringList(); }
+
 void ServerConfigService::saveServers(const QList<ServerConfig> &servers) {
+    // The list is rewritten whole: what could not be read moves to its own key
+    // first, so a hand edit can still rescue it.
+    QStringList aside = m_settings->value(kSetAside).toStringList();
+    for (const QString &text : readStored().unreadable)
+        if (!aside.contains(text))
+            aside << text;
+    if (!aside.isEmpty())
+        m_settings->setValue(kSetAside, aside);
     QStringList texts;
     for (const auto &s : servers)
         texts << QString::fromStdString(s.toJson().dump());
     m_settings->setValue(kConfigs, texts);
-    m_settings->sync();
+    syncSettings(*m_settings);
 }
 
 QCoro::Task<QList<ServerConfig>> ServerConfigService::getAllServers() const { co_return loadAll(); }
@@ -38,14 +64,9 @@ std::optional<ServerConfig> ServerConfigService::getActiveServer() const {
     const QString active = m_settings->value(kActive).toString();
     if (!m_settings->contains(kActive))
         return std::nullopt;
-    try {
-        for (const QString &text : m_settings->value(kConfigs).toStringList()) {
-            ServerConfig c = ServerConfig::fromJsonText(text);
-            if (c.id == active)
-                return c;
-        }
-    } catch (const std::exception &) {
-    }
+    for (const ServerConfig &c : loadAll())
+        if (c.id == active)
+            return c;
     m_settings->remove(kActive);
     return std::nullopt;
 }
@@ -77,9 +98,9 @@ QCoro::Task<> ServerConfigService::deleteServer(QString id) {
     const auto removed = list.removeIf([&](const ServerConfig &s) { return s.id == id; });
     if (removed == 0)
         throw ServerConfigError("服务器不存在");
-    saveServers(list);
     if (m_settings->value(kActive).toString() == id && m_settings->contains(kActive))
         m_settings->remove(kActive);
+    saveServers(list);
     co_await clearAuthInfo(id);
 }
 
@@ -95,14 +116,14 @@ QCoro::Task<> ServerConfigService::setActiveServer(QString id) {
     }
     saveServers(list);
     m_settings->setValue(kActive, id);
-    m_settings->sync();
+    syncSettings(*m_settings);
     co_return;
 }
 
 QCoro::Task<> ServerConfigService::clearAuthInfo(QString serverId) {
     for (const char *suffix : {"_access_token", "_user_id", "_user_name", "_last_login"})
         m_settings->remove(serverAuthKey(serverId, suffix));
-    m_settings->sync();
+    syncSettings(*m_settings);
     if (m_credentials)
         co_await m_credentials->remove(serverId);
 }

@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QSet>
 #include <QSettings>
 
 #include <memory>
@@ -14,10 +15,17 @@ namespace noxa {
 
 class CredentialStore;
 
-// A failure of a list operation; what() is the user message.
+// A failure of a list operation. Like the client's errors, what() is
+// "Exception: <message>", so pages treat every failure text alike.
 class ServerConfigError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ServerConfigError(const QString &message)
+        : std::runtime_error(("Exception: " + message).toStdString()), m_message(message) {}
+    explicit ServerConfigError(const char *message) : ServerConfigError(QString::fromUtf8(message)) {}
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
 };
 
 // Settings keys of one server's saved sign-in.
@@ -36,14 +44,22 @@ public:
     QCoro::Task<> setActiveServer(QString id);
 
     const std::shared_ptr<QSettings> &settings() const { return m_settings; }
+    // Stored entries that could not be read, kept under their own key.
+    QStringList unreadableEntries() const;
 
 private:
+    struct Stored {
+        QList<ServerConfig> servers;
+        QStringList unreadable;
+    };
+    Stored readStored() const;
     QList<ServerConfig> loadAll() const;
     void saveServers(const QList<ServerConfig> &servers);
     QCoro::Task<> clearAuthInfo(QString serverId);
 
     std::shared_ptr<QSettings> m_settings;
     std::shared_ptr<CredentialStore> m_credentials;
+    mutable QSet<QString> m_warned; // entries already logged as unreadable
 };
 
 } // namespace noxa

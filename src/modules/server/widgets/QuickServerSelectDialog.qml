@@ -49,7 +49,7 @@ Rectangle {
                 anchors.rightMargin: 8 * root.unit
                 spacing: 10 * root.unit
                 AppIcon { name: "dns"; size: 22 * root.unit; color: Theme.accent }
-                Text {
+                AppText {
                     Layout.fillWidth: true
                     text: qsTr("Select Server")
                     color: "white"
@@ -96,7 +96,7 @@ Rectangle {
                     size: 56 * root.unit
                     color: "#555555"
                 }
-                Text {
+                AppText {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: qsTr("No servers added yet")
@@ -104,7 +104,7 @@ Rectangle {
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.bodyLargeSize
                 }
-                Text {
+                AppText {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
@@ -194,7 +194,7 @@ Rectangle {
                         ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 2
-                            Text {
+                            AppText {
                                 Layout.fillWidth: true
                                 text: row.modelData.shownName
                                 elide: Text.ElideRight
@@ -204,7 +204,7 @@ Rectangle {
                                 font.pixelSize: Theme.bodyLargeSize
                                 font.weight: row.current ? Font.DemiBold : Font.Normal
                             }
-                            Text {
+                            AppText {
                                 Layout.fillWidth: true
                                 text: row.modelData.url
                                 elide: Text.ElideRight
@@ -317,7 +317,7 @@ Rectangle {
                 id: editColumn
                 anchors.fill: parent
                 spacing: 18 * root.unit
-                Text {
+                AppText {
                     Layout.fillWidth: true
                     text: qsTr("Edit") + " - " + (editDialog.entry.shownName || "")
                     elide: Text.ElideRight
@@ -386,14 +386,14 @@ Rectangle {
                 id: deleteColumn
                 anchors.fill: parent
                 spacing: 14 * root.unit
-                Text {
+                AppText {
                     text: qsTr("Confirm Delete")
                     color: "white"
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.titleLargeSize
                     font.weight: Font.DemiBold
                 }
-                Text {
+                AppText {
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
                     text: qsTr("Are you sure you want to delete server \"%1\"?").arg(deleteDialog.entry.name || "")

@@ -1,5 +1,8 @@
 #include "modules/server/widgets/server_picker_controller.h"
 
+#include <QCoreApplication>
+#include <QUrl>
+
 #include "core/logging/app_logger.h"
 #include "shared/widgets/emby_toast.h"
 
@@ -56,7 +59,23 @@ std::optional<StoredServer> ServerPickerController::find(const QString &id) cons
 }
 
 QString ServerPickerController::validateAddress(const QString &text) const {
-    return text.isEmpty() ? tr("Please enter server address") : QString();
+    if (text.isEmpty())
+        return tr("Please enter server address");
+    // Stored as typed and probed only later: text that cannot be an address
+    // would otherwise replace a working one.
+    if (!isServerAddress(text))
+        return QCoreApplication::translate("noxa::LoginController", "Cannot connect to server, please check the address");
+    return {};
+}
+
+bool isServerAddress(const QString &text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    const QUrl url(t.contains(QLatin1String("://")) ? t : QStringLiteral("https://") + t, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty() && url.userInfo().isEmpty();
 }
 
 bool ServerPickerController::saveEdit(const QString &serverId, const QString &address) {

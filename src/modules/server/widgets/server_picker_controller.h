@@ -9,6 +9,10 @@
 
 namespace noxa {
 
+// Whether `text`, trimmed, names an http(s) server: a host with an optional
+// scheme, port and path ("192.168.1.100:8096", "https://emby.example.com").
+bool isServerAddress(const QString &text);
+
 // The stored-server picker's list and its edit and delete actions. Picking
 // and adding are the caller's business (the dialog hands them over through
 // its own signals). Edit and delete wait for the store's write and then
@@ -35,7 +39,8 @@ public:
     bool hasCurrent() const { return find(m_currentServerId).has_value(); }
     bool isBusy() const { return m_busy > 0; }
 
-    // The edit dialog's check: an empty field (not trimmed) is refused.
+    // The edit dialog's check: an empty field, and text that is no http(s)
+    // address once trimmed (the scheme may be left out), are refused.
     Q_INVOKABLE QString validateAddress(const QString &text) const;
     // Saves the trimmed address into the entry; false (nothing started) when
     // the field is refused.

@@ -51,10 +51,25 @@ TEST_F(ServerPickerTest, RowsMarkOnlyTheCurrentEntry) {
     EXPECT_TRUE(picker->isEmpty());
 }
 
-TEST_F(ServerPickerTest, EditRefusesOnlyAnEmptyFieldAndStoresItTrimmed) {
-    EXPECT_EQ(picker->validateAddress(""), "Please enter server address");
-    EXPECT_EQ(picker->validateAddress("  "), "") << "the check does not trim";
+TEST_F(ServerPickerTest, EditRefusesWhatIsNotAnAddressAndStoresItTrimmed) {
+    const QString notAddress = "Cannot connect to server, please check the address";
+    const std::pair<const char *, QString> cases[] = {
+        {"", "Please enter server address"},
+        {"  ", notAddress},
+        {"not a url", notAddress},
+        {"ftp://files.example.com", notAddress},
+        {"http://", notAddress},
+        {"http://host name:8096", notAddress},
+        {"192.168.1.100:8096", ""},
+        {"emby.example.com", ""},
+        {" https://emby.example.com:8920/emby ", ""},
+        {"http://[::1]:8096", ""},
+    };
+    for (const auto &[text, message] : cases)
+        EXPECT_EQ(picker->validateAddress(text), message) << text;
     EXPECT_FALSE(picker->saveEdit("1", ""));
+    EXPECT_FALSE(picker->saveEdit("1", "not a url"));
+    EXPECT_TRUE(toasts.empty()) << "a refused field starts nothing";
     EXPECT_TRUE(QCoro::waitFor(picker->runSaveEdit("1", "  http://c:8096 ")));
     EXPECT_EQ(fake.stored[0].url, "http://c:8096");
     EXPECT_EQ(fake.stored[0].serverName, "Living Room") << "other fields unchanged";
