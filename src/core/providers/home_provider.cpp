@@ -4,6 +4,7 @@
 #include "core/providers/app_scope.h"
 #include "core/providers/media_item_display.h"
 #include "core/settings/display_settings.h"
+#include "shared/widgets/shell_services.h"
 
 #include <QJSEngine>
 
@@ -163,6 +164,8 @@ HomeProviders::HomeProviders(AppScope *scope, QObject *parent) : QObject(parent)
     connect(scope, &AppScope::librariesInvalidated, this, [this] { reloadIfStarted(m_libraries); });
     connect(scope, &AppScope::resumeItemsInvalidated, this, [this] { reloadIfStarted(m_resume); });
     connect(scope, &AppScope::heroItemsInvalidated, this, [this] { reloadIfStarted(m_hero); });
+    if (scope->shell())
+        connect(scope->shell(), &ShellServices::nextUpInvalidated, this, [this] { reloadIfStarted(m_nextUp); });
     // The latest lists are the root scope's family; it reloads them itself.
     m_heroAlgorithm = scope->displaySettings()->heroCarouselAlgorithm();
     connect(scope->displaySettings(), &DisplaySettingsNotifier::changed, this, [this] {

@@ -1,15 +1,94 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Noxa
 
-// The home page shown while a user is signed in, inside the window frame.
+// The page shown while a user is signed in: the window frame with the
+// "Home" and "Favorites" tabs (on a narrow window also Search and Settings
+// in the bottom navigation), the rotating background, and the way from the
+// home lists to items, libraries and the player. Coming back from an item,
+// a library or the player refreshes the lists 10 s later.
 FocusScope {
     id: page
     objectName: "homePage"
 
-    // A sign-in restored at start-up meets its server once the home shows.
-    Component.onCompleted: AppScope.homeShown()
+    property int selectedTab: 0
+    readonly property bool mobileForm: ResponsiveUtils.isMobile(width) && !AppScope.tvMode
+    readonly property bool heroOn: AppScope.displaySettings.enableHomeHero
+    // The desktop hero takes the background's place.
+    readonly property bool showBackdrop: AppScope.displaySettings.enableBackdrops
+                                         && (mobileForm || !heroOn || selectedTab === 1)
+    // A page opened from here (detail, library) whose return refreshes the lists.
+    property bool awaitingReturn: false
+
+    HomeProviders { id: homeProviders }
+
+    HomePageController {
+        id: homeController
+        providers: homeProviders
+        navigator: AppNavigation.navigator
+    }
+
+    // What the rows and cards ask the page to do.
+    QtObject {
+        id: homeActions
+        function openItem(model, index) {
+            if (!model)
+                return
+            const item = model.get(index)
+            if (item.itemId === undefined)
+                return
+            if (AppNavigation.openItem(item.itemId, item))
+                page.awaitingReturn = true
+        }
+        function openLibraryAt(model, index) {
+            if (!model)
+                return
+            const lib = model.get(index)
+            if (lib.libraryId !== undefined)
+                openLibrary(lib.libraryId, lib.name, lib.collectionType)
+        }
+        function openLibrary(id, name, collectionType) {
+            if (AppNavigation.openLibrary({ "id": id, "name": name, "collectionType": collectionType || "" }))
+                page.awaitingReturn = true
+        }
+        function openHistory() { AppNavigation.openHistory() }
+        function play(model, index, fromFavorites) { homeController.play(model, index, fromFavorites === true) }
+        function shufflePlay(libraryId) { homeController.shufflePlayLibrary(libraryId) }
+        function cardChanged(kind, what) {
+            if (kind === "latest")
+                homeProviders.invalidateLatestItems()
+            else if (what === "metadata")
+                homeProviders.invalidateResumeItems()
+            else
+                homeProviders.resumeCardChanged()
+        }
+    }
+
+    Connections {
+        target: AppNavigation.navigator
+        ignoreUnknownSignals: true
+        function onDepthChanged() {
+            const nav = AppNavigation.navigator
+            if (page.awaitingReturn && nav && nav.depth === 1) {
+                page.awaitingReturn = false
+                homeController.scheduleHomeRefresh()
+            }
+        }
+    }
+
+    Component.onCompleted: {
+        // A sign-in restored at start-up meets its server once the home shows.
+        AppScope.homeShown()
+        homeController.prefetch()
+        Qt.callLater(homeController.loadBackdrops)
+    }
+
+    Rectangle { anchors.fill: parent; color: Theme.pageBackground }
+
+    HomeBackdrop {
+        anchors.fill: parent
+        visible: page.showBackdrop
+    }
 
     AppLayout {
         id: frame
@@ -17,38 +96,35 @@ FocusScope {
         focus: true
         currentRoute: "home"
         headerMode: "logo"
+        showSearch: true
+        tabs: [qsTr("Home"), qsTr("Favorites")]
+        selectedTabIndex: page.selectedTab
+        onTabClicked: index => page.selectedTab = index
+        extendBody: page.heroOn && page.selectedTab === 0
         content: homeBody
         mobilePages: AppNavigation.revision >= 0 && AppNavigation.has("settings")
                      ? [homeBody, searchBody, settingsBody] : [homeBody, searchBody]
     }
 
+    // Both tabs stay built, so switching keeps each one's scroll and state.
     Component {
         id: homeBody
         Item {
-            Column {
-                anchors.centerIn: parent
-                width: Math.min(parent.width - 48, 520)
-                spacing: 12
-
-                AppText {
-                    width: parent.width
-                    text: qsTr("Home")
-                    horizontalAlignment: Text.AlignHCenter
-                    font.family: Theme.fontFamily
-                    font.pixelSize: Theme.headlineMediumSize
-                    font.weight: Font.DemiBold
-                    color: Theme.textPrimary
-                }
-
-                AppText {
-                    width: parent.width
-                    text: qsTr("Your libraries, recently added items and everything you are watching will appear here.")
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.WordWrap
-                    font.family: Theme.fontFamily
-                    font.pixelSize: Theme.bodyMediumSize
-                    color: Theme.textSecondary
-                }
+            HomeContent {
+                anchors.fill: parent
+                visible: page.selectedTab === 0
+                focus: visible
+                providers: homeProviders
+                controller: homeController
+                actions: homeActions
+            }
+            Loader {
+                anchors.fill: parent
+                // Built when first chosen, then kept.
+                active: page.selectedTab === 1 || item !== null
+                visible: page.selectedTab === 1
+                focus: visible
+                sourceComponent: HomeFavorites { actions: homeActions }
             }
         }
     }

@@ -5,6 +5,8 @@
 #include "core/providers/app_scope.h"
 #include "core/providers/backdrop_provider.h"
 #include "core/services/playback_info_prefetch_service.h"
+#include "core/providers/homescreen_config_provider.h"
+#include "features/home/home_sections_model.h"
 #include "features/home/series_play_choice.h"
 #include "features/player/player_app_services.h"
 #include "features/player/player_launcher.h"
@@ -180,6 +182,40 @@ void HomePageController::loadBackdrops() {
     if (!m_scope || !m_scope->backdrop())
         return;
     m_scope->backdrop()->loadBackdrops({QStringLiteral("Movie"), QStringLiteral("Series")});
+}
+
+} // namespace noxa
+
+namespace noxa {
+
+void HomePageController::prefetch() {
+    if (!m_providers)
+        return;
+    if (m_scope)
+        m_scope->homescreenConfig()->ensureLoaded();
+    LibraryListModel *libraries = m_providers->libraries();
+    m_providers->heroItems();
+    m_providers->resumeItems();
+    connect(libraries, &AsyncListModel::loaded, this, &HomePageController::prefetchRows, Qt::UniqueConnection);
+    if (m_scope)
+        connect(m_scope->homescreenConfig(), &HomescreenConfigNotifier::changed, this,
+                &HomePageController::prefetchRows, Qt::UniqueConnection);
+    prefetchRows();
+}
+
+void HomePageController::prefetchRows() {
+    if (!m_providers || !m_scope || !m_providers->libraries()->hasValue())
+        return;
+    const HomeLayout layout = HomeLayout::build(m_providers->libraries()->libraries(),
+                                                m_scope->homescreenConfig()->valueOrDefaults(), false);
+    for (const HomeSection &s : layout.sections) {
+        if (s.kind == QLatin1String("latest"))
+            m_providers->latestItems(s.libraryId);
+        else if (s.kind == QLatin1String("nextUp"))
+            m_providers->nextUp();
+        else if (s.kind == QLatin1String("resumeAudio"))
+            m_providers->resumeAudio();
+    }
 }
 
 } // namespace noxa

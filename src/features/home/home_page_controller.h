@@ -63,6 +63,10 @@ public:
     Q_INVOKABLE void clearHeroError() { m_heroError.clear(); }
     // Starts the page background's load for films and series.
     Q_INVOKABLE void loadBackdrops();
+    // Sends the page's requests side by side at once, instead of as each row
+    // is built: the lists every layout needs now, the rows of the configured
+    // sections as soon as the libraries are known.
+    Q_INVOKABLE void prefetch();
 
 signals:
     void navigatorChanged();
@@ -74,6 +78,7 @@ private:
     void open(PlayerPage::Params params, bool refreshAfter);
     QObject *defaultOpen(PlayerPage::Params params);
     void refreshNow();
+    void prefetchRows();
 
     QPointer<AppScope> m_scope;
     QPointer<QObject> m_navigator;

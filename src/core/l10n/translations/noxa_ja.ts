@@ -111,6 +111,10 @@
         <source>Sign Out</source>
         <translation>サインアウト</translation>
     </message>
+    <message>
+        <source>Favorites</source>
+        <translation>お気に入り</translation>
+    </message>
 </context>
 <context>
     <name>LibraryContextMenu</name>
@@ -1141,6 +1145,133 @@
     <message>
         <source>Subtitle </source>
         <translation>字幕 </translation>
+    </message>
+</context>
+<context>
+    <name>HomeBottomBand</name>
+    <message>
+        <source>My Media</source>
+        <translation>マイメディア</translation>
+    </message>
+    <message>
+        <source>Continue Watching</source>
+        <translation>続きを見る</translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation>続きを聴く</translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation>次に見る</translation>
+    </message>
+    <message>
+        <source>Latest %1</source>
+        <translation>最新の%1</translation>
+    </message>
+</context>
+<context>
+    <name>HomeContent</name>
+    <message>
+        <source>Error: </source>
+        <translation>エラー：</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+</context>
+<context>
+    <name>HomeFavorites</name>
+    <message>
+        <source>Favorite Movies</source>
+        <translation>お気に入りの映画</translation>
+    </message>
+    <message>
+        <source>Favorite Series</source>
+        <translation>お気に入りのシリーズ</translation>
+    </message>
+    <message>
+        <source>Favorite Episodes</source>
+        <translation>お気に入りのエピソード</translation>
+    </message>
+    <message>
+        <source>Favorite Collections</source>
+        <translation>お気に入りのコレクション</translation>
+    </message>
+</context>
+<context>
+    <name>HomeHeroInfo</name>
+    <message>
+        <source>View Details</source>
+        <translation>詳細を見る</translation>
+    </message>
+</context>
+<context>
+    <name>HomeMyMediaRow</name>
+    <message>
+        <source>My Media</source>
+        <translation>マイメディア</translation>
+    </message>
+</context>
+<context>
+    <name>HomeSections</name>
+    <message>
+        <source>Continue Watching</source>
+        <translation>続きを見る</translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation>続きを聴く</translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation>次に見る</translation>
+    </message>
+    <message>
+        <source>Latest %1</source>
+        <translation>最新の%1</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AsyncListModel</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>不明なエラー</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::HomePageController</name>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>エピソード一覧を取得できません</translation>
+    </message>
+    <message>
+        <source>Error: </source>
+        <translation>エラー：</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::display</name>
+    <message>
+        <source>Episode %1</source>
+        <translation>第%1話</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>映画</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>シリーズ</translation>
+    </message>
+    <message>
+        <source>Season %1 Episode %2</source>
+        <translation>シーズン%1 第%2話</translation>
+    </message>
+    <message>
+        <source>Season %1</source>
+        <translation>シーズン%1</translation>
     </message>
 </context>
 </TS>

@@ -111,6 +111,10 @@
         <source>Sign Out</source>
         <translation>退出登录</translation>
     </message>
+    <message>
+        <source>Favorites</source>
+        <translation>收藏</translation>
+    </message>
 </context>
 <context>
     <name>LibraryContextMenu</name>
@@ -1141,6 +1145,133 @@
     <message>
         <source>Subtitle </source>
         <translation>字幕 </translation>
+    </message>
+</context>
+<context>
+    <name>HomeBottomBand</name>
+    <message>
+        <source>My Media</source>
+        <translation>我的媒体</translation>
+    </message>
+    <message>
+        <source>Continue Watching</source>
+        <translation>继续观看</translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation>继续收听</translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation>接下来</translation>
+    </message>
+    <message>
+        <source>Latest %1</source>
+        <translation>最新 %1</translation>
+    </message>
+</context>
+<context>
+    <name>HomeContent</name>
+    <message>
+        <source>Error: </source>
+        <translation>错误：</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+</context>
+<context>
+    <name>HomeFavorites</name>
+    <message>
+        <source>Favorite Movies</source>
+        <translation>收藏的电影</translation>
+    </message>
+    <message>
+        <source>Favorite Series</source>
+        <translation>收藏的剧集</translation>
+    </message>
+    <message>
+        <source>Favorite Episodes</source>
+        <translation>收藏的单集</translation>
+    </message>
+    <message>
+        <source>Favorite Collections</source>
+        <translation>收藏的合集</translation>
+    </message>
+</context>
+<context>
+    <name>HomeHeroInfo</name>
+    <message>
+        <source>View Details</source>
+        <translation>查看详情</translation>
+    </message>
+</context>
+<context>
+    <name>HomeMyMediaRow</name>
+    <message>
+        <source>My Media</source>
+        <translation>我的媒体</translation>
+    </message>
+</context>
+<context>
+    <name>HomeSections</name>
+    <message>
+        <source>Continue Watching</source>
+        <translation>继续观看</translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation>继续收听</translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation>接下来</translation>
+    </message>
+    <message>
+        <source>Latest %1</source>
+        <translation>最新 %1</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AsyncListModel</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>未知错误</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::HomePageController</name>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>无法获取剧集列表</translation>
+    </message>
+    <message>
+        <source>Error: </source>
+        <translation>错误：</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::display</name>
+    <message>
+        <source>Episode %1</source>
+        <translation>第%1集</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>电影</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>剧集</translation>
+    </message>
+    <message>
+        <source>Season %1 Episode %2</source>
+        <translation>第%1季 第%2集</translation>
+    </message>
+    <message>
+        <source>Season %1</source>
+        <translation>第%1季</translation>
     </message>
 </context>
 </TS>
