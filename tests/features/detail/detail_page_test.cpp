@@ -5,6 +5,7 @@
 #include "../home/home_test_support.h"
 
 #include <QSettings>
+#include <QTest>
 
 namespace noxa::test {
 namespace {
