@@ -17,7 +17,7 @@ Column {
 
     ListView {
         width: section.width
-        height: 130 * section.unit
+        height: 156 * section.unit
         orientation: ListView.Horizontal
         leftMargin: section.inset
         rightMargin: section.inset
@@ -29,7 +29,7 @@ Column {
             required property var modelData
             required property int index
             width: 180 * section.unit
-            height: 126 * section.unit
+            height: 152 * section.unit
             onTapped: section.chapterChosen(index)
 
             Rectangle {

@@ -5,7 +5,7 @@ import Noxa
 // the chosen season. A row plays its episode; its marks toggle on the server.
 Column {
     id: section
-    property DetailPageController controller: null
+    property DetailPageController detail: null
     property real inset: 48
     readonly property real unit: TvFocus.enabled ? 1.5 : 1
     readonly property bool mobile: ResponsiveUtils.isMobile(width)
@@ -20,16 +20,16 @@ Column {
         width: section.width - 2 * section.inset
         spacing: 8
         Repeater {
-            model: section.controller ? section.controller.seasons : []
+            model: section.detail ? section.detail.seasons : []
             delegate: PillButton {
                 required property var modelData
                 required property int index
-                readonly property bool chosen: section.controller && section.controller.selectedSeason === index
+                readonly property bool chosen: section.detail && section.detail.selectedSeason === index
                 text: modelData.name
                 outline: !chosen
                 fill: chosen ? Theme.accent : "transparent"
                 foreground: chosen ? "white" : Theme.textPrimary
-                onClicked: section.controller.selectSeason(index)
+                onClicked: section.detail.selectSeason(index)
             }
         }
     }
@@ -38,26 +38,26 @@ Column {
         x: section.inset
         width: Math.min(section.width - 2 * section.inset, 360)
         placeholderText: qsTr("Search episodes")
-        onTextChanged: if (section.controller) section.controller.setEpisodeSearch(text)
+        onTextChanged: if (section.detail) section.detail.setEpisodeSearch(text)
     }
 
     Spinner {
         x: section.inset
-        visible: section.controller !== null && section.controller.episodesLoading
-                 && section.controller.episodes.count === 0
+        visible: section.detail !== null && section.detail.episodesLoading
+                 && section.detail.episodes.count === 0
     }
 
     AppText {
         x: section.inset
-        visible: section.controller !== null && !section.controller.episodesLoading
-                 && section.controller.episodes.count === 0
+        visible: section.detail !== null && !section.detail.episodesLoading
+                 && section.detail.episodes.count === 0
         color: Theme.textSecondary
         font.family: Theme.fontFamily
         text: qsTr("No episodes")
     }
 
     Repeater {
-        model: section.controller ? section.controller.episodes : null
+        model: section.detail ? section.detail.episodes : null
         delegate: Item {
             id: row
             required property int index
@@ -79,9 +79,9 @@ Column {
                 hoverActions: true
                 canTogglePlayed: true
                 canToggleFavorite: true
-                onTapped: section.controller.playEpisode(row.index)
-                onPlayedToggleRequested: section.controller.toggleEpisodePlayed(row.index)
-                onFavoriteToggleRequested: section.controller.toggleEpisodeFavorite(row.index)
+                onTapped: section.detail.playEpisode(row.index)
+                onPlayedToggleRequested: section.detail.toggleEpisodePlayed(row.index)
+                onFavoriteToggleRequested: section.detail.toggleEpisodeFavorite(row.index)
             }
             Column {
                 id: texts

@@ -267,7 +267,7 @@ FocusScope {
                         width: parent.width
                         inset: page.inset
                         visible: page.shown.hasEpisodes === true
-                        controller: controller
+                        detail: controller
                     }
 
                     Column {

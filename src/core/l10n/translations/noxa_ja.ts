@@ -75,6 +75,101 @@
     </message>
 </context>
 <context>
+    <name>DetailCast</name>
+    <message>
+        <source>Cast &amp; Crew</source>
+        <translation>キャストとスタッフ</translation>
+    </message>
+</context>
+<context>
+    <name>DetailChapters</name>
+    <message>
+        <source>Chapters</source>
+        <translation>チャプター</translation>
+    </message>
+</context>
+<context>
+    <name>DetailEpisodes</name>
+    <message>
+        <source>Seasons and Episodes</source>
+        <translation>シーズンとエピソード</translation>
+    </message>
+    <message>
+        <source>Search episodes</source>
+        <translation>エピソードを検索</translation>
+    </message>
+    <message>
+        <source>No episodes</source>
+        <translation>エピソードがありません</translation>
+    </message>
+</context>
+<context>
+    <name>DetailMediaInfo</name>
+    <message>
+        <source>Media Info</source>
+        <translation>メディア情報</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>映像</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音声</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>リンク</translation>
+    </message>
+</context>
+<context>
+    <name>DetailPage</name>
+    <message>
+        <source>Error</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>続きから再生</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>再生</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>お気に入りから削除</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>お気に入りに追加</translation>
+    </message>
+    <message>
+        <source>Mark as Unplayed</source>
+        <translation>未視聴にする</translation>
+    </message>
+    <message>
+        <source>Mark as Played</source>
+        <translation>視聴済みにする</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>バージョン</translation>
+    </message>
+    <message>
+        <source>More Like This</source>
+        <translation>似た作品</translation>
+    </message>
+</context>
+<context>
     <name>EmbyTitleBar</name>
     <message>
         <source>Minimize</source>
@@ -94,14 +189,100 @@
     </message>
 </context>
 <context>
+    <name>HomeBottomBand</name>
+    <message>
+        <source>My Media</source>
+        <translation type="unfinished">マイメディア</translation>
+    </message>
+    <message>
+        <source>Continue Watching</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Latest %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HomeContent</name>
+    <message>
+        <source>Error: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation type="unfinished">再試行</translation>
+    </message>
+</context>
+<context>
+    <name>HomeFavorites</name>
+    <message>
+        <source>Favorite Movies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Favorite Series</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Favorite Episodes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Favorite Collections</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HomeHeroInfo</name>
+    <message>
+        <source>View Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HomeMyMediaRow</name>
+    <message>
+        <source>My Media</source>
+        <translation type="unfinished">マイメディア</translation>
+    </message>
+</context>
+<context>
     <name>HomePage</name>
     <message>
         <source>Home</source>
         <translation>ホーム</translation>
     </message>
     <message>
-        <source>Your libraries, recently added items and everything you are watching will appear here.</source>
-        <translation>ライブラリ、最近追加されたアイテム、視聴中の作品がここに表示されます。</translation>
+        <source>Favorites</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HomeSections</name>
+    <message>
+        <source>Continue Watching</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Latest %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -218,6 +399,33 @@
     <message>
         <source>Skip to Next</source>
         <translation>次へスキップ</translation>
+    </message>
+</context>
+<context>
+    <name>PersonPage</name>
+    <message>
+        <source>Error</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>あらすじ</translation>
+    </message>
+    <message>
+        <source>Show less</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Show more</source>
+        <translation>もっと見る</translation>
+    </message>
+    <message>
+        <source>Filmography</source>
+        <translation>出演作品</translation>
     </message>
 </context>
 <context>
@@ -366,6 +574,13 @@
     </message>
 </context>
 <context>
+    <name>SettingsStore</name>
+    <message>
+        <source>Settings could not be saved</source>
+        <translation>設定を保存できませんでした</translation>
+    </message>
+</context>
+<context>
     <name>Shortcuts</name>
     <message>
         <source>Play/Pause</source>
@@ -489,6 +704,33 @@
     </message>
 </context>
 <context>
+    <name>Startup</name>
+    <message>
+        <source>Settings could not be read; defaults apply</source>
+        <translation>設定を読み込めなかったため、既定の設定を使用します</translation>
+    </message>
+    <message>
+        <source>The old file was kept as %1</source>
+        <translation>元のファイルは %1 として残してあります</translation>
+    </message>
+    <message>
+        <source>settings (%1)</source>
+        <translation>設定（%1）</translation>
+    </message>
+    <message>
+        <source>cache (%1)</source>
+        <translation>キャッシュ（%1）</translation>
+    </message>
+    <message>
+        <source>artwork (%1)</source>
+        <translation>画像キャッシュ（%1）</translation>
+    </message>
+    <message>
+        <source>Some data cannot be saved on this computer</source>
+        <translation>一部のデータをこのコンピューターに保存できません</translation>
+    </message>
+</context>
+<context>
     <name>UserMenu</name>
     <message>
         <source>Sign Out</source>
@@ -500,6 +742,67 @@
     <message>
         <source>This page is not available yet</source>
         <translation>このページはまだ利用できません</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AsyncListModel</name>
+    <message>
+        <source>Unknown error</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>noxa::DetailPageController</name>
+    <message>
+        <source>%1 min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Continue: S%1:E%2 %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation type="unfinished">お気に入りに追加</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation type="unfinished">お気に入りから削除</translation>
+    </message>
+    <message>
+        <source>Mark as Played</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark as Unplayed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation type="unfinished">読み込み失敗：</translation>
+    </message>
+    <message>
+        <source>Cannot open link: </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>noxa::HomePageController</name>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error: </source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -595,44 +898,33 @@
     </message>
 </context>
 <context>
-    <name>SettingsStore</name>
-    <message>
-        <source>Settings could not be saved</source>
-        <translation>設定を保存できませんでした</translation>
-    </message>
-</context>
-<context>
-    <name>Startup</name>
-    <message>
-        <source>Settings could not be read; defaults apply</source>
-        <translation>設定を読み込めなかったため、既定の設定を使用します</translation>
-    </message>
-    <message>
-        <source>The old file was kept as %1</source>
-        <translation>元のファイルは %1 として残してあります</translation>
-    </message>
-    <message>
-        <source>settings (%1)</source>
-        <translation>設定（%1）</translation>
-    </message>
-    <message>
-        <source>cache (%1)</source>
-        <translation>キャッシュ（%1）</translation>
-    </message>
-    <message>
-        <source>artwork (%1)</source>
-        <translation>画像キャッシュ（%1）</translation>
-    </message>
-    <message>
-        <source>Some data cannot be saved on this computer</source>
-        <translation>一部のデータをこのコンピューターに保存できません</translation>
-    </message>
-</context>
-<context>
     <name>noxa::UserNotifier</name>
     <message>
         <source>Sign-in will not be remembered</source>
         <translation>このサインインは記憶されません</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::display</name>
+    <message>
+        <source>Episode %1</source>
+        <translation type="unfinished">第%1話</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Season %1 Episode %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Season %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -75,6 +75,101 @@
     </message>
 </context>
 <context>
+    <name>DetailCast</name>
+    <message>
+        <source>Cast &amp; Crew</source>
+        <translation>演职人员</translation>
+    </message>
+</context>
+<context>
+    <name>DetailChapters</name>
+    <message>
+        <source>Chapters</source>
+        <translation>章节</translation>
+    </message>
+</context>
+<context>
+    <name>DetailEpisodes</name>
+    <message>
+        <source>Seasons and Episodes</source>
+        <translation>季与集</translation>
+    </message>
+    <message>
+        <source>Search episodes</source>
+        <translation>搜索剧集</translation>
+    </message>
+    <message>
+        <source>No episodes</source>
+        <translation>没有剧集</translation>
+    </message>
+</context>
+<context>
+    <name>DetailMediaInfo</name>
+    <message>
+        <source>Media Info</source>
+        <translation>媒体信息</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音频</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>链接</translation>
+    </message>
+</context>
+<context>
+    <name>DetailPage</name>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>继续播放</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>从收藏中移除</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>添加到收藏</translation>
+    </message>
+    <message>
+        <source>Mark as Unplayed</source>
+        <translation>标记为未观看</translation>
+    </message>
+    <message>
+        <source>Mark as Played</source>
+        <translation>标记为已观看</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>More Like This</source>
+        <translation>相似推荐</translation>
+    </message>
+</context>
+<context>
     <name>EmbyTitleBar</name>
     <message>
         <source>Minimize</source>
@@ -94,14 +189,100 @@
     </message>
 </context>
 <context>
+    <name>HomeBottomBand</name>
+    <message>
+        <source>My Media</source>
+        <translation type="unfinished">我的媒体</translation>
+    </message>
+    <message>
+        <source>Continue Watching</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Latest %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HomeContent</name>
+    <message>
+        <source>Error: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation type="unfinished">重试</translation>
+    </message>
+</context>
+<context>
+    <name>HomeFavorites</name>
+    <message>
+        <source>Favorite Movies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Favorite Series</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Favorite Episodes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Favorite Collections</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HomeHeroInfo</name>
+    <message>
+        <source>View Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HomeMyMediaRow</name>
+    <message>
+        <source>My Media</source>
+        <translation type="unfinished">我的媒体</translation>
+    </message>
+</context>
+<context>
     <name>HomePage</name>
     <message>
         <source>Home</source>
         <translation>首页</translation>
     </message>
     <message>
-        <source>Your libraries, recently added items and everything you are watching will appear here.</source>
-        <translation>你的媒体库、最近添加的内容和正在观看的节目都会显示在这里。</translation>
+        <source>Favorites</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HomeSections</name>
+    <message>
+        <source>Continue Watching</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Latest %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -218,6 +399,33 @@
     <message>
         <source>Skip to Next</source>
         <translation>跳转下一集</translation>
+    </message>
+</context>
+<context>
+    <name>PersonPage</name>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>简介</translation>
+    </message>
+    <message>
+        <source>Show less</source>
+        <translation>收起</translation>
+    </message>
+    <message>
+        <source>Show more</source>
+        <translation>显示更多</translation>
+    </message>
+    <message>
+        <source>Filmography</source>
+        <translation>作品列表</translation>
     </message>
 </context>
 <context>
@@ -366,6 +574,13 @@
     </message>
 </context>
 <context>
+    <name>SettingsStore</name>
+    <message>
+        <source>Settings could not be saved</source>
+        <translation>设置无法保存</translation>
+    </message>
+</context>
+<context>
     <name>Shortcuts</name>
     <message>
         <source>Play/Pause</source>
@@ -489,6 +704,33 @@
     </message>
 </context>
 <context>
+    <name>Startup</name>
+    <message>
+        <source>Settings could not be read; defaults apply</source>
+        <translation>无法读取设置，已改用默认设置</translation>
+    </message>
+    <message>
+        <source>The old file was kept as %1</source>
+        <translation>原文件已保留为 %1</translation>
+    </message>
+    <message>
+        <source>settings (%1)</source>
+        <translation>设置（%1）</translation>
+    </message>
+    <message>
+        <source>cache (%1)</source>
+        <translation>缓存（%1）</translation>
+    </message>
+    <message>
+        <source>artwork (%1)</source>
+        <translation>图片缓存（%1）</translation>
+    </message>
+    <message>
+        <source>Some data cannot be saved on this computer</source>
+        <translation>部分数据无法保存在这台电脑上</translation>
+    </message>
+</context>
+<context>
     <name>UserMenu</name>
     <message>
         <source>Sign Out</source>
@@ -500,6 +742,67 @@
     <message>
         <source>This page is not available yet</source>
         <translation>此页面暂不可用</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AsyncListModel</name>
+    <message>
+        <source>Unknown error</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>noxa::DetailPageController</name>
+    <message>
+        <source>%1 min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Continue: S%1:E%2 %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation type="unfinished">添加到收藏</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation type="unfinished">取消收藏</translation>
+    </message>
+    <message>
+        <source>Mark as Played</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark as Unplayed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation type="unfinished">加载失败：</translation>
+    </message>
+    <message>
+        <source>Cannot open link: </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>noxa::HomePageController</name>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error: </source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -595,44 +898,33 @@
     </message>
 </context>
 <context>
-    <name>SettingsStore</name>
-    <message>
-        <source>Settings could not be saved</source>
-        <translation>设置无法保存</translation>
-    </message>
-</context>
-<context>
-    <name>Startup</name>
-    <message>
-        <source>Settings could not be read; defaults apply</source>
-        <translation>无法读取设置，已改用默认设置</translation>
-    </message>
-    <message>
-        <source>The old file was kept as %1</source>
-        <translation>原文件已保留为 %1</translation>
-    </message>
-    <message>
-        <source>settings (%1)</source>
-        <translation>设置（%1）</translation>
-    </message>
-    <message>
-        <source>cache (%1)</source>
-        <translation>缓存（%1）</translation>
-    </message>
-    <message>
-        <source>artwork (%1)</source>
-        <translation>图片缓存（%1）</translation>
-    </message>
-    <message>
-        <source>Some data cannot be saved on this computer</source>
-        <translation>部分数据无法保存在这台电脑上</translation>
-    </message>
-</context>
-<context>
     <name>noxa::UserNotifier</name>
     <message>
         <source>Sign-in will not be remembered</source>
         <translation>本次登录不会被记住</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::display</name>
+    <message>
+        <source>Episode %1</source>
+        <translation type="unfinished">第%1集</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Season %1 Episode %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Season %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>
