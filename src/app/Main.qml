@@ -62,7 +62,12 @@ FocusScope {
     // TV focus widgets follow the layout mode.
     Binding { target: TvFocus; property: "enabled"; value: AppScope.tvMode }
 
-    // The window has no system frame; its edges resize it.
+    // The window has no system frame: the login page gets the title bar too
+    // (browsing pages carry their own in their frame), and the edges resize.
+    EmbyTitleBar {
+        anchors.top: parent.top
+        visible: !AppScope.user.isLoggedIn && !AppScope.tvMode
+    }
     WindowResizeEdges {}
 
     // The window's toasts, above every page and dialog.

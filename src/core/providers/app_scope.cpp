@@ -25,6 +25,8 @@
 #include "modules/server/services/credential_store.h"
 #include "modules/server/services/server_config_service.h"
 #include "shared/widgets/shell_services.h"
+#include "core/services/update_check_service.h"
+#include "core/settings/external_player.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -150,6 +152,8 @@ AppScope::AppScope(std::shared_ptr<QSettings> settings, std::shared_ptr<AppDatab
     connect(m_locale, &LocaleNotifier::localeChanged, this, [this] { m_translations->apply(m_locale->language()); });
 
     m_shell = makeProvider<ShellServices>(this);
+    m_updates = makeProvider<UpdateCheckService>(m_settings);
+    m_externalPlayers = makeProvider<ExternalPlayerListNotifier>(m_settings);
 
     m_tv = tvMode();
     connect(m_layoutMode, &LayoutModeNotifier::modeChanged, this, &AppScope::applyTheme);

@@ -39,6 +39,8 @@ class WebSocketManager;
 class LayoutModeNotifier;
 class LocaleNotifier;
 class ShellServices;
+class UpdateCheckService;
+class ExternalPlayerListNotifier;
 class ShortcutSettings;
 class UserNotifier;
 
@@ -57,6 +59,8 @@ class AppScope : public QObject {
     Q_MOC_INCLUDE("core/providers/homescreen_config_provider.h")
     Q_MOC_INCLUDE("core/providers/backdrop_provider.h")
     Q_MOC_INCLUDE("shared/widgets/shell_services.h")
+    Q_MOC_INCLUDE("core/services/update_check_service.h")
+    Q_MOC_INCLUDE("core/settings/external_player.h")
     QML_NAMED_ELEMENT(AppScope)
     QML_SINGLETON
     Q_PROPERTY(noxa::UserNotifier *user READ user CONSTANT)
@@ -67,6 +71,8 @@ class AppScope : public QObject {
     Q_PROPERTY(noxa::HomescreenConfigNotifier *homescreenConfig READ homescreenConfig CONSTANT)
     Q_PROPERTY(noxa::BackdropNotifier *backdrop READ backdrop CONSTANT)
     Q_PROPERTY(noxa::ShellServices *shell READ shell CONSTANT)
+    Q_PROPERTY(noxa::UpdateCheckService *updates READ updates CONSTANT)
+    Q_PROPERTY(noxa::ExternalPlayerListNotifier *externalPlayers READ externalPlayers CONSTANT)
     Q_PROPERTY(bool tvMode READ tvMode NOTIFY tvModeChanged)
     Q_PROPERTY(bool fullscreen READ fullscreen WRITE setFullscreen NOTIFY fullscreenChanged)
 
@@ -113,6 +119,9 @@ public:
     BackdropNotifier *backdrop() const { return m_backdrop; }
     // What the window frame and the shared widgets read and do.
     ShellServices *shell() const { return m_shell; }
+    // The newest release on the release site, when it differs from this build.
+    UpdateCheckService *updates() const { return m_updates; }
+    ExternalPlayerListNotifier *externalPlayers() const { return m_externalPlayers; }
 
     // The device identity the client sends: stored values, made once when missing.
     static QString getOrCreateDeviceId(QSettings &settings);
@@ -189,6 +198,8 @@ private:
     LocaleNotifier *m_locale = nullptr;
     LayoutModeNotifier *m_layoutMode = nullptr;
     ShellServices *m_shell = nullptr;
+    UpdateCheckService *m_updates = nullptr;
+    ExternalPlayerListNotifier *m_externalPlayers = nullptr;
     Translations *m_translations = nullptr;
     bool m_fullscreen = false;
     bool m_tv = false;

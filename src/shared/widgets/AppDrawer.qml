@@ -63,7 +63,7 @@ Drawer {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 8
                         NoxaLogo { size: 28 * drawer.unit; showName: false }
-                        Text {
+                        AppText {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "noxa"
                             color: parent.parent.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : Theme.textPrimary
@@ -128,7 +128,7 @@ Drawer {
                         visible: drawer.libraries.loading && drawer.libraries.count === 0
                         running: visible
                     }
-                    Text {
+                    AppText {
                         objectName: "drawerLibrariesError"
                         x: 56
                         visible: drawer.libraries.error !== ""
@@ -143,8 +143,9 @@ Drawer {
                             required property int index
                             required property string libraryId
                             required property string name
-                            required property string iconName
+                            required property string libraryIcon
                             objectName: "drawerLibrary_" + libraryId
+                            iconName: libraryIcon
                             indent: 16
                             label: name
                             highlighted: drawer.selectedLibraryId !== "" && libraryId === drawer.selectedLibraryId
@@ -188,7 +189,7 @@ Drawer {
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 40 - 12 - 48 - 36
-                    Text {
+                    AppText {
                         objectName: "drawerUserName"
                         width: parent.width
                         text: AppScope.user.userName
@@ -199,7 +200,7 @@ Drawer {
                         font.pixelSize: Theme.bodyLargeSize
                         font.weight: Font.Medium
                     }
-                    Text {
+                    AppText {
                         objectName: "drawerServerName"
                         visible: text !== ""
                         width: parent.width

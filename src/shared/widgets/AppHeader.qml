@@ -25,7 +25,7 @@ Item {
     // Whether the page handles these; a button without a handler is not shown.
     property bool canSearch: AppNavigation.revision >= 0 && AppNavigation.has("search")
     property bool canOpenSettings: AppNavigation.revision >= 0 && AppNavigation.has("settings")
-    property bool updateAvailable: false
+    property bool updateAvailable: AppScope.updates.hasRelease
 
     signal backRequested()
     signal homeRequested()
@@ -36,6 +36,18 @@ Item {
     signal updateBadgeClicked()
 
     readonly property real unit: TvFocus.enabled && !isMobile ? 1.5 : 1
+
+    // The check runs once, when the first header is built after sign-in.
+    Component.onCompleted: AppScope.updates.ensureChecked()
+    onUpdateBadgeClicked: updateDialog.open()
+
+    TvDialog {
+        id: updateDialog
+        objectName: "updateDialog"
+        contentComponent: Component {
+            UpdateDialog { onCloseRequested: updateDialog.done(undefined) }
+        }
+    }
     readonly property bool windowFullscreen: AppScope.fullscreen
 
     width: parent ? parent.width : 800
@@ -58,7 +70,7 @@ Item {
             showName: false
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text {
+        AppText {
             text: "noxa"
             color: Theme.textPrimary
             font.family: Theme.fontFamily
@@ -132,7 +144,7 @@ Item {
                 onClicked: header.menuRequested()
             }
         }
-        Text {
+        AppText {
             objectName: "headerTitle"
             visible: header.mode === "title" && header.title !== ""
             Layout.fillWidth: true
@@ -148,6 +160,8 @@ Item {
         Item { Layout.fillWidth: true }
         HeaderTabStrip {
             objectName: "headerTabs"
+            // An empty pill reads as a glitch; pages without tabs show none.
+            visible: header.tabs.length > 0
             tabs: header.tabs
             selectedIndex: header.selectedTabIndex
             onTabClicked: (index) => header.tabClicked(index)
@@ -200,7 +214,7 @@ Item {
                 unit: 28 / 24
                 Layout.leftMargin: 4
             }
-            Text {
+            AppText {
                 visible: header.mode === "title" && header.title !== ""
                 Layout.fillWidth: true
                 text: header.title

@@ -110,7 +110,8 @@ FocusScope {
         currentRoute: layout.mobileForm ? ShellLogic.routeForIndex(layout.mobileIndex) : layout.currentRoute
         selectedLibraryId: layout.selectedLibraryId
         mediaExpanded: layout.mediaExpanded
-        interactive: !layout.mobileForm
+        // The narrow form opens it with its own edge swipe, not the toolkit's.
+        dragMargin: layout.mobileForm ? 0 : Qt.styleHints.startDragDistance
         onMediaExpandedToggled: (expanded) => layout.mediaExpanded = expanded
         onHomeRequested: layout.goHome()
         onSearchRequested: layout.goSearch()

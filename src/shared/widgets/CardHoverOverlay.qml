@@ -30,7 +30,7 @@ Item {
         const p = root.mapToItem(overlay, px, py)
         const menu = menuComponent.createObject(overlay, {
             itemId: root.itemId, itemName: root.title, itemType: root.itemType,
-            seriesId: root.seriesId, isFavorite: root.isFavorite, item: root.item
+            seriesId: root.seriesId, isFavorite: root.isFavorite, item: root.item, opener: root
         })
         menu.favoriteCallback = () => root.favoriteChanged()
         menu.playRequested.connect(root.playRequested)

@@ -26,6 +26,10 @@ Item {
                                            && list.contentX < list.originX + list.contentWidth - list.width - 0.5
     readonly property bool arrowsAllowed: ResponsiveUtils.isDesktop(Window.width)
 
+    // The inset follows the window's width class; a row still at its start
+    // stays at its start when the inset changes.
+    onSideInsetChanged: if (list.contentX <= list.originX) list.positionViewAtBeginning()
+
     function scrollBy(forward) {
         const maxX = list.contentWidth - list.width
         const from = list.contentX - list.originX

@@ -14,6 +14,8 @@ ContextMenuPopup {
     property string seriesId
     property bool isFavorite: false
     property var item
+    // The view that opened the menu; late work acts only while it is shown.
+    property Item opener
 
     // Called once the server accepted a favourite change, also after the
     // menu has gone; the opener passes its host's refresh.
@@ -23,7 +25,7 @@ ContextMenuPopup {
 
     menuWidth: 280
 
-    Text {
+    AppText {
         visible: menu.itemName !== ""
         width: parent.width
         leftPadding: 16
@@ -51,6 +53,57 @@ ContextMenuPopup {
         iconName: "play_arrow"
         autofocus: true
         onClicked: { menu.close(); menu.playRequested() }
+    }
+
+    ContextMenuRow {
+        objectName: "menuNextEpisode"
+        visible: menu.itemType === "Episode" && menu.seriesId !== ""
+        label: qsTr("Next Episode")
+        iconName: "skip_next"
+        onClicked: {
+            // The page that opened the menu: the player opens on its navigator
+            // only while that page is still shown.
+            const navigator = AppNavigation.navigator
+            const opener = menu.opener
+            const series = menu.seriesId
+            const id = menu.itemId
+            menu.close()
+            AppScope.shell.playNextEpisode(navigator, opener, series, id)
+        }
+    }
+
+    // Players that have a program file, in the user's order.
+    Rectangle {
+        visible: externalRepeater.count > 0
+        width: parent.width
+        height: 1
+        color: Qt.rgba(1, 1, 1, 0.08)
+    }
+    AppText {
+        visible: externalRepeater.count > 0
+        leftPadding: 16
+        topPadding: 6
+        bottomPadding: 2
+        text: qsTr("Play with")
+        color: Theme.textTertiary
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.labelSmallSize
+    }
+    Repeater {
+        id: externalRepeater
+        model: AppScope.externalPlayers.usablePlayers
+        delegate: ContextMenuRow {
+            required property var modelData
+            objectName: "menuExternal_" + modelData.id
+            label: modelData.name
+            iconName: modelData.glyph
+            onClicked: {
+                const id = menu.itemId
+                const player = modelData.id
+                menu.close()
+                AppScope.shell.playWithExternal(id, player)
+            }
+        }
     }
 
     ContextMenuRow {

@@ -25,7 +25,7 @@ MediaActionButton {
         const p = root.mapToItem(overlay, 0, root.height)
         const menu = menuComponent.createObject(overlay, {
             itemId: root.itemId, itemName: root.itemName, itemType: root.itemType,
-            seriesId: "", isFavorite: root.isFavorite, item: root.item
+            seriesId: "", isFavorite: root.isFavorite, item: root.item, opener: root
         })
         menu.playRequested.connect(root.playRequested)
         menu.favoriteCallback = () => root.favoriteChanged()

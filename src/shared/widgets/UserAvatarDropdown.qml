@@ -22,6 +22,16 @@ TvFocusHighlight {
         menu.openAt(p.x, p.y)
     }
 
+    // Dialogs belong to the avatar: they open only while it is on screen and
+    // close with it (a sign-out takes the whole page away).
+    function openUserSwitch() {
+        userSwitchDialog.open()
+    }
+    function openServerSwitch() {
+        serverDialog.activeAtOpen = AppScope.shell.activeServerId
+        serverDialog.open()
+    }
+
     implicitWidth: 2 * size + 2 * padding + 8
     implicitHeight: 2 * size + 2 * padding + 8
     radius: width / 2
@@ -57,4 +67,36 @@ TvFocusHighlight {
     ToolTip.text: root.userName
 
     Component { id: menuComponent; UserMenu {} }
+
+    TvDialog {
+        id: userSwitchDialog
+        objectName: "userSwitchDialog"
+        contentComponent: Component {
+            UserSwitchDialog {
+                onCloseRequested: userSwitchDialog.done(undefined)
+                onSwitched: userSwitchDialog.done(true)
+            }
+        }
+    }
+
+    TvDialog {
+        id: serverDialog
+        objectName: "serverSwitchDialog"
+        property string activeAtOpen
+        contentComponent: Component {
+            QuickServerSelectDialog {
+                currentServerId: serverDialog.activeAtOpen
+                onServerSelected: (serverId) => {
+                    const previous = serverDialog.activeAtOpen
+                    serverDialog.done(serverId)
+                    AppScope.shell.switchServer(serverId, previous)
+                }
+                onAddServer: {
+                    serverDialog.done(undefined)
+                    AppScope.shell.addNewServer()
+                }
+                onCloseRequested: serverDialog.done(undefined)
+            }
+        }
+    }
 }

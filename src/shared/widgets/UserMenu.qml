@@ -32,7 +32,7 @@ ContextMenuPopup {
             width: parent.width - 48 - 34
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
-            Text {
+            AppText {
                 objectName: "userMenuName"
                 width: parent.width
                 text: menu.shownName
@@ -43,7 +43,7 @@ ContextMenuPopup {
                 font.pixelSize: Theme.titleSmallSize
                 font.weight: Font.DemiBold
             }
-            Text {
+            AppText {
                 objectName: "userMenuServer"
                 visible: text !== ""
                 width: parent.width
@@ -54,7 +54,7 @@ ContextMenuPopup {
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.bodySmallSize
             }
-            Text {
+            AppText {
                 objectName: "userMenuVersion"
                 visible: AppScope.shell.serverVersion !== ""
                 width: parent.width
@@ -73,11 +73,33 @@ ContextMenuPopup {
         color: Qt.rgba(1, 1, 1, 0.08)
     }
     ContextMenuRow {
+        objectName: "menuSwitchUser"
+        label: qsTr("Switch User")
+        iconName: "switch_account"
+        autofocus: true
+        onClicked: {
+            const host = menu.anchorItem
+            menu.close()
+            if (host)
+                Qt.callLater(host.openUserSwitch)
+        }
+    }
+    ContextMenuRow {
+        objectName: "menuSwitchServer"
+        label: qsTr("Switch Server")
+        iconName: "swap_horiz"
+        onClicked: {
+            const host = menu.anchorItem
+            menu.close()
+            if (host)
+                Qt.callLater(host.openServerSwitch)
+        }
+    }
+    ContextMenuRow {
         objectName: "menuSignOut"
         label: qsTr("Sign Out")
         iconName: "logout"
         iconColor: "#E53935"
-        autofocus: true
         onClicked: {
             menu.close()
             AppScope.user.signOut()

@@ -1,15 +1,22 @@
 #include "shared/widgets/shell_services.h"
 
 #include "core/api/emby_api.h"
+#include "core/services/external_player_launcher.h"
+#include "core/settings/external_player.h"
+#include "features/player/player_app_services.h"
+#include "features/player/player_launcher.h"
 #include "core/api/emby_exception.h"
 #include "core/logging/app_logger.h"
+#include "core/providers/add_server_mode_provider.h"
 #include "core/providers/app_scope.h"
+#include "shared/widgets/emby_toast.h"
 #include "core/utils/clock.h"
 #include "modules/server/providers/server_providers.h"
 #include "modules/server/providers/user_provider.h"
 #include "shared/widgets/shell_logic.h"
 
 #include <QJSEngine>
+#include <QQuickItem>
 #include <QQmlEngine>
 
 namespace noxa {
@@ -73,7 +80,7 @@ QHash<int, QByteArray> LibraryViewsModel::roleNames() const {
     return {{IdRole, "libraryId"},
             {NameRole, "name"},
             {CollectionTypeRole, "collectionType"},
-            {IconRole, "iconName"},
+            {IconRole, "libraryIcon"},
             {ImageUrlRole, "imageUrl"}};
 }
 
@@ -161,6 +168,105 @@ void ShellServices::refreshAvatar() {
     emit userImageUrlChanged();
 }
 
+void ShellServices::switchServer(const QString &serverId, const QString &activeIdAtOpen) {
+    switchServerTask(serverId, activeIdAtOpen);
+}
+
+QCoro::Task<bool> ShellServices::switchServerTask(QString serverId, QString activeIdAtOpen) {
+    if (serverId.isEmpty() || serverId == activeIdAtOpen)
+        co_return false;
+    QPointer<ServerConnectionManager> manager = m_scope->serverConnectionManager();
+    QPointer<ActiveServerNotifier> active = m_scope->activeServer();
+    QPointer<ServerConfigNotifier> configs = m_scope->serverConfigs();
+    bool switched = false;
+    try {
+        switched = manager && co_await manager->switchServer(serverId);
+        if (switched && active)
+            co_await active->setActiveServer(serverId);
+    } catch (const std::exception &e) {
+        AppLogger::ui().warning(QStringLiteral("切换服务器失败"), errorText(e));
+        switched = false;
+    }
+    if (!switched) {
+        EmbyToast::instance().showError(tr("Failed to switch server"));
+        co_return false;
+    }
+    QString name;
+    if (configs)
+        for (const ServerConfig &c : configs->servers())
+            if (c.id == serverId)
+                name = c.serverName.value_or(c.name);
+    EmbyToast::instance().showSuccess(tr("Switched to \"%1\"").arg(name));
+    co_return true;
+}
+
+void ShellServices::addNewServer() { addNewServerTask(); }
+
+QCoro::Task<> ShellServices::addNewServerTask() {
+    QPointer<AddServerModeNotifier> mode = m_scope->addServerMode();
+    QPointer<ActiveServerNotifier> active = m_scope->activeServer();
+    QPointer<UserNotifier> user = m_scope->user();
+    if (mode)
+        mode->enable();
+    try {
+        if (active)
+            co_await active->clearActiveServer();
+        if (user)
+            co_await user->logout();
+    } catch (const std::exception &e) {
+        AppLogger::ui().warning(QStringLiteral("添加服务器失败"), errorText(e));
+    }
+}
+
+void ShellServices::playWithExternal(const QString &itemId, const QString &playerId) {
+    const auto player = m_scope->externalPlayers()->find(playerId);
+    if (!player) {
+        AppLogger::api().error(QStringLiteral("外部播放器启动失败"), QStringLiteral("unknown player ") + playerId);
+        return;
+    }
+    ExternalPlayerLauncher::launch(m_api, itemId, std::nullopt, *player);
+}
+
+void ShellServices::playNextEpisode(QObject *navigatorObject, QObject *openerObject, const QString &seriesId,
+                                    const QString &episodeId) {
+    [](QPointer<ShellServices> self, QPointer<QObject> navigator, QPointer<QObject> opener, QString seriesId,
+       QString episodeId) -> QCoro::Task<> {
+        // Still shown = the view still exists and stands in a window (a hover
+        // layer that merely faded out counts as shown).
+        const auto shownNow = [](const QPointer<QObject> &view) {
+            auto *item = qobject_cast<QQuickItem *>(view.data());
+            return item && item->window();
+        };
+        try {
+            if (!self)
+                co_return;
+            const std::optional<MediaItem> next = co_await self->m_api->getNextEpisode(seriesId, episodeId);
+            if (!self || !shownNow(opener) || !navigator)
+                co_return;
+            if (!next) {
+                EmbyToast::instance().show(tr("No more episodes"),
+                                           EmbyToast::Options().withDuration(std::chrono::milliseconds(2000)));
+                co_return;
+            }
+            PlayerPage::Params params;
+            params.itemId = next->id;
+            params.seriesId = seriesId;
+            if (next->parentIndexNumber)
+                params.seasonNumber = int(*next->parentIndexNumber);
+            if (next->indexNumber)
+                params.episodeNumber = int(*next->indexNumber);
+            params.item = *next;
+            auto *window = qobject_cast<QQuickItem *>(navigator.data())->window();
+            if (!PlayerLauncher::open(navigator, params, playerAppServices(self->m_scope, self->m_api, window)))
+                throw std::runtime_error("the player could not be opened");
+        } catch (const std::exception &e) {
+            if (shownNow(opener))
+                EmbyToast::instance().show(tr("Failed to get next episode: ") + errorText(e),
+                                           EmbyToast::Options().withDuration(std::chrono::milliseconds(2000)));
+        }
+    }(this, navigatorObject, openerObject, seriesId, episodeId);
+}
+
 void ShellServices::reloadHomeLists() {
     emit m_scope->resumeItemsInvalidated();
     m_scope->user()->invalidate();
@@ -180,7 +286,13 @@ QString ShellServices::serverDisplayName() const {
     const auto &active = m_scope->activeServer()->activeServer();
     if (!active)
         return {};
-    return active->serverName.value_or(active->name);
+    // What the server itself reported beats the name it was stored under.
+    if (active->serverName)
+        return *active->serverName;
+    const ServerState &probe = m_scope->server()->state();
+    if (probe.isConnected && probe.serverName)
+        return *probe.serverName;
+    return active->name;
 }
 
 QString ShellServices::reportedServerName() const {
@@ -192,7 +304,12 @@ QString ShellServices::reportedServerName() const {
 
 QString ShellServices::serverVersion() const {
     const auto &active = m_scope->activeServer()->activeServer();
-    return active ? active->serverVersion.value_or(QString()) : QString();
+    if (!active)
+        return {};
+    if (active->serverVersion)
+        return *active->serverVersion;
+    const ServerState &probe = m_scope->server()->state();
+    return probe.isConnected ? probe.serverVersion.value_or(QString()) : QString();
 }
 
 QString ShellServices::activeServerId() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QCoroTask>
 #include <QJSValue>
 #include <QObject>
 #include <QPointer>
@@ -94,6 +95,26 @@ public:
     Q_INVOKABLE QString imageUrl(const QString &itemId, const QString &tag,
                                  const QString &imageType = QStringLiteral("Primary")) const;
     Q_INVOKABLE QString publicUserImageUrl(const QString &userId) const;
+
+    // Switches to a stored server: connects, signs out (the login page then
+    // asks for a sign-in there) and makes it the active server, also when the
+    // menu that asked has gone meanwhile. `activeIdAtOpen` is the server that
+    // was active when the picker opened; picking it again does nothing.
+    Q_INVOKABLE void switchServer(const QString &serverId, const QString &activeIdAtOpen);
+    QCoro::Task<bool> switchServerTask(QString serverId, QString activeIdAtOpen);
+    // The picker's "Add New Server": add-server mode, no active server, signed out.
+    Q_INVOKABLE void addNewServer();
+    QCoro::Task<> addNewServerTask();
+
+    // Hands the item to an external player (its first media source); the
+    // launcher logs its own failures.
+    Q_INVOKABLE void playWithExternal(const QString &itemId, const QString &playerId);
+
+    // The episode after `episodeId` in its season, opened in the player on
+    // `navigator`, only while `opener` (the view that opened the menu) is
+    // still shown; a toast when there is none or it fails.
+    Q_INVOKABLE void playNextEpisode(QObject *navigator, QObject *opener, const QString &seriesId,
+                                     const QString &episodeId);
 
     // Asks every home list to load again (the narrow form's return from the
     // background): resume, the sign-in, libraries, latest, hero, next up.

@@ -381,6 +381,14 @@
         <source>Add to Favorites</source>
         <translation>お気に入りに追加</translation>
     </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>次のエピソード</translation>
+    </message>
+    <message>
+        <source>Play with</source>
+        <translation>外部プレーヤーで再生</translation>
+    </message>
 </context>
 <context>
     <name>NextEpisodePrompt</name>
@@ -731,10 +739,56 @@
     </message>
 </context>
 <context>
+    <name>UpdateDialog</name>
+    <message>
+        <source>New Version Available</source>
+        <translation>新しいバージョンがあります</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>後で</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>ダウンロード</translation>
+    </message>
+</context>
+<context>
     <name>UserMenu</name>
     <message>
         <source>Sign Out</source>
         <translation>サインアウト</translation>
+    </message>
+    <message>
+        <source>Switch User</source>
+        <translation>ユーザーを切り替え</translation>
+    </message>
+    <message>
+        <source>Switch Server</source>
+        <translation>サーバーを切り替え</translation>
+    </message>
+</context>
+<context>
+    <name>UserSwitchDialog</name>
+    <message>
+        <source>Switch User</source>
+        <translation>ユーザーを切り替え</translation>
+    </message>
+    <message>
+        <source>No public users available</source>
+        <translation>公開ユーザーがいません</translation>
+    </message>
+    <message>
+        <source>Current User</source>
+        <translation>現在のユーザー</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>パスワード</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>サインイン</translation>
     </message>
 </context>
 <context>
@@ -895,6 +949,39 @@
     <message>
         <source>Server &quot;%1&quot; deleted</source>
         <translation>サーバー「%1」を削除しました</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ShellServices</name>
+    <message>
+        <source>Failed to switch server</source>
+        <translation>サーバーを切り替えられませんでした</translation>
+    </message>
+    <message>
+        <source>Switched to &quot;%1&quot;</source>
+        <translation>「%1」に切り替えました</translation>
+    </message>
+    <message>
+        <source>No more episodes</source>
+        <translation>これ以上エピソードはありません</translation>
+    </message>
+    <message>
+        <source>Failed to get next episode: </source>
+        <translation>次のエピソードを取得できませんでした: </translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UpdateCheckService</name>
+    <message>
+        <source>This download address is not on the release site and was not opened.</source>
+        <translation>このダウンロード先はリリースサイトではないため、開きませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UserSwitchController</name>
+    <message>
+        <source>Failed to get user list</source>
+        <translation>ユーザー一覧を取得できませんでした</translation>
     </message>
 </context>
 <context>

@@ -381,6 +381,14 @@
         <source>Add to Favorites</source>
         <translation>즐겨찾기에 추가</translation>
     </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>다음 에피소드</translation>
+    </message>
+    <message>
+        <source>Play with</source>
+        <translation>다음으로 재생</translation>
+    </message>
 </context>
 <context>
     <name>NextEpisodePrompt</name>
@@ -731,10 +739,56 @@
     </message>
 </context>
 <context>
+    <name>UpdateDialog</name>
+    <message>
+        <source>New Version Available</source>
+        <translation>새 버전이 있습니다</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>나중에</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>다운로드</translation>
+    </message>
+</context>
+<context>
     <name>UserMenu</name>
     <message>
         <source>Sign Out</source>
         <translation>로그아웃</translation>
+    </message>
+    <message>
+        <source>Switch User</source>
+        <translation>사용자 전환</translation>
+    </message>
+    <message>
+        <source>Switch Server</source>
+        <translation>서버 전환</translation>
+    </message>
+</context>
+<context>
+    <name>UserSwitchDialog</name>
+    <message>
+        <source>Switch User</source>
+        <translation>사용자 전환</translation>
+    </message>
+    <message>
+        <source>No public users available</source>
+        <translation>사용 가능한 공개 사용자가 없습니다</translation>
+    </message>
+    <message>
+        <source>Current User</source>
+        <translation>현재 사용자</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>비밀번호</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>로그인</translation>
     </message>
 </context>
 <context>
@@ -895,6 +949,39 @@
     <message>
         <source>Server &quot;%1&quot; deleted</source>
         <translation>서버 &quot;%1&quot;이(가) 삭제되었습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ShellServices</name>
+    <message>
+        <source>Failed to switch server</source>
+        <translation>서버 전환에 실패했습니다</translation>
+    </message>
+    <message>
+        <source>Switched to &quot;%1&quot;</source>
+        <translation>&quot;%1&quot;(으)로 전환했습니다</translation>
+    </message>
+    <message>
+        <source>No more episodes</source>
+        <translation>더 이상 에피소드가 없습니다</translation>
+    </message>
+    <message>
+        <source>Failed to get next episode: </source>
+        <translation>다음 에피소드를 가져오지 못했습니다: </translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UpdateCheckService</name>
+    <message>
+        <source>This download address is not on the release site and was not opened.</source>
+        <translation>이 다운로드 주소는 릴리스 사이트가 아니어서 열지 않았습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UserSwitchController</name>
+    <message>
+        <source>Failed to get user list</source>
+        <translation>사용자 목록을 가져오지 못했습니다</translation>
     </message>
 </context>
 <context>

@@ -381,6 +381,14 @@
         <source>Add to Favorites</source>
         <translation>添加到收藏</translation>
     </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>下一集</translation>
+    </message>
+    <message>
+        <source>Play with</source>
+        <translation>使用以下播放器播放</translation>
+    </message>
 </context>
 <context>
     <name>NextEpisodePrompt</name>
@@ -731,10 +739,56 @@
     </message>
 </context>
 <context>
+    <name>UpdateDialog</name>
+    <message>
+        <source>New Version Available</source>
+        <translation>发现新版本</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>稍后</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+</context>
+<context>
     <name>UserMenu</name>
     <message>
         <source>Sign Out</source>
         <translation>退出登录</translation>
+    </message>
+    <message>
+        <source>Switch User</source>
+        <translation>切换用户</translation>
+    </message>
+    <message>
+        <source>Switch Server</source>
+        <translation>切换服务器</translation>
+    </message>
+</context>
+<context>
+    <name>UserSwitchDialog</name>
+    <message>
+        <source>Switch User</source>
+        <translation>切换用户</translation>
+    </message>
+    <message>
+        <source>No public users available</source>
+        <translation>没有可用的公开用户</translation>
+    </message>
+    <message>
+        <source>Current User</source>
+        <translation>当前用户</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>登录</translation>
     </message>
 </context>
 <context>
@@ -895,6 +949,39 @@
     <message>
         <source>Server &quot;%1&quot; deleted</source>
         <translation>服务器“%1”已删除</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ShellServices</name>
+    <message>
+        <source>Failed to switch server</source>
+        <translation>切换服务器失败</translation>
+    </message>
+    <message>
+        <source>Switched to &quot;%1&quot;</source>
+        <translation>已切换到“%1”</translation>
+    </message>
+    <message>
+        <source>No more episodes</source>
+        <translation>没有更多剧集了</translation>
+    </message>
+    <message>
+        <source>Failed to get next episode: </source>
+        <translation>获取下一集失败：</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UpdateCheckService</name>
+    <message>
+        <source>This download address is not on the release site and was not opened.</source>
+        <translation>此下载地址不在发布站点上，已拒绝打开。</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UserSwitchController</name>
+    <message>
+        <source>Failed to get user list</source>
+        <translation>获取用户列表失败</translation>
     </message>
 </context>
 <context>

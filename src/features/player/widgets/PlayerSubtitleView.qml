@@ -55,7 +55,7 @@ Item {
             }
         }
 
-        Text {
+        AppText {
             id: line
             objectName: "subtitleText"
             width: parent.width
