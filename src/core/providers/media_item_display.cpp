@@ -7,7 +7,7 @@
 namespace noxa::display {
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("MediaItemDisplay", text); }
+QString tr(const char *text) { return QCoreApplication::translate("noxa::display", text); }
 
 bool isEpisode(const MediaItem &item) { return item.type == QLatin1String("Episode"); }
 
@@ -112,7 +112,7 @@ QString heroMeta(const MediaItem &item) {
                                    : tr("Season %1").arg(*item.parentIndexNumber));
     }
     if (item.communityRating)
-        parts << QStringLiteral("⭐ ") + QString::number(*item.communityRating, 'f', 1);
+        parts << QStringLiteral("★ ") + QString::number(*item.communityRating, 'f', 1);
     return parts.join(QStringLiteral("  ·  "));
 }
 
@@ -127,7 +127,7 @@ QString mobileMeta(const MediaItem &item) {
         parts << se;
     }
     if (item.communityRating)
-        parts << QStringLiteral("⭐ ") + QString::number(*item.communityRating, 'f', 1);
+        parts << QStringLiteral("★ ") + QString::number(*item.communityRating, 'f', 1);
     if (item.overview && !item.overview->isEmpty())
         parts << *item.overview;
     return parts.join(QStringLiteral(" · "));

@@ -47,7 +47,8 @@ Column {
 
                 Rectangle {
                     id: card
-                    anchors.fill: parent
+                    width: page.width - 32
+                    height: page.height
                     radius: 16
                     color: Theme.cardColor
                     clip: true

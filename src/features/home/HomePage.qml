@@ -76,8 +76,8 @@ FocusScope {
         }
     }
 
-    // A sign-in restored at start-up meets its server once the home shows.
     Component.onCompleted: {
+        // A sign-in restored at start-up meets its server once the home shows.
         AppScope.homeShown()
         homeController.prefetch()
         Qt.callLater(homeController.loadBackdrops)

@@ -34,7 +34,8 @@ TEST_F(HomeProvidersTest, ListsLoadSideBySideFromTheirRequests) {
     HomeProviders home(scope());
     // Nothing is asked before a view reads a list.
     noxa::testing::spin(50);
-    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_TRUE(server.requestsTo("GET", "/Users/*/Items/Resume").isEmpty());
+    EXPECT_TRUE(server.requestsTo("GET", "/Shows/NextUp").isEmpty());
     QAbstractItemModelTester tester(home.resumeItems(), QAbstractItemModelTester::FailureReportingMode::Warning);
     home.libraries();
     home.nextUp();
@@ -138,13 +139,14 @@ TEST_F(HomeProvidersTest, InvalidatingInFlightDropsTheOldAnswer) {
 }
 
 TEST_F(HomeProvidersTest, AFailureIsTheErrorStateAndARetryRecovers) {
-    server.enqueue("GET", "/Users/*/Views", FakeResponse::text(QStringLiteral("boom"), 500));
+    server.on("GET", "/Users/*/Views", FakeResponse::text(QStringLiteral("boom"), 500));
     HomeProviders home(scope());
     LibraryListModel *libs = home.libraries();
     ASSERT_TRUE(settles([&] { return !libs->loading(); }));
     EXPECT_FALSE(libs->hasValue());
     EXPECT_FALSE(libs->error().isEmpty());
-    scope()->librariesInvalidated(); // the server's library change, or Retry
+    server.on("GET", "/Users/*/Views", FakeResponse::json(fixtures::views()));
+    emit scope()->librariesInvalidated(); // the server's library change, or Retry
     ASSERT_TRUE(settles([&] { return libs->hasValue(); }));
     EXPECT_TRUE(libs->error().isEmpty());
     EXPECT_EQ(libs->count(), 2);

@@ -97,8 +97,8 @@ TEST(HomeTexts, CardTitlesAndFacts) {
     film.communityRating = 8.06;
     film.overview = QStringLiteral("Long text");
     EXPECT_EQ(display::resumeTitles(film).subtitle, QStringLiteral("2001"));
-    EXPECT_EQ(display::heroMeta(film), QStringLiteral("2001  ·  Movie  ·  ⭐ 8.1"));
-    EXPECT_EQ(display::mobileMeta(film), QStringLiteral("2001 · ⭐ 8.1 · Long text"));
+    EXPECT_EQ(display::heroMeta(film), QStringLiteral("2001  ·  Movie  ·  ★ 8.1"));
+    EXPECT_EQ(display::mobileMeta(film), QStringLiteral("2001 · ★ 8.1 · Long text"));
     MediaItem episode = ep(2, 5, "x");
     episode.productionYear = 2019;
     EXPECT_EQ(display::heroTitle(episode), QStringLiteral("Harbour"));

@@ -192,67 +192,67 @@
     <name>HomeBottomBand</name>
     <message>
         <source>My Media</source>
-        <translation type="unfinished">マイメディア</translation>
+        <translation>マイメディア</translation>
     </message>
     <message>
         <source>Continue Watching</source>
-        <translation type="unfinished"></translation>
+        <translation>続きを見る</translation>
     </message>
     <message>
         <source>Continue Listening</source>
-        <translation type="unfinished"></translation>
+        <translation>続きを聴く</translation>
     </message>
     <message>
         <source>Next Up</source>
-        <translation type="unfinished"></translation>
+        <translation>次に見る</translation>
     </message>
     <message>
         <source>Latest %1</source>
-        <translation type="unfinished"></translation>
+        <translation>最新の%1</translation>
     </message>
 </context>
 <context>
     <name>HomeContent</name>
     <message>
         <source>Error: </source>
-        <translation type="unfinished"></translation>
+        <translation>エラー：</translation>
     </message>
     <message>
         <source>Retry</source>
-        <translation type="unfinished">再試行</translation>
+        <translation>再試行</translation>
     </message>
 </context>
 <context>
     <name>HomeFavorites</name>
     <message>
         <source>Favorite Movies</source>
-        <translation type="unfinished"></translation>
+        <translation>お気に入りの映画</translation>
     </message>
     <message>
         <source>Favorite Series</source>
-        <translation type="unfinished"></translation>
+        <translation>お気に入りのシリーズ</translation>
     </message>
     <message>
         <source>Favorite Episodes</source>
-        <translation type="unfinished"></translation>
+        <translation>お気に入りのエピソード</translation>
     </message>
     <message>
         <source>Favorite Collections</source>
-        <translation type="unfinished"></translation>
+        <translation>お気に入りのコレクション</translation>
     </message>
 </context>
 <context>
     <name>HomeHeroInfo</name>
     <message>
         <source>View Details</source>
-        <translation type="unfinished"></translation>
+        <translation>詳細を見る</translation>
     </message>
 </context>
 <context>
     <name>HomeMyMediaRow</name>
     <message>
         <source>My Media</source>
-        <translation type="unfinished">マイメディア</translation>
+        <translation>マイメディア</translation>
     </message>
 </context>
 <context>
@@ -263,26 +263,26 @@
     </message>
     <message>
         <source>Favorites</source>
-        <translation type="unfinished"></translation>
+        <translation>お気に入り</translation>
     </message>
 </context>
 <context>
     <name>HomeSections</name>
     <message>
         <source>Continue Watching</source>
-        <translation type="unfinished"></translation>
+        <translation>続きを見る</translation>
     </message>
     <message>
         <source>Continue Listening</source>
-        <translation type="unfinished"></translation>
+        <translation>続きを聴く</translation>
     </message>
     <message>
         <source>Next Up</source>
-        <translation type="unfinished"></translation>
+        <translation>次に見る</translation>
     </message>
     <message>
         <source>Latest %1</source>
-        <translation type="unfinished"></translation>
+        <translation>最新の%1</translation>
     </message>
 </context>
 <context>
@@ -846,17 +846,18 @@
     <message>
         <source>Cannot open link: </source>
         <translation type="unfinished"></translation>
+        <translation>不明なエラー</translation>
     </message>
 </context>
 <context>
     <name>noxa::HomePageController</name>
     <message>
         <source>Unable to get episode list</source>
-        <translation type="unfinished"></translation>
+        <translation>エピソード一覧を取得できません</translation>
     </message>
     <message>
         <source>Error: </source>
-        <translation type="unfinished"></translation>
+        <translation>エラー：</translation>
     </message>
 </context>
 <context>
@@ -953,6 +954,30 @@
 </context>
 <context>
     <name>noxa::ShellServices</name>
+    <name>noxa::display</name>
+    <message>
+        <source>Episode %1</source>
+        <translation>第%1話</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>映画</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>シリーズ</translation>
+    </message>
+    <message>
+        <source>Season %1 Episode %2</source>
+        <translation>シーズン%1 第%2話</translation>
+    </message>
+    <message>
+        <source>Season %1</source>
+        <translation>シーズン%1</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
     <message>
         <source>Failed to switch server</source>
         <translation>サーバーを切り替えられませんでした</translation>

@@ -192,67 +192,67 @@
     <name>HomeBottomBand</name>
     <message>
         <source>My Media</source>
-        <translation type="unfinished">내 미디어</translation>
+        <translation>내 미디어</translation>
     </message>
     <message>
         <source>Continue Watching</source>
-        <translation type="unfinished"></translation>
+        <translation>이어 보기</translation>
     </message>
     <message>
         <source>Continue Listening</source>
-        <translation type="unfinished"></translation>
+        <translation>이어 듣기</translation>
     </message>
     <message>
         <source>Next Up</source>
-        <translation type="unfinished"></translation>
+        <translation>다음 회차</translation>
     </message>
     <message>
         <source>Latest %1</source>
-        <translation type="unfinished"></translation>
+        <translation>최신 %1</translation>
     </message>
 </context>
 <context>
     <name>HomeContent</name>
     <message>
         <source>Error: </source>
-        <translation type="unfinished"></translation>
+        <translation>오류: </translation>
     </message>
     <message>
         <source>Retry</source>
-        <translation type="unfinished">재시도</translation>
+        <translation>재시도</translation>
     </message>
 </context>
 <context>
     <name>HomeFavorites</name>
     <message>
         <source>Favorite Movies</source>
-        <translation type="unfinished"></translation>
+        <translation>즐겨찾는 영화</translation>
     </message>
     <message>
         <source>Favorite Series</source>
-        <translation type="unfinished"></translation>
+        <translation>즐겨찾는 시리즈</translation>
     </message>
     <message>
         <source>Favorite Episodes</source>
-        <translation type="unfinished"></translation>
+        <translation>즐겨찾는 에피소드</translation>
     </message>
     <message>
         <source>Favorite Collections</source>
-        <translation type="unfinished"></translation>
+        <translation>즐겨찾는 컬렉션</translation>
     </message>
 </context>
 <context>
     <name>HomeHeroInfo</name>
     <message>
         <source>View Details</source>
-        <translation type="unfinished"></translation>
+        <translation>상세 보기</translation>
     </message>
 </context>
 <context>
     <name>HomeMyMediaRow</name>
     <message>
         <source>My Media</source>
-        <translation type="unfinished">내 미디어</translation>
+        <translation>내 미디어</translation>
     </message>
 </context>
 <context>
@@ -263,26 +263,26 @@
     </message>
     <message>
         <source>Favorites</source>
-        <translation type="unfinished"></translation>
+        <translation>즐겨찾기</translation>
     </message>
 </context>
 <context>
     <name>HomeSections</name>
     <message>
         <source>Continue Watching</source>
-        <translation type="unfinished"></translation>
+        <translation>이어 보기</translation>
     </message>
     <message>
         <source>Continue Listening</source>
-        <translation type="unfinished"></translation>
+        <translation>이어 듣기</translation>
     </message>
     <message>
         <source>Next Up</source>
-        <translation type="unfinished"></translation>
+        <translation>다음 회차</translation>
     </message>
     <message>
         <source>Latest %1</source>
-        <translation type="unfinished"></translation>
+        <translation>최신 %1</translation>
     </message>
 </context>
 <context>
@@ -846,17 +846,18 @@
     <message>
         <source>Cannot open link: </source>
         <translation type="unfinished"></translation>
+        <translation>알 수 없는 오류</translation>
     </message>
 </context>
 <context>
     <name>noxa::HomePageController</name>
     <message>
         <source>Unable to get episode list</source>
-        <translation type="unfinished"></translation>
+        <translation>에피소드 목록을 가져올 수 없습니다</translation>
     </message>
     <message>
         <source>Error: </source>
-        <translation type="unfinished"></translation>
+        <translation>오류: </translation>
     </message>
 </context>
 <context>
@@ -953,6 +954,30 @@
 </context>
 <context>
     <name>noxa::ShellServices</name>
+    <name>noxa::display</name>
+    <message>
+        <source>Episode %1</source>
+        <translation>제%1화</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>영화</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>시리즈</translation>
+    </message>
+    <message>
+        <source>Season %1 Episode %2</source>
+        <translation>시즌 %1 %2화</translation>
+    </message>
+    <message>
+        <source>Season %1</source>
+        <translation>시즌 %1</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
     <message>
         <source>Failed to switch server</source>
         <translation>서버 전환에 실패했습니다</translation>

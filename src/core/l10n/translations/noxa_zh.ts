@@ -192,67 +192,67 @@
     <name>HomeBottomBand</name>
     <message>
         <source>My Media</source>
-        <translation type="unfinished">我的媒体</translation>
+        <translation>我的媒体</translation>
     </message>
     <message>
         <source>Continue Watching</source>
-        <translation type="unfinished"></translation>
+        <translation>继续观看</translation>
     </message>
     <message>
         <source>Continue Listening</source>
-        <translation type="unfinished"></translation>
+        <translation>继续收听</translation>
     </message>
     <message>
         <source>Next Up</source>
-        <translation type="unfinished"></translation>
+        <translation>接下来</translation>
     </message>
     <message>
         <source>Latest %1</source>
-        <translation type="unfinished"></translation>
+        <translation>最新 %1</translation>
     </message>
 </context>
 <context>
     <name>HomeContent</name>
     <message>
         <source>Error: </source>
-        <translation type="unfinished"></translation>
+        <translation>错误：</translation>
     </message>
     <message>
         <source>Retry</source>
-        <translation type="unfinished">重试</translation>
+        <translation>重试</translation>
     </message>
 </context>
 <context>
     <name>HomeFavorites</name>
     <message>
         <source>Favorite Movies</source>
-        <translation type="unfinished"></translation>
+        <translation>收藏的电影</translation>
     </message>
     <message>
         <source>Favorite Series</source>
-        <translation type="unfinished"></translation>
+        <translation>收藏的剧集</translation>
     </message>
     <message>
         <source>Favorite Episodes</source>
-        <translation type="unfinished"></translation>
+        <translation>收藏的单集</translation>
     </message>
     <message>
         <source>Favorite Collections</source>
-        <translation type="unfinished"></translation>
+        <translation>收藏的合集</translation>
     </message>
 </context>
 <context>
     <name>HomeHeroInfo</name>
     <message>
         <source>View Details</source>
-        <translation type="unfinished"></translation>
+        <translation>查看详情</translation>
     </message>
 </context>
 <context>
     <name>HomeMyMediaRow</name>
     <message>
         <source>My Media</source>
-        <translation type="unfinished">我的媒体</translation>
+        <translation>我的媒体</translation>
     </message>
 </context>
 <context>
@@ -263,26 +263,26 @@
     </message>
     <message>
         <source>Favorites</source>
-        <translation type="unfinished"></translation>
+        <translation>收藏</translation>
     </message>
 </context>
 <context>
     <name>HomeSections</name>
     <message>
         <source>Continue Watching</source>
-        <translation type="unfinished"></translation>
+        <translation>继续观看</translation>
     </message>
     <message>
         <source>Continue Listening</source>
-        <translation type="unfinished"></translation>
+        <translation>继续收听</translation>
     </message>
     <message>
         <source>Next Up</source>
-        <translation type="unfinished"></translation>
+        <translation>接下来</translation>
     </message>
     <message>
         <source>Latest %1</source>
-        <translation type="unfinished"></translation>
+        <translation>最新 %1</translation>
     </message>
 </context>
 <context>
@@ -846,17 +846,18 @@
     <message>
         <source>Cannot open link: </source>
         <translation type="unfinished"></translation>
+        <translation>未知错误</translation>
     </message>
 </context>
 <context>
     <name>noxa::HomePageController</name>
     <message>
         <source>Unable to get episode list</source>
-        <translation type="unfinished"></translation>
+        <translation>无法获取剧集列表</translation>
     </message>
     <message>
         <source>Error: </source>
-        <translation type="unfinished"></translation>
+        <translation>错误：</translation>
     </message>
 </context>
 <context>
@@ -953,6 +954,30 @@
 </context>
 <context>
     <name>noxa::ShellServices</name>
+    <name>noxa::display</name>
+    <message>
+        <source>Episode %1</source>
+        <translation>第%1集</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>电影</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>剧集</translation>
+    </message>
+    <message>
+        <source>Season %1 Episode %2</source>
+        <translation>第%1季 第%2集</translation>
+    </message>
+    <message>
+        <source>Season %1</source>
+        <translation>第%1季</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
     <message>
         <source>Failed to switch server</source>
         <translation>切换服务器失败</translation>
