@@ -809,43 +809,43 @@
     <name>noxa::DetailPageController</name>
     <message>
         <source>%1 min</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 分</translation>
     </message>
     <message>
         <source>%1 h %2 min</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 時間 %2 分</translation>
     </message>
     <message>
         <source>Continue: S%1:E%2 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>続きから：S%1:E%2 %3</translation>
     </message>
     <message>
         <source>Unable to get episode list</source>
-        <translation type="unfinished"></translation>
+        <translation>エピソード一覧を取得できません</translation>
     </message>
     <message>
         <source>Add to Favorites</source>
-        <translation type="unfinished">お気に入りに追加</translation>
+        <translation>お気に入りに追加</translation>
     </message>
     <message>
         <source>Remove from Favorites</source>
-        <translation type="unfinished">お気に入りから削除</translation>
+        <translation>お気に入りから削除</translation>
     </message>
     <message>
         <source>Mark as Played</source>
-        <translation type="unfinished"></translation>
+        <translation>視聴済みにする</translation>
     </message>
     <message>
         <source>Mark as Unplayed</source>
-        <translation type="unfinished"></translation>
+        <translation>未視聴にする</translation>
     </message>
     <message>
         <source>Load Failed: </source>
-        <translation type="unfinished">読み込み失敗：</translation>
+        <translation>読み込みに失敗しました：</translation>
     </message>
     <message>
         <source>Cannot open link: </source>
-        <translation type="unfinished"></translation>
+        <translation>リンクを開けません：</translation>
         <translation>不明なエラー</translation>
     </message>
 </context>

@@ -809,43 +809,43 @@
     <name>noxa::DetailPageController</name>
     <message>
         <source>%1 min</source>
-        <translation type="unfinished"></translation>
+        <translation>%1분</translation>
     </message>
     <message>
         <source>%1 h %2 min</source>
-        <translation type="unfinished"></translation>
+        <translation>%1시간 %2분</translation>
     </message>
     <message>
         <source>Continue: S%1:E%2 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>이어 보기: S%1:E%2 %3</translation>
     </message>
     <message>
         <source>Unable to get episode list</source>
-        <translation type="unfinished"></translation>
+        <translation>에피소드 목록을 가져올 수 없습니다</translation>
     </message>
     <message>
         <source>Add to Favorites</source>
-        <translation type="unfinished">즐겨찾기에 추가</translation>
+        <translation>즐겨찾기에 추가</translation>
     </message>
     <message>
         <source>Remove from Favorites</source>
-        <translation type="unfinished">즐겨찾기에서 제거</translation>
+        <translation>즐겨찾기에서 제거</translation>
     </message>
     <message>
         <source>Mark as Played</source>
-        <translation type="unfinished"></translation>
+        <translation>시청함으로 표시</translation>
     </message>
     <message>
         <source>Mark as Unplayed</source>
-        <translation type="unfinished"></translation>
+        <translation>시청 안 함으로 표시</translation>
     </message>
     <message>
         <source>Load Failed: </source>
-        <translation type="unfinished">로드 실패: </translation>
+        <translation>불러오기 실패: </translation>
     </message>
     <message>
         <source>Cannot open link: </source>
-        <translation type="unfinished"></translation>
+        <translation>링크를 열 수 없습니다: </translation>
         <translation>알 수 없는 오류</translation>
     </message>
 </context>

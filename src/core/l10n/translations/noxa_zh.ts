@@ -809,43 +809,43 @@
     <name>noxa::DetailPageController</name>
     <message>
         <source>%1 min</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 分钟</translation>
     </message>
     <message>
         <source>%1 h %2 min</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 小时 %2 分钟</translation>
     </message>
     <message>
         <source>Continue: S%1:E%2 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>继续观看：S%1:E%2 %3</translation>
     </message>
     <message>
         <source>Unable to get episode list</source>
-        <translation type="unfinished"></translation>
+        <translation>无法获取剧集列表</translation>
     </message>
     <message>
         <source>Add to Favorites</source>
-        <translation type="unfinished">添加到收藏</translation>
+        <translation>添加到收藏</translation>
     </message>
     <message>
         <source>Remove from Favorites</source>
-        <translation type="unfinished">取消收藏</translation>
+        <translation>从收藏中移除</translation>
     </message>
     <message>
         <source>Mark as Played</source>
-        <translation type="unfinished"></translation>
+        <translation>标记为已观看</translation>
     </message>
     <message>
         <source>Mark as Unplayed</source>
-        <translation type="unfinished"></translation>
+        <translation>标记为未观看</translation>
     </message>
     <message>
         <source>Load Failed: </source>
-        <translation type="unfinished">加载失败：</translation>
+        <translation>加载失败：</translation>
     </message>
     <message>
         <source>Cannot open link: </source>
-        <translation type="unfinished"></translation>
+        <translation>无法打开链接：</translation>
         <translation>未知错误</translation>
     </message>
 </context>
