@@ -48,6 +48,8 @@ FocusScope {
     Component { id: homePage; HomePage {} }
     Component { id: searchPage; SearchPage {} }
     Component { id: libraryPage; LibraryPage {} }
+    Component { id: detailPage; DetailPage {} }
+    Component { id: personPage; PersonPage {} }
 
     // Pages reachable from the frame register here under their route word;
     // a route without a page is not offered (or tells the user so).
@@ -55,6 +57,8 @@ FocusScope {
         AppNavigation.navigator = navigator
         AppNavigation.registerPage("search", searchPage, PageTransitions.FadeThrough)
         AppNavigation.registerPage("library", libraryPage, PageTransitions.SharedAxis)
+        AppNavigation.registerPage("detail", detailPage, PageTransitions.SharedAxis)
+        AppNavigation.registerPage("person", personPage, PageTransitions.SharedAxis)
     }
 
     // TV focus widgets follow the layout mode.

@@ -173,6 +173,18 @@ Json itemById(const QString &id) {
         if (ok && n >= 1 && n <= fixtures::kMovieCount) {
             Json m = fixtures::movie(n);
             m["Chapters"] = Json::array({Json{{"StartPositionTicks", 0}, {"Name", "Start"}}});
+            if (n == 1) {
+                // A film in two versions whose chapters carry pictures.
+                Json second = fixtures::mediaSource("movie-1-4k", 2);
+                second["Name"] = "2160p";
+                m["MediaSources"].push_back(std::move(second));
+                m["Chapters"] = Json::array({Json{{"StartPositionTicks", 0}, {"Name", "Start"}, {"ImageTag", "c0"}},
+                                             Json{{"StartPositionTicks", 6000000000LL}, {"Name", "The Harbour"},
+                                                  {"ImageTag", "c1"}},
+                                             Json{{"StartPositionTicks", 18000000000LL}, {"Name", "Night"},
+                                                  {"ImageTag", "c2"}}});
+                m["ExternalUrls"].push_back(Json{{"Name", "Unsafe"}, {"Url", "javascript:alert(1)"}});
+            }
             return m;
         }
     }
@@ -253,6 +265,16 @@ void FakeEmbyServer::installFixtures() {
                 Json e = episode(1, 2);
                 e["UserData"]["IsFavorite"] = true;
                 all.push_back(std::move(e));
+            }
+        } else if (const auto person = r.queryValue(QStringLiteral("PersonIds")); person) {
+            // A filmography: films of several years, one without a year, and the series.
+            if (*person == QLatin1String("person-1")) {
+                for (int i = 1; i <= 4; ++i)
+                    all.push_back(movie(i, false));
+                Json undated = movie(5, false);
+                undated.erase("ProductionYear");
+                all.push_back(std::move(undated));
+                all.push_back(series());
             }
         } else if (!ids.isEmpty()) {
             for (const QString &id : ids.split(QLatin1Char(','))) {

@@ -1,0 +1,242 @@
+import QtQuick
+import QtQuick.Controls
+import Noxa
+
+// One person: portrait, facts, overview and the films and series by year.
+FocusScope {
+    id: page
+    objectName: "personPage"
+
+    property string personId
+
+    readonly property bool mobile: ResponsiveUtils.isMobile(width)
+    readonly property real unit: TvFocus.enabled ? 1.5 : 1
+    readonly property real inset: (mobile ? 16 : 48) * unit
+    readonly property var person: controller.person
+    property bool overviewExpanded: false
+
+    PersonPageController {
+        id: controller
+        personId: page.personId
+    }
+
+    Component.onCompleted: controller.load()
+
+    Rectangle { anchors.fill: parent; color: Theme.pageBackground }
+
+    AppLayout {
+        anchors.fill: parent
+        focus: true
+        currentRoute: "person"
+        headerMode: "minimal"
+        content: body
+    }
+
+    Component {
+        id: body
+
+        Item {
+            Spinner {
+                anchors.centerIn: parent
+                visible: controller.loading && page.person.personId === undefined
+            }
+
+            Column {
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 48, 480)
+                spacing: 12
+                visible: controller.error !== ""
+
+                AppIcon { name: "error_outline"; size: 48; color: Theme.error; anchors.horizontalCenter: parent.horizontalCenter }
+                AppText {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    color: Theme.error
+                    font.family: Theme.fontFamily
+                    text: qsTr("Error") + ": " + controller.error
+                }
+                PillButton {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: qsTr("Retry")
+                    outline: true
+                    autofocus: true
+                    onClicked: controller.retry()
+                }
+            }
+
+            Flickable {
+                id: scroller
+                anchors.fill: parent
+                visible: controller.error === "" && page.person.personId !== undefined
+                contentHeight: content.height + 32
+                ScrollBar.vertical: ScrollBar {}
+
+                Column {
+                    id: content
+                    width: scroller.width
+                    spacing: 16
+
+                    Item {
+                        width: parent.width
+                        height: (page.mobile ? 200 : 280) * page.unit
+
+                        Rectangle {
+                            id: portrait
+                            x: page.inset
+                            anchors.bottom: parent.bottom
+                            width: (page.mobile ? 100 : 140) * page.unit
+                            height: width * 1.5
+                            radius: 8
+                            color: Theme.cardColor
+                            clip: true
+                            Image {
+                                anchors.fill: parent
+                                source: page.person.imageUrl || ""
+                                sourceSize.width: parent.width
+                                fillMode: Image.PreserveAspectCrop
+                                asynchronous: true
+                                visible: status === Image.Ready
+                            }
+                            AppIcon {
+                                anchors.centerIn: parent
+                                name: "person"
+                                size: parent.width / 2
+                                color: Theme.textSecondary
+                                visible: !page.person.imageUrl
+                            }
+                        }
+
+                        Column {
+                            anchors.left: portrait.right
+                            anchors.leftMargin: page.mobile ? 16 : 24
+                            anchors.right: parent.right
+                            anchors.rightMargin: page.inset
+                            anchors.bottom: portrait.bottom
+                            spacing: 6
+
+                            AppText {
+                                objectName: "personName"
+                                width: parent.width
+                                color: Theme.textPrimary
+                                font.family: Theme.fontFamily
+                                font.pixelSize: Theme.headlineSmallSize * page.unit
+                                font.weight: Font.Bold
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                                text: page.person.name || ""
+                            }
+                            Repeater {
+                                model: [page.person.birthDate, page.person.birthPlace, page.person.ageText]
+                                delegate: AppText {
+                                    required property var modelData
+                                    visible: !!modelData
+                                    color: Qt.rgba(1, 1, 1, 0.7)
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: Theme.bodyMediumSize * page.unit
+                                    text: modelData || ""
+                                }
+                            }
+                            Row {
+                                visible: !!page.person.rating
+                                spacing: 4
+                                AppIcon { name: "star"; size: 18 * page.unit; color: "#FFC107" }
+                                AppText {
+                                    color: Theme.textPrimary
+                                    font.family: Theme.fontFamily
+                                    text: page.person.rating || ""
+                                }
+                            }
+                        }
+                    }
+
+                    Column {
+                        x: page.inset
+                        width: parent.width - 2 * page.inset
+                        spacing: 8
+                        visible: !!page.person.overview
+
+                        AppText {
+                            color: Theme.textPrimary
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 18 * page.unit
+                            font.weight: Font.DemiBold
+                            text: qsTr("Overview")
+                        }
+                        AppText {
+                            width: parent.width
+                            color: Theme.textSecondary
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.bodyLargeSize * page.unit
+                            lineHeight: 1.6
+                            wrapMode: Text.Wrap
+                            maximumLineCount: page.overviewExpanded ? 1000 : 4
+                            elide: Text.ElideRight
+                            text: page.person.overview || ""
+                            MouseArea { anchors.fill: parent; onClicked: page.overviewExpanded = !page.overviewExpanded }
+                        }
+                        PillButton {
+                            visible: (page.person.overview || "").length > 150
+                            text: page.overviewExpanded ? qsTr("Show less") : qsTr("Show more")
+                            onClicked: page.overviewExpanded = !page.overviewExpanded
+                        }
+                    }
+
+                    SectionTitle {
+                        width: parent.width
+                        visible: controller.filmography.count > 0
+                        title: qsTr("Filmography")
+                    }
+
+                    Repeater {
+                        model: controller.filmography
+                        delegate: Column {
+                            id: group
+                            required property var model
+                            width: content.width
+                            spacing: 8
+
+                            Row {
+                                x: page.inset
+                                spacing: 8
+                                Rectangle { width: 4; height: 20; color: Theme.accent; anchors.verticalCenter: parent.verticalCenter }
+                                AppText {
+                                    color: Theme.textPrimary
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: Theme.titleSmallSize * page.unit
+                                    font.weight: Font.DemiBold
+                                    text: group.model.yearLabel
+                                }
+                                AppText {
+                                    color: Theme.textSecondary
+                                    font.family: Theme.fontFamily
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: "(" + group.model.itemCount + ")"
+                                }
+                            }
+                            HorizontalScrollableSection {
+                                width: group.width
+                                rowHeight: page.mobile ? 220 : 270
+                                model: group.model.items
+                                delegate: MediaCard {
+                                    required property int index
+                                    required property var model
+                                    cardWidth: page.mobile ? 110 : 150
+                                    imageUrl: model.posterUrl
+                                    title: model.name
+                                    progress: model.progress
+                                    isFavorite: model.isFavorite
+                                    isPlayed: model.isPlayed
+                                    itemId: model.itemId
+                                    itemType: model.itemType
+                                    onTapped: AppNavigation.openItem(model.itemId, group.model.items.get(index))
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,603 @@
+#include "features/detail/detail_page_controller.h"
+
+#include "core/api/emby_api.h"
+#include "core/api/emby_exception.h"
+#include "core/logging/app_logger.h"
+#include "core/providers/app_scope.h"
+#include "core/providers/media_item_display.h"
+#include "features/player/item_player.h"
+#include "features/player/player_page.h"
+#include "shared/widgets/emby_toast.h"
+
+#include <QDesktopServices>
+#include <QSettings>
+
+namespace noxa {
+
+namespace {
+
+QString errorText(const std::exception &e) {
+    if (const auto *emby = dynamic_cast<const EmbyException *>(&e))
+        return emby->message();
+    return QString::fromUtf8(e.what());
+}
+
+bool isCancel(const std::exception &e) {
+    const auto *emby = dynamic_cast<const EmbyException *>(&e);
+    return emby && emby->isCancellation();
+}
+
+QString clockText(qint64 ticks) {
+    const qint64 minutes = ticks / 600000000LL;
+    if (minutes < 60)
+        return DetailPageController::tr("%1 min").arg(minutes);
+    return DetailPageController::tr("%1 h %2 min").arg(minutes / 60).arg(minutes % 60);
+}
+
+QString settingsKey(const QString &itemId) { return QStringLiteral("media_source_") + itemId; }
+
+} // namespace
+
+// --- episodes -------------------------------------------------------------
+
+QHash<int, QByteArray> DetailEpisodesModel::roleNames() const {
+    return {{EpisodeIdRole, "episodeId"},     {NameRole, "name"},
+            {CaptionRole, "caption"},         {OverviewRole, "overview"},
+            {ImageUrlRole, "imageUrl"},       {ImageTagRole, "imageTag"},
+            {ProgressRole, "progress"},       {InProgressRole, "inProgress"},
+            {PlayedRole, "played"},           {FavoriteRole, "isFavorite"},
+            {PositionTicksRole, "positionTicks"}, {RunTimeTicksRole, "runTimeTicks"},
+            {PremiereDateRole, "premiereDate"}};
+}
+
+QVariant DetailEpisodesModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid() || index.row() >= m_shown.size())
+        return {};
+    const Episode &e = m_shown.at(index.row());
+    switch (role) {
+    case EpisodeIdRole: return e.id;
+    case NameRole: return e.name;
+    case CaptionRole: {
+        const QString number = e.indexNumber ? QString::number(*e.indexNumber) : QStringLiteral("?");
+        return e.parentIndexNumber ? QStringLiteral("S%1:E%2 - %3").arg(*e.parentIndexNumber).arg(number, e.name)
+                                   : QStringLiteral("E%1 - %2").arg(number, e.name);
+    }
+    case OverviewRole: return e.overview.value_or(QString());
+    case ImageUrlRole:
+        return m_api && e.primaryImageTag ? m_api->getOptimizedImageUrl(e.id, e.primaryImageTag) : QString();
+    case ImageTagRole: return e.primaryImageTag.value_or(QString());
+    case ProgressRole: return episodeProgressPercent(e);
+    case InProgressRole: return isEpisodeInProgress(e);
+    case PlayedRole: return e.userData.played.value_or(false);
+    case FavoriteRole: return e.userData.isFavorite.value_or(false);
+    case PositionTicksRole: return double(e.userData.playbackPositionTicks.value_or(0));
+    case RunTimeTicksRole: return double(e.runTimeTicks.value_or(0));
+    case PremiereDateRole: return e.formattedPremiereDate().value_or(QString());
+    }
+    return {};
+}
+
+void DetailEpisodesModel::setEpisodes(QList<Episode> all) {
+    m_all = std::move(all);
+    refilter();
+}
+
+void DetailEpisodesModel::setSeasonFilter(std::optional<qint64> seasonNumber) {
+    m_season = seasonNumber;
+    refilter();
+}
+
+void DetailEpisodesModel::setSearchText(const QString &text) {
+    m_search = text.trimmed();
+    refilter();
+}
+
+std::optional<Episode> DetailEpisodesModel::episodeAt(int row) const {
+    if (row < 0 || row >= m_shown.size())
+        return std::nullopt;
+    return m_shown.at(row);
+}
+
+void DetailEpisodesModel::refilter() {
+    beginResetModel();
+    m_shown.clear();
+    for (const Episode &e : m_all) {
+        if (m_season && e.parentIndexNumber.value_or(0) != *m_season)
+            continue;
+        if (!m_search.isEmpty() && !e.name.contains(m_search, Qt::CaseInsensitive) &&
+            !(e.indexNumber && QString::number(*e.indexNumber) == m_search))
+            continue;
+        m_shown.push_back(e);
+    }
+    endResetModel();
+    emit countChanged();
+}
+
+// --- page -----------------------------------------------------------------
+
+DetailPageController::DetailPageController(QObject *parent) : DetailPageController(AppScope::current(), parent) {}
+
+DetailPageController::DetailPageController(AppScope *scope, QObject *parent)
+    : QObject(parent), m_scope(scope), m_cancel(CancelToken::create()) {
+    m_episodes.setApi(api());
+}
+
+DetailPageController::~DetailPageController() { m_cancel.cancel(); }
+
+EmbyApi *DetailPageController::api() const { return m_scope ? m_scope->embyApi() : nullptr; }
+
+void DetailPageController::setItemId(const QString &id) {
+    if (id == m_itemId)
+        return;
+    m_itemId = id;
+    if (m_scope && m_scope->settings()) {
+        const QVariant stored = m_scope->settings()->value(settingsKey(id));
+        m_chosenSource = stored.isValid() ? std::optional<QString>(stored.toString()) : std::nullopt;
+    }
+    emit itemIdChanged();
+    emit mediaSourceChanged();
+}
+
+void DetailPageController::setInitialItem(const QVariantMap &item) {
+    m_initialMap = item;
+    if (m_item)
+        return;
+    // Enough of the opener's item to draw the page and play it at once.
+    MediaItem m;
+    m.id = item.value(QStringLiteral("itemId"), m_itemId).toString();
+    m.name = item.value(QStringLiteral("name")).toString();
+    m.type = item.value(QStringLiteral("type")).toString();
+    if (const QString sid = item.value(QStringLiteral("seriesId")).toString(); !sid.isEmpty())
+        m.seriesId = sid;
+    if (const QString o = item.value(QStringLiteral("overview")).toString(); !o.isEmpty())
+        m.overview = o;
+    m.userData.isFavorite = item.value(QStringLiteral("isFavorite")).toBool();
+    m.userData.played = item.value(QStringLiteral("isPlayed")).toBool();
+    if (!m.id.isEmpty() && !m.type.isEmpty()) {
+        m_item = m;
+        emit itemChanged();
+    }
+}
+
+void DetailPageController::setNavigator(QObject *navigator) {
+    if (navigator == m_navigator)
+        return;
+    m_navigator = navigator;
+    emit navigatorChanged();
+}
+
+void DetailPageController::load() {
+    if (m_itemId.isEmpty())
+        return;
+    loadItem();
+    // What the opener told us is enough to start the other lists at once.
+    if (m_item && (m_item->type == QLatin1String("Series") || m_item->seriesId)) {
+        loadSeasons(seriesKey());
+        loadEpisodes(seriesKey());
+    }
+    if (!m_similar) {
+        QPointer<EmbyApi> client = api();
+        const QString id = m_itemId;
+        m_similar = new MediaItemListModel(client, [client, id](CancelToken token) -> QCoro::Task<QList<MediaItem>> {
+            if (!client)
+                throw EmbyException(QStringLiteral("User not authenticated"));
+            co_return co_await client->getSimilarItems(id, token);
+        }, this);
+        emit similarChanged();
+    }
+    m_similar->reload();
+}
+
+void DetailPageController::refresh() { loadItem(); }
+
+QString DetailPageController::seriesKey() const {
+    if (!m_item)
+        return m_itemId;
+    if (m_item->type == QLatin1String("Episode") && m_item->seriesId)
+        return *m_item->seriesId;
+    return m_item->id;
+}
+
+void DetailPageController::setError(const QString &error) {
+    if (error == m_error)
+        return;
+    m_error = error;
+    emit errorChanged();
+}
+
+QCoro::Task<> DetailPageController::loadItem() {
+    QPointer<DetailPageController> self(this);
+    QPointer<EmbyApi> client = api();
+    const quint64 gen = ++m_itemGeneration;
+    m_loading = true;
+    emit loadingChanged();
+    MediaItem item;
+    try {
+        if (!client)
+            throw EmbyException(QStringLiteral("User not authenticated"));
+        // Chapters and stream details are drawn on this page, so nothing is excluded.
+        item = co_await client->getItem(m_itemId, std::nullopt, m_cancel);
+    } catch (const std::exception &e) {
+        if (!self || isCancel(e) || gen != self->m_itemGeneration)
+            co_return;
+        self->m_loading = false;
+        emit self->loadingChanged();
+        self->setError(QStringLiteral("Exception: ") + errorText(e));
+        co_return;
+    }
+    if (!self || gen != self->m_itemGeneration)
+        co_return;
+    const bool hadSeries = m_item && (m_item->type == QLatin1String("Series") || m_item->seriesId);
+    m_item = std::move(item);
+    m_loading = false;
+    setError({});
+    emit loadingChanged();
+    emit itemChanged();
+    emit mediaSourceChanged();
+    emit continueChanged();
+    if (!hadSeries && (m_item->type == QLatin1String("Series") || m_item->seriesId)) {
+        loadSeasons(seriesKey());
+        loadEpisodes(seriesKey());
+    }
+}
+
+QCoro::Task<> DetailPageController::loadSeasons(QString seriesId) {
+    QPointer<DetailPageController> self(this);
+    QPointer<EmbyApi> client = api();
+    if (!client)
+        co_return;
+    try {
+        QList<Season> seasons = co_await client->getSeasons(seriesId, m_cancel);
+        if (!self)
+            co_return;
+        m_seasons = std::move(seasons);
+        m_selectedSeason = 0;
+        // An episode's page opens on the episode's own season.
+        if (m_item && m_item->parentIndexNumber)
+            for (int i = 0; i < m_seasons.size(); ++i)
+                if (m_seasons.at(i).indexNumber == m_item->parentIndexNumber)
+                    m_selectedSeason = i;
+        if (!m_seasons.isEmpty())
+            m_episodes.setSeasonFilter(m_seasons.at(m_selectedSeason).indexNumber.value_or(0));
+        emit seasonsChanged();
+    } catch (const std::exception &e) {
+        if (!isCancel(e))
+            AppLogger::ui().warning(QStringLiteral("Seasons failed"), errorText(e));
+    }
+}
+
+QCoro::Task<> DetailPageController::loadEpisodes(QString seriesId) {
+    QPointer<DetailPageController> self(this);
+    QPointer<EmbyApi> client = api();
+    if (!client)
+        co_return;
+    m_loadedSeriesKey = seriesId;
+    m_episodesLoading = true;
+    emit seasonsChanged();
+    try {
+        QList<Episode> list = co_await client->getEpisodes(seriesId, m_cancel);
+        if (!self)
+            co_return;
+        m_episodes.setEpisodes(std::move(list));
+    } catch (const std::exception &e) {
+        if (!self)
+            co_return;
+        if (!isCancel(e))
+            AppLogger::ui().warning(QStringLiteral("Episodes failed"), errorText(e));
+    }
+    m_episodesLoading = false;
+    emit seasonsChanged();
+    emit continueChanged();
+}
+
+QString DetailPageController::imageUrl(const QString &id, const std::optional<QString> &tag, const QString &type) const {
+    EmbyApi *client = api();
+    return client && tag ? client->getOptimizedImageUrl(id, tag, type) : QString();
+}
+
+QVariantMap DetailPageController::item() const {
+    if (!m_item)
+        return {};
+    const MediaItem &m = *m_item;
+    QVariantMap map;
+    map[QStringLiteral("itemId")] = m.id;
+    map[QStringLiteral("name")] = m.name;
+    map[QStringLiteral("type")] = m.type;
+    map[QStringLiteral("seriesId")] = m.seriesId.value_or(QString());
+    map[QStringLiteral("seriesName")] = m.seriesName.value_or(QString());
+    map[QStringLiteral("overview")] = m.overview.value_or(QString());
+    map[QStringLiteral("year")] = m.productionYear ? QString::number(*m.productionYear) : QString();
+    map[QStringLiteral("rating")] = m.communityRating ? QString::number(*m.communityRating, 'f', 1) : QString();
+    map[QStringLiteral("officialRating")] = m.officialRating.value_or(QString());
+    map[QStringLiteral("runtime")] = m.runTimeTicks && *m.runTimeTicks > 0 ? clockText(*m.runTimeTicks) : QString();
+    map[QStringLiteral("genres")] = m.genres.value_or(QStringList()).join(QStringLiteral(" · "));
+    map[QStringLiteral("studios")] = m.studios.value_or(QStringList()).join(QStringLiteral(" · "));
+    map[QStringLiteral("isFavorite")] = m.userData.isFavorite.value_or(false);
+    map[QStringLiteral("isPlayed")] = m.userData.played.value_or(false);
+    map[QStringLiteral("inProgress")] = isItemInProgress(m.userData);
+    map[QStringLiteral("progress")] = m.userData.playedPercentage.value_or(0.0);
+    map[QStringLiteral("posterUrl")] = imageUrl(m.id, m.primaryImageTag);
+    if (m.backdropImageTag)
+        map[QStringLiteral("backdropUrl")] = imageUrl(m.id, m.backdropImageTag, QStringLiteral("Backdrop"));
+    else if (m.seriesId && m.parentBackdropImageTag)
+        map[QStringLiteral("backdropUrl")] = imageUrl(*m.seriesId, m.parentBackdropImageTag, QStringLiteral("Backdrop"));
+    map[QStringLiteral("isSeries")] = m.type == QLatin1String("Series");
+    map[QStringLiteral("hasEpisodes")] = m.type == QLatin1String("Series") || bool(m.seriesId);
+    return map;
+}
+
+QVariantList DetailPageController::people() const {
+    QVariantList out;
+    if (!m_item || !m_item->people)
+        return out;
+    for (const People &p : *m_item->people)
+        out.push_back(QVariantMap{{QStringLiteral("personId"), p.id},
+                                  {QStringLiteral("name"), p.name},
+                                  {QStringLiteral("role"), p.role.value_or(p.type)},
+                                  {QStringLiteral("imageUrl"), imageUrl(p.id, p.primaryImageTag)}});
+    return out;
+}
+
+QVariantList DetailPageController::chapters() const {
+    QVariantList out;
+    if (!m_item || !m_item->chapters)
+        return out;
+    for (const Chapter &c : *m_item->chapters)
+        out.push_back(QVariantMap{
+            {QStringLiteral("name"), c.name},
+            {QStringLiteral("time"), c.formattedStartTime()},
+            {QStringLiteral("imageUrl"),
+             c.imageTag ? imageUrl(m_item->id, c.imageTag, QStringLiteral("Chapter")) : QString()}});
+    return out;
+}
+
+QVariantList DetailPageController::mediaSources() const {
+    QVariantList out;
+    if (!m_item || !m_item->mediaSources)
+        return out;
+    for (const MediaSource &s : *m_item->mediaSources)
+        out.push_back(QVariantMap{{QStringLiteral("sourceId"), s.id},
+                                  {QStringLiteral("name"), s.name.isEmpty() ? s.container.value_or(s.id) : s.name}});
+    return out;
+}
+
+QString DetailPageController::displayedSourceId() const {
+    if (!m_item || !m_item->mediaSources)
+        return {};
+    return displayedMediaSourceId(m_chosenSource, *m_item->mediaSources).value_or(QString());
+}
+
+QVariantList DetailPageController::mediaStreams() const {
+    QVariantList out;
+    if (!m_item || !m_item->mediaSources)
+        return out;
+    const QString shown = displayedSourceId();
+    for (const MediaSource &s : *m_item->mediaSources) {
+        if (s.id != shown)
+            continue;
+        for (const MediaStream &st : s.mediaStreams.value_or(QList<MediaStream>()))
+            out.push_back(QVariantMap{{QStringLiteral("type"), st.type},
+                                      {QStringLiteral("title"), st.displayTitle.value_or(st.codec.value_or(QString()))},
+                                      {QStringLiteral("codec"), st.codec.value_or(QString()).toUpper()},
+                                      {QStringLiteral("language"), st.displayLanguage.value_or(QString())}});
+    }
+    return out;
+}
+
+QVariantList DetailPageController::externalLinks() const {
+    QVariantList out;
+    if (!m_item || !m_item->externalUrls)
+        return out;
+    for (const ExternalUrl &u : *m_item->externalUrls)
+        out.push_back(QVariantMap{{QStringLiteral("name"), u.name}, {QStringLiteral("url"), u.url}});
+    return out;
+}
+
+QVariantList DetailPageController::seasons() const {
+    QVariantList out;
+    for (const Season &s : m_seasons)
+        out.push_back(QVariantMap{{QStringLiteral("name"), s.name},
+                                  {QStringLiteral("number"), double(s.indexNumber.value_or(0))}});
+    return out;
+}
+
+QString DetailPageController::continueText() const {
+    if (!m_item || m_episodes.all().isEmpty() || m_item->type != QLatin1String("Series"))
+        return {};
+    const Episode e = selectLikelyEpisode(m_episodes.all());
+    if (!isEpisodeInProgress(e))
+        return {};
+    return tr("Continue: S%1:E%2 %3")
+        .arg(e.parentIndexNumber.value_or(0))
+        .arg(e.indexNumber.value_or(0))
+        .arg(e.name);
+}
+
+void DetailPageController::selectSeason(int index) {
+    if (index < 0 || index >= m_seasons.size() || index == m_selectedSeason)
+        return;
+    m_selectedSeason = index;
+    m_episodes.setSeasonFilter(m_seasons.at(index).indexNumber.value_or(0));
+    emit seasonsChanged();
+}
+
+void DetailPageController::setEpisodeSearch(const QString &text) { m_episodes.setSearchText(text); }
+
+void DetailPageController::selectMediaSource(const QString &sourceId) {
+    m_chosenSource = sourceId;
+    if (m_scope && m_scope->settings())
+        m_scope->settings()->setValue(settingsKey(m_itemId), sourceId);
+    emit mediaSourceChanged();
+}
+
+// --- playing ----------------------------------------------------------------
+
+void DetailPageController::setBusy(bool on) {
+    if (on == m_guard.busy())
+        return;
+    if (on)
+        m_guard.tryAcquire();
+    else
+        m_guard.release();
+    emit busyChanged();
+}
+
+QObject *DetailPageController::defaultOpen(const MediaItem &item, std::optional<qint64> start,
+                                           std::optional<QString> sourceId) {
+    return openPlayerForItem(m_scope, m_navigator, item, start, m_scope ? m_scope->playbackInfoPrefetch() : nullptr,
+                             std::move(sourceId));
+}
+
+void DetailPageController::openPlayer(const MediaItem &item, std::optional<qint64> start,
+                                      std::optional<QString> sourceId) {
+    QObject *page = m_opener ? m_opener(item, start, sourceId) : defaultOpen(item, start, sourceId);
+    if (!page) {
+        setBusy(false);
+        return;
+    }
+    emit playerOpened(item.id);
+    // The page stays busy until the player goes.
+    connect(page, &QObject::destroyed, this, [this] {
+        setBusy(false);
+        returnedFromPlayer();
+    });
+}
+
+void DetailPageController::play() { playMedia(); }
+
+QCoro::Task<> DetailPageController::playMedia() {
+    if (m_guard.busy() || !m_item)
+        co_return;
+    setBusy(true);
+    const MediaItem item = *m_item;
+    if (item.type != QLatin1String("Series")) {
+        openPlayer(item, item.userData.playbackPositionTicks, m_chosenSource);
+        co_return;
+    }
+    QPointer<DetailPageController> self(this);
+    QPointer<EmbyApi> client = api();
+    QList<Episode> episodes;
+    try {
+        if (!client)
+            throw EmbyException(QStringLiteral("User not authenticated"));
+        episodes = co_await client->getEpisodes(item.id, m_cancel);
+    } catch (const std::exception &e) {
+        if (!self)
+            co_return;
+        setBusy(false);
+        // A failed list is told here, not left to the last-resort handler.
+        if (!isCancel(e)) {
+            AppLogger::ui().error(QStringLiteral("Episode list for playing failed"), errorText(e));
+            EmbyToast::instance().showError(tr("Unable to get episode list"), errorText(e));
+        }
+        co_return;
+    }
+    if (!self)
+        co_return;
+    if (episodes.isEmpty()) {
+        EmbyToast::instance().showError(tr("Unable to get episode list"));
+        setBusy(false);
+        co_return;
+    }
+    const Episode chosen = selectLikelyEpisode(episodes);
+    openPlayer(chosen.toMediaItem(), chosen.userData.playbackPositionTicks, std::nullopt);
+}
+
+void DetailPageController::playEpisode(int row) {
+    const auto episode = m_episodes.episodeAt(row);
+    if (!episode || m_guard.busy())
+        return;
+    setBusy(true);
+    openPlayer(episode->toMediaItem(), episode->userData.playbackPositionTicks, std::nullopt);
+}
+
+void DetailPageController::playFromChapter(int index) {
+    if (!m_item || !m_item->chapters || index < 0 || index >= m_item->chapters->size() || m_guard.busy())
+        return;
+    setBusy(true);
+    openPlayer(*m_item, m_item->chapters->at(index).startPositionTicks, std::nullopt);
+}
+
+void DetailPageController::returnedFromPlayer() {
+    // Positions and played marks changed while watching.
+    loadItem();
+    if (m_item && (m_item->type == QLatin1String("Series") || m_item->seriesId))
+        loadEpisodes(seriesKey());
+}
+
+// --- toggles -----------------------------------------------------------------
+
+void DetailPageController::toggleFavorite() { toggleItemFlag(true); }
+void DetailPageController::togglePlayed() { toggleItemFlag(false); }
+
+QCoro::Task<> DetailPageController::toggleItemFlag(bool favorite) {
+    if (!m_item)
+        co_return;
+    QPointer<DetailPageController> self(this);
+    QPointer<EmbyApi> client = api();
+    const QString id = m_item->id;
+    const bool value = favorite ? !m_item->userData.isFavorite.value_or(false) : !m_item->userData.played.value_or(false);
+    const QString action = favorite ? (value ? tr("Add to Favorites") : tr("Remove from Favorites"))
+                                    : (value ? tr("Mark as Played") : tr("Mark as Unplayed"));
+    try {
+        if (!client)
+            throw EmbyException(QStringLiteral("User not authenticated"));
+        if (favorite)
+            co_await client->toggleFavorite(id, value, m_cancel);
+        else
+            co_await client->markPlayed(id, value, m_cancel);
+    } catch (const std::exception &e) {
+        if (!self || isCancel(e))
+            co_return;
+        AppLogger::ui().warning(QStringLiteral("Toggle failed"), errorText(e));
+        EmbyToast::instance().showError(tr("Load Failed: ") + action);
+        co_return;
+    }
+    if (!self)
+        co_return;
+    EmbyToast::instance().showSuccess(action);
+    loadItem();
+}
+
+void DetailPageController::toggleEpisodeFavorite(int row) { toggleEpisodeFlag(row, true); }
+void DetailPageController::toggleEpisodePlayed(int row) { toggleEpisodeFlag(row, false); }
+
+QCoro::Task<> DetailPageController::toggleEpisodeFlag(int row, bool favorite) {
+    const auto episode = m_episodes.episodeAt(row);
+    if (!episode)
+        co_return;
+    QPointer<DetailPageController> self(this);
+    QPointer<EmbyApi> client = api();
+    try {
+        if (!client)
+            throw EmbyException(QStringLiteral("User not authenticated"));
+        if (favorite)
+            co_await client->toggleFavorite(episode->id, !episode->userData.isFavorite.value_or(false), m_cancel);
+        else
+            co_await client->markPlayed(episode->id, !episode->userData.played.value_or(false), m_cancel);
+    } catch (const std::exception &e) {
+        if (!self || isCancel(e))
+            co_return;
+        // Caught here: a failed episode toggle must not reach the last-resort handler.
+        AppLogger::ui().warning(QStringLiteral("Episode toggle failed"), errorText(e));
+        EmbyToast::instance().showError(tr("Load Failed: ") +
+                                        (favorite ? tr("Add to Favorites") : tr("Mark as Played")),
+                                        errorText(e));
+        co_return;
+    }
+    if (self)
+        loadEpisodes(seriesKey());
+}
+
+bool DetailPageController::openExternalLink(const QString &url) {
+    if (!isOpenableExternalUrl(url)) {
+        EmbyToast::instance().showError(tr("Cannot open link: ") + url);
+        return false;
+    }
+    const bool ok = m_urlOpener ? m_urlOpener(QUrl(url)) : QDesktopServices::openUrl(QUrl(url));
+    if (!ok)
+        EmbyToast::instance().showError(tr("Cannot open link: ") + url);
+    return ok;
+}
+
+} // namespace noxa

@@ -1,0 +1,214 @@
+#pragma once
+
+#include "core/api/models/series_models.h"
+#include "core/providers/async_list_model.h"
+#include "core/utils/cancel_token.h"
+#include "features/detail/detail_play_rules.h"
+
+#include <QAbstractListModel>
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+namespace noxa {
+
+class AppScope;
+class EmbyApi;
+
+// The episodes of one series, narrowed to the chosen season and an optional
+// search text. Rows carry what an episode row draws.
+class DetailEpisodesModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the detail page")
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+
+public:
+    enum Role {
+        EpisodeIdRole = Qt::UserRole + 1,
+        NameRole,
+        CaptionRole,
+        OverviewRole,
+        ImageUrlRole,
+        ImageTagRole,
+        ProgressRole,
+        InProgressRole,
+        PlayedRole,
+        FavoriteRole,
+        PositionTicksRole,
+        RunTimeTicksRole,
+        PremiereDateRole,
+    };
+
+    explicit DetailEpisodesModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_shown.size()); }
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void setApi(EmbyApi *api) { m_api = api; }
+    void setEpisodes(QList<Episode> all);
+    // None shows every season.
+    void setSeasonFilter(std::optional<qint64> seasonNumber);
+    void setSearchText(const QString &text);
+    const QList<Episode> &all() const { return m_all; }
+    std::optional<Episode> episodeAt(int row) const;
+
+signals:
+    void countChanged();
+
+private:
+    void refilter();
+
+    QPointer<EmbyApi> m_api;
+    QList<Episode> m_all;
+    QList<Episode> m_shown;
+    std::optional<qint64> m_season;
+    QString m_search;
+};
+
+// The detail page's data and actions: the item (shown at once from what the
+// opener had, then read in full), its seasons, episodes and similar items,
+// the chosen media version, the toggles and the play buttons. Every request
+// shares the page's token and ends when the page goes.
+class DetailPageController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString itemId READ itemId WRITE setItemId NOTIFY itemIdChanged)
+    Q_PROPERTY(QVariantMap initialItem READ initialItem WRITE setInitialItem NOTIFY itemChanged)
+    Q_PROPERTY(QObject *navigator READ navigator WRITE setNavigator NOTIFY navigatorChanged)
+    Q_PROPERTY(QVariantMap item READ item NOTIFY itemChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QVariantList people READ people NOTIFY itemChanged)
+    Q_PROPERTY(QVariantList chapters READ chapters NOTIFY itemChanged)
+    Q_PROPERTY(QVariantList mediaSources READ mediaSources NOTIFY itemChanged)
+    Q_PROPERTY(QVariantList externalLinks READ externalLinks NOTIFY itemChanged)
+    Q_PROPERTY(QVariantList mediaStreams READ mediaStreams NOTIFY mediaSourceChanged)
+    Q_PROPERTY(QString selectedMediaSourceId READ displayedSourceId NOTIFY mediaSourceChanged)
+    Q_PROPERTY(QVariantList seasons READ seasons NOTIFY seasonsChanged)
+    Q_PROPERTY(int selectedSeason READ selectedSeason WRITE selectSeason NOTIFY seasonsChanged)
+    Q_PROPERTY(bool episodesLoading READ episodesLoading NOTIFY seasonsChanged)
+    Q_PROPERTY(noxa::DetailEpisodesModel *episodes READ episodes CONSTANT)
+    Q_PROPERTY(noxa::MediaItemListModel *similar READ similar NOTIFY similarChanged)
+    Q_PROPERTY(QString continueText READ continueText NOTIFY continueChanged)
+
+public:
+    // Opens the player; the program's default pushes it on the navigator and
+    // answers the page, whose end clears the busy state.
+    using PlayerOpener =
+        std::function<QObject *(const MediaItem &, std::optional<qint64> startTicks, std::optional<QString> sourceId)>;
+    using UrlOpener = std::function<bool(const QUrl &)>;
+
+    explicit DetailPageController(QObject *parent = nullptr);
+    DetailPageController(AppScope *scope, QObject *parent = nullptr);
+    ~DetailPageController() override;
+
+    QString itemId() const { return m_itemId; }
+    void setItemId(const QString &id);
+    QVariantMap initialItem() const { return m_initialMap; }
+    void setInitialItem(const QVariantMap &item);
+    QObject *navigator() const { return m_navigator; }
+    void setNavigator(QObject *navigator);
+
+    QVariantMap item() const;
+    bool loading() const { return m_loading; }
+    QString error() const { return m_error; }
+    bool busy() const { return m_guard.busy(); }
+    QVariantList people() const;
+    QVariantList chapters() const;
+    QVariantList mediaSources() const;
+    QVariantList externalLinks() const;
+    QVariantList mediaStreams() const;
+    QString displayedSourceId() const;
+    QVariantList seasons() const;
+    int selectedSeason() const { return m_selectedSeason; }
+    bool episodesLoading() const { return m_episodesLoading; }
+    DetailEpisodesModel *episodes() { return &m_episodes; }
+    MediaItemListModel *similar() const { return m_similar; }
+    QString continueText() const;
+
+    const std::optional<MediaItem> &shownItem() const { return m_item; }
+    // The chosen version as stored (what playing passes on), none when never chosen.
+    const std::optional<QString> &chosenSourceId() const { return m_chosenSource; }
+
+    void setPlayerOpener(PlayerOpener opener) { m_opener = std::move(opener); }
+    void setUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
+
+    // Sends the page's requests side by side.
+    Q_INVOKABLE void load();
+    Q_INVOKABLE void retry() { loadItem(); }
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void play();
+    Q_INVOKABLE void playEpisode(int row);
+    Q_INVOKABLE void playFromChapter(int index);
+    Q_INVOKABLE void toggleFavorite();
+    Q_INVOKABLE void togglePlayed();
+    Q_INVOKABLE void toggleEpisodeFavorite(int row);
+    Q_INVOKABLE void toggleEpisodePlayed(int row);
+    Q_INVOKABLE void selectMediaSource(const QString &sourceId);
+    Q_INVOKABLE void selectSeason(int index);
+    Q_INVOKABLE void setEpisodeSearch(const QString &text);
+    Q_INVOKABLE bool openExternalLink(const QString &url);
+    // Called when the player page closes: what was watched changed.
+    Q_INVOKABLE void returnedFromPlayer();
+
+    QCoro::Task<> playMedia();
+    QCoro::Task<> toggleEpisodeFlag(int row, bool favorite);
+
+signals:
+    void itemIdChanged();
+    void navigatorChanged();
+    void itemChanged();
+    void loadingChanged();
+    void errorChanged();
+    void busyChanged();
+    void mediaSourceChanged();
+    void seasonsChanged();
+    void similarChanged();
+    void continueChanged();
+    void playerOpened(const QString &itemId);
+
+private:
+    QCoro::Task<> loadItem();
+    QCoro::Task<> loadSeasons(QString seriesId);
+    QCoro::Task<> loadEpisodes(QString seriesId);
+    QCoro::Task<> toggleItemFlag(bool favorite);
+    void openPlayer(const MediaItem &item, std::optional<qint64> start, std::optional<QString> sourceId);
+    QObject *defaultOpen(const MediaItem &item, std::optional<qint64> start, std::optional<QString> sourceId);
+    QString seriesKey() const;
+    void setBusy(bool on);
+    void setError(const QString &error);
+    EmbyApi *api() const;
+    QString imageUrl(const QString &id, const std::optional<QString> &tag, const QString &type = QStringLiteral("Primary")) const;
+
+    QPointer<AppScope> m_scope;
+    QPointer<QObject> m_navigator;
+    QString m_itemId;
+    QVariantMap m_initialMap;
+    std::optional<MediaItem> m_item;
+    bool m_loading = false;
+    QString m_error;
+    std::optional<QString> m_chosenSource;
+    QList<Season> m_seasons;
+    int m_selectedSeason = 0;
+    bool m_episodesLoading = false;
+    QString m_loadedSeriesKey;
+    DetailEpisodesModel m_episodes;
+    MediaItemListModel *m_similar = nullptr;
+    PlayBusyGuard m_guard;
+    CancelToken m_cancel;
+    quint64 m_itemGeneration = 0;
+    PlayerOpener m_opener;
+    UrlOpener m_urlOpener;
+};
+
+} // namespace noxa

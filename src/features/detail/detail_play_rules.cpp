@@ -1,0 +1,63 @@
+#include "features/detail/detail_play_rules.h"
+
+#include <QUrl>
+
+#include <algorithm>
+
+namespace noxa {
+
+double episodeProgressPercent(std::optional<qint64> positionTicks, std::optional<qint64> runTimeTicks) {
+    if (!positionTicks || !runTimeTicks || *runTimeTicks < 1)
+        return 0.0;
+    return double(*positionTicks) / double(*runTimeTicks) * 100.0;
+}
+
+double episodeProgressPercent(const Episode &episode) {
+    return episodeProgressPercent(episode.userData.playbackPositionTicks, episode.runTimeTicks);
+}
+
+bool isProgressInProgress(double percent) { return percent > 0.0 && percent < 95.0; }
+
+bool isEpisodeInProgress(const Episode &episode) { return isProgressInProgress(episodeProgressPercent(episode)); }
+
+bool isItemInProgress(const UserData &userData) {
+    return userData.playedPercentage && isProgressInProgress(*userData.playedPercentage);
+}
+
+Episode selectLikelyEpisode(const QList<Episode> &episodes) {
+    Q_ASSERT(!episodes.isEmpty());
+    if (episodes.isEmpty())
+        return {};
+    QList<Episode> sorted = episodes;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Episode &a, const Episode &b) {
+        return a.indexNumber.value_or(0) < b.indexNumber.value_or(0);
+    });
+    for (auto it = sorted.crbegin(); it != sorted.crend(); ++it)
+        if (isEpisodeInProgress(*it))
+            return *it;
+    for (const Episode &e : sorted)
+        if (e.userData.played != true)
+            return e;
+    return sorted.first();
+}
+
+bool isOpenableExternalUrl(const QString &url) {
+    const QUrl u(url.trimmed(), QUrl::StrictMode);
+    if (!u.isValid() || u.host().isEmpty())
+        return false;
+    const QString scheme = u.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+std::optional<QString> displayedMediaSourceId(const std::optional<QString> &chosen,
+                                              const QList<MediaSource> &sources) {
+    if (sources.isEmpty())
+        return std::nullopt;
+    if (chosen)
+        for (const MediaSource &s : sources)
+            if (s.id == *chosen)
+                return s.id;
+    return sources.first().id;
+}
+
+} // namespace noxa

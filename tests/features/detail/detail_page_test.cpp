@@ -1,0 +1,195 @@
+#include "features/detail/detail_page_controller.h"
+#include "features/detail/person_page_controller.h"
+#include "shared/widgets/emby_toast.h"
+
+#include "../home/home_test_support.h"
+
+#include <QSettings>
+#include <QTest>
+
+namespace noxa::test {
+namespace {
+
+// What the page asked the player to open.
+struct Opened {
+    QString itemId;
+    std::optional<qint64> start;
+    std::optional<QString> sourceId;
+};
+
+class DetailPageTest : public HomeScopeTest {
+protected:
+    void SetUp() override {
+        HomeScopeTest::SetUp();
+        QObject::connect(&EmbyToast::instance(), &EmbyToast::requested, &toastSink,
+                         [this](const QString &message, const QString &, const QString &) { toasts << message; });
+    }
+
+    std::unique_ptr<DetailPageController> page(const QString &id, const QVariantMap &initial = {}) {
+        auto c = std::make_unique<DetailPageController>(scope());
+        c->setPlayerOpener([this](const MediaItem &item, std::optional<qint64> start, std::optional<QString> source) {
+            opened.push_back({item.id, start, source});
+            // Stands for the player page: its end is the player closing.
+            player = new QObject;
+            return player.data();
+        });
+        c->setUrlOpener([this](const QUrl &url) {
+            openedUrls << url.toString();
+            return true;
+        });
+        c->setItemId(id);
+        c->setInitialItem(initial);
+        c->load();
+        return c;
+    }
+    void closePlayer() { delete player.data(); }
+
+    QObject toastSink;
+    QStringList toasts;
+    QList<Opened> opened;
+    QStringList openedUrls;
+    QPointer<QObject> player;
+};
+
+TEST_F(DetailPageTest, FilmLoadsWithEverythingItsLayoutsDraw) {
+    auto c = page("movie-1", {{"itemId", "movie-1"}, {"name", "From the list"}, {"type", "Movie"}});
+    // Drawn at once from what the opener had.
+    EXPECT_EQ(c->item().value("name").toString(), "From the list");
+    ASSERT_TRUE(settles([&] { return !c->loading() && c->chapters().size() == 3; }));
+    EXPECT_TRUE(c->item().value("name").toString().startsWith("Film number 1"));
+    const auto req = server.requestsTo("GET", "/Users/*/Items/movie-1");
+    ASSERT_FALSE(req.isEmpty());
+    EXPECT_FALSE(req.last().queryValue("ExcludeFields")) << "chapters and streams are drawn, so none are excluded";
+    EXPECT_EQ(c->mediaSources().size(), 2);
+    EXPECT_EQ(c->displayedSourceId(), "ms-movie-1") << "the first version shows when none was chosen";
+    EXPECT_FALSE(scope()->settings()->contains("media_source_movie-1")) << "nothing stored until the user picks";
+    EXPECT_FALSE(c->mediaStreams().isEmpty());
+    EXPECT_FALSE(c->people().isEmpty());
+    EXPECT_TRUE(c->chapters().at(1).toMap().value("imageUrl").toString().contains("Chapter"));
+    ASSERT_TRUE(settles([&] { return c->similar() && c->similar()->count() == 2; }));
+}
+
+TEST_F(DetailPageTest, ChosenVersionIsStoredAndPlayedButNotFromAChapter) {
+    {
+        auto c = page("movie-1");
+        ASSERT_TRUE(settles([&] { return c->mediaSources().size() == 2; }));
+        c->selectMediaSource("ms-movie-1-4k");
+        EXPECT_EQ(scope()->settings()->value("media_source_movie-1").toString(), "ms-movie-1-4k");
+    }
+    auto c = page("movie-1");
+    ASSERT_TRUE(settles([&] { return c->mediaSources().size() == 2; }));
+    EXPECT_EQ(c->displayedSourceId(), "ms-movie-1-4k") << "read back when the page starts";
+    c->play();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].sourceId, "ms-movie-1-4k");
+    closePlayer();
+    c->playFromChapter(1);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[1].start, 6000000000LL);
+    EXPECT_EQ(opened[1].sourceId, std::nullopt);
+}
+
+TEST_F(DetailPageTest, SeriesPlaysTheLikelyEpisodeOnceUntilThePlayerCloses) {
+    auto c = page(fixtures::kSeriesId, {{"itemId", fixtures::kSeriesId}, {"type", "Series"}, {"name", "Harbour"}});
+    ASSERT_TRUE(settles([&] { return c->seasons().size() == 2 && c->episodes()->rowCount() == 3; }));
+    c->play();
+    c->play(); // a second press while the list loads does nothing
+    ASSERT_TRUE(settles([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened[0].itemId, "ep-1-3") << "the episode in progress";
+    EXPECT_EQ(opened[0].start, 9000000000LL);
+    EXPECT_EQ(opened[0].sourceId, std::nullopt) << "a series passes no version";
+    EXPECT_TRUE(c->busy());
+    c->playEpisode(0);
+    EXPECT_EQ(opened.size(), 1) << "busy while the player is open";
+    server.clearRequests();
+    closePlayer();
+    EXPECT_FALSE(c->busy());
+    // Coming back re-reads the item and the episodes.
+    ASSERT_TRUE(settles([&] { return !server.requestsTo("GET", "/Shows/*/Episodes").isEmpty(); }));
+    c->selectSeason(1);
+    EXPECT_EQ(c->episodes()->data(c->episodes()->index(0), DetailEpisodesModel::EpisodeIdRole), "ep-2-1");
+    c->playEpisode(0);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[1].itemId, "ep-2-1");
+}
+
+TEST_F(DetailPageTest, EpisodeSearchNarrowsTheSeason) {
+    auto c = page(fixtures::kSeriesId, {{"itemId", fixtures::kSeriesId}, {"type", "Series"}});
+    ASSERT_TRUE(settles([&] { return c->episodes()->rowCount() == 3; }));
+    c->setEpisodeSearch("2");
+    EXPECT_EQ(c->episodes()->rowCount(), 1);
+    c->setEpisodeSearch("nothing like it");
+    EXPECT_EQ(c->episodes()->rowCount(), 0);
+}
+
+TEST_F(DetailPageTest, FailuresAreToldOnThePage) {
+    server.on("GET", "/Shows/*/Episodes", FakeResponse::text("boom", 500));
+    server.on("*", "/Users/*/PlayedItems/*", FakeResponse::text("boom", 500));
+    auto c = page(fixtures::kSeriesId, {{"itemId", fixtures::kSeriesId}, {"type", "Series"}});
+    ASSERT_TRUE(settles([&] { return !c->loading() && !c->episodesLoading(); }));
+    c->play();
+    ASSERT_TRUE(settles([&] { return toasts.contains("Unable to get episode list"); }));
+    EXPECT_FALSE(c->busy()) << "a failed list frees the button";
+    EXPECT_TRUE(opened.isEmpty());
+    c->togglePlayed();
+    ASSERT_TRUE(settles([&] { return toasts.contains("Load Failed: Mark as Played"); }));
+}
+
+TEST_F(DetailPageTest, EpisodeToggleFailureIsCaughtAndSuccessReReadsTheList) {
+    auto c = page("ep-1-2");
+    ASSERT_TRUE(settles([&] { return c->episodes()->rowCount() == 3; }));
+    server.clearRequests();
+    c->toggleEpisodePlayed(0);
+    ASSERT_TRUE(settles([&] { return !server.requestsTo("GET", "/Shows/series-1/Episodes").isEmpty(); }))
+        << "an episode's own page re-reads its series' list";
+    server.on("*", "/Users/*/FavoriteItems/*", FakeResponse::text("boom", 500));
+    c->toggleEpisodeFavorite(0);
+    ASSERT_TRUE(settles([&] { return toasts.contains("Load Failed: Add to Favorites"); }));
+}
+
+TEST_F(DetailPageTest, ItemErrorThenRetry) {
+    server.enqueue("GET", "/Users/*/Items/movie-2", FakeResponse::text("down", 500));
+    auto c = page("movie-2");
+    ASSERT_TRUE(settles([&] { return !c->error().isEmpty(); }));
+    EXPECT_TRUE(c->error().startsWith("Exception: "));
+    c->retry();
+    ASSERT_TRUE(settles([&] { return c->error().isEmpty() && !c->loading(); }));
+    EXPECT_TRUE(c->item().value("name").toString().startsWith("Film number 2"));
+}
+
+TEST_F(DetailPageTest, OnlyWebLinksOpen) {
+    auto c = page("movie-1");
+    ASSERT_TRUE(settles([&] { return c->externalLinks().size() == 2; }));
+    EXPECT_TRUE(c->openExternalLink(c->externalLinks().at(0).toMap().value("url").toString()));
+    EXPECT_FALSE(c->openExternalLink("javascript:alert(1)"));
+    EXPECT_EQ(openedUrls.size(), 1);
+    EXPECT_TRUE(toasts.contains("Cannot open link: javascript:alert(1)"));
+}
+
+TEST_F(DetailPageTest, LeavingThePageCancelsItsRequests) {
+    server.on("GET", "/Users/*/Items/movie-3", FakeResponse::json(fixtures::movie(3)).withDelay(3000));
+    auto c = page("movie-3");
+    ASSERT_TRUE(server.waitForRequests(1));
+    c.reset();
+    // Nothing touches the gone page when the late answer would have arrived.
+    QTest::qWait(200);
+    SUCCEED();
+}
+
+TEST_F(DetailPageTest, PersonAndFilmography) {
+    PersonPageController person(scope());
+    person.setPersonId("person-1");
+    person.load();
+    ASSERT_TRUE(settles([&] { return person.filmography()->rowCount() > 0; }));
+    EXPECT_EQ(person.person().value("name").toString(), "Actor A");
+    EXPECT_EQ(person.person().value("overview").toString(), "Born by the sea.") << "biography stands in";
+    const auto *f = person.filmography();
+    const int last = f->rowCount() - 1;
+    EXPECT_EQ(f->data(f->index(last), FilmographyModel::YearLabelRole).toString(), QStringLiteral("未知年份"));
+    const auto req = server.requestsTo("GET", "/Users/*/Items");
+    ASSERT_FALSE(req.isEmpty());
+    EXPECT_EQ(req.last().queryValue("PersonIds"), "person-1");
+}
+
+} // namespace
+} // namespace noxa::test

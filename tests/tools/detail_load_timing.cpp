@@ -1,0 +1,90 @@
+// The detail page's load time against a stand-in server that answers every
+// request after a fixed delay, beside the slowest single request, in one run.
+// The page's requests go out side by side, so the two should be close.
+//
+//   build/tests/noxa_detail_load_timing [delay-ms=100] [runs=5]
+
+#include "core/api/emby_api.h"
+#include "core/providers/app_scope.h"
+#include "features/detail/detail_page_controller.h"
+#include "modules/server/providers/user_provider.h"
+
+#include "support/app_fixture.h"
+#include "support/emby_fixtures.h"
+#include "support/fake_emby_server.h"
+#include "support/wait_until.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+
+#include <QCoroTask>
+
+#include <iostream>
+
+using namespace noxa;
+using namespace noxa::test;
+
+namespace {
+
+void delayEverything(FakeEmbyServer &server, int ms) {
+    using namespace fixtures;
+    server.on("GET", "/Users/*/Items/*", [ms](const RecordedRequest &) {
+        return FakeResponse::json(series()).withDelay(ms);
+    });
+    server.on("GET", "/Shows/*/Seasons", [ms](const RecordedRequest &) { return FakeResponse::json(seasons()).withDelay(ms); });
+    server.on("GET", "/Shows/*/Episodes", [ms](const RecordedRequest &) { return FakeResponse::json(episodes()).withDelay(ms); });
+    server.on("GET", "/Items/*/Similar", [ms](const RecordedRequest &) {
+        return FakeResponse::json(Json{{"Items", Json::array({movie(2, false)})}, {"TotalRecordCount", 1}}).withDelay(ms);
+    });
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QGuiApplication app(argc, argv);
+    const int delay = argc > 1 ? std::max(0, atoi(argv[1])) : 100;
+    const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
+
+    FakeEmbyServer server;
+    server.installFixtures();
+    delayEverything(server, delay);
+    ScopeFixture fixture;
+    fixture.makeScope();
+    EmbyApi *api = fixture.scope->embyApi();
+    api->updateServerUrl(server.baseUrl());
+    api->accessToken = QString::fromLatin1(fixtures::kToken);
+    api->userId = QString::fromLatin1(fixtures::kUserId);
+    fixture.scope->user()->setLoggedIn(true);
+
+    qint64 singleBest = -1, pageBest = -1;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer t;
+        bool done = false;
+        t.start();
+        [](EmbyApi *api, bool *done) -> QCoro::Task<> {
+            co_await api->getItem(QString::fromLatin1(fixtures::kSeriesId));
+            *done = true;
+        }(api, &done);
+        noxa::testing::waitUntil([&] { return done; }, 10000);
+        const qint64 single = t.elapsed();
+
+        DetailPageController page(fixture.scope.get());
+        page.setItemId(QString::fromLatin1(fixtures::kSeriesId));
+        page.setInitialItem({{"itemId", fixtures::kSeriesId}, {"type", "Series"}, {"name", "Harbour Lights"}});
+        t.restart();
+        page.load();
+        noxa::testing::waitUntil([&] {
+            return !page.loading() && page.seasons().size() == 2 && page.episodes()->rowCount() > 0 &&
+                   page.similar() && page.similar()->count() > 0;
+        }, 10000);
+        const qint64 whole = t.elapsed();
+        std::cout << "run " << run + 1 << ": single request " << single << " ms, whole page " << whole << " ms"
+                  << std::endl;
+        singleBest = singleBest < 0 ? single : std::min(singleBest, single);
+        pageBest = pageBest < 0 ? whole : std::min(pageBest, whole);
+    }
+    std::cout << "best: single " << singleBest << " ms, page " << pageBest << " ms, ratio "
+              << double(pageBest) / double(std::max<qint64>(singleBest, 1)) << std::endl;
+    return 0;
+}
