@@ -193,7 +193,8 @@ TEST_P(LoginFlowTest, SignInThroughTheWindowAndBack) {
     if (form == "tv") {
         QCoro::waitFor(fixture.scope->user()->logout());
     } else {
-        click("signOutButton");
+        click("userAvatarButton");
+        click("menuSignOut");
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fixture.scope->user()->isLoggedIn(); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller() != nullptr; }, 10000));

@@ -1,82 +1,136 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Noxa
 
-// The home page shown while a user is signed in.
+// The page shown while a user is signed in: the window frame with the
+// "Home" and "Favorites" tabs (on a narrow window also Search and Settings
+// in the bottom navigation), the rotating background, and the way from the
+// home lists to items, libraries and the player. Coming back from an item,
+// a library or the player refreshes the lists 10 s later.
 FocusScope {
     id: page
     objectName: "homePage"
 
-    signal searchRequested()
+    property int selectedTab: 0
+    readonly property bool mobileForm: ResponsiveUtils.isMobile(width) && !AppScope.tvMode
+    readonly property bool heroOn: AppScope.displaySettings.enableHomeHero
+    // The desktop hero takes the background's place.
+    readonly property bool showBackdrop: AppScope.displaySettings.enableBackdrops
+                                         && (mobileForm || !heroOn || selectedTab === 1)
+    // A page opened from here (detail, library) whose return refreshes the lists.
+    property bool awaitingReturn: false
 
-    // A sign-in restored at start-up meets its server once the home shows.
-    Component.onCompleted: AppScope.homeShown()
+    HomeProviders { id: homeProviders }
 
-    Rectangle {
-        anchors.fill: parent
-        color: Theme.pageBackground
+    HomePageController {
+        id: homeController
+        providers: homeProviders
+        navigator: AppNavigation.navigator
     }
 
-    RowLayout {
-        id: header
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        anchors.margins: 24
-        height: 48
-
-        NoxaLogo { size: 32 }
-
-        Item { Layout.fillWidth: true }
-
-        // Until the user menu exists, the way back to the login page.
-        PillButton {
-            objectName: "signOutButton"
-            text: qsTr("Sign Out")
-            foreground: Theme.textSecondary
-            onClicked: AppScope.user.signOut()
+    // What the rows and cards ask the page to do.
+    QtObject {
+        id: homeActions
+        function openItem(model, index) {
+            if (!model)
+                return
+            const item = model.get(index)
+            if (item.itemId === undefined)
+                return
+            if (AppNavigation.openItem(item.itemId, item))
+                page.awaitingReturn = true
         }
+        function openLibraryAt(model, index) {
+            if (!model)
+                return
+            const lib = model.get(index)
+            if (lib.libraryId !== undefined)
+                openLibrary(lib.libraryId, lib.name, lib.collectionType)
+        }
+        function openLibrary(id, name, collectionType) {
+            if (AppNavigation.openLibrary({ "id": id, "name": name, "collectionType": collectionType || "" }))
+                page.awaitingReturn = true
+        }
+        function openHistory() { AppNavigation.openHistory() }
+        function play(model, index, fromFavorites) { homeController.play(model, index, fromFavorites === true) }
+        function shufflePlay(libraryId) { homeController.shufflePlayLibrary(libraryId) }
+        function cardChanged(kind, what) {
+            if (kind === "latest")
+                homeProviders.invalidateLatestItems()
+            else if (what === "metadata")
+                homeProviders.invalidateResumeItems()
+            else
+                homeProviders.resumeCardChanged()
+        }
+    }
 
-        ToolButton {
-            id: searchButton
-            Layout.preferredWidth: 44
-            Layout.preferredHeight: 44
-            onClicked: page.searchRequested()
-            ToolTip.visible: hovered
-            ToolTip.delay: Theme.tooltipDelayMs
-            ToolTip.text: qsTr("Search")
-            contentItem: SearchIcon { color: Theme.textPrimary }
-            background: Rectangle {
-                radius: width / 2
-                color: searchButton.hovered ? Theme.hoverColor : "transparent"
+    Connections {
+        target: AppNavigation.navigator
+        ignoreUnknownSignals: true
+        function onDepthChanged() {
+            const nav = AppNavigation.navigator
+            if (page.awaitingReturn && nav && nav.depth === 1) {
+                page.awaitingReturn = false
+                homeController.scheduleHomeRefresh()
             }
         }
     }
 
-    Column {
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 48, 520)
-        spacing: 12
+    Component.onCompleted: {
+        // A sign-in restored at start-up meets its server once the home shows.
+        AppScope.homeShown()
+        homeController.prefetch()
+        Qt.callLater(homeController.loadBackdrops)
+    }
 
-        AppText {
-            width: parent.width
-            text: qsTr("Home")
-            horizontalAlignment: Text.AlignHCenter
-            font.family: Theme.fontFamily
-            font.pixelSize: Theme.headlineMediumSize
-            font.weight: Font.DemiBold
-            color: Theme.textPrimary
-        }
+    Rectangle { anchors.fill: parent; color: Theme.pageBackground }
 
-        AppText {
-            width: parent.width
-            text: qsTr("Your libraries, recently added items and everything you are watching will appear here.")
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
-            font.family: Theme.fontFamily
-            font.pixelSize: Theme.bodyMediumSize
-            color: Theme.textSecondary
+    HomeBackdrop {
+        anchors.fill: parent
+        visible: page.showBackdrop
+    }
+
+    AppLayout {
+        id: frame
+        anchors.fill: parent
+        focus: true
+        currentRoute: "home"
+        headerMode: "logo"
+        showSearch: true
+        tabs: [qsTr("Home"), qsTr("Favorites")]
+        selectedTabIndex: page.selectedTab
+        onTabClicked: index => page.selectedTab = index
+        extendBody: page.heroOn && page.selectedTab === 0
+        content: homeBody
+        mobilePages: AppNavigation.revision >= 0 && AppNavigation.has("settings")
+                     ? [homeBody, searchBody, settingsBody] : [homeBody, searchBody]
+    }
+
+    // Both tabs stay built, so switching keeps each one's scroll and state.
+    Component {
+        id: homeBody
+        Item {
+            HomeContent {
+                anchors.fill: parent
+                visible: page.selectedTab === 0
+                focus: visible
+                providers: homeProviders
+                controller: homeController
+                actions: homeActions
+            }
+            Loader {
+                anchors.fill: parent
+                // Built when first chosen, then kept.
+                active: page.selectedTab === 1 || item !== null
+                visible: page.selectedTab === 1
+                focus: visible
+                sourceComponent: HomeFavorites { actions: homeActions }
+            }
         }
+    }
+    Component { id: searchBody; SearchPage {} }
+    Component {
+        id: settingsBody
+        Loader { sourceComponent: AppNavigation.pageComponent("settings") }
     }
 }

@@ -2,11 +2,99 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja">
 <context>
-    <name>HomePage</name>
+    <name>AppDrawer</name>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>ホーム</translation>
+    </message>
     <message>
         <source>Search</source>
         <translation>検索</translation>
     </message>
+    <message>
+        <source>My Media</source>
+        <translation>マイメディア</translation>
+    </message>
+    <message>
+        <source>Load Failed</source>
+        <translation>読み込みに失敗しました</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>サインアウト</translation>
+    </message>
+    <message>
+        <source>Exit App</source>
+        <translation>アプリを終了</translation>
+    </message>
+</context>
+<context>
+    <name>AppHeader</name>
+    <message>
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>ホーム</translation>
+    </message>
+    <message>
+        <source>Open navigation menu</source>
+        <translation>ナビゲーションメニューを開く</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Exit Fullscreen</source>
+        <translation>全画面を終了</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>全画面</translation>
+    </message>
+</context>
+<context>
+    <name>AppLayout</name>
+    <message>
+        <source>Press again to exit</source>
+        <translation>もう一度押すと終了します</translation>
+    </message>
+</context>
+<context>
+    <name>EmbyTitleBar</name>
+    <message>
+        <source>Minimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>元に戻す</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+</context>
+<context>
+    <name>HomePage</name>
     <message>
         <source>Home</source>
         <translation>ホーム</translation>
@@ -15,9 +103,247 @@
         <source>Your libraries, recently added items and everything you are watching will appear here.</source>
         <translation>ライブラリ、最近追加されたアイテム、視聴中の作品がここに表示されます。</translation>
     </message>
+</context>
+<context>
+    <name>LibraryContextMenu</name>
     <message>
-        <source>Sign Out</source>
-        <translation>サインアウト</translation>
+        <source>Open</source>
+        <translation>開く</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation>シャッフル再生</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPage</name>
+    <message>
+        <source>Connect to Server</source>
+        <translation>サーバーに接続</translation>
+    </message>
+    <message>
+        <source>Select User</source>
+        <translation>ユーザーを選択</translation>
+    </message>
+    <message>
+        <source>Sign in to your account</source>
+        <translation>アカウントにサインイン</translation>
+    </message>
+    <message>
+        <source>Select Server</source>
+        <translation>サーバーを選択</translation>
+    </message>
+    <message>
+        <source>Server Address</source>
+        <translation>サーバーアドレス</translation>
+    </message>
+    <message>
+        <source>e.g. %1 %2 %3</source>
+        <translation>例: %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>または</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>バージョン %1</translation>
+    </message>
+    <message>
+        <source>Select Account</source>
+        <translation>アカウントを選択</translation>
+    </message>
+    <message>
+        <source>Manual Login</source>
+        <translation>手動ログイン</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>ユーザー名</translation>
+    </message>
+    <message>
+        <source>Please enter password</source>
+        <translation>パスワードを入力してください</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>パスワード</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>接続</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>サインイン</translation>
+    </message>
+    <message>
+        <source>Select Existing Server</source>
+        <translation>既存のサーバーを選択</translation>
+    </message>
+    <message>
+        <source>Change Server</source>
+        <translation>サーバーを変更</translation>
+    </message>
+</context>
+<context>
+    <name>MediaContextMenu</name>
+    <message>
+        <source>Play</source>
+        <translation>再生</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>お気に入りから削除</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>お気に入りに追加</translation>
+    </message>
+</context>
+<context>
+    <name>NextEpisodePrompt</name>
+    <message>
+        <source>Playing next episode</source>
+        <translation>次のエピソードを再生</translation>
+    </message>
+    <message>
+        <source>Episode %1</source>
+        <translation>第%1話</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Skip to Next</source>
+        <translation>次へスキップ</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerBufferInfoController</name>
+    <message>
+        <source>Buffering</source>
+        <translation>バッファリング中</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerErrorOverlay</name>
+    <message>
+        <source>Network Error</source>
+        <translation>ネットワークエラー</translation>
+    </message>
+    <message>
+        <source>Source Error</source>
+        <translation>ソースエラー</translation>
+    </message>
+    <message>
+        <source>Loading failed</source>
+        <translation>読み込みに失敗しました</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerPage</name>
+    <message>
+        <source>Network Error</source>
+        <translation>ネットワークエラー</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTrackController</name>
+    <message>
+        <source>Unable to play video, please check network connection or try another source</source>
+        <translation>動画を再生できません。ネットワーク接続を確認するか、別のソースをお試しください</translation>
+    </message>
+    <message>
+        <source>Unable to play video</source>
+        <translation>動画を再生できません</translation>
+    </message>
+</context>
+<context>
+    <name>QuickServerSelectDialog</name>
+    <message>
+        <source>Select Server</source>
+        <translation>サーバーを選択</translation>
+    </message>
+    <message>
+        <source>No servers added yet</source>
+        <translation>サーバーがまだ追加されていません</translation>
+    </message>
+    <message>
+        <source>Tap &quot;Add Server&quot; button to add your first Emby server</source>
+        <translation>「サーバーを追加」ボタンをタップして最初の Emby サーバーを追加してください</translation>
+    </message>
+    <message>
+        <source>Add New Server</source>
+        <translation>新しいサーバーを追加</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>編集</translation>
+    </message>
+    <message>
+        <source>Server Address</source>
+        <translation>サーバーアドレス</translation>
+    </message>
+    <message>
+        <source>e.g. %1 %2 %3</source>
+        <translation>例: %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>または</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Confirm Delete</source>
+        <translation>削除の確認</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete server &quot;%1&quot;?</source>
+        <translation>サーバー「%1」を削除してもよろしいですか？</translation>
+    </message>
+    <message>
+        <source>This action cannot be undone.</source>
+        <translation>この操作は元に戻せません。</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenshotPopup</name>
+    <message>
+        <source>Screenshot Captured</source>
+        <translation>スクリーンショット取得</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
     </message>
 </context>
 <context>
@@ -37,10 +363,6 @@
     <message>
         <source>Type to search your libraries</source>
         <translation>キーワードを入力してライブラリを検索</translation>
-    </message>
-    <message>
-        <source>No results for "%1"</source>
-        <translation>「%1」の検索結果はありません</translation>
     </message>
 </context>
 <context>
@@ -167,26 +489,36 @@
     </message>
 </context>
 <context>
-    <name>noxa::ScreenshotController</name>
+    <name>UserMenu</name>
     <message>
-        <source>Screenshot Failed</source>
-        <translation>スクリーンショットに失敗しました</translation>
+        <source>Sign Out</source>
+        <translation>サインアウト</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AppNavigation</name>
+    <message>
+        <source>This page is not available yet</source>
+        <translation>このページはまだ利用できません</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::LoginController</name>
+    <message>
+        <source>Please enter server address</source>
+        <translation>サーバーアドレスを入力してください</translation>
     </message>
     <message>
-        <source>Screenshot Saved</source>
-        <translation>スクリーンショットを保存しました</translation>
+        <source>Cannot connect to server, please check the address</source>
+        <translation>サーバーに接続できません。アドレスを確認してください</translation>
     </message>
     <message>
-        <source>Failed to save screenshot</source>
-        <translation>スクリーンショットの保存に失敗しました</translation>
+        <source>Connection failed: </source>
+        <translation>接続に失敗しました: </translation>
     </message>
     <message>
-        <source>Screenshot copied to clipboard</source>
-        <translation>スクリーンショットをクリップボードにコピーしました</translation>
-    </message>
-    <message>
-        <source>Failed to copy screenshot to clipboard</source>
-        <translation>クリップボードへのコピーに失敗しました</translation>
+        <source>Please enter username</source>
+        <translation>ユーザー名を入力してください</translation>
     </message>
 </context>
 <context>
@@ -217,248 +549,26 @@
     </message>
 </context>
 <context>
-    <name>PlayerErrorOverlay</name>
+    <name>noxa::ScreenshotController</name>
     <message>
-        <source>Network Error</source>
-        <translation>ネットワークエラー</translation>
+        <source>Screenshot Failed</source>
+        <translation>スクリーンショットに失敗しました</translation>
     </message>
     <message>
-        <source>Source Error</source>
-        <translation>ソースエラー</translation>
+        <source>Screenshot Saved</source>
+        <translation>スクリーンショットを保存しました</translation>
     </message>
     <message>
-        <source>Loading failed</source>
-        <translation>読み込みに失敗しました</translation>
+        <source>Failed to save screenshot</source>
+        <translation>スクリーンショットの保存に失敗しました</translation>
     </message>
     <message>
-        <source>Back</source>
-        <translation>戻る</translation>
+        <source>Screenshot copied to clipboard</source>
+        <translation>スクリーンショットをクリップボードにコピーしました</translation>
     </message>
     <message>
-        <source>Retry</source>
-        <translation>再試行</translation>
-    </message>
-</context>
-<context>
-    <name>ScreenshotPopup</name>
-    <message>
-        <source>Screenshot Captured</source>
-        <translation>スクリーンショット取得</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>閉じる</translation>
-    </message>
-    <message>
-        <source>Copy</source>
-        <translation>コピー</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-</context>
-<context>
-    <name>NextEpisodePrompt</name>
-    <message>
-        <source>Playing next episode</source>
-        <translation>次のエピソードを再生</translation>
-    </message>
-    <message>
-        <source>Episode %1</source>
-        <translation>第%1話</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>キャンセル</translation>
-    </message>
-    <message>
-        <source>Skip to Next</source>
-        <translation>次へスキップ</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerPage</name>
-    <message>
-        <source>Network Error</source>
-        <translation>ネットワークエラー</translation>
-    </message>
-</context>
-<context>
-    <name>LoginPage</name>
-    <message>
-        <source>Connect to Server</source>
-        <translation>サーバーに接続</translation>
-    </message>
-    <message>
-        <source>Select User</source>
-        <translation>ユーザーを選択</translation>
-    </message>
-    <message>
-        <source>Sign in to your account</source>
-        <translation>アカウントにサインイン</translation>
-    </message>
-    <message>
-        <source>Select Server</source>
-        <translation>サーバーを選択</translation>
-    </message>
-    <message>
-        <source>Server Address</source>
-        <translation>サーバーアドレス</translation>
-    </message>
-    <message>
-        <source>e.g. %1 %2 %3</source>
-        <translation>例: %1 %2 %3</translation>
-    </message>
-    <message>
-        <source>or</source>
-        <translation>または</translation>
-    </message>
-    <message>
-        <source>Version %1</source>
-        <translation>バージョン %1</translation>
-    </message>
-    <message>
-        <source>Select Account</source>
-        <translation>アカウントを選択</translation>
-    </message>
-    <message>
-        <source>Manual Login</source>
-        <translation>手動ログイン</translation>
-    </message>
-    <message>
-        <source>Username</source>
-        <translation>ユーザー名</translation>
-    </message>
-    <message>
-        <source>Please enter password</source>
-        <translation>パスワードを入力してください</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>パスワード</translation>
-    </message>
-    <message>
-        <source>Connect</source>
-        <translation>接続</translation>
-    </message>
-    <message>
-        <source>Sign In</source>
-        <translation>サインイン</translation>
-    </message>
-    <message>
-        <source>Select Existing Server</source>
-        <translation>既存のサーバーを選択</translation>
-    </message>
-    <message>
-        <source>Change Server</source>
-        <translation>サーバーを変更</translation>
-    </message>
-    <message>
-        <source>Welcome</source>
-        <translation>ようこそ</translation>
-    </message>
-    <message>
-        <source>Sign in to your Emby server to start watching.</source>
-        <translation>Emby サーバーにサインインして視聴を始めましょう。</translation>
-    </message>
-    <message>
-        <source>Server address</source>
-        <translation>サーバーアドレス</translation>
-    </message>
-    <message>
-        <source>Sign in</source>
-        <translation>サインイン</translation>
-    </message>
-    <message>
-        <source>Signing in is not available in this version yet.</source>
-        <translation>このバージョンではまだサインインできません。</translation>
-    </message>
-</context>
-<context>
-    <name>QuickServerSelectDialog</name>
-    <message>
-        <source>Select Server</source>
-        <translation>サーバーを選択</translation>
-    </message>
-    <message>
-        <source>No servers added yet</source>
-        <translation>サーバーがまだ追加されていません</translation>
-    </message>
-    <message>
-        <source>Tap &quot;Add Server&quot; button to add your first Emby server</source>
-        <translation>「サーバーを追加」ボタンをタップして最初の Emby サーバーを追加してください</translation>
-    </message>
-    <message>
-        <source>Add New Server</source>
-        <translation>新しいサーバーを追加</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>編集</translation>
-    </message>
-    <message>
-        <source>Server Address</source>
-        <translation>サーバーアドレス</translation>
-    </message>
-    <message>
-        <source>e.g. %1 %2 %3</source>
-        <translation>例: %1 %2 %3</translation>
-    </message>
-    <message>
-        <source>or</source>
-        <translation>または</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>キャンセル</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-    <message>
-        <source>Confirm Delete</source>
-        <translation>削除の確認</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to delete server &quot;%1&quot;?</source>
-        <translation>サーバー「%1」を削除してもよろしいですか？</translation>
-    </message>
-    <message>
-        <source>This action cannot be undone.</source>
-        <translation>この操作は元に戻せません。</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>削除</translation>
-    </message>
-    <message>
-        <source>Tap "Add Server" button to add your first Emby server</source>
-        <translation>「サーバーを追加」ボタンをタップして最初の Emby サーバーを追加してください</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to delete server "%1"?</source>
-        <translation>サーバー「%1」を削除してもよろしいですか？</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::LoginController</name>
-    <message>
-        <source>Please enter server address</source>
-        <translation>サーバーアドレスを入力してください</translation>
-    </message>
-    <message>
-        <source>Cannot connect to server, please check the address</source>
-        <translation>サーバーに接続できません。アドレスを確認してください</translation>
-    </message>
-    <message>
-        <source>Connection failed: </source>
-        <translation>接続に失敗しました: </translation>
-    </message>
-    <message>
-        <source>Please enter username</source>
-        <translation>ユーザー名を入力してください</translation>
+        <source>Failed to copy screenshot to clipboard</source>
+        <translation>クリップボードへのコピーに失敗しました</translation>
     </message>
 </context>
 <context>
@@ -482,40 +592,6 @@
     <message>
         <source>Server &quot;%1&quot; deleted</source>
         <translation>サーバー「%1」を削除しました</translation>
-    </message>
-    <message>
-        <source>Could not update server "%1"</source>
-        <translation>サーバー「%1」を更新できませんでした</translation>
-    </message>
-    <message>
-        <source>Server "%1" updated</source>
-        <translation>サーバー「%1」を更新しました</translation>
-    </message>
-    <message>
-        <source>Could not delete server "%1"</source>
-        <translation>サーバー「%1」を削除できませんでした</translation>
-    </message>
-    <message>
-        <source>Server "%1" deleted</source>
-        <translation>サーバー「%1」を削除しました</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerBufferInfoController</name>
-    <message>
-        <source>Buffering</source>
-        <translation>バッファリング中</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerTrackController</name>
-    <message>
-        <source>Unable to play video, please check network connection or try another source</source>
-        <translation>動画を再生できません。ネットワーク接続を確認するか、別のソースをお試しください</translation>
-    </message>
-    <message>
-        <source>Unable to play video</source>
-        <translation>動画を再生できません</translation>
     </message>
 </context>
 <context>

@@ -2,11 +2,99 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ko">
 <context>
-    <name>HomePage</name>
+    <name>AppDrawer</name>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>홈</translation>
+    </message>
     <message>
         <source>Search</source>
         <translation>검색</translation>
     </message>
+    <message>
+        <source>My Media</source>
+        <translation>내 미디어</translation>
+    </message>
+    <message>
+        <source>Load Failed</source>
+        <translation>불러오기 실패</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>설정</translation>
+    </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>로그아웃</translation>
+    </message>
+    <message>
+        <source>Exit App</source>
+        <translation>앱 종료</translation>
+    </message>
+</context>
+<context>
+    <name>AppHeader</name>
+    <message>
+        <source>Back</source>
+        <translation>뒤로</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>홈</translation>
+    </message>
+    <message>
+        <source>Open navigation menu</source>
+        <translation>탐색 메뉴 열기</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>검색</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>설정</translation>
+    </message>
+    <message>
+        <source>Exit Fullscreen</source>
+        <translation>전체 화면 종료</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>전체 화면</translation>
+    </message>
+</context>
+<context>
+    <name>AppLayout</name>
+    <message>
+        <source>Press again to exit</source>
+        <translation>한 번 더 누르면 종료됩니다</translation>
+    </message>
+</context>
+<context>
+    <name>EmbyTitleBar</name>
+    <message>
+        <source>Minimize</source>
+        <translation>최소화</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>복원</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>최대화</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+</context>
+<context>
+    <name>HomePage</name>
     <message>
         <source>Home</source>
         <translation>홈</translation>
@@ -15,9 +103,247 @@
         <source>Your libraries, recently added items and everything you are watching will appear here.</source>
         <translation>라이브러리, 최근 추가된 항목, 시청 중인 콘텐츠가 여기에 표시됩니다.</translation>
     </message>
+</context>
+<context>
+    <name>LibraryContextMenu</name>
     <message>
-        <source>Sign Out</source>
-        <translation>로그아웃</translation>
+        <source>Open</source>
+        <translation>열기</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation>셔플 재생</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPage</name>
+    <message>
+        <source>Connect to Server</source>
+        <translation>서버에 연결</translation>
+    </message>
+    <message>
+        <source>Select User</source>
+        <translation>사용자 선택</translation>
+    </message>
+    <message>
+        <source>Sign in to your account</source>
+        <translation>계정에 로그인</translation>
+    </message>
+    <message>
+        <source>Select Server</source>
+        <translation>서버 선택</translation>
+    </message>
+    <message>
+        <source>Server Address</source>
+        <translation>서버 주소</translation>
+    </message>
+    <message>
+        <source>e.g. %1 %2 %3</source>
+        <translation>예: %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>또는</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>버전 %1</translation>
+    </message>
+    <message>
+        <source>Select Account</source>
+        <translation>계정 선택</translation>
+    </message>
+    <message>
+        <source>Manual Login</source>
+        <translation>직접 로그인</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>사용자 이름</translation>
+    </message>
+    <message>
+        <source>Please enter password</source>
+        <translation>비밀번호를 입력하세요</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>비밀번호</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>연결</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>로그인</translation>
+    </message>
+    <message>
+        <source>Select Existing Server</source>
+        <translation>기존 서버 선택</translation>
+    </message>
+    <message>
+        <source>Change Server</source>
+        <translation>서버 변경</translation>
+    </message>
+</context>
+<context>
+    <name>MediaContextMenu</name>
+    <message>
+        <source>Play</source>
+        <translation>재생</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>즐겨찾기에서 제거</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>즐겨찾기에 추가</translation>
+    </message>
+</context>
+<context>
+    <name>NextEpisodePrompt</name>
+    <message>
+        <source>Playing next episode</source>
+        <translation>다음 에피소드 재생</translation>
+    </message>
+    <message>
+        <source>Episode %1</source>
+        <translation>제%1화</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Skip to Next</source>
+        <translation>다음으로 건너뛰기</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerBufferInfoController</name>
+    <message>
+        <source>Buffering</source>
+        <translation>버퍼링 중</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerErrorOverlay</name>
+    <message>
+        <source>Network Error</source>
+        <translation>네트워크 오류</translation>
+    </message>
+    <message>
+        <source>Source Error</source>
+        <translation>소스 오류</translation>
+    </message>
+    <message>
+        <source>Loading failed</source>
+        <translation>로드 실패</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>뒤로</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>재시도</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerPage</name>
+    <message>
+        <source>Network Error</source>
+        <translation>네트워크 오류</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTrackController</name>
+    <message>
+        <source>Unable to play video, please check network connection or try another source</source>
+        <translation>동영상을 재생할 수 없습니다. 네트워크 연결을 확인하거나 다른 소스를 시도하세요</translation>
+    </message>
+    <message>
+        <source>Unable to play video</source>
+        <translation>동영상을 재생할 수 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>QuickServerSelectDialog</name>
+    <message>
+        <source>Select Server</source>
+        <translation>서버 선택</translation>
+    </message>
+    <message>
+        <source>No servers added yet</source>
+        <translation>아직 추가된 서버가 없습니다</translation>
+    </message>
+    <message>
+        <source>Tap &quot;Add Server&quot; button to add your first Emby server</source>
+        <translation>&quot;서버 추가&quot; 버튼을 눌러 첫 번째 Emby 서버를 추가하세요</translation>
+    </message>
+    <message>
+        <source>Add New Server</source>
+        <translation>새 서버 추가</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>편집</translation>
+    </message>
+    <message>
+        <source>Server Address</source>
+        <translation>서버 주소</translation>
+    </message>
+    <message>
+        <source>e.g. %1 %2 %3</source>
+        <translation>예: %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>또는</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+    <message>
+        <source>Confirm Delete</source>
+        <translation>삭제 확인</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete server &quot;%1&quot;?</source>
+        <translation>서버 &quot;%1&quot;을(를) 삭제하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>This action cannot be undone.</source>
+        <translation>이 작업은 되돌릴 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>삭제</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenshotPopup</name>
+    <message>
+        <source>Screenshot Captured</source>
+        <translation>스크린샷 캡처됨</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>복사</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
     </message>
 </context>
 <context>
@@ -32,15 +358,11 @@
     </message>
     <message>
         <source>No results for &quot;%1&quot;</source>
-        <translation>"%1"에 대한 결과가 없습니다</translation>
+        <translation>&quot;%1&quot;에 대한 결과가 없습니다</translation>
     </message>
     <message>
         <source>Type to search your libraries</source>
         <translation>검색어를 입력해 라이브러리를 검색하세요</translation>
-    </message>
-    <message>
-        <source>No results for "%1"</source>
-        <translation>"%1"에 대한 결과가 없습니다</translation>
     </message>
 </context>
 <context>
@@ -167,26 +489,36 @@
     </message>
 </context>
 <context>
-    <name>noxa::ScreenshotController</name>
+    <name>UserMenu</name>
     <message>
-        <source>Screenshot Failed</source>
-        <translation>스크린샷 실패</translation>
+        <source>Sign Out</source>
+        <translation>로그아웃</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AppNavigation</name>
+    <message>
+        <source>This page is not available yet</source>
+        <translation>이 페이지는 아직 사용할 수 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::LoginController</name>
+    <message>
+        <source>Please enter server address</source>
+        <translation>서버 주소를 입력하세요</translation>
     </message>
     <message>
-        <source>Screenshot Saved</source>
-        <translation>스크린샷 저장됨</translation>
+        <source>Cannot connect to server, please check the address</source>
+        <translation>서버에 연결할 수 없습니다. 주소를 확인하세요</translation>
     </message>
     <message>
-        <source>Failed to save screenshot</source>
-        <translation>스크린샷 저장 실패</translation>
+        <source>Connection failed: </source>
+        <translation>연결 실패: </translation>
     </message>
     <message>
-        <source>Screenshot copied to clipboard</source>
-        <translation>스크린샷이 클립보드에 복사되었습니다</translation>
-    </message>
-    <message>
-        <source>Failed to copy screenshot to clipboard</source>
-        <translation>클립보드에 스크린샷을 복사하지 못했습니다</translation>
+        <source>Please enter username</source>
+        <translation>사용자 이름을 입력하세요</translation>
     </message>
 </context>
 <context>
@@ -217,248 +549,26 @@
     </message>
 </context>
 <context>
-    <name>PlayerErrorOverlay</name>
+    <name>noxa::ScreenshotController</name>
     <message>
-        <source>Network Error</source>
-        <translation>네트워크 오류</translation>
+        <source>Screenshot Failed</source>
+        <translation>스크린샷 실패</translation>
     </message>
     <message>
-        <source>Source Error</source>
-        <translation>소스 오류</translation>
+        <source>Screenshot Saved</source>
+        <translation>스크린샷 저장됨</translation>
     </message>
     <message>
-        <source>Loading failed</source>
-        <translation>로드 실패</translation>
+        <source>Failed to save screenshot</source>
+        <translation>스크린샷 저장 실패</translation>
     </message>
     <message>
-        <source>Back</source>
-        <translation>뒤로</translation>
+        <source>Screenshot copied to clipboard</source>
+        <translation>스크린샷이 클립보드에 복사되었습니다</translation>
     </message>
     <message>
-        <source>Retry</source>
-        <translation>재시도</translation>
-    </message>
-</context>
-<context>
-    <name>ScreenshotPopup</name>
-    <message>
-        <source>Screenshot Captured</source>
-        <translation>스크린샷 캡처됨</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>닫기</translation>
-    </message>
-    <message>
-        <source>Copy</source>
-        <translation>복사</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>저장</translation>
-    </message>
-</context>
-<context>
-    <name>NextEpisodePrompt</name>
-    <message>
-        <source>Playing next episode</source>
-        <translation>다음 에피소드 재생</translation>
-    </message>
-    <message>
-        <source>Episode %1</source>
-        <translation>제%1화</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>취소</translation>
-    </message>
-    <message>
-        <source>Skip to Next</source>
-        <translation>다음으로 건너뛰기</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerPage</name>
-    <message>
-        <source>Network Error</source>
-        <translation>네트워크 오류</translation>
-    </message>
-</context>
-<context>
-    <name>LoginPage</name>
-    <message>
-        <source>Connect to Server</source>
-        <translation>서버에 연결</translation>
-    </message>
-    <message>
-        <source>Select User</source>
-        <translation>사용자 선택</translation>
-    </message>
-    <message>
-        <source>Sign in to your account</source>
-        <translation>계정에 로그인</translation>
-    </message>
-    <message>
-        <source>Select Server</source>
-        <translation>서버 선택</translation>
-    </message>
-    <message>
-        <source>Server Address</source>
-        <translation>서버 주소</translation>
-    </message>
-    <message>
-        <source>e.g. %1 %2 %3</source>
-        <translation>예: %1 %2 %3</translation>
-    </message>
-    <message>
-        <source>or</source>
-        <translation>또는</translation>
-    </message>
-    <message>
-        <source>Version %1</source>
-        <translation>버전 %1</translation>
-    </message>
-    <message>
-        <source>Select Account</source>
-        <translation>계정 선택</translation>
-    </message>
-    <message>
-        <source>Manual Login</source>
-        <translation>직접 로그인</translation>
-    </message>
-    <message>
-        <source>Username</source>
-        <translation>사용자 이름</translation>
-    </message>
-    <message>
-        <source>Please enter password</source>
-        <translation>비밀번호를 입력하세요</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>비밀번호</translation>
-    </message>
-    <message>
-        <source>Connect</source>
-        <translation>연결</translation>
-    </message>
-    <message>
-        <source>Sign In</source>
-        <translation>로그인</translation>
-    </message>
-    <message>
-        <source>Select Existing Server</source>
-        <translation>기존 서버 선택</translation>
-    </message>
-    <message>
-        <source>Change Server</source>
-        <translation>서버 변경</translation>
-    </message>
-    <message>
-        <source>Welcome</source>
-        <translation>환영합니다</translation>
-    </message>
-    <message>
-        <source>Sign in to your Emby server to start watching.</source>
-        <translation>Emby 서버에 로그인하고 시청을 시작하세요.</translation>
-    </message>
-    <message>
-        <source>Server address</source>
-        <translation>서버 주소</translation>
-    </message>
-    <message>
-        <source>Sign in</source>
-        <translation>로그인</translation>
-    </message>
-    <message>
-        <source>Signing in is not available in this version yet.</source>
-        <translation>이 버전에서는 아직 로그인할 수 없습니다.</translation>
-    </message>
-</context>
-<context>
-    <name>QuickServerSelectDialog</name>
-    <message>
-        <source>Select Server</source>
-        <translation>서버 선택</translation>
-    </message>
-    <message>
-        <source>No servers added yet</source>
-        <translation>아직 추가된 서버가 없습니다</translation>
-    </message>
-    <message>
-        <source>Tap &quot;Add Server&quot; button to add your first Emby server</source>
-        <translation>&quot;서버 추가&quot; 버튼을 눌러 첫 번째 Emby 서버를 추가하세요</translation>
-    </message>
-    <message>
-        <source>Add New Server</source>
-        <translation>새 서버 추가</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>편집</translation>
-    </message>
-    <message>
-        <source>Server Address</source>
-        <translation>서버 주소</translation>
-    </message>
-    <message>
-        <source>e.g. %1 %2 %3</source>
-        <translation>예: %1 %2 %3</translation>
-    </message>
-    <message>
-        <source>or</source>
-        <translation>또는</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>취소</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>저장</translation>
-    </message>
-    <message>
-        <source>Confirm Delete</source>
-        <translation>삭제 확인</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to delete server &quot;%1&quot;?</source>
-        <translation>서버 &quot;%1&quot;을(를) 삭제하시겠습니까?</translation>
-    </message>
-    <message>
-        <source>This action cannot be undone.</source>
-        <translation>이 작업은 되돌릴 수 없습니다.</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>삭제</translation>
-    </message>
-    <message>
-        <source>Tap "Add Server" button to add your first Emby server</source>
-        <translation>"서버 추가" 버튼을 눌러 첫 번째 Emby 서버를 추가하세요</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to delete server "%1"?</source>
-        <translation>서버 "%1"을(를) 삭제하시겠습니까?</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::LoginController</name>
-    <message>
-        <source>Please enter server address</source>
-        <translation>서버 주소를 입력하세요</translation>
-    </message>
-    <message>
-        <source>Cannot connect to server, please check the address</source>
-        <translation>서버에 연결할 수 없습니다. 주소를 확인하세요</translation>
-    </message>
-    <message>
-        <source>Connection failed: </source>
-        <translation>연결 실패: </translation>
-    </message>
-    <message>
-        <source>Please enter username</source>
-        <translation>사용자 이름을 입력하세요</translation>
+        <source>Failed to copy screenshot to clipboard</source>
+        <translation>클립보드에 스크린샷을 복사하지 못했습니다</translation>
     </message>
 </context>
 <context>
@@ -482,40 +592,6 @@
     <message>
         <source>Server &quot;%1&quot; deleted</source>
         <translation>서버 &quot;%1&quot;이(가) 삭제되었습니다</translation>
-    </message>
-    <message>
-        <source>Could not update server "%1"</source>
-        <translation>서버 "%1"을(를) 업데이트하지 못했습니다</translation>
-    </message>
-    <message>
-        <source>Server "%1" updated</source>
-        <translation>서버 "%1"이(가) 업데이트되었습니다</translation>
-    </message>
-    <message>
-        <source>Could not delete server "%1"</source>
-        <translation>서버 "%1"을(를) 삭제하지 못했습니다</translation>
-    </message>
-    <message>
-        <source>Server "%1" deleted</source>
-        <translation>서버 "%1"이(가) 삭제되었습니다</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerBufferInfoController</name>
-    <message>
-        <source>Buffering</source>
-        <translation>버퍼링 중</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerTrackController</name>
-    <message>
-        <source>Unable to play video, please check network connection or try another source</source>
-        <translation>동영상을 재생할 수 없습니다. 네트워크 연결을 확인하거나 다른 소스를 시도하세요</translation>
-    </message>
-    <message>
-        <source>Unable to play video</source>
-        <translation>동영상을 재생할 수 없습니다</translation>
     </message>
 </context>
 <context>

@@ -2,11 +2,99 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh">
 <context>
-    <name>HomePage</name>
+    <name>AppDrawer</name>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>首页</translation>
+    </message>
     <message>
         <source>Search</source>
         <translation>搜索</translation>
     </message>
+    <message>
+        <source>My Media</source>
+        <translation>我的媒体</translation>
+    </message>
+    <message>
+        <source>Load Failed</source>
+        <translation>加载失败</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>退出登录</translation>
+    </message>
+    <message>
+        <source>Exit App</source>
+        <translation>退出应用</translation>
+    </message>
+</context>
+<context>
+    <name>AppHeader</name>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <source>Open navigation menu</source>
+        <translation>打开导航菜单</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Exit Fullscreen</source>
+        <translation>退出全屏</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>全屏</translation>
+    </message>
+</context>
+<context>
+    <name>AppLayout</name>
+    <message>
+        <source>Press again to exit</source>
+        <translation>再按一次退出</translation>
+    </message>
+</context>
+<context>
+    <name>EmbyTitleBar</name>
+    <message>
+        <source>Minimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>HomePage</name>
     <message>
         <source>Home</source>
         <translation>首页</translation>
@@ -15,9 +103,247 @@
         <source>Your libraries, recently added items and everything you are watching will appear here.</source>
         <translation>你的媒体库、最近添加的内容和正在观看的节目都会显示在这里。</translation>
     </message>
+</context>
+<context>
+    <name>LibraryContextMenu</name>
     <message>
-        <source>Sign Out</source>
-        <translation>退出登录</translation>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation>随机播放</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPage</name>
+    <message>
+        <source>Connect to Server</source>
+        <translation>连接服务器</translation>
+    </message>
+    <message>
+        <source>Select User</source>
+        <translation>选择用户</translation>
+    </message>
+    <message>
+        <source>Sign in to your account</source>
+        <translation>登录您的账户</translation>
+    </message>
+    <message>
+        <source>Select Server</source>
+        <translation>选择服务器</translation>
+    </message>
+    <message>
+        <source>Server Address</source>
+        <translation>服务器地址</translation>
+    </message>
+    <message>
+        <source>e.g. %1 %2 %3</source>
+        <translation>例如 %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>或</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>版本 %1</translation>
+    </message>
+    <message>
+        <source>Select Account</source>
+        <translation>选择账户</translation>
+    </message>
+    <message>
+        <source>Manual Login</source>
+        <translation>手动登录</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Please enter password</source>
+        <translation>请输入密码</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>Select Existing Server</source>
+        <translation>选择已有服务器</translation>
+    </message>
+    <message>
+        <source>Change Server</source>
+        <translation>切换服务器</translation>
+    </message>
+</context>
+<context>
+    <name>MediaContextMenu</name>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>取消收藏</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>添加到收藏</translation>
+    </message>
+</context>
+<context>
+    <name>NextEpisodePrompt</name>
+    <message>
+        <source>Playing next episode</source>
+        <translation>即将播放下一集</translation>
+    </message>
+    <message>
+        <source>Episode %1</source>
+        <translation>第%1集</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Skip to Next</source>
+        <translation>跳转下一集</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerBufferInfoController</name>
+    <message>
+        <source>Buffering</source>
+        <translation>缓冲中</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerErrorOverlay</name>
+    <message>
+        <source>Network Error</source>
+        <translation>网络错误</translation>
+    </message>
+    <message>
+        <source>Source Error</source>
+        <translation>媒体源错误</translation>
+    </message>
+    <message>
+        <source>Loading failed</source>
+        <translation>加载失败</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerPage</name>
+    <message>
+        <source>Network Error</source>
+        <translation>网络错误</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTrackController</name>
+    <message>
+        <source>Unable to play video, please check network connection or try another source</source>
+        <translation>无法播放视频，请检查网络连接或尝试其他视频源</translation>
+    </message>
+    <message>
+        <source>Unable to play video</source>
+        <translation>无法播放视频</translation>
+    </message>
+</context>
+<context>
+    <name>QuickServerSelectDialog</name>
+    <message>
+        <source>Select Server</source>
+        <translation>选择服务器</translation>
+    </message>
+    <message>
+        <source>No servers added yet</source>
+        <translation>尚未添加服务器</translation>
+    </message>
+    <message>
+        <source>Tap &quot;Add Server&quot; button to add your first Emby server</source>
+        <translation>点击“添加服务器”按钮添加您的第一个 Emby 服务器</translation>
+    </message>
+    <message>
+        <source>Add New Server</source>
+        <translation>添加新服务器</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Server Address</source>
+        <translation>服务器地址</translation>
+    </message>
+    <message>
+        <source>e.g. %1 %2 %3</source>
+        <translation>例如 %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>或</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Confirm Delete</source>
+        <translation>确认删除</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete server &quot;%1&quot;?</source>
+        <translation>确定要删除服务器“%1”吗？</translation>
+    </message>
+    <message>
+        <source>This action cannot be undone.</source>
+        <translation>此操作无法撤销。</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenshotPopup</name>
+    <message>
+        <source>Screenshot Captured</source>
+        <translation>截图已捕获</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
     </message>
 </context>
 <context>
@@ -37,10 +363,6 @@
     <message>
         <source>Type to search your libraries</source>
         <translation>输入关键词搜索媒体库</translation>
-    </message>
-    <message>
-        <source>No results for "%1"</source>
-        <translation>没有找到“%1”的结果</translation>
     </message>
 </context>
 <context>
@@ -167,26 +489,36 @@
     </message>
 </context>
 <context>
-    <name>noxa::ScreenshotController</name>
+    <name>UserMenu</name>
     <message>
-        <source>Screenshot Failed</source>
-        <translation>截图失败</translation>
+        <source>Sign Out</source>
+        <translation>退出登录</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AppNavigation</name>
+    <message>
+        <source>This page is not available yet</source>
+        <translation>此页面暂不可用</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::LoginController</name>
+    <message>
+        <source>Please enter server address</source>
+        <translation>请输入服务器地址</translation>
     </message>
     <message>
-        <source>Screenshot Saved</source>
-        <translation>截图已保存</translation>
+        <source>Cannot connect to server, please check the address</source>
+        <translation>无法连接到服务器，请检查地址</translation>
     </message>
     <message>
-        <source>Failed to save screenshot</source>
-        <translation>截图保存失败</translation>
+        <source>Connection failed: </source>
+        <translation>连接失败：</translation>
     </message>
     <message>
-        <source>Screenshot copied to clipboard</source>
-        <translation>截图已复制到剪贴板</translation>
-    </message>
-    <message>
-        <source>Failed to copy screenshot to clipboard</source>
-        <translation>复制截图到剪贴板失败</translation>
+        <source>Please enter username</source>
+        <translation>请输入用户名</translation>
     </message>
 </context>
 <context>
@@ -217,248 +549,26 @@
     </message>
 </context>
 <context>
-    <name>PlayerErrorOverlay</name>
+    <name>noxa::ScreenshotController</name>
     <message>
-        <source>Network Error</source>
-        <translation>网络错误</translation>
+        <source>Screenshot Failed</source>
+        <translation>截图失败</translation>
     </message>
     <message>
-        <source>Source Error</source>
-        <translation>媒体源错误</translation>
+        <source>Screenshot Saved</source>
+        <translation>截图已保存</translation>
     </message>
     <message>
-        <source>Loading failed</source>
-        <translation>加载失败</translation>
+        <source>Failed to save screenshot</source>
+        <translation>截图保存失败</translation>
     </message>
     <message>
-        <source>Back</source>
-        <translation>返回</translation>
+        <source>Screenshot copied to clipboard</source>
+        <translation>截图已复制到剪贴板</translation>
     </message>
     <message>
-        <source>Retry</source>
-        <translation>重试</translation>
-    </message>
-</context>
-<context>
-    <name>ScreenshotPopup</name>
-    <message>
-        <source>Screenshot Captured</source>
-        <translation>截图已捕获</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>关闭</translation>
-    </message>
-    <message>
-        <source>Copy</source>
-        <translation>复制</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-</context>
-<context>
-    <name>NextEpisodePrompt</name>
-    <message>
-        <source>Playing next episode</source>
-        <translation>即将播放下一集</translation>
-    </message>
-    <message>
-        <source>Episode %1</source>
-        <translation>第%1集</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>Skip to Next</source>
-        <translation>跳转下一集</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerPage</name>
-    <message>
-        <source>Network Error</source>
-        <translation>网络错误</translation>
-    </message>
-</context>
-<context>
-    <name>LoginPage</name>
-    <message>
-        <source>Connect to Server</source>
-        <translation>连接服务器</translation>
-    </message>
-    <message>
-        <source>Select User</source>
-        <translation>选择用户</translation>
-    </message>
-    <message>
-        <source>Sign in to your account</source>
-        <translation>登录您的账户</translation>
-    </message>
-    <message>
-        <source>Select Server</source>
-        <translation>选择服务器</translation>
-    </message>
-    <message>
-        <source>Server Address</source>
-        <translation>服务器地址</translation>
-    </message>
-    <message>
-        <source>e.g. %1 %2 %3</source>
-        <translation>例如 %1 %2 %3</translation>
-    </message>
-    <message>
-        <source>or</source>
-        <translation>或</translation>
-    </message>
-    <message>
-        <source>Version %1</source>
-        <translation>版本 %1</translation>
-    </message>
-    <message>
-        <source>Select Account</source>
-        <translation>选择账户</translation>
-    </message>
-    <message>
-        <source>Manual Login</source>
-        <translation>手动登录</translation>
-    </message>
-    <message>
-        <source>Username</source>
-        <translation>用户名</translation>
-    </message>
-    <message>
-        <source>Please enter password</source>
-        <translation>请输入密码</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>密码</translation>
-    </message>
-    <message>
-        <source>Connect</source>
-        <translation>连接</translation>
-    </message>
-    <message>
-        <source>Sign In</source>
-        <translation>登录</translation>
-    </message>
-    <message>
-        <source>Select Existing Server</source>
-        <translation>选择已有服务器</translation>
-    </message>
-    <message>
-        <source>Change Server</source>
-        <translation>切换服务器</translation>
-    </message>
-    <message>
-        <source>Welcome</source>
-        <translation>欢迎</translation>
-    </message>
-    <message>
-        <source>Sign in to your Emby server to start watching.</source>
-        <translation>登录你的 Emby 服务器，开始观看。</translation>
-    </message>
-    <message>
-        <source>Server address</source>
-        <translation>服务器地址</translation>
-    </message>
-    <message>
-        <source>Sign in</source>
-        <translation>登录</translation>
-    </message>
-    <message>
-        <source>Signing in is not available in this version yet.</source>
-        <translation>此版本暂不支持登录。</translation>
-    </message>
-</context>
-<context>
-    <name>QuickServerSelectDialog</name>
-    <message>
-        <source>Select Server</source>
-        <translation>选择服务器</translation>
-    </message>
-    <message>
-        <source>No servers added yet</source>
-        <translation>尚未添加服务器</translation>
-    </message>
-    <message>
-        <source>Tap &quot;Add Server&quot; button to add your first Emby server</source>
-        <translation>点击“添加服务器”按钮添加您的第一个 Emby 服务器</translation>
-    </message>
-    <message>
-        <source>Add New Server</source>
-        <translation>添加新服务器</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>编辑</translation>
-    </message>
-    <message>
-        <source>Server Address</source>
-        <translation>服务器地址</translation>
-    </message>
-    <message>
-        <source>e.g. %1 %2 %3</source>
-        <translation>例如 %1 %2 %3</translation>
-    </message>
-    <message>
-        <source>or</source>
-        <translation>或</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-    <message>
-        <source>Confirm Delete</source>
-        <translation>确认删除</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to delete server &quot;%1&quot;?</source>
-        <translation>确定要删除服务器“%1”吗？</translation>
-    </message>
-    <message>
-        <source>This action cannot be undone.</source>
-        <translation>此操作无法撤销。</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>删除</translation>
-    </message>
-    <message>
-        <source>Tap "Add Server" button to add your first Emby server</source>
-        <translation>点击“添加服务器”按钮添加您的第一个 Emby 服务器</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to delete server "%1"?</source>
-        <translation>确定要删除服务器“%1”吗？</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::LoginController</name>
-    <message>
-        <source>Please enter server address</source>
-        <translation>请输入服务器地址</translation>
-    </message>
-    <message>
-        <source>Cannot connect to server, please check the address</source>
-        <translation>无法连接到服务器，请检查地址</translation>
-    </message>
-    <message>
-        <source>Connection failed: </source>
-        <translation>连接失败：</translation>
-    </message>
-    <message>
-        <source>Please enter username</source>
-        <translation>请输入用户名</translation>
+        <source>Failed to copy screenshot to clipboard</source>
+        <translation>复制截图到剪贴板失败</translation>
     </message>
 </context>
 <context>
@@ -482,40 +592,6 @@
     <message>
         <source>Server &quot;%1&quot; deleted</source>
         <translation>服务器“%1”已删除</translation>
-    </message>
-    <message>
-        <source>Could not update server "%1"</source>
-        <translation>无法更新服务器“%1”</translation>
-    </message>
-    <message>
-        <source>Server "%1" updated</source>
-        <translation>服务器“%1”已更新</translation>
-    </message>
-    <message>
-        <source>Could not delete server "%1"</source>
-        <translation>无法删除服务器“%1”</translation>
-    </message>
-    <message>
-        <source>Server "%1" deleted</source>
-        <translation>服务器“%1”已删除</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerBufferInfoController</name>
-    <message>
-        <source>Buffering</source>
-        <translation>缓冲中</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerTrackController</name>
-    <message>
-        <source>Unable to play video, please check network connection or try another source</source>
-        <translation>无法播放视频，请检查网络连接或尝试其他视频源</translation>
-    </message>
-    <message>
-        <source>Unable to play video</source>
-        <translation>无法播放视频</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,89 @@
+import QtQuick
+import QtQuick.Controls
+import Noxa
+
+// The hero layout of the home tab. Wide windows: the hero fills the visible
+// height (backdrop pager, information, page bars, slot 0 in the bottom band)
+// and slots 1 to 6 follow below on an opaque panel. Narrow windows: the card
+// banner above all seven slots. The carousel advances every 8 s.
+Item {
+    id: hero
+    objectName: "homeHeroContent"
+
+    property MediaItemListModel heroItems: null
+    property HomeSectionsModel sectionsModel: null
+    property HomeProviders providers: null
+    property var actions: null
+
+    readonly property bool mobile: ResponsiveUtils.isMobile(width) && !AppScope.tvMode
+    readonly property real scaleFactor: ResponsiveUtils.desktopScaleFactor(width)
+    readonly property real bandHeight: 160 * scaleFactor + (AppScope.tvMode ? 40 : 0)
+    readonly property bool pinnedBackdrop: AppScope.displaySettings.enableBackdrops
+
+    width: parent ? parent.width : 900
+    height: parent ? parent.height : 700
+
+    HeroCarouselNotifier {
+        id: carousel
+        items: hero.heroItems
+    }
+
+    // Pinned behind the page: the sections slide over it.
+    HomeHeroBackdrop {
+        visible: !hero.mobile && hero.pinnedBackdrop
+        width: parent.width
+        height: hero.height
+        carousel: carousel
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentHeight: column.height
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: column
+            width: scroller.width
+
+            Item { visible: hero.mobile; width: 1; height: 8 }
+
+            HomeMobileBanner {
+                visible: hero.mobile
+                width: parent.width
+                carousel: carousel
+                onOpen: index => { if (hero.actions) hero.actions.openItem(hero.heroItems, index) }
+            }
+
+            Item { visible: hero.mobile; width: 1; height: 24 }
+
+            HomeHeroSection {
+                visible: !hero.mobile
+                width: parent.width
+                height: visible ? hero.height : 0
+                carousel: carousel
+                backdropBehind: hero.pinnedBackdrop
+                bandHeight: hero.bandHeight
+                sectionsModel: hero.sectionsModel
+                providers: hero.providers
+                actions: hero.actions
+            }
+
+            Rectangle {
+                width: parent.width
+                height: sections.height + (hero.mobile ? 32 : 56)
+                color: hero.mobile ? "transparent" : Theme.pageBackground
+                HomeSections {
+                    id: sections
+                    y: hero.mobile ? 0 : 24
+                    width: parent.width
+                    sectionsModel: hero.sectionsModel
+                    providers: hero.providers
+                    actions: hero.actions
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,121 @@
+import QtQuick
+import Noxa
+
+// The desktop hero area: backdrop (unless pinned behind the page), the
+// current item's title, facts, overview and "View Details", the page bars on
+// the right and slot 0's compact section along the bottom. A quick
+// horizontal swipe moves one item.
+Item {
+    id: section
+    objectName: "homeHeroSection"
+
+    property HeroCarouselNotifier carousel: null
+    property bool backdropBehind: false
+    property real bandHeight: 160
+    property HomeSectionsModel sectionsModel: null
+    property HomeProviders providers: null
+    property var actions: null
+
+    readonly property var current: carousel && carousel.items && carousel.count > 0
+                                   ? carousel.items.get(carousel.currentIndex % carousel.count) : ({})
+    readonly property string bandKind: sectionsModel ? sectionsModel.bandKind : ""
+
+    width: 900
+    height: 600
+
+    HomeHeroBackdrop {
+        visible: !section.backdropBehind
+        anchors.fill: parent
+        carousel: section.carousel
+    }
+
+    // Darkens the picture under the text and the band.
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, 0.7) }
+            GradientStop { position: 0.6; color: Qt.rgba(0, 0, 0, 0.1) }
+        }
+    }
+    Rectangle {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: parent.height * 0.45
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: "transparent" }
+            GradientStop { position: 1.0; color: Theme.pageBackground }
+        }
+    }
+
+    DragHandler {
+        id: swipe
+        target: null
+        yAxis.enabled: false
+        property real lastVelocity: 0
+        onCentroidChanged: if (active) lastVelocity = centroid.velocity.x
+        onActiveChanged: {
+            if (!active && section.carousel)
+                section.carousel.swipe(lastVelocity)
+            if (active)
+                lastVelocity = 0
+        }
+    }
+
+    HomeHeroInfo {
+        anchors.left: parent.left
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.verticalCenterOffset: -section.bandHeight / 2
+        width: Math.min(parent.width * 0.55, 760)
+        item: section.current
+        serial: section.carousel ? section.carousel.currentIndex : 0
+        onOpen: if (section.actions && section.carousel)
+                    section.actions.openItem(section.carousel.items, section.carousel.currentIndex)
+    }
+
+    // Page bars.
+    Column {
+        objectName: "homeHeroIndicators"
+        anchors.right: parent.right
+        anchors.rightMargin: 32
+        anchors.verticalCenter: parent.verticalCenter
+        width: 32
+        Repeater {
+            model: section.carousel ? section.carousel.count : 0
+            delegate: Item {
+                id: bar
+                required property int index
+                readonly property bool active: section.carousel && index === section.carousel.currentIndex
+                width: 32
+                height: 36
+                Rectangle {
+                    anchors.right: parent.right
+                    anchors.rightMargin: 4
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: bar.active ? 4 : hover.hovered ? 5 : 2
+                    height: bar.active || hover.hovered ? 24 : 16
+                    radius: width / 2
+                    color: bar.active ? "white" : Qt.rgba(1, 1, 1, hover.hovered ? 0.9 : 0.3)
+                    Behavior on width { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+                    Behavior on height { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+                    Behavior on color { ColorAnimation { duration: 200 } }
+                }
+                HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
+                TapHandler { onTapped: section.carousel.goTo(bar.index) }
+            }
+        }
+    }
+
+    HomeBottomBand {
+        visible: section.bandKind !== ""
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: section.bandHeight
+        kind: section.bandKind
+        sectionsModel: section.sectionsModel
+        providers: section.providers
+        actions: section.actions
+    }
+}

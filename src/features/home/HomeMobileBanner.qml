@@ -1,0 +1,159 @@
+import QtQuick
+import Noxa
+
+// The hero of a narrow window: one wide card per hero item (16:9 inside
+// 16 px insets), a row of dots under it, swiped by hand or moved by the
+// carousel's auto-advance. A tap opens the item.
+Column {
+    id: banner
+    objectName: "homeMobileBanner"
+
+    property HeroCarouselNotifier carousel: null
+    readonly property real cardHeight: (width - 32) * 9 / 16
+
+    signal open(int index)
+
+    width: 400
+    spacing: 12
+
+    ListView {
+        id: pager
+        width: banner.width
+        height: banner.cardHeight
+        orientation: ListView.Horizontal
+        snapMode: ListView.SnapOneItem
+        highlightRangeMode: ListView.StrictlyEnforceRange
+        highlightMoveDuration: 400
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        model: banner.carousel ? banner.carousel.items : null
+        currentIndex: banner.carousel ? banner.carousel.currentIndex : 0
+        // A page the user swipes to becomes the carousel's item.
+        onMovementEnded: if (banner.carousel) banner.carousel.goTo(indexAt(contentX + width / 2, 0))
+
+        delegate: Item {
+            id: page
+            required property int index
+            required property var model
+            width: pager.width
+            height: pager.height
+
+            TvScaleFocus {
+                x: 16
+                width: page.width - 32
+                height: page.height
+                focusScale: 1.03
+                onTapped: banner.open(page.index)
+
+                Rectangle {
+                    id: card
+                    anchors.fill: parent
+                    radius: 16
+                    color: Theme.cardColor
+                    clip: true
+                    layer.enabled: true
+
+                    Image {
+                        anchors.fill: parent
+                        source: page.model.backdropUrl
+                        sourceSize.width: Math.min(1280, card.width * Screen.devicePixelRatio)
+                        fillMode: Image.PreserveAspectCrop
+                        asynchronous: true
+                        visible: status === Image.Ready
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        gradient: Gradient {
+                            GradientStop { position: 0.4; color: "transparent" }
+                            GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.7) }
+                        }
+                    }
+                    Column {
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        anchors.margins: 16
+                        spacing: 6
+                        Text {
+                            width: parent.width
+                            text: page.model.heroTitle
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.headlineSmallSize
+                            font.weight: Font.Bold
+                            color: "white"
+                            style: Text.Raised
+                            styleColor: Qt.rgba(0, 0, 0, 0.54)
+                        }
+                        Text {
+                            width: parent.width
+                            text: page.model.mobileMeta
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 13
+                            color: Qt.rgba(1, 1, 1, 0.8)
+                        }
+                    }
+                    // Type badge.
+                    Rectangle {
+                        anchors.top: parent.top
+                        anchors.right: parent.right
+                        anchors.margins: 12
+                        radius: 12
+                        color: Qt.rgba(0, 0, 0, 0.54)
+                        width: badge.implicitWidth + 16
+                        height: badge.implicitHeight + 8
+                        Row {
+                            id: badge
+                            anchors.centerIn: parent
+                            spacing: 4
+                            Text {
+                                text: page.model.itemType === "Movie" ? "\uD83C\uDFAC"
+                                      : (page.model.itemType === "Series" || page.model.itemType === "Episode")
+                                        ? "\uD83D\uDCFA" : "\uD83C\uDF9E"
+                                font.pixelSize: 14
+                                color: Qt.rgba(1, 1, 1, 0.7)
+                            }
+                            Text {
+                                text: page.model.typeLabel
+                                textFormat: Text.PlainText
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 12
+                                color: Qt.rgba(1, 1, 1, 0.7)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Row {
+        objectName: "homeBannerDots"
+        anchors.horizontalCenter: parent.horizontalCenter
+        Repeater {
+            model: banner.carousel ? banner.carousel.count : 0
+            delegate: Item {
+                id: dot
+                required property int index
+                readonly property bool active: banner.carousel && index === banner.carousel.currentIndex
+                width: shape.width + 6
+                height: 8
+                Rectangle {
+                    id: shape
+                    x: 3
+                    width: dot.active ? 20 : 8
+                    height: 8
+                    radius: 4
+                    color: Qt.rgba(1, 1, 1, dot.active ? 1 : 0.4)
+                    Behavior on width { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+                    Behavior on color { ColorAnimation { duration: 300 } }
+                }
+                TapHandler { onTapped: banner.carousel.goTo(dot.index) }
+            }
+        }
+    }
+}

@@ -1,0 +1,184 @@
+// Developer entry, not part of the product: how long the home page takes from
+// its first show until every row it lays out is filled, against the stand-in
+// server answering each request after a fixed delay, beside the slowest
+// single request alone. The rows load side by side, so the two should be
+// close.
+//
+//   xvfb-run -a build/tests/noxa_home_load_timing [delay-ms=100] [runs=5]
+
+#include "core/api/emby_api.h"
+#include "core/providers/app_scope.h"
+#include "core/providers/home_provider.h"
+#include "features/home/home_sections_model.h"
+#include "modules/server/providers/user_provider.h"
+
+#include "support/app_fixture.h"
+#include "support/coro_wait.h"
+#include "support/emby_fixtures.h"
+#include "support/fake_emby_server.h"
+#include "support/wait_until.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+
+#include <algorithm>
+#include <iostream>
+
+using namespace noxa;
+using namespace noxa::test;
+
+namespace {
+
+void delayEverything(FakeEmbyServer &server, int ms) {
+    using namespace fixtures;
+    const auto delayed = [&server, ms](const QString &path, std::function<Json(const RecordedRequest &)> body) {
+        server.on("GET", path, [ms, body](const RecordedRequest &r) { return FakeResponse::json(body(r)).withDelay(ms); });
+    };
+    delayed("/Users/*", [](const RecordedRequest &) { return userRecord(); });
+    delayed("/DisplayPreferences/*", [](const RecordedRequest &) { return displayPreferences(); });
+    delayed("/Users/*/Views", [](const RecordedRequest &) { return views(); });
+    delayed("/Users/*/Items", [](const RecordedRequest &) {
+        Json items = Json::array();
+        for (int i = 1; i <= 10; ++i)
+            items.push_back(movie(i, false));
+        return Json{{"Items", items}, {"TotalRecordCount", 10}};
+    });
+    delayed("/Users/*/Items/Latest", [](const RecordedRequest &r) {
+        Json list = Json::array();
+        if (r.queryValue(QStringLiteral("ParentId")) == QLatin1String("lib-shows"))
+            list.push_back(series());
+        else
+            for (int i = 1; i <= 5; ++i)
+                list.push_back(movie(i, false));
+        return list;
+    });
+    delayed("/Users/*/Items/Resume", [](const RecordedRequest &) {
+        return Json{{"Items", Json::array({movie(5, false), episode(1, 3)})}, {"TotalRecordCount", 2}};
+    });
+    delayed("/Shows/NextUp", [](const RecordedRequest &) {
+        return Json{{"Items", Json::array({episode(1, 3)})}, {"TotalRecordCount", 1}};
+    });
+}
+
+// Every list a shown row needs has arrived.
+bool allRowsFilled(HomeProviders *home, HomeSectionsModel *sections) {
+    if (!home || !sections || !home->libraries()->hasValue() || !home->heroItems()->hasValue())
+        return false;
+    if (sections->rowCount() == 0)
+        return false;
+    for (const HomeSection &s : sections->layout().sections) {
+        AsyncListModel *list = nullptr;
+        if (s.kind == QLatin1String("resume"))
+            list = home->resumeItems();
+        else if (s.kind == QLatin1String("resumeAudio"))
+            list = home->resumeAudio();
+        else if (s.kind == QLatin1String("nextUp"))
+            list = home->nextUp();
+        else if (s.kind == QLatin1String("latest"))
+            list = home->latestItems(s.libraryId);
+        if (list && !list->hasValue())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QGuiApplication app(argc, argv);
+    const int delay = argc > 1 ? std::max(0, atoi(argv[1])) : 100;
+    const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
+
+    FakeEmbyServer server;
+    server.installFixtures();
+    delayEverything(server, delay);
+
+    // The slowest single request of the page, each alone.
+    EmbyApi api(QStringLiteral("timing"), QStringLiteral("Timing"), server.baseUrl());
+    api.accessToken = QString::fromLatin1(fixtures::kToken);
+    api.userId = QString::fromLatin1(fixtures::kUserId);
+    qint64 slowest = 0;
+    const auto time = [&](auto &&call) {
+        QElapsedTimer t;
+        t.start();
+        call();
+        slowest = std::max(slowest, t.elapsed());
+    };
+    time([&] { awaitTask(api.getUserViews()); });
+    time([&] { awaitTask(api.getItems(10, QStringLiteral("ProductionYear,PremiereDate,SortName"))); });
+    time([&] { awaitTask(api.getResumeItems(12)); });
+    time([&] { awaitTask(api.getNextUp()); });
+    time([&] { awaitTask(api.getLatestItems(QStringLiteral("lib-movies"))); });
+    time([&] { awaitTask(api.getDisplayPreferences(QString::fromLatin1(fixtures::kUserId))); });
+    time([&] { awaitTask(api.getUserConfiguration()); });
+
+    QList<qint64> pageTimes;
+    QList<qint64> fromFrame;
+    for (int run = 0; run < runs; ++run) {
+        ScopeFixture fixture;
+        fixture.makeScope();
+        EmbyApi *scoped = fixture.scope->embyApi();
+        scoped->updateServerUrl(server.baseUrl());
+        scoped->accessToken = QString::fromLatin1(fixtures::kToken);
+        scoped->userId = QString::fromLatin1(fixtures::kUserId);
+        fixture.scope->user()->setLoggedIn(true);
+
+        QQuickView view;
+        fixture.scope->attachEngine(view.engine());
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(1280, 800);
+        QElapsedTimer t;
+        t.start();
+        QStringList arrivals;
+        qint64 firstFrame = -1;
+        auto frames = QObject::connect(&view, &QQuickWindow::frameSwapped, [&] {
+            if (firstFrame < 0)
+                firstFrame = t.elapsed();
+        });
+        auto conn = QObject::connect(&server, &FakeEmbyServer::requestReceived, [&](const RecordedRequest &r) {
+            arrivals << QStringLiteral("%1 %2").arg(t.elapsed()).arg(r.apiPath());
+        });
+        view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Noxa/HomePage.qml")));
+        view.show();
+        if (qEnvironmentVariableIsSet("NOXA_TIMING_TRACE"))
+            std::cout << "  page created and shown after " << t.elapsed() << " ms" << std::endl;
+        QObject *root = view.rootObject();
+        auto *home = root ? root->findChild<HomeProviders *>() : nullptr;
+        HomeSectionsModel *sections = nullptr;
+        const bool done = noxa::testing::waitUntil(
+            [&] {
+                if (!sections && root)
+                    sections = root->findChild<HomeSectionsModel *>();
+                return allRowsFilled(home, sections);
+            },
+            30000);
+        const qint64 elapsed = t.elapsed();
+        QObject::disconnect(conn);
+        QObject::disconnect(frames);
+        if (qEnvironmentVariableIsSet("NOXA_TIMING_TRACE"))
+            std::cout << "  requests (ms since show): " << arrivals.join(QStringLiteral("; ")).toStdString() << std::endl;
+        if (!done) {
+            std::cerr << "run " << run << ": rows never filled" << std::endl;
+            return 1;
+        }
+        pageTimes << elapsed;
+        fromFrame << elapsed - firstFrame;
+        std::cout << "run " << run + 1 << ": every row filled after " << elapsed << " ms (first frame at "
+                  << firstFrame << " ms)" << std::endl;
+    }
+    std::sort(pageTimes.begin(), pageTimes.end());
+    const qint64 median = pageTimes.at(pageTimes.size() / 2);
+    std::cout << "delay per request: " << delay << " ms" << std::endl;
+    std::cout << "slowest single request alone: " << slowest << " ms" << std::endl;
+    std::cout << "home page, first show to every row filled (median of " << runs << "): " << median << " ms"
+              << std::endl;
+    std::cout << "ratio: " << double(median) / double(std::max<qint64>(1, slowest)) << std::endl;
+    std::sort(fromFrame.begin(), fromFrame.end());
+    const qint64 medianFrame = fromFrame.at(fromFrame.size() / 2);
+    std::cout << "home page, first frame on screen to every row filled (median): " << medianFrame << " ms, ratio "
+              << double(medianFrame) / double(std::max<qint64>(1, slowest)) << std::endl;
+    return 0;
+}
