@@ -47,12 +47,14 @@ FocusScope {
     Component { id: loginPage; LoginPage {} }
     Component { id: homePage; HomePage {} }
     Component { id: searchPage; SearchPage {} }
+    Component { id: resumeHistoryPage; ResumeHistoryPage {} }
 
     // Pages reachable from the frame register here under their route word;
     // a route without a page is not offered (or tells the user so).
     Component.onCompleted: {
         AppNavigation.navigator = navigator
         AppNavigation.registerPage("search", searchPage, PageTransitions.FadeThrough)
+        AppNavigation.registerPage("resume", resumeHistoryPage, PageTransitions.SharedAxis)
     }
 
     // TV focus widgets follow the layout mode.
