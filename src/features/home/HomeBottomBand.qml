@@ -123,7 +123,7 @@ Item {
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
                 }
-                Text {
+                AppText {
                     anchors.centerIn: parent
                     visible: small.model.bandImageUrl === ""
                     text: "\u25B6"

@@ -59,13 +59,13 @@ Item {
         width: Math.min(parent.width - 64, 520)
         spacing: 16
 
-        Text {
+        AppText {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "\u26A0"
             font.pixelSize: 48
             color: Theme.error
         }
-        Text {
+        AppText {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap

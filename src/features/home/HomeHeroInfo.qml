@@ -28,7 +28,7 @@ Column {
         HomeHeroRise { target: button; startMs: 900 }
     }
 
-    Text {
+    AppText {
         id: title
         width: info.width - 96
         text: info.item.heroTitle || ""
@@ -42,7 +42,7 @@ Column {
         styleColor: Qt.rgba(0, 0, 0, 0.5)
     }
     Item { width: 1; height: 12 }
-    Text {
+    AppText {
         id: facts
         width: info.width - 96
         text: info.item.heroMeta || ""
@@ -53,7 +53,7 @@ Column {
         color: Qt.rgba(1, 1, 1, 0.85)
     }
     Item { width: 1; height: 16 }
-    Text {
+    AppText {
         id: overview
         visible: text !== ""
         width: info.width - 96

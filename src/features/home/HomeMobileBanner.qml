@@ -74,7 +74,7 @@ Column {
                         anchors.bottom: parent.bottom
                         anchors.margins: 16
                         spacing: 6
-                        Text {
+                        AppText {
                             width: parent.width
                             text: page.model.heroTitle
                             textFormat: Text.PlainText
@@ -86,7 +86,7 @@ Column {
                             style: Text.Raised
                             styleColor: Qt.rgba(0, 0, 0, 0.54)
                         }
-                        Text {
+                        AppText {
                             width: parent.width
                             text: page.model.mobileMeta
                             textFormat: Text.PlainText
@@ -110,14 +110,14 @@ Column {
                             id: badge
                             anchors.centerIn: parent
                             spacing: 4
-                            Text {
+                            AppText {
                                 text: page.model.itemType === "Movie" ? "\uD83C\uDFAC"
                                       : (page.model.itemType === "Series" || page.model.itemType === "Episode")
                                         ? "\uD83D\uDCFA" : "\uD83C\uDF9E"
                                 font.pixelSize: 14
                                 color: Qt.rgba(1, 1, 1, 0.7)
                             }
-                            Text {
+                            AppText {
                                 text: page.model.typeLabel
                                 textFormat: Text.PlainText
                                 font.family: Theme.fontFamily

@@ -165,7 +165,7 @@ FocusScope {
                         readonly property real maxCell: page.mobileForm ? 190 : 245 * page.scale_
                         readonly property real colGap: page.mobileForm ? 10 : 16 * page.scale_
                         readonly property real rowGap: page.mobileForm ? 14 : 22 * page.scale_
-                        readonly property int columns: ResumeHistoryServices.columns(width, maxCell, colGap)
+                        readonly property int columns: services.columns(width, maxCell, colGap)
                         readonly property real ratio: page.mobileForm ? 1.18 : 1.26
                         visible: !parent.empty
                         anchors.fill: parent
@@ -179,7 +179,7 @@ FocusScope {
                         model: page.history.items
                         ScrollBar.vertical: ScrollBar {}
                         onContentYChanged: {
-                            if (ResumeHistoryServices.nearEnd(contentY - originY, contentHeight - height)
+                            if (services.nearEnd(contentY - originY, contentHeight - height)
                                     && !page.history.isLoading && page.history.hasMore)
                                 page.history.loadMore()
                         }

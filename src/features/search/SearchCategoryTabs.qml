@@ -39,7 +39,7 @@ Row {
                 AppText {
                     id: label
                     anchors.centerIn: parent
-                    text: SearchServices.categoryLabel(tab.modelData)
+                    text: [qsTr("All"), qsTr("Series"), qsTr("Movies")][tab.modelData]
                     color: tab.tvFocused ? Qt.rgba(0, 0, 0, 0.87)
                                          : tab.isSelected ? "white" : Qt.rgba(1, 1, 1, 0.6)
                     font.family: Theme.fontFamily

@@ -5,17 +5,18 @@ import Noxa
 Column {
     id: cell
 
-    required property int index
-    required property string itemId
-    required property string name
-    required property string itemType
-    required property string seriesId
-    required property string posterUrl
-    required property string kindLabel
-    required property string yearText
-    required property bool isFavorite
-    required property bool isPlayed
-    required property int unplayedCount
+    // One row of an ItemGridModel (its roles by name).
+    property var row: ({})
+    readonly property string itemId: row.itemId ?? ""
+    readonly property string name: row.name ?? ""
+    readonly property string itemType: row.itemType ?? ""
+    readonly property string seriesId: row.seriesId ?? ""
+    readonly property string posterUrl: row.posterUrl ?? ""
+    readonly property string kindLabel: row.kindLabel ?? ""
+    readonly property string yearText: row.yearText ?? ""
+    readonly property bool isFavorite: row.isFavorite ?? false
+    readonly property bool isPlayed: row.isPlayed ?? false
+    readonly property int unplayedCount: row.unplayedCount ?? 0
 
     property real posterWidth: 150
     property bool compact: false

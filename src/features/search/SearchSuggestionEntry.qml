@@ -6,20 +6,21 @@ import Noxa
 TvFocusHighlight {
     id: entry
 
-    required property int index
-    required property string itemId
-    required property string name
-    required property string itemType
-    required property string seriesId
-    required property string posterUrl
-    required property string kindLabel
-    required property string meta
-    required property string collectionName
-    required property real rating
-    required property string ratingText
-    required property int starCount
-    required property bool isFavorite
-    required property bool isPlayed
+    // One row of an ItemGridModel (its roles by name).
+    property var row: ({})
+    readonly property string itemId: row.itemId ?? ""
+    readonly property string name: row.name ?? ""
+    readonly property string itemType: row.itemType ?? ""
+    readonly property string seriesId: row.seriesId ?? ""
+    readonly property string posterUrl: row.posterUrl ?? ""
+    readonly property string kindLabel: row.kindLabel ?? ""
+    readonly property string meta: row.meta ?? ""
+    readonly property string collectionName: row.collectionName ?? ""
+    readonly property real rating: row.rating ?? -1
+    readonly property string ratingText: row.ratingText ?? ""
+    readonly property int starCount: row.starCount ?? 0
+    readonly property bool isFavorite: row.isFavorite ?? false
+    readonly property bool isPlayed: row.isPlayed ?? false
 
     property real posterWidth: 72
     property bool tvForm: false
@@ -127,8 +128,7 @@ TvFocusHighlight {
                 Repeater {
                     model: 5
                     AppIcon {
-                        required property int index
-                        name: "star"
+                                            name: "star"
                         size: 14
                         color: "#FFC107"
                         opacity: index < entry.starCount ? 1 : 0.25

@@ -199,18 +199,21 @@ FocusScope {
                     }
                     Flow {
                         id: suggestionFlow
-                        readonly property int perRow: view.panel ? SearchServices.entriesPerRow(width, 300, 2)
-                                                                 : SearchServices.entriesPerRow(width, view.narrow ? 320 : 360, 3)
+                        readonly property int perRow: view.panel ? services.entriesPerRow(width, 300, 2)
+                                                                 : services.entriesPerRow(width, view.narrow ? 320 : 360, 3)
                         width: parent.width
                         spacing: 16
                         visible: view.search.suggestions.count > 0
                         Repeater {
                             model: view.search.suggestions
                             delegate: SearchSuggestionEntry {
+                                required property int index
+                                required property var model
+                                row: model
                                 // A shorter last row shares the whole width among its entries.
-                                readonly property int row: Math.floor(index / suggestionFlow.perRow)
+                                readonly property int rowIndex: Math.floor(index / suggestionFlow.perRow)
                                 readonly property int inRow: Math.min(suggestionFlow.perRow,
-                                                                      view.search.suggestions.count - row * suggestionFlow.perRow)
+                                                                      view.search.suggestions.count - rowIndex * suggestionFlow.perRow)
                                 width: (suggestionFlow.width - (inRow - 1) * 16) / inRow
                                 posterWidth: view.panel || view.narrow ? 60 : 72
                                 tvForm: view.tv && !view.panel
@@ -310,7 +313,7 @@ FocusScope {
                 readonly property real rowGap: view.panel || view.narrow ? 16 : 20
                 readonly property real posterWidth: view.panel || view.narrow ? 110 : 150 * ResponsiveUtils.desktopScaleFactor(view.Window.width)
                 readonly property int columns: view.panel ? 3
-                    : SearchServices.resultColumns(view.Window.width > 0 ? view.Window.width : view.width,
+                    : services.resultColumns(view.Window.width > 0 ? view.Window.width : view.width,
                                                    posterWidth, view.narrow ? 24 : 96, gap)
                 readonly property real ratio: view.panel || view.narrow ? 0.52 : 0.54
                 visible: parent.settled && parent.shown.count > 0
@@ -328,6 +331,9 @@ FocusScope {
                 cellHeight: cellWidth / ratio + rowGap
                 ScrollBar.vertical: ScrollBar {}
                 delegate: SearchResultCard {
+                    required property int index
+                    required property var model
+                    row: model
                     width: grid.cellWidth - grid.gap
                     posterWidth: Math.min(grid.posterWidth, width)
                     compact: view.panel || view.narrow

@@ -63,7 +63,7 @@ Drawer {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 8
                         NoxaLogo { size: 28 * drawer.unit; showName: false }
-                        Text {
+                        AppText {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "noxa"
                             color: parent.parent.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : Theme.textPrimary
@@ -128,7 +128,7 @@ Drawer {
                         visible: drawer.libraries.loading && drawer.libraries.count === 0
                         running: visible
                     }
-                    Text {
+                    AppText {
                         objectName: "drawerLibrariesError"
                         x: 56
                         visible: drawer.libraries.error !== ""
@@ -188,7 +188,7 @@ Drawer {
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 40 - 12 - 48 - 36
-                    Text {
+                    AppText {
                         objectName: "drawerUserName"
                         width: parent.width
                         text: AppScope.user.userName
@@ -199,7 +199,7 @@ Drawer {
                         font.pixelSize: Theme.bodyLargeSize
                         font.weight: Font.Medium
                     }
-                    Text {
+                    AppText {
                         objectName: "drawerServerName"
                         visible: text !== ""
                         width: parent.width

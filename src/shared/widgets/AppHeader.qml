@@ -58,7 +58,7 @@ Item {
             showName: false
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text {
+        AppText {
             text: "noxa"
             color: Theme.textPrimary
             font.family: Theme.fontFamily
@@ -132,7 +132,7 @@ Item {
                 onClicked: header.menuRequested()
             }
         }
-        Text {
+        AppText {
             objectName: "headerTitle"
             visible: header.mode === "title" && header.title !== ""
             Layout.fillWidth: true
@@ -200,7 +200,7 @@ Item {
                 unit: 28 / 24
                 Layout.leftMargin: 4
             }
-            Text {
+            AppText {
                 visible: header.mode === "title" && header.title !== ""
                 Layout.fillWidth: true
                 text: header.title

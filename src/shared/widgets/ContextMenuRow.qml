@@ -29,7 +29,7 @@ TvFocusHighlight {
             color: Qt.rgba(1, 1, 1, 0.08)
             visible: !TvFocus.enabled && (hover.hovered || row.activeFocus)
         },
-        Text {
+        AppText {
             id: text
             anchors.left: parent.left
             anchors.right: glyph.left

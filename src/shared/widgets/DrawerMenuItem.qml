@@ -41,7 +41,7 @@ TvFocusHighlight {
                 size: 22 * item.unit
                 color: item.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : item.highlighted ? "white" : Qt.rgba(1, 1, 1, 0.6)
             }
-            Text {
+            AppText {
                 anchors.verticalCenter: parent.verticalCenter
                 width: item.width - 90 - item.indent
                 text: item.label

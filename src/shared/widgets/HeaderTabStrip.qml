@@ -41,7 +41,7 @@ Rectangle {
                         color: tab.tvFocused ? "transparent" : (tab.selected ? Qt.rgba(1, 1, 1, 0.18) : "transparent")
                         Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.InOutQuad } }
                     },
-                    Text {
+                    AppText {
                         id: label
                         anchors.centerIn: parent
                         text: tab.modelData

@@ -16,7 +16,7 @@ ContextMenuPopup {
     menuWidth: 240
     focusFirstOnOpen: false
 
-    Text {
+    AppText {
         visible: menu.title !== ""
         width: parent.width
         leftPadding: 16

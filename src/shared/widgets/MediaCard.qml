@@ -105,7 +105,7 @@ TvScaleFocus {
                     anchors.centerIn: parent
                     spacing: 2
                     AppIcon { name: "star"; size: 10; color: "#FFC107"; anchors.verticalCenter: parent.verticalCenter }
-                    Text {
+                    AppText {
                         text: ShellLogic.ratingText(card.communityRating)
                         color: "white"
                         font.family: Theme.fontFamily
@@ -125,7 +125,7 @@ TvScaleFocus {
                 height: countText.implicitHeight + 4
                 radius: 4
                 color: Theme.accent
-                Text {
+                AppText {
                     id: countText
                     anchors.centerIn: parent
                     text: card.unplayedCount
@@ -191,7 +191,7 @@ TvScaleFocus {
         }
 
         Item { width: 1; height: 6; visible: titleText.visible }
-        Text {
+        AppText {
             id: titleText
             objectName: "cardTitle"
             visible: card.showTitle && card.title !== ""
@@ -207,7 +207,7 @@ TvScaleFocus {
             font.weight: Font.Medium
         }
         Item { width: 1; height: 2; visible: subtitleText.visible }
-        Text {
+        AppText {
             id: subtitleText
             objectName: "cardSubtitle"
             visible: card.subtitle !== ""

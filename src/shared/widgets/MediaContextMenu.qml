@@ -23,7 +23,7 @@ ContextMenuPopup {
 
     menuWidth: 280
 
-    Text {
+    AppText {
         visible: menu.itemName !== ""
         width: parent.width
         leftPadding: 16

@@ -45,7 +45,7 @@ Rectangle {
                             color: entry.tvFocused ? Qt.rgba(0, 0, 0, 0.87)
                                  : entry.selected ? Theme.accent : Qt.rgba(1, 1, 1, 0.6)
                         }
-                        Text {
+                        AppText {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: ShellLogic.bottomNavLabel(entry.index, AppScope.locale.language)
                             color: entry.tvFocused ? Qt.rgba(0, 0, 0, 0.87)

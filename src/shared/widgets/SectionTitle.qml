@@ -30,7 +30,7 @@ Item {
         Row {
             id: rowContent
             spacing: 4
-            Text {
+            AppText {
                 text: root.title
                 textFormat: Text.PlainText
                 color: heading.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : "#E0E0E0"

@@ -3,7 +3,7 @@ import Noxa
 
 // The clock of the TV header: hours and minutes, 24-hour, refreshed every
 // minute (so it may lag the real time by up to a minute). Empty outside TV.
-Text {
+AppText {
     id: clock
     objectName: "tvClock"
 

@@ -32,7 +32,7 @@ ContextMenuPopup {
             width: parent.width - 48 - 34
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
-            Text {
+            AppText {
                 objectName: "userMenuName"
                 width: parent.width
                 text: menu.shownName
@@ -43,7 +43,7 @@ ContextMenuPopup {
                 font.pixelSize: Theme.titleSmallSize
                 font.weight: Font.DemiBold
             }
-            Text {
+            AppText {
                 objectName: "userMenuServer"
                 visible: text !== ""
                 width: parent.width
@@ -54,7 +54,7 @@ ContextMenuPopup {
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.bodySmallSize
             }
-            Text {
+            AppText {
                 objectName: "userMenuVersion"
                 visible: AppScope.shell.serverVersion !== ""
                 width: parent.width

@@ -6,7 +6,7 @@ namespace noxa::test {
 namespace {
 
 // A resume list of `total` items served in pages; a page start listed in
-// `failStarts` fails once, one in `slowStarts` answers late.
+// `failStarts` fails (retries included), one in `slowStarts` answers late.
 class ResumeHistoryTest : public HomeScopeTest {
 protected:
     void SetUp() override {
@@ -15,7 +15,7 @@ protected:
         server.on("GET", "/Users/*/Items/Resume", [this](const RecordedRequest &r) {
             const int start = r.queryValue(QStringLiteral("StartIndex")).value_or(QStringLiteral("0")).toInt();
             const int limit = r.queryValue(QStringLiteral("Limit")).value_or(QStringLiteral("100")).toInt();
-            if (failStarts.remove(start))
+            if (failStarts.contains(start))
                 return FakeResponse::text(QStringLiteral("busy"), 503);
             Json items = Json::array();
             for (int i = start; i < std::min(total, start + limit); ++i)
@@ -82,6 +82,7 @@ TEST_F(ResumeHistoryTest, AFailedPageKeepsTheListAndIsAskedForAgain) {
     EXPECT_EQ(history.items()->count(), 20);
     EXPECT_TRUE(history.hasMore());
     EXPECT_TRUE(history.error().startsWith(QStringLiteral("Exception: "))) << history.error().toStdString();
+    failStarts.clear();
     history.loadMore();
     ASSERT_TRUE(settles([&] { return !history.isLoading(); }));
     EXPECT_FALSE(history.hasError());

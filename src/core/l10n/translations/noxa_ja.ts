@@ -94,14 +94,100 @@
     </message>
 </context>
 <context>
+    <name>HomeBottomBand</name>
+    <message>
+        <source>My Media</source>
+        <translation type="unfinished">マイメディア</translation>
+    </message>
+    <message>
+        <source>Continue Watching</source>
+        <translation>視聴を続ける</translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Latest %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HomeContent</name>
+    <message>
+        <source>Error: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+</context>
+<context>
+    <name>HomeFavorites</name>
+    <message>
+        <source>Favorite Movies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Favorite Series</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Favorite Episodes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Favorite Collections</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HomeHeroInfo</name>
+    <message>
+        <source>View Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HomeMyMediaRow</name>
+    <message>
+        <source>My Media</source>
+        <translation type="unfinished">マイメディア</translation>
+    </message>
+</context>
+<context>
     <name>HomePage</name>
     <message>
         <source>Home</source>
         <translation>ホーム</translation>
     </message>
     <message>
-        <source>Your libraries, recently added items and everything you are watching will appear here.</source>
-        <translation>ライブラリ、最近追加されたアイテム、視聴中の作品がここに表示されます。</translation>
+        <source>Favorites</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HomeSections</name>
+    <message>
+        <source>Continue Watching</source>
+        <translation>視聴を続ける</translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Latest %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -328,6 +414,53 @@
     </message>
 </context>
 <context>
+    <name>ResumeHistoryPage</name>
+    <message>
+        <source>Continue Watching</source>
+        <translation>視聴を続ける</translation>
+    </message>
+    <message>
+        <source>%1 items</source>
+        <translation>%1 件</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Refresh List</source>
+        <translation>リストを更新</translation>
+    </message>
+    <message>
+        <source>Recently Watched</source>
+        <translation>最近視聴した順</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>並べ替え</translation>
+    </message>
+    <message>
+        <source>Sort by recently watched</source>
+        <translation>最近視聴した順に並べ替え</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>読み込みに失敗しました：</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>No Playback History</source>
+        <translation>再生履歴はありません</translation>
+    </message>
+    <message>
+        <source>Start watching some content and it will appear here</source>
+        <translation>コンテンツを視聴するとここに表示されます</translation>
+    </message>
+</context>
+<context>
     <name>ScreenshotPopup</name>
     <message>
         <source>Screenshot Captured</source>
@@ -347,22 +480,97 @@
     </message>
 </context>
 <context>
+    <name>Search</name>
+    <message>
+        <source>Movie</source>
+        <translation>映画</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>シリーズ</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>メディア</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>映画</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>すべて</translation>
+    </message>
+</context>
+<context>
+    <name>SearchCategoryTabs</name>
+    <message>
+        <source>All</source>
+        <translation>すべて</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>シリーズ</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>映画</translation>
+    </message>
+</context>
+<context>
+    <name>SearchHistorySection</name>
+    <message>
+        <source>History</source>
+        <translation>履歴</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>すべて削除</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
     <name>SearchPage</name>
     <message>
-        <source>Back</source>
-        <translation>戻る</translation>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+</context>
+<context>
+    <name>SearchView</name>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
     </message>
     <message>
-        <source>Search movies, shows and people</source>
-        <translation>映画、番組、人物を検索</translation>
+        <source>Suggestions</source>
+        <translation>おすすめ</translation>
     </message>
     <message>
-        <source>No results for &quot;%1&quot;</source>
-        <translation>「%1」の検索結果はありません</translation>
+        <source>No suggestions</source>
+        <translation>おすすめはありません</translation>
     </message>
     <message>
-        <source>Type to search your libraries</source>
-        <translation>キーワードを入力してライブラリを検索</translation>
+        <source>Search failed: </source>
+        <translation>検索に失敗しました：</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>No results found for</source>
+        <translation>次の検索結果はありません：</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>Settings could not be saved</source>
+        <translation>設定を保存できませんでした</translation>
     </message>
 </context>
 <context>
@@ -489,6 +697,33 @@
     </message>
 </context>
 <context>
+    <name>Startup</name>
+    <message>
+        <source>Settings could not be read; defaults apply</source>
+        <translation>設定を読み込めなかったため、既定の設定を使用します</translation>
+    </message>
+    <message>
+        <source>The old file was kept as %1</source>
+        <translation>元のファイルは %1 として残してあります</translation>
+    </message>
+    <message>
+        <source>settings (%1)</source>
+        <translation>設定（%1）</translation>
+    </message>
+    <message>
+        <source>cache (%1)</source>
+        <translation>キャッシュ（%1）</translation>
+    </message>
+    <message>
+        <source>artwork (%1)</source>
+        <translation>画像キャッシュ（%1）</translation>
+    </message>
+    <message>
+        <source>Some data cannot be saved on this computer</source>
+        <translation>一部のデータをこのコンピューターに保存できません</translation>
+    </message>
+</context>
+<context>
     <name>UserMenu</name>
     <message>
         <source>Sign Out</source>
@@ -500,6 +735,24 @@
     <message>
         <source>This page is not available yet</source>
         <translation>このページはまだ利用できません</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AsyncListModel</name>
+    <message>
+        <source>Unknown error</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>noxa::HomePageController</name>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>エピソード一覧を取得できません</translation>
+    </message>
+    <message>
+        <source>Error: </source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -549,6 +802,17 @@
     </message>
 </context>
 <context>
+    <name>noxa::ResumeHistoryServices</name>
+    <message>
+        <source>Load Failed: </source>
+        <translation>読み込みに失敗しました：</translation>
+    </message>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>エピソード一覧を取得できません</translation>
+    </message>
+</context>
+<context>
     <name>noxa::ScreenshotController</name>
     <message>
         <source>Screenshot Failed</source>
@@ -569,6 +833,13 @@
     <message>
         <source>Failed to copy screenshot to clipboard</source>
         <translation>クリップボードへのコピーに失敗しました</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::SearchHistoryNotifier</name>
+    <message>
+        <source>Search history could not be saved: </source>
+        <translation>検索履歴を保存できませんでした：</translation>
     </message>
 </context>
 <context>
@@ -595,44 +866,33 @@
     </message>
 </context>
 <context>
-    <name>SettingsStore</name>
-    <message>
-        <source>Settings could not be saved</source>
-        <translation>設定を保存できませんでした</translation>
-    </message>
-</context>
-<context>
-    <name>Startup</name>
-    <message>
-        <source>Settings could not be read; defaults apply</source>
-        <translation>設定を読み込めなかったため、既定の設定を使用します</translation>
-    </message>
-    <message>
-        <source>The old file was kept as %1</source>
-        <translation>元のファイルは %1 として残してあります</translation>
-    </message>
-    <message>
-        <source>settings (%1)</source>
-        <translation>設定（%1）</translation>
-    </message>
-    <message>
-        <source>cache (%1)</source>
-        <translation>キャッシュ（%1）</translation>
-    </message>
-    <message>
-        <source>artwork (%1)</source>
-        <translation>画像キャッシュ（%1）</translation>
-    </message>
-    <message>
-        <source>Some data cannot be saved on this computer</source>
-        <translation>一部のデータをこのコンピューターに保存できません</translation>
-    </message>
-</context>
-<context>
     <name>noxa::UserNotifier</name>
     <message>
         <source>Sign-in will not be remembered</source>
         <translation>このサインインは記憶されません</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::display</name>
+    <message>
+        <source>Episode %1</source>
+        <translation type="unfinished">第%1話</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>映画</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>シリーズ</translation>
+    </message>
+    <message>
+        <source>Season %1 Episode %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Season %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -94,14 +94,100 @@
     </message>
 </context>
 <context>
+    <name>HomeBottomBand</name>
+    <message>
+        <source>My Media</source>
+        <translation type="unfinished">내 미디어</translation>
+    </message>
+    <message>
+        <source>Continue Watching</source>
+        <translation>이어 보기</translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Latest %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HomeContent</name>
+    <message>
+        <source>Error: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>다시 시도</translation>
+    </message>
+</context>
+<context>
+    <name>HomeFavorites</name>
+    <message>
+        <source>Favorite Movies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Favorite Series</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Favorite Episodes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Favorite Collections</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HomeHeroInfo</name>
+    <message>
+        <source>View Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HomeMyMediaRow</name>
+    <message>
+        <source>My Media</source>
+        <translation type="unfinished">내 미디어</translation>
+    </message>
+</context>
+<context>
     <name>HomePage</name>
     <message>
         <source>Home</source>
         <translation>홈</translation>
     </message>
     <message>
-        <source>Your libraries, recently added items and everything you are watching will appear here.</source>
-        <translation>라이브러리, 최근 추가된 항목, 시청 중인 콘텐츠가 여기에 표시됩니다.</translation>
+        <source>Favorites</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HomeSections</name>
+    <message>
+        <source>Continue Watching</source>
+        <translation>이어 보기</translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Latest %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -328,6 +414,53 @@
     </message>
 </context>
 <context>
+    <name>ResumeHistoryPage</name>
+    <message>
+        <source>Continue Watching</source>
+        <translation>이어 보기</translation>
+    </message>
+    <message>
+        <source>%1 items</source>
+        <translation>%1개 항목</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>새로고침</translation>
+    </message>
+    <message>
+        <source>Refresh List</source>
+        <translation>목록 새로고침</translation>
+    </message>
+    <message>
+        <source>Recently Watched</source>
+        <translation>최근 시청</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>정렬</translation>
+    </message>
+    <message>
+        <source>Sort by recently watched</source>
+        <translation>최근 시청순 정렬</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>불러오기 실패: </translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>다시 시도</translation>
+    </message>
+    <message>
+        <source>No Playback History</source>
+        <translation>재생 기록이 없습니다</translation>
+    </message>
+    <message>
+        <source>Start watching some content and it will appear here</source>
+        <translation>콘텐츠를 시청하면 여기에 표시됩니다</translation>
+    </message>
+</context>
+<context>
     <name>ScreenshotPopup</name>
     <message>
         <source>Screenshot Captured</source>
@@ -347,22 +480,97 @@
     </message>
 </context>
 <context>
+    <name>Search</name>
+    <message>
+        <source>Movie</source>
+        <translation>영화</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>시리즈</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>미디어</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>영화</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>전체</translation>
+    </message>
+</context>
+<context>
+    <name>SearchCategoryTabs</name>
+    <message>
+        <source>All</source>
+        <translation>전체</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>시리즈</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>영화</translation>
+    </message>
+</context>
+<context>
+    <name>SearchHistorySection</name>
+    <message>
+        <source>History</source>
+        <translation>기록</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>모두 삭제</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+</context>
+<context>
     <name>SearchPage</name>
     <message>
-        <source>Back</source>
-        <translation>뒤로</translation>
+        <source>Search</source>
+        <translation>검색</translation>
+    </message>
+</context>
+<context>
+    <name>SearchView</name>
+    <message>
+        <source>Search</source>
+        <translation>검색</translation>
     </message>
     <message>
-        <source>Search movies, shows and people</source>
-        <translation>영화, 프로그램, 인물 검색</translation>
+        <source>Suggestions</source>
+        <translation>추천</translation>
     </message>
     <message>
-        <source>No results for &quot;%1&quot;</source>
-        <translation>&quot;%1&quot;에 대한 결과가 없습니다</translation>
+        <source>No suggestions</source>
+        <translation>추천 항목이 없습니다</translation>
     </message>
     <message>
-        <source>Type to search your libraries</source>
-        <translation>검색어를 입력해 라이브러리를 검색하세요</translation>
+        <source>Search failed: </source>
+        <translation>검색 실패: </translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>다시 시도</translation>
+    </message>
+    <message>
+        <source>No results found for</source>
+        <translation>다음에 대한 결과가 없습니다:</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>Settings could not be saved</source>
+        <translation>설정을 저장할 수 없습니다</translation>
     </message>
 </context>
 <context>
@@ -489,6 +697,33 @@
     </message>
 </context>
 <context>
+    <name>Startup</name>
+    <message>
+        <source>Settings could not be read; defaults apply</source>
+        <translation>설정을 읽을 수 없어 기본 설정을 사용합니다</translation>
+    </message>
+    <message>
+        <source>The old file was kept as %1</source>
+        <translation>기존 파일은 %1(으)로 보관했습니다</translation>
+    </message>
+    <message>
+        <source>settings (%1)</source>
+        <translation>설정(%1)</translation>
+    </message>
+    <message>
+        <source>cache (%1)</source>
+        <translation>캐시(%1)</translation>
+    </message>
+    <message>
+        <source>artwork (%1)</source>
+        <translation>이미지 캐시(%1)</translation>
+    </message>
+    <message>
+        <source>Some data cannot be saved on this computer</source>
+        <translation>일부 데이터를 이 컴퓨터에 저장할 수 없습니다</translation>
+    </message>
+</context>
+<context>
     <name>UserMenu</name>
     <message>
         <source>Sign Out</source>
@@ -500,6 +735,24 @@
     <message>
         <source>This page is not available yet</source>
         <translation>이 페이지는 아직 사용할 수 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AsyncListModel</name>
+    <message>
+        <source>Unknown error</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>noxa::HomePageController</name>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>에피소드 목록을 가져올 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Error: </source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -549,6 +802,17 @@
     </message>
 </context>
 <context>
+    <name>noxa::ResumeHistoryServices</name>
+    <message>
+        <source>Load Failed: </source>
+        <translation>불러오기 실패: </translation>
+    </message>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>에피소드 목록을 가져올 수 없습니다</translation>
+    </message>
+</context>
+<context>
     <name>noxa::ScreenshotController</name>
     <message>
         <source>Screenshot Failed</source>
@@ -569,6 +833,13 @@
     <message>
         <source>Failed to copy screenshot to clipboard</source>
         <translation>클립보드에 스크린샷을 복사하지 못했습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::SearchHistoryNotifier</name>
+    <message>
+        <source>Search history could not be saved: </source>
+        <translation>검색 기록을 저장할 수 없습니다: </translation>
     </message>
 </context>
 <context>
@@ -595,44 +866,33 @@
     </message>
 </context>
 <context>
-    <name>SettingsStore</name>
-    <message>
-        <source>Settings could not be saved</source>
-        <translation>설정을 저장할 수 없습니다</translation>
-    </message>
-</context>
-<context>
-    <name>Startup</name>
-    <message>
-        <source>Settings could not be read; defaults apply</source>
-        <translation>설정을 읽을 수 없어 기본 설정을 사용합니다</translation>
-    </message>
-    <message>
-        <source>The old file was kept as %1</source>
-        <translation>기존 파일은 %1(으)로 보관했습니다</translation>
-    </message>
-    <message>
-        <source>settings (%1)</source>
-        <translation>설정(%1)</translation>
-    </message>
-    <message>
-        <source>cache (%1)</source>
-        <translation>캐시(%1)</translation>
-    </message>
-    <message>
-        <source>artwork (%1)</source>
-        <translation>이미지 캐시(%1)</translation>
-    </message>
-    <message>
-        <source>Some data cannot be saved on this computer</source>
-        <translation>일부 데이터를 이 컴퓨터에 저장할 수 없습니다</translation>
-    </message>
-</context>
-<context>
     <name>noxa::UserNotifier</name>
     <message>
         <source>Sign-in will not be remembered</source>
         <translation>이번 로그인은 기억되지 않습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::display</name>
+    <message>
+        <source>Episode %1</source>
+        <translation type="unfinished">제%1화</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>영화</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>시리즈</translation>
+    </message>
+    <message>
+        <source>Season %1 Episode %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Season %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -94,14 +94,100 @@
     </message>
 </context>
 <context>
+    <name>HomeBottomBand</name>
+    <message>
+        <source>My Media</source>
+        <translation type="unfinished">我的媒体</translation>
+    </message>
+    <message>
+        <source>Continue Watching</source>
+        <translation>继续观看</translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Latest %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HomeContent</name>
+    <message>
+        <source>Error: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+</context>
+<context>
+    <name>HomeFavorites</name>
+    <message>
+        <source>Favorite Movies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Favorite Series</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Favorite Episodes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Favorite Collections</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HomeHeroInfo</name>
+    <message>
+        <source>View Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HomeMyMediaRow</name>
+    <message>
+        <source>My Media</source>
+        <translation type="unfinished">我的媒体</translation>
+    </message>
+</context>
+<context>
     <name>HomePage</name>
     <message>
         <source>Home</source>
         <translation>首页</translation>
     </message>
     <message>
-        <source>Your libraries, recently added items and everything you are watching will appear here.</source>
-        <translation>你的媒体库、最近添加的内容和正在观看的节目都会显示在这里。</translation>
+        <source>Favorites</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HomeSections</name>
+    <message>
+        <source>Continue Watching</source>
+        <translation>继续观看</translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Latest %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -328,6 +414,53 @@
     </message>
 </context>
 <context>
+    <name>ResumeHistoryPage</name>
+    <message>
+        <source>Continue Watching</source>
+        <translation>继续观看</translation>
+    </message>
+    <message>
+        <source>%1 items</source>
+        <translation>%1 项</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Refresh List</source>
+        <translation>刷新列表</translation>
+    </message>
+    <message>
+        <source>Recently Watched</source>
+        <translation>最近观看</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>排序</translation>
+    </message>
+    <message>
+        <source>Sort by recently watched</source>
+        <translation>按最近观看排序</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>加载失败：</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>No Playback History</source>
+        <translation>暂无播放记录</translation>
+    </message>
+    <message>
+        <source>Start watching some content and it will appear here</source>
+        <translation>开始观看内容后，它们会显示在这里</translation>
+    </message>
+</context>
+<context>
     <name>ScreenshotPopup</name>
     <message>
         <source>Screenshot Captured</source>
@@ -347,22 +480,97 @@
     </message>
 </context>
 <context>
+    <name>Search</name>
+    <message>
+        <source>Movie</source>
+        <translation>电影</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>剧集</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>媒体</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>电影</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+</context>
+<context>
+    <name>SearchCategoryTabs</name>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>剧集</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>电影</translation>
+    </message>
+</context>
+<context>
+    <name>SearchHistorySection</name>
+    <message>
+        <source>History</source>
+        <translation>搜索历史</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>全部删除</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>SearchPage</name>
     <message>
-        <source>Back</source>
-        <translation>返回</translation>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+</context>
+<context>
+    <name>SearchView</name>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
     </message>
     <message>
-        <source>Search movies, shows and people</source>
-        <translation>搜索电影、剧集和人物</translation>
+        <source>Suggestions</source>
+        <translation>推荐</translation>
     </message>
     <message>
-        <source>No results for &quot;%1&quot;</source>
-        <translation>没有找到“%1”的结果</translation>
+        <source>No suggestions</source>
+        <translation>暂无推荐</translation>
     </message>
     <message>
-        <source>Type to search your libraries</source>
-        <translation>输入关键词搜索媒体库</translation>
+        <source>Search failed: </source>
+        <translation>搜索失败：</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>No results found for</source>
+        <translation>未找到相关结果：</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>Settings could not be saved</source>
+        <translation>设置无法保存</translation>
     </message>
 </context>
 <context>
@@ -489,6 +697,33 @@
     </message>
 </context>
 <context>
+    <name>Startup</name>
+    <message>
+        <source>Settings could not be read; defaults apply</source>
+        <translation>无法读取设置，已改用默认设置</translation>
+    </message>
+    <message>
+        <source>The old file was kept as %1</source>
+        <translation>原文件已保留为 %1</translation>
+    </message>
+    <message>
+        <source>settings (%1)</source>
+        <translation>设置（%1）</translation>
+    </message>
+    <message>
+        <source>cache (%1)</source>
+        <translation>缓存（%1）</translation>
+    </message>
+    <message>
+        <source>artwork (%1)</source>
+        <translation>图片缓存（%1）</translation>
+    </message>
+    <message>
+        <source>Some data cannot be saved on this computer</source>
+        <translation>部分数据无法保存在这台电脑上</translation>
+    </message>
+</context>
+<context>
     <name>UserMenu</name>
     <message>
         <source>Sign Out</source>
@@ -500,6 +735,24 @@
     <message>
         <source>This page is not available yet</source>
         <translation>此页面暂不可用</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AsyncListModel</name>
+    <message>
+        <source>Unknown error</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>noxa::HomePageController</name>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>无法获取剧集列表</translation>
+    </message>
+    <message>
+        <source>Error: </source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -549,6 +802,17 @@
     </message>
 </context>
 <context>
+    <name>noxa::ResumeHistoryServices</name>
+    <message>
+        <source>Load Failed: </source>
+        <translation>加载失败：</translation>
+    </message>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>无法获取剧集列表</translation>
+    </message>
+</context>
+<context>
     <name>noxa::ScreenshotController</name>
     <message>
         <source>Screenshot Failed</source>
@@ -569,6 +833,13 @@
     <message>
         <source>Failed to copy screenshot to clipboard</source>
         <translation>复制截图到剪贴板失败</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::SearchHistoryNotifier</name>
+    <message>
+        <source>Search history could not be saved: </source>
+        <translation>搜索历史无法保存：</translation>
     </message>
 </context>
 <context>
@@ -595,44 +866,33 @@
     </message>
 </context>
 <context>
-    <name>SettingsStore</name>
-    <message>
-        <source>Settings could not be saved</source>
-        <translation>设置无法保存</translation>
-    </message>
-</context>
-<context>
-    <name>Startup</name>
-    <message>
-        <source>Settings could not be read; defaults apply</source>
-        <translation>无法读取设置，已改用默认设置</translation>
-    </message>
-    <message>
-        <source>The old file was kept as %1</source>
-        <translation>原文件已保留为 %1</translation>
-    </message>
-    <message>
-        <source>settings (%1)</source>
-        <translation>设置（%1）</translation>
-    </message>
-    <message>
-        <source>cache (%1)</source>
-        <translation>缓存（%1）</translation>
-    </message>
-    <message>
-        <source>artwork (%1)</source>
-        <translation>图片缓存（%1）</translation>
-    </message>
-    <message>
-        <source>Some data cannot be saved on this computer</source>
-        <translation>部分数据无法保存在这台电脑上</translation>
-    </message>
-</context>
-<context>
     <name>noxa::UserNotifier</name>
     <message>
         <source>Sign-in will not be remembered</source>
         <translation>本次登录不会被记住</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::display</name>
+    <message>
+        <source>Episode %1</source>
+        <translation type="unfinished">第%1集</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>电影</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>剧集</translation>
+    </message>
+    <message>
+        <source>Season %1 Episode %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Season %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>
