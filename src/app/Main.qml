@@ -50,6 +50,7 @@ FocusScope {
     Component { id: libraryPage; LibraryPage {} }
     Component { id: detailPage; DetailPage {} }
     Component { id: personPage; PersonPage {} }
+    Component { id: resumeHistoryPage; ResumeHistoryPage {} }
 
     // Pages reachable from the frame register here under their route word;
     // a route without a page is not offered (or tells the user so).
@@ -59,6 +60,7 @@ FocusScope {
         AppNavigation.registerPage("library", libraryPage, PageTransitions.SharedAxis)
         AppNavigation.registerPage("detail", detailPage, PageTransitions.SharedAxis)
         AppNavigation.registerPage("person", personPage, PageTransitions.SharedAxis)
+        AppNavigation.registerPage("resume", resumeHistoryPage, PageTransitions.SharedAxis)
     }
 
     // TV focus widgets follow the layout mode.

@@ -94,8 +94,9 @@ TEST_F(RootTest, SignOutPopsEveryPageAboveTheFirst) {
     show();
     fixture.scope->user()->setLoggedIn(true);
     key(Qt::Key_F, Qt::ControlModifier);
+    // On the search page Control+F goes to its field instead of opening another page.
     key(Qt::Key_F, Qt::ControlModifier);
-    EXPECT_EQ(depth(), 3);
+    EXPECT_EQ(depth(), 2);
     EXPECT_EQ(currentPage(), "searchPage");
     fixture.scope->user()->setLoggedIn(false);
     QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool(), 3000);

@@ -128,7 +128,7 @@ FocusScope {
             }
         }
     }
-    Component { id: searchBody; SearchPage {} }
+    Component { id: searchBody; SearchContent {} }
     Component {
         id: settingsBody
         Loader { sourceComponent: AppNavigation.pageComponent("settings") }

@@ -1,74 +1,50 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Noxa
 
-// The search page, opened with Control+F or from the header.
+// The full search page, opened with Control+F, the header's search button
+// and the drawer. The field does not take focus on opening; Control+F moves
+// it there (and is not passed on, so no second page opens).
 FocusScope {
     id: page
     objectName: "searchPage"
 
-    StackView.onActivated: query.forceActiveFocus()
-
     Rectangle {
         anchors.fill: parent
         color: Theme.pageBackground
+        visible: !AppScope.displaySettings.enableBackdrops
+    }
+    HomeBackdrop {
+        anchors.fill: parent
+        visible: AppScope.displaySettings.enableBackdrops
     }
 
-    RowLayout {
-        id: header
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        anchors.margins: 24
-        spacing: 12
-
-        ToolButton {
-            id: back
-            // Embedded as a tab of the narrow home there is nothing to go back to.
-            visible: page.StackView.view !== null
-            Layout.preferredWidth: 44
-            Layout.preferredHeight: 44
-            text: "\u2190"
-            font.pixelSize: 22
-            palette.buttonText: Theme.textPrimary
-            onClicked: if (page.StackView.view) page.StackView.view.popPage()
-            ToolTip.visible: hovered
-            ToolTip.delay: Theme.tooltipDelayMs
-            ToolTip.text: qsTr("Back")
-            background: Rectangle {
-                radius: width / 2
-                color: back.hovered ? Theme.hoverColor : "transparent"
+    AppLayout {
+        id: frame
+        anchors.fill: parent
+        focus: true
+        currentRoute: "search"
+        headerMode: "title"
+        title: qsTr("Search")
+        showSearch: false
+        content: Component {
+            SearchView {
+                id: searchView
+                focus: true
+                Connections {
+                    target: page
+                    function onFocusFieldRequested() { searchView.field.forceActiveFocus() }
+                }
             }
         }
-
-        AppTextField {
-            id: query
-            objectName: "searchField"
-            Layout.fillWidth: true
-            focus: true
-            placeholderText: qsTr("Search movies, shows and people")
-        }
     }
 
-    Column {
-        anchors.centerIn: parent
-        spacing: 16
+    signal focusFieldRequested()
 
-        SearchIcon {
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 56
-            height: 56
-            color: Theme.textTertiary
-        }
-
-        AppText {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: query.text.length > 0 ? qsTr("No results for \"%1\"").arg(query.text)
-                                        : qsTr("Type to search your libraries")
-            font.family: Theme.fontFamily
-            font.pixelSize: Theme.bodyLargeSize
-            color: Theme.textSecondary
+    Keys.onPressed: event => {
+        if (!AppScope.tvMode && event.key === Qt.Key_F && (event.modifiers & Qt.ControlModifier)) {
+            page.focusFieldRequested()
+            event.accepted = true
         }
     }
 }

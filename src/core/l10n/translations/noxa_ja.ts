@@ -384,6 +384,10 @@
         <source>Type to search your libraries</source>
         <translation>キーワードを入力してライブラリを検索</translation>
     </message>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
 </context>
 <context>
     <name>Shortcuts</name>
@@ -1474,6 +1478,151 @@
         <source>Cannot open link: </source>
         <translation>リンクを開けません：</translation>
         <translation>不明なエラー</translation>
+    </message>
+</context>
+<context>
+    <name>ResumeHistoryPage</name>
+    <message>
+        <source>Continue Watching</source>
+        <translation>視聴を続ける</translation>
+    </message>
+    <message>
+        <source>%1 items</source>
+        <translation>%1 件</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Refresh List</source>
+        <translation>リストを更新</translation>
+    </message>
+    <message>
+        <source>Recently Watched</source>
+        <translation>最近視聴した順</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>並べ替え</translation>
+    </message>
+    <message>
+        <source>Sort by recently watched</source>
+        <translation>最近視聴した順に並べ替え</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>読み込みに失敗しました：</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>No Playback History</source>
+        <translation>再生履歴はありません</translation>
+    </message>
+    <message>
+        <source>Start watching some content and it will appear here</source>
+        <translation>コンテンツを視聴するとここに表示されます</translation>
+    </message>
+</context>
+<context>
+    <name>Search</name>
+    <message>
+        <source>Movie</source>
+        <translation>映画</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>シリーズ</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>メディア</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>映画</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>すべて</translation>
+    </message>
+</context>
+<context>
+    <name>SearchCategoryTabs</name>
+    <message>
+        <source>All</source>
+        <translation>すべて</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>シリーズ</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>映画</translation>
+    </message>
+</context>
+<context>
+    <name>SearchHistorySection</name>
+    <message>
+        <source>History</source>
+        <translation>履歴</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>すべて削除</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>SearchView</name>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>Suggestions</source>
+        <translation>おすすめ</translation>
+    </message>
+    <message>
+        <source>No suggestions</source>
+        <translation>おすすめはありません</translation>
+    </message>
+    <message>
+        <source>Search failed: </source>
+        <translation>検索に失敗しました：</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>No results found for</source>
+        <translation>次の検索結果はありません：</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ResumeHistoryServices</name>
+    <message>
+        <source>Load Failed: </source>
+        <translation>読み込みに失敗しました：</translation>
+    </message>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>エピソード一覧を取得できません</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::SearchHistoryNotifier</name>
+    <message>
+        <source>Search history could not be saved: </source>
+        <translation>検索履歴を保存できませんでした：</translation>
     </message>
 </context>
 </TS>

@@ -384,6 +384,10 @@
         <source>Type to search your libraries</source>
         <translation>검색어를 입력해 라이브러리를 검색하세요</translation>
     </message>
+    <message>
+        <source>Search</source>
+        <translation>검색</translation>
+    </message>
 </context>
 <context>
     <name>Shortcuts</name>
@@ -1474,6 +1478,151 @@
         <source>Cannot open link: </source>
         <translation>링크를 열 수 없습니다: </translation>
         <translation>알 수 없는 오류</translation>
+    </message>
+</context>
+<context>
+    <name>ResumeHistoryPage</name>
+    <message>
+        <source>Continue Watching</source>
+        <translation>이어 보기</translation>
+    </message>
+    <message>
+        <source>%1 items</source>
+        <translation>%1개 항목</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>새로고침</translation>
+    </message>
+    <message>
+        <source>Refresh List</source>
+        <translation>목록 새로고침</translation>
+    </message>
+    <message>
+        <source>Recently Watched</source>
+        <translation>최근 시청</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>정렬</translation>
+    </message>
+    <message>
+        <source>Sort by recently watched</source>
+        <translation>최근 시청순 정렬</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>불러오기 실패: </translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>다시 시도</translation>
+    </message>
+    <message>
+        <source>No Playback History</source>
+        <translation>재생 기록이 없습니다</translation>
+    </message>
+    <message>
+        <source>Start watching some content and it will appear here</source>
+        <translation>콘텐츠를 시청하면 여기에 표시됩니다</translation>
+    </message>
+</context>
+<context>
+    <name>Search</name>
+    <message>
+        <source>Movie</source>
+        <translation>영화</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>시리즈</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>미디어</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>영화</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>전체</translation>
+    </message>
+</context>
+<context>
+    <name>SearchCategoryTabs</name>
+    <message>
+        <source>All</source>
+        <translation>전체</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>시리즈</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>영화</translation>
+    </message>
+</context>
+<context>
+    <name>SearchHistorySection</name>
+    <message>
+        <source>History</source>
+        <translation>기록</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>모두 삭제</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+</context>
+<context>
+    <name>SearchView</name>
+    <message>
+        <source>Search</source>
+        <translation>검색</translation>
+    </message>
+    <message>
+        <source>Suggestions</source>
+        <translation>추천</translation>
+    </message>
+    <message>
+        <source>No suggestions</source>
+        <translation>추천 항목이 없습니다</translation>
+    </message>
+    <message>
+        <source>Search failed: </source>
+        <translation>검색 실패: </translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>다시 시도</translation>
+    </message>
+    <message>
+        <source>No results found for</source>
+        <translation>다음에 대한 결과가 없습니다:</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ResumeHistoryServices</name>
+    <message>
+        <source>Load Failed: </source>
+        <translation>불러오기 실패: </translation>
+    </message>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>에피소드 목록을 가져올 수 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::SearchHistoryNotifier</name>
+    <message>
+        <source>Search history could not be saved: </source>
+        <translation>검색 기록을 저장할 수 없습니다: </translation>
     </message>
 </context>
 </TS>

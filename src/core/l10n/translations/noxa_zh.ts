@@ -384,6 +384,10 @@
         <source>Type to search your libraries</source>
         <translation>输入关键词搜索媒体库</translation>
     </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
 </context>
 <context>
     <name>Shortcuts</name>
@@ -1474,6 +1478,151 @@
         <source>Cannot open link: </source>
         <translation>无法打开链接：</translation>
         <translation>未知错误</translation>
+    </message>
+</context>
+<context>
+    <name>ResumeHistoryPage</name>
+    <message>
+        <source>Continue Watching</source>
+        <translation>继续观看</translation>
+    </message>
+    <message>
+        <source>%1 items</source>
+        <translation>%1 项</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Refresh List</source>
+        <translation>刷新列表</translation>
+    </message>
+    <message>
+        <source>Recently Watched</source>
+        <translation>最近观看</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>排序</translation>
+    </message>
+    <message>
+        <source>Sort by recently watched</source>
+        <translation>按最近观看排序</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>加载失败：</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>No Playback History</source>
+        <translation>暂无播放记录</translation>
+    </message>
+    <message>
+        <source>Start watching some content and it will appear here</source>
+        <translation>开始观看内容后，它们会显示在这里</translation>
+    </message>
+</context>
+<context>
+    <name>Search</name>
+    <message>
+        <source>Movie</source>
+        <translation>电影</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>剧集</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>媒体</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>电影</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+</context>
+<context>
+    <name>SearchCategoryTabs</name>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>剧集</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>电影</translation>
+    </message>
+</context>
+<context>
+    <name>SearchHistorySection</name>
+    <message>
+        <source>History</source>
+        <translation>搜索历史</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>全部删除</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>SearchView</name>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Suggestions</source>
+        <translation>推荐</translation>
+    </message>
+    <message>
+        <source>No suggestions</source>
+        <translation>暂无推荐</translation>
+    </message>
+    <message>
+        <source>Search failed: </source>
+        <translation>搜索失败：</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>No results found for</source>
+        <translation>未找到相关结果：</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ResumeHistoryServices</name>
+    <message>
+        <source>Load Failed: </source>
+        <translation>加载失败：</translation>
+    </message>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>无法获取剧集列表</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::SearchHistoryNotifier</name>
+    <message>
+        <source>Search history could not be saved: </source>
+        <translation>搜索历史无法保存：</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,240 @@
+import QtQuick
+import QtQuick.Controls
+import Noxa
+
+// The whole watch history as a grid of wide cards with progress bars. Every
+// opening reloads the first page; further pages load as the grid nears its
+// end. A return from the player or a detail page, and a card's change,
+// reload the list from its first page.
+FocusScope {
+    id: page
+    objectName: "resumeHistoryPage"
+
+    readonly property bool mobileForm: ResponsiveUtils.isMobile(width)
+    readonly property real scale_: mobileForm ? 1 : ResponsiveUtils.desktopScaleFactor(width)
+    readonly property ResumeHistoryNotifier history: services.history
+    property bool awaitingReturn: false
+
+    ResumeHistoryServices {
+        id: services
+        navigator: AppNavigation.navigator
+        onPlayerClosed: page.history.refresh()
+    }
+
+    Component.onCompleted: Qt.callLater(() => page.history.loadInitial())
+    StackView.onActivated: {
+        if (awaitingReturn) {
+            awaitingReturn = false
+            history.refresh()
+        }
+    }
+
+    function openItem(index) {
+        const item = history.items.get(index)
+        if (AppNavigation.openItem(item.itemId, item))
+            awaitingReturn = true
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.pageBackground
+        visible: !AppScope.displaySettings.enableBackdrops
+    }
+    HomeBackdrop {
+        anchors.fill: parent
+        visible: AppScope.displaySettings.enableBackdrops
+    }
+
+    AppLayout {
+        anchors.fill: parent
+        focus: true
+        currentRoute: "resume"
+        headerMode: "title"
+        title: qsTr("Continue Watching")
+        showSearch: true
+        content: Component {
+            Item {
+                // ---- filter bar ----
+                Item {
+                    id: filterBar
+                    width: parent.width
+                    height: page.mobileForm ? 48 : 56
+                    Row {
+                        anchors.centerIn: parent
+                        spacing: page.mobileForm ? 8 : 12
+                        AppText {
+                            visible: !page.mobileForm
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: qsTr("%1 items").arg(page.history.items.count)
+                            color: Theme.textSecondary
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 13
+                        }
+                        PillButton {
+                            objectName: "historyRefresh"
+                            text: page.mobileForm ? "" : qsTr("Refresh")
+                            iconName: "refresh"
+                            foreground: Theme.textPrimary
+                            fill: Qt.rgba(1, 1, 1, 0.08)
+                            buttonRadius: 20
+                            fontPixelSize: 13
+                            ToolTip.visible: hovered
+                            ToolTip.delay: Theme.tooltipDelayMs
+                            ToolTip.text: page.mobileForm ? qsTr("Refresh") : qsTr("Refresh List")
+                            onClicked: page.history.refresh()
+                        }
+                        // The server gives one order only; the chip names it.
+                        PillButton {
+                            text: page.mobileForm ? "" : qsTr("Recently Watched")
+                            iconName: "list"
+                            foreground: Theme.textPrimary
+                            fill: Qt.rgba(1, 1, 1, 0.08)
+                            buttonRadius: 20
+                            fontPixelSize: 13
+                            ToolTip.visible: hovered
+                            ToolTip.delay: Theme.tooltipDelayMs
+                            ToolTip.text: page.mobileForm ? qsTr("Sort") : qsTr("Sort by recently watched")
+                        }
+                    }
+                }
+
+                // ---- content ----
+                Item {
+                    anchors.top: filterBar.bottom
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    readonly property bool empty: page.history.items.count === 0
+
+                    Spinner {
+                        anchors.centerIn: parent
+                        visible: parent.empty && page.history.isLoading
+                        running: visible
+                        color: Theme.accent
+                    }
+                    Column {
+                        objectName: "historyError"
+                        anchors.centerIn: parent
+                        width: parent.width - 48
+                        spacing: 16
+                        visible: parent.empty && !page.history.isLoading && page.history.hasError
+                        AppIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "error_outline"; size: 48; color: Theme.error }
+                        AppText {
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                            text: qsTr("Load Failed: ") + page.history.error
+                            color: Theme.textSecondary
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.bodyMediumSize
+                        }
+                        PillButton {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: qsTr("Retry")
+                            fill: Theme.accent
+                            foreground: "white"
+                            onClicked: page.history.loadInitial()
+                        }
+                    }
+                    Column {
+                        objectName: "historyEmpty"
+                        anchors.centerIn: parent
+                        spacing: 12
+                        visible: parent.empty && !page.history.isLoading && !page.history.hasError
+                        AppIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "play_circle_outline"; size: 64; color: Theme.textTertiary }
+                        AppText {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: qsTr("No Playback History")
+                            color: Theme.textPrimary
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.titleMediumSize
+                        }
+                        AppText {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: qsTr("Start watching some content and it will appear here")
+                            color: Theme.textSecondary
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.bodyMediumSize
+                        }
+                    }
+
+                    GridView {
+                        id: grid
+                        objectName: "historyGrid"
+                        readonly property real side: page.mobileForm ? 16 : 48
+                        readonly property real maxCell: page.mobileForm ? 190 : 245 * page.scale_
+                        readonly property real colGap: page.mobileForm ? 10 : 16 * page.scale_
+                        readonly property real rowGap: page.mobileForm ? 14 : 22 * page.scale_
+                        readonly property int columns: services.columns(width, maxCell, colGap)
+                        readonly property real ratio: page.mobileForm ? 1.18 : 1.26
+                        visible: !parent.empty
+                        anchors.fill: parent
+                        anchors.leftMargin: side
+                        anchors.rightMargin: side
+                        topMargin: 16
+                        bottomMargin: 16
+                        clip: true
+                        cellWidth: width / columns
+                        cellHeight: (cellWidth - colGap) / ratio + rowGap
+                        model: page.history.items
+                        ScrollBar.vertical: ScrollBar {}
+                        onContentYChanged: {
+                            if (services.nearEnd(contentY - originY, contentHeight - height)
+                                    && !page.history.isLoading && page.history.hasMore)
+                                page.history.loadMore()
+                        }
+                        // Pulling the top of the list down reloads it.
+                        onDragEnded: if (contentY - originY < -80) page.history.refresh()
+
+                        delegate: Item {
+                            id: cell
+                            required property int index
+                            required property string itemId
+                            required property string itemType
+                            required property string seriesId
+                            required property string resumeImageUrl
+                            required property string resumeTitle
+                            required property string resumeSubtitle
+                            required property real progress
+                            required property bool isFavorite
+                            required property bool isPlayed
+                            width: grid.cellWidth
+                            height: grid.cellHeight
+                            MediaCard {
+                                cardWidth: grid.cellWidth - 12
+                                cardType: MediaCard.Backdrop
+                                imageUrl: cell.resumeImageUrl
+                                title: cell.resumeTitle
+                                subtitle: cell.resumeSubtitle
+                                progress: cell.progress
+                                showProgress: true
+                                isFavorite: cell.isFavorite
+                                isPlayed: cell.isPlayed
+                                itemId: cell.itemId
+                                itemType: cell.itemType
+                                seriesId: cell.seriesId
+                                enableHoverActions: true
+                                onTapped: page.openItem(cell.index)
+                                onPlayRequested: services.play(page.history.items, cell.index)
+                                onFavoriteChanged: page.history.refresh()
+                                onPlayedChanged: page.history.refresh()
+                                onMetadataChanged: page.history.refresh()
+                            }
+                        }
+                        footer: Item {
+                            width: grid.width
+                            height: page.history.hasMore ? 48 : 0
+                            Spinner {
+                                anchors.centerIn: parent
+                                size: 20
+                                visible: page.history.hasMore && page.history.isLoading
+                                running: visible
+                                color: Theme.accent
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

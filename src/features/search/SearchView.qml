@@ -1,0 +1,347 @@
+import QtQuick
+import QtQuick.Controls
+import Noxa
+
+// The search field with, below it, the history and suggestions while no query
+// is searched, else the results in three categories. The page and the narrow
+// home's panel share it (and one search state); `panel` picks the panel's
+// sizes and its delayed search.
+FocusScope {
+    id: view
+    objectName: "searchView"
+
+    property bool panel: false
+    // Page state: the history's editing mode outlives a switch of views.
+    property bool historyEditing: false
+    readonly property bool narrow: ResponsiveUtils.isMobile(width)
+    readonly property bool tv: AppScope.tvMode
+    readonly property real s: tv ? 1.5 : 1
+    readonly property alias field: field
+    readonly property SearchNotifier search: services.search
+    readonly property SearchHistoryNotifier history: services.history
+
+    SearchServices {
+        id: services
+        panelMode: view.panel
+        navigator: AppNavigation.navigator
+    }
+
+    function openItem(model, index) {
+        const item = model.get(index)
+        AppNavigation.openItem(item.itemId, item)
+    }
+    function playItem(model, index) {
+        if (!services.play(model, index))
+            openItem(model, index)
+    }
+    // The marks a card changed on the server show after searching again.
+    function searchAgain() {
+        if (field.text.length > 0)
+            view.search.search(field.text)
+    }
+    function performSearch(text) {
+        if (text.trim().length === 0)
+            return
+        field.text = text
+        services.submit(text)
+    }
+
+    Column {
+        anchors.fill: parent
+
+        Item {
+            id: bar
+            width: parent.width
+            height: fieldBox.height + (view.panel ? 32 * view.s : 32 * view.s)
+
+            TvFocusHighlight {
+                id: fieldBox
+                objectName: "searchFieldHighlight"
+                focusable: !view.panel
+                anchors.centerIn: parent
+                width: view.panel ? parent.width - 32 * view.s
+                                  : Math.min(600, parent.width - 2 * (view.narrow ? 16 : 48))
+                height: 48 * view.s
+                radius: 8
+                onSelected: field.forceActiveFocus()
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 8
+                    color: Qt.rgba(1, 1, 1, 0.1)
+                }
+                AppIcon {
+                    id: searchGlyph
+                    name: "search"
+                    size: 20 * view.s
+                    color: Theme.textSecondary
+                    anchors.left: parent.left
+                    anchors.leftMargin: 12 * view.s
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                TextField {
+                    id: field
+                    objectName: "searchField"
+                    anchors.left: searchGlyph.right
+                    anchors.right: clearButton.visible ? clearButton.left : parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    leftPadding: 8 * (view.panel ? 1 : view.s)
+                    rightPadding: 8 * (view.panel ? 1 : view.s)
+                    placeholderText: qsTr("Search")
+                    placeholderTextColor: Theme.inputHint
+                    color: Theme.textPrimary
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.bodyLargeSize * view.s
+                    selectByMouse: true
+                    selectionColor: Theme.accent
+                    background: null
+                    onTextChanged: services.textEdited(text)
+                    onCursorPositionChanged: services.textEdited(text)
+                    onAccepted: view.performSearch(text)
+                    // On TV Escape (or the pad's B) gives the focus back to the page.
+                    Keys.onPressed: event => {
+                        if (view.tv && (event.key === Qt.Key_Escape || event.key === Qt.Key_Back)) {
+                            fieldBox.forceActiveFocus()
+                            event.accepted = true
+                        }
+                    }
+                }
+                ToolButton {
+                    id: clearButton
+                    objectName: "searchClearButton"
+                    visible: field.text.length > 0
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 40 * view.s
+                    height: 40 * view.s
+                    focusPolicy: Qt.NoFocus
+                    contentItem: AppIcon { name: "close"; size: 18 * view.s; color: Theme.textSecondary }
+                    background: null
+                    onClicked: {
+                        field.text = ""
+                        view.search.clear()
+                    }
+                }
+            }
+        }
+
+        Loader {
+            width: parent.width
+            height: parent.height - bar.height
+            sourceComponent: view.search.query.length === 0 ? idleView : resultsView
+        }
+    }
+
+    // ---- history and suggestions ----
+    Component {
+        id: idleView
+        Item {
+            Spinner {
+                anchors.centerIn: parent
+                visible: view.search.isLoadingSuggestions && view.history.entries.length === 0
+                running: visible
+                color: Theme.accent
+            }
+            Flickable {
+                id: idleFlick
+                anchors.fill: parent
+                visible: !(view.search.isLoadingSuggestions && view.history.entries.length === 0)
+                contentHeight: idleColumn.height + 24
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+
+                Column {
+                    id: idleColumn
+                    readonly property real side: view.panel || view.narrow ? 16 : 48
+                    x: side
+                    width: idleFlick.width - 2 * side
+                    spacing: 0
+
+                    Item { width: 1; height: 24; visible: view.history.entries.length > 0 }
+                    SearchHistorySection {
+                        width: parent.width
+                        visible: view.history.entries.length > 0
+                        entries: view.history.entries
+                        editing: view.historyEditing
+                        onEditingRequested: on => view.historyEditing = on
+                        onEntryTapped: text => view.performSearch(text)
+                        onRemoveRequested: text => {
+                            view.history.remove(text)
+                            if (view.history.entries.length === 0)
+                                view.historyEditing = false
+                        }
+                        onClearRequested: {
+                            view.history.clear()
+                            view.historyEditing = false
+                        }
+                    }
+                    Item { width: 1; height: 24 }
+                    AppText {
+                        text: qsTr("Suggestions")
+                        color: "white"
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.titleMediumSize
+                        font.weight: Font.DemiBold
+                    }
+                    Item { width: 1; height: 16 }
+                    AppText {
+                        objectName: "noSuggestions"
+                        visible: view.search.suggestions.count === 0
+                        width: parent.width
+                        topPadding: 48
+                        bottomPadding: 48
+                        horizontalAlignment: Text.AlignHCenter
+                        text: qsTr("No suggestions")
+                        color: Theme.textSecondary
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.bodyMediumSize
+                    }
+                    Flow {
+                        id: suggestionFlow
+                        readonly property int perRow: view.panel ? services.entriesPerRow(width, 300, 2)
+                                                                 : services.entriesPerRow(width, view.narrow ? 320 : 360, 3)
+                        width: parent.width
+                        spacing: 16
+                        visible: view.search.suggestions.count > 0
+                        Repeater {
+                            model: view.search.suggestions
+                            delegate: SearchSuggestionEntry {
+                                required property int index
+                                required property var model
+                                row: model
+                                // A shorter last row shares the whole width among its entries.
+                                readonly property int rowIndex: Math.floor(index / suggestionFlow.perRow)
+                                readonly property int inRow: Math.min(suggestionFlow.perRow,
+                                                                      view.search.suggestions.count - rowIndex * suggestionFlow.perRow)
+                                width: (suggestionFlow.width - (inRow - 1) * 16) / inRow
+                                posterWidth: view.panel || view.narrow ? 60 : 72
+                                tvForm: view.tv && !view.panel
+                                onOpenRequested: view.openItem(view.search.suggestions, index)
+                                onPlayRequested: view.playItem(view.search.suggestions, index)
+                                onChanged: view.search.loadSuggestions()
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // ---- results ----
+    Component {
+        id: resultsView
+        Item {
+            readonly property ItemGridModel shown: view.search.selectedResults
+
+            Spinner {
+                anchors.centerIn: parent
+                visible: view.search.isLoading
+                running: visible
+                color: Theme.accent
+            }
+
+            Column {
+                objectName: "searchError"
+                anchors.centerIn: parent
+                width: parent.width - 48
+                spacing: 16
+                visible: !view.search.isLoading && view.search.hasError
+                AppIcon {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    name: "error_outline"
+                    size: 48 * view.s
+                    color: Theme.error
+                }
+                AppText {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: qsTr("Search failed: ") + view.search.error
+                    color: Theme.error
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.bodyMediumSize
+                }
+                PillButton {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: qsTr("Retry")
+                    fill: Theme.accent
+                    foreground: "white"
+                    onClicked: view.search.search(view.search.query)
+                }
+            }
+
+            readonly property bool settled: !view.search.isLoading && !view.search.hasError
+
+            SearchCategoryTabs {
+                id: tabs
+                anchors.top: parent.top
+                anchors.horizontalCenter: parent.horizontalCenter
+                // Kept while another category has results, so the user can switch to it.
+                visible: parent.settled && view.search.anyResults
+                selected: view.search.selectedCategory
+                scale_: view.panel ? view.s : 1
+                tvForm: view.tv && !view.panel
+                onChosen: category => view.search.selectCategory(category)
+            }
+
+            Column {
+                objectName: "noResults"
+                anchors.centerIn: parent
+                spacing: 12
+                visible: parent.settled && parent.shown.count === 0
+                AppIcon {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    name: "search"
+                    size: 64 * (view.panel ? view.s : 1)
+                    color: Theme.textTertiary
+                }
+                AppText {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: qsTr("No results found for") + " \"" + view.search.query + "\""
+                    color: Theme.textSecondary
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 16
+                }
+            }
+
+            GridView {
+                id: grid
+                objectName: "searchResultsGrid"
+                readonly property real side: view.panel || view.narrow ? 12 : 48
+                readonly property real gap: view.panel || view.narrow ? 12 : 16
+                readonly property real rowGap: view.panel || view.narrow ? 16 : 20
+                readonly property real posterWidth: view.panel || view.narrow ? 110 : 150 * ResponsiveUtils.desktopScaleFactor(view.Window.width)
+                readonly property int columns: view.panel ? 3
+                    : services.resultColumns(view.Window.width > 0 ? view.Window.width : view.width,
+                                                   posterWidth, view.narrow ? 24 : 96, gap)
+                readonly property real ratio: view.panel || view.narrow ? 0.52 : 0.54
+                visible: parent.settled && parent.shown.count > 0
+                anchors.top: tabs.bottom
+                anchors.bottom: parent.bottom
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.leftMargin: side
+                anchors.rightMargin: side
+                topMargin: 16
+                bottomMargin: 16
+                clip: true
+                model: parent.shown
+                cellWidth: width / columns
+                cellHeight: cellWidth / ratio + rowGap
+                ScrollBar.vertical: ScrollBar {}
+                delegate: SearchResultCard {
+                    required property int index
+                    required property var model
+                    row: model
+                    width: grid.cellWidth - grid.gap
+                    posterWidth: Math.min(grid.posterWidth, width)
+                    compact: view.panel || view.narrow
+                    onOpenRequested: view.openItem(grid.model, index)
+                    onPlayRequested: view.playItem(grid.model, index)
+                    onChanged: view.searchAgain()
+                }
+            }
+        }
+    }
+}

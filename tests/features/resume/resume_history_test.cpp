@@ -1,0 +1,133 @@
+#include "features/resume/resume_history.h"
+
+#include "../home/home_test_support.h"
+
+namespace noxa::test {
+namespace {
+
+// A resume list of `total` items served in pages; a page start listed in
+// `failStarts` fails (retries included), one in `slowStarts` answers late.
+class ResumeHistoryTest : public HomeScopeTest {
+protected:
+    void SetUp() override {
+        fixture.makeScope();
+        signIn();
+        server.on("GET", "/Users/*/Items/Resume", [this](const RecordedRequest &r) {
+            const int start = r.queryValue(QStringLiteral("StartIndex")).value_or(QStringLiteral("0")).toInt();
+            const int limit = r.queryValue(QStringLiteral("Limit")).value_or(QStringLiteral("100")).toInt();
+            if (failStarts.contains(start))
+                return FakeResponse::text(QStringLiteral("busy"), 503);
+            Json items = Json::array();
+            for (int i = start; i < std::min(total, start + limit); ++i)
+                items.push_back(Json{{"Id", QStringLiteral("r%1").arg(i).toStdString()}, {"Name", "第1集"}, {"Type", "Movie"}});
+            return FakeResponse::json(Json{{"Items", items}}).withDelay(slowStarts.contains(start) ? 700 : 0);
+        });
+    }
+    QList<RecordedRequest> sent() const { return server.requestsTo("GET", "/Users/*/Items/Resume"); }
+
+    int total = 45;
+    QSet<int> failStarts;
+    QSet<int> slowStarts;
+};
+
+TEST_F(ResumeHistoryTest, PagesThroughTheListUntilAShortPage) {
+    ResumeHistoryNotifier history(scope());
+    EXPECT_TRUE(history.hasMore());
+    history.loadInitial();
+    ASSERT_TRUE(settles([&] { return !history.isLoading(); }));
+    EXPECT_EQ(history.items()->count(), 20);
+    EXPECT_TRUE(history.hasMore());
+    EXPECT_EQ(history.currentPage(), 1);
+    ASSERT_EQ(sent().size(), 1);
+    EXPECT_FALSE(sent()[0].hasQueryKey(QStringLiteral("StartIndex")));
+    EXPECT_EQ(sent()[0].queryValue(QStringLiteral("Limit")), QStringLiteral("20"));
+    EXPECT_EQ(sent()[0].queryValue(QStringLiteral("MediaTypes")), QStringLiteral("Video"));
+
+    history.loadMore();
+    history.loadMore(); // refused while the first runs
+    ASSERT_TRUE(settles([&] { return !history.isLoading(); }));
+    history.loadMore();
+    ASSERT_TRUE(settles([&] { return !history.isLoading(); }));
+    ASSERT_EQ(sent().size(), 3);
+    EXPECT_EQ(sent()[1].queryValue(QStringLiteral("StartIndex")), QStringLiteral("20"));
+    EXPECT_EQ(sent()[2].queryValue(QStringLiteral("StartIndex")), QStringLiteral("40"));
+    EXPECT_EQ(history.items()->count(), 45);
+    EXPECT_FALSE(history.hasMore());
+    EXPECT_EQ(history.currentPage(), 3);
+    history.loadMore();
+    noxa::testing::spin(100);
+    EXPECT_EQ(sent().size(), 3);
+}
+
+TEST_F(ResumeHistoryTest, AFullLastPageNeedsAnEmptyOneToEnd) {
+    total = 20;
+    ResumeHistoryNotifier history(scope());
+    history.loadInitial();
+    ASSERT_TRUE(settles([&] { return !history.isLoading(); }));
+    EXPECT_TRUE(history.hasMore());
+    history.loadMore();
+    ASSERT_TRUE(settles([&] { return !history.isLoading(); }));
+    EXPECT_EQ(history.items()->count(), 20);
+    EXPECT_FALSE(history.hasMore());
+    EXPECT_EQ(history.currentPage(), 2);
+}
+
+TEST_F(ResumeHistoryTest, AFailedPageKeepsTheListAndIsAskedForAgain) {
+    ResumeHistoryNotifier history(scope());
+    history.loadInitial();
+    ASSERT_TRUE(settles([&] { return !history.isLoading(); }));
+    failStarts << 20;
+    history.loadMore();
+    ASSERT_TRUE(settles([&] { return !history.isLoading(); }));
+    EXPECT_EQ(history.items()->count(), 20);
+    EXPECT_TRUE(history.hasMore());
+    EXPECT_TRUE(history.error().startsWith(QStringLiteral("Exception: "))) << history.error().toStdString();
+    failStarts.clear();
+    history.loadMore();
+    ASSERT_TRUE(settles([&] { return !history.isLoading(); }));
+    EXPECT_FALSE(history.hasError());
+    EXPECT_EQ(sent().last().queryValue(QStringLiteral("StartIndex")), QStringLiteral("20"));
+    EXPECT_EQ(history.items()->count(), 40);
+}
+
+TEST_F(ResumeHistoryTest, ARefreshSupersedesASlowLoadWithoutShowingItsCancellation) {
+    ResumeHistoryNotifier history(scope());
+    history.loadInitial();
+    ASSERT_TRUE(settles([&] { return !history.isLoading(); }));
+    slowStarts << 20;
+    history.loadMore();
+    QList<int> counts;
+    bool sawError = false;
+    QObject::connect(&history, &ResumeHistoryNotifier::stateChanged, [&] {
+        counts << history.items()->count();
+        sawError = sawError || history.hasError();
+    });
+    history.refresh();
+    ASSERT_TRUE(settles([&] { return !history.isLoading(); }));
+    noxa::testing::spin(900);
+    EXPECT_FALSE(sawError);
+    // Emptied first, then the fresh first page; the late page never lands.
+    ASSERT_GE(counts.size(), 2);
+    EXPECT_EQ(counts.first(), 0);
+    EXPECT_EQ(history.items()->count(), 20);
+    EXPECT_EQ(history.currentPage(), 1);
+}
+
+TEST_F(ResumeHistoryTest, FirstPageFailingLeavesAnEmptyListWithTheError) {
+    signOut();
+    ResumeHistoryNotifier history(scope());
+    history.loadInitial();
+    ASSERT_TRUE(settles([&] { return !history.isLoading(); }));
+    EXPECT_EQ(history.items()->count(), 0);
+    EXPECT_TRUE(history.error().contains(QStringLiteral("User not authenticated"))) << history.error().toStdString();
+}
+
+TEST(ResumeHistoryRules, GridAndLoadMoreThreshold) {
+    EXPECT_TRUE(ResumeHistoryServices::nearEnd(600, 1000));
+    EXPECT_FALSE(ResumeHistoryServices::nearEnd(599, 1000));
+    EXPECT_EQ(ResumeHistoryServices::columns(1000, 245, 16), 4);
+    EXPECT_EQ(ResumeHistoryServices::columns(100, 190, 10), 1);
+}
+
+} // namespace
+} // namespace noxa::test
