@@ -109,7 +109,11 @@ TEST_F(TvFocusScene, ArrowsEnterAndOrder) {
     EXPECT_TRUE(d->hasActiveFocus());
     // The card grows to its focus scale (the grow is animated) and shrinks
     // back once focus leaves.
-    QQuickItem *grown = d->childItems().first();
+    QQuickItem *grown = nullptr; // the card's content, beside its mouse area
+    for (QQuickItem *child : d->childItems())
+        if (!child->inherits("QQuickMouseArea"))
+            grown = child;
+    ASSERT_TRUE(grown);
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(grown->scale() - 1.1) < 0.001; }, 3000))
         << "scale " << grown->scale();
     QTest::keyClick(scene.window, Qt::Key_Up);
