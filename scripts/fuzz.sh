@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (address and undefined-behaviour
 # sanitizers) and runs each for $NOXA_FUZZ_SECONDS (default 60) seconds.
-# Usage: scripts/fuzz.sh [target...]   targets: bilibili_segment danmaku_json emby_models
+# Usage: scripts/fuzz.sh [target...]
+#   targets: bilibili_segment danmaku_json emby_models iqiyi_segment jsonp
 # Everything it makes (binaries, grown corpora, crash and leak artifacts) stays
 # in its build folder ($NOXA_FUZZ_DIR, default build-fuzz/), never in the tree.
 set -euo pipefail
@@ -12,7 +13,7 @@ mkdir -p "$out"
 flags=(-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
        -I"$root/src" $(pkg-config --cflags Qt6Core Qt6Gui spdlog)
        -include "$root/fuzz/source_location_shim.h" -DNOXA_SOURCE_ROOT="\"$root/src/\"")
-libs=($(pkg-config --libs Qt6Core Qt6Gui spdlog))
+libs=($(pkg-config --libs Qt6Core Qt6Gui spdlog) -lz)
 declare -A sources=(
   [bilibili_segment]="src/core/danmu_api/sources/bilibili_segment.cpp src/core/danmu_api/utils/utf8.cpp"
   [danmaku_json]="src/modules/danmaku/danmaku_model.cpp src/core/danmu_api/utils/utf8.cpp"
@@ -20,9 +21,14 @@ declare -A sources=(
     src/core/api/models/playback_models.cpp src/core/api/models/series_models.cpp
     src/core/api/models/image_models.cpp src/core/api/models/account_models.cpp
     src/core/logging/app_logger.cpp src/core/utils/duration_format.cpp"
+  [iqiyi_segment]="src/core/danmu_api/sources/iqiyi_segment.cpp src/core/danmu_api/utils/site_codec.cpp
+    src/core/danmu_api/utils/utf8.cpp"
+  [jsonp]="src/core/danmu_api/utils/site_codec.cpp src/core/danmu_api/utils/json_util.cpp
+    src/core/danmu_api/utils/json_view.cpp src/core/api/models/json_read.cpp
+    src/core/danmu_api/utils/utf8.cpp"
 )
 targets=("$@")
-((${#targets[@]})) || targets=(bilibili_segment danmaku_json emby_models)
+((${#targets[@]})) || targets=(bilibili_segment danmaku_json emby_models iqiyi_segment jsonp)
 for t in "${targets[@]}"; do
   srcs=()
   for s in ${sources[$t]}; do srcs+=("$root/$s"); done
@@ -33,6 +39,7 @@ for t in "${targets[@]}"; do
   [ "$t" = danmaku_json ] && seeds="$root/fuzz/corpus/json"
   [ "$t" = bilibili_segment ] && seeds="$root/fuzz/corpus/segment"
   [ "$t" = emby_models ] && seeds="$root/fuzz/corpus/emby_models"
+  [ "$t" = jsonp ] && seeds="$root/fuzz/corpus/jsonp"
   artifacts="$out/artifacts-$t"
   mkdir -p "$artifacts"
   echo "== $t: ${seconds}s (artifacts in $artifacts)"

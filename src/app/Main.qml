@@ -12,7 +12,7 @@ FocusScope {
     property alias navigator: navigator
 
     function openSearch() {
-        navigator.pushPage(searchPage, {}, PageTransitions.Standard)
+        AppNavigation.openSearch()
     }
 
     function goBack() {
@@ -45,11 +45,28 @@ FocusScope {
     }
 
     Component { id: loginPage; LoginPage {} }
-    Component { id: homePage; HomePage { onSearchRequested: root.openSearch() } }
+    Component { id: homePage; HomePage {} }
     Component { id: searchPage; SearchPage {} }
+    Component { id: libraryPage; LibraryPage {} }
+
+    // Pages reachable from the frame register here under their route word;
+    // a route without a page is not offered (or tells the user so).
+    Component.onCompleted: {
+        AppNavigation.navigator = navigator
+        AppNavigation.registerPage("search", searchPage, PageTransitions.FadeThrough)
+        AppNavigation.registerPage("library", libraryPage, PageTransitions.SharedAxis)
+    }
 
     // TV focus widgets follow the layout mode.
     Binding { target: TvFocus; property: "enabled"; value: AppScope.tvMode }
+
+    // The window has no system frame: the login page gets the title bar too
+    // (browsing pages carry their own in their frame), and the edges resize.
+    EmbyTitleBar {
+        anchors.top: parent.top
+        visible: !AppScope.user.isLoggedIn && !AppScope.tvMode
+    }
+    WindowResizeEdges {}
 
     // The window's toasts, above every page and dialog.
     ToastHost {}

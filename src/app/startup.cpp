@@ -205,6 +205,8 @@ QList<StartupStep> Startup::steps() {
          [this] {
              m_view = std::make_unique<QQuickView>();
              m_view->setTitle(QStringLiteral("Noxa"));
+             // The program draws its own title bar (move, maximise, close).
+             m_view->setFlags(Qt::Window | Qt::FramelessWindowHint);
              m_view->setColor(Qt::black);
              m_view->setResizeMode(QQuickView::SizeRootObjectToView);
              m_view->resize(1280, 800);

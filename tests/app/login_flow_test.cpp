@@ -1,4 +1,5 @@
 #include "core/providers/app_scope.h"
+#include "core/providers/locale_provider.h"
 #include "core/providers/layout_mode_provider.h"
 #include "core/theme/app_theme.h"
 #include "core/tv/tv_focus.h"
@@ -49,6 +50,9 @@ protected:
         ResponsiveUtils::setCurrentLayoutMode(form == "tv" ? QStringLiteral("tv") : QStringLiteral("auto"));
         server.installFixtures();
         fixture.makeScope();
+        // Pictures in another language (text assertions then report, the flow goes on).
+        if (const QString locale = qEnvironmentVariable("NOXA_SCREENSHOT_LOCALE"); !locale.isEmpty())
+            fixture.scope->locale()->setLocaleByCode(locale);
         view = std::make_unique<QQuickView>();
         fixture.scope->attachEngine(view->engine());
         view->setResizeMode(QQuickView::SizeRootObjectToView);
@@ -188,12 +192,26 @@ TEST_P(LoginFlowTest, SignInThroughTheWindowAndBack) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.scope->user()->isLoggedIn(); }, 8000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("homePage") != nullptr && item("loginPage") == nullptr; }, 10000));
     shot("3-home");
+    if (form != "tv") {
+        // The frame's user menu and drawer, for looking at them.
+        click("userAvatarButton");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item("menuSignOut") && item("menuSignOut")->isVisible(); }, 5000));
+        shot("3-user-menu");
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item("menuSignOut") == nullptr; }, 5000));
+        click(form == "narrow" ? "headerMenuNarrow" : "headerMenu");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item("drawerHome") && item("drawerHome")->isVisible(); }, 5000));
+        shot("3-drawer");
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !item("drawerHome") || !item("drawerHome")->isVisible(); }, 5000));
+    }
 
     // Signing out brings a fresh login page with the server filled in.
     if (form == "tv") {
         QCoro::waitFor(fixture.scope->user()->logout());
     } else {
-        click("signOutButton");
+        click("userAvatarButton");
+        click("menuSignOut");
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fixture.scope->user()->isLoggedIn(); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller() != nullptr; }, 10000));

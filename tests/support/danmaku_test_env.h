@@ -16,10 +16,11 @@ namespace noxa::test {
 class DanmakuSettingsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        previous = DanmakuSettings::store();
         store = std::make_shared<QSettings>(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
         DanmakuSettings::setStore(store);
     }
-    void TearDown() override { DanmakuSettings::setStore(nullptr); }
+    void TearDown() override { DanmakuSettings::setStore(previous); }
 
     // Writes, throws the in-memory copy away and reads the file again, so a
     // test sees what a later run of the program would see.
@@ -31,6 +32,8 @@ protected:
 
     QTemporaryDir dir;
     std::shared_ptr<QSettings> store;
+    // The store of the whole test run, put back afterwards.
+    std::shared_ptr<QSettings> previous;
 };
 
 } // namespace noxa::test

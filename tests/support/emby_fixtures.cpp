@@ -239,7 +239,22 @@ void FakeEmbyServer::installFixtures() {
     guarded("GET", "/Users/*/Items", [](const RecordedRequest &r) {
         Json all = Json::array();
         const QString ids = r.queryValue(QStringLiteral("Ids")).value_or(QString());
-        if (!ids.isEmpty()) {
+        const QStringList types = r.queryValue(QStringLiteral("IncludeItemTypes"))
+                                      .value_or(QString())
+                                      .split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (r.queryValue(QStringLiteral("Filters")) == QLatin1String("IsFavorite")) {
+            // The favourites of the asked types: films 11 and 22, the series, one episode.
+            if (types.isEmpty() || types.contains(QLatin1String("Movie")))
+                for (int i = 11; i <= kMovieCount; i += 11)
+                    all.push_back(movie(i, false));
+            if (types.isEmpty() || types.contains(QLatin1String("Series")))
+                all.push_back(series());
+            if (types.isEmpty() || types.contains(QLatin1String("Episode"))) {
+                Json e = episode(1, 2);
+                e["UserData"]["IsFavorite"] = true;
+                all.push_back(std::move(e));
+            }
+        } else if (!ids.isEmpty()) {
             for (const QString &id : ids.split(QLatin1Char(','))) {
                 Json item = itemById(id);
                 if (!item.is_null())
@@ -273,15 +288,29 @@ void FakeEmbyServer::installFixtures() {
         const Json item = itemById(r.path.section(QLatin1Char('/'), -1));
         return item.is_null() ? FakeResponse::text(QStringLiteral("Item not found"), 404) : FakeResponse::json(item);
     });
-    guarded("GET", "/Users/*/Items/Latest", [](const RecordedRequest &) {
+    guarded("GET", "/Users/*/Items/Latest", [](const RecordedRequest &r) {
         Json list = Json::array();
+        // The shows library's newest entry is its series; films otherwise.
+        if (r.queryValue(QStringLiteral("ParentId")) == QLatin1String("lib-shows")) {
+            list.push_back(series());
+            return FakeResponse::json(list);
+        }
         for (int i = 1; i <= 5; ++i)
             list.push_back(movie(i, false));
         return FakeResponse::json(list);
     });
-    guarded("GET", "/Users/*/Items/Resume", [](const RecordedRequest &) {
-        return FakeResponse::json(Json{{"Items", Json::array({movie(5, false), episode(1, 3)})},
-                                       {"TotalRecordCount", 2}});
+    guarded("GET", "/Users/*/Items/Resume", [](const RecordedRequest &r) {
+        // A film and an episode being watched; "IncludeItemTypes" narrows them.
+        const QStringList types = r.queryValue(QStringLiteral("IncludeItemTypes"))
+                                      .value_or(QString())
+                                      .split(QLatin1Char(','), Qt::SkipEmptyParts);
+        Json items = Json::array();
+        if (types.isEmpty() || types.contains(QLatin1String("Movie")))
+            items.push_back(movie(5, false));
+        if (types.isEmpty() || types.contains(QLatin1String("Episode")))
+            items.push_back(episode(1, 3));
+        const auto count = items.size();
+        return FakeResponse::json(Json{{"Items", std::move(items)}, {"TotalRecordCount", count}});
     });
     guarded("GET", "/Shows/NextUp", [](const RecordedRequest &) {
         return FakeResponse::json(Json{{"Items", Json::array({episode(1, 3)})}, {"TotalRecordCount", 1}});

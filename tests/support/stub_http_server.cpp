@@ -69,8 +69,17 @@ void StubHttpServer::onConnection() {
             const int end = buffer->indexOf("\r\n\r\n");
             if (end < 0)
                 return;
+            // A body announced by Content-Length is waited for in full.
+            qsizetype contentLength = 0;
+            for (const QByteArray &line : buffer->left(end).split('\n')) {
+                if (line.trimmed().toLower().startsWith("content-length:"))
+                    contentLength = line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+            }
+            if (buffer->size() < end + 4 + contentLength)
+                return;
             disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
             StubRequest req;
+            req.body = buffer->mid(end + 4, contentLength);
             const QList<QByteArray> lines = buffer->left(end).split('\n');
             const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
             req.method = first.value(0);

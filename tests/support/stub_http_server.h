@@ -20,6 +20,7 @@ struct StubRequest {
     QString path;        // decoded path
     QByteArray rawQuery; // query exactly as sent, without "?"
     QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
 
     QByteArray header(const QByteArray &name) const;
     // Decoded value of a query key ("+" read as a space).

@@ -1,8 +1,14 @@
+#include "core/danmu_api/danmu_api_service.h"
+#include "core/providers/danmu_api_service_provider.h"
+#include "core/settings/danmaku_settings.h"
+
 #include <QGuiApplication>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -23,5 +29,16 @@ int main(int argc, char **argv) {
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("NoxaTests"));
     QGuiApplication::setApplicationName(QStringLiteral("noxa-tests"));
+    // A player page matches comments once its media is open; in tests the
+    // program's registry has no sites, so nothing ever leaves this machine.
+    // Tests that match against stand-ins hand in their own registry.
+    noxa::overrideDanmuApiServiceProvider(std::make_shared<noxa::DanmuApiService>());
+    // Comments start switched off, so a player test sees only its own toasts;
+    // comment tests install a fresh store where they are on.
+    QTemporaryDir settingsDir;
+    auto danmakuStore = std::make_shared<QSettings>(settingsDir.filePath(QStringLiteral("danmaku.ini")),
+                                                    QSettings::IniFormat);
+    noxa::DanmakuSettings::setStore(danmakuStore);
+    noxa::DanmakuSettings::setEnabled(false);
     return RUN_ALL_TESTS();
 }

@@ -12,6 +12,10 @@
 #include "core/api/emby_api.h"
 #include "core/cache/media_cache_service.h"
 #include "core/providers/add_server_mode_provider.h"
+#include "core/providers/backdrop_provider.h"
+#include "core/providers/home_provider.h"
+#include "core/providers/homescreen_config_provider.h"
+#include "core/services/playback_info_prefetch_service.h"
 #include "core/settings/display_settings.h"
 #include "core/websocket/remote_command_bus.h"
 #include "core/websocket/web_socket_event_handler.h"
@@ -20,6 +24,9 @@
 #include "modules/server/providers/server_providers.h"
 #include "modules/server/services/credential_store.h"
 #include "modules/server/services/server_config_service.h"
+#include "shared/widgets/shell_services.h"
+#include "core/services/update_check_service.h"
+#include "core/settings/external_player.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -114,6 +121,19 @@ AppScope::AppScope(std::shared_ptr<QSettings> settings, std::shared_ptr<AppDatab
     };
     m_user = makeProvider<UserNotifier>(std::move(userDeps));
 
+    m_latestItems = makeProvider<LatestItemsFamily>(m_embyApi);
+    connect(this, &AppScope::latestItemsInvalidated, m_latestItems, &LatestItemsFamily::invalidateAll);
+    m_homescreenConfig = makeProvider<HomescreenConfigNotifier>(m_embyApi, [this] { emit librariesInvalidated(); });
+    // Another user (or server) must never see the previous one's sections.
+    connect(m_user, &UserNotifier::stateChanged, m_homescreenConfig, &HomescreenConfigNotifier::userChanged);
+    QPointer<EmbyApi> api = m_embyApi;
+    m_prefetch = makeProvider<PlaybackInfoPrefetchService>([api]() -> EmbyApi * { return api.data(); }, m_clock);
+    BackdropNotifier::Deps backdropDeps;
+    backdropDeps.api = m_embyApi;
+    backdropDeps.settings = m_settings;
+    backdropDeps.signedIn = [this] { return m_user && m_user->isLoggedIn(); };
+    m_backdrop = makeProvider<BackdropNotifier>(std::move(backdropDeps));
+
     ServerNotifier::Deps serverDeps;
     serverDeps.api = m_embyApi;
     serverDeps.sockets = m_webSocketManager;
@@ -128,6 +148,8 @@ AppScope::AppScope(std::shared_ptr<QSettings> settings, std::shared_ptr<AppDatab
     if (!ServerListAccess::current())
         ServerListAccess::setCurrent(m_loginServices);
     connect(m_activeServer, &ActiveServerNotifier::activeServerChanged, this, &AppScope::loadServersGuarded);
+    connect(m_activeServer, &ActiveServerNotifier::activeServerChanged, m_homescreenConfig,
+            &HomescreenConfigNotifier::userChanged);
 
     // The stored list and the saved sign-in; both finish at once when the
     // stores answer synchronously, so the first frame already knows.
@@ -138,6 +160,10 @@ AppScope::AppScope(std::shared_ptr<QSettings> settings, std::shared_ptr<AppDatab
     m_translations = new Translations(this);
     m_translations->apply(m_locale->language());
     connect(m_locale, &LocaleNotifier::localeChanged, this, [this] { m_translations->apply(m_locale->language()); });
+
+    m_shell = makeProvider<ShellServices>(this);
+    m_updates = makeProvider<UpdateCheckService>(m_settings);
+    m_externalPlayers = makeProvider<ExternalPlayerListNotifier>(m_settings);
 
     m_tv = tvMode();
     connect(m_layoutMode, &LayoutModeNotifier::modeChanged, this, &AppScope::applyTheme);

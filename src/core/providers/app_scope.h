@@ -18,6 +18,10 @@ class QJSEngine;
 namespace noxa {
 
 class ActiveServerNotifier;
+class BackdropNotifier;
+class HomescreenConfigNotifier;
+class LatestItemsFamily;
+class PlaybackInfoPrefetchService;
 class AddServerModeNotifier;
 class AppDatabase;
 class AppLoginServices;
@@ -34,6 +38,9 @@ class WebSocketEventHandler;
 class WebSocketManager;
 class LayoutModeNotifier;
 class LocaleNotifier;
+class ShellServices;
+class UpdateCheckService;
+class ExternalPlayerListNotifier;
 class ShortcutSettings;
 class UserNotifier;
 
@@ -49,6 +56,11 @@ class AppScope : public QObject {
     Q_MOC_INCLUDE("modules/server/providers/user_provider.h")
     Q_MOC_INCLUDE("core/providers/add_server_mode_provider.h")
     Q_MOC_INCLUDE("core/settings/display_settings.h")
+    Q_MOC_INCLUDE("core/providers/homescreen_config_provider.h")
+    Q_MOC_INCLUDE("core/providers/backdrop_provider.h")
+    Q_MOC_INCLUDE("shared/widgets/shell_services.h")
+    Q_MOC_INCLUDE("core/services/update_check_service.h")
+    Q_MOC_INCLUDE("core/settings/external_player.h")
     QML_NAMED_ELEMENT(AppScope)
     QML_SINGLETON
     Q_PROPERTY(noxa::UserNotifier *user READ user CONSTANT)
@@ -56,6 +68,11 @@ class AppScope : public QObject {
     Q_PROPERTY(noxa::LayoutModeNotifier *layoutMode READ layoutMode CONSTANT)
     Q_PROPERTY(noxa::AddServerModeNotifier *addServerMode READ addServerMode CONSTANT)
     Q_PROPERTY(noxa::DisplaySettingsNotifier *displaySettings READ displaySettings CONSTANT)
+    Q_PROPERTY(noxa::HomescreenConfigNotifier *homescreenConfig READ homescreenConfig CONSTANT)
+    Q_PROPERTY(noxa::BackdropNotifier *backdrop READ backdrop CONSTANT)
+    Q_PROPERTY(noxa::ShellServices *shell READ shell CONSTANT)
+    Q_PROPERTY(noxa::UpdateCheckService *updates READ updates CONSTANT)
+    Q_PROPERTY(noxa::ExternalPlayerListNotifier *externalPlayers READ externalPlayers CONSTANT)
     Q_PROPERTY(bool tvMode READ tvMode NOTIFY tvModeChanged)
     Q_PROPERTY(bool fullscreen READ fullscreen WRITE setFullscreen NOTIFY fullscreenChanged)
 
@@ -91,6 +108,20 @@ public:
     ServerNotifier *server() const { return m_server; }
     ServerConnectionManager *serverConnectionManager() const { return m_connectionManager; }
     AppLoginServices *loginServices() const { return m_loginServices; }
+    // The home configuration of the signed-in user (reloaded when the user changes).
+    HomescreenConfigNotifier *homescreenConfig() const { return m_homescreenConfig; }
+    // The latest items per library, shared by every view that shows them.
+    LatestItemsFamily *latestItems() const { return m_latestItems; }
+    // The program's one playback-information prefetcher: every play button
+    // hands the player what it returns.
+    PlaybackInfoPrefetchService *playbackInfoPrefetch() const { return m_prefetch; }
+    // The rotating page background.
+    BackdropNotifier *backdrop() const { return m_backdrop; }
+    // What the window frame and the shared widgets read and do.
+    ShellServices *shell() const { return m_shell; }
+    // The newest release on the release site, when it differs from this build.
+    UpdateCheckService *updates() const { return m_updates; }
+    ExternalPlayerListNotifier *externalPlayers() const { return m_externalPlayers; }
 
     // The device identity the client sends: stored values, made once when missing.
     static QString getOrCreateDeviceId(QSettings &settings);
@@ -161,9 +192,16 @@ private:
     AppLoginServices *m_loginServices = nullptr;
     AddServerModeNotifier *m_addServerMode = nullptr;
     DisplaySettingsNotifier *m_displaySettings = nullptr;
+    HomescreenConfigNotifier *m_homescreenConfig = nullptr;
+    LatestItemsFamily *m_latestItems = nullptr;
+    PlaybackInfoPrefetchService *m_prefetch = nullptr;
+    BackdropNotifier *m_backdrop = nullptr;
     UserNotifier *m_user = nullptr;
     LocaleNotifier *m_locale = nullptr;
     LayoutModeNotifier *m_layoutMode = nullptr;
+    ShellServices *m_shell = nullptr;
+    UpdateCheckService *m_updates = nullptr;
+    ExternalPlayerListNotifier *m_externalPlayers = nullptr;
     Translations *m_translations = nullptr;
     bool m_fullscreen = false;
     bool m_tv = false;

@@ -135,6 +135,7 @@ double DanmakuSettings::getSpeed() { return readReal("danmaku_speed", 0.7); }
 void DanmakuSettings::setSpeed(double v) { writeReal("danmaku_speed", v, 0.5, 2.0); }
 double DanmakuSettings::getArea() { return readReal("danmaku_area", 0.2); }
 void DanmakuSettings::setArea(double v) { writeReal("danmaku_area", v, 0.0, 1.0); }
+qint64 DanmakuSettings::getFontWeight() { return readInt("danmaku_font_weight", 4); }
 void DanmakuSettings::setFontWeight(qint64 v) { writeInt("danmaku_font_weight", v, 1, 9); }
 double DanmakuSettings::getDuration() { return readReal("danmaku_duration", 8.0); }
 void DanmakuSettings::setDuration(double v) { writeReal("danmaku_duration", v, 2.0, 16.0); }
@@ -156,7 +157,9 @@ void DanmakuSettings::setTimelineOffset(double v) {
     if (std::isfinite(v))
         write("danmaku_timeline_offset", v);
 }
+bool DanmakuSettings::getBorderEnabled() { return readBool("danmaku_border_enabled", true); }
 void DanmakuSettings::setBorderEnabled(bool v) { write("danmaku_border_enabled", v); }
+double DanmakuSettings::getBorderSize() { return readReal("danmaku_border_size", 1.0); }
 void DanmakuSettings::setBorderSize(double v) { writeReal("danmaku_border_size", v, 0.0, 3.0); }
 bool DanmakuSettings::getFollowVideoSpeed() { return readBool("danmaku_follow_video_speed", true); }
 void DanmakuSettings::setFollowVideoSpeed(bool v) { write("danmaku_follow_video_speed", v); }

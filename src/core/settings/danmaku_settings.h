@@ -38,6 +38,7 @@ public:
     static void setSpeed(double value);
     static double getArea();
     static void setArea(double value);
+    static qint64 getFontWeight();
     static void setFontWeight(qint64 value);
     static double getDuration();
     static void setDuration(double value);
@@ -55,7 +56,9 @@ public:
     static void setMassiveMode(bool value);
     static double getTimelineOffset();
     static void setTimelineOffset(double value);
+    static bool getBorderEnabled();
     static void setBorderEnabled(bool value);
+    static double getBorderSize();
     static void setBorderSize(double value);
     static bool getFollowVideoSpeed();
     static void setFollowVideoSpeed(bool value);

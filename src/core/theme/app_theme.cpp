@@ -53,6 +53,12 @@ ThemeData ThemeData::darkTheme() {
     t.textPrimary = Qt::white;
     t.textSecondary = hex("#999999");
     t.textTertiary = hex("#666666");
+    t.pillColor = hex("#2B2B2B");
+    t.selectedPillColor = hex("#424242");
+    t.fieldBoxColor = hex("#3A3A3A");
+    t.dialogColor = hex("#2A2A2A");
+    t.placeholderColor = hex("#303030");
+    t.textMuted = hex("#9E9E9E");
     return t;
 }
 

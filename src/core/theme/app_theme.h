@@ -46,6 +46,14 @@ struct ThemeData {
     QColor textPrimary;   // display, headline, title, body large, label large
     QColor textSecondary; // body medium, label medium
     QColor textTertiary;  // body small, label small
+    // Browsing surfaces: pills and menus, the selected chip, input boxes in
+    // dialogs, dialog sheets, picture placeholders and muted captions.
+    QColor pillColor;
+    QColor selectedPillColor;
+    QColor fieldBoxColor;
+    QColor dialogColor;
+    QColor placeholderColor;
+    QColor textMuted;
     double textScale = 1.0;
 
     static ThemeData darkTheme();
@@ -113,6 +121,12 @@ private:
     NOXA_THEME_PROP(QColor, textPrimary)
     NOXA_THEME_PROP(QColor, textSecondary)
     NOXA_THEME_PROP(QColor, textTertiary)
+    NOXA_THEME_PROP(QColor, pillColor)
+    NOXA_THEME_PROP(QColor, selectedPillColor)
+    NOXA_THEME_PROP(QColor, fieldBoxColor)
+    NOXA_THEME_PROP(QColor, dialogColor)
+    NOXA_THEME_PROP(QColor, placeholderColor)
+    NOXA_THEME_PROP(QColor, textMuted)
     NOXA_THEME_PROP(double, textScale)
 #undef NOXA_THEME_PROP
 

@@ -8,6 +8,8 @@ Item {
     property real focusScale: 1.1
     property bool autofocus: false
     property bool focusable: true
+    // False when the card has no tap action: no click cursor, taps ignored.
+    property bool clickable: true
     readonly property bool tvFocusTarget: TvFocus.enabled && focusable
     readonly property bool tvAutofocus: autofocus
     readonly property bool tvFocused: TvFocus.enabled && activeFocus
@@ -21,19 +23,21 @@ Item {
     activeFocusOnTab: false
     z: tvFocused ? 1 : 0
 
+    // Below the content, so buttons inside the card take their own clicks
+    // and every other click on the card falls through to here.
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: root.clickable ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onClicked: if (root.clickable) root.tapped()
+    }
+
     Item {
         id: inner
         anchors.fill: parent
         scale: root.tvFocused ? root.focusScale : 1.0
         Behavior on scale { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
-    }
-
-    MouseArea {
-        id: mouse
-        anchors.fill: parent
-        hoverEnabled: true
-        cursorShape: Qt.PointingHandCursor
-        onClicked: root.tapped()
     }
 
     onActiveFocusChanged: if (activeFocus) TvFocus.focusGained(root)
@@ -43,7 +47,8 @@ Item {
             return
         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Select) {
             TvFocus.selected()
-            root.tapped()
+            if (root.clickable)
+                root.tapped()
             event.accepted = true
             return
         }

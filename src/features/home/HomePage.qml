@@ -3,80 +3,58 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Noxa
 
-// The home page shown while a user is signed in.
+// The home page shown while a user is signed in, inside the window frame.
 FocusScope {
     id: page
     objectName: "homePage"
 
-    signal searchRequested()
-
     // A sign-in restored at start-up meets its server once the home shows.
     Component.onCompleted: AppScope.homeShown()
 
-    Rectangle {
+    AppLayout {
+        id: frame
         anchors.fill: parent
-        color: Theme.pageBackground
+        focus: true
+        currentRoute: "home"
+        headerMode: "logo"
+        content: homeBody
+        mobilePages: AppNavigation.revision >= 0 && AppNavigation.has("settings")
+                     ? [homeBody, searchBody, settingsBody] : [homeBody, searchBody]
     }
 
-    RowLayout {
-        id: header
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        anchors.margins: 24
-        height: 48
+    Component {
+        id: homeBody
+        Item {
+            Column {
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 48, 520)
+                spacing: 12
 
-        NoxaLogo { size: 32 }
+                AppText {
+                    width: parent.width
+                    text: qsTr("Home")
+                    horizontalAlignment: Text.AlignHCenter
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.headlineMediumSize
+                    font.weight: Font.DemiBold
+                    color: Theme.textPrimary
+                }
 
-        Item { Layout.fillWidth: true }
-
-        // Until the user menu exists, the way back to the login page.
-        PillButton {
-            objectName: "signOutButton"
-            text: qsTr("Sign Out")
-            foreground: Theme.textSecondary
-            onClicked: AppScope.user.signOut()
-        }
-
-        ToolButton {
-            id: searchButton
-            Layout.preferredWidth: 44
-            Layout.preferredHeight: 44
-            onClicked: page.searchRequested()
-            ToolTip.visible: hovered
-            ToolTip.delay: Theme.tooltipDelayMs
-            ToolTip.text: qsTr("Search")
-            contentItem: SearchIcon { color: Theme.textPrimary }
-            background: Rectangle {
-                radius: width / 2
-                color: searchButton.hovered ? Theme.hoverColor : "transparent"
+                AppText {
+                    width: parent.width
+                    text: qsTr("Your libraries, recently added items and everything you are watching will appear here.")
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.bodyMediumSize
+                    color: Theme.textSecondary
+                }
             }
         }
     }
-
-    Column {
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 48, 520)
-        spacing: 12
-
-        AppText {
-            width: parent.width
-            text: qsTr("Home")
-            horizontalAlignment: Text.AlignHCenter
-            font.family: Theme.fontFamily
-            font.pixelSize: Theme.headlineMediumSize
-            font.weight: Font.DemiBold
-            color: Theme.textPrimary
-        }
-
-        AppText {
-            width: parent.width
-            text: qsTr("Your libraries, recently added items and everything you are watching will appear here.")
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
-            font.family: Theme.fontFamily
-            font.pixelSize: Theme.bodyMediumSize
-            color: Theme.textSecondary
-        }
+    Component { id: searchBody; SearchPage {} }
+    Component {
+        id: settingsBody
+        Loader { sourceComponent: AppNavigation.pageComponent("settings") }
     }
 }

@@ -14,19 +14,24 @@ FocusScope {
     readonly property bool tvMode: controller ? controller.tvMode : false
     focus: true
 
-    function formatMs(ms) {
-        const s = Math.floor(ms / 1000)
-        const h = Math.floor(s / 3600), m = Math.floor(s % 3600 / 60), r = s % 60
-        const pad = (v) => (v < 10 ? "0" : "") + v
-        return (h > 0 ? h + ":" + pad(m) : m) + ":" + pad(r)
-    }
+    function formatMs(ms) { return PlayerFormat.time(ms) }
 
     // Outside TV mode the page takes the keyboard at once; in TV mode the
     // focus stays with the controls' own navigation.
     Component.onCompleted: if (!root.tvMode) root.forceActiveFocus()
     StackView.onActivated: if (!root.tvMode) root.forceActiveFocus()
 
-    Keys.onPressed: (event) => { if (root.controller) event.accepted = root.controller.handleKey(event) }
+    Keys.onPressed: (event) => {
+        if (!root.controller)
+            return
+        // With a panel open, going back closes the panel, not the player.
+        if (panelHost.anyOpen && (event.key === Qt.Key_Escape || event.key === Qt.Key_Back)) {
+            root.controller.panels.close()
+            event.accepted = true
+            return
+        }
+        event.accepted = root.controller.handleKey(event)
+    }
     Keys.onReleased: (event) => { event.accepted = false }
 
     Rectangle {
@@ -85,6 +90,7 @@ FocusScope {
         objectName: "playerUi"
         anchors.fill: parent
         visible: root.ready && root.controller.mainLayer === 1
+        onVisibleChanged: if (visible && root.tvMode) focusPlay.restart()
         onWidthChanged: if (root.controller) root.controller.setPlayerSize(width, height)
         onHeightChanged: if (root.controller) root.controller.setPlayerSize(width, height)
 
@@ -108,50 +114,64 @@ FocusScope {
             visible: root.ready && root.controller.danmakuVisible
             helper: root.controller ? root.controller.danmakuHelper : null
             leaving: root.controller ? root.controller.leaving : false
-            layer.enabled: visible
         }
 
-        // Controls: faded rather than removed, so they keep their state.
+        // Controls: faded rather than removed, so they keep their state; while
+        // hidden they take neither pointer nor focus.
         Item {
             id: controls
+            objectName: "controlsLayer"
             anchors.fill: parent
             opacity: root.ready && root.controller.controlsVisible ? 1 : 0
+            visible: opacity > 0
             enabled: opacity > 0.5
             Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+            // The remote starts on play/pause whenever the controls come up
+            // with nothing of the player focused.
+            onEnabledChanged: if (enabled && root.tvMode && !panelHost.anyOpen) focusPlay.restart()
+            Timer {
+                id: focusPlay
+                interval: 0
+                onTriggered: if (!controlsGroup.activeFocusItem || !controlsGroup.activeFocusItem.visible)
+                                 bottomControls.playPauseButton.forceActiveFocus()
+            }
 
             Rectangle {
                 anchors.fill: parent
                 gradient: Gradient {
                     GradientStop { position: 0.0; color: "#B3000000" }
                     GradientStop { position: 0.2; color: "transparent" }
-                    GradientStop { position: 0.7; color: "transparent" }
+                    GradientStop { position: 0.6; color: "transparent" }
                     GradientStop { position: 1.0; color: "#CC000000" }
                 }
             }
-            PlayerTopBar {
-                anchors { left: parent.left; right: parent.right; top: parent.top }
-                title: root.controller ? root.controller.itemTitle : ""
-                initialized: root.controller ? root.controller.mainLayer === 1 : false
-                tvMode: root.tvMode
-                onBack: root.controller.goBack()
-                onScreenshot: root.controller.takeScreenshot()
-                onInfo: root.controller.showInfo()
-                onSettings: root.controller.showSettings()
-            }
-            PlayerBottomControls {
-                id: bottomControls
-                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-                positionMs: root.controller ? root.controller.positionMs : 0
-                durationMs: root.controller ? root.controller.durationMs : 0
-                positionText: root.formatMs(positionMs)
-                durationText: root.formatMs(durationMs)
-                playing: root.controller ? root.controller.isPlaying : false
-                hasNextEpisode: root.controller ? root.controller.hasNextEpisode : false
-                volumeIcon: root.controller ? root.controller.volumeIcon : "up"
-                onSeek: (ms) => root.controller.seekMs(ms)
-                onPlayPause: root.controller.togglePlayPause()
-                onFullscreen: root.controller.toggleFullscreen()
-                onNext: root.controller.playNext()
+            TvFocusGroup {
+                id: controlsGroup
+                anchors.fill: parent
+                focus: root.tvMode
+                PlayerTopBar {
+                    id: topBar
+                    objectName: "topBar"
+                    anchors { left: parent.left; right: parent.right; top: parent.top }
+                    title: root.controller ? root.controller.seriesTitle : ""
+                    initialized: root.controller ? root.controller.isInitialized : false
+                    tvMode: root.tvMode
+                    mobile: root.narrow
+                    onBack: root.controller.goBack()
+                    onScreenshot: root.controller.takeScreenshot()
+                    onInfo: root.controller.showInfo()
+                    onCast: root.controller.showCastNotice()
+                    onSettings: root.controller.showSettings()
+                }
+                PlayerBottomControls {
+                    id: bottomControls
+                    objectName: "bottomControls"
+                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                    page: root.controller
+                    mobile: root.narrow
+                    tvMode: root.tvMode
+                    overlay: root
+                }
             }
         }
 
@@ -201,6 +221,9 @@ FocusScope {
 
         NextEpisodePrompt {
             id: prompt
+            objectName: "nextEpisodePrompt"
+            mobile: root.narrow
+            progress: root.ready ? root.controller.lifecycle.nextEpisodePromptAnimation.value : 0
             visible: root.ready && root.controller.nextEpisodePromptVisible && root.controller.hasNextEpisode
             x: root.narrow ? 12 : 24
             anchors.bottom: parent.bottom
@@ -218,10 +241,25 @@ FocusScope {
             anchors.rightMargin: root.narrow ? 12 : 24
             anchors.bottom: parent.bottom
             anchors.bottomMargin: prompt.visible ? (root.narrow ? 210 : 250) : (root.narrow ? 80 : 100)
+            mobile: root.narrow
             imageSource: visible ? root.controller.screenshot.imageSource : ""
             onClose: root.controller.screenshot.dismissPopup()
             onSave: root.controller.saveScreenshot()
             onCopy: root.controller.copyScreenshot()
+        }
+
+        PlayerPanelHost {
+            id: panelHost
+            objectName: "panelHost"
+            anchors.fill: parent
+            page: root.controller
+            mobile: root.narrow
+            // Closing a panel hands the keyboard back to the page (and the
+            // remote's focus back to the controls).
+            onAnyOpenChanged: if (!anyOpen) {
+                if (root.tvMode) bottomControls.playPauseButton.forceActiveFocus()
+                else root.forceActiveFocus()
+            }
         }
     }
 }

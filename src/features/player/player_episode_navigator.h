@@ -59,6 +59,13 @@ public:
     qint64 currentIndex() const { return m_currentIndex; }
     int episodeCount() const { return static_cast<int>(m_episodes.size()); }
     bool isNavigatingToEpisode() const { return m_navigating; }
+    // The playlist's switch marks the page as being replaced, like a step does.
+    void setNavigatingToEpisode(bool navigating) {
+        if (navigating != m_navigating) {
+            m_navigating = navigating;
+            emit changed();
+        }
+    }
     bool hasPrefetched(const QString &episodeId) const { return m_prefetched.contains(episodeId); }
     QStringList prefetchedIds() const { return m_prefetched.keys(); }
 

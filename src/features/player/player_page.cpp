@@ -6,8 +6,8 @@
 
 #include "features/player/player_page.h"
 
+#include "core/api/emby_api.h"
 #include "core/api/reply_await.h"
-
 #include "core/logging/app_logger.h"
 #include "features/player/player_open_rules.h"
 
@@ -15,12 +15,16 @@
 #include "core/settings/playback_settings.h"
 #include "core/settings/subtitle_settings.h"
 #include "features/player/subtitle_view_config.h"
+#include "features/player/widgets/player_screen_format.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QSettings>
+#include <QTimer>
 #include <QUuid>
+
+#include <cmath>
 
 namespace noxa {
 
@@ -34,6 +38,18 @@ ModuleLogger &initLog() { return AppLogger::get(QStringLiteral("PlayerInitializa
 qint64 toTicks(microseconds us) { return us.count() * 10; }
 
 QString describe(const std::exception &e) { return QString::fromUtf8(e.what()); }
+
+// The first studio of a series, for narrowing the comment match to its sites.
+QCoro::Task<std::optional<QString>> loadStudio(std::shared_ptr<PlayerServer> server, CancelToken token,
+                                               QString seriesId) {
+    EmbyApi *api = server ? server->client() : nullptr;
+    if (!api)
+        co_return std::nullopt;
+    const MediaItem series = co_await api->getItem(seriesId, std::nullopt, token);
+    if (series.studios && !series.studios->isEmpty())
+        co_return series.studios->first();
+    co_return std::nullopt;
+}
 
 // Releases the engine after the page has gone: stops it, sends the stop report
 // from the data kept at open when the page's own leave step did not, and
@@ -135,7 +151,17 @@ void PlayerPage::initialize() {
     PlayerDanmakuHelper::Deps danmaku;
     danmaku.isLeaving = [this] { return m_isLeaving; };
     danmaku.isMounted = [this] { return m_mounted; };
+    danmaku.autoMatchAction = [this] { startDanmakuAutoMatch(); };
+    danmaku.loadSeriesStudio = [server = m_services.server,
+                                token = m_cancelToken](const QString &seriesId) { return loadStudio(server, token, seriesId); };
+    danmaku.clock = clock;
+    danmaku.toast = [this](PlayerToastKind kind, const QString &text, const QString &secondary) {
+        toast(kind, text, secondary);
+    };
     m_danmaku = new PlayerDanmakuHelper(std::move(danmaku), this);
+    // Comments may follow the playback speed (a comment setting).
+    connect(m_state->playback(), &PlaybackStateNotifier::changed, m_danmaku,
+            [this] { m_danmaku->setPlaybackRate(playback().playbackSpeed); });
 
     PlayerNextEpisodeController::Callbacks next;
     next.playNext = [this] { m_navigator->playNext(); };
@@ -321,9 +347,36 @@ void PlayerPage::initialize() {
     m_remote->bindTrackCallbacks([this](int index) { m_tracks->changeAudioTrack(index); },
                                  [this](int index) { m_tracks->changeSubtitleTrack(index); });
 
-    // The view follows every record and every controller it shows.
-    for (QObject *source : std::initializer_list<QObject *>{m_state->playback(), m_state->track(), m_state->session(),
-                                                             m_state->ui(), m_state->controls(), m_state->error()})
+    PlayerPanelPresenter::Dependencies panels;
+    panels.states = m_state;
+    panels.engine = m_engine.get();
+    panels.tracks = m_tracks;
+    panels.volume = m_volume;
+    panels.controls = m_controls;
+    panels.navigator = m_navigator;
+    panels.subtitleIndex = m_lifecycle->subtitleIndexNotifier();
+    panels.api = [server = m_services.server] { return server ? server->client() : nullptr; };
+    panels.isFullscreen = [this] { return isFullscreen(); };
+    panels.playEpisode = [this](Episode episode, bool fullscreen) { playEpisodeFromPlaylist(std::move(episode), fullscreen); };
+    panels.toastInfo = [this](const QString &text) { toast(PlayerToastKind::Info, text); };
+    panels.prefetch = m_services.prefetch;
+    m_panels = new PlayerPanelPresenter(std::move(panels), this);
+
+    // The view follows every record and every controller it shows; the
+    // playback record wakes the page's bindings only for what they read
+    // besides progress, which has its own signal.
+    connect(m_state->playback(), &PlaybackStateNotifier::changed, this, [this] {
+        const PlaybackState &s = playback();
+        emit progressChanged();
+        const PlaybackViewKey key{s.isPlaying, s.isBuffering, s.showBufferingUI, s.progressSyncFailed,
+                                  s.playbackSpeed, s.frozenPlayProgress, int(s.videoFit), s.aspectRatio};
+        if (key != m_playbackKey) {
+            m_playbackKey = key;
+            emit stateChanged();
+        }
+    });
+    for (QObject *source : std::initializer_list<QObject *>{m_state->track(), m_state->session(), m_state->ui(),
+                                                             m_state->controls(), m_state->error()})
         connect(source, SIGNAL(changed()), this, SIGNAL(stateChanged()));
     connect(m_volume, &PlayerVolumeController::changed, this, &PlayerPage::stateChanged);
     connect(m_danmaku, &PlayerDanmakuHelper::changed, this, &PlayerPage::stateChanged);
@@ -401,6 +454,19 @@ void PlayerPage::showErrorAndClose(const QString &message) {
 }
 
 // ---------------------------------------------------------------- opening
+
+void PlayerPage::startDanmakuAutoMatch() {
+    if (m_isLeaving || !m_mounted)
+        return;
+    const MediaItem item = session().cachedMediaItem.value_or(m_params.item);
+    const QString title = item.seriesName && !item.seriesName->isEmpty() ? *item.seriesName : item.name;
+    const auto narrow = [](std::optional<qint64> v) {
+        return v ? std::optional<int>(int(std::clamp<qint64>(*v, -1, 1 << 20))) : std::nullopt;
+    };
+    const std::optional<int> episode = m_params.episodeNumber ? m_params.episodeNumber : narrow(item.indexNumber);
+    const std::optional<int> season = m_params.seasonNumber ? m_params.seasonNumber : narrow(item.parentIndexNumber);
+    m_danmaku->autoMatch(title, episode, season, m_danmaku->seriesStudio());
+}
 
 QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
     QPointer<PlayerPage> self(this);
@@ -495,6 +561,11 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
             if (playing)
                 m_controls->startHideTimer();
             m_state->error()->setInitialized(true);
+        }
+        // The first automatic comment match, once per page, after the media is open.
+        if (!m_danmaku->autoMatchTriggered() && m_danmaku->enabled() && m_danmaku->initialized()) {
+            m_danmaku->markAutoMatchTriggered();
+            QTimer::singleShot(0, this, [this] { startDanmakuAutoMatch(); });
         }
         co_await configurePlaybackAfterOpen(source);
     } catch (const std::exception &e) {
@@ -773,6 +844,97 @@ QCoro::Task<> PlayerPage::switchToEpisode(EpisodeNavigation navigation) {
     emit openEpisodeRequested();
 }
 
+QCoro::Task<> PlayerPage::playEpisodeFromPlaylist(Episode episode, bool fullscreen) {
+    // Asked at once, through the program's prefetcher when there is one, so a
+    // neighbour the playlist already warmed starts without a new request.
+    std::shared_ptr<PendingPlaybackInfo> info =
+        m_services.prefetch ? prefetchedPlaybackInfo(*m_services.prefetch, episode.id)
+                            : PendingPlaybackInfo::start(m_services.server->getPlaybackInfo(episode.id, CancelToken::create()));
+    if (!m_mounted || m_isLeaving)
+        co_return;
+    m_navigator->setNavigatingToEpisode(true);
+    m_panels->close();
+    QPointer<PlayerPage> self(this);
+    co_await prepareForNavigation();
+    if (!self || !m_mounted || m_isLeaving)
+        co_return;
+    Params next;
+    next.itemId = episode.id;
+    next.startPositionTicks = episode.userData.playbackPositionTicks;
+    next.seriesId = m_params.seriesId;
+    const auto narrow = [](std::optional<qint64> v) {
+        return v ? std::optional<int>(int(std::clamp<qint64>(*v, 0, 1 << 20))) : std::nullopt;
+    };
+    next.seasonNumber = narrow(episode.parentIndexNumber);
+    next.episodeNumber = narrow(episode.indexNumber);
+    next.shouldEnterFullscreen = fullscreen;
+    next.item = episode.toMediaItem();
+    next.prefetchedPlaybackInfo = std::move(info);
+    m_episodeParams = std::move(next);
+    emit openEpisodeRequested();
+}
+
+QString PlayerPage::itemCaption() const {
+    const auto &item = session().cachedMediaItem;
+    return item ? player_screen::episodeCaption(*item) : player_screen::episodeCaption(m_params.item);
+}
+
+QString PlayerPage::seriesTitle() const {
+    const auto &item = session().cachedMediaItem;
+    return player_screen::itemTitle(item ? *item : m_params.item);
+}
+
+void PlayerPage::showInfo() {
+    if (!m_isLeaving)
+        m_panels->showInfoPanel();
+}
+
+void PlayerPage::showSettings() {
+    if (!m_isLeaving && isInitialized())
+        m_panels->showSettingsPanel();
+}
+
+void PlayerPage::toggleDanmaku() {
+    if (!m_isLeaving)
+        m_danmaku->toggle();
+}
+
+void PlayerPage::showDanmakuPanel() {
+    if (!m_isLeaving && danmakuPanelAvailable())
+        QMetaObject::invokeMethod(m_danmaku, "showPanel");
+}
+
+void PlayerPage::seekStart() {
+    if (m_isLeaving)
+        return;
+    const qint64 position = playback().position.count() / 1000;
+    const qint64 duration = playback().duration.count() / 1000;
+    m_state->playback()->setFrozenPlayProgress(player_screen::progressFraction(position, duration));
+    m_state->ui()->setSeeking(true);
+    m_danmaku->clear();
+    // The controls stay up while the user seeks; the seek's end restarts the timer.
+    m_controls->cancelHideTimer();
+}
+
+void PlayerPage::previewPosition(double ms) {
+    if (!m_isLeaving && std::isfinite(ms))
+        m_state->playback()->updatePosition(microseconds(qint64(std::max(0.0, ms) * 1000)));
+}
+
+void PlayerPage::hoverAt(double ms) {
+    if (m_isLeaving || !std::isfinite(ms))
+        return;
+    m_state->playback()->setHoverPosition(microseconds(qint64(std::max(0.0, ms) * 1000)));
+    m_state->playback()->setHovering(true);
+}
+
+void PlayerPage::hoverEnd() {
+    if (!m_isLeaving)
+        m_state->playback()->setHovering(false);
+}
+
+void PlayerPage::showCastNotice() { toast(PlayerToastKind::Info, tr("This feature is coming soon")); }
+
 bool PlayerPage::hasNextEpisode() const {
     if (!m_navigator)
         return false;
@@ -828,6 +990,7 @@ void PlayerPage::dispose() {
         m_services.setFullscreen(false);
     m_volume->dispose();
     m_controls->dispose();
+    m_panels->close();
     m_danmaku->dispose();
     m_nextEpisode->dispose();
     m_navigator->dispose();
@@ -931,6 +1094,7 @@ void PlayerPage::skip(milliseconds offset) {
 void PlayerPage::toggleFullscreen() {
     if (m_services.setFullscreen)
         m_services.setFullscreen(!(m_services.isFullscreen && m_services.isFullscreen()));
+    emit stateChanged();
 }
 
 void PlayerPage::takeScreenshot() {

@@ -8,6 +8,8 @@
 #include "features/player/player_lifecycle_manager.h"
 #include "features/player/player_episode_navigator.h"
 #include "features/player/player_next_episode_controller.h"
+#include "features/player/player_panel_presenter.h"
+#include "core/settings/subtitle_settings.h"
 #include "features/player/player_progress_controller.h"
 #include "features/player/player_track_controller.h"
 #include "features/player/player_remote_command_controller.h"
@@ -55,8 +57,25 @@ class PlayerPage : public QObject {
     Q_PROPERTY(QString itemTitle READ itemTitle NOTIFY stateChanged)
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY stateChanged)
     Q_PROPERTY(bool isSeeking READ isSeeking NOTIFY stateChanged)
-    Q_PROPERTY(double positionMs READ positionMs NOTIFY stateChanged)
-    Q_PROPERTY(double durationMs READ durationMs NOTIFY stateChanged)
+    // Position, length and buffer move many times a second; they have their own
+    // signal so that a tick re-evaluates only what shows them.
+    Q_PROPERTY(double positionMs READ positionMs NOTIFY progressChanged)
+    Q_PROPERTY(double durationMs READ durationMs NOTIFY progressChanged)
+    Q_PROPERTY(double bufferedMs READ bufferedMs NOTIFY progressChanged)
+    Q_PROPERTY(double frozenProgress READ frozenProgress NOTIFY stateChanged)
+    Q_PROPERTY(double playbackSpeed READ playbackSpeed NOTIFY stateChanged)
+    Q_PROPERTY(int selectedAudioIndex READ selectedAudioIndexValue NOTIFY stateChanged)
+    Q_PROPERTY(int selectedSubtitleIndex READ selectedSubtitleIndexValue NOTIFY stateChanged)
+    Q_PROPERTY(bool isInitialized READ isInitialized NOTIFY stateChanged)
+    Q_PROPERTY(bool isFullscreen READ isFullscreen NOTIFY stateChanged)
+    Q_PROPERTY(QString itemCaption READ itemCaption NOTIFY stateChanged)
+    Q_PROPERTY(QString seriesTitle READ seriesTitle NOTIFY stateChanged)
+    Q_PROPERTY(bool danmakuEnabled READ danmakuEnabled NOTIFY stateChanged)
+    Q_PROPERTY(bool danmakuAvailable READ danmakuAvailable NOTIFY stateChanged)
+    Q_PROPERTY(bool danmakuPanelAvailable READ danmakuPanelAvailable NOTIFY stateChanged)
+    Q_PROPERTY(noxa::PlayerPanelPresenter *panels READ panels CONSTANT)
+    Q_PROPERTY(noxa::PlayerLifecycleManager *lifecycle READ lifecycle CONSTANT)
+    Q_PROPERTY(noxa::SubtitleSettingsNotifier *subtitleSettings READ subtitleSettings CONSTANT)
     Q_PROPERTY(bool showBufferingUI READ showBufferingUI NOTIFY stateChanged)
     Q_PROPERTY(QString bufferText READ bufferText NOTIFY stateChanged)
     Q_PROPERTY(bool controlsVisible READ controlsVisible NOTIFY stateChanged)
@@ -138,6 +157,28 @@ public:
     bool isSeeking() const { return ui().isSeeking; }
     double positionMs() const { return double(playback().position.count()) / 1000.0; }
     double durationMs() const { return double(playback().duration.count()) / 1000.0; }
+    double bufferedMs() const { return double(playback().bufferedPosition.count()) / 1000.0; }
+    double frozenProgress() const { return playback().frozenPlayProgress; }
+    double playbackSpeed() const { return playback().playbackSpeed; }
+    int selectedAudioIndexValue() const { return int(tracks().selectedAudioIndex); }
+    int selectedSubtitleIndexValue() const { return int(tracks().selectedSubtitleIndex); }
+    bool isInitialized() const { return error().isInitialized; }
+    bool isFullscreen() const { return m_services.isFullscreen && m_services.isFullscreen(); }
+    QString itemCaption() const;
+    // The series name, else the item's own: the title over the controls.
+    QString seriesTitle() const;
+    bool danmakuEnabled() const { return m_danmaku && m_danmaku->enabled(); }
+    // The comment switches act once the comment facade exists.
+    bool danmakuAvailable() const { return m_danmaku && m_danmaku->controller(); }
+    // The in-player comment panel, once the comment overlay offers one.
+    bool danmakuPanelAvailable() const {
+        return danmakuAvailable() && m_danmaku->metaObject()->indexOfMethod("showPanel()") >= 0;
+    }
+    PlayerPanelPresenter *panels() const { return m_panels; }
+    PlayerLifecycleManager *lifecycle() const { return m_lifecycle; }
+    PlayerVolumeController *volumeController() const { return m_volume; }
+    bool controlsHideTimerActive() const { return m_controls && m_controls->isHideTimerActive(); }
+    static SubtitleSettingsNotifier *subtitleSettings() { return &SubtitleSettingsNotifier::instance(); }
     bool showBufferingUI() const { return playback().showBufferingUI; }
     QString bufferText() const { return m_bufferInfo ? m_bufferInfo->buildBufferInfoText() : QString(); }
     bool controlsVisible() const { return m_state->controls()->state().showControls; }
@@ -184,8 +225,19 @@ public:
     Q_INVOKABLE void takeScreenshot();
     Q_INVOKABLE void saveScreenshot();
     Q_INVOKABLE void copyScreenshot();
-    Q_INVOKABLE void showInfo() {}
-    Q_INVOKABLE void showSettings() {}
+    Q_INVOKABLE void showInfo();
+    Q_INVOKABLE void showSettings();
+    Q_INVOKABLE void toggleDanmaku();
+    Q_INVOKABLE void showDanmakuPanel();
+    // The seek bar's side of a seek: a press or drag begins, the preview moves,
+    // the pointer hovers or leaves.
+    Q_INVOKABLE void seekStart();
+    Q_INVOKABLE void previewPosition(double ms);
+    Q_INVOKABLE void hoverAt(double ms);
+    Q_INVOKABLE void hoverEnd();
+    Q_INVOKABLE void showCastNotice();
+    // The playlist's choice: replaces this page by one for the episode.
+    QCoro::Task<> playEpisodeFromPlaylist(Episode episode, bool fullscreen);
     Q_INVOKABLE void playNext();
     Q_INVOKABLE void playPrevious();
     Q_INVOKABLE void cancelNextEpisodePrompt();
@@ -210,6 +262,7 @@ public:
 
 signals:
     void stateChanged();
+    void progressChanged();
     // The page asks its route to close; the navigator pops and disposes it.
     void closeRequested();
     // The page has left its item for another episode (episodeParams): its
@@ -229,6 +282,9 @@ private:
     PageHooks hooks();
 
     void initialize();
+    // Matches comments for the playing item (series name or name, episode and
+    // season of the page or the item, the series studio).
+    void startDanmakuAutoMatch();
     void firstTurn();
     void startPlaybackInfoRequest();
     void showErrorAndClose(const QString &message);
@@ -267,6 +323,17 @@ private:
     std::unique_ptr<PlayerRemoteCommandController> m_remote;
     PlayerBufferInfoController *m_bufferInfo = nullptr;
     PlayerStreamListenerManager *m_streams = nullptr;
+    PlayerPanelPresenter *m_panels = nullptr;
+    // What the page's bindings read of the playback record besides progress:
+    // a record that changes only in progress does not wake them.
+    struct PlaybackViewKey {
+        bool isPlaying = false, isBuffering = false, showBufferingUI = false, progressSyncFailed = false;
+        double speed = 1.0, frozen = 0;
+        int fit = 0;
+        QString aspect;
+        bool operator==(const PlaybackViewKey &) const = default;
+    };
+    PlaybackViewKey m_playbackKey;
     SubtitleViewConfigurator *m_subtitleView = nullptr;
     SubtitleViewConfig m_shownSubtitleConfig;
     QString m_subtitleText;

@@ -25,6 +25,8 @@ FocusScope {
 
         ToolButton {
             id: back
+            // Embedded as a tab of the narrow home there is nothing to go back to.
+            visible: page.StackView.view !== null
             Layout.preferredWidth: 44
             Layout.preferredHeight: 44
             text: "\u2190"

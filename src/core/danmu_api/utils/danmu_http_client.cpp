@@ -57,6 +57,14 @@ QNetworkAccessManager *DanmuHttpClient::manager() {
 }
 
 QCoro::Task<HttpResult> DanmuHttpClient::get(QUrl url, HttpHeaders headers) {
+    return send(QByteArrayLiteral("GET"), std::move(url), {}, std::move(headers));
+}
+
+QCoro::Task<HttpResult> DanmuHttpClient::post(QUrl url, QByteArray body, HttpHeaders headers) {
+    return send(QByteArrayLiteral("POST"), std::move(url), std::move(body), std::move(headers));
+}
+
+QCoro::Task<HttpResult> DanmuHttpClient::send(QByteArray verb, QUrl url, QByteArray body, HttpHeaders headers) {
     HttpResult result;
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
         result.errorText = QStringLiteral("invalid address: ") + url.toString();
@@ -73,7 +81,7 @@ QCoro::Task<HttpResult> DanmuHttpClient::get(QUrl url, HttpHeaders headers) {
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
 
-    QNetworkReply *reply = manager()->get(request);
+    QNetworkReply *reply = verb == "GET" ? manager()->get(request) : manager()->sendCustomRequest(request, verb, body);
     // Until the request is on the wire, the connect time-out applies.
     enum class Abort { None, ConnectTimeout, Deadline, TooLarge };
     auto abortReason = std::make_shared<Abort>(Abort::None);

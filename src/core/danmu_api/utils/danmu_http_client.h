@@ -18,7 +18,7 @@ namespace noxa {
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 
-// What one GET gave: an HTTP status with its body, or a transport failure
+// What one request gave: an HTTP status with its body, or a transport failure
 // (no status: refused, reset, time-out, bad address).
 struct HttpResult {
     int status = 0;
@@ -53,6 +53,8 @@ public:
     DanmuHttpClient &operator=(const DanmuHttpClient &) = delete;
 
     QCoro::Task<HttpResult> get(QUrl url, HttpHeaders headers = {});
+    // POSTs `body` as it is; the content type is one of `headers`.
+    QCoro::Task<HttpResult> post(QUrl url, QByteArray body, HttpHeaders headers = {});
 
     const DanmuHttpOptions &options() const { return m_options; }
     // The limits in force: the options' own, else the settings', else the defaults.
@@ -64,6 +66,7 @@ public:
 
 private:
     QNetworkAccessManager *manager();
+    QCoro::Task<HttpResult> send(QByteArray verb, QUrl url, QByteArray body, HttpHeaders headers);
 
     DanmuHttpOptions m_options;
     QPointer<QNetworkAccessManager> m_manager;

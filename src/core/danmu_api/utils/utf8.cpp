@@ -1,5 +1,8 @@
 #include "core/danmu_api/utils/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace noxa {
 
 bool isValidUtf8(const unsigned char *s, std::size_t n) {
@@ -8,6 +11,10 @@ bool isValidUtf8(const unsigned char *s, std::size_t n) {
         const unsigned char c = s[i];
         if (c < 0x80) {
             ++i;
+            // Runs of ASCII (markup, keys, numbers) are checked eight bytes at a time.
+            std::uint64_t word;
+            while (i + 8 <= n && (std::memcpy(&word, s + i, 8), (word & 0x8080808080808080ULL) == 0))
+                i += 8;
             continue;
         }
         std::size_t len;

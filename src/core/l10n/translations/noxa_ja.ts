@@ -2,11 +2,99 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja">
 <context>
-    <name>HomePage</name>
+    <name>AppDrawer</name>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>ホーム</translation>
+    </message>
     <message>
         <source>Search</source>
         <translation>検索</translation>
     </message>
+    <message>
+        <source>My Media</source>
+        <translation>マイメディア</translation>
+    </message>
+    <message>
+        <source>Load Failed</source>
+        <translation>読み込みに失敗しました</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>サインアウト</translation>
+    </message>
+    <message>
+        <source>Exit App</source>
+        <translation>アプリを終了</translation>
+    </message>
+</context>
+<context>
+    <name>AppHeader</name>
+    <message>
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>ホーム</translation>
+    </message>
+    <message>
+        <source>Open navigation menu</source>
+        <translation>ナビゲーションメニューを開く</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Exit Fullscreen</source>
+        <translation>全画面を終了</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>全画面</translation>
+    </message>
+</context>
+<context>
+    <name>AppLayout</name>
+    <message>
+        <source>Press again to exit</source>
+        <translation>もう一度押すと終了します</translation>
+    </message>
+</context>
+<context>
+    <name>EmbyTitleBar</name>
+    <message>
+        <source>Minimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>元に戻す</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+</context>
+<context>
+    <name>HomePage</name>
     <message>
         <source>Home</source>
         <translation>ホーム</translation>
@@ -16,8 +104,262 @@
         <translation>ライブラリ、最近追加されたアイテム、視聴中の作品がここに表示されます。</translation>
     </message>
     <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
         <source>Sign Out</source>
         <translation>サインアウト</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryContextMenu</name>
+    <message>
+        <source>Open</source>
+        <translation>開く</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation>シャッフル再生</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPage</name>
+    <message>
+        <source>Connect to Server</source>
+        <translation>サーバーに接続</translation>
+    </message>
+    <message>
+        <source>Select User</source>
+        <translation>ユーザーを選択</translation>
+    </message>
+    <message>
+        <source>Sign in to your account</source>
+        <translation>アカウントにサインイン</translation>
+    </message>
+    <message>
+        <source>Select Server</source>
+        <translation>サーバーを選択</translation>
+    </message>
+    <message>
+        <source>Server Address</source>
+        <translation>サーバーアドレス</translation>
+    </message>
+    <message>
+        <source>e.g. %1 %2 %3</source>
+        <translation>例: %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>または</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>バージョン %1</translation>
+    </message>
+    <message>
+        <source>Select Account</source>
+        <translation>アカウントを選択</translation>
+    </message>
+    <message>
+        <source>Manual Login</source>
+        <translation>手動ログイン</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>ユーザー名</translation>
+    </message>
+    <message>
+        <source>Please enter password</source>
+        <translation>パスワードを入力してください</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>パスワード</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>接続</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>サインイン</translation>
+    </message>
+    <message>
+        <source>Select Existing Server</source>
+        <translation>既存のサーバーを選択</translation>
+    </message>
+    <message>
+        <source>Change Server</source>
+        <translation>サーバーを変更</translation>
+    </message>
+</context>
+<context>
+    <name>MediaContextMenu</name>
+    <message>
+        <source>Play</source>
+        <translation>再生</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>お気に入りから削除</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>お気に入りに追加</translation>
+    </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>次のエピソード</translation>
+    </message>
+    <message>
+        <source>Play with</source>
+        <translation>外部プレーヤーで再生</translation>
+    </message>
+</context>
+<context>
+    <name>NextEpisodePrompt</name>
+    <message>
+        <source>Playing next episode</source>
+        <translation>次のエピソードを再生</translation>
+    </message>
+    <message>
+        <source>Episode %1</source>
+        <translation>第%1話</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Skip to Next</source>
+        <translation>次へスキップ</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerBufferInfoController</name>
+    <message>
+        <source>Buffering</source>
+        <translation>バッファリング中</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerErrorOverlay</name>
+    <message>
+        <source>Network Error</source>
+        <translation>ネットワークエラー</translation>
+    </message>
+    <message>
+        <source>Source Error</source>
+        <translation>ソースエラー</translation>
+    </message>
+    <message>
+        <source>Loading failed</source>
+        <translation>読み込みに失敗しました</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerPage</name>
+    <message>
+        <source>Network Error</source>
+        <translation>ネットワークエラー</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTrackController</name>
+    <message>
+        <source>Unable to play video, please check network connection or try another source</source>
+        <translation>動画を再生できません。ネットワーク接続を確認するか、別のソースをお試しください</translation>
+    </message>
+    <message>
+        <source>Unable to play video</source>
+        <translation>動画を再生できません</translation>
+    </message>
+</context>
+<context>
+    <name>QuickServerSelectDialog</name>
+    <message>
+        <source>Select Server</source>
+        <translation>サーバーを選択</translation>
+    </message>
+    <message>
+        <source>No servers added yet</source>
+        <translation>サーバーがまだ追加されていません</translation>
+    </message>
+    <message>
+        <source>Tap &quot;Add Server&quot; button to add your first Emby server</source>
+        <translation>「サーバーを追加」ボタンをタップして最初の Emby サーバーを追加してください</translation>
+    </message>
+    <message>
+        <source>Add New Server</source>
+        <translation>新しいサーバーを追加</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>編集</translation>
+    </message>
+    <message>
+        <source>Server Address</source>
+        <translation>サーバーアドレス</translation>
+    </message>
+    <message>
+        <source>e.g. %1 %2 %3</source>
+        <translation>例: %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>または</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Confirm Delete</source>
+        <translation>削除の確認</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete server &quot;%1&quot;?</source>
+        <translation>サーバー「%1」を削除してもよろしいですか？</translation>
+    </message>
+    <message>
+        <source>This action cannot be undone.</source>
+        <translation>この操作は元に戻せません。</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenshotPopup</name>
+    <message>
+        <source>Screenshot Captured</source>
+        <translation>スクリーンショット取得</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
     </message>
 </context>
 <context>
@@ -37,10 +379,6 @@
     <message>
         <source>Type to search your libraries</source>
         <translation>キーワードを入力してライブラリを検索</translation>
-    </message>
-    <message>
-        <source>No results for "%1"</source>
-        <translation>「%1」の検索結果はありません</translation>
     </message>
 </context>
 <context>
@@ -167,26 +505,82 @@
     </message>
 </context>
 <context>
-    <name>noxa::ScreenshotController</name>
+    <name>UpdateDialog</name>
     <message>
-        <source>Screenshot Failed</source>
-        <translation>スクリーンショットに失敗しました</translation>
+        <source>New Version Available</source>
+        <translation>新しいバージョンがあります</translation>
     </message>
     <message>
-        <source>Screenshot Saved</source>
-        <translation>スクリーンショットを保存しました</translation>
+        <source>Later</source>
+        <translation>後で</translation>
     </message>
     <message>
-        <source>Failed to save screenshot</source>
-        <translation>スクリーンショットの保存に失敗しました</translation>
+        <source>Download</source>
+        <translation>ダウンロード</translation>
+    </message>
+</context>
+<context>
+    <name>UserMenu</name>
+    <message>
+        <source>Sign Out</source>
+        <translation>サインアウト</translation>
     </message>
     <message>
-        <source>Screenshot copied to clipboard</source>
-        <translation>スクリーンショットをクリップボードにコピーしました</translation>
+        <source>Switch User</source>
+        <translation>ユーザーを切り替え</translation>
     </message>
     <message>
-        <source>Failed to copy screenshot to clipboard</source>
-        <translation>クリップボードへのコピーに失敗しました</translation>
+        <source>Switch Server</source>
+        <translation>サーバーを切り替え</translation>
+    </message>
+</context>
+<context>
+    <name>UserSwitchDialog</name>
+    <message>
+        <source>Switch User</source>
+        <translation>ユーザーを切り替え</translation>
+    </message>
+    <message>
+        <source>No public users available</source>
+        <translation>公開ユーザーがいません</translation>
+    </message>
+    <message>
+        <source>Current User</source>
+        <translation>現在のユーザー</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>パスワード</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>サインイン</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AppNavigation</name>
+    <message>
+        <source>This page is not available yet</source>
+        <translation>このページはまだ利用できません</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::LoginController</name>
+    <message>
+        <source>Please enter server address</source>
+        <translation>サーバーアドレスを入力してください</translation>
+    </message>
+    <message>
+        <source>Cannot connect to server, please check the address</source>
+        <translation>サーバーに接続できません。アドレスを確認してください</translation>
+    </message>
+    <message>
+        <source>Connection failed: </source>
+        <translation>接続に失敗しました: </translation>
+    </message>
+    <message>
+        <source>Please enter username</source>
+        <translation>ユーザー名を入力してください</translation>
     </message>
 </context>
 <context>
@@ -215,250 +609,32 @@
         <source>Server restart required</source>
         <translation>サーバーの再起動が必要です</translation>
     </message>
-</context>
-<context>
-    <name>PlayerErrorOverlay</name>
     <message>
-        <source>Network Error</source>
-        <translation>ネットワークエラー</translation>
-    </message>
-    <message>
-        <source>Source Error</source>
-        <translation>ソースエラー</translation>
-    </message>
-    <message>
-        <source>Loading failed</source>
-        <translation>読み込みに失敗しました</translation>
-    </message>
-    <message>
-        <source>Back</source>
-        <translation>戻る</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>再試行</translation>
+        <source>This feature is coming soon</source>
+        <translation>この機能は近日公開予定です</translation>
     </message>
 </context>
 <context>
-    <name>ScreenshotPopup</name>
+    <name>noxa::ScreenshotController</name>
     <message>
-        <source>Screenshot Captured</source>
-        <translation>スクリーンショット取得</translation>
+        <source>Screenshot Failed</source>
+        <translation>スクリーンショットに失敗しました</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>閉じる</translation>
+        <source>Screenshot Saved</source>
+        <translation>スクリーンショットを保存しました</translation>
     </message>
     <message>
-        <source>Copy</source>
-        <translation>コピー</translation>
+        <source>Failed to save screenshot</source>
+        <translation>スクリーンショットの保存に失敗しました</translation>
     </message>
     <message>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-</context>
-<context>
-    <name>NextEpisodePrompt</name>
-    <message>
-        <source>Playing next episode</source>
-        <translation>次のエピソードを再生</translation>
+        <source>Screenshot copied to clipboard</source>
+        <translation>スクリーンショットをクリップボードにコピーしました</translation>
     </message>
     <message>
-        <source>Episode %1</source>
-        <translation>第%1話</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>キャンセル</translation>
-    </message>
-    <message>
-        <source>Skip to Next</source>
-        <translation>次へスキップ</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerPage</name>
-    <message>
-        <source>Network Error</source>
-        <translation>ネットワークエラー</translation>
-    </message>
-</context>
-<context>
-    <name>LoginPage</name>
-    <message>
-        <source>Connect to Server</source>
-        <translation>サーバーに接続</translation>
-    </message>
-    <message>
-        <source>Select User</source>
-        <translation>ユーザーを選択</translation>
-    </message>
-    <message>
-        <source>Sign in to your account</source>
-        <translation>アカウントにサインイン</translation>
-    </message>
-    <message>
-        <source>Select Server</source>
-        <translation>サーバーを選択</translation>
-    </message>
-    <message>
-        <source>Server Address</source>
-        <translation>サーバーアドレス</translation>
-    </message>
-    <message>
-        <source>e.g. %1 %2 %3</source>
-        <translation>例: %1 %2 %3</translation>
-    </message>
-    <message>
-        <source>or</source>
-        <translation>または</translation>
-    </message>
-    <message>
-        <source>Version %1</source>
-        <translation>バージョン %1</translation>
-    </message>
-    <message>
-        <source>Select Account</source>
-        <translation>アカウントを選択</translation>
-    </message>
-    <message>
-        <source>Manual Login</source>
-        <translation>手動ログイン</translation>
-    </message>
-    <message>
-        <source>Username</source>
-        <translation>ユーザー名</translation>
-    </message>
-    <message>
-        <source>Please enter password</source>
-        <translation>パスワードを入力してください</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>パスワード</translation>
-    </message>
-    <message>
-        <source>Connect</source>
-        <translation>接続</translation>
-    </message>
-    <message>
-        <source>Sign In</source>
-        <translation>サインイン</translation>
-    </message>
-    <message>
-        <source>Select Existing Server</source>
-        <translation>既存のサーバーを選択</translation>
-    </message>
-    <message>
-        <source>Change Server</source>
-        <translation>サーバーを変更</translation>
-    </message>
-    <message>
-        <source>Welcome</source>
-        <translation>ようこそ</translation>
-    </message>
-    <message>
-        <source>Sign in to your Emby server to start watching.</source>
-        <translation>Emby サーバーにサインインして視聴を始めましょう。</translation>
-    </message>
-    <message>
-        <source>Server address</source>
-        <translation>サーバーアドレス</translation>
-    </message>
-    <message>
-        <source>Sign in</source>
-        <translation>サインイン</translation>
-    </message>
-    <message>
-        <source>Signing in is not available in this version yet.</source>
-        <translation>このバージョンではまだサインインできません。</translation>
-    </message>
-</context>
-<context>
-    <name>QuickServerSelectDialog</name>
-    <message>
-        <source>Select Server</source>
-        <translation>サーバーを選択</translation>
-    </message>
-    <message>
-        <source>No servers added yet</source>
-        <translation>サーバーがまだ追加されていません</translation>
-    </message>
-    <message>
-        <source>Tap &quot;Add Server&quot; button to add your first Emby server</source>
-        <translation>「サーバーを追加」ボタンをタップして最初の Emby サーバーを追加してください</translation>
-    </message>
-    <message>
-        <source>Add New Server</source>
-        <translation>新しいサーバーを追加</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>編集</translation>
-    </message>
-    <message>
-        <source>Server Address</source>
-        <translation>サーバーアドレス</translation>
-    </message>
-    <message>
-        <source>e.g. %1 %2 %3</source>
-        <translation>例: %1 %2 %3</translation>
-    </message>
-    <message>
-        <source>or</source>
-        <translation>または</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>キャンセル</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-    <message>
-        <source>Confirm Delete</source>
-        <translation>削除の確認</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to delete server &quot;%1&quot;?</source>
-        <translation>サーバー「%1」を削除してもよろしいですか？</translation>
-    </message>
-    <message>
-        <source>This action cannot be undone.</source>
-        <translation>この操作は元に戻せません。</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>削除</translation>
-    </message>
-    <message>
-        <source>Tap "Add Server" button to add your first Emby server</source>
-        <translation>「サーバーを追加」ボタンをタップして最初の Emby サーバーを追加してください</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to delete server "%1"?</source>
-        <translation>サーバー「%1」を削除してもよろしいですか？</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::LoginController</name>
-    <message>
-        <source>Please enter server address</source>
-        <translation>サーバーアドレスを入力してください</translation>
-    </message>
-    <message>
-        <source>Cannot connect to server, please check the address</source>
-        <translation>サーバーに接続できません。アドレスを確認してください</translation>
-    </message>
-    <message>
-        <source>Connection failed: </source>
-        <translation>接続に失敗しました: </translation>
-    </message>
-    <message>
-        <source>Please enter username</source>
-        <translation>ユーザー名を入力してください</translation>
+        <source>Failed to copy screenshot to clipboard</source>
+        <translation>クリップボードへのコピーに失敗しました</translation>
     </message>
 </context>
 <context>
@@ -483,39 +659,56 @@
         <source>Server &quot;%1&quot; deleted</source>
         <translation>サーバー「%1」を削除しました</translation>
     </message>
+</context>
+<context>
+    <name>noxa::ShellServices</name>
     <message>
-        <source>Could not update server "%1"</source>
-        <translation>サーバー「%1」を更新できませんでした</translation>
+        <source>Failed to switch server</source>
+        <translation>サーバーを切り替えられませんでした</translation>
     </message>
     <message>
-        <source>Server "%1" updated</source>
-        <translation>サーバー「%1」を更新しました</translation>
+        <source>Switched to &quot;%1&quot;</source>
+        <translation>「%1」に切り替えました</translation>
     </message>
     <message>
-        <source>Could not delete server "%1"</source>
-        <translation>サーバー「%1」を削除できませんでした</translation>
+        <source>No more episodes</source>
+        <translation>これ以上エピソードはありません</translation>
     </message>
     <message>
-        <source>Server "%1" deleted</source>
-        <translation>サーバー「%1」を削除しました</translation>
+        <source>Failed to get next episode: </source>
+        <translation>次のエピソードを取得できませんでした: </translation>
     </message>
 </context>
 <context>
-    <name>PlayerBufferInfoController</name>
+    <name>noxa::UpdateCheckService</name>
     <message>
-        <source>Buffering</source>
-        <translation>バッファリング中</translation>
+        <source>This download address is not on the release site and was not opened.</source>
+        <translation>このダウンロード先はリリースサイトではないため、開きませんでした。</translation>
     </message>
 </context>
 <context>
-    <name>PlayerTrackController</name>
+    <name>noxa::UserSwitchController</name>
     <message>
-        <source>Unable to play video, please check network connection or try another source</source>
-        <translation>動画を再生できません。ネットワーク接続を確認するか、別のソースをお試しください</translation>
+        <source>Failed to get user list</source>
+        <translation>ユーザー一覧を取得できませんでした</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuSearchController</name>
+    <message>
+        <source>No search source selected</source>
+        <translation>検索ソースが選択されていません</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerDanmakuHelper</name>
+    <message>
+        <source> danmaku</source>
+        <translation> 件のコメント</translation>
     </message>
     <message>
-        <source>Unable to play video</source>
-        <translation>動画を再生できません</translation>
+        <source>No matching danmaku found</source>
+        <translation>一致するコメントが見つかりません</translation>
     </message>
 </context>
 <context>
@@ -557,6 +750,397 @@
     <message>
         <source>Sign-in will not be remembered</source>
         <translation>このサインインは記憶されません</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerBottomControls</name>
+    <message>
+        <source>Pause</source>
+        <translation>一時停止</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>再生</translation>
+    </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>次のエピソード</translation>
+    </message>
+    <message>
+        <source>Disable Danmaku</source>
+        <translation>弾幕をオフ</translation>
+    </message>
+    <message>
+        <source>Enable Danmaku</source>
+        <translation>弾幕をオン</translation>
+    </message>
+    <message>
+        <source>Danmaku Settings</source>
+        <translation>弾幕設定</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>ミュート解除</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>ミュート</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>音声トラック</translation>
+    </message>
+    <message>
+        <source>Playlist</source>
+        <translation>プレイリスト</translation>
+    </message>
+    <message>
+        <source>Playback Speed</source>
+        <translation>再生速度</translation>
+    </message>
+    <message>
+        <source>Exit Fullscreen</source>
+        <translation>全画面を終了</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>全画面</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerSettingsPanelContent</name>
+    <message>
+        <source>Contain</source>
+        <translation>含む</translation>
+    </message>
+    <message>
+        <source>Cover</source>
+        <translation>カバー</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <comment>video fit</comment>
+        <translation>フィル</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <comment>video fit</comment>
+        <translation>オリジナル</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自動</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <comment>aspect ratio</comment>
+        <translation>塗りつぶし</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <comment>aspect ratio</comment>
+        <translation>オリジナル</translation>
+    </message>
+    <message>
+        <source>Media Source</source>
+        <translation>メディアソース</translation>
+    </message>
+    <message>
+        <source>Video Fit</source>
+        <translation>ビデオフィット</translation>
+    </message>
+    <message>
+        <source>Aspect Ratio</source>
+        <translation>アスペクト比</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerSidePanel</name>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTopBar</name>
+    <message>
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>スクリーンショット</translation>
+    </message>
+    <message>
+        <source>Playback Info</source>
+        <translation>再生情報</translation>
+    </message>
+    <message>
+        <source>Cast</source>
+        <translation>キャスト</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistItemCard</name>
+    <message>
+        <source>Favorited</source>
+        <translation>お気に入り</translation>
+    </message>
+    <message>
+        <source>Played</source>
+        <translation>再生済み</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitlePanelContent</name>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Style Settings</source>
+        <translation>スタイル設定</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitleStylePanel</name>
+    <message>
+        <source>Smaller</source>
+        <translation>極小</translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>小</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>大</translation>
+    </message>
+    <message>
+        <source>Larger</source>
+        <translation>特大</translation>
+    </message>
+    <message>
+        <source>Extra Large</source>
+        <translation>巨大</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>Raised</source>
+        <translation>浮き出し</translation>
+    </message>
+    <message>
+        <source>Depressed</source>
+        <translation>くぼみ</translation>
+    </message>
+    <message>
+        <source>Uniform</source>
+        <translation>均一</translation>
+    </message>
+    <message>
+        <source>Drop Shadow</source>
+        <translation>ドロップシャドウ</translation>
+    </message>
+    <message>
+        <source>Quick Adjust</source>
+        <translation>クイック調整</translation>
+    </message>
+    <message>
+        <source>Text Size</source>
+        <translation>テキストサイズ</translation>
+    </message>
+    <message>
+        <source>Text Color</source>
+        <translation>テキスト色</translation>
+    </message>
+    <message>
+        <source>Shadow Effect</source>
+        <translation>シャドウ効果</translation>
+    </message>
+    <message>
+        <source>Stroke Color</source>
+        <translation>縁取り色</translation>
+    </message>
+    <message>
+        <source>Stroke Width</source>
+        <translation>縁取り幅</translation>
+    </message>
+    <message>
+        <source>Background Color</source>
+        <translation>背景色</translation>
+    </message>
+    <message>
+        <source>Position Settings</source>
+        <translation>位置設定</translation>
+    </message>
+    <message>
+        <source>Bottom Position</source>
+        <translation>下部位置</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlaybackInfoModel</name>
+    <message>
+        <source>Video</source>
+        <translation>ビデオ</translation>
+    </message>
+    <message>
+        <source>Codec</source>
+        <translation>コーデック</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>解像度</translation>
+    </message>
+    <message>
+        <source>FPS</source>
+        <translation>フレームレート</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>ビットレート</translation>
+    </message>
+    <message>
+        <source>Pixel Format</source>
+        <translation>ピクセルフォーマット</translation>
+    </message>
+    <message>
+        <source>Color Space</source>
+        <translation>色空間</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>オーディオ</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>チャンネル</translation>
+    </message>
+    <message>
+        <source>Sample Rate</source>
+        <translation>サンプルレート</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <source>Container</source>
+        <translation>コンテナ</translation>
+    </message>
+    <message>
+        <source>File Size</source>
+        <translation>ファイルサイズ</translation>
+    </message>
+    <message>
+        <source>Play Method</source>
+        <translation>再生方法</translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation>プロトコル</translation>
+    </message>
+    <message>
+        <source>File Path</source>
+        <translation>ファイルパス</translation>
+    </message>
+    <message>
+        <source>Playback Stats</source>
+        <translation>再生統計</translation>
+    </message>
+    <message>
+        <source>Cache Speed</source>
+        <translation>キャッシュ速度</translation>
+    </message>
+    <message>
+        <source>Buffering</source>
+        <translation>バッファリング</translation>
+    </message>
+    <message>
+        <source>Cached Ahead</source>
+        <translation>先読み済み</translation>
+    </message>
+    <message>
+        <source>Dropped Frames</source>
+        <translation>ドロップフレーム</translation>
+    </message>
+    <message>
+        <source>Playback Speed</source>
+        <translation>再生速度</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>通常</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerPanelPresenter</name>
+    <message>
+        <source>Playlist</source>
+        <translation>プレイリスト</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>音声トラック</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Playback Info</source>
+        <translation>再生情報</translation>
+    </message>
+    <message>
+        <source>Playback Settings</source>
+        <translation>再生設定</translation>
+    </message>
+    <message>
+        <source>No more episodes</source>
+        <translation>これ以上エピソードはありません</translation>
+    </message>
+    <message>
+        <source>S%1:E%2 · %3</source>
+        <translation>S%1:E%2 · %3</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>分</translation>
+    </message>
+    <message>
+        <source>Audio Track </source>
+        <translation>音声トラック </translation>
+    </message>
+    <message>
+        <source>Close Subtitle</source>
+        <translation>字幕を閉じる</translation>
+    </message>
+    <message>
+        <source>Subtitle </source>
+        <translation>字幕 </translation>
     </message>
 </context>
 </TS>

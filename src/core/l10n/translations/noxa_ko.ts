@@ -2,11 +2,99 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ko">
 <context>
-    <name>HomePage</name>
+    <name>AppDrawer</name>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>홈</translation>
+    </message>
     <message>
         <source>Search</source>
         <translation>검색</translation>
     </message>
+    <message>
+        <source>My Media</source>
+        <translation>내 미디어</translation>
+    </message>
+    <message>
+        <source>Load Failed</source>
+        <translation>불러오기 실패</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>설정</translation>
+    </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>로그아웃</translation>
+    </message>
+    <message>
+        <source>Exit App</source>
+        <translation>앱 종료</translation>
+    </message>
+</context>
+<context>
+    <name>AppHeader</name>
+    <message>
+        <source>Back</source>
+        <translation>뒤로</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>홈</translation>
+    </message>
+    <message>
+        <source>Open navigation menu</source>
+        <translation>탐색 메뉴 열기</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>검색</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>설정</translation>
+    </message>
+    <message>
+        <source>Exit Fullscreen</source>
+        <translation>전체 화면 종료</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>전체 화면</translation>
+    </message>
+</context>
+<context>
+    <name>AppLayout</name>
+    <message>
+        <source>Press again to exit</source>
+        <translation>한 번 더 누르면 종료됩니다</translation>
+    </message>
+</context>
+<context>
+    <name>EmbyTitleBar</name>
+    <message>
+        <source>Minimize</source>
+        <translation>최소화</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>복원</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>최대화</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+</context>
+<context>
+    <name>HomePage</name>
     <message>
         <source>Home</source>
         <translation>홈</translation>
@@ -16,8 +104,262 @@
         <translation>라이브러리, 최근 추가된 항목, 시청 중인 콘텐츠가 여기에 표시됩니다.</translation>
     </message>
     <message>
+        <source>Search</source>
+        <translation>검색</translation>
+    </message>
+    <message>
         <source>Sign Out</source>
         <translation>로그아웃</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryContextMenu</name>
+    <message>
+        <source>Open</source>
+        <translation>열기</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation>셔플 재생</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPage</name>
+    <message>
+        <source>Connect to Server</source>
+        <translation>서버에 연결</translation>
+    </message>
+    <message>
+        <source>Select User</source>
+        <translation>사용자 선택</translation>
+    </message>
+    <message>
+        <source>Sign in to your account</source>
+        <translation>계정에 로그인</translation>
+    </message>
+    <message>
+        <source>Select Server</source>
+        <translation>서버 선택</translation>
+    </message>
+    <message>
+        <source>Server Address</source>
+        <translation>서버 주소</translation>
+    </message>
+    <message>
+        <source>e.g. %1 %2 %3</source>
+        <translation>예: %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>또는</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>버전 %1</translation>
+    </message>
+    <message>
+        <source>Select Account</source>
+        <translation>계정 선택</translation>
+    </message>
+    <message>
+        <source>Manual Login</source>
+        <translation>직접 로그인</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>사용자 이름</translation>
+    </message>
+    <message>
+        <source>Please enter password</source>
+        <translation>비밀번호를 입력하세요</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>비밀번호</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>연결</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>로그인</translation>
+    </message>
+    <message>
+        <source>Select Existing Server</source>
+        <translation>기존 서버 선택</translation>
+    </message>
+    <message>
+        <source>Change Server</source>
+        <translation>서버 변경</translation>
+    </message>
+</context>
+<context>
+    <name>MediaContextMenu</name>
+    <message>
+        <source>Play</source>
+        <translation>재생</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>즐겨찾기에서 제거</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>즐겨찾기에 추가</translation>
+    </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>다음 에피소드</translation>
+    </message>
+    <message>
+        <source>Play with</source>
+        <translation>다음으로 재생</translation>
+    </message>
+</context>
+<context>
+    <name>NextEpisodePrompt</name>
+    <message>
+        <source>Playing next episode</source>
+        <translation>다음 에피소드 재생</translation>
+    </message>
+    <message>
+        <source>Episode %1</source>
+        <translation>제%1화</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Skip to Next</source>
+        <translation>다음으로 건너뛰기</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerBufferInfoController</name>
+    <message>
+        <source>Buffering</source>
+        <translation>버퍼링 중</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerErrorOverlay</name>
+    <message>
+        <source>Network Error</source>
+        <translation>네트워크 오류</translation>
+    </message>
+    <message>
+        <source>Source Error</source>
+        <translation>소스 오류</translation>
+    </message>
+    <message>
+        <source>Loading failed</source>
+        <translation>로드 실패</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>뒤로</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>재시도</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerPage</name>
+    <message>
+        <source>Network Error</source>
+        <translation>네트워크 오류</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTrackController</name>
+    <message>
+        <source>Unable to play video, please check network connection or try another source</source>
+        <translation>동영상을 재생할 수 없습니다. 네트워크 연결을 확인하거나 다른 소스를 시도하세요</translation>
+    </message>
+    <message>
+        <source>Unable to play video</source>
+        <translation>동영상을 재생할 수 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>QuickServerSelectDialog</name>
+    <message>
+        <source>Select Server</source>
+        <translation>서버 선택</translation>
+    </message>
+    <message>
+        <source>No servers added yet</source>
+        <translation>아직 추가된 서버가 없습니다</translation>
+    </message>
+    <message>
+        <source>Tap &quot;Add Server&quot; button to add your first Emby server</source>
+        <translation>&quot;서버 추가&quot; 버튼을 눌러 첫 번째 Emby 서버를 추가하세요</translation>
+    </message>
+    <message>
+        <source>Add New Server</source>
+        <translation>새 서버 추가</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>편집</translation>
+    </message>
+    <message>
+        <source>Server Address</source>
+        <translation>서버 주소</translation>
+    </message>
+    <message>
+        <source>e.g. %1 %2 %3</source>
+        <translation>예: %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>또는</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+    <message>
+        <source>Confirm Delete</source>
+        <translation>삭제 확인</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete server &quot;%1&quot;?</source>
+        <translation>서버 &quot;%1&quot;을(를) 삭제하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>This action cannot be undone.</source>
+        <translation>이 작업은 되돌릴 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>삭제</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenshotPopup</name>
+    <message>
+        <source>Screenshot Captured</source>
+        <translation>스크린샷 캡처됨</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>복사</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
     </message>
 </context>
 <context>
@@ -32,15 +374,11 @@
     </message>
     <message>
         <source>No results for &quot;%1&quot;</source>
-        <translation>"%1"에 대한 결과가 없습니다</translation>
+        <translation>&quot;%1&quot;에 대한 결과가 없습니다</translation>
     </message>
     <message>
         <source>Type to search your libraries</source>
         <translation>검색어를 입력해 라이브러리를 검색하세요</translation>
-    </message>
-    <message>
-        <source>No results for "%1"</source>
-        <translation>"%1"에 대한 결과가 없습니다</translation>
     </message>
 </context>
 <context>
@@ -167,26 +505,82 @@
     </message>
 </context>
 <context>
-    <name>noxa::ScreenshotController</name>
+    <name>UpdateDialog</name>
     <message>
-        <source>Screenshot Failed</source>
-        <translation>스크린샷 실패</translation>
+        <source>New Version Available</source>
+        <translation>새 버전이 있습니다</translation>
     </message>
     <message>
-        <source>Screenshot Saved</source>
-        <translation>스크린샷 저장됨</translation>
+        <source>Later</source>
+        <translation>나중에</translation>
     </message>
     <message>
-        <source>Failed to save screenshot</source>
-        <translation>스크린샷 저장 실패</translation>
+        <source>Download</source>
+        <translation>다운로드</translation>
+    </message>
+</context>
+<context>
+    <name>UserMenu</name>
+    <message>
+        <source>Sign Out</source>
+        <translation>로그아웃</translation>
     </message>
     <message>
-        <source>Screenshot copied to clipboard</source>
-        <translation>스크린샷이 클립보드에 복사되었습니다</translation>
+        <source>Switch User</source>
+        <translation>사용자 전환</translation>
     </message>
     <message>
-        <source>Failed to copy screenshot to clipboard</source>
-        <translation>클립보드에 스크린샷을 복사하지 못했습니다</translation>
+        <source>Switch Server</source>
+        <translation>서버 전환</translation>
+    </message>
+</context>
+<context>
+    <name>UserSwitchDialog</name>
+    <message>
+        <source>Switch User</source>
+        <translation>사용자 전환</translation>
+    </message>
+    <message>
+        <source>No public users available</source>
+        <translation>사용 가능한 공개 사용자가 없습니다</translation>
+    </message>
+    <message>
+        <source>Current User</source>
+        <translation>현재 사용자</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>비밀번호</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>로그인</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AppNavigation</name>
+    <message>
+        <source>This page is not available yet</source>
+        <translation>이 페이지는 아직 사용할 수 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::LoginController</name>
+    <message>
+        <source>Please enter server address</source>
+        <translation>서버 주소를 입력하세요</translation>
+    </message>
+    <message>
+        <source>Cannot connect to server, please check the address</source>
+        <translation>서버에 연결할 수 없습니다. 주소를 확인하세요</translation>
+    </message>
+    <message>
+        <source>Connection failed: </source>
+        <translation>연결 실패: </translation>
+    </message>
+    <message>
+        <source>Please enter username</source>
+        <translation>사용자 이름을 입력하세요</translation>
     </message>
 </context>
 <context>
@@ -215,250 +609,32 @@
         <source>Server restart required</source>
         <translation>서버 재시작 필요</translation>
     </message>
-</context>
-<context>
-    <name>PlayerErrorOverlay</name>
     <message>
-        <source>Network Error</source>
-        <translation>네트워크 오류</translation>
-    </message>
-    <message>
-        <source>Source Error</source>
-        <translation>소스 오류</translation>
-    </message>
-    <message>
-        <source>Loading failed</source>
-        <translation>로드 실패</translation>
-    </message>
-    <message>
-        <source>Back</source>
-        <translation>뒤로</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>재시도</translation>
+        <source>This feature is coming soon</source>
+        <translation>출시 예정 기능입니다</translation>
     </message>
 </context>
 <context>
-    <name>ScreenshotPopup</name>
+    <name>noxa::ScreenshotController</name>
     <message>
-        <source>Screenshot Captured</source>
-        <translation>스크린샷 캡처됨</translation>
+        <source>Screenshot Failed</source>
+        <translation>스크린샷 실패</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>닫기</translation>
+        <source>Screenshot Saved</source>
+        <translation>스크린샷 저장됨</translation>
     </message>
     <message>
-        <source>Copy</source>
-        <translation>복사</translation>
+        <source>Failed to save screenshot</source>
+        <translation>스크린샷 저장 실패</translation>
     </message>
     <message>
-        <source>Save</source>
-        <translation>저장</translation>
-    </message>
-</context>
-<context>
-    <name>NextEpisodePrompt</name>
-    <message>
-        <source>Playing next episode</source>
-        <translation>다음 에피소드 재생</translation>
+        <source>Screenshot copied to clipboard</source>
+        <translation>스크린샷이 클립보드에 복사되었습니다</translation>
     </message>
     <message>
-        <source>Episode %1</source>
-        <translation>제%1화</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>취소</translation>
-    </message>
-    <message>
-        <source>Skip to Next</source>
-        <translation>다음으로 건너뛰기</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerPage</name>
-    <message>
-        <source>Network Error</source>
-        <translation>네트워크 오류</translation>
-    </message>
-</context>
-<context>
-    <name>LoginPage</name>
-    <message>
-        <source>Connect to Server</source>
-        <translation>서버에 연결</translation>
-    </message>
-    <message>
-        <source>Select User</source>
-        <translation>사용자 선택</translation>
-    </message>
-    <message>
-        <source>Sign in to your account</source>
-        <translation>계정에 로그인</translation>
-    </message>
-    <message>
-        <source>Select Server</source>
-        <translation>서버 선택</translation>
-    </message>
-    <message>
-        <source>Server Address</source>
-        <translation>서버 주소</translation>
-    </message>
-    <message>
-        <source>e.g. %1 %2 %3</source>
-        <translation>예: %1 %2 %3</translation>
-    </message>
-    <message>
-        <source>or</source>
-        <translation>또는</translation>
-    </message>
-    <message>
-        <source>Version %1</source>
-        <translation>버전 %1</translation>
-    </message>
-    <message>
-        <source>Select Account</source>
-        <translation>계정 선택</translation>
-    </message>
-    <message>
-        <source>Manual Login</source>
-        <translation>직접 로그인</translation>
-    </message>
-    <message>
-        <source>Username</source>
-        <translation>사용자 이름</translation>
-    </message>
-    <message>
-        <source>Please enter password</source>
-        <translation>비밀번호를 입력하세요</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>비밀번호</translation>
-    </message>
-    <message>
-        <source>Connect</source>
-        <translation>연결</translation>
-    </message>
-    <message>
-        <source>Sign In</source>
-        <translation>로그인</translation>
-    </message>
-    <message>
-        <source>Select Existing Server</source>
-        <translation>기존 서버 선택</translation>
-    </message>
-    <message>
-        <source>Change Server</source>
-        <translation>서버 변경</translation>
-    </message>
-    <message>
-        <source>Welcome</source>
-        <translation>환영합니다</translation>
-    </message>
-    <message>
-        <source>Sign in to your Emby server to start watching.</source>
-        <translation>Emby 서버에 로그인하고 시청을 시작하세요.</translation>
-    </message>
-    <message>
-        <source>Server address</source>
-        <translation>서버 주소</translation>
-    </message>
-    <message>
-        <source>Sign in</source>
-        <translation>로그인</translation>
-    </message>
-    <message>
-        <source>Signing in is not available in this version yet.</source>
-        <translation>이 버전에서는 아직 로그인할 수 없습니다.</translation>
-    </message>
-</context>
-<context>
-    <name>QuickServerSelectDialog</name>
-    <message>
-        <source>Select Server</source>
-        <translation>서버 선택</translation>
-    </message>
-    <message>
-        <source>No servers added yet</source>
-        <translation>아직 추가된 서버가 없습니다</translation>
-    </message>
-    <message>
-        <source>Tap &quot;Add Server&quot; button to add your first Emby server</source>
-        <translation>&quot;서버 추가&quot; 버튼을 눌러 첫 번째 Emby 서버를 추가하세요</translation>
-    </message>
-    <message>
-        <source>Add New Server</source>
-        <translation>새 서버 추가</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>편집</translation>
-    </message>
-    <message>
-        <source>Server Address</source>
-        <translation>서버 주소</translation>
-    </message>
-    <message>
-        <source>e.g. %1 %2 %3</source>
-        <translation>예: %1 %2 %3</translation>
-    </message>
-    <message>
-        <source>or</source>
-        <translation>또는</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>취소</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>저장</translation>
-    </message>
-    <message>
-        <source>Confirm Delete</source>
-        <translation>삭제 확인</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to delete server &quot;%1&quot;?</source>
-        <translation>서버 &quot;%1&quot;을(를) 삭제하시겠습니까?</translation>
-    </message>
-    <message>
-        <source>This action cannot be undone.</source>
-        <translation>이 작업은 되돌릴 수 없습니다.</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>삭제</translation>
-    </message>
-    <message>
-        <source>Tap "Add Server" button to add your first Emby server</source>
-        <translation>"서버 추가" 버튼을 눌러 첫 번째 Emby 서버를 추가하세요</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to delete server "%1"?</source>
-        <translation>서버 "%1"을(를) 삭제하시겠습니까?</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::LoginController</name>
-    <message>
-        <source>Please enter server address</source>
-        <translation>서버 주소를 입력하세요</translation>
-    </message>
-    <message>
-        <source>Cannot connect to server, please check the address</source>
-        <translation>서버에 연결할 수 없습니다. 주소를 확인하세요</translation>
-    </message>
-    <message>
-        <source>Connection failed: </source>
-        <translation>연결 실패: </translation>
-    </message>
-    <message>
-        <source>Please enter username</source>
-        <translation>사용자 이름을 입력하세요</translation>
+        <source>Failed to copy screenshot to clipboard</source>
+        <translation>클립보드에 스크린샷을 복사하지 못했습니다</translation>
     </message>
 </context>
 <context>
@@ -483,39 +659,56 @@
         <source>Server &quot;%1&quot; deleted</source>
         <translation>서버 &quot;%1&quot;이(가) 삭제되었습니다</translation>
     </message>
+</context>
+<context>
+    <name>noxa::ShellServices</name>
     <message>
-        <source>Could not update server "%1"</source>
-        <translation>서버 "%1"을(를) 업데이트하지 못했습니다</translation>
+        <source>Failed to switch server</source>
+        <translation>서버 전환에 실패했습니다</translation>
     </message>
     <message>
-        <source>Server "%1" updated</source>
-        <translation>서버 "%1"이(가) 업데이트되었습니다</translation>
+        <source>Switched to &quot;%1&quot;</source>
+        <translation>&quot;%1&quot;(으)로 전환했습니다</translation>
     </message>
     <message>
-        <source>Could not delete server "%1"</source>
-        <translation>서버 "%1"을(를) 삭제하지 못했습니다</translation>
+        <source>No more episodes</source>
+        <translation>더 이상 에피소드가 없습니다</translation>
     </message>
     <message>
-        <source>Server "%1" deleted</source>
-        <translation>서버 "%1"이(가) 삭제되었습니다</translation>
+        <source>Failed to get next episode: </source>
+        <translation>다음 에피소드를 가져오지 못했습니다: </translation>
     </message>
 </context>
 <context>
-    <name>PlayerBufferInfoController</name>
+    <name>noxa::UpdateCheckService</name>
     <message>
-        <source>Buffering</source>
-        <translation>버퍼링 중</translation>
+        <source>This download address is not on the release site and was not opened.</source>
+        <translation>이 다운로드 주소는 릴리스 사이트가 아니어서 열지 않았습니다.</translation>
     </message>
 </context>
 <context>
-    <name>PlayerTrackController</name>
+    <name>noxa::UserSwitchController</name>
     <message>
-        <source>Unable to play video, please check network connection or try another source</source>
-        <translation>동영상을 재생할 수 없습니다. 네트워크 연결을 확인하거나 다른 소스를 시도하세요</translation>
+        <source>Failed to get user list</source>
+        <translation>사용자 목록을 가져오지 못했습니다</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuSearchController</name>
+    <message>
+        <source>No search source selected</source>
+        <translation>선택된 검색 소스가 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerDanmakuHelper</name>
+    <message>
+        <source> danmaku</source>
+        <translation>개의 탄막</translation>
     </message>
     <message>
-        <source>Unable to play video</source>
-        <translation>동영상을 재생할 수 없습니다</translation>
+        <source>No matching danmaku found</source>
+        <translation>일치하는 탄막을 찾을 수 없습니다</translation>
     </message>
 </context>
 <context>
@@ -557,6 +750,397 @@
     <message>
         <source>Sign-in will not be remembered</source>
         <translation>이번 로그인은 기억되지 않습니다</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerBottomControls</name>
+    <message>
+        <source>Pause</source>
+        <translation>일시정지</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>재생</translation>
+    </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>다음 에피소드</translation>
+    </message>
+    <message>
+        <source>Disable Danmaku</source>
+        <translation>탄막 끄기</translation>
+    </message>
+    <message>
+        <source>Enable Danmaku</source>
+        <translation>탄막 켜기</translation>
+    </message>
+    <message>
+        <source>Danmaku Settings</source>
+        <translation>탄막 설정</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>음소거 해제</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>음소거</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>자막</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>오디오 트랙</translation>
+    </message>
+    <message>
+        <source>Playlist</source>
+        <translation>재생 목록</translation>
+    </message>
+    <message>
+        <source>Playback Speed</source>
+        <translation>재생 속도</translation>
+    </message>
+    <message>
+        <source>Exit Fullscreen</source>
+        <translation>전체 화면 종료</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>전체 화면</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>설정</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerSettingsPanelContent</name>
+    <message>
+        <source>Contain</source>
+        <translation>포함</translation>
+    </message>
+    <message>
+        <source>Cover</source>
+        <translation>커버</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <comment>video fit</comment>
+        <translation>채우기</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <comment>video fit</comment>
+        <translation>원본</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>자동</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <comment>aspect ratio</comment>
+        <translation>채우기</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <comment>aspect ratio</comment>
+        <translation>원본</translation>
+    </message>
+    <message>
+        <source>Media Source</source>
+        <translation>미디어 소스</translation>
+    </message>
+    <message>
+        <source>Video Fit</source>
+        <translation>비디오 맞춤</translation>
+    </message>
+    <message>
+        <source>Aspect Ratio</source>
+        <translation>화면 비율</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerSidePanel</name>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTopBar</name>
+    <message>
+        <source>Back</source>
+        <translation>뒤로</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>스크린샷</translation>
+    </message>
+    <message>
+        <source>Playback Info</source>
+        <translation>재생 정보</translation>
+    </message>
+    <message>
+        <source>Cast</source>
+        <translation>캐스트</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>설정</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistItemCard</name>
+    <message>
+        <source>Favorited</source>
+        <translation>즐겨찾기됨</translation>
+    </message>
+    <message>
+        <source>Played</source>
+        <translation>재생됨</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitlePanelContent</name>
+    <message>
+        <source>Subtitle</source>
+        <translation>자막</translation>
+    </message>
+    <message>
+        <source>Style Settings</source>
+        <translation>스타일 설정</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitleStylePanel</name>
+    <message>
+        <source>Smaller</source>
+        <translation>아주 작게</translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>작게</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>보통</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>크게</translation>
+    </message>
+    <message>
+        <source>Larger</source>
+        <translation>아주 크게</translation>
+    </message>
+    <message>
+        <source>Extra Large</source>
+        <translation>매우 크게</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>없음</translation>
+    </message>
+    <message>
+        <source>Raised</source>
+        <translation>볼록</translation>
+    </message>
+    <message>
+        <source>Depressed</source>
+        <translation>오목</translation>
+    </message>
+    <message>
+        <source>Uniform</source>
+        <translation>균일</translation>
+    </message>
+    <message>
+        <source>Drop Shadow</source>
+        <translation>그림자</translation>
+    </message>
+    <message>
+        <source>Quick Adjust</source>
+        <translation>빠른 조정</translation>
+    </message>
+    <message>
+        <source>Text Size</source>
+        <translation>텍스트 크기</translation>
+    </message>
+    <message>
+        <source>Text Color</source>
+        <translation>텍스트 색상</translation>
+    </message>
+    <message>
+        <source>Shadow Effect</source>
+        <translation>그림자 효과</translation>
+    </message>
+    <message>
+        <source>Stroke Color</source>
+        <translation>외곽선 색상</translation>
+    </message>
+    <message>
+        <source>Stroke Width</source>
+        <translation>외곽선 두께</translation>
+    </message>
+    <message>
+        <source>Background Color</source>
+        <translation>배경색</translation>
+    </message>
+    <message>
+        <source>Position Settings</source>
+        <translation>위치 설정</translation>
+    </message>
+    <message>
+        <source>Bottom Position</source>
+        <translation>하단 위치</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlaybackInfoModel</name>
+    <message>
+        <source>Video</source>
+        <translation>비디오</translation>
+    </message>
+    <message>
+        <source>Codec</source>
+        <translation>코덱</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>해상도</translation>
+    </message>
+    <message>
+        <source>FPS</source>
+        <translation>FPS</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>비트레이트</translation>
+    </message>
+    <message>
+        <source>Pixel Format</source>
+        <translation>픽셀 포맷</translation>
+    </message>
+    <message>
+        <source>Color Space</source>
+        <translation>색공간</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>오디오</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>채널</translation>
+    </message>
+    <message>
+        <source>Sample Rate</source>
+        <translation>샘플레이트</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>파일</translation>
+    </message>
+    <message>
+        <source>Container</source>
+        <translation>컨테이너</translation>
+    </message>
+    <message>
+        <source>File Size</source>
+        <translation>파일 크기</translation>
+    </message>
+    <message>
+        <source>Play Method</source>
+        <translation>재생 방식</translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation>프로토콜</translation>
+    </message>
+    <message>
+        <source>File Path</source>
+        <translation>파일 경로</translation>
+    </message>
+    <message>
+        <source>Playback Stats</source>
+        <translation>재생 통계</translation>
+    </message>
+    <message>
+        <source>Cache Speed</source>
+        <translation>캐시 속도</translation>
+    </message>
+    <message>
+        <source>Buffering</source>
+        <translation>버퍼링</translation>
+    </message>
+    <message>
+        <source>Cached Ahead</source>
+        <translation>미리 캐시됨</translation>
+    </message>
+    <message>
+        <source>Dropped Frames</source>
+        <translation>드롭된 프레임</translation>
+    </message>
+    <message>
+        <source>Playback Speed</source>
+        <translation>재생 속도</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>보통</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>위치</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerPanelPresenter</name>
+    <message>
+        <source>Playlist</source>
+        <translation>재생 목록</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>오디오 트랙</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>자막</translation>
+    </message>
+    <message>
+        <source>Playback Info</source>
+        <translation>재생 정보</translation>
+    </message>
+    <message>
+        <source>Playback Settings</source>
+        <translation>재생 설정</translation>
+    </message>
+    <message>
+        <source>No more episodes</source>
+        <translation>더 이상 에피소드가 없습니다</translation>
+    </message>
+    <message>
+        <source>S%1:E%2 · %3</source>
+        <translation>S%1:E%2 · %3</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>분</translation>
+    </message>
+    <message>
+        <source>Audio Track </source>
+        <translation>오디오 트랙 </translation>
+    </message>
+    <message>
+        <source>Close Subtitle</source>
+        <translation>자막 닫기</translation>
+    </message>
+    <message>
+        <source>Subtitle </source>
+        <translation>자막 </translation>
     </message>
 </context>
 </TS>

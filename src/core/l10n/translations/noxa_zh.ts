@@ -2,11 +2,99 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh">
 <context>
-    <name>HomePage</name>
+    <name>AppDrawer</name>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>首页</translation>
+    </message>
     <message>
         <source>Search</source>
         <translation>搜索</translation>
     </message>
+    <message>
+        <source>My Media</source>
+        <translation>我的媒体</translation>
+    </message>
+    <message>
+        <source>Load Failed</source>
+        <translation>加载失败</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>退出登录</translation>
+    </message>
+    <message>
+        <source>Exit App</source>
+        <translation>退出应用</translation>
+    </message>
+</context>
+<context>
+    <name>AppHeader</name>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <source>Open navigation menu</source>
+        <translation>打开导航菜单</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Exit Fullscreen</source>
+        <translation>退出全屏</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>全屏</translation>
+    </message>
+</context>
+<context>
+    <name>AppLayout</name>
+    <message>
+        <source>Press again to exit</source>
+        <translation>再按一次退出</translation>
+    </message>
+</context>
+<context>
+    <name>EmbyTitleBar</name>
+    <message>
+        <source>Minimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>HomePage</name>
     <message>
         <source>Home</source>
         <translation>首页</translation>
@@ -16,8 +104,262 @@
         <translation>你的媒体库、最近添加的内容和正在观看的节目都会显示在这里。</translation>
     </message>
     <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
         <source>Sign Out</source>
         <translation>退出登录</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryContextMenu</name>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation>随机播放</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPage</name>
+    <message>
+        <source>Connect to Server</source>
+        <translation>连接服务器</translation>
+    </message>
+    <message>
+        <source>Select User</source>
+        <translation>选择用户</translation>
+    </message>
+    <message>
+        <source>Sign in to your account</source>
+        <translation>登录您的账户</translation>
+    </message>
+    <message>
+        <source>Select Server</source>
+        <translation>选择服务器</translation>
+    </message>
+    <message>
+        <source>Server Address</source>
+        <translation>服务器地址</translation>
+    </message>
+    <message>
+        <source>e.g. %1 %2 %3</source>
+        <translation>例如 %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>或</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>版本 %1</translation>
+    </message>
+    <message>
+        <source>Select Account</source>
+        <translation>选择账户</translation>
+    </message>
+    <message>
+        <source>Manual Login</source>
+        <translation>手动登录</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Please enter password</source>
+        <translation>请输入密码</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>Select Existing Server</source>
+        <translation>选择已有服务器</translation>
+    </message>
+    <message>
+        <source>Change Server</source>
+        <translation>切换服务器</translation>
+    </message>
+</context>
+<context>
+    <name>MediaContextMenu</name>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>取消收藏</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>添加到收藏</translation>
+    </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>下一集</translation>
+    </message>
+    <message>
+        <source>Play with</source>
+        <translation>使用以下播放器播放</translation>
+    </message>
+</context>
+<context>
+    <name>NextEpisodePrompt</name>
+    <message>
+        <source>Playing next episode</source>
+        <translation>即将播放下一集</translation>
+    </message>
+    <message>
+        <source>Episode %1</source>
+        <translation>第%1集</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Skip to Next</source>
+        <translation>跳转下一集</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerBufferInfoController</name>
+    <message>
+        <source>Buffering</source>
+        <translation>缓冲中</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerErrorOverlay</name>
+    <message>
+        <source>Network Error</source>
+        <translation>网络错误</translation>
+    </message>
+    <message>
+        <source>Source Error</source>
+        <translation>媒体源错误</translation>
+    </message>
+    <message>
+        <source>Loading failed</source>
+        <translation>加载失败</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerPage</name>
+    <message>
+        <source>Network Error</source>
+        <translation>网络错误</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTrackController</name>
+    <message>
+        <source>Unable to play video, please check network connection or try another source</source>
+        <translation>无法播放视频，请检查网络连接或尝试其他视频源</translation>
+    </message>
+    <message>
+        <source>Unable to play video</source>
+        <translation>无法播放视频</translation>
+    </message>
+</context>
+<context>
+    <name>QuickServerSelectDialog</name>
+    <message>
+        <source>Select Server</source>
+        <translation>选择服务器</translation>
+    </message>
+    <message>
+        <source>No servers added yet</source>
+        <translation>尚未添加服务器</translation>
+    </message>
+    <message>
+        <source>Tap &quot;Add Server&quot; button to add your first Emby server</source>
+        <translation>点击“添加服务器”按钮添加您的第一个 Emby 服务器</translation>
+    </message>
+    <message>
+        <source>Add New Server</source>
+        <translation>添加新服务器</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Server Address</source>
+        <translation>服务器地址</translation>
+    </message>
+    <message>
+        <source>e.g. %1 %2 %3</source>
+        <translation>例如 %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>或</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Confirm Delete</source>
+        <translation>确认删除</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete server &quot;%1&quot;?</source>
+        <translation>确定要删除服务器“%1”吗？</translation>
+    </message>
+    <message>
+        <source>This action cannot be undone.</source>
+        <translation>此操作无法撤销。</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenshotPopup</name>
+    <message>
+        <source>Screenshot Captured</source>
+        <translation>截图已捕获</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
     </message>
 </context>
 <context>
@@ -37,10 +379,6 @@
     <message>
         <source>Type to search your libraries</source>
         <translation>输入关键词搜索媒体库</translation>
-    </message>
-    <message>
-        <source>No results for "%1"</source>
-        <translation>没有找到“%1”的结果</translation>
     </message>
 </context>
 <context>
@@ -167,26 +505,82 @@
     </message>
 </context>
 <context>
-    <name>noxa::ScreenshotController</name>
+    <name>UpdateDialog</name>
     <message>
-        <source>Screenshot Failed</source>
-        <translation>截图失败</translation>
+        <source>New Version Available</source>
+        <translation>发现新版本</translation>
     </message>
     <message>
-        <source>Screenshot Saved</source>
-        <translation>截图已保存</translation>
+        <source>Later</source>
+        <translation>稍后</translation>
     </message>
     <message>
-        <source>Failed to save screenshot</source>
-        <translation>截图保存失败</translation>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+</context>
+<context>
+    <name>UserMenu</name>
+    <message>
+        <source>Sign Out</source>
+        <translation>退出登录</translation>
     </message>
     <message>
-        <source>Screenshot copied to clipboard</source>
-        <translation>截图已复制到剪贴板</translation>
+        <source>Switch User</source>
+        <translation>切换用户</translation>
     </message>
     <message>
-        <source>Failed to copy screenshot to clipboard</source>
-        <translation>复制截图到剪贴板失败</translation>
+        <source>Switch Server</source>
+        <translation>切换服务器</translation>
+    </message>
+</context>
+<context>
+    <name>UserSwitchDialog</name>
+    <message>
+        <source>Switch User</source>
+        <translation>切换用户</translation>
+    </message>
+    <message>
+        <source>No public users available</source>
+        <translation>没有可用的公开用户</translation>
+    </message>
+    <message>
+        <source>Current User</source>
+        <translation>当前用户</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>登录</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AppNavigation</name>
+    <message>
+        <source>This page is not available yet</source>
+        <translation>此页面暂不可用</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::LoginController</name>
+    <message>
+        <source>Please enter server address</source>
+        <translation>请输入服务器地址</translation>
+    </message>
+    <message>
+        <source>Cannot connect to server, please check the address</source>
+        <translation>无法连接到服务器，请检查地址</translation>
+    </message>
+    <message>
+        <source>Connection failed: </source>
+        <translation>连接失败：</translation>
+    </message>
+    <message>
+        <source>Please enter username</source>
+        <translation>请输入用户名</translation>
     </message>
 </context>
 <context>
@@ -215,250 +609,32 @@
         <source>Server restart required</source>
         <translation>服务器需要重启</translation>
     </message>
-</context>
-<context>
-    <name>PlayerErrorOverlay</name>
     <message>
-        <source>Network Error</source>
-        <translation>网络错误</translation>
-    </message>
-    <message>
-        <source>Source Error</source>
-        <translation>媒体源错误</translation>
-    </message>
-    <message>
-        <source>Loading failed</source>
-        <translation>加载失败</translation>
-    </message>
-    <message>
-        <source>Back</source>
-        <translation>返回</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>重试</translation>
+        <source>This feature is coming soon</source>
+        <translation>该功能即将上线</translation>
     </message>
 </context>
 <context>
-    <name>ScreenshotPopup</name>
+    <name>noxa::ScreenshotController</name>
     <message>
-        <source>Screenshot Captured</source>
-        <translation>截图已捕获</translation>
+        <source>Screenshot Failed</source>
+        <translation>截图失败</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>关闭</translation>
+        <source>Screenshot Saved</source>
+        <translation>截图已保存</translation>
     </message>
     <message>
-        <source>Copy</source>
-        <translation>复制</translation>
+        <source>Failed to save screenshot</source>
+        <translation>截图保存失败</translation>
     </message>
     <message>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-</context>
-<context>
-    <name>NextEpisodePrompt</name>
-    <message>
-        <source>Playing next episode</source>
-        <translation>即将播放下一集</translation>
+        <source>Screenshot copied to clipboard</source>
+        <translation>截图已复制到剪贴板</translation>
     </message>
     <message>
-        <source>Episode %1</source>
-        <translation>第%1集</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>Skip to Next</source>
-        <translation>跳转下一集</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerPage</name>
-    <message>
-        <source>Network Error</source>
-        <translation>网络错误</translation>
-    </message>
-</context>
-<context>
-    <name>LoginPage</name>
-    <message>
-        <source>Connect to Server</source>
-        <translation>连接服务器</translation>
-    </message>
-    <message>
-        <source>Select User</source>
-        <translation>选择用户</translation>
-    </message>
-    <message>
-        <source>Sign in to your account</source>
-        <translation>登录您的账户</translation>
-    </message>
-    <message>
-        <source>Select Server</source>
-        <translation>选择服务器</translation>
-    </message>
-    <message>
-        <source>Server Address</source>
-        <translation>服务器地址</translation>
-    </message>
-    <message>
-        <source>e.g. %1 %2 %3</source>
-        <translation>例如 %1 %2 %3</translation>
-    </message>
-    <message>
-        <source>or</source>
-        <translation>或</translation>
-    </message>
-    <message>
-        <source>Version %1</source>
-        <translation>版本 %1</translation>
-    </message>
-    <message>
-        <source>Select Account</source>
-        <translation>选择账户</translation>
-    </message>
-    <message>
-        <source>Manual Login</source>
-        <translation>手动登录</translation>
-    </message>
-    <message>
-        <source>Username</source>
-        <translation>用户名</translation>
-    </message>
-    <message>
-        <source>Please enter password</source>
-        <translation>请输入密码</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>密码</translation>
-    </message>
-    <message>
-        <source>Connect</source>
-        <translation>连接</translation>
-    </message>
-    <message>
-        <source>Sign In</source>
-        <translation>登录</translation>
-    </message>
-    <message>
-        <source>Select Existing Server</source>
-        <translation>选择已有服务器</translation>
-    </message>
-    <message>
-        <source>Change Server</source>
-        <translation>切换服务器</translation>
-    </message>
-    <message>
-        <source>Welcome</source>
-        <translation>欢迎</translation>
-    </message>
-    <message>
-        <source>Sign in to your Emby server to start watching.</source>
-        <translation>登录你的 Emby 服务器，开始观看。</translation>
-    </message>
-    <message>
-        <source>Server address</source>
-        <translation>服务器地址</translation>
-    </message>
-    <message>
-        <source>Sign in</source>
-        <translation>登录</translation>
-    </message>
-    <message>
-        <source>Signing in is not available in this version yet.</source>
-        <translation>此版本暂不支持登录。</translation>
-    </message>
-</context>
-<context>
-    <name>QuickServerSelectDialog</name>
-    <message>
-        <source>Select Server</source>
-        <translation>选择服务器</translation>
-    </message>
-    <message>
-        <source>No servers added yet</source>
-        <translation>尚未添加服务器</translation>
-    </message>
-    <message>
-        <source>Tap &quot;Add Server&quot; button to add your first Emby server</source>
-        <translation>点击“添加服务器”按钮添加您的第一个 Emby 服务器</translation>
-    </message>
-    <message>
-        <source>Add New Server</source>
-        <translation>添加新服务器</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>编辑</translation>
-    </message>
-    <message>
-        <source>Server Address</source>
-        <translation>服务器地址</translation>
-    </message>
-    <message>
-        <source>e.g. %1 %2 %3</source>
-        <translation>例如 %1 %2 %3</translation>
-    </message>
-    <message>
-        <source>or</source>
-        <translation>或</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-    <message>
-        <source>Confirm Delete</source>
-        <translation>确认删除</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to delete server &quot;%1&quot;?</source>
-        <translation>确定要删除服务器“%1”吗？</translation>
-    </message>
-    <message>
-        <source>This action cannot be undone.</source>
-        <translation>此操作无法撤销。</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>删除</translation>
-    </message>
-    <message>
-        <source>Tap "Add Server" button to add your first Emby server</source>
-        <translation>点击“添加服务器”按钮添加您的第一个 Emby 服务器</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to delete server "%1"?</source>
-        <translation>确定要删除服务器“%1”吗？</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::LoginController</name>
-    <message>
-        <source>Please enter server address</source>
-        <translation>请输入服务器地址</translation>
-    </message>
-    <message>
-        <source>Cannot connect to server, please check the address</source>
-        <translation>无法连接到服务器，请检查地址</translation>
-    </message>
-    <message>
-        <source>Connection failed: </source>
-        <translation>连接失败：</translation>
-    </message>
-    <message>
-        <source>Please enter username</source>
-        <translation>请输入用户名</translation>
+        <source>Failed to copy screenshot to clipboard</source>
+        <translation>复制截图到剪贴板失败</translation>
     </message>
 </context>
 <context>
@@ -483,39 +659,56 @@
         <source>Server &quot;%1&quot; deleted</source>
         <translation>服务器“%1”已删除</translation>
     </message>
+</context>
+<context>
+    <name>noxa::ShellServices</name>
     <message>
-        <source>Could not update server "%1"</source>
-        <translation>无法更新服务器“%1”</translation>
+        <source>Failed to switch server</source>
+        <translation>切换服务器失败</translation>
     </message>
     <message>
-        <source>Server "%1" updated</source>
-        <translation>服务器“%1”已更新</translation>
+        <source>Switched to &quot;%1&quot;</source>
+        <translation>已切换到“%1”</translation>
     </message>
     <message>
-        <source>Could not delete server "%1"</source>
-        <translation>无法删除服务器“%1”</translation>
+        <source>No more episodes</source>
+        <translation>没有更多剧集了</translation>
     </message>
     <message>
-        <source>Server "%1" deleted</source>
-        <translation>服务器“%1”已删除</translation>
+        <source>Failed to get next episode: </source>
+        <translation>获取下一集失败：</translation>
     </message>
 </context>
 <context>
-    <name>PlayerBufferInfoController</name>
+    <name>noxa::UpdateCheckService</name>
     <message>
-        <source>Buffering</source>
-        <translation>缓冲中</translation>
+        <source>This download address is not on the release site and was not opened.</source>
+        <translation>此下载地址不在发布站点上，已拒绝打开。</translation>
     </message>
 </context>
 <context>
-    <name>PlayerTrackController</name>
+    <name>noxa::UserSwitchController</name>
     <message>
-        <source>Unable to play video, please check network connection or try another source</source>
-        <translation>无法播放视频，请检查网络连接或尝试其他视频源</translation>
+        <source>Failed to get user list</source>
+        <translation>获取用户列表失败</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuSearchController</name>
+    <message>
+        <source>No search source selected</source>
+        <translation>未选择搜索源</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerDanmakuHelper</name>
+    <message>
+        <source> danmaku</source>
+        <translation> 条弹幕</translation>
     </message>
     <message>
-        <source>Unable to play video</source>
-        <translation>无法播放视频</translation>
+        <source>No matching danmaku found</source>
+        <translation>未找到匹配的弹幕</translation>
     </message>
 </context>
 <context>
@@ -557,6 +750,397 @@
     <message>
         <source>Sign-in will not be remembered</source>
         <translation>本次登录不会被记住</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerBottomControls</name>
+    <message>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>下一集</translation>
+    </message>
+    <message>
+        <source>Disable Danmaku</source>
+        <translation>关闭弹幕</translation>
+    </message>
+    <message>
+        <source>Enable Danmaku</source>
+        <translation>打开弹幕</translation>
+    </message>
+    <message>
+        <source>Danmaku Settings</source>
+        <translation>弹幕设置</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>取消静音</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>静音</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>音轨</translation>
+    </message>
+    <message>
+        <source>Playlist</source>
+        <translation>播放列表</translation>
+    </message>
+    <message>
+        <source>Playback Speed</source>
+        <translation>播放速度</translation>
+    </message>
+    <message>
+        <source>Exit Fullscreen</source>
+        <translation>退出全屏</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerSettingsPanelContent</name>
+    <message>
+        <source>Contain</source>
+        <translation>适应</translation>
+    </message>
+    <message>
+        <source>Cover</source>
+        <translation>填充</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <comment>video fit</comment>
+        <translation>拉伸</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <comment>video fit</comment>
+        <translation>原始</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <comment>aspect ratio</comment>
+        <translation>填充</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <comment>aspect ratio</comment>
+        <translation>原始</translation>
+    </message>
+    <message>
+        <source>Media Source</source>
+        <translation>媒体源</translation>
+    </message>
+    <message>
+        <source>Video Fit</source>
+        <translation>画面缩放</translation>
+    </message>
+    <message>
+        <source>Aspect Ratio</source>
+        <translation>画面比例</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerSidePanel</name>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTopBar</name>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>截图</translation>
+    </message>
+    <message>
+        <source>Playback Info</source>
+        <translation>播放信息</translation>
+    </message>
+    <message>
+        <source>Cast</source>
+        <translation>投屏</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistItemCard</name>
+    <message>
+        <source>Favorited</source>
+        <translation>已收藏</translation>
+    </message>
+    <message>
+        <source>Played</source>
+        <translation>已播放</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitlePanelContent</name>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Style Settings</source>
+        <translation>样式设置</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitleStylePanel</name>
+    <message>
+        <source>Smaller</source>
+        <translation>特小</translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>小</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>大</translation>
+    </message>
+    <message>
+        <source>Larger</source>
+        <translation>特大</translation>
+    </message>
+    <message>
+        <source>Extra Large</source>
+        <translation>巨大</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Raised</source>
+        <translation>凸起</translation>
+    </message>
+    <message>
+        <source>Depressed</source>
+        <translation>凹陷</translation>
+    </message>
+    <message>
+        <source>Uniform</source>
+        <translation>均匀</translation>
+    </message>
+    <message>
+        <source>Drop Shadow</source>
+        <translation>投影</translation>
+    </message>
+    <message>
+        <source>Quick Adjust</source>
+        <translation>快速调整</translation>
+    </message>
+    <message>
+        <source>Text Size</source>
+        <translation>文字大小</translation>
+    </message>
+    <message>
+        <source>Text Color</source>
+        <translation>文字颜色</translation>
+    </message>
+    <message>
+        <source>Shadow Effect</source>
+        <translation>阴影效果</translation>
+    </message>
+    <message>
+        <source>Stroke Color</source>
+        <translation>描边颜色</translation>
+    </message>
+    <message>
+        <source>Stroke Width</source>
+        <translation>描边宽度</translation>
+    </message>
+    <message>
+        <source>Background Color</source>
+        <translation>背景颜色</translation>
+    </message>
+    <message>
+        <source>Position Settings</source>
+        <translation>位置设置</translation>
+    </message>
+    <message>
+        <source>Bottom Position</source>
+        <translation>底部位置</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlaybackInfoModel</name>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Codec</source>
+        <translation>编码</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>分辨率</translation>
+    </message>
+    <message>
+        <source>FPS</source>
+        <translation>帧率</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>码率</translation>
+    </message>
+    <message>
+        <source>Pixel Format</source>
+        <translation>像素格式</translation>
+    </message>
+    <message>
+        <source>Color Space</source>
+        <translation>色彩空间</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音频</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>声道</translation>
+    </message>
+    <message>
+        <source>Sample Rate</source>
+        <translation>采样率</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Container</source>
+        <translation>封装格式</translation>
+    </message>
+    <message>
+        <source>File Size</source>
+        <translation>文件大小</translation>
+    </message>
+    <message>
+        <source>Play Method</source>
+        <translation>播放方式</translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation>协议</translation>
+    </message>
+    <message>
+        <source>File Path</source>
+        <translation>文件路径</translation>
+    </message>
+    <message>
+        <source>Playback Stats</source>
+        <translation>播放统计</translation>
+    </message>
+    <message>
+        <source>Cache Speed</source>
+        <translation>缓存速度</translation>
+    </message>
+    <message>
+        <source>Buffering</source>
+        <translation>缓冲中</translation>
+    </message>
+    <message>
+        <source>Cached Ahead</source>
+        <translation>已缓存</translation>
+    </message>
+    <message>
+        <source>Dropped Frames</source>
+        <translation>丢帧</translation>
+    </message>
+    <message>
+        <source>Playback Speed</source>
+        <translation>播放速度</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerPanelPresenter</name>
+    <message>
+        <source>Playlist</source>
+        <translation>播放列表</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>音轨</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Playback Info</source>
+        <translation>播放信息</translation>
+    </message>
+    <message>
+        <source>Playback Settings</source>
+        <translation>播放设置</translation>
+    </message>
+    <message>
+        <source>No more episodes</source>
+        <translation>没有更多剧集了</translation>
+    </message>
+    <message>
+        <source>S%1:E%2 · %3</source>
+        <translation>第 %2 集 · %3</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>分钟</translation>
+    </message>
+    <message>
+        <source>Audio Track </source>
+        <translation>音轨 </translation>
+    </message>
+    <message>
+        <source>Close Subtitle</source>
+        <translation>关闭字幕</translation>
+    </message>
+    <message>
+        <source>Subtitle </source>
+        <translation>字幕 </translation>
     </message>
 </context>
 </TS>

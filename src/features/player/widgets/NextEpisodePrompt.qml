@@ -1,36 +1,96 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
+import Noxa
 
+// The card that announces the next episode with a 15-second countdown bar.
+// What the countdown and the presses do belongs to the next-episode controller.
 Rectangle {
     id: root
     property string episodeName: ""
     property int episodeNumber: 0
+    // 0 when shown, 1 when the 15 s are over.
     property real progress: 0
+    property bool mobile: false
     signal cancel()
     signal skipToNext()
 
-    width: 320
-    height: column.implicitHeight + 24
-    radius: 10
-    color: Qt.rgba(0.1, 0.1, 0.1, 0.92)
+    width: mobile ? 280 : 320
+    height: column.implicitHeight + 28
+    radius: 12
+    color: Qt.rgba(0, 0, 0, 0.9)
+    border.width: 1
+    border.color: Qt.rgba(0x52 / 255, 0xB5 / 255, 0x4B / 255, 0.6)
 
     ColumnLayout {
         id: column
         anchors.fill: parent
-        anchors.margins: 12
-        AppText { text: qsTr("Playing next episode"); color: "white"; font.pixelSize: 14 }
-        AppText {
-            text: qsTr("Episode %1").arg(root.episodeNumber) + "  " + root.episodeName
-            color: "white"
-            elide: Text.ElideRight
+        anchors.margins: 14
+        spacing: 8
+        RowLayout {
             Layout.fillWidth: true
+            spacing: 8
+            PlayerIcon { Layout.preferredWidth: 20; Layout.preferredHeight: 20; name: "next"; color: "#52B54B" }
+            AppText {
+                Layout.fillWidth: true
+                text: qsTr("Playing next episode")
+                color: "white"
+                font.pixelSize: Theme.labelLargeSize
+                font.weight: Font.Medium
+                elide: Text.ElideRight
+            }
+            Rectangle {
+                implicitWidth: badge.implicitWidth + 12
+                implicitHeight: badge.implicitHeight + 4
+                radius: 4
+                color: Qt.rgba(0x52 / 255, 0xB5 / 255, 0x4B / 255, 0.2)
+                AppText {
+                    id: badge
+                    objectName: "nextEpisodeBadge"
+                    anchors.centerIn: parent
+                    text: qsTr("Episode %1").arg(root.episodeNumber)
+                    color: "#52B54B"
+                    font.pixelSize: root.mobile ? 11 : 12
+                }
+            }
         }
-        ProgressBar { Layout.fillWidth: true; value: root.progress }
+        AppText {
+            visible: root.episodeName.length > 0
+            Layout.fillWidth: true
+            text: root.episodeName
+            textFormat: Text.PlainText
+            color: Qt.rgba(1, 1, 1, 0.7)
+            font.pixelSize: root.mobile ? 12 : 13
+            elide: Text.ElideRight
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 3
+            radius: 1.5
+            color: Qt.rgba(1, 1, 1, 0.24)
+            Rectangle {
+                height: parent.height
+                radius: parent.radius
+                width: parent.width * Math.max(0, Math.min(1, 1 - root.progress))
+                color: "#52B54B"
+            }
+        }
         RowLayout {
             Layout.alignment: Qt.AlignRight
-            Button { text: qsTr("Cancel"); onClicked: root.cancel() }
-            Button { text: qsTr("Skip to Next"); onClicked: root.skipToNext() }
+            spacing: 8
+            PlayerTextButton {
+                objectName: "promptCancel"
+                text: qsTr("Cancel")
+                mobile: root.mobile
+                onTapped: root.cancel()
+            }
+            PlayerTextButton {
+                objectName: "promptSkip"
+                text: qsTr("Skip to Next")
+                mobile: root.mobile
+                emphasis: true
+                autofocus: root.visible
+                onTapped: root.skipToNext()
+            }
         }
     }
 }

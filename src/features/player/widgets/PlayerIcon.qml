@@ -77,6 +77,73 @@ Canvas {
         case "film":
             c.beginPath(); c.rect(...P(0.15, 0.1), s * 0.7, s * 0.8); c.stroke()
             line([0.32, 0.1], [0.32, 0.9]); line([0.68, 0.1], [0.68, 0.9]); break
+        case "fullscreenExit":
+            line([0.4, 0.15], [0.4, 0.4]); line([0.4, 0.4], [0.15, 0.4])
+            line([0.6, 0.15], [0.6, 0.4]); line([0.6, 0.4], [0.85, 0.4])
+            line([0.6, 0.85], [0.6, 0.6]); line([0.6, 0.6], [0.85, 0.6])
+            line([0.4, 0.85], [0.4, 0.6]); line([0.4, 0.6], [0.15, 0.6]); break
+        case "subtitle":
+            c.beginPath(); c.roundedRect(...P(0.08, 0.2), s * 0.84, s * 0.6, s * 0.1, s * 0.1); c.stroke()
+            line([0.22, 0.45], [0.4, 0.45]); line([0.48, 0.45], [0.78, 0.45])
+            line([0.22, 0.6], [0.55, 0.6]); line([0.62, 0.6], [0.78, 0.6]); break
+        case "audio":
+            line([0.12, 0.42], [0.12, 0.58]); line([0.3, 0.3], [0.3, 0.7]); line([0.48, 0.16], [0.48, 0.84])
+            line([0.66, 0.3], [0.66, 0.7]); line([0.84, 0.42], [0.84, 0.58]); break
+        case "playlist":
+            line([0.12, 0.25], [0.68, 0.25]); line([0.12, 0.45], [0.68, 0.45]); line([0.12, 0.65], [0.45, 0.65])
+            poly([[0.6, 0.58], [0.9, 0.74], [0.6, 0.9]], true); break
+        case "speed":
+            c.beginPath(); c.arc(...P(0.5, 0.6), s * 0.38, Math.PI * 1.05, Math.PI * 1.95); c.stroke()
+            line([0.5, 0.6], [0.7, 0.38]); c.beginPath(); c.arc(...P(0.5, 0.6), s * 0.06, 0, 2 * Math.PI); c.fill(); break
+        case "dots":
+            for (const fy of [0.22, 0.5, 0.78]) { c.beginPath(); c.arc(...P(0.5, fy), s * 0.07, 0, 2 * Math.PI); c.fill() }
+            break
+        case "cast":
+            c.beginPath(); c.moveTo(...P(0.1, 0.3)); c.lineTo(...P(0.1, 0.2)); c.lineTo(...P(0.9, 0.2))
+            c.lineTo(...P(0.9, 0.8)); c.lineTo(...P(0.6, 0.8)); c.stroke()
+            c.beginPath(); c.arc(...P(0.1, 0.85), s * 0.45, -Math.PI / 2, 0); c.stroke()
+            c.beginPath(); c.arc(...P(0.1, 0.85), s * 0.27, -Math.PI / 2, 0); c.stroke()
+            c.beginPath(); c.arc(...P(0.1, 0.85), s * 0.1, 0, 2 * Math.PI); c.fill(); break
+        case "close":
+            line([0.22, 0.22], [0.78, 0.78]); line([0.78, 0.22], [0.22, 0.78]); break
+        case "check":
+            line([0.2, 0.52], [0.42, 0.74]); line([0.42, 0.74], [0.82, 0.3]); break
+        case "checkCircle":
+            c.beginPath(); c.arc(...P(0.5, 0.5), s * 0.45, 0, 2 * Math.PI); c.fill()
+            c.strokeStyle = "black"; c.globalCompositeOperation = "destination-out"
+            line([0.28, 0.52], [0.44, 0.68]); line([0.44, 0.68], [0.74, 0.36])
+            c.globalCompositeOperation = "source-over"; break
+        case "heart":
+            c.beginPath(); c.moveTo(...P(0.5, 0.86))
+            c.bezierCurveTo(...P(0.05, 0.55), ...P(0.1, 0.12), ...P(0.5, 0.3))
+            c.bezierCurveTo(...P(0.9, 0.12), ...P(0.95, 0.55), ...P(0.5, 0.86)); c.fill(); break
+        case "radioOn":
+            c.beginPath(); c.arc(...P(0.5, 0.5), s * 0.4, 0, 2 * Math.PI); c.stroke()
+            c.beginPath(); c.arc(...P(0.5, 0.5), s * 0.2, 0, 2 * Math.PI); c.fill(); break
+        case "radioOff":
+            c.beginPath(); c.arc(...P(0.5, 0.5), s * 0.4, 0, 2 * Math.PI); c.stroke(); break
+        case "copy":
+            c.beginPath(); c.rect(...P(0.32, 0.3), s * 0.5, s * 0.58); c.stroke()
+            c.beginPath(); c.moveTo(...P(0.18, 0.7)); c.lineTo(...P(0.18, 0.12)); c.lineTo(...P(0.62, 0.12)); c.stroke(); break
+        case "save":
+            c.beginPath(); c.moveTo(...P(0.15, 0.15)); c.lineTo(...P(0.7, 0.15)); c.lineTo(...P(0.85, 0.3))
+            c.lineTo(...P(0.85, 0.85)); c.lineTo(...P(0.15, 0.85)); c.closePath(); c.stroke()
+            c.beginPath(); c.rect(...P(0.3, 0.55), s * 0.4, s * 0.3); c.stroke()
+            line([0.3, 0.15], [0.3, 0.35]); line([0.3, 0.35], [0.6, 0.35]); line([0.6, 0.35], [0.6, 0.15]); break
+        case "danmakuOn": case "danmakuOff": case "danmakuSettings":
+            c.beginPath(); c.roundedRect(...P(0.08, 0.14), s * 0.76, s * 0.56, s * 0.12, s * 0.12); c.stroke()
+            poly([[0.22, 0.7], [0.22, 0.86], [0.4, 0.7]], true)
+            line([0.2, 0.34], [0.6, 0.34]); line([0.2, 0.5], [0.48, 0.5])
+            if (name === "danmakuOff") { line([0.12, 0.08], [0.92, 0.9]) }
+            if (name === "danmakuSettings") {
+                c.beginPath(); c.arc(...P(0.76, 0.74), s * 0.12, 0, 2 * Math.PI); c.stroke()
+                for (let i = 0; i < 6; ++i) {
+                    const a = i * Math.PI / 3
+                    line([0.76 + Math.cos(a) * 0.14, 0.74 + Math.sin(a) * 0.14], [0.76 + Math.cos(a) * 0.21, 0.74 + Math.sin(a) * 0.21])
+                }
+            }
+            if (name === "danmakuOn") { c.beginPath(); c.arc(...P(0.78, 0.76), s * 0.16, 0, 2 * Math.PI); c.fill() }
+            break
         default: // error
             c.beginPath(); c.arc(...P(0.5, 0.5), s * 0.4, 0, 2 * Math.PI); c.stroke()
             line([0.5, 0.28], [0.5, 0.56]); c.fillRect(...P(0.46, 0.66), s * 0.08, s * 0.08); break

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Noxa
 
 // Back, the title, and the screenshot, information, cast and settings buttons.
 Item {
@@ -8,42 +9,72 @@ Item {
     property string title: ""
     property bool initialized: false
     property bool tvMode: false
+    property bool mobile: false
+    readonly property real s: tvMode ? 1.5 : 1
     signal back()
     signal screenshot()
     signal info()
+    signal cast()
     signal settings()
 
-    height: 56 * (tvMode ? 1.5 : 1)
+    implicitHeight: row.implicitHeight + row.anchors.topMargin + row.anchors.bottomMargin
 
     RowLayout {
-        anchors.fill: parent
-        anchors.leftMargin: 12 * (root.tvMode ? 1.5 : 1)
-        anchors.rightMargin: 12 * (root.tvMode ? 1.5 : 1)
-        spacing: 8
-        ToolButton {
+        id: row
+        anchors {
+            left: parent.left; right: parent.right; top: parent.top
+            leftMargin: (root.mobile ? 4 : 12) * root.s
+            rightMargin: (root.mobile ? 4 : 12) * root.s
+            topMargin: 8 * root.s
+            bottomMargin: 8 * root.s
+        }
+        spacing: 4 * root.s
+        PlayerControlButton {
             objectName: "topBack"
-            contentItem: PlayerIcon { name: "back"; implicitWidth: 24 * (root.tvMode ? 1.5 : 1); implicitHeight: implicitWidth }
-            onClicked: root.back()
+            iconName: "back"
+            iconColor: "white"
+            tooltip: qsTr("Back")
+            onTapped: root.back()
         }
         AppText {
+            objectName: "topTitle"
             Layout.fillWidth: true
+            Layout.leftMargin: 4 * root.s
             text: root.title
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             color: "white"
-            font.pixelSize: 18 * (root.tvMode ? 1.5 : 1)
+            font.pixelSize: 18 * root.s
+            font.weight: Font.Medium
         }
-        ToolButton {
+        PlayerControlButton {
             objectName: "topScreenshot"
-            contentItem: PlayerIcon { name: "camera" }
-            onClicked: root.screenshot()
+            iconName: "camera"
+            iconColor: "white"
+            tooltip: qsTr("Screenshot")
+            onTapped: root.screenshot()
         }
-        ToolButton {
-            contentItem: PlayerIcon { name: "info" }
-            onClicked: root.info()
+        PlayerControlButton {
+            objectName: "topInfo"
+            iconName: "info"
+            iconColor: "white"
+            tooltip: qsTr("Playback Info")
+            onTapped: root.info()
         }
-        ToolButton {
-            contentItem: PlayerIcon { name: "settings" }
-            onClicked: if (root.initialized) root.settings()
+        PlayerControlButton {
+            objectName: "topCast"
+            iconName: "cast"
+            iconColor: "white"
+            tooltip: qsTr("Cast")
+            onTapped: root.cast()
+        }
+        PlayerControlButton {
+            objectName: "topSettings"
+            iconName: "settings"
+            iconColor: Qt.rgba(1, 1, 1, 0.7)
+            enabled: root.initialized
+            tooltip: qsTr("Settings")
+            onTapped: root.settings()
         }
     }
 }

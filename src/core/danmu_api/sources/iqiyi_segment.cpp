@@ -1,0 +1,85 @@
+#include "core/danmu_api/sources/iqiyi_segment.h"
+
+#include "core/danmu_api/utils/site_codec.h"
+#include "core/danmu_api/utils/utf8.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace noxa::iqiyi_segment {
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+std::string_view trimAscii(std::string_view s) {
+    while (!s.empty() && isSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// A real as the site writes it ("12.7"); 0 when unreadable or not finite.
+double readTime(std::string_view s) {
+    s = trimAscii(s);
+    if (!s.empty() && s.front() == '+')
+        s.remove_prefix(1);
+    double v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
+        return 0;
+    return v;
+}
+
+QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+std::vector<DanmuComment> parse(std::string_view xml, int segmentIndex, qint64 nowSec) {
+    static const std::vector<std::string_view> tags = {"content", "showTime", "color", "uid"};
+    std::vector<std::vector<std::string_view>> found;
+    site::collectXmlTags(xml, tags, found);
+    const auto &contents = found[0], &times = found[1], &colors = found[2], &uids = found[3];
+    std::vector<DanmuComment> out;
+    out.reserve(contents.size());
+    const QString prefix = QString::number(segmentIndex) + QLatin1Char('_');
+    const QString source = u"iqiyi"_s;
+    const QString userTag = u"[iqiyi]"_s;
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        const QString text = fromUtf8(contents[i]).trimmed();
+        if (text.isEmpty())
+            continue;
+        if (i >= times.size() || i >= colors.size())
+            break;
+        const double time = readTime(times[i]);
+        DanmuComment c;
+        // Whole seconds of any real fit the id: clamp before truncating.
+        c.id = prefix + QString::number(i) + QLatin1Char('_') + QString::number(qint64(std::clamp(time, -9e18, 9e18)));
+        c.content = site::decodeXmlEntities(text);
+        c.time = time;
+        c.color = site::colorFromHex(fromUtf8(colors[i]));
+        c.createTime = nowSec;
+        c.user = i < uids.size() ? userTag + fromUtf8(uids[i]) : userTag;
+        c.source = source;
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<DanmuComment> parseXml(QStringView xml, int segmentIndex, qint64 nowSec) {
+    const QByteArray utf8 = xml.toUtf8();
+    return parse(std::string_view(utf8.constData(), std::size_t(utf8.size())), segmentIndex, nowSec);
+}
+
+std::vector<DanmuComment> decode(const QByteArray &bytes, int segmentIndex, qint64 nowSec) {
+    const auto inflated = site::inflateZlib(bytes);
+    const QByteArray &text = inflated ? *inflated : bytes;
+    if (!isValidUtf8(reinterpret_cast<const unsigned char *>(text.constData()), std::size_t(text.size())))
+        return {};
+    return parse(std::string_view(text.constData(), std::size_t(text.size())), segmentIndex, nowSec);
+}
+
+} // namespace noxa::iqiyi_segment

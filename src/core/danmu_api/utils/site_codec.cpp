@@ -1,0 +1,406 @@
+#include "core/danmu_api/utils/site_codec.h"
+
+#include "core/danmu_api/utils/utf8.h"
+
+#include <QRandomGenerator>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace noxa::site {
+
+// ---- JSON wrappers ----
+
+QByteArray unwrapJsonp(const QByteArray &text) {
+    const qsizetype open = text.indexOf('(');
+    const qsizetype close = text.lastIndexOf(')');
+    if (open >= 0 && close > open + 1)
+        return text.mid(open + 1, close - open - 1);
+    return text;
+}
+
+std::optional<QByteArray> extractScriptJson(const QByteArray &html, const QByteArray &marker) {
+    const qsizetype at = html.indexOf(marker);
+    if (at < 0)
+        return std::nullopt;
+    qsizetype start = at + marker.size();
+    while (start < html.size() && html.at(start) != '{' && html.at(start) != '[') {
+        // Only white space and "=" may stand between the marker and the value.
+        const char c = html.at(start);
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '=')
+            return std::nullopt;
+        ++start;
+    }
+    if (start >= html.size())
+        return std::nullopt;
+    // A small stack of expected closers keeps "{[}]" from passing as balanced.
+    QByteArray expected;
+    bool inString = false;
+    bool escaped = false;
+    for (qsizetype i = start; i < html.size(); ++i) {
+        const char c = html.at(i);
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"':
+            inString = true;
+            break;
+        case '{':
+            expected.append('}');
+            break;
+        case '[':
+            expected.append(']');
+            break;
+        case '}':
+        case ']':
+            if (expected.isEmpty() || expected.back() != c)
+                return std::nullopt;
+            expected.chop(1);
+            if (expected.isEmpty())
+                return html.mid(start, i - start + 1);
+            break;
+        default:
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+// ---- bytes and text ----
+
+std::optional<QByteArray> inflateZlib(const QByteArray &data, qsizetype maxOutput) {
+    if (data.isEmpty())
+        return std::nullopt;
+    z_stream zs;
+    std::memset(&zs, 0, sizeof zs);
+    // 15-bit window, +32: detect a zlib or a gzip header.
+    if (inflateInit2(&zs, 15 + 32) != Z_OK)
+        return std::nullopt;
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    zs.avail_in = uInt(data.size());
+    // Inflate straight into the result, growing it geometrically: text
+    // compresses about fivefold, so most answers need one or two rounds.
+    QByteArray out;
+    out.resize(std::min<qsizetype>(maxOutput, std::max<qsizetype>(data.size() * 6, 64 * 1024)));
+    qsizetype produced = 0;
+    int rc = Z_OK;
+    while (rc != Z_STREAM_END) {
+        if (produced == out.size()) {
+            if (out.size() >= maxOutput) {
+                rc = Z_MEM_ERROR; // would grow beyond the cap
+                break;
+            }
+            out.resize(std::min<qsizetype>(maxOutput, out.size() * 2));
+        }
+        const qsizetype room = std::min<qsizetype>(out.size() - produced, 1 << 30);
+        zs.next_out = reinterpret_cast<Bytef *>(out.data() + produced);
+        zs.avail_out = uInt(room);
+        rc = inflate(&zs, Z_NO_FLUSH);
+        const qsizetype wrote = room - qsizetype(zs.avail_out);
+        produced += wrote;
+        if (rc != Z_OK && rc != Z_STREAM_END)
+            break; // data error, or Z_BUF_ERROR: the input ended early
+        if (rc == Z_OK && wrote == 0 && zs.avail_in == 0) {
+            rc = Z_BUF_ERROR; // truncated: no more input and no end marker
+            break;
+        }
+    }
+    inflateEnd(&zs);
+    if (rc != Z_STREAM_END)
+        return std::nullopt;
+    out.resize(produced);
+    return out;
+}
+
+std::optional<QString> decodeUtf8Strict(const QByteArray &bytes) {
+    if (!isValidUtf8(reinterpret_cast<const unsigned char *>(bytes.constData()), std::size_t(bytes.size())))
+        return std::nullopt;
+    return QString::fromUtf8(bytes);
+}
+
+// ---- flat XML ----
+
+QList<QStringView> extractXmlTags(QStringView xml, QStringView tag) {
+    QList<QStringView> out;
+    if (tag.isEmpty())
+        return out;
+    const QString open = QLatin1Char('<') + tag.toString() + QLatin1Char('>');
+    const QString close = QStringLiteral("</") + tag.toString() + QLatin1Char('>');
+    qsizetype pos = 0;
+    while (true) {
+        const qsizetype start = xml.indexOf(open, pos);
+        if (start < 0)
+            break;
+        const qsizetype inner = start + open.size();
+        const qsizetype lt = xml.indexOf(QLatin1Char('<'), inner);
+        if (lt < 0)
+            break;
+        if (xml.mid(lt).startsWith(close)) {
+            out.append(xml.mid(inner, lt - inner));
+            pos = lt + close.size();
+        } else {
+            // Markup inside: not a match; the next candidate starts at that "<".
+            pos = lt;
+        }
+    }
+    return out;
+}
+
+void collectXmlTags(std::string_view xml, const std::vector<std::string_view> &tags,
+                    std::vector<std::vector<std::string_view>> &out) {
+    out.assign(tags.size(), {});
+    // Plain loops: tags stand a few bytes apart, where a memchr call per
+    // search costs more than the scan.
+    const char *const begin = xml.data();
+    const char *const end = begin + xml.size();
+    const char *p = begin;
+    while (true) {
+        while (p < end && *p != '<')
+            ++p;
+        if (p >= end)
+            break;
+        const char *name = p + 1;
+        const char *gt = name;
+        while (gt < end && *gt != '>' && *gt != '<')
+            ++gt;
+        if (gt >= end)
+            break;
+        if (*gt == '<') {
+            p = gt;
+            continue;
+        }
+        const std::string_view tag(name, std::size_t(gt - name));
+        std::size_t k = 0;
+        while (k < tags.size() && tags[k] != tag)
+            ++k;
+        if (k == tags.size()) {
+            p = gt + 1;
+            continue;
+        }
+        const char *inner = gt + 1;
+        const char *lt = inner;
+        while (lt < end && *lt != '<')
+            ++lt;
+        if (lt >= end)
+            break;
+        // "</" + name + ">" must follow the text, else it is not a match.
+        const std::size_t need = tag.size() + 3;
+        if (std::size_t(end - lt) >= need && lt[1] == '/' && std::string_view(lt + 2, tag.size()) == tag
+            && lt[2 + tag.size()] == '>')
+            out[k].push_back(std::string_view(inner, std::size_t(lt - inner)));
+        p = lt;
+    }
+}
+
+QString decodeXmlEntities(QStringView text) {
+    if (!text.contains(QLatin1Char('&')))
+        return text.toString();
+    struct Ref {
+        const char16_t *name;
+        qsizetype size;
+        QChar value;
+    };
+    static const Ref refs[] = {
+        {u"&amp;", 5, QLatin1Char('&')},  {u"&lt;", 4, QLatin1Char('<')},  {u"&gt;", 4, QLatin1Char('>')},
+        {u"&quot;", 6, QLatin1Char('"')}, {u"&#39;", 5, QLatin1Char('\'')},
+    };
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i] == QLatin1Char('&')) {
+            bool matched = false;
+            for (const Ref &r : refs) {
+                if (text.mid(i, r.size) == QStringView(r.name, r.size)) {
+                    out.append(r.value);
+                    i += r.size;
+                    matched = true;
+                    break;
+                }
+            }
+            if (matched)
+                continue;
+        }
+        out.append(text[i]);
+        ++i;
+    }
+    return out;
+}
+
+// ---- colours and positions ----
+
+namespace {
+QColor white() { return QColor(255, 255, 255); }
+
+std::optional<quint64> parseHex(QStringView digits) {
+    if (digits.isEmpty() || digits.size() > 16)
+        return std::nullopt;
+    quint64 v = 0;
+    for (QChar c : digits) {
+        const char16_t u = c.unicode();
+        int d;
+        if (u >= '0' && u <= '9')
+            d = u - '0';
+        else if (u >= 'a' && u <= 'f')
+            d = u - 'a' + 10;
+        else if (u >= 'A' && u <= 'F')
+            d = u - 'A' + 10;
+        else
+            return std::nullopt;
+        v = v << 4 | quint64(d);
+    }
+    return v;
+}
+
+QColor fromArgb(quint64 v) {
+    return QColor(int((v >> 16) & 0xFF), int((v >> 8) & 0xFF), int(v & 0xFF), int((v >> 24) & 0xFF));
+}
+} // namespace
+
+QColor colorFromHex(QStringView text) {
+    QString digits;
+    digits.reserve(text.size());
+    for (QChar c : text) {
+        if (c != QLatin1Char('#'))
+            digits.append(c);
+    }
+    if (digits.size() == 6)
+        digits.prepend(QStringLiteral("FF"));
+    const auto v = parseHex(digits);
+    return v ? fromArgb(*v) : white();
+}
+
+QColor colorFromRgb(qint64 value) {
+    const auto v = quint64(value);
+    return QColor(int((v >> 16) & 0xFF), int((v >> 8) & 0xFF), int(v & 0xFF));
+}
+
+QColor colorFromText(const QString &text) {
+    if (text.startsWith(QLatin1Char('#')) && text.size() > 1) {
+        const auto v = parseHex(QString(QStringLiteral("FF") + text.mid(1)));
+        return v ? fromArgb(*v) : white();
+    }
+    const QString t = text.trimmed();
+    bool ok = false;
+    qint64 v = 0;
+    if (t.startsWith(QLatin1String("0x")) || t.startsWith(QLatin1String("0X"))) {
+        const auto h = parseHex(QStringView(t).mid(2));
+        ok = h.has_value();
+        v = ok ? qint64(*h) : 0;
+    } else {
+        v = t.toLongLong(&ok, 10);
+    }
+    return ok ? colorFromRgb(v) : white();
+}
+
+int modeFromPositionText(const QString &text) {
+    if (text.contains(QLatin1String("top"), Qt::CaseInsensitive))
+        return 5;
+    if (text.contains(QLatin1String("bottom"), Qt::CaseInsensitive))
+        return 4;
+    return 1;
+}
+
+// ---- addresses ----
+
+QByteArray encodeUriComponent(const QString &text) {
+    static const char hex[] = "0123456789ABCDEF";
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray out;
+    out.reserve(utf8.size() * 3);
+    for (char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'
+            || c == '.' || c == '!' || c == '~' || c == '*' || c == '\'' || c == '(' || c == ')') {
+            out.append(char(c));
+        } else {
+            out.append('%');
+            out.append(hex[c >> 4]);
+            out.append(hex[c & 0xF]);
+        }
+    }
+    return out;
+}
+
+QString encodeUriQuery(const QList<QPair<QString, QString>> &items) {
+    QByteArray q;
+    for (const auto &[k, v] : items) {
+        if (!q.isEmpty())
+            q.append('&');
+        q.append(encodeUriComponent(k));
+        q.append('=');
+        q.append(encodeUriComponent(v));
+    }
+    return QString::fromLatin1(q);
+}
+
+QUrl buildUrlWithRawQuery(const QString &base, const QString &path, const QString &rawQuery) {
+    QUrl url(base, QUrl::StrictMode);
+    QString p = url.path(QUrl::FullyEncoded);
+    while (p.endsWith(QLatin1Char('/')))
+        p.chop(1);
+    url.setPath(p + path, QUrl::StrictMode);
+    if (!rawQuery.isEmpty())
+        url.setQuery(rawQuery, QUrl::StrictMode);
+    return url;
+}
+
+bool isDigits(QStringView text) {
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+bool isPlainPathSegment(QStringView text) {
+    if (text.isEmpty() || text.size() > 256 || text == u"." || text == u"..")
+        return false;
+    for (QChar c : text) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+QString encodePathSegment(const QString &segment) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(segment));
+}
+
+bool isOnHosts(const QUrl &url, const QStringList &allowedBases) {
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return false;
+    for (const QString &base : allowedBases) {
+        const QUrl b(base);
+        if (b.host().isEmpty() || b.host().compare(url.host(), Qt::CaseInsensitive) != 0)
+            continue;
+        // Without a port on either side, http and https of the host both pass.
+        if (url.port() == b.port())
+            return true;
+    }
+    return false;
+}
+
+QString randomDigits(int length) {
+    QString out;
+    out.reserve(length);
+    auto *rng = QRandomGenerator::global();
+    for (int i = 0; i < length; ++i)
+        out.append(QChar(u'0' + rng->bounded(10)));
+    return out;
+}
+
+} // namespace noxa::site

@@ -1,0 +1,153 @@
+#include "core/services/external_player_launcher.h"
+
+#include "core/api/emby_api.h"
+#include "core/logging/app_logger.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace noxa {
+namespace {
+
+const QString kMarker = QStringLiteral("__NOXA_URL__");
+
+QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
+
+QCoro::Task<> reportStart(QPointer<EmbyApi> api, QString itemId, QString sourceId, std::optional<QString> session) {
+    try {
+        if (api)
+            co_await api->reportPlaybackStart(itemId, sourceId, session);
+    } catch (...) {
+    }
+}
+
+QCoro::Task<> reportStop(QPointer<EmbyApi> api, QString itemId, QString sourceId, std::optional<QString> session) {
+    try {
+        if (api)
+            co_await api->reportPlaybackStopped(itemId, sourceId, session, 0);
+    } catch (...) {
+    }
+}
+
+// A plain function, so the lambdas below capture ordinary locals rather than
+// a coroutine's parameters.
+void startProcess(QPointer<EmbyApi> api, const QString &itemId, const QString &sourceId,
+                  const std::optional<QString> &session, const ExternalPlayer &player, const QString &url,
+                  std::function<void(QProcess *)> onProcess) {
+    const QStringList args = ExternalPlayerLauncher::buildArguments(player.arguments, url);
+    AppLogger::api().info(QStringLiteral("启动外部播放器: ") + player.executablePath + QLatin1Char(' ')
+                          + ExternalPlayerLauncher::maskToken(args.join(QLatin1Char(' '))));
+
+    // Parented to the application: the program outlives the page that
+    // started it, and it ends with this program.
+    auto *process = new QProcess(QCoreApplication::instance());
+    process->setProgram(player.executablePath);
+    process->setArguments(args);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    const QString name = player.name;
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, name](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            AppLogger::api().error(QStringLiteral("启动外部播放器进程失败: ") + name, process->errorString());
+            process->deleteLater();
+        }
+    });
+    QObject::connect(process, &QProcess::started, process,
+                     [api, itemId, sourceId, session] { reportStart(api, itemId, sourceId, session); });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, api, itemId, sourceId, session, name](int code, QProcess::ExitStatus) {
+                         AppLogger::api().info(QStringLiteral("外部播放器已退出 (code=") + QString::number(code)
+                                               + QStringLiteral("): ") + name);
+                         process->deleteLater();
+                         reportStop(api, itemId, sourceId, session);
+                     });
+    if (onProcess)
+        onProcess(process);
+    process->start(QIODevice::ReadOnly);
+}
+
+} // namespace
+
+QStringList ExternalPlayerLauncher::parseArguments(const QString &text) {
+    QStringList args;
+    QString current;
+    bool inQuotes = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
+            current += QLatin1Char('"');
+            ++i;
+        } else if (c == QLatin1Char('"')) {
+            inQuotes = !inQuotes;
+        } else if (c == QLatin1Char(' ') && !inQuotes) {
+            if (!current.isEmpty()) {
+                args.append(current);
+                current.clear();
+            }
+        } else {
+            current += c;
+        }
+    }
+    if (!current.isEmpty())
+        args.append(current);
+    return args;
+}
+
+QStringList ExternalPlayerLauncher::buildArguments(const QString &argumentTemplate, const QString &url) {
+    QString withMarker = argumentTemplate;
+    withMarker.replace(QStringLiteral("{url}"), kMarker);
+    QStringList args = parseArguments(withMarker);
+    for (QString &arg : args)
+        arg.replace(kMarker, url);
+    return args;
+}
+
+QString ExternalPlayerLauncher::maskToken(const QString &text) {
+    static const QRegularExpression key(QStringLiteral("((?:api_key|X-Emby-Token|access_token)=)[^&\\s\"]*"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    QString masked = text;
+    masked.replace(key, QStringLiteral("\\1***"));
+    return masked;
+}
+
+QCoro::Task<> ExternalPlayerLauncher::launch(EmbyApi *apiPtr, QString itemId, std::optional<QString> mediaSourceId,
+                                             ExternalPlayer player, std::function<void(QProcess *)> onProcess) {
+    QPointer<EmbyApi> api(apiPtr);
+    auto &log = AppLogger::api();
+    try {
+        if (!api)
+            throw std::runtime_error("no client");
+        const PlaybackInfo info = co_await api->getPlaybackInfo(itemId);
+        if (!api)
+            co_return;
+        if (info.mediaSources.isEmpty()) {
+            log.error(QStringLiteral("未找到可播放的媒体源"));
+            co_return;
+        }
+        const QString sourceId = mediaSourceId.value_or(info.mediaSources.first().id);
+        const MediaSource *chosen = &info.mediaSources.first();
+        for (const MediaSource &s : info.mediaSources)
+            if (s.id == sourceId)
+                chosen = &s;
+        const QString url = api->getStreamUrl(itemId, chosen->container.value_or(QString()), sourceId,
+                                              info.playSessionId);
+
+        if (player.executablePath.isEmpty()) {
+            log.error(player.name + QStringLiteral(" 可执行文件路径未配置"));
+            co_return;
+        }
+        if (!QFileInfo::exists(player.executablePath)) {
+            log.error(player.name + QStringLiteral(" 可执行文件不存在: ") + player.executablePath);
+            co_return;
+        }
+        startProcess(api, itemId, sourceId, info.playSessionId, player, url, std::move(onProcess));
+    } catch (const std::exception &e) {
+        log.error(QStringLiteral("外部播放器启动失败"), errorText(e));
+    }
+}
+
+} // namespace noxa

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/api/models/series_models.h"
+
+#include <QList>
+
+#include <optional>
+
+namespace noxa {
+
+// The episode a series' play button starts: by episode number, the last one
+// part-watched (above 0 and below 95 %), else the first not played, else the
+// first. Season numbers play no part in the order. None without episodes.
+std::optional<Episode> chooseSeriesEpisode(QList<Episode> episodes);
+
+} // namespace noxa

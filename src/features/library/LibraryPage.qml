@@ -1,0 +1,337 @@
+import QtQuick
+import QtQuick.Controls
+import Noxa
+
+// One library of the signed-in user: category tabs, toolbar, an A–Z strip and
+// a grid or list that grows page by page while the user scrolls.
+FocusScope {
+    id: page
+    objectName: "libraryPage"
+
+    // id, name, collectionType: as the drawer and the home page pass it.
+    property var library: ({})
+    readonly property alias controller: controller
+    readonly property bool backdrops: AppScope.displaySettings ? AppScope.displaySettings.enableBackdrops : false
+
+    LibraryController {
+        id: controller
+        scope: AppScope
+    }
+
+    Component.onCompleted: {
+        if (library && library.id)
+            controller.open(library.id, library.name || "", library.collectionType || "")
+    }
+
+    function openItem(itemId, name, type) {
+        AppNavigation.openItem(itemId, { id: itemId, name: name, type: type })
+    }
+
+    AppLayout {
+        id: frame
+        anchors.fill: parent
+        focus: true
+        currentRoute: "library"
+        headerMode: "title"
+        title: controller.libraryName
+        selectedLibraryId: controller.libraryId
+        transparentHeader: page.backdrops
+        content: body
+    }
+
+    Component {
+        id: body
+        FocusScope {
+            id: bodyRoot
+            readonly property bool mobile: ResponsiveUtils.isMobile(width)
+            readonly property real s: mobile ? 1 : ResponsiveUtils.desktopScaleFactor(width)
+            focus: true
+
+            LibraryCategoryTabs {
+                id: tabs
+                anchors.top: parent.top
+                width: parent.width
+                tabs: controller.tabs
+                selectedTab: controller.selectedTab
+                mobile: bodyRoot.mobile
+                transparent: page.backdrops
+                onTabSelected: (key) => controller.selectTab(key)
+            }
+
+            LibraryFilterBar {
+                id: toolbar
+                anchors.top: tabs.bottom
+                width: parent.width
+                mobile: bodyRoot.mobile
+                transparent: page.backdrops
+                totalCount: controller.totalCount
+                sortLabel: controller.sortLabel
+                gridView: controller.gridView
+                onPlayAll: controller.playAll(page.StackView.view)
+                onShuffle: controller.shuffle(page.StackView.view)
+                onSortRequested: sortMenu.open()
+                onFilterRequested: filterDialog.openWith({
+                    playStatus: controller.playStatus, favoritesOnly: controller.favoritesOnly,
+                    genres: controller.selectedGenres, studios: controller.selectedStudios,
+                    year: controller.selectedYear })
+                onToggleView: controller.toggleView()
+            }
+
+            Item {
+                id: itemsArea
+                anchors.top: toolbar.bottom
+                anchors.bottom: parent.bottom
+                anchors.left: parent.left
+                anchors.right: letters.left
+                clip: true
+
+                readonly property real leftInset: bodyRoot.mobile ? 12 : 48
+                readonly property real rightInset: bodyRoot.mobile ? 0 : 48
+                readonly property real contentWidth: width - leftInset - rightInset
+                readonly property real maxExtent: bodyRoot.mobile ? 120 : 160 * bodyRoot.s
+                readonly property real crossSpacing: bodyRoot.mobile ? 4 : 12 * bodyRoot.s
+                readonly property real mainSpacing: bodyRoot.mobile ? 8 : 16 * bodyRoot.s
+                readonly property int columns: Math.max(1, Math.ceil(contentWidth / (maxExtent + crossSpacing)))
+                readonly property real cellWidth: Math.floor(contentWidth / columns)
+                readonly property real cardWidth: cellWidth - crossSpacing
+                readonly property real cellHeight: cardWidth / (bodyRoot.mobile ? 0.52 : 0.55) + mainSpacing
+                readonly property bool showEmpty: !controller.loading && controller.items.count === 0
+                                                  && controller.libraryId !== ""
+
+                // Pages keep coming until the content reaches half a viewport
+                // beyond the visible area, and 400 px before its end.
+                function checkMore(view) {
+                    if (!controller.hasMore || controller.loading || controller.items.count === 0)
+                        return
+                    if (view.contentHeight - view.height < view.height / 2
+                            || view.contentY + view.height >= view.contentHeight - 400)
+                        controller.loadMore()
+                }
+
+                GridView {
+                    id: grid
+                    objectName: "libraryGrid"
+                    visible: controller.gridView && controller.items.count > 0
+                    anchors.fill: parent
+                    anchors.leftMargin: itemsArea.leftInset
+                    anchors.rightMargin: itemsArea.rightInset
+                    topMargin: 16
+                    bottomMargin: 24
+                    focus: controller.gridView
+                    model: controller.items
+                    cellWidth: itemsArea.cellWidth
+                    cellHeight: itemsArea.cellHeight
+                    cacheBuffer: cellHeight
+                    reuseItems: true
+                    keyNavigationEnabled: !TvFocus.enabled
+                    boundsBehavior: Flickable.StopAtBounds
+                    onContentYChanged: itemsArea.checkMore(grid)
+                    onCountChanged: Qt.callLater(itemsArea.checkMore, grid)
+                    onHeightChanged: Qt.callLater(itemsArea.checkMore, grid)
+                    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+                    delegate: Item {
+                        id: cell
+                        required property int index
+                        required property string itemId
+                        required property string name
+                        required property string itemType
+                        required property string imageUrl
+                        required property string yearText
+                        required property real rating
+                        required property bool played
+                        required property real playedPercentage
+                        required property int unplayedCount
+                        required property bool favorite
+                        required property string seriesId
+                        width: grid.cellWidth
+                        height: grid.cellHeight
+
+                        MediaCard {
+                            objectName: "libraryCard_" + cell.itemId
+                            cardType: MediaCard.Poster
+                            cardWidth: itemsArea.cardWidth
+                            imageUrl: cell.imageUrl
+                            title: cell.name
+                            subtitle: cell.yearText
+                            progress: cell.playedPercentage
+                            unplayedCount: cell.unplayedCount
+                            communityRating: cell.rating
+                            showRating: cell.rating >= 0 && !bodyRoot.mobile
+                            isPlayed: cell.played
+                            showPlayedIndicator: cell.played && cell.playedPercentage < 0
+                            isFavorite: cell.favorite
+                            itemId: cell.itemId
+                            itemType: cell.itemType
+                            seriesId: cell.seriesId
+                            enableHoverActions: true
+                            focus: GridView.isCurrentItem
+                            onTapped: page.openItem(cell.itemId, cell.name, cell.itemType)
+                            onPlayRequested: controller.playRow(cell.index, page.StackView.view)
+                            onFavoriteChanged: controller.refreshRow(cell.index)
+                            onPlayedChanged: controller.refreshRow(cell.index)
+                            onMetadataChanged: controller.refreshRow(cell.index)
+                            onActiveFocusChanged: if (activeFocus) grid.currentIndex = cell.index
+                        }
+                    }
+
+                    footer: Item {
+                        width: grid.width
+                        height: controller.loading && controller.items.count > 0 ? 72 : 24
+                        Spinner {
+                            anchors.centerIn: parent
+                            visible: controller.loading && controller.items.count > 0
+                            running: visible
+                            size: 24
+                        }
+                    }
+                }
+
+                ListView {
+                    id: list
+                    objectName: "libraryList"
+                    visible: !controller.gridView && controller.items.count > 0
+                    anchors.fill: parent
+                    anchors.leftMargin: itemsArea.leftInset
+                    anchors.rightMargin: itemsArea.rightInset
+                    topMargin: 16
+                    focus: !controller.gridView
+                    model: controller.items
+                    cacheBuffer: 240
+                    reuseItems: true
+                    keyNavigationEnabled: !TvFocus.enabled
+                    boundsBehavior: Flickable.StopAtBounds
+                    onContentYChanged: itemsArea.checkMore(list)
+                    onCountChanged: Qt.callLater(itemsArea.checkMore, list)
+                    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+                    delegate: Item {
+                        id: rowCell
+                        required property int index
+                        required property string itemId
+                        required property string name
+                        required property string itemType
+                        required property string imageUrl
+                        required property string yearText
+                        required property string runtimeText
+                        required property real rating
+                        width: list.width
+                        height: row.implicitHeight
+                        focus: ListView.isCurrentItem
+
+                        LibraryListItem {
+                            id: row
+                            anchors.fill: parent
+                            focus: true
+                            index: rowCell.index
+                            itemId: rowCell.itemId
+                            name: rowCell.name
+                            itemType: rowCell.itemType
+                            imageUrl: rowCell.imageUrl
+                            yearText: rowCell.yearText
+                            runtimeText: rowCell.runtimeText
+                            rating: rowCell.rating
+                            mobile: bodyRoot.mobile
+                            onTapped: page.openItem(rowCell.itemId, rowCell.name, rowCell.itemType)
+                            onPlayRequested: controller.playRow(rowCell.index, page.StackView.view)
+                            onActiveFocusChanged: if (activeFocus) list.currentIndex = rowCell.index
+                        }
+                        // A row that shows warms its playback information (never a series).
+                        Component.onCompleted: controller.prefetchRow(rowCell.index)
+                        ListView.onReused: controller.prefetchRow(rowCell.index)
+                    }
+
+                    footer: Item {
+                        width: list.width
+                        height: controller.loading && controller.items.count > 0 ? 72 : 24
+                        Spinner {
+                            anchors.centerIn: parent
+                            visible: controller.loading && controller.items.count > 0
+                            running: visible
+                            size: 24
+                        }
+                    }
+                }
+
+                // The first page of a query: placeholders in the grid's shape.
+                Grid {
+                    objectName: "libraryShimmer"
+                    visible: controller.loading && controller.items.count === 0
+                    x: itemsArea.leftInset
+                    y: 16
+                    columns: itemsArea.columns
+                    columnSpacing: itemsArea.crossSpacing
+                    rowSpacing: itemsArea.mainSpacing
+                    Repeater {
+                        model: 10
+                        delegate: ShimmerLoading {
+                            PosterCardShimmer { cardWidth: bodyRoot.mobile ? 104 : 144 * bodyRoot.s }
+                        }
+                    }
+                }
+
+                Column {
+                    objectName: "libraryEmpty"
+                    visible: itemsArea.showEmpty
+                    anchors.centerIn: parent
+                    spacing: 12
+                    AppIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "movie"; size: 64; color: Theme.textTertiary }
+                    AppText {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: qsTr("No Content")
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 16
+                        color: Theme.textPrimary
+                    }
+                    AppText {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: qsTr("No items found in this library")
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.bodyMediumSize
+                        color: Theme.textSecondary
+                    }
+                    PillButton {
+                        objectName: "libraryClearFilters"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        visible: controller.filterActive
+                        iconName: "clear"
+                        text: qsTr("Clear Filters")
+                        onClicked: controller.clearFilters()
+                    }
+                }
+            }
+
+            LibraryAlphabetIndex {
+                id: letters
+                anchors.top: toolbar.bottom
+                anchors.bottom: parent.bottom
+                anchors.right: parent.right
+                width: implicitWidth
+                mobile: bodyRoot.mobile
+                transparent: page.backdrops
+                selectedLetter: controller.selectedLetter
+                onLetterTapped: (letter) => controller.tapLetter(letter)
+            }
+
+            LibrarySortMenu {
+                id: sortMenu
+                mobile: bodyRoot.mobile
+                options: controller.sortOptions()
+                sortBy: controller.sortBy
+                sortOrder: controller.sortOrder
+                onChosen: (key) => controller.tapSort(key)
+            }
+
+            LibraryFilterDialog {
+                id: filterDialog
+                mobile: bodyRoot.mobile
+                playStatusChoices: controller.playStatusChoices()
+                yearChoices: controller.yearChoices()
+                genreChoices: controller.availableGenres
+                studioChoices: controller.offeredStudios()
+                onApplied: (playStatus, favoritesOnly, genres, studios, year) =>
+                    controller.applyFilters(playStatus, favoritesOnly, genres, studios, year)
+            }
+        }
+    }
+}

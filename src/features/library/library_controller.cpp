@@ -1,0 +1,377 @@
+#include "features/library/library_controller.h"
+
+#include "core/api/emby_api.h"
+#include "core/api/emby_exception.h"
+#include "core/api/models/series_models.h"
+#include "core/logging/app_logger.h"
+#include "core/providers/app_scope.h"
+#include "core/services/playback_info_prefetch_service.h"
+#include "core/settings/display_settings.h"
+#include "features/home/series_play_choice.h"
+#include "features/player/item_player.h"
+#include "shared/widgets/emby_toast.h"
+
+#include <QCoreApplication>
+#include <QTime>
+
+namespace noxa {
+
+namespace {
+
+QString errorText(const std::exception &e) {
+    if (const auto *emby = dynamic_cast<const EmbyException *>(&e))
+        return emby->message();
+    return QString::fromUtf8(e.what());
+}
+
+bool isCancellation(const std::exception &e) {
+    const auto *emby = dynamic_cast<const EmbyException *>(&e);
+    return emby && emby->isCancellation();
+}
+
+} // namespace
+
+LibraryController::LibraryController(QObject *parent)
+    : QObject(parent),
+      m_items(new LibraryItemsModel(
+          [this](const MediaItem &item) {
+              auto *client = api();
+              return client ? client->getOptimizedImageUrl(item.id, item.primaryImageTag) : QString();
+          },
+          this)),
+      m_pageToken(CancelToken::tiedTo(this)) {}
+
+LibraryController::LibraryController(EmbyApi *api, std::shared_ptr<QSettings> settings, QObject *parent)
+    : LibraryController(parent) {
+    m_api = api;
+    m_settings = std::move(settings);
+}
+
+LibraryController::~LibraryController() { m_loadToken.cancel(); }
+
+void LibraryController::setScope(AppScope *scope) {
+    if (m_scope == scope)
+        return;
+    m_scope = scope;
+    emit scopeChanged();
+}
+
+EmbyApi *LibraryController::api() const {
+    if (m_api)
+        return m_api;
+    return m_scope ? m_scope->embyApi() : nullptr;
+}
+
+QSettings *LibraryController::settings() const {
+    if (m_settings)
+        return m_settings.get();
+    return m_scope ? m_scope->settings().get() : nullptr;
+}
+
+QVariantList LibraryController::tabs() const {
+    QVariantList out;
+    for (const auto &t : getCategoryTabsForLibrary(m_query.collectionType))
+        out.append(QVariantMap{{QStringLiteral("key"), t.key}, {QStringLiteral("label"), t.label}});
+    return out;
+}
+
+QString LibraryController::sortLabel() const {
+    return getSortOptionLabel(m_query.sortBy) + QLatin1Char(' ')
+           + (m_query.sortOrder == QLatin1String("Ascending") ? QStringLiteral("↑") : QStringLiteral("↓"));
+}
+
+void LibraryController::open(const QString &libraryId, const QString &name, const QString &collectionType) {
+    m_query = LibraryQueryState{};
+    m_query.libraryId = libraryId;
+    m_query.collectionType = collectionType.isEmpty() ? std::nullopt : std::optional<QString>(collectionType);
+    m_libraryName = name;
+    if (auto *s = settings()) {
+        // The sort the user last chose for this library; nothing else survives a visit.
+        DisplaySettingsStore store(std::shared_ptr<QSettings>(s, [](QSettings *) {}));
+        m_query.sortBy = store.getLibrarySortBy(libraryId);
+        m_query.sortOrder = store.getLibrarySortOrder(libraryId);
+    }
+    const auto tabList = getCategoryTabsForLibrary(m_query.collectionType);
+    if (!tabList.isEmpty() && std::none_of(tabList.begin(), tabList.end(),
+                                           [&](const CategoryTab &t) { return t.key == m_query.tab; }))
+        m_query.tab = tabList.first().key;
+    emit libraryChanged();
+    emit queryChanged();
+    reloadFromStart();
+    loadFilterOptions();
+}
+
+void LibraryController::selectTab(const QString &key) {
+    if (key == m_query.tab)
+        return;
+    m_query.tab = key;
+    m_query.letter.reset();
+    m_query.filters = LibraryFilterState{};
+    emit queryChanged();
+    reloadFromStart();
+}
+
+void LibraryController::tapLetter(const QString &letter) {
+    if (m_query.letter == letter)
+        m_query.letter.reset();
+    else
+        m_query.letter = letter;
+    emit queryChanged();
+    reloadFromStart();
+}
+
+void LibraryController::tapSort(const QString &key) {
+    const auto choice = sortChoiceAfterTap(key, m_query.sortBy, m_query.sortOrder);
+    changeSort(choice.sortBy, choice.sortOrder);
+}
+
+void LibraryController::changeSort(const QString &sortBy, const QString &sortOrder) {
+    if (sortBy == m_query.sortBy && sortOrder == m_query.sortOrder)
+        return;
+    m_query.sortBy = sortBy;
+    m_query.sortOrder = sortOrder;
+    m_query.letter.reset();
+    if (auto *s = settings()) {
+        DisplaySettingsStore store(std::shared_ptr<QSettings>(s, [](QSettings *) {}));
+        store.setLibrarySortBy(m_query.libraryId, sortBy);
+        store.setLibrarySortOrder(m_query.libraryId, sortOrder);
+    }
+    emit queryChanged();
+    reloadFromStart();
+}
+
+void LibraryController::applyFilters(const QString &playStatus, bool favoritesOnly, const QStringList &genres,
+                                     const QStringList &studios, const QString &year) {
+    m_query.filters = LibraryFilterState{playStatus, favoritesOnly, genres, studios, year};
+    emit queryChanged();
+    reloadFromStart();
+}
+
+void LibraryController::clearFilters() {
+    m_query.filters = LibraryFilterState{};
+    emit queryChanged();
+    reloadFromStart();
+}
+
+void LibraryController::toggleView() {
+    m_gridView = !m_gridView;
+    emit gridViewChanged();
+}
+
+void LibraryController::loadMore() {
+    if (m_hasMore && !m_loading && !m_query.libraryId.isEmpty())
+        startLoad(false);
+}
+
+void LibraryController::refresh() { reloadFromStart(); }
+
+void LibraryController::reloadFromStart() {
+    if (m_query.libraryId.isEmpty())
+        return;
+    // A load of the old query would only be thrown away: stop it now.
+    m_loadToken.cancel();
+    setLoading(false);
+    startLoad(true);
+}
+
+void LibraryController::startLoad(bool refresh) { loadItems(refresh); }
+
+void LibraryController::setLoading(bool loading) {
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    emit itemsStateChanged();
+}
+
+QCoro::Task<void> LibraryController::loadItems(bool refresh) {
+    if (m_loading)
+        co_return;
+    auto *client = api();
+    if (!client)
+        co_return;
+    if (refresh) {
+        m_currentPage = 0;
+        m_total = 0;
+        m_hasMore = true;
+        m_items->reset({});
+    }
+    const quint64 generation = ++m_generation;
+    m_loadToken = CancelToken::create();
+    const CancelToken token = m_loadToken;
+    setLoading(true);
+    QPointer<LibraryController> self(this);
+    const LibraryRequest request = libraryRequestFor(m_query, m_currentPage);
+    const QString libraryId = m_query.libraryId;
+    try {
+        ItemsResult result;
+        switch (request.kind) {
+        case LibraryRequest::Kind::Recommendations:
+            result = co_await client->getMovieRecommendations(libraryId, token);
+            break;
+        case LibraryRequest::Kind::Upcoming:
+            result = co_await client->getUpcomingEpisodes(libraryId, token);
+            break;
+        case LibraryRequest::Kind::Items: {
+            GetItemsOptions options = request.options;
+            options.cancelToken = token;
+            result = co_await client->getItems(kLibraryPageSize, request.sortBy, options);
+            break;
+        }
+        }
+        if (!self || generation != m_generation || token.isCancelled())
+            co_return;
+        m_items->append(result.items);
+        m_total = result.totalRecordCount;
+        // One-shot lists take no start index: asking again would repeat them.
+        m_hasMore = request.paged && m_items->rowCount() < m_total && !result.items.isEmpty();
+        ++m_currentPage;
+        m_loading = false;
+        emit itemsStateChanged();
+    } catch (const std::exception &e) {
+        if (!self || generation != m_generation)
+            co_return;
+        setLoading(false);
+        if (isCancellation(e) || token.isCancelled())
+            co_return;
+        AppLogger::ui().warning(QStringLiteral("Library load failed"), errorText(e));
+        const QString message = tr("Load Failed: ") + errorText(e);
+        emit loadFailed(message);
+        QPointer<LibraryController> guard(this);
+        EmbyToast::instance().show(message, EmbyToast::Options{}
+                                                .withDuration(std::chrono::seconds(4))
+                                                .withAction(tr("Retry"), [guard] {
+                                                    if (guard)
+                                                        guard->refresh();
+                                                }));
+    }
+}
+
+QCoro::Task<void> LibraryController::loadFilterOptions() {
+    auto *client = api();
+    if (!client)
+        co_return;
+    QPointer<LibraryController> self(this);
+    const QString libraryId = m_query.libraryId;
+    const CancelToken token = m_pageToken;
+    // Both at once; a failure of either leaves only that list empty.
+    auto safe = [](QCoro::Task<QStringList> task) -> QCoro::Task<QStringList> {
+        try {
+            co_return co_await std::move(task);
+        } catch (const std::exception &) {
+            co_return QStringList{};
+        }
+    };
+    auto genresTask = safe(client->getGenres(libraryId, token));
+    auto studiosTask = safe(client->getStudios(libraryId, token));
+    QStringList genres = co_await std::move(genresTask);
+    QStringList studios = co_await std::move(studiosTask);
+    if (!self || libraryId != m_query.libraryId)
+        co_return;
+    m_genres = genres;
+    m_studios = studios;
+    emit filterOptionsChanged();
+}
+
+void LibraryController::playAll(QObject *navigator) {
+    if (m_items->rowCount() > 0)
+        playItem(*m_items->at(0), navigator);
+}
+
+void LibraryController::shuffle(QObject *navigator) {
+    const int count = m_items->rowCount();
+    if (count == 0)
+        return;
+    const int ms = m_millisecond ? m_millisecond() : QTime::currentTime().msec();
+    playItem(*m_items->at(shuffleIndex(ms, count)), navigator);
+}
+
+void LibraryController::playRow(int row, QObject *navigator) {
+    if (const MediaItem *item = m_items->at(row))
+        playItem(*item, navigator);
+}
+
+void LibraryController::refreshRow(int row) {
+    const MediaItem *item = m_items->at(row);
+    auto *client = api();
+    if (!item || !client)
+        return;
+    [](QPointer<LibraryController> self, EmbyApi *client, QString id, CancelToken token) -> QCoro::Task<void> {
+        try {
+            MediaItem fresh = co_await client->getItem(id, std::nullopt, token);
+            if (!self)
+                co_return;
+            // Rows may have moved since (a reload): find the item by id.
+            const auto &items = self->m_items->items();
+            for (int i = 0; i < items.size(); ++i)
+                if (items[i].id == id)
+                    self->m_items->replace(i, fresh);
+        } catch (const std::exception &e) {
+            if (self && !isCancellation(e))
+                AppLogger::ui().warning(QStringLiteral("Library item refresh failed"), errorText(e));
+        }
+    }(this, client, item->id, m_pageToken);
+}
+
+void LibraryController::prefetchRow(int row) {
+    const MediaItem *item = m_items->at(row);
+    if (!item || item->type == QLatin1String("Series") || !m_scope)
+        return;
+    if (auto *prefetch = m_scope->playbackInfoPrefetch())
+        prefetch->prefetch(item->id);
+}
+
+QCoro::Task<void> LibraryController::playItem(MediaItem item, QPointer<QObject> navigator) {
+    QPointer<LibraryController> self(this);
+    MediaItem target = item;
+    std::optional<qint64> start = item.userData.playbackPositionTicks;
+    if (item.type == QLatin1String("Series")) {
+        auto *client = api();
+        if (!client)
+            co_return;
+        try {
+            const QList<Episode> episodes = co_await client->getEpisodes(item.id, m_pageToken);
+            if (!self)
+                co_return;
+            const std::optional<Episode> episode = chooseSeriesEpisode(episodes);
+            if (!episode) {
+                AppLogger::ui().warning(QStringLiteral("Series has no episodes to play"), tr("Load Failed"));
+                co_return;
+            }
+            target = episode->toMediaItem();
+            start = episode->userData.playbackPositionTicks;
+        } catch (const std::exception &e) {
+            if (self && !isCancellation(e))
+                AppLogger::ui().warning(QStringLiteral("Series episodes failed to load"), errorText(e));
+            co_return;
+        }
+    }
+    if (m_play) {
+        m_play(navigator, target, start);
+        co_return;
+    }
+    auto *prefetch = m_scope ? m_scope->playbackInfoPrefetch() : nullptr;
+    openPlayerForItem(m_scope, navigator, target, start, prefetch);
+}
+
+QVariantList LibraryController::sortOptions() const {
+    QVariantList out;
+    for (const auto &o : getSortOptions())
+        out.append(QVariantMap{{QStringLiteral("key"), o.key}, {QStringLiteral("label"), o.label}});
+    return out;
+}
+
+QVariantList LibraryController::playStatusChoices() const {
+    QVariantList out;
+    for (const auto &c : noxa::playStatusChoices())
+        out.append(QVariantMap{{QStringLiteral("value"), c.value}, {QStringLiteral("label"), c.label}});
+    return out;
+}
+
+QVariantList LibraryController::yearChoices() const {
+    QVariantList out;
+    for (const auto &c : noxa::yearChoices(QDate::currentDate().year()))
+        out.append(QVariantMap{{QStringLiteral("value"), c.value}, {QStringLiteral("label"), c.label}});
+    return out;
+}
+
+} // namespace noxa

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "core/providers/app_scope.h"
+#include "core/utils/cancel_token.h"
+#include "features/library/library_items_model.h"
+#include "features/library/library_options.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QSettings>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace noxa {
+
+class AppScope;
+class EmbyApi;
+
+// The library page's state: which tab, sort, filters and letter, the items
+// loaded so far page by page, and the actions of its toolbar and cells.
+// Only one load runs at a time; a change of the query while a page loads
+// cancels that load and starts over, so the list always ends on the query the
+// user chose last.
+class LibraryController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(noxa::AppScope *scope READ scope WRITE setScope NOTIFY scopeChanged)
+    Q_PROPERTY(QString libraryId READ libraryId NOTIFY libraryChanged)
+    Q_PROPERTY(QString libraryName READ libraryName NOTIFY libraryChanged)
+    Q_PROPERTY(QVariantList tabs READ tabs NOTIFY libraryChanged)
+    Q_PROPERTY(QString selectedTab READ selectedTab NOTIFY queryChanged)
+    Q_PROPERTY(QString sortBy READ sortBy NOTIFY queryChanged)
+    Q_PROPERTY(QString sortOrder READ sortOrder NOTIFY queryChanged)
+    Q_PROPERTY(QString sortLabel READ sortLabel NOTIFY queryChanged)
+    Q_PROPERTY(QString selectedLetter READ selectedLetter NOTIFY queryChanged)
+    Q_PROPERTY(QString playStatus READ playStatus NOTIFY queryChanged)
+    Q_PROPERTY(bool favoritesOnly READ favoritesOnly NOTIFY queryChanged)
+    Q_PROPERTY(QStringList selectedGenres READ selectedGenres NOTIFY queryChanged)
+    Q_PROPERTY(QStringList selectedStudios READ selectedStudios NOTIFY queryChanged)
+    Q_PROPERTY(QString selectedYear READ selectedYear NOTIFY queryChanged)
+    Q_PROPERTY(bool filterActive READ filterActive NOTIFY queryChanged)
+    Q_PROPERTY(bool gridView READ gridView NOTIFY gridViewChanged)
+    Q_PROPERTY(int totalCount READ totalCount NOTIFY itemsStateChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY itemsStateChanged)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY itemsStateChanged)
+    Q_PROPERTY(noxa::LibraryItemsModel *items READ items CONSTANT)
+    Q_PROPERTY(QStringList availableGenres READ availableGenres NOTIFY filterOptionsChanged)
+    Q_PROPERTY(QStringList availableStudios READ availableStudios NOTIFY filterOptionsChanged)
+
+public:
+    // Starts a player for an item (an episode chosen for a series) from
+    // `navigator`, at `startTicks`.
+    using PlayHandler = std::function<void(QObject *navigator, const MediaItem &item, std::optional<qint64> startTicks)>;
+    using Clock = std::function<int()>; // millisecond of the current second
+
+    explicit LibraryController(QObject *parent = nullptr);
+    // For tests and C++ hosts: a client and a store without a scope.
+    LibraryController(EmbyApi *api, std::shared_ptr<QSettings> settings, QObject *parent = nullptr);
+    ~LibraryController() override;
+
+    AppScope *scope() const { return m_scope; }
+    void setScope(AppScope *scope);
+    void setPlayHandler(PlayHandler handler) { m_play = std::move(handler); }
+    void setMillisecondSource(Clock clock) { m_millisecond = std::move(clock); }
+
+    QString libraryId() const { return m_query.libraryId; }
+    QString libraryName() const { return m_libraryName; }
+    QVariantList tabs() const;
+    QString selectedTab() const { return m_query.tab; }
+    QString sortBy() const { return m_query.sortBy; }
+    QString sortOrder() const { return m_query.sortOrder; }
+    QString sortLabel() const;
+    QString selectedLetter() const { return m_query.letter.value_or(QString()); }
+    QString playStatus() const { return m_query.filters.playStatus; }
+    bool favoritesOnly() const { return m_query.filters.favoritesOnly; }
+    QStringList selectedGenres() const { return m_query.filters.genres; }
+    QStringList selectedStudios() const { return m_query.filters.studios; }
+    QString selectedYear() const { return m_query.filters.year; }
+    bool filterActive() const { return m_query.filters.isActive(); }
+    bool gridView() const { return m_gridView; }
+    int totalCount() const { return int(m_total); }
+    bool loading() const { return m_loading; }
+    bool hasMore() const { return m_hasMore; }
+    LibraryItemsModel *items() const { return m_items; }
+    QStringList availableGenres() const { return m_genres; }
+    QStringList availableStudios() const { return m_studios; }
+    const LibraryQueryState &query() const { return m_query; }
+
+    // Shows a library: its stored sort, the first page and the filter choices.
+    Q_INVOKABLE void open(const QString &libraryId, const QString &name, const QString &collectionType);
+    Q_INVOKABLE void selectTab(const QString &key);
+    Q_INVOKABLE void tapLetter(const QString &letter);
+    // A tap on a sort menu entry: the current key flips the order.
+    Q_INVOKABLE void tapSort(const QString &key);
+    Q_INVOKABLE void changeSort(const QString &sortBy, const QString &sortOrder);
+    Q_INVOKABLE void applyFilters(const QString &playStatus, bool favoritesOnly, const QStringList &genres,
+                                  const QStringList &studios, const QString &year);
+    // The empty state's "Clear Filters": every filter but the letter.
+    Q_INVOKABLE void clearFilters();
+    Q_INVOKABLE void toggleView();
+    Q_INVOKABLE void loadMore();
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void playAll(QObject *navigator);
+    Q_INVOKABLE void shuffle(QObject *navigator);
+    Q_INVOKABLE void playRow(int row, QObject *navigator);
+    // Reads one item again after its favourite, played or metadata state
+    // changed on the server, so its card shows the new state in place.
+    Q_INVOKABLE void refreshRow(int row);
+    // Warms the playback information of a visible list row (never a series).
+    Q_INVOKABLE void prefetchRow(int row);
+
+    // Choices for the menus and the filter dialog.
+    Q_INVOKABLE QVariantList sortOptions() const;
+    Q_INVOKABLE QVariantList playStatusChoices() const;
+    Q_INVOKABLE QVariantList yearChoices() const;
+    Q_INVOKABLE QStringList offeredStudios() const { return noxa::offeredStudios(m_studios); }
+    Q_INVOKABLE QStringList toggledName(const QStringList &selected, const QString &name) const {
+        return noxa::toggledName(selected, name);
+    }
+
+    // The running item load, for tests.
+    QCoro::Task<void> loadItems(bool refresh);
+    QCoro::Task<void> playItem(MediaItem item, QPointer<QObject> navigator);
+
+signals:
+    void scopeChanged();
+    void libraryChanged();
+    void queryChanged();
+    void gridViewChanged();
+    void itemsStateChanged();
+    void filterOptionsChanged();
+    // A load failed; the page's toast offers "Retry".
+    void loadFailed(const QString &message);
+
+private:
+    EmbyApi *api() const;
+    QSettings *settings() const;
+    void startLoad(bool refresh);
+    QCoro::Task<void> loadFilterOptions();
+    void reloadFromStart();
+    void setLoading(bool loading);
+
+    QPointer<AppScope> m_scope;
+    QPointer<EmbyApi> m_api;
+    std::shared_ptr<QSettings> m_settings;
+    PlayHandler m_play;
+    Clock m_millisecond;
+    LibraryItemsModel *m_items;
+    LibraryQueryState m_query;
+    QString m_libraryName;
+    bool m_gridView = true;
+    qint64 m_total = 0;
+    int m_currentPage = 0;
+    bool m_loading = false;
+    bool m_hasMore = true;
+    QStringList m_genres;
+    QStringList m_studios;
+    CancelToken m_pageToken;
+    CancelToken m_loadToken;
+    quint64 m_generation = 0;
+};
+
+} // namespace noxa

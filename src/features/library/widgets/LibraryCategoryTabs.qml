@@ -1,0 +1,92 @@
+import QtQuick
+import QtQuick.Controls
+import Noxa
+
+// The library's category tabs: a scrolling row of chips on narrow windows,
+// one centred pill group elsewhere. The page owns the selection.
+Item {
+    id: strip
+    objectName: "libraryCategoryTabs"
+
+    property var tabs: []
+    property string selectedTab
+    property bool mobile: false
+    property bool transparent: false
+
+    signal tabSelected(string key)
+
+    implicitHeight: mobile ? 44 : 48
+
+    Rectangle {
+        anchors.fill: parent
+        color: strip.transparent ? "transparent" : Theme.pageBackground
+    }
+
+    Flickable {
+        anchors.fill: parent
+        anchors.leftMargin: strip.mobile ? 12 : 24
+        anchors.rightMargin: strip.mobile ? 12 : 24
+        contentWidth: group.width
+        contentHeight: height
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Rectangle {
+            id: group
+            x: strip.mobile ? 0 : Math.max(0, (parent.parent.width - width) / 2)
+            anchors.verticalCenter: parent.verticalCenter
+            width: row.width + (strip.mobile ? 0 : 8)
+            height: row.height + (strip.mobile ? 0 : 8)
+            radius: height / 2
+            color: strip.mobile ? "transparent" : Theme.pillColor
+
+            Row {
+                id: row
+                anchors.centerIn: parent
+                spacing: strip.mobile ? 8 : 0
+
+                Repeater {
+                    model: strip.tabs
+                    delegate: TvFocusHighlight {
+                        id: tab
+                        required property var modelData
+                        required property int index
+                        readonly property bool isSelected: modelData.key === strip.selectedTab
+                        objectName: "libraryTab_" + modelData.key
+                        radius: 20
+                        desktopKeys: true
+                        implicitWidth: label.implicitWidth + (strip.mobile ? 32 : 40)
+                        implicitHeight: label.implicitHeight + (strip.mobile ? 16 : 20)
+                        onSelected: strip.tabSelected(modelData.key)
+
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 20
+                            visible: !tab.tvFocused
+                            color: tab.isSelected ? Theme.selectedPillColor
+                                   : (mouse.containsMouse ? Theme.hoverColor : "transparent")
+                        }
+                        AppText {
+                            id: label
+                            anchors.centerIn: parent
+                            text: tab.modelData.label
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 13 * (TvFocus.enabled ? 1.5 : 1)
+                            font.weight: tab.isSelected ? Font.Medium : Font.Normal
+                            color: tab.tvFocused ? Qt.rgba(0, 0, 0, 0.87)
+                                   : tab.isSelected ? "white" : Qt.rgba(1, 1, 1, 0.54)
+                        }
+                        MouseArea {
+                            id: mouse
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: strip.tabSelected(tab.modelData.key)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,85 @@
+import QtQuick
+import QtQuick.Controls
+import Noxa
+
+// The toolbar over the items: total, play, shuffle, sort, filter and the
+// grid/list switch. It holds no state of its own.
+Item {
+    id: bar
+    objectName: "libraryFilterBar"
+
+    property int totalCount: 0
+    property string sortLabel
+    property bool gridView: true
+    property bool mobile: false
+    property bool transparent: false
+
+    signal playAll()
+    signal shuffle()
+    signal sortRequested(Item anchor)
+    signal filterRequested()
+    signal toggleView()
+
+    implicitHeight: (mobile ? 48 : 56) * (TvFocus.enabled ? 1.3 : 1)
+
+    Rectangle {
+        anchors.fill: parent
+        color: bar.transparent ? "transparent" : Theme.pageBackground
+    }
+
+    // Desktop and TV: the total on the left, labelled pills after it.
+    Row {
+        visible: !bar.mobile
+        anchors.left: parent.left
+        anchors.leftMargin: 24
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 12
+
+        AppText {
+            objectName: "libraryTotal"
+            anchors.verticalCenter: parent.verticalCenter
+            rightPadding: 4
+            text: qsTr("Total %1 items").arg(bar.totalCount)
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.bodyMediumSize
+            color: Theme.textPrimary
+        }
+        LibraryFilterButton { iconName: "play_arrow"; label: qsTr("Play"); onTapped: bar.playAll(); objectName: "libraryPlayAll" }
+        LibraryFilterButton { iconName: "shuffle"; label: qsTr("Shuffle"); onTapped: bar.shuffle(); objectName: "libraryShuffle" }
+        LibraryFilterButton {
+            id: sortButton
+            objectName: "librarySort"
+            iconName: "sort"
+            label: bar.sortLabel
+            onTapped: bar.sortRequested(sortButton)
+        }
+        LibraryFilterButton { iconName: "filter_list"; label: qsTr("Filter"); onTapped: bar.filterRequested(); objectName: "libraryFilter" }
+        LibraryFilterButton {
+            objectName: "libraryViewSwitch"
+            iconName: bar.gridView ? "list" : "grid_view"
+            onTapped: bar.toggleView()
+        }
+    }
+
+    // Narrow: five icon buttons, centred, scrolling sideways when too narrow.
+    Flickable {
+        visible: bar.mobile
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        contentWidth: Math.max(width, mobileRow.width)
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        Row {
+            id: mobileRow
+            anchors.centerIn: parent
+            spacing: 24
+            LibraryFilterButton { iconOnly: true; iconName: "play_arrow"; onTapped: bar.playAll() }
+            LibraryFilterButton { iconOnly: true; iconName: "shuffle"; onTapped: bar.shuffle() }
+            LibraryFilterButton { id: mobileSort; iconOnly: true; iconName: "sort"; onTapped: bar.sortRequested(mobileSort) }
+            LibraryFilterButton { iconOnly: true; iconName: "filter_list"; onTapped: bar.filterRequested() }
+            LibraryFilterButton { iconOnly: true; iconName: bar.gridView ? "list" : "grid_view"; onTapped: bar.toggleView() }
+        }
+    }
+}

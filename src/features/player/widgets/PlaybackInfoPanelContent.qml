@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls
+import Noxa
+
+// What plays and how: the engine's live values, the server's as fallback.
+// The rows refresh in place while the panel is open.
+ListView {
+    id: root
+    property var panels: null
+    objectName: "playbackInfoList"
+    clip: true
+    topMargin: 8
+    bottomMargin: 16
+    model: panels ? panels.info : null
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+    // TV remotes scroll the list through the focus it takes.
+    activeFocusOnTab: true
+    focus: true
+    readonly property bool tvFocusTarget: TvFocus.enabled
+    Keys.onUpPressed: flick(0, 800)
+    Keys.onDownPressed: flick(0, -800)
+
+    delegate: Loader {
+        width: ListView.view.width
+        sourceComponent: model.header ? headerRow : infoRow
+        property string label: model.label
+        property string value: model.value
+    }
+    Component {
+        id: headerRow
+        SidePanelSectionHeader { text: parent ? parent.label : "" }
+    }
+    Component {
+        id: infoRow
+        Item {
+            implicitHeight: Math.max(l.implicitHeight, v.implicitHeight) + 12
+            AppText {
+                id: l
+                x: 20
+                y: 6
+                width: 110
+                text: parent.parent ? parent.parent.label : ""
+                color: Qt.rgba(1, 1, 1, 0.54)
+                font.pixelSize: 13
+                wrapMode: Text.Wrap
+            }
+            AppText {
+                id: v
+                x: 130
+                y: 6
+                width: parent.width - 150
+                text: parent.parent ? parent.parent.value : ""
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: 13
+                wrapMode: Text.WrapAnywhere
+            }
+        }
+    }
+}

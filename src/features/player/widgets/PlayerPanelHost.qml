@@ -1,0 +1,51 @@
+import QtQuick
+import Noxa
+
+// Shows the panel or pop-up the presenter has open, over the whole player.
+Item {
+    id: root
+    property var page: null
+    property bool mobile: false
+    readonly property var panels: page ? page.panels : null
+    readonly property string openPanel: panels ? panels.openPanel : ""
+    readonly property bool anyOpen: openPanel.length > 0
+
+    PlayerSidePanel {
+        id: side
+        objectName: "playerSidePanel"
+        anchors.fill: parent
+        mobile: root.mobile
+        open: ["playlist", "audio", "subtitle", "info", "settings"].indexOf(root.openPanel) >= 0
+        title: root.panels ? root.panels.panelTitle : ""
+        panelWidth: root.panels ? root.panels.panelWidth : 360
+        onCloseRequested: root.panels.close()
+        content: root.sideContent
+    }
+    // Kept while the panel slides out, so it leaves with its content.
+    property Component sideContent: null
+    onOpenPanelChanged: {
+        const c = ({ playlist: playlist, audio: audio, subtitle: subtitle, info: info, settings: settings })[openPanel]
+        if (c)
+            sideContent = c
+    }
+    PlaybackSpeedPopup {
+        objectName: "speedPopup"
+        anchors.fill: parent
+        panels: root.panels
+        open: root.openPanel === "speed"
+        onOpenChanged: if (open) forceActiveFocus()
+    }
+    VolumePanelPopup {
+        objectName: "volumePopup"
+        anchors.fill: parent
+        panels: root.panels
+        open: root.openPanel === "volume"
+        onOpenChanged: if (open) forceActiveFocus()
+    }
+
+    Component { id: playlist; PlaylistPanelContent { panels: root.panels; mobile: root.mobile } }
+    Component { id: audio; AudioTrackPanelContent { panels: root.panels } }
+    Component { id: subtitle; SubtitlePanelContent { panels: root.panels; styleSettings: root.page ? root.page.subtitleSettings : null } }
+    Component { id: info; PlaybackInfoPanelContent { panels: root.panels } }
+    Component { id: settings; PlayerSettingsPanelContent { panels: root.panels } }
+}

@@ -1,0 +1,123 @@
+import QtQuick
+import QtQuick.Layouts
+import Noxa
+
+// The frame of every side panel: a dimmed layer over the player and a dark
+// column sliding in from the right edge, with a title bar, a close button and
+// one content. A tap on the dimmed area, the close button or Escape closes it.
+FocusScope {
+    id: root
+
+    property bool open: false
+    property string title: ""
+    property real panelWidth: 360
+    property bool mobile: false
+    property Component content: null
+    readonly property real s: TvFocus.enabled ? 1.5 : 1
+    readonly property real shownWidth: mobile ? width * 0.75 : panelWidth
+    readonly property bool settled: open && !slide.running
+
+    signal closeRequested()
+
+    visible: open || slide.running
+    Keys.onEscapePressed: root.closeRequested()
+    Keys.onBackPressed: root.closeRequested()
+
+    Rectangle {
+        objectName: "sidePanelBarrier"
+        anchors.fill: parent
+        color: "black"
+        opacity: root.open ? 0.54 : 0
+        Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            onClicked: root.closeRequested()
+            onWheel: (wheel) => { wheel.accepted = true }
+        }
+    }
+
+    Item {
+        id: panel
+        objectName: "sidePanel"
+        width: root.shownWidth
+        height: parent.height
+        x: root.open ? root.width - width : root.width
+        Behavior on x { NumberAnimation { id: slide; duration: 250; easing.type: Easing.OutCubic } }
+        clip: true
+
+        // Left corners round, right corners square.
+        Rectangle {
+            anchors.fill: parent
+            anchors.rightMargin: -16
+            radius: 16
+            color: "#1A1A1A"
+        }
+        MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onWheel: (wheel) => { wheel.accepted = false } }
+
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 0
+            Item {
+                Layout.fillWidth: true
+                implicitHeight: header.implicitHeight + 32 * root.s
+                RowLayout {
+                    id: header
+                    anchors.fill: parent
+                    anchors.leftMargin: 20 * root.s
+                    anchors.rightMargin: 20 * root.s - 8
+                    AppText {
+                        objectName: "sidePanelTitle"
+                        Layout.fillWidth: true
+                        text: root.title
+                        color: "white"
+                        font.pixelSize: Theme.titleLargeSize
+                        font.weight: Font.DemiBold
+                        elide: Text.ElideRight
+                    }
+                    PlayerControlButton {
+                        objectName: "sidePanelClose"
+                        iconName: "close"
+                        iconSize: 22
+                        iconColor: Qt.rgba(1, 1, 1, 0.7)
+                        minWidth: 32 * root.s
+                        minHeight: 32 * root.s
+                        implicitWidth: 36 * root.s
+                        implicitHeight: 36 * root.s
+                        scale_: 1
+                        tooltip: qsTr("Close")
+                        onTapped: root.closeRequested()
+                    }
+                }
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: 1
+                    color: Qt.rgba(1, 1, 1, 0.08)
+                }
+            }
+            TvFocusGroup {
+                id: group
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                focus: true
+                Loader {
+                    id: loader
+                    objectName: "sidePanelContent"
+                    anchors.fill: parent
+                    active: root.open || slide.running
+                    sourceComponent: root.content
+                    focus: true
+                }
+            }
+        }
+    }
+
+    // The remote's focus moves into the panel as it opens; the panel's own
+    // current row (if any) takes it through its autofocus.
+    onOpenChanged: if (open) {
+        root.forceActiveFocus()
+        if (TvFocus.enabled)
+            Qt.callLater(() => { if (root.open && !group.activeFocusItem) TvFocus.focusFirst(group) })
+    }
+}

@@ -1,0 +1,147 @@
+import QtQuick
+import Noxa
+
+// The seek bar: track, buffered part, played part, marker and thumb. It keeps
+// only its pointer state; every time goes out through the signals. Hover is
+// followed on the desktop only; a tap seeks, a horizontal drag previews and
+// seeks where it ends (or where it was when the system cancelled it).
+Item {
+    id: root
+
+    property real positionMs: 0
+    property real durationMs: 0
+    property real bufferedMs: 0
+    property bool seeking: false
+    property bool mobile: false
+    property bool tvMode: false
+    readonly property bool desktop: !mobile && !tvMode
+
+    readonly property real trackHeight: tvMode ? 3 : (mobile ? 4 : 3)
+    readonly property real thumbRadius: tvMode ? 10 : (mobile ? 8 : 6)
+
+    // Pointer state.
+    property real hoverFraction: -1
+    property bool dragging: false
+    property real dragFraction: 0
+
+    signal seekStart()
+    signal positionPreview(real ms)
+    signal seekTo(real ms)
+    signal hover(real ms)
+    signal hoverExit()
+
+    readonly property real activeFraction: dragging ? dragFraction : PlayerFormat.fraction(positionMs, durationMs)
+    readonly property real bufferedFraction: PlayerFormat.fraction(bufferedMs, durationMs)
+    readonly property real markerFraction: dragging ? dragFraction : (desktop ? hoverFraction : -1)
+    readonly property bool emphasis: dragging || seeking
+
+    implicitHeight: Math.min(44, Math.max(20, 3 * thumbRadius))
+
+    function fractionAt(x) { return width > 0 ? Math.max(0, Math.min(1, x / width)) : 0 }
+    function timeAt(f) { return PlayerFormat.fractionToMs(f, durationMs) }
+
+    function finishDrag() {
+        if (!dragging)
+            return
+        const t = timeAt(dragFraction)
+        dragging = false
+        seekTo(t)
+        if (!desktop)
+            hoverExit()
+    }
+
+    Rectangle {
+        id: track
+        x: 0
+        width: parent.width
+        height: root.trackHeight
+        anchors.verticalCenter: parent.verticalCenter
+        radius: height / 2
+        color: Qt.rgba(1, 1, 1, 0.15)
+        Rectangle {
+            height: parent.height
+            radius: parent.radius
+            width: parent.width * root.bufferedFraction
+            visible: root.bufferedFraction > 0
+            color: Qt.rgba(1, 1, 1, 0.35)
+        }
+        Rectangle {
+            objectName: "seekPlayed"
+            height: parent.height
+            radius: parent.radius
+            width: parent.width * root.activeFraction
+            visible: root.activeFraction > 0
+            color: "#52B54B"
+        }
+    }
+    Rectangle {
+        visible: root.markerFraction >= 0 && root.markerFraction <= 1
+        x: root.width * root.markerFraction - width / 2
+        width: 1.5
+        height: 4 * root.trackHeight
+        anchors.verticalCenter: parent.verticalCenter
+        color: Qt.rgba(1, 1, 1, 0.5)
+    }
+    Rectangle {
+        objectName: "seekThumb"
+        readonly property real r: root.emphasis ? root.thumbRadius * 1.1 : root.thumbRadius
+        width: 2 * r
+        height: 2 * r
+        radius: r
+        x: root.width * root.activeFraction - r
+        anchors.verticalCenter: parent.verticalCenter
+        color: root.emphasis ? "#FFA726" : "#52B54B"
+    }
+
+    MouseArea {
+        id: area
+        objectName: "seekArea"
+        anchors.fill: parent
+        hoverEnabled: root.desktop
+        preventStealing: true
+        cursorShape: Qt.PointingHandCursor
+        property real pressX: 0
+
+        onPositionChanged: (mouse) => {
+            if (pressed) {
+                if (!root.dragging && Math.abs(mouse.x - pressX) >= 4) {
+                    root.dragging = true
+                    root.dragFraction = root.fractionAt(mouse.x)
+                    root.seekStart()
+                    root.hover(root.timeAt(root.dragFraction))
+                } else if (root.dragging) {
+                    root.dragFraction = root.fractionAt(mouse.x)
+                    const t = root.timeAt(root.dragFraction)
+                    root.positionPreview(t)
+                    root.hover(t)
+                }
+                if (!root.desktop)
+                    return
+            }
+            if (root.desktop) {
+                root.hoverFraction = root.fractionAt(mouse.x)
+                if (!root.dragging)
+                    root.hover(root.timeAt(root.hoverFraction))
+            }
+        }
+        onExited: {
+            if (!root.desktop)
+                return
+            root.hoverFraction = -1
+            if (!root.dragging)
+                root.hoverExit()
+        }
+        onPressed: (mouse) => { pressX = mouse.x }
+        onReleased: (mouse) => {
+            if (root.dragging) {
+                root.finishDrag()
+                return
+            }
+            const t = root.timeAt(root.fractionAt(mouse.x))
+            root.seekStart()
+            root.positionPreview(t)
+            root.seekTo(t)
+        }
+        onCanceled: root.finishDrag()
+    }
+}

@@ -1,0 +1,77 @@
+import QtQuick
+import Noxa
+
+// A large background picture that melts into the page colour towards the
+// bottom. A new address cross-fades from the previous picture over 800 ms;
+// the same address again does nothing. Empty: plain page colour.
+Item {
+    id: root
+    objectName: "backdrop"
+
+    property string imageUrl
+    // The last address that started a fade, and which layer shows it.
+    property string shownUrl
+    property bool frontIsA: true
+
+    function show(url) {
+        if (url === shownUrl)
+            return
+        shownUrl = url
+        const incoming = frontIsA ? layerB : layerA
+        const outgoing = frontIsA ? layerA : layerB
+        incoming.url = url
+        incoming.z = 1
+        outgoing.z = 0
+        fadeIn.target = incoming
+        fadeOut.target = outgoing
+        fade.restart()
+        frontIsA = !frontIsA
+    }
+
+    onImageUrlChanged: show(imageUrl)
+    Component.onCompleted: show(imageUrl)
+
+    component Layer: Item {
+        id: layer
+        property string url
+        anchors.fill: parent
+        opacity: 0
+        Rectangle {
+            anchors.fill: parent
+            color: "#151515"
+        }
+        Image {
+            anchors.fill: parent
+            source: layer.url
+            visible: status === Image.Ready
+            fillMode: Image.PreserveAspectCrop
+            asynchronous: true
+            smooth: true
+            // Decoded at the window's size, never larger.
+            sourceSize.width: Math.ceil(root.width * Screen.devicePixelRatio)
+        }
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: Qt.rgba(0.082, 0.082, 0.082, 0.2) }
+                GradientStop { position: 0.4; color: Qt.rgba(0.082, 0.082, 0.082, 0.4) }
+                GradientStop { position: 0.8; color: Qt.rgba(0.082, 0.082, 0.082, 0.7) }
+                GradientStop { position: 1.0; color: "#151515" }
+            }
+        }
+        Rectangle {
+            anchors.fill: parent
+            color: Qt.rgba(0.082, 0.082, 0.082, 0.2)
+        }
+    }
+
+    visible: shownUrl !== "" || fade.running
+    Layer { id: layerA }
+    Layer { id: layerB }
+
+    ParallelAnimation {
+        id: fade
+        NumberAnimation { id: fadeIn; property: "opacity"; to: 1; duration: 800; easing.type: Easing.OutQuad }
+        NumberAnimation { id: fadeOut; property: "opacity"; to: 0; duration: 800; easing.type: Easing.InQuad }
+    }
+}

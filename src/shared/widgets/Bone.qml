@@ -1,0 +1,7 @@
+import QtQuick
+
+// One grey shape of a loading placeholder.
+Rectangle {
+    radius: 4
+    color: "#1A1A1A"
+}

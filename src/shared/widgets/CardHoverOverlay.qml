@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls
+import Noxa
+
+// The layer a hovered item card shows over its artwork: a dark veil, the play
+// disc, and the played, favourite and more buttons. A right click opens the
+// item's menu at the pointer, also in TV mode (where there is no layer).
+Item {
+    id: root
+
+    property string itemId
+    property string title
+    property string itemType: "Unknown"
+    property string seriesId
+    property bool isFavorite: false
+    property bool isPlayed: false
+    property var item
+
+    signal playRequested()
+    signal favoriteChanged()
+    signal playedChanged()
+    signal metadataChanged()
+
+    readonly property bool hovered: hover.hovered
+
+    function openMenuAt(px, py) {
+        const overlay = root.Overlay.overlay
+        if (!overlay)
+            return
+        const p = root.mapToItem(overlay, px, py)
+        const menu = menuComponent.createObject(overlay, {
+            itemId: root.itemId, itemName: root.title, itemType: root.itemType,
+            seriesId: root.seriesId, isFavorite: root.isFavorite, item: root.item, opener: root
+        })
+        menu.favoriteCallback = () => root.favoriteChanged()
+        menu.playRequested.connect(root.playRequested)
+        menu.openAt(p.x, p.y)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 4
+        color: Qt.rgba(0, 0, 0, 0.6)
+        visible: !TvFocus.enabled
+        opacity: root.hovered ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 200 } }
+
+        CardPlayButton {
+            anchors.centerIn: parent
+            visible: parent.opacity > 0
+            onClicked: root.playRequested()
+        }
+
+        Row {
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 8
+            spacing: 8
+            visible: parent.opacity > 0
+            MediaPlayedButton {
+                itemId: root.itemId
+                isPlayed: root.isPlayed
+                onChanged: root.playedChanged()
+            }
+            MediaFavoriteButton {
+                itemId: root.itemId
+                isFavorite: root.isFavorite
+                onChanged: root.favoriteChanged()
+            }
+            MediaMoreButton {
+                itemId: root.itemId
+                itemName: root.title
+                itemType: root.itemType
+                isFavorite: root.isFavorite
+                item: root.item
+                onPlayRequested: root.playRequested()
+                onFavoriteChanged: root.favoriteChanged()
+                onMetadataChanged: root.metadataChanged()
+            }
+        }
+    }
+
+    HoverHandler {
+        id: hover
+        enabled: !TvFocus.enabled
+    }
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: (point) => root.openMenuAt(point.position.x, point.position.y)
+    }
+
+    Component { id: menuComponent; MediaContextMenu {} }
+}

@@ -1,0 +1,89 @@
+import QtQuick
+import QtQuick.Controls
+import Noxa
+
+// The window's own title bar (the window has no system frame): dragging it
+// moves the window, a double click maximises or restores, and the three
+// buttons minimise, maximise/restore and close. In TV mode it takes no space.
+Item {
+    id: bar
+    objectName: "titleBar"
+
+    readonly property var window: Window.window
+    readonly property bool maximized: window ? window.visibility === Window.Maximized : false
+
+    function toggleMaximized() {
+        if (!window)
+            return
+        if (maximized)
+            window.showNormal()
+        else
+            window.showMaximized()
+    }
+
+    visible: !TvFocus.enabled
+    height: TvFocus.enabled ? 0 : 32
+    implicitHeight: height
+    width: parent ? parent.width : 800
+
+    MouseArea {
+        id: dragArea
+        objectName: "titleBarDrag"
+        anchors.left: parent.left
+        anchors.right: buttons.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        acceptedButtons: Qt.LeftButton
+        onPressed: if (bar.window) bar.window.startSystemMove()
+        onDoubleClicked: bar.toggleMaximized()
+    }
+
+    Row {
+        id: buttons
+        anchors.right: parent.right
+        height: parent.height
+
+        Repeater {
+            model: [
+                { key: "minimize", icon: "minimize", tip: qsTr("Minimize"), hover: "#272727" },
+                { key: "maximize", icon: bar.maximized ? "filter_none" : "crop_square",
+                  tip: bar.maximized ? qsTr("Restore") : qsTr("Maximize"), hover: "#272727" },
+                { key: "close", icon: "close", tip: qsTr("Close"), hover: "#E81123" }
+            ]
+            delegate: Rectangle {
+                id: control
+                required property var modelData
+                objectName: "titleBar_" + modelData.key
+                width: 46
+                height: 32
+                color: area.containsMouse ? modelData.hover : "transparent"
+                AppIcon {
+                    anchors.centerIn: parent
+                    name: control.modelData.icon
+                    size: 16
+                    color: Qt.rgba(1, 1, 1, 0.7)
+                }
+                MouseArea {
+                    id: area
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: {
+                        const w = bar.window
+                        if (!w)
+                            return
+                        if (control.modelData.key === "minimize")
+                            w.showMinimized()
+                        else if (control.modelData.key === "maximize")
+                            bar.toggleMaximized()
+                        else
+                            w.close()
+                    }
+                }
+                ToolTip.visible: area.containsMouse
+                ToolTip.delay: 500
+                ToolTip.text: modelData.tip
+            }
+        }
+    }
+}

@@ -1,0 +1,53 @@
+import QtQuick
+import QtQuick.Controls
+import Noxa
+
+// A round icon button of the header with a tooltip; in TV mode a focus
+// target (white while focused, glyph dark).
+TvFocusHighlight {
+    id: button
+
+    property string iconName
+    property string tooltip
+    property real iconSize: 24 * (TvFocus.enabled ? 1.5 : 1)
+    property bool enabledAction: true
+
+    signal clicked()
+
+    implicitWidth: iconSize + 16 + 2 * padding
+    implicitHeight: iconSize + 16 + 2 * padding
+    radius: implicitWidth / 2
+    padding: TvFocus.enabled ? 4 : 0
+    desktopKeys: true
+    activeFocusOnTab: !TvFocus.enabled && enabledAction
+    focusable: enabledAction
+    onSelected: if (enabledAction) clicked()
+
+    content: [
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            color: Theme.hoverColor
+            visible: !TvFocus.enabled && button.enabledAction && (area.containsMouse || button.activeFocus)
+        },
+        AppIcon {
+            anchors.centerIn: parent
+            name: button.iconName
+            size: button.iconSize
+            color: button.tvFocused ? Qt.rgba(0, 0, 0, 0.87)
+                 : button.enabledAction ? Theme.textPrimary : Theme.textTertiary
+        },
+        MouseArea {
+            id: area
+            anchors.fill: parent
+            hoverEnabled: true
+            enabled: button.enabledAction
+            cursorShape: Qt.PointingHandCursor
+            onClicked: button.clicked()
+        }
+    ]
+
+    ToolTip.visible: tooltip !== "" && area.containsMouse && !TvFocus.enabled
+    ToolTip.delay: Theme.tooltipDelayMs
+    ToolTip.text: tooltip
+}

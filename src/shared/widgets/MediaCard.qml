@@ -1,0 +1,225 @@
+import QtQuick
+import Noxa
+
+// The card of every row and grid: artwork at a fixed aspect (poster 2:3,
+// backdrop 16:9) with its badges and bars, an optional title and subtitle,
+// the hover layer on the desktop and the focus growth of TV mode. It holds no
+// data: the host gives every value and handles every signal.
+TvScaleFocus {
+    id: card
+
+    enum CardType { Poster, Backdrop }
+
+    property string imageUrl
+    property string title
+    property string subtitle
+    property real cardWidth: 150
+    property int cardType: MediaCard.Poster
+    // Played percentage 0..100; negative means none.
+    property real progress: -1
+    property bool showProgress: progress > 0
+    property int unplayedCount: 0
+    property bool showTitle: true
+    // Negative means no rating.
+    property real communityRating: -1
+    property bool showRating: false
+    property bool isPlayed: false
+    property bool isFavorite: false
+    property bool showPlayedIndicator: false
+    property string itemId
+    property string itemType
+    property string seriesId
+    property var item
+    property bool enableHoverActions: false
+    property bool isLibraryCard: false
+    // Library cards: whether the host plays the library shuffled.
+    property bool canShuffle: false
+
+    // `tapped` (from TvScaleFocus) opens; the others ask the host to act.
+    signal playRequested()
+    signal favoriteChanged()
+    signal playedChanged()
+    signal metadataChanged()
+
+    readonly property real imageHeight: cardType === MediaCard.Poster ? cardWidth * 1.5 : cardWidth * 9 / 16
+    readonly property bool hasProgress: progress >= 0 && showProgress
+
+    width: cardWidth + 12
+    height: column.implicitHeight
+    implicitWidth: width
+    implicitHeight: height
+    focusScale: 1.1
+
+    Column {
+        id: column
+        x: 6
+        width: card.cardWidth
+
+        Item {
+            id: frame
+            width: card.cardWidth
+            height: card.imageHeight
+
+            Rectangle {
+                id: base
+                anchors.fill: parent
+                radius: 4
+                color: "#1C1C1C"
+                clip: true
+
+                Image {
+                    id: artwork
+                    objectName: "cardImage"
+                    anchors.fill: parent
+                    source: card.imageUrl
+                    // Decode at the size shown, never the full picture.
+                    sourceSize.width: Math.ceil(card.cardWidth * Screen.devicePixelRatio)
+                    sourceSize.height: Math.ceil(card.imageHeight * Screen.devicePixelRatio)
+                    fillMode: Image.PreserveAspectCrop
+                    asynchronous: true
+                    cache: true
+                    smooth: true
+                    visible: status === Image.Ready
+                }
+                AppIcon {
+                    anchors.centerIn: parent
+                    visible: artwork.status === Image.Error
+                    name: "broken_image"
+                    size: 32
+                    color: Qt.rgba(1, 1, 1, 0.24)
+                }
+            }
+
+            Rectangle {
+                objectName: "ratingBadge"
+                visible: card.showRating && card.communityRating >= 0
+                anchors.left: parent.left
+                anchors.bottom: parent.bottom
+                anchors.margins: 6
+                width: ratingRow.implicitWidth + 8
+                height: ratingRow.implicitHeight + 4
+                radius: 3
+                color: Qt.rgba(0, 0, 0, 0.6)
+                Row {
+                    id: ratingRow
+                    anchors.centerIn: parent
+                    spacing: 2
+                    AppIcon { name: "star"; size: 10; color: "#FFC107"; anchors.verticalCenter: parent.verticalCenter }
+                    AppText {
+                        text: ShellLogic.ratingText(card.communityRating)
+                        color: "white"
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 10
+                        font.weight: Font.Medium
+                    }
+                }
+            }
+
+            Rectangle {
+                objectName: "unplayedBadge"
+                visible: card.unplayedCount > 0
+                anchors.top: parent.top
+                anchors.right: parent.right
+                anchors.margins: 6
+                width: Math.max(height, countText.implicitWidth + 10)
+                height: countText.implicitHeight + 4
+                radius: 4
+                color: Theme.accent
+                AppText {
+                    id: countText
+                    anchors.centerIn: parent
+                    text: card.unplayedCount
+                    color: "white"
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 10
+                    font.weight: Font.Bold
+                }
+            }
+
+            Rectangle {
+                objectName: "playedBar"
+                visible: card.showPlayedIndicator && card.isPlayed && card.progress < 0
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: 3
+                color: Theme.accent
+            }
+
+            Rectangle {
+                objectName: "progressBar"
+                visible: card.hasProgress
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: 3
+                color: Qt.rgba(0, 0, 0, 0.45)
+                Rectangle {
+                    width: parent.width * ShellLogic.progressFraction(card.progress)
+                    height: parent.height
+                    color: Theme.accent
+                }
+            }
+
+            Loader {
+                anchors.fill: parent
+                active: card.enableHoverActions && card.itemId !== ""
+                sourceComponent: CardHoverOverlay {
+                    itemId: card.itemId
+                    title: card.title
+                    itemType: card.itemType === "" ? "Unknown" : card.itemType
+                    seriesId: card.seriesId
+                    isFavorite: card.isFavorite
+                    isPlayed: card.isPlayed
+                    item: card.item
+                    onPlayRequested: card.playRequested()
+                    onFavoriteChanged: card.favoriteChanged()
+                    onPlayedChanged: card.playedChanged()
+                    onMetadataChanged: card.metadataChanged()
+                }
+            }
+            Loader {
+                anchors.fill: parent
+                active: card.isLibraryCard && card.itemId !== ""
+                sourceComponent: LibraryCardHoverOverlay {
+                    title: card.title
+                    canShuffle: card.canShuffle
+                    onOpenRequested: card.tapped()
+                    onShuffleRequested: card.playRequested()
+                }
+            }
+        }
+
+        Item { width: 1; height: 6; visible: titleText.visible }
+        AppText {
+            id: titleText
+            objectName: "cardTitle"
+            visible: card.showTitle && card.title !== ""
+            width: parent.width
+            text: card.title
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: Theme.textPrimary
+            font.family: Theme.fontFamily
+            font.pixelSize: 13
+            font.weight: Font.Medium
+        }
+        Item { width: 1; height: 2; visible: subtitleText.visible }
+        AppText {
+            id: subtitleText
+            objectName: "cardSubtitle"
+            visible: card.subtitle !== ""
+            width: parent.width
+            text: card.subtitle
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: "#9E9E9E"
+            font.family: Theme.fontFamily
+            font.pixelSize: 11
+        }
+    }
+}

@@ -1,0 +1,102 @@
+import QtQuick
+import QtQuick.Controls
+import Noxa
+
+// The signed-in user's avatar at the end of the header; pressing it opens the
+// user menu under it (switch user, switch server, sign out).
+TvFocusHighlight {
+    id: root
+    objectName: "userAvatarButton"
+
+    property string imageUrl: AppScope.shell.userImageUrl
+    property string userName: AppScope.user.userName
+    // Radius of the circle.
+    property real size: 14 * (TvFocus.enabled ? 1.5 : 1)
+
+    function openMenu() {
+        const overlay = root.Overlay.overlay
+        if (!overlay)
+            return
+        const p = root.mapToItem(overlay, 0, root.height)
+        const menu = menuComponent.createObject(overlay, { fallbackName: root.userName, anchorItem: root })
+        menu.openAt(p.x, p.y)
+    }
+
+    // Dialogs belong to the avatar: they open only while it is on screen and
+    // close with it (a sign-out takes the whole page away).
+    function openUserSwitch() {
+        userSwitchDialog.open()
+    }
+    function openServerSwitch() {
+        serverDialog.activeAtOpen = AppScope.shell.activeServerId
+        serverDialog.open()
+    }
+
+    implicitWidth: 2 * size + 2 * padding + 8
+    implicitHeight: 2 * size + 2 * padding + 8
+    radius: width / 2
+    padding: TvFocus.enabled ? 3 : 0
+    desktopKeys: true
+    activeFocusOnTab: !TvFocus.enabled
+    onSelected: openMenu()
+
+    content: [
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            color: Theme.hoverColor
+            visible: !TvFocus.enabled && (area.containsMouse || root.activeFocus)
+        },
+        UserAvatar {
+            anchors.centerIn: parent
+            size: root.size * 2
+            name: root.userName
+            imageUrl: root.imageUrl
+        },
+        MouseArea {
+            id: area
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: root.openMenu()
+        }
+    ]
+
+    ToolTip.visible: area.containsMouse && !TvFocus.enabled && root.userName !== ""
+    ToolTip.delay: Theme.tooltipDelayMs
+    ToolTip.text: root.userName
+
+    Component { id: menuComponent; UserMenu {} }
+
+    TvDialog {
+        id: userSwitchDialog
+        objectName: "userSwitchDialog"
+        contentComponent: Component {
+            UserSwitchDialog {
+                onCloseRequested: userSwitchDialog.done(undefined)
+                onSwitched: userSwitchDialog.done(true)
+            }
+        }
+    }
+
+    TvDialog {
+        id: serverDialog
+        objectName: "serverSwitchDialog"
+        property string activeAtOpen
+        contentComponent: Component {
+            QuickServerSelectDialog {
+                currentServerId: serverDialog.activeAtOpen
+                onServerSelected: (serverId) => {
+                    const previous = serverDialog.activeAtOpen
+                    serverDialog.done(serverId)
+                    AppScope.shell.switchServer(serverId, previous)
+                }
+                onAddServer: {
+                    serverDialog.done(undefined)
+                    AppScope.shell.addNewServer()
+                }
+                onCloseRequested: serverDialog.done(undefined)
+            }
+        }
+    }
+}

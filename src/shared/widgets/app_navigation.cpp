@@ -1,0 +1,75 @@
+#include "shared/widgets/app_navigation.h"
+
+#include "core/logging/app_logger.h"
+#include "shared/widgets/emby_toast.h"
+
+#include <QJSEngine>
+
+namespace noxa {
+
+AppNavigation::AppNavigation(QObject *parent) : QObject(parent) {}
+
+AppNavigation *AppNavigation::instance() {
+    static auto *navigation = new AppNavigation(nullptr);
+    return navigation;
+}
+
+AppNavigation *AppNavigation::create(QQmlEngine *, QJSEngine *) {
+    auto *navigation = instance();
+    QJSEngine::setObjectOwnership(navigation, QJSEngine::CppOwnership);
+    return navigation;
+}
+
+void AppNavigation::setNavigator(QObject *navigator) {
+    if (m_navigator == navigator)
+        return;
+    m_navigator = navigator;
+    emit navigatorChanged();
+}
+
+void AppNavigation::registerPage(const QString &route, QQmlComponent *component, int transition) {
+    if (route.isEmpty() || !component)
+        return;
+    m_pages.insert(route, Page{component, transition});
+    ++m_revision;
+    emit pagesChanged();
+}
+
+void AppNavigation::unregisterPage(const QString &route) {
+    if (m_pages.remove(route) > 0) {
+        ++m_revision;
+        emit pagesChanged();
+    }
+}
+
+bool AppNavigation::has(const QString &route) const {
+    const auto it = m_pages.constFind(route);
+    return it != m_pages.constEnd() && it->component;
+}
+
+QQmlComponent *AppNavigation::pageComponent(const QString &route) const {
+    const auto it = m_pages.constFind(route);
+    return it == m_pages.constEnd() ? nullptr : it->component.data();
+}
+
+bool AppNavigation::open(const QString &route, const QVariantMap &properties) {
+    const auto it = m_pages.constFind(route);
+    if (it == m_pages.constEnd() || !it->component || !m_navigator) {
+        AppLogger::ui().info(QStringLiteral("No page for route ") + route);
+        EmbyToast::instance().showInfo(tr("This page is not available yet"));
+        return false;
+    }
+    QVariant pushed;
+    QMetaObject::invokeMethod(m_navigator, "pushPage", Q_RETURN_ARG(QVariant, pushed),
+                              Q_ARG(QVariant, QVariant::fromValue<QObject *>(it->component.data())),
+                              Q_ARG(QVariant, properties), Q_ARG(QVariant, it->transition));
+    emit opened(route);
+    return true;
+}
+
+void AppNavigation::goHome() {
+    if (m_navigator)
+        QMetaObject::invokeMethod(m_navigator, "popToFirst");
+}
+
+} // namespace noxa

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace noxa {
+
+// The one place pages ask to go somewhere: home, search, settings, a library,
+// an item, a person, the watch history. A page is registered under its route
+// word once it exists (`registerPage("library", component, kind)`, usually in
+// Main.qml); asking for a route nobody registered tells the user instead of
+// doing nothing, and views hide entries for such routes (`has(route)`).
+class AppNavigation : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QObject *navigator READ navigator WRITE setNavigator NOTIFY navigatorChanged)
+    // Bumped whenever a page is registered, so bindings on has() re-run.
+    Q_PROPERTY(int revision READ revision NOTIFY pagesChanged)
+
+public:
+    // No default constructor: Qt 6.4 would use it, not create().
+    explicit AppNavigation(QObject *parent);
+    static AppNavigation *instance();
+    static AppNavigation *create(QQmlEngine *, QJSEngine *);
+
+    QObject *navigator() const { return m_navigator; }
+    void setNavigator(QObject *navigator);
+    int revision() const { return m_revision; }
+
+    // `transition` is a PageTransitions route kind.
+    Q_INVOKABLE void registerPage(const QString &route, QQmlComponent *component, int transition);
+    Q_INVOKABLE void unregisterPage(const QString &route);
+    Q_INVOKABLE bool has(const QString &route) const;
+    // The registered page, for views that embed it (the narrow form's tabs).
+    Q_INVOKABLE QQmlComponent *pageComponent(const QString &route) const;
+
+    // Each pushes the registered page and answers true, or shows a toast.
+    Q_INVOKABLE bool open(const QString &route, const QVariantMap &properties = {});
+    Q_INVOKABLE bool openLibrary(const QVariantMap &library) {
+        return open(QStringLiteral("library"), {{QStringLiteral("library"), library}});
+    }
+    Q_INVOKABLE bool openItem(const QString &itemId, const QVariantMap &item = {}) {
+        return open(QStringLiteral("detail"), {{QStringLiteral("itemId"), itemId}, {QStringLiteral("item"), item}});
+    }
+    Q_INVOKABLE bool openPerson(const QString &personId) {
+        return open(QStringLiteral("person"), {{QStringLiteral("personId"), personId}});
+    }
+    Q_INVOKABLE bool openSearch() { return open(QStringLiteral("search")); }
+    Q_INVOKABLE bool openSettings() { return open(QStringLiteral("settings")); }
+    Q_INVOKABLE bool openHistory() { return open(QStringLiteral("resume")); }
+    // Back to the first page (home, or the login page).
+    Q_INVOKABLE void goHome();
+
+signals:
+    void navigatorChanged();
+    void pagesChanged();
+    // Emitted for every successful open (tests and analytics-free logging).
+    void opened(const QString &route);
+
+private:
+    struct Page {
+        QPointer<QQmlComponent> component;
+        int transition = 0;
+    };
+    QPointer<QObject> m_navigator;
+    QHash<QString, Page> m_pages;
+    int m_revision = 0;
+};
+
+} // namespace noxa

@@ -1,0 +1,187 @@
+#include "core/danmu_api/utils/json_view.h"
+#include "core/danmu_api/utils/site_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+using namespace noxa;
+using namespace noxa::site;
+
+namespace {
+
+QByteArray deflateWith(const QByteArray &data, int windowBits) {
+    z_stream zs{};
+    deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&zs, uLong(data.size()))), '\0');
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    zs.avail_in = uInt(data.size());
+    zs.next_out = reinterpret_cast<Bytef *>(out.data());
+    zs.avail_out = uInt(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(qsizetype(zs.total_out));
+    deflateEnd(&zs);
+    return out;
+}
+
+} // namespace
+
+TEST(SiteCodec, JsonpPayloadOrWholeText) {
+    struct Case {
+        QByteArray in, out;
+    } cases[] = {
+        {"cb({\"a\":1});", "{\"a\":1}"},
+        {"jQuery12_3({\"f\":\"(x)\"})", "{\"f\":\"(x)\"}"},
+        {"{\"a\":1}", "{\"a\":1}"},
+        {"cb()", "cb()"},   // nothing between: decoded whole, and fails there
+        {"cb(1)", "1"},
+        {")(", ")("},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(unwrapJsonp(c.in), c.out) << c.in.constData();
+}
+
+TEST(SiteCodec, ScriptJsonIsCutAtItsBalancedEnd) {
+    const QByteArray html = "<script>window.__DATA__ = {\"a\":\"}]\\\"{\",\"b\":[1,{\"c\":2}]};var x={};</script>";
+    EXPECT_EQ(extractScriptJson(html, "window.__DATA__"), QByteArray("{\"a\":\"}]\\\"{\",\"b\":[1,{\"c\":2}]}"));
+    EXPECT_EQ(extractScriptJson("x = [1,[2]] ;", "x"), QByteArray("[1,[2]]"));
+    EXPECT_FALSE(extractScriptJson(html, "window.__NONE__"));
+    EXPECT_FALSE(extractScriptJson("x = {\"a\":[1}", "x"));    // crossed brackets
+    EXPECT_FALSE(extractScriptJson("x = {\"a\":1", "x"));      // never closed
+    EXPECT_FALSE(extractScriptJson("x = foo({})", "x"));       // not a literal
+}
+
+TEST(SiteCodec, InflatesZlibAndGzipAndRejectsBrokenStreams) {
+    const QByteArray xml = QByteArray("<danmu>").repeated(1000);
+    EXPECT_EQ(inflateZlib(deflateWith(xml, 15)), xml);
+    EXPECT_EQ(inflateZlib(deflateWith(xml, 15 + 16)), xml); // gzip wrapper
+    const QByteArray z = deflateWith(xml, 15);
+    EXPECT_FALSE(inflateZlib(z.left(z.size() / 2)));         // truncated
+    EXPECT_FALSE(inflateZlib(xml));                          // not compressed at all
+    EXPECT_FALSE(inflateZlib({}));
+    QByteArray corrupt = z;
+    corrupt[corrupt.size() / 2] = char(corrupt[corrupt.size() / 2] ^ 0x55);
+    EXPECT_FALSE(inflateZlib(corrupt) == xml);
+    // A small bomb: 16 MB of zeros fails against a 1 MB cap instead of growing.
+    const QByteArray bomb = deflateWith(QByteArray(16 * 1024 * 1024, '\0'), 15);
+    EXPECT_FALSE(inflateZlib(bomb, 1024 * 1024));
+}
+
+TEST(SiteCodec, StrictUtf8) {
+    EXPECT_EQ(decodeUtf8Strict("弹幕"), QStringLiteral("弹幕"));
+    EXPECT_FALSE(decodeUtf8Strict("\xC0\xAF"));
+    EXPECT_FALSE(decodeUtf8Strict("\xE5\xBC"));
+    EXPECT_FALSE(decodeUtf8Strict("\xB5\xAF\xC4\xBB")); // GBK bytes
+}
+
+TEST(SiteCodec, FlatXmlTags) {
+    const QString xml = QStringLiteral("<list><content>a</content><content x=\"1\">b</content>"
+                                       "<content>c<b/></content><Content>d</Content><content></content>"
+                                       "<content>e</content><content>unclosed");
+    QStringList got;
+    for (auto v : extractXmlTags(xml, u"content"))
+        got << v.toString();
+    EXPECT_EQ(got, QStringList({"a", "", "e"}));
+    EXPECT_TRUE(extractXmlTags(u"<a>", u"").isEmpty());
+}
+
+TEST(SiteCodec, EntitiesAreDecodedOnce) {
+    EXPECT_EQ(decodeXmlEntities(u"a &amp; b &lt;c&gt; &quot;d&quot; &#39;e&#39;"), "a & b <c> \"d\" 'e'");
+    EXPECT_EQ(decodeXmlEntities(u"&amp;lt;"), "&lt;");
+    EXPECT_EQ(decodeXmlEntities(u"&nbsp; &#60; & &am"), "&nbsp; &#60; & &am");
+    // An entity-bomb document is read as plain text: nothing is expanded.
+    const QString bomb = QStringLiteral("<!DOCTYPE x [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;\">]><content>&b;</content>");
+    EXPECT_EQ(decodeXmlEntities(extractXmlTags(bomb, u"content").value(0)), "&b;");
+}
+
+TEST(SiteCodec, Colours) {
+    EXPECT_EQ(colorFromHex(u"#ff0000"), QColor(255, 0, 0));
+    EXPECT_EQ(colorFromHex(u"00ff00"), QColor(0, 255, 0));
+    EXPECT_EQ(colorFromHex(u"80112233"), QColor(0x11, 0x22, 0x33, 0x80));
+    EXPECT_EQ(colorFromHex(u""), QColor(Qt::white));
+    EXPECT_EQ(colorFromHex(u"#zz0000"), QColor(Qt::white));
+    EXPECT_EQ(colorFromRgb(0x12FF8040), QColor(0xFF, 0x80, 0x40));
+    EXPECT_EQ(colorFromText("#ffffff"), QColor(Qt::white));
+    EXPECT_EQ(colorFromText("#00ff00"), QColor(0, 255, 0));
+    EXPECT_EQ(colorFromText("255"), QColor(0, 0, 255));
+    EXPECT_EQ(colorFromText("0xFF0000"), QColor(255, 0, 0));
+    EXPECT_EQ(colorFromText("blue"), QColor(Qt::white));
+    EXPECT_EQ(colorFromText("#"), QColor(Qt::white));
+}
+
+TEST(SiteCodec, PositionWords) {
+    EXPECT_EQ(modeFromPositionText("Top"), 5);
+    EXPECT_EQ(modeFromPositionText("POSITION_BOTTOM"), 4);
+    EXPECT_EQ(modeFromPositionText("scroll"), 1);
+    EXPECT_EQ(modeFromPositionText(""), 1);
+}
+
+TEST(SiteCodec, UriComponentsAndRawQueries) {
+    EXPECT_EQ(encodeUriComponent("a b&c=d/é!~*'()-_."), "a%20b%26c%3Dd%2F%C3%A9!~*'()-_.");
+    EXPECT_EQ(encodeUriQuery({{"k", "v 1"}, {"e", ""}, {"ad", "{\"r\":1}"}}), "k=v%201&e=&ad=%7B%22r%22%3A1%7D");
+    const QUrl url = buildUrlWithRawQuery("http://127.0.0.1:8080/prefix/", "/a/b", "x=%20y&z=(1)");
+    EXPECT_EQ(url.toEncoded(), "http://127.0.0.1:8080/prefix/a/b?x=%20y&z=(1)");
+}
+
+TEST(SiteCodec, PathSegmentsAndHosts) {
+    EXPECT_TRUE(isDigits(u"0123"));
+    EXPECT_FALSE(isDigits(u""));
+    EXPECT_FALSE(isDigits(u"12a"));
+    EXPECT_TRUE(isPlainPathSegment(u"t0012abc.json"));
+    for (const char16_t *bad : {u"", u".", u"..", u"a/b", u"a\\b", u"a\nb"})
+        EXPECT_FALSE(isPlainPathSegment(bad));
+    EXPECT_EQ(encodePathSegment("a/b?c%"), "a%2Fb%3Fc%25");
+
+    const QStringList hosts = {"https://pcw-api.example.com", "http://127.0.0.1:4567"};
+    EXPECT_TRUE(isOnHosts(QUrl("https://pcw-api.example.com/x?y=1"), hosts));
+    EXPECT_TRUE(isOnHosts(QUrl("http://PCW-API.example.com/x"), hosts));
+    EXPECT_TRUE(isOnHosts(QUrl("http://127.0.0.1:4567/v"), hosts));
+    EXPECT_FALSE(isOnHosts(QUrl("http://127.0.0.1:4568/v"), hosts));
+    EXPECT_FALSE(isOnHosts(QUrl("file:///etc/passwd"), hosts));
+    EXPECT_FALSE(isOnHosts(QUrl("https://evil.example.com/"), hosts));
+    EXPECT_FALSE(isOnHosts(QUrl("https://pcw-api.example.com.evil.net/"), hosts));
+}
+
+TEST(SiteCodec, RandomDigits) {
+    const QString d = randomDigits(16);
+    EXPECT_EQ(d.size(), 16);
+    EXPECT_TRUE(isDigits(d));
+}
+
+TEST(SiteJsonView, ReadsCheckedTextInPlace) {
+    const std::string text =
+        R"( {"a":{"b":[1,-2.5e1,"x\"y\u00e9\ud83d\ude00",true,null,{}]},"a2":"\ud800","n":18446744073709551616,"a":7} )";
+    const auto doc = site::JsonDocument::parse(text);
+    ASSERT_TRUE(doc);
+    const auto root = doc->root();
+    EXPECT_EQ(root["a"].integer(), 7); // the last of a name wins
+    EXPECT_TRUE(root["missing"]["deeper"].isAbsent());
+    EXPECT_EQ(root["a2"].text(), QString(QChar(QChar::ReplacementCharacter)));
+    EXPECT_EQ(root["n"].integer(), std::numeric_limits<qint64>::max());
+
+    const std::string inner = R"({"b":[1,-2.5e1,"x\"y\u00e9\ud83d\ude00",true,null,{}]})";
+    const auto innerDoc = site::JsonDocument::parse(inner);
+    const auto list = innerDoc->root()["b"].elements();
+    ASSERT_EQ(list.size(), 6u);
+    EXPECT_EQ(list[0].integer(), 1);
+    EXPECT_FALSE(list[1].integer());
+    EXPECT_EQ(list[1].real(), -25.0);
+    EXPECT_EQ(list[1].text(), "-25.0");
+    EXPECT_EQ(list[2].text(), QString::fromUtf8("x\"yé😀"));
+    EXPECT_EQ(list[3].text(), "true");
+    EXPECT_TRUE(list[4].isMissing());
+    EXPECT_FALSE(list[4].text());
+    EXPECT_TRUE(list[5].isObject());
+
+    for (const char *bad : {"", "{", "{\"a\":}", "[1,]", "{\"a\" 1}", "01", "1.", "\"\x01\"", "\"\\x\"", "[1] x",
+                            "{\"a\":tru}", "\"\xC0\xAF\"", "nan"})
+        EXPECT_FALSE(site::JsonDocument::parse(bad)) << bad;
+    // Nesting is bounded, without recursion.
+    const std::string deep(100000, '[');
+    const std::string deepText = deep + std::string(100000, ']');
+    EXPECT_FALSE(site::JsonDocument::parse(deepText));
+    const std::string ok(200, '[');
+    const std::string okText = ok + std::string(200, ']');
+    EXPECT_TRUE(site::JsonDocument::parse(okText));
+}

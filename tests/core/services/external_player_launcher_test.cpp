@@ -1,0 +1,129 @@
+#include "core/api/emby_api.h"
+#include "core/services/external_player_launcher.h"
+
+#include "support/coro_wait.h"
+#include "support/emby_fixtures.h"
+#include "support/fake_emby_server.h"
+#include "support/log_capture.h"
+#include "support/wait_until.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace noxa;
+using noxa::test::awaitTask;
+
+namespace {
+
+TEST(ExternalPlayerArguments, SplitsTheTemplateBeforeTheAddressGoesIn) {
+    const QString url = QStringLiteral("http://h/emby/Videos/1/stream?api_key=t&x=\"a b\"");
+    struct Case {
+        const char *tmpl;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {R"("{url}")", {url}},
+        {R"(--fullscreen "{url}" --title "My Movie")", {"--fullscreen", url, "--title", "My Movie"}},
+        {R"(--title=\"x\" {url})", {"--title=\"x\"", url}},
+        {"a  b", {"a", "b"}},
+        {R"("")", {}},
+        {R"(C:\players\p.exe {url})", {R"(C:\players\p.exe)", url}},
+        {"a\tb", {"a\tb"}},
+        {"--no-url", {"--no-url"}},
+        {"--sub={url}.srt", {"--sub=" + url + ".srt"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ExternalPlayerLauncher::buildArguments(QString::fromUtf8(c.tmpl), url), c.expected) << c.tmpl;
+}
+
+TEST(ExternalPlayerArguments, TokenIsMaskedInLogText) {
+    EXPECT_EQ(ExternalPlayerLauncher::maskToken("http://h/s?Static=true&api_key=secret123&x=1"),
+              "http://h/s?Static=true&api_key=***&x=1");
+    EXPECT_EQ(ExternalPlayerLauncher::maskToken("a http://h/s?API_KEY=zz b"), "a http://h/s?API_KEY=*** b");
+}
+
+class LauncherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server.installFixtures();
+        api = std::make_unique<EmbyApi>("dev", "dev", server.baseUrl());
+        api->accessToken = QString::fromLatin1(test::fixtures::kToken);
+        api->userId = QString::fromLatin1(test::fixtures::kUserId);
+        // The stub program writes each argument on a line of its own.
+        stub = dir.filePath("player stub");
+        QFile f(stub);
+        f.open(QIODevice::WriteOnly);
+        f.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n")
+                    .arg(dir.filePath("args.txt"))
+                    .toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    }
+    QStringList recordedArgs() {
+        QFile f(dir.filePath("args.txt"));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    int requestsTo(const QString &suffix) const {
+        int n = 0;
+        for (const auto &r : server.requests())
+            n += r.path.endsWith(suffix) ? 1 : 0;
+        return n;
+    }
+
+    QTemporaryDir dir;
+    test::FakeEmbyServer server;
+    std::unique_ptr<EmbyApi> api;
+    QString stub;
+};
+
+TEST_F(LauncherTest, StartsTheProgramWithTheAddressAsOneArgumentAndReports) {
+    test::LogCapture logs;
+    ExternalPlayer player{"mine", "Mine", stub, R"(--title "My Movie" "{url}")"};
+    QPointer<QProcess> process;
+    awaitTask(ExternalPlayerLauncher::launch(api.get(), "movie-1", std::nullopt, player,
+                                             [&](QProcess *p) { process = p; }));
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return process.isNull(); }, 10000)) << "the program ends";
+    const QStringList args = recordedArgs();
+    ASSERT_EQ(args.size(), 3);
+    EXPECT_EQ(args.at(0), "--title");
+    EXPECT_EQ(args.at(1), "My Movie");
+    EXPECT_TRUE(args.at(2).startsWith(server.baseUrl() + "/Videos/movie-1/stream"));
+    EXPECT_TRUE(args.at(2).contains("api_key=test-token"));
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return requestsTo("/Sessions/Playing/Stopped") == 1; }, 10000));
+    EXPECT_EQ(requestsTo("/Sessions/Playing"), 1);
+    EXPECT_EQ(logs.count("test-token"), 0) << "the token never reaches the log";
+}
+
+TEST_F(LauncherTest, MissingProgramOnlyLogs) {
+    struct Case {
+        QString path;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QString(), "Mine 可执行文件路径未配置"},
+        {dir.filePath("absent"), "Mine 可执行文件不存在: " + dir.filePath("absent")},
+    };
+    for (const Case &c : cases) {
+        test::LogCapture logs;
+        awaitTask(ExternalPlayerLauncher::launch(api.get(), "movie-1", std::nullopt, ExternalPlayer{"mine", "Mine", c.path}));
+        EXPECT_EQ(logs.count(c.expected), 1) << c.expected.toStdString();
+    }
+    EXPECT_EQ(requestsTo("/Sessions/Playing"), 0);
+}
+
+TEST_F(LauncherTest, UnknownSourceIdUsesTheFirstSourcesContainerWithTheGivenId) {
+    ExternalPlayer player{"mine", "Mine", stub};
+    QPointer<QProcess> process;
+    awaitTask(ExternalPlayerLauncher::launch(api.get(), "movie-1", QStringLiteral("other-source"), player,
+                                             [&](QProcess *p) { process = p; }));
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return process.isNull(); }, 10000));
+    const QStringList args = recordedArgs();
+    ASSERT_EQ(args.size(), 1);
+    EXPECT_TRUE(args.first().contains("MediaSourceId=other-source"));
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+#include "core/services/update_check_service.h"
+
+#include "support/coro_wait.h"
+#include "support/stub_http_server.h"
+#include "support/wait_until.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace noxa;
+using noxa::test::awaitTask;
+
+namespace {
+
+class UpdateCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QCoreApplication::setApplicationVersion("1.2.3");
+        settings = std::make_shared<QSettings>(dir.filePath("s.ini"), QSettings::IniFormat);
+        settings->setValue(UpdateCheckService::kHostKey, stub.baseUrl());
+        settings->setValue(UpdateCheckService::kOwnerKey, "someone");
+        settings->setValue(UpdateCheckService::kRepoKey, "player app");
+    }
+    std::optional<LatestRelease> checkWith(test::StubResponse answer) {
+        stub.setHandler([answer](const test::StubRequest &) { return answer; });
+        UpdateCheckService service(settings);
+        service.setTimeoutMs(500);
+        return awaitTask(service.check());
+    }
+    static nlohmann::ordered_json release(const std::string &tag) {
+        return {{"tag_name", tag}, {"html_url", "https://github.com/someone/player/releases/" + tag}, {"body", "Notes"}};
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<QSettings> settings;
+    test::StubHttpServer stub;
+};
+
+TEST_F(UpdateCheckTest, AsksTheConfiguredRepositoryWithItsOwnHeaders) {
+    const auto found = checkWith(test::StubResponse::json(release("v1.3.0")));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->tagName, "v1.3.0");
+    EXPECT_EQ(found->body, "Notes");
+    ASSERT_EQ(stub.requests().size(), 1);
+    const auto &r = stub.requests().first();
+    EXPECT_EQ(r.path, "/repos/someone/player app/releases/latest");
+    EXPECT_EQ(r.header("User-Agent"), "Noxa");
+    EXPECT_EQ(r.header("Accept"), "application/json");
+    EXPECT_TRUE(r.header("X-Emby-Token").isEmpty());
+}
+
+TEST_F(UpdateCheckTest, AnswersThatOfferNothing) {
+    struct Case {
+        const char *what;
+        test::StubResponse answer;
+    };
+    const Case cases[] = {
+        {"same version with v", test::StubResponse::json(release("v1.2.3"))},
+        {"same version", test::StubResponse::json(release("1.2.3"))},
+        {"403", test::StubResponse::json(release("v9.0.0"), 403)},
+        {"404", test::StubResponse::json({{"message", "Not Found"}}, 404)},
+        {"no page", test::StubResponse::json({{"tag_name", "v2.0.0"}})},
+        {"empty tag", test::StubResponse::json({{"tag_name", "  "}, {"html_url", "https://github.com/x"}})},
+        {"json null", test::StubResponse::bytes("null")},
+        {"not an object", test::StubResponse::bytes("[1,2]")},
+        {"tag of another type", test::StubResponse::json({{"tag_name", 2}, {"html_url", "https://github.com/x"}})},
+        {"not json", test::StubResponse::bytes("<html>")},
+        {"bad utf-8", test::StubResponse::bytes("{\"tag_name\":\"v2\xff\",\"html_url\":\"https://github.com/x\"}")},
+        {"deep nesting", test::StubResponse::bytes(QByteArray(5000, '[') + QByteArray(5000, ']'))},
+    };
+    for (const Case &c : cases)
+        EXPECT_FALSE(checkWith(c.answer)) << c.what;
+}
+
+TEST_F(UpdateCheckTest, AnyOtherTagIsOfferedEvenAnOlderOne) {
+    EXPECT_TRUE(checkWith(test::StubResponse::json(release("1.2.2"))));
+    EXPECT_TRUE(checkWith(test::StubResponse::json(release("1.2")))) << "1.2 differs from 1.2.3";
+    EXPECT_TRUE(checkWith(test::StubResponse::json(release("V1.2.3")))) << "an upper-case V stays";
+}
+
+TEST_F(UpdateCheckTest, SlowAnswerTimesOutToNothing) {
+    auto slow = test::StubResponse::json(release("v2.0.0"));
+    slow.delayMs = 3000;
+    EXPECT_FALSE(checkWith(slow));
+}
+
+TEST_F(UpdateCheckTest, FirstResultStaysUntilInvalidated) {
+    stub.setHandler([](const test::StubRequest &) { return test::StubResponse::json(release("v2.0.0")); });
+    UpdateCheckService service(settings);
+    service.ensureChecked();
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return service.hasRelease(); }, 10000));
+    service.ensureChecked();
+    EXPECT_EQ(stub.requests().size(), 1);
+    service.invalidate();
+    EXPECT_FALSE(service.hasRelease());
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return !service.loading(); }, 10000));
+    EXPECT_EQ(stub.requests().size(), 2);
+    EXPECT_TRUE(service.hasRelease());
+}
+
+TEST_F(UpdateCheckTest, DownloadOpensOnlyHttpsPagesOnTheReleaseSite) {
+    UpdateCheckService service(settings);
+    struct Case {
+        const char *url;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"https://github.com/someone/player/releases/v2", true},
+        {"https://GitHub.com/someone/player/releases/v2", true},
+        {"http://github.com/someone/player/releases/v2", false},
+        {"https://github.com.evil.example/x", false},
+        {"https://evil.example/github.com", false},
+        {"https://user@github.com/x", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(service.isAllowedDownload(c.url), c.allowed) << c.url;
+
+    QList<QUrl> opened;
+    stub.setHandler([](const test::StubRequest &) {
+        auto r = release("v2.0.0");
+        r["html_url"] = "http://github.com/someone/player/releases/v2.0.0";
+        return test::StubResponse::json(r);
+    });
+    service.setUrlOpener([&](const QUrl &u) { opened.append(u); return true; });
+    ASSERT_TRUE(awaitTask(service.check()));
+    EXPECT_FALSE(service.openReleasePage().isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,215 @@
+#include "core/providers/backdrop_provider.h"
+#include "core/providers/home_provider.h"
+#include "core/providers/library_provider.h"
+#include "core/services/playback_info_prefetch_service.h"
+#include "features/home/hero_carousel.h"
+#include "features/home/home_page_controller.h"
+#include "shared/widgets/emby_toast.h"
+
+#include "home_test_support.h"
+#include "support/coro_wait.h"
+
+#include <QSignalSpy>
+
+using namespace noxa;
+using namespace noxa::test;
+
+namespace {
+
+class HomePageTest : public HomeScopeTest {
+protected:
+    void SetUp() override {
+        HomeScopeTest::SetUp();
+        controller = std::make_unique<HomePageController>(scope());
+        providers = std::make_unique<HomeProviders>(scope());
+        controller->setProviders(providers.get());
+        controller->setRefreshDelay(std::chrono::milliseconds(300));
+        controller->setPlayerOpener([this](PlayerPage::Params p) -> QObject * {
+            opened << p;
+            player = std::make_unique<QObject>();
+            return player.get();
+        });
+    }
+    void closePlayer() { player.reset(); }
+
+    std::unique_ptr<HomePageController> controller;
+    std::unique_ptr<HomeProviders> providers;
+    QList<PlayerPage::Params> opened;
+    std::unique_ptr<QObject> player;
+};
+
+} // namespace
+
+TEST_F(HomePageTest, ASeriesPlaysTheChosenEpisodeWithPrefetchedInformation) {
+    MediaItem series = item(QString::fromLatin1(fixtures::kSeriesId), QStringLiteral("Series"));
+    controller->playItem(series);
+    ASSERT_TRUE(settles([&] { return !opened.isEmpty(); }));
+    const PlayerPage::Params &p = opened.first();
+    // Season 1 episode 3 stands at 34.6 %: the last part-watched one by number.
+    EXPECT_EQ(p.itemId, QStringLiteral("ep-1-3"));
+    EXPECT_EQ(p.startPositionTicks, 9000000000LL);
+    EXPECT_EQ(p.item.type, QStringLiteral("Episode"));
+    EXPECT_FALSE(p.shouldEnterFullscreen);
+    ASSERT_TRUE(p.prefetchedPlaybackInfo) << "every play hands over the prefetcher's pending result";
+    EXPECT_EQ(server.requestsTo("GET", "/Shows/*/Episodes").first().apiPath(), QStringLiteral("/Shows/series-1/Episodes"));
+}
+
+TEST_F(HomePageTest, ASeriesWithoutEpisodesToastsAndPlaysNothing) {
+    server.on("GET", "/Shows/*/Episodes", FakeResponse::json(Json{{"Items", Json::array()}}));
+    QSignalSpy toasts(&EmbyToast::instance(), &EmbyToast::requested);
+    controller->playItem(item(QStringLiteral("series-1"), QStringLiteral("Series")));
+    ASSERT_TRUE(settles([&] { return toasts.count() > 0; }));
+    EXPECT_EQ(toasts.first().first().toString(), QStringLiteral("Unable to get episode list"));
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(HomePageTest, ReturningFromThePlayerRefreshesAtOnceAndAgainLater) {
+    providers->resumeItems();
+    providers->nextUp();
+    providers->heroItems();
+    MediaItemListModel *latest = providers->latestItems(QStringLiteral("lib-movies"));
+    ASSERT_TRUE(settles([&] { return providers->resumeItems()->hasValue() && providers->nextUp()->hasValue() &&
+                                     providers->heroItems()->hasValue() && latest->hasValue(); }));
+    controller->playItem(item(QStringLiteral("movie-3")));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().itemId, QStringLiteral("movie-3"));
+    server.clearRequests();
+    closePlayer();
+    // At once: resume and next-up only.
+    ASSERT_TRUE(server.waitForRequests(2));
+    EXPECT_EQ(server.requestsTo("GET", "/Users/*/Items/Resume").size(), 1);
+    EXPECT_EQ(server.requestsTo("GET", "/Shows/NextUp").size(), 1);
+    EXPECT_TRUE(controller->refreshPending());
+    // Two quick returns give one refresh after the last.
+    controller->scheduleHomeRefresh();
+    ASSERT_TRUE(settles([&] { return !controller->refreshPending(); }));
+    ASSERT_TRUE(server.waitForRequests(6));
+    noxa::testing::spin(400);
+    EXPECT_EQ(server.requestsTo("GET", "/Users/*/Items/Latest").size(), 1);
+    EXPECT_EQ(server.requestsTo("GET", "/Users/*/Items").size(), 1) << "the hero";
+    EXPECT_EQ(server.requestsTo("GET", "/Users/*/Items/Resume").size(), 2);
+    EXPECT_EQ(server.requestsTo("GET", "/Users/*/Views").size(), 0) << "libraries are not refreshed";
+}
+
+TEST_F(HomePageTest, LeavingThePageCancelsThePendingRefresh) {
+    providers->resumeItems();
+    ASSERT_TRUE(settles([&] { return providers->resumeItems()->hasValue(); }));
+    controller->scheduleHomeRefresh();
+    controller.reset();
+    server.clearRequests();
+    noxa::testing::spin(500);
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST_F(HomePageTest, TheHeroErrorToastsOncePerError) {
+    QSignalSpy toasts(&EmbyToast::instance(), &EmbyToast::requested);
+    controller->reportHeroError(QStringLiteral("offline"));
+    controller->reportHeroError(QStringLiteral("offline"));
+    controller->reportHeroError(QStringLiteral("offline"));
+    ASSERT_EQ(toasts.count(), 1) << "rebuilds in the same error add no toast";
+    EXPECT_EQ(toasts.first().first().toString(), QStringLiteral("Error: offline"));
+    controller->reportHeroError(QStringLiteral("timeout"));
+    EXPECT_EQ(toasts.count(), 2);
+}
+
+TEST(HeroCarousel, MovesWrapsAndRestartsOnANewList) {
+    HeroCarouselNotifier carousel;
+    carousel.setAutoPlay(false);
+    carousel.next();
+    carousel.goTo(0);
+    EXPECT_EQ(carousel.currentIndex(), 0) << "no items: nothing moves";
+    carousel.setItems(10);
+    carousel.previous();
+    EXPECT_EQ(carousel.currentIndex(), 9);
+    carousel.next();
+    EXPECT_EQ(carousel.currentIndex(), 0);
+    carousel.goTo(10);
+    carousel.goTo(-1);
+    EXPECT_EQ(carousel.currentIndex(), 0);
+    carousel.goTo(4);
+    carousel.swipe(150);
+    EXPECT_EQ(carousel.currentIndex(), 4) << "a slow swipe does nothing";
+    carousel.swipe(-250);
+    EXPECT_EQ(carousel.currentIndex(), 5);
+    carousel.swipe(250);
+    EXPECT_EQ(carousel.currentIndex(), 4);
+    carousel.setItems(10);
+    EXPECT_EQ(carousel.currentIndex(), 0);
+
+    carousel.setIntervalMs(30);
+    carousel.setAutoPlay(true);
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return carousel.currentIndex() >= 2; }));
+    carousel.setItems(1);
+    noxa::testing::spin(100);
+    EXPECT_EQ(carousel.currentIndex(), 0) << "one item stays at 0";
+    EXPECT_TRUE(carousel.timerRunning());
+}
+
+TEST_F(HomePageTest, BackdropsRotateOverTheItemsWithABackdrop) {
+    BackdropNotifier *backdrop = scope()->backdrop();
+    backdrop->setRotationInterval(std::chrono::milliseconds(40));
+    Json items = Json::array();
+    for (int i = 1; i <= 10; ++i) {
+        Json m = fixtures::movie(i, false);
+        if (i > 4)
+            m.erase("BackdropImageTags");
+        items.push_back(m);
+    }
+    server.on("GET", "/Users/*/Items", FakeResponse::json(Json{{"Items", items}, {"TotalRecordCount", 10}}));
+    awaitTask(backdrop->loadBackdrops({QStringLiteral("Movie")}));
+    const auto r = server.lastRequest();
+    EXPECT_EQ(r.queryValue(QStringLiteral("IncludeItemTypes")), QStringLiteral("Movie"));
+    EXPECT_EQ(r.queryValue(QStringLiteral("SortBy")), QStringLiteral("Random"));
+    EXPECT_EQ(r.queryValue(QStringLiteral("EnableImageTypes")), QStringLiteral("Backdrop"));
+    ASSERT_EQ(backdrop->images().size(), 4);
+    EXPECT_FALSE(backdrop->isLoading());
+    EXPECT_TRUE(backdrop->currentImageUrl().contains(QStringLiteral("/Items/movie-1/Images/Backdrop")));
+    QList<int> seen;
+    QObject::connect(backdrop, &BackdropNotifier::currentIndexChanged, [&] { seen << backdrop->currentIndex(); });
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return seen.size() >= 5; }));
+    EXPECT_EQ(seen.mid(0, 5), (QList<int>{1, 2, 3, 0, 1}));
+
+    // Off: nothing asked, nothing shown.
+    server.clearRequests();
+    fixture.settings->setValue(QStringLiteral("enable_backdrops"), false);
+    awaitTask(backdrop->loadBackdrops());
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_TRUE(backdrop->currentImageUrl().isEmpty());
+}
+
+TEST_F(HomePageTest, BackdropsNeedASignedInUser) {
+    signOut();
+    awaitTask(scope()->backdrop()->loadBackdrops());
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_FALSE(scope()->backdrop()->isLoading());
+}
+
+TEST_F(HomePageTest, FavouritesLoadOnceAndAgainOnlyWhenTheFormChanges) {
+    FavoritesProviders favorites(api());
+    ASSERT_TRUE(settles([&] { return favorites.movies()->hasValue() && favorites.series()->hasValue() &&
+                                     favorites.episodes()->hasValue() && favorites.boxSets()->hasValue(); }));
+    EXPECT_EQ(favorites.movies()->count(), 2);
+    EXPECT_EQ(favorites.series()->count(), 1);
+    EXPECT_EQ(favorites.episodes()->count(), 1);
+    EXPECT_EQ(favorites.boxSets()->count(), 0);
+    const auto requests = server.requestsTo("GET", "/Users/*/Items");
+    ASSERT_EQ(requests.size(), 4);
+    const auto &episodes = requests.at(2);
+    EXPECT_EQ(episodes.queryValue(QStringLiteral("IncludeItemTypes")), QStringLiteral("Episode"));
+    EXPECT_EQ(episodes.queryValue(QStringLiteral("SortBy")), QStringLiteral("DateCreated"));
+    EXPECT_EQ(episodes.queryValue(QStringLiteral("SortOrder")), QStringLiteral("Descending"));
+    EXPECT_EQ(episodes.queryValue(QStringLiteral("Limit")), QStringLiteral("50"));
+    EXPECT_EQ(episodes.queryValue(QStringLiteral("Filters")), QStringLiteral("IsFavorite"));
+
+    // Resizes that keep the form send nothing; a real change refetches once.
+    server.clearRequests();
+    favorites.setMobile(false); // the first report is the form the lists were loaded for
+    favorites.setMobile(false);
+    noxa::testing::spin(FavoritesProviders::kDebounceMs + 100);
+    EXPECT_EQ(server.requestCount(), 0);
+    favorites.setMobile(true);
+    favorites.setMobile(false);
+    favorites.setMobile(true);
+    noxa::testing::spin(FavoritesProviders::kDebounceMs + 300);
+    EXPECT_EQ(server.requestCount(), 4);
+}

@@ -1,0 +1,187 @@
+#include "core/providers/home_provider.h"
+#include "core/settings/display_settings.h"
+
+#include "home_test_support.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+using namespace noxa;
+using namespace noxa::test;
+
+namespace {
+
+class HomeProvidersTest : public HomeScopeTest {};
+
+int count(const QList<RecordedRequest> &requests) { return int(requests.size()); }
+
+} // namespace
+
+TEST_F(HomeProvidersTest, SignedOutListsAreEmptyAndSendNothing) {
+    signOut();
+    HomeProviders home(scope());
+    QList<AsyncListModel *> lists{home.libraries(), home.heroItems(), home.resumeItems(), home.resumeAudio(),
+                                  home.resumeEpisodes(), home.nextUp(), home.latestItems(QStringLiteral("lib-movies"))};
+    ASSERT_TRUE(settles([&] {
+        return std::all_of(lists.begin(), lists.end(), [](AsyncListModel *m) { return m->hasValue(); });
+    }));
+    for (AsyncListModel *m : lists)
+        EXPECT_EQ(m->count(), 0);
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST_F(HomeProvidersTest, ListsLoadSideBySideFromTheirRequests) {
+    HomeProviders home(scope());
+    // Nothing is asked before a view reads a list.
+    noxa::testing::spin(50);
+    EXPECT_EQ(server.requestCount(), 0);
+    QAbstractItemModelTester tester(home.resumeItems(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    home.libraries();
+    home.nextUp();
+    home.resumeEpisodes();
+    MediaItemListModel *shows = home.latestItems(QStringLiteral("lib-shows"));
+    ASSERT_TRUE(settles([&] {
+        return home.resumeItems()->hasValue() && home.libraries()->hasValue() && home.nextUp()->hasValue() &&
+               home.resumeEpisodes()->hasValue() && shows->hasValue();
+    }));
+    EXPECT_EQ(home.libraries()->count(), 2);
+    EXPECT_EQ(home.resumeItems()->count(), 2);
+    EXPECT_EQ(home.resumeEpisodes()->count(), 1) << "the band's resume row lists episodes only";
+    EXPECT_EQ(home.nextUp()->count(), 1);
+    ASSERT_EQ(shows->count(), 1);
+    EXPECT_EQ(shows->items().first().type, QStringLiteral("Series"));
+
+    const auto resume = server.requestsTo("GET", "/Users/*/Items/Resume");
+    ASSERT_EQ(count(resume), 2);
+    QStringList queries;
+    for (const auto &r : resume)
+        queries << QString::fromUtf8(r.rawQuery);
+    EXPECT_TRUE(queries.filter(QStringLiteral("Limit=12&")).size() == 2);
+    EXPECT_EQ(queries.filter(QStringLiteral("IncludeItemTypes=Episode")).size(), 1);
+    EXPECT_EQ(server.requestsTo("GET", "/Users/*/Items/Latest").first().queryValue(QStringLiteral("ParentId")),
+              QStringLiteral("lib-shows"));
+}
+
+TEST_F(HomeProvidersTest, HeroListAsksByTheChosenAlgorithm) {
+    HomeProviders home(scope());
+    ASSERT_TRUE(settles([&] { return home.heroItems()->hasValue(); }));
+    auto r = server.lastRequest();
+    EXPECT_EQ(r.apiPath(), QStringLiteral("/Users/user-1/Items"));
+    EXPECT_EQ(r.queryValue(QStringLiteral("SortBy")), QStringLiteral("ProductionYear,PremiereDate,SortName"));
+    EXPECT_EQ(r.queryValue(QStringLiteral("SortOrder")), QStringLiteral("Descending"));
+    EXPECT_EQ(r.queryValue(QStringLiteral("Limit")), QStringLiteral("10"));
+    EXPECT_EQ(r.queryValue(QStringLiteral("IncludeItemTypes")), QStringLiteral("Movie,Series"));
+    EXPECT_EQ(r.queryValue(QStringLiteral("ImageTypeLimit")), QStringLiteral("2"));
+    EXPECT_EQ(r.queryValue(QStringLiteral("EnableImageTypes")), QStringLiteral("Backdrop,Logo"));
+    EXPECT_EQ(home.heroItems()->count(), 10);
+
+    // Changing the algorithm asks again; other display switches do not.
+    scope()->displaySettings()->setEnableHomeHero(!scope()->displaySettings()->enableHomeHero());
+    noxa::testing::spin(50);
+    EXPECT_EQ(count(server.requestsTo("GET", "/Users/*/Items")), 1);
+    scope()->displaySettings()->setHeroCarouselAlgorithm(QStringLiteral("random"));
+    ASSERT_TRUE(settles([&] { return count(server.requestsTo("GET", "/Users/*/Items")) == 2; }));
+    r = server.lastRequest();
+    EXPECT_EQ(r.queryValue(QStringLiteral("SortBy")), QStringLiteral("Random"));
+    EXPECT_EQ(r.queryValue(QStringLiteral("Limit")), QStringLiteral("50"));
+    EXPECT_FALSE(r.hasQueryKey(QStringLiteral("SortOrder")));
+}
+
+TEST(HeroPick, KeepsItemsWithABackdropShuffledOnlyWhenRandom) {
+    const auto make = [](int n, int withBackdrop, bool parentOnly) {
+        QList<MediaItem> items;
+        for (int i = 0; i < n; ++i) {
+            MediaItem m = item(QStringLiteral("i%1").arg(i));
+            if (i < withBackdrop) {
+                if (parentOnly && i % 2)
+                    m.parentBackdropImageTag = QStringLiteral("series-b");
+                else
+                    m.backdropImageTag = QStringLiteral("b");
+            }
+            items << m;
+        }
+        return items;
+    };
+    const auto ids = [](const QList<MediaItem> &items) {
+        QStringList out;
+        for (const auto &m : items)
+            out << m.id;
+        return out;
+    };
+    // Latest: the kept ones in server order, parent backdrops count.
+    EXPECT_EQ(ids(home::pickHeroItems(make(10, 4, true), false)), (QStringList{"i0", "i1", "i2", "i3"}));
+    // Random: 7 of 50 kept, all of them, in some order.
+    std::mt19937 rng(7);
+    QStringList shuffled = ids(home::pickHeroItems(make(50, 7, false), true, &rng));
+    EXPECT_EQ(shuffled.size(), 7);
+    QStringList sorted = shuffled;
+    sorted.sort();
+    EXPECT_EQ(sorted, (QStringList{"i0", "i1", "i2", "i3", "i4", "i5", "i6"}));
+    EXPECT_NE(shuffled, sorted);
+    EXPECT_EQ(home::pickHeroItems(make(50, 30, false), true, &rng).size(), 10);
+}
+
+TEST_F(HomeProvidersTest, InvalidatingInFlightDropsTheOldAnswer) {
+    server.enqueue("GET", "/Users/*/Items/Resume",
+                   FakeResponse::json(Json{{"Items", Json::array({fixtures::movie(1, false)})}}).withDelay(1500));
+    server.enqueue("GET", "/Users/*/Items/Resume",
+                   FakeResponse::json(Json{{"Items", Json::array({fixtures::movie(2, false)})}}));
+    HomeProviders home(scope());
+    MediaItemListModel *resume = home.resumeItems();
+    ASSERT_TRUE(server.waitForRequests(1));
+    home.invalidateResumeItems();
+    ASSERT_TRUE(settles([&] { return resume->hasValue() && !resume->loading(); }));
+    noxa::testing::spin(1700); // past the first answer's delay
+    EXPECT_EQ(count(server.requestsTo("GET", "/Users/*/Items/Resume")), 2);
+    ASSERT_EQ(resume->count(), 1);
+    EXPECT_EQ(resume->items().first().id, QStringLiteral("movie-2"));
+}
+
+TEST_F(HomeProvidersTest, AFailureIsTheErrorStateAndARetryRecovers) {
+    server.enqueue("GET", "/Users/*/Views", FakeResponse::text(QStringLiteral("boom"), 500));
+    HomeProviders home(scope());
+    LibraryListModel *libs = home.libraries();
+    ASSERT_TRUE(settles([&] { return !libs->loading(); }));
+    EXPECT_FALSE(libs->hasValue());
+    EXPECT_FALSE(libs->error().isEmpty());
+    scope()->librariesInvalidated(); // the server's library change, or Retry
+    ASSERT_TRUE(settles([&] { return libs->hasValue(); }));
+    EXPECT_TRUE(libs->error().isEmpty());
+    EXPECT_EQ(libs->count(), 2);
+}
+
+TEST_F(HomeProvidersTest, ServerEventsReloadOnlyTheListsTheyConcern) {
+    HomeProviders home(scope());
+    home.libraries();
+    home.resumeItems();
+    home.nextUp();
+    MediaItemListModel *latest = home.latestItems(QStringLiteral("lib-movies"));
+    ASSERT_TRUE(settles([&] { return home.libraries()->hasValue() && home.resumeItems()->hasValue() &&
+                                     home.nextUp()->hasValue() && latest->hasValue(); }));
+    server.clearRequests();
+    emit scope()->resumeItemsInvalidated();
+    emit scope()->latestItemsInvalidated();
+    ASSERT_TRUE(server.waitForRequests(2));
+    noxa::testing::spin(100);
+    EXPECT_EQ(count(server.requestsTo("GET", "/Users/*/Items/Resume")), 1);
+    EXPECT_EQ(count(server.requestsTo("GET", "/Users/*/Items/Latest")), 1);
+    EXPECT_EQ(server.requestCount(), 2) << "libraries and next-up stay";
+}
+
+TEST_F(HomeProvidersTest, LatestListsAreSharedAndGoWithTheirLastHolder) {
+    auto first = std::make_unique<HomeProviders>(scope());
+    auto second = std::make_unique<HomeProviders>(scope());
+    MediaItemListModel *a = first->latestItems(QStringLiteral("lib-movies"));
+    MediaItemListModel *b = second->latestItems(QStringLiteral("lib-movies"));
+    EXPECT_EQ(a, b);
+    ASSERT_TRUE(settles([&] { return a->hasValue(); }));
+    EXPECT_EQ(count(server.requestsTo("GET", "/Users/*/Items/Latest")), 1);
+    first.reset();
+    EXPECT_EQ(scope()->latestItems()->liveCount(), 1);
+    // The last holder leaving cancels a request in flight.
+    server.on("GET", "/Users/*/Items/Latest", FakeResponse::json(Json::array()).withDelay(3000));
+    b->reload();
+    ASSERT_TRUE(server.waitForRequests(2));
+    second.reset();
+    EXPECT_EQ(scope()->latestItems()->liveCount(), 0);
+}

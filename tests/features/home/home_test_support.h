@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/api/emby_api.h"
+#include "core/providers/app_scope.h"
+#include "modules/server/providers/user_provider.h"
+
+#include "support/app_fixture.h"
+#include "support/emby_fixtures.h"
+#include "support/fake_emby_server.h"
+#include "support/wait_until.h"
+
+#include <gtest/gtest.h>
+
+namespace noxa::test {
+
+// A root scope whose client is signed in to the stand-in server as alice.
+class HomeScopeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server.installFixtures();
+        fixture.makeScope();
+        signIn();
+    }
+    void signIn(const QString &userId = QString::fromLatin1(fixtures::kUserId)) {
+        EmbyApi *api = fixture.scope->embyApi();
+        api->updateServerUrl(server.baseUrl());
+        api->accessToken = QString::fromLatin1(fixtures::kToken);
+        api->userId = userId;
+        fixture.scope->user()->setLoggedIn(true);
+    }
+    void signOut() {
+        fixture.scope->embyApi()->accessToken.reset();
+        fixture.scope->embyApi()->userId.reset();
+    }
+    EmbyApi *api() { return fixture.scope->embyApi(); }
+    AppScope *scope() { return fixture.scope.get(); }
+    static bool settles(const std::function<bool()> &done, int ms = 8000) { return noxa::testing::waitUntil(done, ms); }
+
+    FakeEmbyServer server;
+    ScopeFixture fixture;
+};
+
+// An item record with the fields the home rules read.
+inline MediaItem item(QString id, QString type = QStringLiteral("Movie")) {
+    MediaItem m;
+    m.id = std::move(id);
+    m.name = m.id;
+    m.type = std::move(type);
+    return m;
+}
+
+} // namespace noxa::test

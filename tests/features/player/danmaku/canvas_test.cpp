@@ -1,0 +1,231 @@
+#include "features/player/scroll_stage/danmaku_image.h"
+#include "features/player/scroll_stage/danmaku_screen.h"
+#include "features/player/scroll_stage/danmaku_tracks.h"
+
+#include <gtest/gtest.h>
+
+using namespace noxa;
+
+namespace {
+
+DanmakuContentItem item(QString text, DanmakuItemType type = DanmakuItemType::Scroll) {
+    return {std::move(text), QColor(255, 255, 255), type};
+}
+
+// A canvas of 800 × h with tracks of exactly 40 px (font 40, line height 1).
+struct Canvas {
+    explicit Canvas(double height = 400.0, double area = 1.0) {
+        DanmakuOption o;
+        o.fontSize = 40.0;
+        o.lineHeight = 1.0;
+        o.area = area;
+        o.duration = 10.0;
+        screen.setSize(QSizeF(800, height));
+        screen.setInitialOption(o);
+    }
+    std::vector<DanmakuScreen::Snapshot> of(DanmakuItemType type) const {
+        std::vector<DanmakuScreen::Snapshot> out;
+        for (const auto &s : screen.snapshot())
+            if (s.type == type)
+                out.push_back(s);
+        return out;
+    }
+    DanmakuScreen screen;
+};
+
+} // namespace
+
+TEST(DanmakuTracks, CountAndPositions) {
+    struct Case {
+        double height, area, line;
+        int count;
+    };
+    const Case cases[] = {
+        {400, 1.0, 40, 9},     // whole height: the lowest line stays free
+        {400, 0.0, 40, 0},     // no area, no tracks
+        {0, 1.0, 40, 0},       // before the first real layout
+        {1080, 0.2, 60, 3},    // 216 / 60
+        {1080, 1.0, 60, 17},
+        {400, 0.5, 0, 0},      // a zero line height never divides by zero
+        {10, 1.0, 40, 0},      // never below 0
+    };
+    for (const Case &c : cases) {
+        const auto tops = danmaku_tracks::calcTracks(c.height, c.area, c.line);
+        ASSERT_EQ(tops.size(), c.count) << c.height << " " << c.area << " " << c.line;
+        for (int i = 0; i < tops.size(); ++i)
+            EXPECT_DOUBLE_EQ(tops[i], i * c.line);
+    }
+    EXPECT_DOUBLE_EQ(danmaku_tracks::trackHeight(40, 1.5, 47), 60);
+    EXPECT_DOUBLE_EQ(danmaku_tracks::trackHeight(40, 0.0, 47), 47);
+}
+
+TEST(DanmakuTracks, ScrollFitTest) {
+    // View 800. A newcomer of width 200 reaches the left edge after 800/1000 of
+    // its crossing; one of width 100 at x still has 1 - (800 - x)/900 to go,
+    // so it is caught up when x > 620.
+    struct Case {
+        double x, width, newWidth;
+        bool fits;
+    };
+    const Case cases[] = {
+        {750, 100, 100, false}, // tail not yet in the view
+        {700, 100, 100, true},  // same width, fully entered: may follow at once
+        {700, 100, 50, true},   // a narrower newcomer never catches up
+        {650, 100, 200, false},
+        {620, 100, 200, true},
+        {50, 100, 200, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(danmaku_tracks::scrollFits(800, c.x, c.width, c.newWidth), c.fits) << c.x << " " << c.newWidth;
+}
+
+TEST(DanmakuImages, SizePaddedByOutlineAndImageAtPixelRatio) {
+    const QFont font = danmaku_image::font(20, 4, QString());
+    const DanmakuImage one = danmaku_image::render(item("hello 弹幕"), font, 1.5, 1.0);
+    const DanmakuImage two = danmaku_image::render(item("hello 弹幕"), font, 1.5, 2.0);
+    ASSERT_FALSE(one.image.isNull());
+    EXPECT_EQ(one.size, two.size);
+    EXPECT_EQ(two.image.width(), int(std::ceil(two.size.width() * 2.0)));
+    EXPECT_EQ(two.image.height(), int(std::ceil(two.size.height() * 2.0)));
+    const QSizeF bare = danmaku_image::measure("hello 弹幕", font, 0.0);
+    EXPECT_DOUBLE_EQ(one.size.width(), bare.width() + 1.5);
+
+    // Bad text: empty gives nothing; control characters become spaces; a huge
+    // text is cut and its image capped.
+    EXPECT_TRUE(danmaku_image::render(item(""), font, 1.5, 1.0).image.isNull());
+    EXPECT_TRUE(danmaku_image::render(item("\n\t "), font, 1.5, 1.0).image.isNull());
+    EXPECT_EQ(danmaku_tracks::sanitizeText("a\nb\u2028c\x01"), "a b c ");
+    const DanmakuImage huge = danmaku_image::render(item(QString(100000, QChar(0x5F39))), font, 1.5, 3.0);
+    EXPECT_LE(huge.image.width(), danmaku_tracks::kMaxImageWidth);
+}
+
+TEST(DanmakuCanvas, PlacesScrollTopAndBottomOnTheirTracks) {
+    Canvas c; // 9 tracks of 40 px
+    c.screen.addDanmaku(item("s1"));
+    c.screen.addDanmaku(item("s2")); // first track still busy (not entered)
+    c.screen.addDanmaku(item("t1", DanmakuItemType::Top));
+    c.screen.addDanmaku(item("t2", DanmakuItemType::Top));
+    c.screen.addDanmaku(item("b1", DanmakuItemType::Bottom));
+    c.screen.addDanmaku(item("sp", DanmakuItemType::Special));
+    const auto scroll = c.of(DanmakuItemType::Scroll);
+    ASSERT_EQ(scroll.size(), 2u);
+    EXPECT_EQ(scroll[0].rect.top(), 0);
+    EXPECT_EQ(scroll[1].rect.top(), 40);
+    EXPECT_EQ(scroll[0].rect.left(), 800); // starts just beyond the right edge
+    const auto top = c.of(DanmakuItemType::Top);
+    ASSERT_EQ(top.size(), 2u);
+    EXPECT_EQ(top[1].rect.top(), 40);
+    EXPECT_NEAR(top[0].rect.center().x(), 400, 0.01);
+    // Bottom: tracks 0 and 1 never take one; track 2 (offset 80) stands two
+    // track heights above the bottom edge.
+    const auto bottom = c.of(DanmakuItemType::Bottom);
+    ASSERT_EQ(bottom.size(), 1u);
+    EXPECT_NEAR(bottom[0].rect.bottom(), 400 - 80, 0.01);
+    EXPECT_EQ(c.screen.itemCount(), 5);
+    EXPECT_TRUE(c.screen.ticking());
+}
+
+TEST(DanmakuCanvas, FullTracksDropUnlessMassiveModeAndFewTracksRefuseBottom) {
+    Canvas c(120.0); // 2 tracks
+    c.screen.addDanmaku(item("b", DanmakuItemType::Bottom));
+    for (int i = 0; i < 4; ++i)
+        c.screen.addDanmaku(item(QStringLiteral("s%1").arg(i)));
+    EXPECT_TRUE(c.of(DanmakuItemType::Bottom).empty());
+    EXPECT_EQ(c.of(DanmakuItemType::Scroll).size(), 2u);
+    DanmakuOption o = c.screen.option();
+    o.massiveMode = true;
+    c.screen.updateOption(o);
+    c.screen.addDanmaku(item("extra"));
+    c.screen.addDanmaku(item("t1", DanmakuItemType::Top));
+    c.screen.addDanmaku(item("t2", DanmakuItemType::Top));
+    c.screen.addDanmaku(item("t3", DanmakuItemType::Top));
+    EXPECT_EQ(c.of(DanmakuItemType::Scroll).size(), 3u);
+    EXPECT_EQ(c.of(DanmakuItemType::Top).size(), 2u);
+
+    Canvas none(400.0, 0.0);
+    none.screen.addDanmaku(item("x"));
+    EXPECT_EQ(none.screen.itemCount(), 0);
+}
+
+TEST(DanmakuCanvas, ScrollsOnItsClockAndCleansUpEveryTwelfthFrame) {
+    Canvas c;
+    c.screen.addDanmaku(item("moving"));
+    const double width = c.screen.snapshot()[0].rect.width();
+    c.screen.tick(0);
+    c.screen.tick(5000); // half the 10 s crossing
+    EXPECT_NEAR(c.screen.snapshot()[0].rect.left(), 800 - (800 + width) / 2, 0.5);
+    for (int i = 1; i <= 30 && c.screen.itemCount() > 0; ++i)
+        c.screen.tick(10000 + i);
+    EXPECT_EQ(c.screen.itemCount(), 0);
+    EXPECT_FALSE(c.screen.ticking());
+    const qint64 stoppedAt = c.screen.clock();
+    // The next comment restarts the clock from where it stopped.
+    c.screen.addDanmaku(item("next"));
+    c.screen.tick(16);
+    EXPECT_EQ(c.screen.clock(), stoppedAt + 16);
+}
+
+TEST(DanmakuCanvas, StaticCommentsStandFiveSecondsOfRunningClock) {
+    Canvas c;
+    c.screen.addDanmaku(item("top", DanmakuItemType::Top));
+    c.screen.tick(0); // first shown
+    for (int i = 1; i <= 12; ++i)
+        c.screen.tick(4990);
+    EXPECT_EQ(c.screen.itemCount(), 1);
+    c.screen.pause();
+    EXPECT_FALSE(c.screen.ticking());
+    c.screen.resume();
+    for (int i = 1; i <= 12; ++i)
+        c.screen.tick(20);
+    EXPECT_EQ(c.screen.itemCount(), 0);
+}
+
+TEST(DanmakuCanvas, OptionUpdatesHideRestyleAndRetrack) {
+    Canvas c;
+    c.screen.addDanmaku(item("s"));
+    c.screen.addDanmaku(item("t", DanmakuItemType::Top));
+    c.screen.addDanmaku(item("b", DanmakuItemType::Bottom));
+    DanmakuOption o = c.screen.option();
+    o.hideTop = true;
+    c.screen.updateOption(o);
+    EXPECT_TRUE(c.of(DanmakuItemType::Top).empty());
+    EXPECT_EQ(c.of(DanmakuItemType::Bottom).size(), 1u);
+    o.hideScroll = true;
+    c.screen.updateOption(o);
+    EXPECT_TRUE(c.of(DanmakuItemType::Scroll).empty());
+    c.screen.addDanmaku(item("refused"));
+    EXPECT_TRUE(c.of(DanmakuItemType::Scroll).empty());
+
+    // A bigger font re-measures what is on screen and retracks.
+    const double before = c.of(DanmakuItemType::Bottom)[0].rect.width();
+    o.fontSize = 80.0;
+    c.screen.updateOption(o);
+    EXPECT_GT(c.of(DanmakuItemType::Bottom)[0].rect.width(), before);
+    EXPECT_EQ(c.screen.trackCount(), 4);
+    // Only the line height: new tracks, the comments untouched.
+    o.lineHeight = 0.5;
+    c.screen.updateOption(o);
+    EXPECT_EQ(c.screen.trackCount(), 9);
+    EXPECT_EQ(c.screen.itemCount(), 1);
+    // A line height of 0 falls back to the font's own line height.
+    o.lineHeight = 0.0;
+    c.screen.updateOption(o);
+    EXPECT_GT(c.screen.trackHeight(), 80.0);
+    EXPECT_GT(c.screen.trackCount(), 0);
+}
+
+TEST(DanmakuCanvas, PauseClearResumeLeavesAnEmptyCanvasWhoseClockContinues) {
+    Canvas c;
+    c.screen.addDanmaku(item("a"));
+    c.screen.tick(0);
+    c.screen.tick(1200);
+    c.screen.pause();
+    c.screen.addDanmaku(item("while paused", DanmakuItemType::Top));
+    EXPECT_FALSE(c.screen.ticking());
+    c.screen.clear();
+    EXPECT_EQ(c.screen.itemCount(), 0);
+    c.screen.resume();
+    EXPECT_TRUE(c.screen.ticking());
+    c.screen.tick(100);
+    EXPECT_EQ(c.screen.clock(), 1300);
+}

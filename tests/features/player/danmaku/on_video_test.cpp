@@ -1,0 +1,159 @@
+#include "core/danmu_api/danmu_api_service.h"
+#include "core/providers/danmu_api_service_provider.h"
+#include "core/settings/danmaku_settings.h"
+#include "features/player/danmaku_player_helper.h"
+#include "features/player/scroll_stage/danmaku_screen.h"
+#include "support/bilibili_stand_in.h"
+#include "support/danmaku_test_env.h"
+#include "support/player_harness.h"
+#include "support/stub_http_server.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace noxa;
+using namespace noxa::test;
+using Json = nlohmann::ordered_json;
+
+namespace noxa::test {
+std::shared_ptr<DanmuApiService> bilibiliOnlyRegistry();
+}
+
+namespace {
+
+template <typename T>
+T *findItem(QQuickItem *root, const char *objectName) {
+    if (!root)
+        return nullptr;
+    if (auto *hit = qobject_cast<T *>(root); hit && root->objectName() == QLatin1String(objectName))
+        return hit;
+    for (QQuickItem *child : root->childItems())
+        if (T *found = findItem<T>(child, objectName))
+            return found;
+    return nullptr;
+}
+
+// The player with the real engine on the Emby stand-in, its comments matched
+// automatically in one source mode against the stand-ins of the comment
+// service and of the site.
+class CommentsOnVideoTest : public DanmakuSettingsFixture, public ::testing::WithParamInterface<const char *> {
+protected:
+    void SetUp() override {
+        DanmakuSettingsFixture::SetUp();
+        DanmakuSettings::setDanmakuSource(QString::fromLatin1(GetParam()));
+        DanmakuSettings::setAutoOpenPanelOnFail(false);
+
+        service.setHandler([](const StubRequest &r) {
+            if (r.path.endsWith(QStringLiteral("/search/episodes")))
+                return StubResponse::json(
+                    {{"success", true},
+                     {"animes", Json::array({{{"animeId", 1},
+                                              {"animeTitle", "Stand-in Movie"},
+                                              {"typeDescription", "Movie"},
+                                              {"episodes", Json::array({{{"episodeId", 77}, {"episodeTitle", "Film"}}})}}})}});
+            Json comments = Json::array();
+            for (int i = 0; i < 40; ++i)
+                comments.push_back({{"cid", i},
+                                    {"p", std::to_string(0.5 + i * 0.5) + "," + (i % 10 == 3 ? "5" : "1") +
+                                              ",25," + (i % 4 ? "16777215" : "16763904") + ",0,0,[dandan]"},
+                                    {"m", "service " + std::to_string(i) + " 弹幕来了"}});
+            return StubResponse::json({{"count", comments.size()}, {"comments", comments}});
+        });
+        DanmakuSettings::setCustomApiUrl(service.baseUrl());
+
+        site = std::make_unique<BilibiliStandIn>();
+        site->hits["media_ft"] = Json::array({{{"season_id", 9},
+                                               {"title", "Stand-in Movie"},
+                                               {"season_type_name", "电影"},
+                                               {"ep_size", 1}}});
+        site->seasons["9"] = Json::array({{{"aid", 1}, {"cid", 2}, {"id", 3}, {"title", "正片"}, {"duration", 30000}}});
+        std::vector<BiliElem> elems;
+        for (int i = 0; i < 40; ++i)
+            elems.push_back(BiliElem{1000 + i, 500 + i * 500, i % 10 == 7 ? 4 : 1, 25, 0xFFFFFF, "u",
+                                     "site " + QByteArray::number(i) + " 字幕组辛苦了", 0, 0, ""});
+        site->segments[1] = elems;
+
+        overrideDanmuApiServiceProvider(bilibiliOnlyRegistry());
+    }
+    void TearDown() override {
+        overrideDanmuApiServiceProvider(std::make_shared<DanmuApiService>());
+        site.reset();
+        DanmakuSettingsFixture::TearDown();
+    }
+
+    StubHttpServer service;
+    std::unique_ptr<BilibiliStandIn> site;
+};
+
+} // namespace
+
+TEST_P(CommentsOnVideoTest, MatchedCommentsMoveOverThePlayingVideo) {
+    PlayerHarness h(30);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    QPointer<PlayerPage> page = h.open(std::nullopt);
+    ASSERT_TRUE(page);
+    auto *helper = qobject_cast<PlayerDanmakuHelper *>(page->danmakuHelperObject());
+    ASSERT_TRUE(helper);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return helper->totalCount() == 40; }, 20000)) << helper->errorMessage().toStdString();
+    const QString expected = QString::fromLatin1(GetParam()) == QLatin1String("dandan") ? QStringLiteral("service")
+                                                                                        : QStringLiteral("site");
+    EXPECT_EQ(helper->matchedSource().isEmpty(), false);
+
+    DanmakuScreen *canvas = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (canvas = findItem<DanmakuScreen>(h.view->contentItem(), "danmaku_screen")) != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return canvas->itemCount() >= 3; }, 20000));
+    for (const QString &text : canvas->texts())
+        EXPECT_TRUE(text.startsWith(expected)) << text.toStdString();
+
+    // They move: a scrolling comment's left edge goes down frame by frame.
+    const auto before = canvas->snapshot();
+    QTest::qWait(400);
+    const auto after = canvas->snapshot();
+    bool moved = false;
+    for (const auto &a : after)
+        for (const auto &b : before)
+            if (a.text == b.text && a.type == DanmakuItemType::Scroll && a.rect.left() < b.rect.left())
+                moved = true;
+    EXPECT_TRUE(moved);
+
+    // What a user sees: the frame holds the comments' pixels over the video.
+    // The places are read right before the grab, with no frame in between.
+    const auto placed = canvas->snapshot();
+    const QImage shot = h.view->grabWindow();
+    ASSERT_FALSE(shot.isNull());
+    if (qEnvironmentVariableIsSet("NOXA_DANMAKU_SHOT"))
+        shot.save(qEnvironmentVariable("NOXA_DANMAKU_SHOT") + QLatin1Char('_') + QLatin1String(GetParam()) +
+                  QStringLiteral(".png"));
+    int bright = 0;
+    for (const auto &item : placed) {
+        const QRect area = item.rect.toAlignedRect().intersected(QRect(QPoint(0, 0), shot.size()));
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                bright += qGray(shot.pixel(x, y)) > 200 ? 1 : 0;
+    }
+    EXPECT_GT(bright, 10) << "comment text is drawn where the canvas placed it";
+
+    // The density wave counts the same comments; the switch takes them away.
+    auto *wave = findItem<QQuickItem>(h.view->contentItem(), "danmakuEnergyBar");
+    ASSERT_TRUE(wave);
+    EXPECT_EQ(wave->property("total").toInt(), 40);
+    EXPECT_TRUE(wave->property("hasData").toBool());
+
+    helper->toggle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !helper->enabled(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !findItem<DanmakuScreen>(h.view->contentItem(), "danmaku_screen"); }, 3000));
+    helper->toggle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findItem<DanmakuScreen>(h.view->contentItem(), "danmaku_screen"); }, 3000));
+
+    page->goBack();
+    page->goBack();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 5000));
+}
+
+INSTANTIATE_TEST_SUITE_P(SourceModes, CommentsOnVideoTest, ::testing::Values("dandan", "local"));

@@ -1,0 +1,96 @@
+#include "support/app_fixture.h"
+#include "support/fake_emby_server.h"
+#include "support/qml_scene.h"
+#include "support/wait_until.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QQuickItem>
+#include <gtest/gtest.h>
+
+using namespace noxa;
+
+namespace {
+
+QByteArray bigPng() {
+    QImage image(2000, 3000, QImage::Format_RGB32);
+    image.fill(QColor("#3A6EA5"));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+void collect(QQuickItem *from, const QString &name, QList<QQuickItem *> &out) {
+    if (!from)
+        return;
+    if (from->objectName() == name)
+        out.append(from);
+    for (QQuickItem *child : from->childItems())
+        collect(child, name, out);
+}
+
+// A row of fifty poster cards over full-size artwork: every picture is
+// decoded at the size the card shows, never at the picture's own size.
+TEST(CardRow, ArtworkIsDecodedAtTheShownSize) {
+    test::ScopeFixture fixture;
+    fixture.makeScope();
+    test::FakeEmbyServer server;
+    server.on("GET", "/art/*", test::FakeResponse::bytes(bigPng(), "image/png"));
+    const QByteArray qml = QStringLiteral(R"(
+        import QtQuick
+        import Noxa
+        Rectangle {
+            color: Theme.pageBackground
+            Column {
+                width: parent.width
+                SectionTitle { title: "Latest Movies"; showArrow: true }
+                HorizontalScrollableSection {
+                    objectName: "row"
+                    rowHeight: 270
+                    model: 50
+                    delegate: MediaCard {
+                        required property int index
+                        cardWidth: 150
+                        imageUrl: "%1/art/" + index
+                        title: "Movie " + (index + 1)
+                        subtitle: String(2000 + index)
+                        progress: index % 3 === 0 ? 40 : -1
+                        unplayedCount: index % 4 === 1 ? 12 : 0
+                        communityRating: 7
+                        showRating: index % 2 === 0
+                        isPlayed: index % 5 === 2
+                        showPlayedIndicator: true
+                    }
+                }
+                HorizontalListShimmer { itemWidth: 150; itemHeight: 225 }
+            }
+        })").arg(server.origin()).toUtf8();
+    test::QmlScene scene(qml, 1280, 760);
+    ASSERT_TRUE(scene.ok());
+    QList<QQuickItem *> images;
+    ASSERT_TRUE(noxa::testing::waitUntil([&] {
+        images.clear();
+        collect(scene.window->contentItem(), "cardImage", images);
+        return images.size() >= 8 && std::all_of(images.begin(), images.end(), [](QQuickItem *i) {
+                   return i->property("status").toInt() == 1; // Image.Ready
+               });
+    }, 15000));
+    const qreal dpr = scene.window->effectiveDevicePixelRatio();
+    for (QQuickItem *image : images) {
+        const QSize source = image->property("sourceSize").toSize();
+        EXPECT_EQ(source, QSize(qCeil(150 * dpr), qCeil(225 * dpr)));
+        // What was decoded: never the 2000 x 3000 original.
+        EXPECT_LE(image->implicitWidth(), source.width());
+        EXPECT_LE(image->implicitHeight(), source.height());
+    }
+    const QString dir = qEnvironmentVariable("NOXA_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        scene.window->grabWindow().save(dir + "/card-row.png");
+    }
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+#include "shared/widgets/app_navigation.h"
+#include "shared/widgets/shell_logic.h"
+#include "support/manual_clock.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace noxa;
+
+TEST(ShellLogic, LayoutFormFollowsWidthPagesAndExtension) {
+    struct Case {
+        double width;
+        bool pages, extend;
+        ShellLogic::LayoutForm form;
+    };
+    const Case cases[] = {
+        {599, true, false, ShellLogic::MobileForm},
+        {600, true, false, ShellLogic::StandardForm},
+        {599, true, true, ShellLogic::MobileForm},
+        // A page without bottom-navigation pages keeps a desktop form when narrow.
+        {500, false, false, ShellLogic::StandardForm},
+        {500, false, true, ShellLogic::ExtendedBodyForm},
+        {1400, true, true, ShellLogic::ExtendedBodyForm},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ShellLogic::layoutForm(c.width, c.pages, c.extend), c.form) << c.width << c.pages << c.extend;
+}
+
+TEST(ShellLogic, NavIndexByFormAndRoute) {
+    EXPECT_EQ(ShellLogic::navIndex(false, 2, QStringLiteral("search")), 1);
+    EXPECT_EQ(ShellLogic::navIndex(false, 2, QStringLiteral("settings")), 2);
+    EXPECT_EQ(ShellLogic::navIndex(false, 2, QStringLiteral("library")), 0);
+    EXPECT_EQ(ShellLogic::navIndex(false, 1, QString()), 0);
+    EXPECT_EQ(ShellLogic::navIndex(true, 2, QStringLiteral("home")), 2);
+}
+
+TEST(ShellLogic, EdgeSwipeZoneAndDistance) {
+    EXPECT_FALSE(ShellLogic::edgeSwipeStarts(80));
+    EXPECT_TRUE(ShellLogic::edgeSwipeStarts(40));
+    EXPECT_TRUE(ShellLogic::edgeSwipeOpens(40, 53));
+    EXPECT_FALSE(ShellLogic::edgeSwipeOpens(40, 52));
+}
+
+TEST(ShellLogic, LibraryIconIgnoresCase) {
+    EXPECT_EQ(ShellLogic::libraryIcon(QStringLiteral("TvShows")), QStringLiteral("tv"));
+    EXPECT_EQ(ShellLogic::libraryIcon(QStringLiteral("movies")), QStringLiteral("movie"));
+    EXPECT_EQ(ShellLogic::libraryIcon(QStringLiteral("BOXSETS")), QStringLiteral("collections_bookmark"));
+    EXPECT_EQ(ShellLogic::libraryIcon(QString()), QStringLiteral("video_library"));
+    EXPECT_EQ(ShellLogic::libraryIcon(QStringLiteral("homevideos")), QStringLiteral("video_library"));
+}
+
+TEST(ShellLogic, InitialsAndAvatarStamp) {
+    EXPECT_EQ(ShellLogic::initialOf(QString()), QStringLiteral("?"));
+    EXPECT_EQ(ShellLogic::initialOf(QStringLiteral("alice")), QStringLiteral("A"));
+    // A character outside the basic plane is not cut in half.
+    EXPECT_EQ(ShellLogic::initialOf(QStringLiteral("😀x")), QStringLiteral("😀"));
+    EXPECT_EQ(ShellLogic::stampedAvatar(QString(), 5), QString());
+    EXPECT_EQ(ShellLogic::stampedAvatar(QStringLiteral("http://h/a?x=1"), 42), QStringLiteral("http://h/a?x=1&t=42"));
+}
+
+TEST(ShellLogic, ArrowStepMovesWholeCardsAndStopsAtTheEnds) {
+    EXPECT_DOUBLE_EQ(ShellLogic::scrollStep(1000, 450), 900); // unit 150, floor(904/150) = 6
+    EXPECT_DOUBLE_EQ(ShellLogic::scrollStep(200, 450), 450);  // under 96 + one unit
+    EXPECT_DOUBLE_EQ(ShellLogic::scrollTarget(800, 900, 1200, true), 1200);
+    EXPECT_DOUBLE_EQ(ShellLogic::scrollTarget(300, 900, 1200, false), 0);
+    EXPECT_DOUBLE_EQ(ShellLogic::scrollTarget(0, 450, 0, true), 0);
+    EXPECT_DOUBLE_EQ(ShellLogic::rowHeight(270, true), 324);
+    EXPECT_DOUBLE_EQ(ShellLogic::rowHeight(271, true), 271 + 55);
+    EXPECT_DOUBLE_EQ(ShellLogic::rowHeight(270, false), 270);
+}
+
+TEST(ShellLogic, CardNumbers) {
+    EXPECT_DOUBLE_EQ(ShellLogic::progressFraction(150), 1.0);
+    EXPECT_DOUBLE_EQ(ShellLogic::progressFraction(-5), 0.0);
+    EXPECT_DOUBLE_EQ(ShellLogic::progressFraction(25), 0.25);
+    EXPECT_EQ(ShellLogic::ratingText(7), QStringLiteral("7.0"));
+    EXPECT_EQ(ShellLogic::ratingText(8.25), QStringLiteral("8.3"));
+    // Episode progress needs a position and a run time of at least one tick.
+    EXPECT_LT(ShellLogic::tickProgress(QVariant(100), QVariant(0)), 0);
+    EXPECT_LT(ShellLogic::tickProgress(QVariant(), QVariant(1000)), 0);
+    EXPECT_DOUBLE_EQ(ShellLogic::tickProgress(QVariant(500), QVariant(1000)), 0.5);
+    EXPECT_DOUBLE_EQ(ShellLogic::tickProgress(QVariant(5000), QVariant(1000)), 1.0);
+}
+
+TEST(ShellLogic, EpisodeDisplayTitle) {
+    struct Case {
+        const char *lang;
+        QVariant season, episode;
+        QString name, expected;
+    };
+    const Case cases[] = {
+        {"en", 2, 5, QStringLiteral("Finale"), QStringLiteral("S2:E5 · Finale")},
+        {"en", QVariant(), 5, QStringLiteral("Finale"), QStringLiteral("S1:E5 · Finale")},
+        {"ja", 1, QVariant(), QStringLiteral("Finale"), QStringLiteral("S1:E0 · Finale")},
+        {"zh", 1, 5, QStringLiteral("第5集 重逢"), QStringLiteral("第5集 重逢")},
+        {"zh", 1, 5, QStringLiteral("第 12 集 开始"), QStringLiteral("第 12 集 开始")},
+        {"zh", 1, 5, QStringLiteral("重逢"), QStringLiteral("第 5 集 · 重逢")},
+        // A name holding "%1" is not taken for a placeholder.
+        {"en", 1, 1, QStringLiteral("100%1"), QStringLiteral("S1:E1 · 100%1")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ShellLogic::episodeDisplayTitle(QString::fromLatin1(c.lang), c.season, c.episode, c.name),
+                  c.expected)
+            << c.lang << c.name.toStdString();
+}
+
+TEST(ShellLogic, ClockAndBottomLabels) {
+    EXPECT_EQ(ShellLogic::clockText(QDateTime(QDate(2026, 1, 1), QTime(9, 5))), QStringLiteral("09:05"));
+    EXPECT_EQ(ShellLogic::clockText(QDateTime(QDate(2026, 1, 1), QTime(21, 5))), QStringLiteral("21:05"));
+    EXPECT_EQ(ShellLogic::clockText(QDateTime(QDate(2026, 1, 1), QTime(0, 0))), QStringLiteral("00:00"));
+    EXPECT_EQ(ShellLogic::bottomNavLabel(1, QStringLiteral("zh")), QStringLiteral("搜索"));
+    EXPECT_EQ(ShellLogic::bottomNavLabel(1, QStringLiteral("ko")), QStringLiteral("Search"));
+    EXPECT_EQ(ShellLogic::bottomNavLabel(2, QStringLiteral("ja")), QStringLiteral("Settings"));
+}
+
+TEST(MobileBackPress, DrawerThenHomeThenHintThenExit) {
+    auto clock = std::make_shared<noxa::testing::ManualClock>();
+    MobileBackPress back;
+    back.setClock(clock);
+    EXPECT_EQ(back.press(true, 2), MobileBackPress::CloseDrawer);
+    EXPECT_EQ(back.press(false, 2), MobileBackPress::GoHome);
+    EXPECT_EQ(back.press(false, 0), MobileBackPress::ShowHint);
+    clock->advance(1999);
+    EXPECT_EQ(back.press(false, 0), MobileBackPress::Exit);
+}
+
+TEST(MobileBackPress, SlowSecondPressHintsAgainAndGoingHomeForgetsTheHint) {
+    auto clock = std::make_shared<noxa::testing::ManualClock>();
+    MobileBackPress back;
+    back.setClock(clock);
+    EXPECT_EQ(back.press(false, 0), MobileBackPress::ShowHint);
+    clock->advance(2000);
+    EXPECT_EQ(back.press(false, 0), MobileBackPress::ShowHint);
+    clock->advance(100);
+    EXPECT_EQ(back.press(false, 1), MobileBackPress::GoHome);
+    EXPECT_EQ(back.press(false, 0), MobileBackPress::ShowHint);
+}
+
+TEST(AppNavigation, OpensRegisteredPagesAndRefusesOthers) {
+    QQmlEngine engine;
+    QQmlComponent navigatorComponent(&engine);
+    navigatorComponent.setData(R"(
+        import QtQml
+        QtObject {
+            property var pushed: []
+            function pushPage(component, properties, route) {
+                pushed = pushed.concat([{ props: properties, route: route }])
+                return null
+            }
+            function popToFirst() { pushed = [] }
+        })",
+                               QUrl(QStringLiteral("qrc:/test/Nav.qml")));
+    std::unique_ptr<QObject> navigator(navigatorComponent.create());
+    ASSERT_TRUE(navigator);
+    QQmlComponent page(&engine);
+    page.setData("import QtQuick\nItem {}", QUrl(QStringLiteral("qrc:/test/Page.qml")));
+
+    AppNavigation nav(nullptr);
+    nav.setNavigator(navigator.get());
+    QSignalSpy opened(&nav, &AppNavigation::opened);
+    EXPECT_FALSE(nav.has(QStringLiteral("library")));
+    EXPECT_FALSE(nav.openLibrary({{QStringLiteral("id"), QStringLiteral("lib1")}}));
+    EXPECT_EQ(opened.count(), 0);
+
+    nav.registerPage(QStringLiteral("library"), &page, 2);
+    EXPECT_TRUE(nav.has(QStringLiteral("library")));
+    EXPECT_TRUE(nav.openLibrary({{QStringLiteral("id"), QStringLiteral("lib1")}}));
+    const QVariantList pushed = navigator->property("pushed").toList();
+    ASSERT_EQ(pushed.size(), 1);
+    const QVariantMap entry = pushed.first().toMap();
+    EXPECT_EQ(entry.value(QStringLiteral("route")).toInt(), 2);
+    EXPECT_EQ(entry.value(QStringLiteral("props")).toMap().value(QStringLiteral("library")).toMap().value(
+                  QStringLiteral("id")),
+              QStringLiteral("lib1"));
+    EXPECT_EQ(opened.count(), 1);
+
+    nav.goHome();
+    EXPECT_TRUE(navigator->property("pushed").toList().isEmpty());
+}
