@@ -17,4 +17,5 @@ if [ "$(cat "$build/.noxa_file_list" 2>/dev/null)" != "$list" ]; then
   find "$build" -path '*_autogen/timestamp' -delete
   echo "$list" > "$build/.noxa_file_list"
 fi
-cmake --build "$build" -j"$(nproc)"
+# NOXA_BUILD_JOBS limits the parallelism when memory is short.
+cmake --build "$build" -j"${NOXA_BUILD_JOBS:-$(nproc)}"

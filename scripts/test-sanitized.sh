@@ -2,6 +2,8 @@
 # Builds the test suite with AddressSanitizer and UndefinedBehaviorSanitizer
 # into its own folder (build-asan/, or $NOXA_ASAN_BUILD_DIR) and runs it
 # through scripts/test.sh. Arguments go to CTest, e.g. -R 'core_api|websocket'.
+# Sanitized compiles take much more memory: NOXA_BUILD_JOBS (default 4) limits
+# the build, NOXA_TEST_JOBS (default 4) the tests run at once.
 # The suppression files name only leaks and reports inside Qt, fontconfig and
 # libmpv (and the system libraries they load); anything of ours fails the run.
 set -euo pipefail
@@ -22,4 +24,6 @@ supp="$root/scripts/sanitizers"
 export ASAN_OPTIONS="detect_leaks=1:strict_init_order=1:check_initialization_order=1:detect_stack_use_after_return=0:abort_on_error=0:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="suppressions=$supp/ubsan.supp:print_stacktrace=1:halt_on_error=1"
-NOXA_SKIP_SETUP=${NOXA_SKIP_SETUP:-1} NOXA_BUILD_DIR="$build" "$root/scripts/test.sh" "$@"
+NOXA_BUILD_JOBS=${NOXA_BUILD_JOBS:-4} NOXA_TEST_JOBS=${NOXA_TEST_JOBS:-4} \
+  NOXA_TEST_TIMEOUT=${NOXA_TEST_TIMEOUT:-900} \
+  NOXA_SKIP_SETUP=${NOXA_SKIP_SETUP:-1} NOXA_BUILD_DIR="$build" "$root/scripts/test.sh" "$@"

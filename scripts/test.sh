@@ -25,4 +25,4 @@ done
 
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
 cd "$build"
-ctest --output-on-failure -j"$(nproc)" --timeout 300 "$@"
+ctest --output-on-failure -j"${NOXA_TEST_JOBS:-$(nproc)}" --timeout "${NOXA_TEST_TIMEOUT:-300}" "$@"

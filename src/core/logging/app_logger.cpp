@@ -186,11 +186,14 @@ bool AppLogger::isInitialized() { return initializedFlag(); }
 ModuleLogger &AppLogger::get(const QString &module) {
     // The database thread logs too, so the registry takes a lock.
     static std::mutex registryMutex;
-    static QHash<QString, ModuleLogger *> loggers;
+    // Kept for the process and never destroyed: code running in static
+    // destructors may still log, and a destroyed registry would also hide its
+    // loggers from the leak checker, which then reports them as lost.
+    static auto *loggers = new QHash<QString, ModuleLogger *>;
     std::lock_guard lock(registryMutex);
-    auto it = loggers.find(module);
-    if (it == loggers.end())
-        it = loggers.insert(module, new ModuleLogger(module)); // kept for the process
+    auto it = loggers->find(module);
+    if (it == loggers->end())
+        it = loggers->insert(module, new ModuleLogger(module));
     return **it;
 }
 

@@ -7,6 +7,7 @@
 #include "core/settings/danmaku_settings.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
@@ -235,6 +236,7 @@ QCoro::Task<MatchResult> DanmuAutoMatcher::match(std::optional<int> episode, std
     // The registry and clock are held here so the match outlives nothing it uses.
     const auto service = m_service;
     const auto clock = m_clock;
+    const QPointer<QObject> alive = m_lifetime.get();
     QString errorMessage;
     try {
         const bool sequential = DanmakuSettings::getStudioSequentialMatch();
@@ -252,9 +254,13 @@ QCoro::Task<MatchResult> DanmuAutoMatcher::match(std::optional<int> episode, std
         if (fallback) {
             const QStringList all = service->sourceNames();
             for (const QString &id : all) {
+                if (!alive)
+                    co_return MatchResult{};
                 try {
                     auto r = co_await withTimeout(searchAndMatch(service, episode, keyword, title, season, id, year),
-                                                  kFallbackTimeout, clock);
+                                                  kFallbackTimeout, clock, alive.data());
+                    if (!alive)
+                        co_return MatchResult{};
                     if (r && r->success)
                         co_return *r;
                 } catch (const std::exception &) {

@@ -3,6 +3,7 @@
 #include "core/danmu_api/danmu_api_service.h"
 #include "core/utils/clock.h"
 
+#include <QObject>
 #include <QStringList>
 
 #include <memory>
@@ -26,7 +27,8 @@ public:
     // Without a registry, makes its own with every source registered.
     explicit DanmuAutoMatcher(std::shared_ptr<DanmuApiService> service = nullptr, std::shared_ptr<Clock> clock = nullptr);
 
-    // Never throws.
+    // Never throws. Ends, unsuccessful and without a message, once the
+    // matcher is destroyed while it waits on a fallback site.
     QCoro::Task<MatchResult> match(std::optional<int> episode, std::optional<int> season,
                                    std::optional<QString> studio, QString title);
 
@@ -53,6 +55,9 @@ private:
 
     std::shared_ptr<DanmuApiService> m_service;
     std::shared_ptr<Clock> m_clock;
+    // Dies with the matcher; a match still waiting on a site stops then
+    // instead of staying suspended on a search nobody wants any more.
+    std::unique_ptr<QObject> m_lifetime = std::make_unique<QObject>();
 };
 
 } // namespace noxa

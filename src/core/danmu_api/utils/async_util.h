@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/api/reply_await.h"
 #include "core/utils/clock.h"
 
 #include <QObject>
 
-#include <QCoroSignal>
 #include <QCoroTask>
 
 #include <exception>
@@ -43,14 +43,20 @@ QCoro::Task<> runInto(QCoro::Task<T> task, std::shared_ptr<TimeoutState<T>> stat
 // Waits for `task` at most `limit` (as the clock counts time). On time-out
 // the task keeps running on its own and its result is dropped; its failure is
 // rethrown when it finishes in time. A cut-off site search still ends: every
-// request of DanmuHttpClient ends by its deadline.
+// request of DanmuHttpClient ends by its deadline. When `owner` is given and
+// destroyed first, the wait ends at once with nothing: whoever asked is gone,
+// and a waiter left suspended on a signal nobody will send lives on forever.
 template <typename T>
 QCoro::Task<std::optional<T>> withTimeout(QCoro::Task<T> task, std::chrono::milliseconds limit,
-                                          std::shared_ptr<Clock> clock) {
+                                          std::shared_ptr<Clock> clock, QObject *owner = nullptr) {
     auto state = std::make_shared<detail::TimeoutState<T>>();
     detail::runInto(std::move(task), state);
-    if (!state->finished)
-        co_await qCoro(state->signal.get(), &CompletionSignal::done, clock->scaled(limit));
+    if (!state->finished) {
+        const WaitEnd end = co_await SignalOrGone(state->signal.get(), &CompletionSignal::done, owner,
+                                                  clock->scaled(limit));
+        if (end == WaitEnd::Gone)
+            co_return std::nullopt;
+    }
     if (!state->finished)
         co_return std::nullopt;
     if (state->error)

@@ -3,6 +3,7 @@
 #include "core/danmu_api/utils/common_util.h"
 #include "support/danmaku_test_env.h"
 #include "support/fake_danmu_source.h"
+#include "support/wait_until.h"
 
 #include <QCoroTask>
 
@@ -50,6 +51,16 @@ DanmuAnime show(const QString &title, std::optional<int> year = {}, std::optiona
     a.cover = cover;
     a.totalEpisodes = total;
     return a;
+}
+
+// Its time limits pass a thousand times slower than they are written.
+class SlowLimitClock : public Clock {
+public:
+    std::chrono::milliseconds scaled(std::chrono::milliseconds ms) const override { return ms * 1000; }
+};
+
+QCoro::Task<> storeMatch(QCoro::Task<MatchResult> task, std::optional<MatchResult> *out) {
+    *out = co_await std::move(task);
 }
 
 } // namespace
@@ -187,4 +198,24 @@ TEST_F(AutoMatcherTest, NothingAnywhere) {
     EXPECT_EQ(r.message, "所有平台均未找到匹配弹幕");
     for (const auto &name : kSites)
         EXPECT_EQ(site(name).searchCalls, 2) << name.toStdString();
+}
+
+TEST_F(AutoMatcherTest, FallbackWaitEndsWhenTheMatcherIsDestroyed) {
+    using noxa::testing::spin;
+    using noxa::testing::waitUntil;
+    site("bilibili").searchDelayMs = 100'000'000; // hangs far past the test
+    site("mango").addShow(show("Title"), {"1"});
+    // The fallback's 8 s limit becomes hours: only the matcher's death ends it.
+    auto owned = std::make_unique<DanmuAutoMatcher>(service, std::make_shared<SlowLimitClock>());
+    std::optional<MatchResult> result;
+    storeMatch(owned->match(1, std::nullopt, QStringLiteral("优酷"), "Title"), &result);
+    ASSERT_TRUE(waitUntil([&] { return site("bilibili").searchCalls == 1; }, 30000));
+    spin(20);
+    EXPECT_FALSE(result.has_value());
+
+    owned.reset();
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }, 30000));
+    EXPECT_FALSE(result->success);
+    spin(50);
+    EXPECT_EQ(site("mango").searchCalls, 0) << "no site is searched for a matcher that is gone";
 }

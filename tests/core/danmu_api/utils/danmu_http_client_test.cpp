@@ -3,6 +3,7 @@
 #include "core/danmu_api/utils/async_util.h"
 #include "core/danmu_api/utils/utf8.h"
 #include "support/stub_http_server.h"
+#include "support/wait_until.h"
 
 #include <QCoroTask>
 
@@ -105,10 +106,42 @@ QCoro::Task<int> slowValue(std::shared_ptr<Clock> clock, int ms, int value) {
     co_await clock->delay(std::chrono::milliseconds(ms));
     co_return value;
 }
+
+QCoro::Task<int> valueWhenDone(CompletionSignal *source, int value) {
+    co_await SignalOrGone(source, &CompletionSignal::done);
+    co_return value;
+}
+
+QCoro::Task<> storeInto(QCoro::Task<std::optional<int>> task, std::optional<std::optional<int>> *out) {
+    *out = co_await std::move(task);
+}
 } // namespace
 
 TEST(WithTimeout, GivesTheValueInTimeAndNothingAfter) {
     auto clock = std::make_shared<ScaledClock>(100);
     EXPECT_EQ(QCoro::waitFor(withTimeout(slowValue(clock, 1000, 7), std::chrono::seconds(8), clock)), 7);
     EXPECT_EQ(QCoro::waitFor(withTimeout(slowValue(clock, 30000, 7), std::chrono::seconds(1), clock)), std::nullopt);
+}
+
+TEST(WithTimeout, EndsWithNothingOnceItsOwnerIsGone) {
+    using noxa::testing::spin;
+    using noxa::testing::waitUntil;
+    CompletionSignal source;
+    auto owner = std::make_unique<QObject>();
+    std::optional<std::optional<int>> result;
+    // An hour-long limit: only the owner's death can end this wait in time.
+    storeInto(withTimeout(valueWhenDone(&source, 7), std::chrono::hours(1), Clock::system(), owner.get()), &result);
+    spin(20);
+    EXPECT_FALSE(result.has_value());
+    owner.reset();
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }, 30000));
+    EXPECT_EQ(*result, std::nullopt);
+
+    // With its owner alive the value still arrives.
+    owner = std::make_unique<QObject>();
+    result.reset();
+    storeInto(withTimeout(valueWhenDone(&source, 8), std::chrono::hours(1), Clock::system(), owner.get()), &result);
+    emit source.done();
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }, 30000));
+    EXPECT_EQ(*result, 8);
 }
