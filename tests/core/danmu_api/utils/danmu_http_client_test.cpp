@@ -53,13 +53,15 @@ TEST(DanmuHttpClientTest, OversizedAndEndlessAnswersAreFailures) {
     });
     DanmuHttpOptions options{std::chrono::seconds(5), std::chrono::seconds(10), {}};
     options.maxResponseBytes = 64 * 1024;
-    options.deadline = std::chrono::milliseconds(300);
-    DanmuHttpClient client(options);
-    auto r = QCoro::waitFor(client.get(QUrl(server.baseUrl() + "/big")));
+    // The size cap on its own: a loaded machine must not reach a deadline first.
+    DanmuHttpClient capped(options);
+    auto r = QCoro::waitFor(capped.get(QUrl(server.baseUrl() + "/big")));
     EXPECT_FALSE(r.hasStatus());
     EXPECT_TRUE(r.errorText.contains("larger")) << r.errorText.toStdString();
     EXPECT_TRUE(r.body.isEmpty());
     // Within the receive time-out, but past the deadline.
+    options.deadline = std::chrono::milliseconds(300);
+    DanmuHttpClient client(options);
     r = QCoro::waitFor(client.get(QUrl(server.baseUrl() + "/slow")));
     EXPECT_FALSE(r.hasStatus());
     EXPECT_TRUE(r.errorText.contains("within")) << r.errorText.toStdString();
