@@ -141,39 +141,6 @@ QCoro::Task<HttpResult> DanmuHttpClient::send(QByteArray verb, QUrl url, QByteAr
     co_return result;
 }
 
-QByteArray encodeFormComponent(const QString &text) {
-    static const char hex[] = "0123456789ABCDEF";
-    const QByteArray utf8 = text.toUtf8();
-    QByteArray out;
-    out.reserve(utf8.size() * 3);
-    for (char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'
-            || c == '.' || c == '!' || c == '~' || c == '*' || c == '\'' || c == '(' || c == ')') {
-            out.append(char(c));
-        } else if (c == ' ') {
-            out.append('+');
-        } else {
-            out.append('%');
-            out.append(hex[c >> 4]);
-            out.append(hex[c & 0xF]);
-        }
-    }
-    return out;
-}
-
-QString encodeFormQuery(const QList<QPair<QString, QString>> &items) {
-    QByteArray q;
-    for (const auto &[k, v] : items) {
-        if (!q.isEmpty())
-            q.append('&');
-        q.append(encodeFormComponent(k));
-        q.append('=');
-        q.append(encodeFormComponent(v));
-    }
-    return QString::fromLatin1(q);
-}
-
 QUrl buildUrl(const QString &base, const QString &path, const QList<QPair<QString, QString>> &items) {
     QUrl url(base, QUrl::StrictMode);
     QString p = url.path();

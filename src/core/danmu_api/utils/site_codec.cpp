@@ -1,5 +1,6 @@
 #include "core/danmu_api/utils/site_codec.h"
 
+#include "core/danmu_api/utils/danmu_http_client.h"
 #include "core/danmu_api/utils/utf8.h"
 
 #include <QRandomGenerator>
@@ -311,7 +312,11 @@ int modeFromPositionText(const QString &text) {
 
 // ---- addresses ----
 
-QByteArray encodeUriComponent(const QString &text) {
+namespace {
+
+// One encoder for both conventions: the page-script one (space as %20) and
+// the HTML-form one (space as "+"); everything else is the same.
+QByteArray encodeComponent(const QString &text, bool spaceAsPlus) {
     static const char hex[] = "0123456789ABCDEF";
     const QByteArray utf8 = text.toUtf8();
     QByteArray out;
@@ -321,6 +326,8 @@ QByteArray encodeUriComponent(const QString &text) {
         if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'
             || c == '.' || c == '!' || c == '~' || c == '*' || c == '\'' || c == '(' || c == ')') {
             out.append(char(c));
+        } else if (c == ' ' && spaceAsPlus) {
+            out.append('+');
         } else {
             out.append('%');
             out.append(hex[c >> 4]);
@@ -330,17 +337,22 @@ QByteArray encodeUriComponent(const QString &text) {
     return out;
 }
 
-QString encodeUriQuery(const QList<QPair<QString, QString>> &items) {
+QString encodeQuery(const QList<QPair<QString, QString>> &items, bool spaceAsPlus) {
     QByteArray q;
     for (const auto &[k, v] : items) {
         if (!q.isEmpty())
             q.append('&');
-        q.append(encodeUriComponent(k));
+        q.append(encodeComponent(k, spaceAsPlus));
         q.append('=');
-        q.append(encodeUriComponent(v));
+        q.append(encodeComponent(v, spaceAsPlus));
     }
     return QString::fromLatin1(q);
 }
+
+} // namespace
+
+QByteArray encodeUriComponent(const QString &text) { return encodeComponent(text, false); }
+QString encodeUriQuery(const QList<QPair<QString, QString>> &items) { return encodeQuery(items, false); }
 
 QUrl buildUrlWithRawQuery(const QString &base, const QString &path, const QString &rawQuery) {
     QUrl url(base, QUrl::StrictMode);
@@ -404,3 +416,10 @@ QString randomDigits(int length) {
 }
 
 } // namespace noxa::site
+
+namespace noxa {
+
+QByteArray encodeFormComponent(const QString &text) { return site::encodeComponent(text, true); }
+QString encodeFormQuery(const QList<QPair<QString, QString>> &items) { return site::encodeQuery(items, true); }
+
+} // namespace noxa
