@@ -5,8 +5,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${NOXA_BUILD_DIR:-$root/build}
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+# Release by default: with debug info every test executable carries its own
+# copy of the static core (over 200 MB each) and a full build outgrows a small
+# disk. NOXA_BUILD_TYPE=RelWithDebInfo for a debugging build.
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${NOXA_BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${NOXA_BUILD_TYPE:-Release}" "${launcher[@]}"
 fi
 # Sources are globbed. When files come or go (a merge, a new class), CMake's
 # automoc under Ninja keeps its old file list, so reconfigure and make every
