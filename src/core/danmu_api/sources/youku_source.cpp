@@ -75,6 +75,38 @@ qint64 clampSeconds(double v) {
     return qint64(std::clamp(std::trunc(v), -9.0e15, 9.0e15));
 }
 
+// Every "【" + at least one character + "】" removed, nearest "】" first, within
+// one line (what "【.+?】" removes), in one pass: a name full of unmatched
+// brackets must not cost a scan per bracket.
+QString withoutBracketNotes(const QString &text) {
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text.at(i) != u'【') {
+            out += text.at(i++);
+            continue;
+        }
+        if (i + 1 >= text.size() || text.at(i + 1) == u'\n') {
+            out += text.at(i++);
+            continue;
+        }
+        qsizetype j = i + 2; // past the one character a note needs, "】" included
+        while (j < text.size() && text.at(j) != u'】' && text.at(j) != u'\n')
+            ++j;
+        if (j < text.size() && text.at(j) == u'】') {
+            i = j + 1;
+            continue;
+        }
+        // No closing bracket on this line: neither this "【" nor any other
+        // before the line's end opens a note.
+        const qsizetype stop = std::min(j, text.size());
+        out += QStringView(text).sliced(i, stop - i);
+        i = stop;
+    }
+    return out;
+}
+
 } // namespace
 
 YoukuSource::YoukuSource(std::shared_ptr<Clock> clock) : m_clock(clock ? std::move(clock) : Clock::system()) {}
@@ -148,8 +180,7 @@ std::optional<YoukuSource::SearchHit> YoukuSource::filterSearchItem(const Json &
     if (const auto m = yearRe.match(jsonText(data, "feature").value_or(QString())); m.hasMatch())
         hit.year = m.captured(0).toInt();
     static const QRegularExpression tags(QStringLiteral("<[^>]+>"));
-    static const QRegularExpression brackets(QStringLiteral("【.+?】"));
-    hit.title = QString(displayName).remove(tags).remove(brackets).trimmed().replace(u':', u'：');
+    hit.title = withoutBracketNotes(QString(displayName).remove(tags)).trimmed().replace(u':', u'：');
     if (const Json *poster = site::member(data, "posterDTO"))
         hit.imageUrl = jsonText(*poster, "vThumbUrl");
     hit.cats = categoryOf(jsonText(data, "cats").value_or(QString()));

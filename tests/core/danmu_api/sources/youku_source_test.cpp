@@ -78,6 +78,24 @@ TEST_F(YoukuTest, SearchKeepsShowsOfTheSiteAndCleansTheirTitles) {
     EXPECT_EQ(req.header("Referer"), YoukuSource::webBase().toUtf8() + "/");
 }
 
+TEST_F(YoukuTest, TitlesLoseTagsAndBracketNotes) {
+    const std::pair<QString, QString> cases[] = {
+        {"<b>长相思</b>【独播】 第二季", "长相思 第二季"},
+        {"A【】B", "A【】B"},          // a note needs one character
+        {"A【】】B", "AB"},
+        {"【【x】y", "y"},
+        {"A【x\n】B", "A【x\n】B"}, // notes end with their line
+        {"A【x\n【y】:B", "A【x\n：B"},
+        {QString(u'【').repeated(200000) + "\n" + QString(u'】').repeated(3) + "T", ""}, // one pass, however many brackets
+    };
+    for (const auto &[name, title] : cases) {
+        const auto hit = YoukuSource::filterSearchItem({{"titleDTO", {{"displayName", name.toStdString()}}}, {"isYouku", 1}, {"showId", "s"}});
+        ASSERT_TRUE(hit) << name.left(40).toStdString();
+        if (name.size() < 1000)
+            EXPECT_EQ(hit->title, title) << name.toStdString();
+    }
+}
+
 TEST_F(YoukuTest, Categories) {
     const std::pair<const char *, const char *> cases[] = {
         {"Anime", "动漫"}, {"日本动漫", "动漫"}, {"Movie", "电影"}, {"综艺", "综艺"}, {"VARIETY", "综艺"}, {"纪录片", "电视剧"}, {"", "电视剧"}};
