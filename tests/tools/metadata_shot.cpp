@@ -117,6 +117,24 @@ int main(int argc, char **argv) {
                                         {"remote", "MetadataRemoteImageDialog"}};
     QObject *dialog = nullptr;
     QTimer::singleShot(1500, &app, [&] {
+        if (which == QLatin1String("menu-edit") || which == QLatin1String("menu-images")) {
+            // The item menu as a card opens it; its entry opens the dialog the way a user does.
+            QQmlComponent c(view.engine(), QUrl(QStringLiteral("qrc:/qt/qml/Noxa/MediaContextMenu.qml")));
+            dialog = c.createWithInitialProperties({{"parent", QVariant::fromValue(view.rootObject())},
+                                                    {"itemId", itemId},
+                                                    {"itemName", "Film number 3"},
+                                                    {"itemType", "Movie"}});
+            QMetaObject::invokeMethod(dialog, "openAt", Q_ARG(QVariant, 400), Q_ARG(QVariant, 200));
+            QTimer::singleShot(1000, &app, [&, which] {
+                const QString row = which == QLatin1String("menu-edit") ? "menuEditMetadata" : "menuEditImages";
+                QObject *entry = dialog ? dialog->findChild<QObject *>(row) : nullptr;
+                std::cerr << "entry " << row.toStdString() << (entry && entry->property("visible").toBool() ? " shown" : " hidden")
+                          << std::endl;
+                if (entry)
+                    QMetaObject::invokeMethod(entry, "clicked");
+            });
+            return;
+        }
         if (which == QLatin1String("card-menu")) {
             QQmlComponent c(view.engine(), QUrl(QStringLiteral("qrc:/qt/qml/Noxa/MetadataImageCardMenu.qml")));
             dialog = c.createWithInitialProperties({{"parent", QVariant::fromValue(view.rootObject())},
@@ -149,7 +167,7 @@ int main(int argc, char **argv) {
                 QMetaObject::invokeMethod(button, "clicked");
         }
     });
-    QTimer::singleShot(5500, &app, [&] {
+    QTimer::singleShot(qEnvironmentVariableIntValue("NOXA_SHOT_DELAY_MS") > 0 ? qEnvironmentVariableIntValue("NOXA_SHOT_DELAY_MS") : 8000, &app, [&] {
         view.grabWindow().save(out);
         app.quit();
     });

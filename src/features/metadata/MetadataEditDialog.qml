@@ -48,6 +48,8 @@ TvDialog {
                     taglineField.text = controller.tagline
                     overviewArea.text = controller.overview
                     box.edited = false
+                    // The fields appear only now: give the first one the focus.
+                    Qt.callLater(() => nameField.field.forceActiveFocus())
                 }
             }
 

@@ -56,27 +56,15 @@ TvDialog {
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.labelMediumSize
                 }
-                TvFocusHighlight {
+                LibraryFilterDropdown {
+                    objectName: "metadataRefreshMode"
                     Layout.fillWidth: true
-                    implicitHeight: modeBox.implicitHeight
-                    autofocus: true
-                    onSelected: modeBox.popup.open()
-                    ComboBox {
-                        id: modeBox
-                        objectName: "metadataRefreshMode"
-                        width: parent.width
-                        focusPolicy: TvFocus.enabled ? Qt.NoFocus : Qt.StrongFocus
-                        textRole: "label"
-                        valueRole: "mode"
-                        model: [
-                            { label: qsTr("Search for missing metadata"), mode: "missing" },
-                            { label: qsTr("Replace all metadata"), mode: "all" }
-                        ]
-                        currentIndex: controller.mode === "missing" ? 0 : 1
-                        onActivated: controller.mode = currentValue
-                        font.family: Theme.fontFamily
-                        font.pixelSize: Theme.bodyLargeSize
-                    }
+                    choices: [
+                        { label: qsTr("Search for missing metadata"), value: "missing" },
+                        { label: qsTr("Replace all metadata"), value: "all" }
+                    ]
+                    value: controller.mode
+                    onPicked: (value) => controller.mode = value
                 }
                 AppText {
                     Layout.fillWidth: true

@@ -49,21 +49,17 @@ TvDialog {
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.bodyMediumSize
                 }
-                TvFocusHighlight {
-                    implicitWidth: providerBox.implicitWidth
-                    implicitHeight: providerBox.implicitHeight
-                    onSelected: providerBox.popup.open()
-                    ComboBox {
-                        id: providerBox
-                        objectName: "remoteProvider"
-                        focusPolicy: TvFocus.enabled ? Qt.NoFocus : Qt.StrongFocus
-                        model: [qsTr("All")].concat(dialog.providers)
-                        currentIndex: controller.provider === "" ? 0 : Math.max(0, dialog.providers.indexOf(controller.provider) + 1)
-                        onActivated: (i) => controller.provider = i === 0 ? "" : dialog.providers[i - 1]
-                        font.family: Theme.fontFamily
-                        font.pixelSize: Theme.bodyMediumSize
-                        implicitWidth: 150
+                LibraryFilterDropdown {
+                    objectName: "remoteProvider"
+                    implicitWidth: 170
+                    choices: {
+                        const list = [{ label: qsTr("All"), value: "" }]
+                        for (let i = 0; i < dialog.providers.length; ++i)
+                            list.push({ label: dialog.providers[i], value: dialog.providers[i] })
+                        return list
                     }
+                    value: controller.provider
+                    onPicked: (value) => controller.provider = value
                 }
                 Item { implicitWidth: 12 }
                 AppText {
