@@ -404,10 +404,15 @@ QCoro::Task<> RemoteImageSearchController::loadTask() {
     const QString type = m_imageType;
     m_loading = true;
     emit loadingChanged();
+    // Built before the wait: GCC 12 mishandles a conditional's temporary
+    // inside a co_await expression (destroyed twice).
+    std::optional<QString> provider;
+    if (!m_provider.isEmpty())
+        provider = m_provider;
     try {
-        const QList<RemoteImageInfo> all = co_await requireApi(api()).getAvailableRemoteImages(
-            m_itemId, type, m_allLanguages,
-            m_provider.isEmpty() ? std::nullopt : std::optional<QString>(m_provider));
+        EmbyApi &client = requireApi(api());
+        const QList<RemoteImageInfo> all =
+            co_await client.getAvailableRemoteImages(m_itemId, type, m_allLanguages, std::move(provider));
         if (!self || generation != m_generation)
             co_return;
         QList<RemoteImageInfo> kept;
