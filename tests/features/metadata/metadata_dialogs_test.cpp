@@ -283,6 +283,27 @@ TEST_F(MetadataDialogsTest, RemoteSearchNeedsProvidersAndKeepsTheNewestListOfIts
     EXPECT_EQ(r.queryValue("Type"), "Backdrop");
 }
 
+TEST_F(MetadataDialogsTest, OnlyAdministratorsMayEdit) {
+    MetadataAccess *access = MetadataAccess::forScope(scope());
+    EXPECT_EQ(MetadataAccess::forScope(scope()), access);
+    ASSERT_TRUE(settles([&] { return access->canEdit(); }));
+
+    server.on("GET", "/Users/*", FakeResponse::json(Json{{"Id", "user-1"}, {"Policy", Json{{"IsAdministrator", false}}}}));
+    access->refresh();
+    ASSERT_TRUE(settles([&] { return !access->canEdit(); }));
+
+    server.on("GET", "/Users/*", FakeResponse::json(fixtures::userRecord()));
+    access->refresh();
+    ASSERT_TRUE(settles([&] { return access->canEdit(); }));
+    // Signing out takes the right away at once, without asking the server.
+    const int asked = int(server.requestsTo("GET", "/Users/*").size());
+    signOut();
+    fixture.scope->user()->setLoggedIn(false);
+    access->refresh();
+    EXPECT_FALSE(access->canEdit());
+    EXPECT_EQ(server.requestsTo("GET", "/Users/*").size(), asked);
+}
+
 TEST_F(MetadataDialogsTest, EvictingAnItemRemovesOnlyItsCachedPictures) {
     QTemporaryDir root;
     EmbyImageCacheManager::setCacheRootForTesting(root.path());
