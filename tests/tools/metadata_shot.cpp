@@ -117,6 +117,31 @@ int main(int argc, char **argv) {
                                         {"remote", "MetadataRemoteImageDialog"}};
     QObject *dialog = nullptr;
     QTimer::singleShot(1500, &app, [&] {
+        if (which == QLatin1String("save-flow")) {
+            // As a user: the page's more button, "Edit Metadata", a new title, Save; the page
+            // behind must show the new title.
+            const auto find = [&view](const char *name) {
+                return view.contentItem()->findChild<QObject *>(QString::fromLatin1(name));
+            };
+            if (QObject *more = find("detailMoreButton"))
+                QMetaObject::invokeMethod(more, "clicked");
+            QTimer::singleShot(1000, &app, [find] {
+                if (QObject *entry = find("menuEditMetadata"))
+                    QMetaObject::invokeMethod(entry, "clicked");
+            });
+            QTimer::singleShot(3000, &app, [find] {
+                QObject *name = find("metadataNameField");
+                QObject *content = find("metadataEditContent");
+                QObject *save = find("metadataEditSave");
+                std::cerr << "dialog " << (name && content && save ? "found" : "missing") << std::endl;
+                if (!name || !content || !save)
+                    return;
+                name->setProperty("text", QStringLiteral("A renamed film"));
+                content->setProperty("edited", true);
+                QMetaObject::invokeMethod(save, "clicked");
+            });
+            return;
+        }
         if (which == QLatin1String("menu-edit") || which == QLatin1String("menu-images")) {
             // The item menu as a card opens it; its entry opens the dialog the way a user does.
             QQmlComponent c(view.engine(), QUrl(QStringLiteral("qrc:/qt/qml/Noxa/MediaContextMenu.qml")));
