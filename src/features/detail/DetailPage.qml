@@ -193,6 +193,22 @@ FocusScope {
                                     foreground: Theme.textPrimary
                                     onClicked: controller.togglePlayed()
                                 }
+                                // Play, favourite and, for administrators, the metadata dialogs;
+                                // a change reloads the page.
+                                MediaMoreButton {
+                                    objectName: "detailMoreButton"
+                                    size: 40 * page.unit
+                                    iconSize: 22 * page.unit
+                                    tvFocusable: true
+                                    itemId: page.itemId
+                                    itemName: page.shown.name || ""
+                                    itemType: page.shown.type || ""
+                                    isFavorite: page.shown.isFavorite === true
+                                    item: page.shown
+                                    onPlayRequested: controller.play()
+                                    onFavoriteChanged: controller.refresh()
+                                    onMetadataChanged: controller.refresh()
+                                }
                             }
 
                             AppText {

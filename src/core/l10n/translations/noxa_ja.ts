@@ -220,6 +220,26 @@
         <source>Play with</source>
         <translation>外部プレーヤーで再生</translation>
     </message>
+    <message>
+        <source>Refresh Metadata</source>
+        <translation>メタデータを更新</translation>
+    </message>
+    <message>
+        <source>Edit Metadata</source>
+        <translation>メタデータを編集</translation>
+    </message>
+    <message>
+        <source>Unable to get item info</source>
+        <translation>項目の情報を取得できません</translation>
+    </message>
+    <message>
+        <source>Identify/Match</source>
+        <translation>識別/マッチ</translation>
+    </message>
+    <message>
+        <source>Edit Images</source>
+        <translation>画像を編集</translation>
+    </message>
 </context>
 <context>
     <name>NextEpisodePrompt</name>
@@ -1623,6 +1643,339 @@
     <message>
         <source>Search history could not be saved: </source>
         <translation>検索履歴を保存できませんでした：</translation>
+    </message>
+</context>
+<context>
+    <name>ImageEditController</name>
+    <message>
+        <source>Cannot read the file: %1</source>
+        <translation>ファイルを読み込めません：%1</translation>
+    </message>
+    <message>
+        <source>The image is larger than %1 MB</source>
+        <translation>画像が %1 MB を超えています</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataConfirmDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataEditDialog</name>
+    <message>
+        <source>Edit Metadata</source>
+        <translation>メタデータを編集</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>タイトル</translation>
+    </message>
+    <message>
+        <source>Original Title</source>
+        <translation>原題</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>年</translation>
+    </message>
+    <message>
+        <source>Enter a year such as 2019</source>
+        <translation>2019 のように年を入力してください</translation>
+    </message>
+    <message>
+        <source>Tagline</source>
+        <translation>キャッチコピー</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>概要</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataIdentifyDialog</name>
+    <message>
+        <source>Identify Metadata</source>
+        <translation>メタデータを識別</translation>
+    </message>
+    <message>
+        <source>Search Name</source>
+        <translation>検索名</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>年</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>Search Results</source>
+        <translation>検索結果</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>結果が見つかりません</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>適用</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataImageCardMenu</name>
+    <message>
+        <source>Remote Search</source>
+        <translation>リモート検索</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Upload Image</source>
+        <translation>画像をアップロード</translation>
+    </message>
+    <message>
+        <source>Add from URL</source>
+        <translation>URL から追加</translation>
+    </message>
+    <message>
+        <source>Open in New Window</source>
+        <translation>新しいウィンドウで開く</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataImageEditDialog</name>
+    <message>
+        <source>Delete this image?</source>
+        <translation>この画像を削除しますか？</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Upload Image</source>
+        <translation>画像をアップロード</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>画像</translation>
+    </message>
+    <message>
+        <source>Edit Images</source>
+        <translation>画像を編集</translation>
+    </message>
+    <message>
+        <source>Backdrop</source>
+        <translation>背景</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataRefreshDialog</name>
+    <message>
+        <source>Refresh Metadata</source>
+        <translation>メタデータを更新</translation>
+    </message>
+    <message>
+        <source>Refresh Mode</source>
+        <translation>更新モード</translation>
+    </message>
+    <message>
+        <source>Search for missing metadata</source>
+        <translation>不足しているメタデータを検索</translation>
+    </message>
+    <message>
+        <source>Replace all metadata</source>
+        <translation>すべてのメタデータを置き換える</translation>
+    </message>
+    <message>
+        <source>Choose how to refresh metadata for this item.</source>
+        <translation>この項目のメタデータの更新方法を選んでください。</translation>
+    </message>
+    <message>
+        <source>Replace existing images</source>
+        <translation>既存の画像を置き換える</translation>
+    </message>
+    <message>
+        <source>Download new images to replace existing ones</source>
+        <translation>新しい画像をダウンロードして既存の画像を置き換えます</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>更新</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataRemoteImageDialog</name>
+    <message>
+        <source>Source</source>
+        <translation>ソース</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>すべて</translation>
+    </message>
+    <message>
+        <source>All Languages</source>
+        <translation>すべての言語</translation>
+    </message>
+    <message>
+        <source>Remote Search</source>
+        <translation>リモート検索</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>結果が見つかりません</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataUrlDialog</name>
+    <message>
+        <source>Add from URL</source>
+        <translation>URL から追加</translation>
+    </message>
+    <message>
+        <source>Enter image URL</source>
+        <translation>画像の URL を入力</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Set URL</source>
+        <translation>URL を設定</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ImageEditController</name>
+    <message>
+        <source>Image uploaded</source>
+        <translation>画像をアップロードしました</translation>
+    </message>
+    <message>
+        <source>Image deleted</source>
+        <translation>画像を削除しました</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>結果が見つかりません</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::MetadataEditController</name>
+    <message>
+        <source>Save failed: </source>
+        <translation>保存に失敗しました：</translation>
+    </message>
+    <message>
+        <source>Metadata saved</source>
+        <translation>メタデータを保存しました</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::MetadataIdentifyController</name>
+    <message>
+        <source>Search failed: </source>
+        <translation>検索に失敗しました：</translation>
+    </message>
+    <message>
+        <source>Apply failed: </source>
+        <translation>適用に失敗しました：</translation>
+    </message>
+    <message>
+        <source>Identification applied</source>
+        <translation>識別結果を適用しました</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::MetadataRefreshController</name>
+    <message>
+        <source>Refresh failed: </source>
+        <translation>更新に失敗しました：</translation>
+    </message>
+    <message>
+        <source>Metadata refresh submitted</source>
+        <translation>メタデータの更新を送信しました</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::RemoteImageSearchController</name>
+    <message>
+        <source>Remote image downloaded</source>
+        <translation>リモート画像をダウンロードしました</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataRules</name>
+    <message>
+        <source>Poster</source>
+        <translation>ポスター</translation>
+    </message>
+    <message>
+        <source>Backdrop</source>
+        <translation>背景</translation>
+    </message>
+    <message>
+        <source>Logo</source>
+        <translation>ロゴ</translation>
+    </message>
+    <message>
+        <source>Thumbnail</source>
+        <translation>サムネイル</translation>
+    </message>
+    <message>
+        <source>Banner</source>
+        <translation>バナー</translation>
+    </message>
+    <message>
+        <source>Art</source>
+        <translation>アート</translation>
+    </message>
+    <message>
+        <source>Disc</source>
+        <translation>ディスク</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>スクリーンショット</translation>
+    </message>
+    <message>
+        <source>Chapter</source>
+        <translation>チャプター</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>メニュー</translation>
     </message>
 </context>
 </TS>
