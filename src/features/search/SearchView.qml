@@ -209,6 +209,7 @@ FocusScope {
                             delegate: SearchSuggestionEntry {
                                 required property int index
                                 required property var model
+                                objectName: "suggestion_" + index
                                 row: model
                                 // A shorter last row shares the whole width among its entries.
                                 readonly property int rowIndex: Math.floor(index / suggestionFlow.perRow)
@@ -333,6 +334,7 @@ FocusScope {
                 delegate: SearchResultCard {
                     required property int index
                     required property var model
+                    objectName: "searchResult_" + index
                     row: model
                     width: grid.cellWidth - grid.gap
                     posterWidth: Math.min(grid.posterWidth, width)
