@@ -70,6 +70,21 @@ qint64 timePage(QQuickView &view) {
         QQuickItem *similar = findItem(root, QStringLiteral("similarCard_0"));
         return chip && card && similar && chip->width() > 0 && card->height() > 0 && similar->width() > 0;
     };
+    const bool verbose = qEnvironmentVariableIsSet("NOXA_TIMING_VERBOSE");
+    if (verbose) {
+        QElapsedTimer step;
+        step.start();
+        QStringList seen;
+        noxa::testing::waitUntil([&] {
+            QQuickItem *root = view.contentItem();
+            for (const char *n : {"detailDesktopLayout", "seasonChip_1", "episodeCard_0", "similarCard_0"})
+                if (!seen.contains(QLatin1String(n)) && findItem(root, QString::fromLatin1(n))) {
+                    seen << QString::fromLatin1(n);
+                    std::cout << "  " << n << " at " << t.elapsed() << " ms" << std::endl;
+                }
+            return laidOut();
+        }, 10000);
+    }
     noxa::testing::waitUntil(laidOut, 10000);
     bool drawn = false;
     auto c = QObject::connect(&view, &QQuickWindow::frameSwapped, [&] { drawn = true; });

@@ -4,6 +4,7 @@
 //   xvfb-run -a build/tests/noxa_detail_shot <item-id|person:ID> <width> <height> <out.png> [lang] [tv]
 //
 // NOXA_SHOT_SCROLL=<px> scrolls the page down that far before the picture.
+// NOXA_SHOT_WAIT_MS=<ms> waits that long before it (3500 by default).
 
 #include "core/api/emby_api.h"
 #include "core/providers/app_scope.h"
@@ -65,7 +66,9 @@ int main(int argc, char **argv) {
                                : QStringLiteral("qrc:/qt/qml/Noxa/DetailPage.qml")));
     view.show();
     const int scroll = qEnvironmentVariableIntValue("NOXA_SHOT_SCROLL");
-    QTimer::singleShot(2500, &app, [&] {
+    // A loaded machine needs longer: NOXA_SHOT_WAIT_MS (default 3500).
+    const int wait = qEnvironmentVariableIsSet("NOXA_SHOT_WAIT_MS") ? qEnvironmentVariableIntValue("NOXA_SHOT_WAIT_MS") : 3500;
+    QTimer::singleShot(std::max(0, wait - 1000), &app, [&] {
         if (scroll <= 0)
             return;
         // The page's scrolling list: the largest Flickable in the window.
@@ -81,7 +84,7 @@ int main(int argc, char **argv) {
         if (best)
             best->setProperty("contentY", scroll);
     });
-    QTimer::singleShot(3500, &app, [&] {
+    QTimer::singleShot(wait, &app, [&] {
         view.grabWindow().save(out);
         app.quit();
     });

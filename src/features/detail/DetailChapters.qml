@@ -48,6 +48,7 @@ Column {
         spacing: 12
         clip: !TvFocus.enabled
         model: section.shown
+        bottomMargin: 0
         delegate: TvScaleFocus {
             id: chip
             required property var modelData
@@ -105,4 +106,5 @@ Column {
             }
         }
     }
+    Item { width: 1; height: 12 }
 }

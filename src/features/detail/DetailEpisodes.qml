@@ -320,8 +320,14 @@ Column {
         if (placed || !episodes || episodes.count === 0)
             return
         const start = episodes.startRow
+        // The likely episode stands at the row's inset, as far as the row can scroll.
         if (start > 0)
-            Qt.callLater(() => row.listView.positionViewAtIndex(start, ListView.Beginning))
+            Qt.callLater(() => {
+                const lv = row.listView
+                const target = lv.originX + start * (section.cardWidth + lv.spacing) - lv.leftMargin
+                const maxX = lv.originX + lv.contentWidth + lv.rightMargin - lv.width
+                lv.contentX = Math.max(lv.originX - lv.leftMargin, Math.min(target, maxX))
+            })
         placed = !episodes.searching
     }
 }

@@ -130,7 +130,8 @@ FocusScope {
             ShimmerLoading {
                 objectName: "detailSkeleton"
                 anchors.fill: parent
-                visible: !page.hasItem && controller.error === ""
+                visible: (!page.hasItem && controller.error === "")
+                         || (page.hasItem && layoutLoader.status !== Loader.Ready)
                 Bone {
                     x: page.inset
                     y: page.desktopLayout ? 112 : 72
@@ -155,6 +156,9 @@ FocusScope {
                 anchors.fill: parent
                 active: page.hasItem
                 focus: true
+                // Built over a few frames, so the page's requests are under
+                // way while the layout is made.
+                asynchronous: true
                 sourceComponent: page.desktopLayout ? desktopLayout : mobileLayout
                 // On TV the remote starts on the play button, also after a
                 // switch of layouts.
