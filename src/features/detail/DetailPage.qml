@@ -171,9 +171,15 @@ FocusScope {
     Component {
         id: desktopLayout
 
+        // Scrolls below the header's band, so no text runs under its buttons;
+        // the backdrop still fills the whole page.
+        Item {
+            objectName: "detailDesktopLayout"
         Flickable {
             id: flick
-            objectName: "detailDesktopLayout"
+            anchors.fill: parent
+            anchors.topMargin: 88 * page.unit
+            clip: true
             contentHeight: content.height
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
@@ -182,8 +188,6 @@ FocusScope {
             Column {
                 id: content
                 width: flick.width
-
-                Item { width: 1; height: 88 * page.unit }
 
                 Item {
                     id: topBlock
@@ -399,6 +403,7 @@ FocusScope {
                 }
                 Item { width: 1; height: 48 }
             }
+        }
         }
     }
 
