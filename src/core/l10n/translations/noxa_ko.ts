@@ -96,7 +96,7 @@
     <name>DetailCast</name>
     <message>
         <source>Cast</source>
-        <translation>캐스트</translation>
+        <translation>출연진</translation>
     </message>
 </context>
 <context>

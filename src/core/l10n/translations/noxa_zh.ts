@@ -96,7 +96,7 @@
     <name>DetailCast</name>
     <message>
         <source>Cast</source>
-        <translation>投屏</translation>
+        <translation>演员</translation>
     </message>
 </context>
 <context>
