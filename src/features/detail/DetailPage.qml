@@ -130,8 +130,7 @@ FocusScope {
             ShimmerLoading {
                 objectName: "detailSkeleton"
                 anchors.fill: parent
-                visible: (!page.hasItem && controller.error === "")
-                         || (page.hasItem && layoutLoader.status !== Loader.Ready)
+                visible: !page.hasItem && controller.error === ""
                 Bone {
                     x: page.inset
                     y: page.desktopLayout ? 112 : 72
@@ -156,9 +155,6 @@ FocusScope {
                 anchors.fill: parent
                 active: page.hasItem
                 focus: true
-                // Built over a few frames, so the page's requests are under
-                // way while the layout is made.
-                asynchronous: true
                 sourceComponent: page.desktopLayout ? desktopLayout : mobileLayout
                 // On TV the remote starts on the play button, also after a
                 // switch of layouts.

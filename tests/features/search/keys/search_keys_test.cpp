@@ -235,6 +235,7 @@ TEST_P(SearchKeysTest, TypeSubmitUseTheHistoryAndOpenAResult) {
     QSignalSpy opened(AppNavigation::instance(), &AppNavigation::opened);
     press(QStringLiteral("searchResult_0"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("detailPage") != nullptr; }, 8000));
+    (void)QTest::qWaitFor([&] { return item("detailPlayButton") != nullptr; }, 8000);
     shot("opened");
     EXPECT_EQ(opened.count(), 1);
     EXPECT_EQ(item("detailPage")->property("itemId").toString(), fixtures::kSeriesId);
