@@ -42,10 +42,11 @@ FocusScope {
         itemId: page.itemId
         initialItem: page.item
         onEpisodeShown: page.scrollTop()
+        // As early as the page allows: the requests run while the rest of
+        // the page is built.
+        Component.onCompleted: load()
     }
     readonly property alias controller: controller
-
-    Component.onCompleted: controller.load()
 
     NumberAnimation {
         id: topAnim
