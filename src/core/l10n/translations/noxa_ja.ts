@@ -1340,12 +1340,20 @@
         <source>Cast &amp; Crew</source>
         <translation>キャストとスタッフ</translation>
     </message>
+    <message>
+        <source>Cast</source>
+        <translation>キャスト</translation>
+    </message>
 </context>
 <context>
     <name>DetailChapters</name>
     <message>
         <source>Chapters</source>
         <translation>チャプター</translation>
+    </message>
+    <message>
+        <source> chapters</source>
+        <translation> チャプター</translation>
     </message>
 </context>
 <context>
@@ -1361,6 +1369,26 @@
     <message>
         <source>No episodes</source>
         <translation>エピソードがありません</translation>
+    </message>
+    <message>
+        <source>Episodes</source>
+        <translation>エピソード</translation>
+    </message>
+    <message>
+        <source>Search episodes...</source>
+        <translation>エピソードを検索...</translation>
+    </message>
+    <message>
+        <source> unplayed</source>
+        <translation> 未再生</translation>
+    </message>
+    <message>
+        <source>Found %1 episodes</source>
+        <translation>%1 件のエピソードが見つかりました</translation>
+    </message>
+    <message>
+        <source>No matching episodes found</source>
+        <translation>一致するエピソードが見つかりません</translation>
     </message>
 </context>
 <context>
@@ -1384,6 +1412,18 @@
     <message>
         <source>Links</source>
         <translation>リンク</translation>
+    </message>
+    <message>
+        <source>External Links</source>
+        <translation>外部リンク</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開く</translation>
     </message>
 </context>
 <context>
@@ -1427,6 +1467,10 @@
     <message>
         <source>More Like This</source>
         <translation>似た作品</translation>
+    </message>
+    <message>
+        <source>Chapters</source>
+        <translation>チャプター</translation>
     </message>
 </context>
 <context>
@@ -1498,6 +1542,46 @@
         <source>Cannot open link: </source>
         <translation>リンクを開けません：</translation>
         <translation>不明なエラー</translation>
+    </message>
+    <message>
+        <source>Studio</source>
+        <translation>スタジオ</translation>
+    </message>
+    <message>
+        <source>Genres</source>
+        <translation>ジャンル</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>ビデオ</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>オーディオ</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>不明</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <source>External Links</source>
+        <translation>外部リンク</translation>
+    </message>
+    <message>
+        <source>Continue: %1</source>
+        <translation>続きを見る：%1</translation>
+    </message>
+    <message>
+        <source>Failed to open link: </source>
+        <translation>リンクを開けませんでした：</translation>
     </message>
 </context>
 <context>
@@ -1976,6 +2060,252 @@
     <message>
         <source>Menu</source>
         <translation>メニュー</translation>
+    </message>
+</context>
+<context>
+    <name>DetailActionRow</name>
+    <message>
+        <source>Resume</source>
+        <translation>続きから再生</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>再生</translation>
+    </message>
+</context>
+<context>
+    <name>DetailOverview</name>
+    <message>
+        <source>Overview</source>
+        <translation>あらすじ</translation>
+    </message>
+    <message>
+        <source>Show less</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Show more</source>
+        <translation>もっと見る</translation>
+    </message>
+</context>
+<context>
+    <name>DetailSimilar</name>
+    <message>
+        <source>More Like This</source>
+        <translation>似た作品</translation>
+    </message>
+</context>
+<context>
+    <name>DetailVersionSelector</name>
+    <message>
+        <source>Versions</source>
+        <translation>バージョン</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryFilterBar</name>
+    <message>
+        <source>Total %1 items</source>
+        <translation>全 %1 件</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>再生</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation>シャッフル再生</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>フィルター</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryFilterDialog</name>
+    <message>
+        <source>Filter</source>
+        <translation>フィルター</translation>
+    </message>
+    <message>
+        <source>Play Status</source>
+        <translation>再生状態</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>お気に入り</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>ジャンル</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>年</translation>
+    </message>
+    <message>
+        <source>Studio</source>
+        <translation>スタジオ</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>リセット</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>適用</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryPage</name>
+    <message>
+        <source>No Content</source>
+        <translation>コンテンツがありません</translation>
+    </message>
+    <message>
+        <source>No items found in this library</source>
+        <translation>このライブラリにアイテムが見つかりません</translation>
+    </message>
+    <message>
+        <source>Clear Filters</source>
+        <translation>フィルターをクリア</translation>
+    </message>
+</context>
+<context>
+    <name>LibrarySortMenu</name>
+    <message>
+        <source>Sort by</source>
+        <translation>並べ替え</translation>
+    </message>
+</context>
+<context>
+    <name>noxa</name>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Date Added</source>
+        <translation>追加日</translation>
+    </message>
+    <message>
+        <source>Release Date</source>
+        <translation>公開日</translation>
+    </message>
+    <message>
+        <source>Rating</source>
+        <translation>評価</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>年</translation>
+    </message>
+    <message>
+        <source>Runtime</source>
+        <translation>再生時間</translation>
+    </message>
+    <message>
+        <source>Critic Rating</source>
+        <translation>評論家の評価</translation>
+    </message>
+    <message>
+        <source>Date Played</source>
+        <translation>再生日</translation>
+    </message>
+    <message>
+        <source>Play Count</source>
+        <translation>再生回数</translation>
+    </message>
+    <message>
+        <source>Random</source>
+        <translation>ランダム</translation>
+    </message>
+    <message>
+        <source>Last Content Added</source>
+        <translation>最近追加されたコンテンツ</translation>
+    </message>
+    <message>
+        <source>Last Content Premiere</source>
+        <translation>最近初公開のコンテンツ</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>映画</translation>
+    </message>
+    <message>
+        <source>Suggestions</source>
+        <translation>おすすめ</translation>
+    </message>
+    <message>
+        <source>Trailers</source>
+        <translation>予告編</translation>
+    </message>
+    <message>
+        <source>Genres</source>
+        <translation>ジャンル</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>お気に入り</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>フォルダー</translation>
+    </message>
+    <message>
+        <source>Shows</source>
+        <translation>番組</translation>
+    </message>
+    <message>
+        <source>Upcoming</source>
+        <translation>近日公開</translation>
+    </message>
+    <message>
+        <source>Networks</source>
+        <translation>ネットワーク</translation>
+    </message>
+    <message>
+        <source>Episodes</source>
+        <translation>エピソード</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>すべて</translation>
+    </message>
+    <message>
+        <source>Unplayed</source>
+        <translation>未再生</translation>
+    </message>
+    <message>
+        <source>Played</source>
+        <translation>再生済み</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> 分</translation>
+    </message>
+    <message>
+        <source>h </source>
+        <translation>時間 </translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>分</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::LibraryController</name>
+    <message>
+        <source>Load Failed: </source>
+        <translation>読み込み失敗：</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>Load Failed</source>
+        <translation>読み込みに失敗しました</translation>
     </message>
 </context>
 </TS>

@@ -1340,12 +1340,20 @@
         <source>Cast &amp; Crew</source>
         <translation>출연진 및 제작진</translation>
     </message>
+    <message>
+        <source>Cast</source>
+        <translation>출연진</translation>
+    </message>
 </context>
 <context>
     <name>DetailChapters</name>
     <message>
         <source>Chapters</source>
         <translation>챕터</translation>
+    </message>
+    <message>
+        <source> chapters</source>
+        <translation>개 챕터</translation>
     </message>
 </context>
 <context>
@@ -1361,6 +1369,26 @@
     <message>
         <source>No episodes</source>
         <translation>에피소드 없음</translation>
+    </message>
+    <message>
+        <source>Episodes</source>
+        <translation>에피소드</translation>
+    </message>
+    <message>
+        <source>Search episodes...</source>
+        <translation>에피소드 검색...</translation>
+    </message>
+    <message>
+        <source> unplayed</source>
+        <translation> 미재생</translation>
+    </message>
+    <message>
+        <source>Found %1 episodes</source>
+        <translation>%1개의 에피소드를 찾았습니다</translation>
+    </message>
+    <message>
+        <source>No matching episodes found</source>
+        <translation>일치하는 에피소드가 없습니다</translation>
     </message>
 </context>
 <context>
@@ -1384,6 +1412,18 @@
     <message>
         <source>Links</source>
         <translation>링크</translation>
+    </message>
+    <message>
+        <source>External Links</source>
+        <translation>외부 링크</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>열기</translation>
     </message>
 </context>
 <context>
@@ -1427,6 +1467,10 @@
     <message>
         <source>More Like This</source>
         <translation>비슷한 콘텐츠</translation>
+    </message>
+    <message>
+        <source>Chapters</source>
+        <translation>챕터</translation>
     </message>
 </context>
 <context>
@@ -1498,6 +1542,46 @@
         <source>Cannot open link: </source>
         <translation>링크를 열 수 없습니다: </translation>
         <translation>알 수 없는 오류</translation>
+    </message>
+    <message>
+        <source>Studio</source>
+        <translation>스튜디오</translation>
+    </message>
+    <message>
+        <source>Genres</source>
+        <translation>장르</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>비디오</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>오디오</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>자막</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>알 수 없음</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>파일</translation>
+    </message>
+    <message>
+        <source>External Links</source>
+        <translation>외부 링크</translation>
+    </message>
+    <message>
+        <source>Continue: %1</source>
+        <translation>이어 보기: %1</translation>
+    </message>
+    <message>
+        <source>Failed to open link: </source>
+        <translation>링크를 열 수 없습니다: </translation>
     </message>
 </context>
 <context>
@@ -1976,6 +2060,252 @@
     <message>
         <source>Menu</source>
         <translation>메뉴</translation>
+    </message>
+</context>
+<context>
+    <name>DetailActionRow</name>
+    <message>
+        <source>Resume</source>
+        <translation>이어서 재생</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>재생</translation>
+    </message>
+</context>
+<context>
+    <name>DetailOverview</name>
+    <message>
+        <source>Overview</source>
+        <translation>줄거리</translation>
+    </message>
+    <message>
+        <source>Show less</source>
+        <translation>접기</translation>
+    </message>
+    <message>
+        <source>Show more</source>
+        <translation>더 보기</translation>
+    </message>
+</context>
+<context>
+    <name>DetailSimilar</name>
+    <message>
+        <source>More Like This</source>
+        <translation>비슷한 콘텐츠</translation>
+    </message>
+</context>
+<context>
+    <name>DetailVersionSelector</name>
+    <message>
+        <source>Versions</source>
+        <translation>버전</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryFilterBar</name>
+    <message>
+        <source>Total %1 items</source>
+        <translation>총 %1개 항목</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>재생</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation>셔플 재생</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>필터</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryFilterDialog</name>
+    <message>
+        <source>Filter</source>
+        <translation>필터</translation>
+    </message>
+    <message>
+        <source>Play Status</source>
+        <translation>재생 상태</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>즐겨찾기</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>장르</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>연도</translation>
+    </message>
+    <message>
+        <source>Studio</source>
+        <translation>스튜디오</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>초기화</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>적용</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryPage</name>
+    <message>
+        <source>No Content</source>
+        <translation>콘텐츠 없음</translation>
+    </message>
+    <message>
+        <source>No items found in this library</source>
+        <translation>이 라이브러리에 항목이 없습니다</translation>
+    </message>
+    <message>
+        <source>Clear Filters</source>
+        <translation>필터 지우기</translation>
+    </message>
+</context>
+<context>
+    <name>LibrarySortMenu</name>
+    <message>
+        <source>Sort by</source>
+        <translation>정렬 기준</translation>
+    </message>
+</context>
+<context>
+    <name>noxa</name>
+    <message>
+        <source>Name</source>
+        <translation>이름</translation>
+    </message>
+    <message>
+        <source>Date Added</source>
+        <translation>추가한 날짜</translation>
+    </message>
+    <message>
+        <source>Release Date</source>
+        <translation>출시일</translation>
+    </message>
+    <message>
+        <source>Rating</source>
+        <translation>평점</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>연도</translation>
+    </message>
+    <message>
+        <source>Runtime</source>
+        <translation>재생 시간</translation>
+    </message>
+    <message>
+        <source>Critic Rating</source>
+        <translation>평론가 평점</translation>
+    </message>
+    <message>
+        <source>Date Played</source>
+        <translation>재생한 날짜</translation>
+    </message>
+    <message>
+        <source>Play Count</source>
+        <translation>재생 횟수</translation>
+    </message>
+    <message>
+        <source>Random</source>
+        <translation>무작위</translation>
+    </message>
+    <message>
+        <source>Last Content Added</source>
+        <translation>최근 추가된 콘텐츠</translation>
+    </message>
+    <message>
+        <source>Last Content Premiere</source>
+        <translation>최근 첫 방영 콘텐츠</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>영화</translation>
+    </message>
+    <message>
+        <source>Suggestions</source>
+        <translation>추천</translation>
+    </message>
+    <message>
+        <source>Trailers</source>
+        <translation>예고편</translation>
+    </message>
+    <message>
+        <source>Genres</source>
+        <translation>장르</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>즐겨찾기</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>폴더</translation>
+    </message>
+    <message>
+        <source>Shows</source>
+        <translation>프로그램</translation>
+    </message>
+    <message>
+        <source>Upcoming</source>
+        <translation>방영 예정</translation>
+    </message>
+    <message>
+        <source>Networks</source>
+        <translation>방송사</translation>
+    </message>
+    <message>
+        <source>Episodes</source>
+        <translation>에피소드</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>전체</translation>
+    </message>
+    <message>
+        <source>Unplayed</source>
+        <translation>미재생</translation>
+    </message>
+    <message>
+        <source>Played</source>
+        <translation>재생됨</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation>분</translation>
+    </message>
+    <message>
+        <source>h </source>
+        <translation>시간 </translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>분</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::LibraryController</name>
+    <message>
+        <source>Load Failed: </source>
+        <translation>로드 실패: </translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>재시도</translation>
+    </message>
+    <message>
+        <source>Load Failed</source>
+        <translation>불러오기 실패</translation>
     </message>
 </context>
 </TS>

@@ -1340,12 +1340,20 @@
         <source>Cast &amp; Crew</source>
         <translation>演职人员</translation>
     </message>
+    <message>
+        <source>Cast</source>
+        <translation>演员</translation>
+    </message>
 </context>
 <context>
     <name>DetailChapters</name>
     <message>
         <source>Chapters</source>
         <translation>章节</translation>
+    </message>
+    <message>
+        <source> chapters</source>
+        <translation> 个章节</translation>
     </message>
 </context>
 <context>
@@ -1361,6 +1369,26 @@
     <message>
         <source>No episodes</source>
         <translation>没有剧集</translation>
+    </message>
+    <message>
+        <source>Episodes</source>
+        <translation>剧集</translation>
+    </message>
+    <message>
+        <source>Search episodes...</source>
+        <translation>搜索剧集...</translation>
+    </message>
+    <message>
+        <source> unplayed</source>
+        <translation> 未播放</translation>
+    </message>
+    <message>
+        <source>Found %1 episodes</source>
+        <translation>找到 %1 集</translation>
+    </message>
+    <message>
+        <source>No matching episodes found</source>
+        <translation>未找到匹配的剧集</translation>
     </message>
 </context>
 <context>
@@ -1384,6 +1412,18 @@
     <message>
         <source>Links</source>
         <translation>链接</translation>
+    </message>
+    <message>
+        <source>External Links</source>
+        <translation>外部链接</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
     </message>
 </context>
 <context>
@@ -1427,6 +1467,10 @@
     <message>
         <source>More Like This</source>
         <translation>相似推荐</translation>
+    </message>
+    <message>
+        <source>Chapters</source>
+        <translation>章节</translation>
     </message>
 </context>
 <context>
@@ -1498,6 +1542,46 @@
         <source>Cannot open link: </source>
         <translation>无法打开链接：</translation>
         <translation>未知错误</translation>
+    </message>
+    <message>
+        <source>Studio</source>
+        <translation>工作室</translation>
+    </message>
+    <message>
+        <source>Genres</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音频</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>External Links</source>
+        <translation>外部链接</translation>
+    </message>
+    <message>
+        <source>Continue: %1</source>
+        <translation>继续观看：%1</translation>
+    </message>
+    <message>
+        <source>Failed to open link: </source>
+        <translation>无法打开链接：</translation>
     </message>
 </context>
 <context>
@@ -1976,6 +2060,252 @@
     <message>
         <source>Menu</source>
         <translation>菜单</translation>
+    </message>
+</context>
+<context>
+    <name>DetailActionRow</name>
+    <message>
+        <source>Resume</source>
+        <translation>继续播放</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+</context>
+<context>
+    <name>DetailOverview</name>
+    <message>
+        <source>Overview</source>
+        <translation>简介</translation>
+    </message>
+    <message>
+        <source>Show less</source>
+        <translation>收起</translation>
+    </message>
+    <message>
+        <source>Show more</source>
+        <translation>显示更多</translation>
+    </message>
+</context>
+<context>
+    <name>DetailSimilar</name>
+    <message>
+        <source>More Like This</source>
+        <translation>相似推荐</translation>
+    </message>
+</context>
+<context>
+    <name>DetailVersionSelector</name>
+    <message>
+        <source>Versions</source>
+        <translation>版本</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryFilterBar</name>
+    <message>
+        <source>Total %1 items</source>
+        <translation>共 %1 项</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation>随机播放</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>筛选</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryFilterDialog</name>
+    <message>
+        <source>Filter</source>
+        <translation>筛选</translation>
+    </message>
+    <message>
+        <source>Play Status</source>
+        <translation>播放状态</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>收藏</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>年份</translation>
+    </message>
+    <message>
+        <source>Studio</source>
+        <translation>工作室</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryPage</name>
+    <message>
+        <source>No Content</source>
+        <translation>暂无内容</translation>
+    </message>
+    <message>
+        <source>No items found in this library</source>
+        <translation>此媒体库中没有找到项目</translation>
+    </message>
+    <message>
+        <source>Clear Filters</source>
+        <translation>清除筛选</translation>
+    </message>
+</context>
+<context>
+    <name>LibrarySortMenu</name>
+    <message>
+        <source>Sort by</source>
+        <translation>排序方式</translation>
+    </message>
+</context>
+<context>
+    <name>noxa</name>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Date Added</source>
+        <translation>添加日期</translation>
+    </message>
+    <message>
+        <source>Release Date</source>
+        <translation>发行日期</translation>
+    </message>
+    <message>
+        <source>Rating</source>
+        <translation>评分</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>年份</translation>
+    </message>
+    <message>
+        <source>Runtime</source>
+        <translation>时长</translation>
+    </message>
+    <message>
+        <source>Critic Rating</source>
+        <translation>影评人评分</translation>
+    </message>
+    <message>
+        <source>Date Played</source>
+        <translation>播放日期</translation>
+    </message>
+    <message>
+        <source>Play Count</source>
+        <translation>播放次数</translation>
+    </message>
+    <message>
+        <source>Random</source>
+        <translation>随机</translation>
+    </message>
+    <message>
+        <source>Last Content Added</source>
+        <translation>最近添加内容</translation>
+    </message>
+    <message>
+        <source>Last Content Premiere</source>
+        <translation>最近首播内容</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>电影</translation>
+    </message>
+    <message>
+        <source>Suggestions</source>
+        <translation>推荐</translation>
+    </message>
+    <message>
+        <source>Trailers</source>
+        <translation>预告片</translation>
+    </message>
+    <message>
+        <source>Genres</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>收藏</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>Shows</source>
+        <translation>节目</translation>
+    </message>
+    <message>
+        <source>Upcoming</source>
+        <translation>即将播出</translation>
+    </message>
+    <message>
+        <source>Networks</source>
+        <translation>电视网</translation>
+    </message>
+    <message>
+        <source>Episodes</source>
+        <translation>剧集</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Unplayed</source>
+        <translation>未播放</translation>
+    </message>
+    <message>
+        <source>Played</source>
+        <translation>已播放</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> 分钟</translation>
+    </message>
+    <message>
+        <source>h </source>
+        <translation>小时 </translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>分钟</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::LibraryController</name>
+    <message>
+        <source>Load Failed: </source>
+        <translation>加载失败：</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>Load Failed</source>
+        <translation>加载失败</translation>
     </message>
 </context>
 </TS>
