@@ -278,6 +278,9 @@ FocusScope {
                             width: parent.width
                             detail: controller
                             item: page.shown
+                            // Wide windows and TV pick a version here too: without it a
+                            // film's second version could not be played there.
+                            showVersions: true
                             focus: true
                         }
                         Item { width: 1; height: 12; visible: continueLine.visible }
