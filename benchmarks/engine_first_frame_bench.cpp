@@ -16,7 +16,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QSemaphore>
 #include <QTcpServer>
+#include <QThread>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -86,7 +88,33 @@ private:
 };
 
 QTemporaryDir g_dir;
-FileServer *g_server = nullptr;
+
+// The server answers from a thread of its own: the direct libmpv run waits
+// on libmpv's event queue, not on Qt's event loop.
+class ServerThread : public QThread {
+public:
+    explicit ServerThread(QByteArray data) : m_data(std::move(data)) {}
+    QString url() {
+        m_ready.acquire();
+        m_ready.release();
+        return m_url;
+    }
+
+protected:
+    void run() override {
+        FileServer server(m_data);
+        m_url = server.url();
+        m_ready.release();
+        exec();
+    }
+
+private:
+    QByteArray m_data;
+    QString m_url;
+    QSemaphore m_ready;
+};
+
+QString g_url;
 
 bool makeMedia(const QString &path) {
     QProcess ffmpeg;
@@ -111,7 +139,7 @@ double engineFirstFrameMs() {
         frameNs = timer.nsecsElapsed();
         loop.quit();
     });
-    const QString url = g_server->url();
+    const QString url = g_url;
     auto open = [&]() -> QCoro::Task<> {
         try {
             co_await engine.open(url, kHeaders);
@@ -146,7 +174,7 @@ double directFirstFrameMs() {
     double result = -1;
     if (m::mpv_initialize(h) >= 0) {
         m::mpv_set_property_string(h, "user-agent", "NOXaPlayer/1.0");
-        const QByteArray url = g_server->url().toUtf8();
+        const QByteArray url = g_url.toUtf8();
         const char *cmd[] = {"loadfile", url.constData(), "replace", nullptr};
         m::mpv_command_async(h, 0, cmd);
         while (timer.elapsed() < 20000) {
@@ -181,7 +209,7 @@ double commandLineFirstFrameMs() {
     });
     QObject::connect(&mpv, &QProcess::finished, &loop, &QEventLoop::quit);
     mpv.start(QStringLiteral("mpv"), {"--no-config", "--vo=null", "--ao=null", "--msg-level=all=no,cplayer=v",
-                                      "--user-agent=NOXaPlayer/1.0", g_server->url()});
+                                      "--user-agent=NOXaPlayer/1.0", g_url});
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     loop.exec();
     mpv.kill();
@@ -206,8 +234,9 @@ int main(int argc, char **argv) {
     }
     QFile f(path);
     f.open(QIODevice::ReadOnly);
-    FileServer server(f.readAll());
-    g_server = &server;
+    ServerThread server(f.readAll());
+    server.start();
+    g_url = server.url();
 
     // One of each first: loading the library and warming the caches.
     engineFirstFrameMs();
@@ -219,7 +248,9 @@ int main(int argc, char **argv) {
         const double b = engineFirst ? directFirstFrameMs() : engineFirstFrameMs();
         const double e = engineFirst ? a : b, d = engineFirst ? b : a;
         if (e < 0 || d < 0) {
-            std::fprintf(stderr, "round %d: no first frame\n", r + 1);
+            std::fprintf(stderr, "round %d: no first frame (%s)\n", r + 1, e < 0 ? "engine class" : "libmpv direct");
+            server.quit();
+            server.wait();
             return 1;
         }
         engine.push_back(e);
@@ -237,5 +268,7 @@ int main(int argc, char **argv) {
     if (!cli.empty())
         std::printf("mpv command line, process start-up included: %.1f ms (median of %zu; not comparable)\n",
                     median(cli), cli.size());
+    server.quit();
+    server.wait();
     return 0;
 }

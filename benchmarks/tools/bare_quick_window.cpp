@@ -10,7 +10,6 @@
 #include <QQuickView>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -26,12 +25,13 @@ int main(int argc, char *argv[]) {
     view.setContent(QUrl(), &component, component.create());
     view.resize(1280, 800);
     const bool quit = qEnvironmentVariableIsSet("NOXA_EXIT_AFTER_FIRST_FRAME");
+    // Told from the render thread, as the program does.
     QObject::connect(&view, &QQuickWindow::frameSwapped, &app, [quit] {
         std::fprintf(stderr, "first-frame-epoch-ms=%lld\n", QDateTime::currentMSecsSinceEpoch());
         std::fflush(stderr);
         if (quit)
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    }, Qt::SingleShotConnection);
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    }, Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
     view.show();
     return app.exec();
 }

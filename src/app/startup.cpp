@@ -33,6 +33,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #include <unistd.h>
 
@@ -279,13 +280,33 @@ int runApplication(int argc, char *argv[]) {
     // Start-up measurement: report the first frame's wall-clock time, then
     // quit, or stay idle (NOXA_REPORT_FIRST_FRAME) for a memory reading.
     const bool exitAfterFrame = qEnvironmentVariableIsSet("NOXA_EXIT_AFTER_FIRST_FRAME");
+    if (exitAfterFrame) {
+        // What happens between the end of start-up and the first frame.
+        auto since = std::make_shared<QElapsedTimer>();
+        since->start();
+        const auto mark = [since](const char *what) {
+            std::fprintf(stderr, "after start-up, %s: %lld ms\n", what, since->elapsed());
+        };
+        QQuickWindow *view = startup.view();
+        QObject::connect(view, &QWindow::visibleChanged, &app, [mark] { mark("shown"); }, Qt::SingleShotConnection);
+        QObject::connect(view, &QQuickWindow::sceneGraphInitialized, &app, [mark] { mark("scene graph ready"); },
+                         Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
+        QObject::connect(view, &QQuickWindow::beforeSynchronizing, &app, [mark] { mark("first sync"); },
+                         Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
+        QObject::connect(view, &QQuickWindow::beforeRendering, &app, [mark] { mark("first render"); },
+                         Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
+        QObject::connect(view, &QQuickWindow::afterRendering, &app, [mark] { mark("rendered"); },
+                         Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
+    }
     if (exitAfterFrame || qEnvironmentVariableIsSet("NOXA_REPORT_FIRST_FRAME")) {
+        // Told from the render thread the moment the frame is out: the UI
+        // thread may be busy with what follows it.
         QObject::connect(startup.view(), &QQuickWindow::frameSwapped, &app, [exitAfterFrame] {
             std::fprintf(stderr, "first-frame-epoch-ms=%lld\n", QDateTime::currentMSecsSinceEpoch());
             std::fflush(stderr);
             if (exitAfterFrame)
-                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        }, Qt::SingleShotConnection);
+                QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        }, Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
     }
 
     const int rc = app.exec();
