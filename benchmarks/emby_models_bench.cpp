@@ -11,14 +11,13 @@
 
 #include <simdjson.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -26,8 +25,17 @@
 
 namespace {
 
+// A child measuring peak memory reads the page from the file its parent wrote,
+// so that building the page does not set the peak.
+std::string g_pageFile;
+
 const std::string &page() {
-    static const std::string bytes = noxa::test::fixtures::libraryPage(10000);
+    static const std::string bytes = [] {
+        if (g_pageFile.empty())
+            return noxa::test::fixtures::libraryPage(10000);
+        std::ifstream in(g_pageFile, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
     return bytes;
 }
 
@@ -67,19 +75,29 @@ double timeMs(const std::function<void()> &f) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Peak resident memory (MiB) of a fresh run of this program that builds the
-// page and reads it once with reader `index` (-1: builds the page only).
-double peakMiB(const char *self, int index) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const std::string arg = std::to_string(index);
-        execl(self, self, "--peak", arg.c_str(), static_cast<char *>(nullptr));
-        _exit(127);
+// Peak resident memory (MiB) of a fresh run of this program that reads the
+// page file and then reads it once with reader `index` (-1: reads the file
+// only). The child reports its own high-water mark: a parent's count would
+// include what the child inherited before it started over.
+double peakMiB(const char *self, const std::string &file, int index) {
+    const std::string command = std::string(self) + " --peak " + std::to_string(index) + " " + file;
+    FILE *child = popen(command.c_str(), "r");
+    double kb = 0;
+    if (child) {
+        if (std::fscanf(child, "%lf", &kb) != 1)
+            kb = 0;
+        pclose(child);
     }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    return usage.ru_maxrss / 1024.0;
+    return kb / 1024.0;
+}
+
+double highWaterKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atof(line.c_str() + 6);
+    return 0;
 }
 
 double median(std::vector<double> v) {
@@ -99,10 +117,12 @@ int main(int argc, char **argv) {
                    {"  of which: parseGuarded to a value", guardedValueOnly, {}},
                    {"  of which: models from a ready value", modelsFromReadyValue, {}},
                    {"page into models (JSON library parse)", libraryReader, {}}};
-    if (argc == 3 && std::string(argv[1]) == "--peak") {
+    if (argc == 4 && std::string(argv[1]) == "--peak") {
+        g_pageFile = argv[3];
         page();
         if (const int index = std::atoi(argv[2]); index >= 0)
             readers[index].run();
+        std::printf("%.0f\n", highWaterKb());
         return 0;
     }
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
@@ -112,8 +132,10 @@ int main(int argc, char **argv) {
         for (auto &r : readers)
             r.ms.push_back(timeMs(r.run));
     const double reference = median(readers[0].ms);
-    const double base = peakMiB(argv[0], -1);
-    std::printf("10,000-item page, %.1f MB, %d rounds interleaved (median ms; peak MiB above building the page)\n",
+    const std::string file = "/tmp/emby_models_bench_" + std::to_string(getpid()) + ".json";
+    std::ofstream(file, std::ios::binary) << page();
+    const double base = peakMiB(argv[0], file, -1);
+    std::printf("10,000-item page, %.1f MB, %d rounds interleaved (median ms; peak MiB beyond holding the page)\n",
                 page().size() / 1e6, rounds);
     std::printf("%-40s %10s %10s %10s\n", "", "ms", "ratio", "peak MiB");
     for (int i = 0; i < int(std::size(readers)); ++i) {
@@ -121,10 +143,11 @@ int main(int argc, char **argv) {
         const bool whole = i != 2 && i != 3;
         std::printf("%-40s %10.1f %9.1fx ", r.name, median(r.ms), median(r.ms) / reference);
         if (whole)
-            std::printf("%10.1f\n", peakMiB(argv[0], i) - base);
+            std::printf("%10.1f\n", peakMiB(argv[0], file, i) - base);
         else
             std::printf("%10s\n", "");
     }
+    std::remove(file.c_str());
     std::printf("goal: page into models at most 3x the reference, peak memory no more than the JSON library's\n");
     return 0;
 }

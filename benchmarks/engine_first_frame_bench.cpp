@@ -268,6 +268,8 @@ int main(int argc, char **argv) {
     if (!cli.empty())
         std::printf("mpv command line, process start-up included: %.1f ms (median of %zu; not comparable)\n",
                     median(cli), cli.size());
+    else
+        std::printf("mpv command line: not installed or showed no frame\n");
     server.quit();
     server.wait();
     return 0;

@@ -27,6 +27,7 @@
 
 #include <atomic>
 #include <clocale>
+#include <memory>
 #include <cstdio>
 
 namespace {
@@ -170,7 +171,8 @@ int main(int argc, char **argv) {
                                        {"idle", "yes"}, {"osc", "no"}, {"ytdl", "no"}, {"terminal", "no"}})
         m::mpv_set_option_string(bare, name, value);
     m::mpv_initialize(bare);
-    QQuickView bareView;
+    auto bareWindow = std::make_unique<QQuickView>();
+    QQuickView &bareView = *bareWindow;
     bareView.setColor(Qt::black);
     bareView.resize(1920, 1080);
     auto *bareItem = new BareMpvItem(bare, bareView.contentItem());
@@ -214,7 +216,10 @@ int main(int argc, char **argv) {
                 ours.frames / (rounds * seconds));
     std::printf("%-36s %16.0f %16.0f\n", "frames dropped (libmpv)", reference.dropped, ours.dropped);
     std::printf("goal: ratio at most 0.80 with no more dropped frames\n");
+    std::fflush(stdout);
     engine.stop();
+    // libmpv wants the render context freed before its core.
+    bareWindow.reset();
     m::mpv_terminate_destroy(bare);
     return 0;
 }
