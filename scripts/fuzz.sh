@@ -12,8 +12,8 @@ seconds=${NOXA_FUZZ_SECONDS:-60}
 mkdir -p "$out"
 flags=(-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
        -I"$root/src" -I/usr/include/qcoro6 -I/usr/include/qcoro6/QCoro -I/usr/include/qcoro6/qcoro $(pkg-config --cflags Qt6Core Qt6Gui Qt6Network spdlog)
-       -include "$root/fuzz/source_location_shim.h" -DNOXA_SOURCE_ROOT="\"$root/src/\"")
-libs=($(pkg-config --libs Qt6Core Qt6Gui spdlog) -lz)
+       -include "$root/fuzz/source_location_shim.h" -DNOXA_SOURCE_ROOT="\"$root/src/\"" -DSIMDJSON_THREADS_ENABLED=1)
+libs=($(pkg-config --libs Qt6Core Qt6Gui spdlog) -lz -lsimdjson)
 declare -A sources=(
   [bilibili_segment]="src/core/danmu_api/sources/bilibili_segment.cpp src/core/danmu_api/utils/utf8.cpp"
   [danmaku_json]="src/modules/danmaku/danmaku_model.cpp src/core/danmu_api/utils/utf8.cpp"

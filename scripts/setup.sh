@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-declarative-dev qt6-websockets-dev qt6-svg-dev qt6-5compat-dev
   qt6-shadertools-dev qt6-httpserver-dev qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools
   qcoro-qt6-dev qtkeychain-qt6-dev libmpv-dev libqt6sql6-sqlite libspdlog-dev
-  nlohmann-json3-dev libprotobuf-dev protobuf-compiler zlib1g-dev
+  nlohmann-json3-dev libsimdjson-dev libprotobuf-dev protobuf-compiler zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri fonts-noto-cjk
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
