@@ -26,4 +26,21 @@ QString probeMediaEngine() {
     return QStringLiteral("libmpv");
 }
 
+QString mediaEngineVersion() {
+    static const QString version = [] {
+        const unsigned long api = mpv_client_api_version();
+        const QString fallback = QStringLiteral("libmpv (API %1.%2)").arg(api >> 16).arg(api & 0xFFFF);
+        std::unique_ptr<mpv_handle, decltype(&mpv_terminate_destroy)> handle(mpv_create(), &mpv_terminate_destroy);
+        if (!handle)
+            return fallback;
+        char *text = mpv_get_property_string(handle.get(), "mpv-version");
+        if (!text)
+            return fallback;
+        const QString value = QString::fromUtf8(text);
+        mpv_free(text);
+        return value.isEmpty() ? fallback : value;
+    }();
+    return version;
+}
+
 } // namespace noxa

@@ -14,4 +14,8 @@ void prepareMediaEngineLocale();
 // start; returns the engine's name for the start-up log.
 QString probeMediaEngine();
 
+// The engine's own version text ("mpv 0.35.1"), read once from a short-lived
+// handle; "libmpv" with its client API version when the engine will not say.
+QString mediaEngineVersion();
+
 } // namespace noxa

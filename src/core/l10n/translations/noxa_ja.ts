@@ -2,6 +2,136 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja">
 <context>
+    <name>AboutSettings</name>
+    <message>
+        <source>Tip</source>
+        <translation>ヒント</translation>
+    </message>
+    <message>
+        <source>All cached data will be deleted. Continue?</source>
+        <translation>キャッシュされたデータはすべて削除されます。続けますか？</translation>
+    </message>
+    <message>
+        <source>Clear All Cache</source>
+        <translation>すべてのキャッシュを消去</translation>
+    </message>
+    <message>
+        <source>Clear Image Cache</source>
+        <translation>画像キャッシュを消去</translation>
+    </message>
+    <message>
+        <source>Cache Management</source>
+        <translation>キャッシュ管理</translation>
+    </message>
+    <message>
+        <source>Database Cache</source>
+        <translation>データベースキャッシュ</translation>
+    </message>
+    <message>
+        <source>Image Cache</source>
+        <translation>画像キャッシュ</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>合計</translation>
+    </message>
+    <message>
+        <source>App Info</source>
+        <translation>アプリ情報</translation>
+    </message>
+    <message>
+        <source>App Name</source>
+        <translation>アプリ名</translation>
+    </message>
+    <message>
+        <source>App Version</source>
+        <translation>アプリのバージョン</translation>
+    </message>
+    <message>
+        <source>Qt Version</source>
+        <translation>Qt のバージョン</translation>
+    </message>
+    <message>
+        <source>Media Engine</source>
+        <translation>メディアエンジン</translation>
+    </message>
+    <message>
+        <source>Device Info</source>
+        <translation>デバイス情報</translation>
+    </message>
+    <message>
+        <source>Platform</source>
+        <translation>プラットフォーム</translation>
+    </message>
+    <message>
+        <source>OS Version</source>
+        <translation>OS のバージョン</translation>
+    </message>
+    <message>
+        <source>Build Mode</source>
+        <translation>ビルドモード</translation>
+    </message>
+    <message>
+        <source>Flavor</source>
+        <translation>フレーバー</translation>
+    </message>
+    <message>
+        <source>Logs</source>
+        <translation>ログ</translation>
+    </message>
+    <message>
+        <source>No log files found</source>
+        <translation>ログファイルが見つかりません</translation>
+    </message>
+    <message>
+        <source>Check for Updates</source>
+        <translation>アップデートを確認</translation>
+    </message>
+</context>
+<context>
+    <name>AddExternalPlayerDialog</name>
+    <message>
+        <source>Executable Path</source>
+        <translation>実行ファイルのパス</translation>
+    </message>
+    <message>
+        <source>Add External Player</source>
+        <translation>外部プレーヤーを追加</translation>
+    </message>
+    <message>
+        <source>Player Name</source>
+        <translation>プレーヤー名</translation>
+    </message>
+    <message>
+        <source>e.g. VLC</source>
+        <translation>例: VLC</translation>
+    </message>
+    <message>
+        <source>e.g. /usr/bin/vlc</source>
+        <translation>例: /usr/bin/vlc</translation>
+    </message>
+    <message>
+        <source>Argument Template</source>
+        <translation>引数テンプレート</translation>
+    </message>
+    <message>
+        <source>e.g. </source>
+        <translation>例: </translation>
+    </message>
+    <message>
+        <source>Use {url} as the video stream URL</source>
+        <translation>{url} が動画ストリームの URL になります</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>追加</translation>
+    </message>
+</context>
+<context>
     <name>AppDrawer</name>
     <message>
         <source>Close</source>
@@ -75,6 +205,521 @@
     </message>
 </context>
 <context>
+    <name>AvatarCameraDialog</name>
+    <message>
+        <source>Failed to upload avatar: </source>
+        <translation>アバターのアップロードに失敗しました: </translation>
+    </message>
+    <message>
+        <source>Take Photo</source>
+        <translation>写真を撮る</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>AvatarOptionsSheet</name>
+    <message>
+        <source>Choose from Gallery</source>
+        <translation>ギャラリーから選ぶ</translation>
+    </message>
+    <message>
+        <source>Take Photo</source>
+        <translation>写真を撮る</translation>
+    </message>
+    <message>
+        <source>Remove Avatar</source>
+        <translation>アバターを削除</translation>
+    </message>
+</context>
+<context>
+    <name>ChangePasswordDialog</name>
+    <message>
+        <source>Change Password</source>
+        <translation>パスワードを変更</translation>
+    </message>
+    <message>
+        <source>Current Password</source>
+        <translation>現在のパスワード</translation>
+    </message>
+    <message>
+        <source>New Password</source>
+        <translation>新しいパスワード</translation>
+    </message>
+    <message>
+        <source>Confirm New Password</source>
+        <translation>新しいパスワードの確認</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>確認</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuApiUrlDialog</name>
+    <message>
+        <source>Custom API URL</source>
+        <translation>カスタム API の URL</translation>
+    </message>
+    <message>
+        <source>Leave blank to use official API. For custom API, enter full URL (e.g., %1)</source>
+        <translation>空欄にすると公式 API を使います。カスタム API は完全な URL を入力してください（例: %1）</translation>
+    </message>
+    <message>
+        <source>Enter a full http:// or https:// address, or leave the field blank.</source>
+        <translation>http:// または https:// で始まる完全なアドレスを入力するか、空欄にしてください。</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuDiscardDialog</name>
+    <message>
+        <source>Tip</source>
+        <translation>ヒント</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>確認</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuFilterDialog</name>
+    <message>
+        <source>Danmaku Filter</source>
+        <translation>弾幕フィルター</translation>
+    </message>
+    <message>
+        <source>Keywords</source>
+        <translation>キーワード</translation>
+    </message>
+    <message>
+        <source>Sources</source>
+        <translation>ソース</translation>
+    </message>
+    <message>
+        <source>No blocked keywords</source>
+        <translation>ブロック中のキーワードはありません</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuKeywordEditor</name>
+    <message>
+        <source>Enter keyword</source>
+        <translation>キーワードを入力</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>追加</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuLinkRow</name>
+    <message>
+        <source>Restore Default</source>
+        <translation>デフォルトに戻す</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuSearchController</name>
+    <message>
+        <source>No search source selected</source>
+        <translation>検索ソースが選択されていません</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuSettingsPage</name>
+    <message>
+        <source>Basic Settings</source>
+        <translation>基本設定</translation>
+    </message>
+    <message>
+        <source>Enable Danmaku</source>
+        <translation>弾幕を有効にする</translation>
+    </message>
+    <message>
+        <source>Show danmaku when playing video</source>
+        <translation>動画の再生中に弾幕を表示</translation>
+    </message>
+    <message>
+        <source>Auto-open panel on match failure</source>
+        <translation>照合に失敗したらパネルを自動で開く</translation>
+    </message>
+    <message>
+        <source>Automatically open the danmaku settings panel for manual configuration when auto-matching fails</source>
+        <translation>自動照合に失敗したとき、手動で設定できるよう弾幕設定パネルを自動で開きます</translation>
+    </message>
+    <message>
+        <source>Danmaku Source</source>
+        <translation>弾幕のソース</translation>
+    </message>
+    <message>
+        <source>Priority Platform</source>
+        <translation>優先プラットフォーム</translation>
+    </message>
+    <message>
+        <source>Studio Platform Sequential Match</source>
+        <translation>スタジオのプラットフォームを順に照合</translation>
+    </message>
+    <message>
+        <source>When studio field maps to multiple platforms, try each platform in order after the first fails</source>
+        <translation>スタジオが複数のプラットフォームに対応する場合、最初が失敗したら順に試します</translation>
+    </message>
+    <message>
+        <source>Fallback to All Platforms</source>
+        <translation>すべてのプラットフォームに切り替える</translation>
+    </message>
+    <message>
+        <source>Search all danmaku platforms when priority platforms fail</source>
+        <translation>優先プラットフォームで見つからない場合、すべての弾幕プラットフォームを検索します</translation>
+    </message>
+    <message>
+        <source>Trailer Filter</source>
+        <translation>予告編フィルター</translation>
+    </message>
+    <message>
+        <source>Display Settings</source>
+        <translation>表示設定</translation>
+    </message>
+    <message>
+        <source>Font Size</source>
+        <translation>文字サイズ</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>不透明度</translation>
+    </message>
+    <message>
+        <source>Speed Rate</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <source>Display Area</source>
+        <translation>表示エリア</translation>
+    </message>
+    <message>
+        <source>Chinese Conversion</source>
+        <translation>簡体・繁体の変換</translation>
+    </message>
+    <message>
+        <source>Font Weight</source>
+        <translation>文字の太さ</translation>
+    </message>
+    <message>
+        <source>Danmaku Border</source>
+        <translation>弾幕の縁取り</translation>
+    </message>
+    <message>
+        <source>Add border effect to danmaku text</source>
+        <translation>弾幕の文字に縁取りを付けます</translation>
+    </message>
+    <message>
+        <source>Border Size</source>
+        <translation>縁取りの太さ</translation>
+    </message>
+    <message>
+        <source>Filter Settings</source>
+        <translation>フィルター設定</translation>
+    </message>
+    <message>
+        <source>Hide Top</source>
+        <translation>上部の弾幕を隠す</translation>
+    </message>
+    <message>
+        <source>Hide Bottom</source>
+        <translation>下部の弾幕を隠す</translation>
+    </message>
+    <message>
+        <source>Hide Scrolling</source>
+        <translation>流れる弾幕を隠す</translation>
+    </message>
+    <message>
+        <source>Hide Color Danmaku</source>
+        <translation>カラー弾幕を隠す</translation>
+    </message>
+    <message>
+        <source>Only show white danmaku</source>
+        <translation>白い弾幕のみ表示</translation>
+    </message>
+    <message>
+        <source>Danmaku Filter</source>
+        <translation>弾幕フィルター</translation>
+    </message>
+    <message>
+        <source>Advanced Settings</source>
+        <translation>詳細設定</translation>
+    </message>
+    <message>
+        <source>Massive Danmaku Mode</source>
+        <translation>大量弾幕モード</translation>
+    </message>
+    <message>
+        <source>Show all danmaku without density limit</source>
+        <translation>密度の制限なしですべての弾幕を表示</translation>
+    </message>
+    <message>
+        <source>Follow Video Speed</source>
+        <translation>動画の速度に合わせる</translation>
+    </message>
+    <message>
+        <source>Danmaku speed changes with video playback speed</source>
+        <translation>弾幕の速度が再生速度に合わせて変わります</translation>
+    </message>
+    <message>
+        <source>Show Energy Progress Bar</source>
+        <translation>エネルギーバーを表示</translation>
+    </message>
+    <message>
+        <source>Show danmaku density line chart above video progress bar</source>
+        <translation>再生バーの上に弾幕密度の折れ線グラフを表示</translation>
+    </message>
+    <message>
+        <source>Time Granularity</source>
+        <translation>時間の粒度</translation>
+    </message>
+    <message>
+        <source>Count danmaku density every %1 seconds</source>
+        <translation>%1 秒ごとに弾幕密度を集計</translation>
+    </message>
+    <message>
+        <source>Auto Refresh</source>
+        <translation>自動更新</translation>
+    </message>
+    <message>
+        <source>Refresh loaded danmaku periodically to maintain count</source>
+        <translation>読み込んだ弾幕を定期的に更新して数を保ちます</translation>
+    </message>
+    <message>
+        <source>Refresh Interval</source>
+        <translation>更新間隔</translation>
+    </message>
+    <message>
+        <source>Refresh every %1 seconds</source>
+        <translation>%1 秒ごとに更新</translation>
+    </message>
+    <message>
+        <source>Danmaku Duration</source>
+        <translation>弾幕の表示時間</translation>
+    </message>
+    <message>
+        <source>Timeline Offset</source>
+        <translation>タイムラインのずれ</translation>
+    </message>
+    <message>
+        <source>Line Height</source>
+        <translation>行の高さ</translation>
+    </message>
+    <message>
+        <source>API Settings</source>
+        <translation>API 設定</translation>
+    </message>
+    <message>
+        <source>Custom API URL</source>
+        <translation>カスタム API の URL</translation>
+    </message>
+    <message>
+        <source>Use Official API</source>
+        <translation>公式 API を使用</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuTrailerDialog</name>
+    <message>
+        <source>Trailer Filter Keywords</source>
+        <translation>予告編フィルターのキーワード</translation>
+    </message>
+    <message>
+        <source>Episode titles containing these keywords will be treated as trailers and filtered:</source>
+        <translation>これらのキーワードを含むエピソード名は予告編として除外されます:</translation>
+    </message>
+    <message>
+        <source>Restore Default</source>
+        <translation>デフォルトに戻す</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>DetailCast</name>
+    <message>
+        <source>Cast &amp; Crew</source>
+        <translation>キャストとスタッフ</translation>
+    </message>
+</context>
+<context>
+    <name>DetailChapters</name>
+    <message>
+        <source>Chapters</source>
+        <translation>チャプター</translation>
+    </message>
+</context>
+<context>
+    <name>DetailEpisodes</name>
+    <message>
+        <source>Seasons and Episodes</source>
+        <translation>シーズンとエピソード</translation>
+    </message>
+    <message>
+        <source>Search episodes</source>
+        <translation>エピソードを検索</translation>
+    </message>
+    <message>
+        <source>No episodes</source>
+        <translation>エピソードがありません</translation>
+    </message>
+</context>
+<context>
+    <name>DetailMediaInfo</name>
+    <message>
+        <source>Media Info</source>
+        <translation>メディア情報</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>映像</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音声</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>リンク</translation>
+    </message>
+</context>
+<context>
+    <name>DetailPage</name>
+    <message>
+        <source>Error</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>続きから再生</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>再生</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>お気に入りから削除</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>お気に入りに追加</translation>
+    </message>
+    <message>
+        <source>Mark as Unplayed</source>
+        <translation>未視聴にする</translation>
+    </message>
+    <message>
+        <source>Mark as Played</source>
+        <translation>視聴済みにする</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>バージョン</translation>
+    </message>
+    <message>
+        <source>More Like This</source>
+        <translation>似た作品</translation>
+    </message>
+</context>
+<context>
+    <name>DisplaySettings</name>
+    <message>
+        <source>Language</source>
+        <translation>言語</translation>
+    </message>
+    <message>
+        <source>Date &amp; Time Format</source>
+        <translation>日付と時刻の形式</translation>
+    </message>
+    <message>
+        <source>Layout Mode</source>
+        <translation>レイアウトモード</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>テーマ</translation>
+    </message>
+    <message>
+        <source>Accent Color</source>
+        <translation>アクセントカラー</translation>
+    </message>
+    <message>
+        <source>Show logo as title on detail screen</source>
+        <translation>詳細画面でロゴをタイトルとして表示</translation>
+    </message>
+    <message>
+        <source>When a logo image is available, replace the title text on video, series and other detail screens. When no logo image is available, fall back to title text automatically.</source>
+        <translation>ロゴ画像がある場合、動画やシリーズなどの詳細画面でタイトル文字の代わりに表示します。ロゴがない場合は自動的にタイトル文字を表示します。</translation>
+    </message>
+    <message>
+        <source>Show poster on detail screen</source>
+        <translation>詳細画面にポスターを表示</translation>
+    </message>
+    <message>
+        <source>Choose to show the poster on the video detail screen, or hide it for a minimalist look with highlighted background.</source>
+        <translation>動画の詳細画面にポスターを表示するか、背景を際立たせるシンプルな見た目のために隠すかを選びます。</translation>
+    </message>
+    <message>
+        <source>Enable Backdrop Images</source>
+        <translation>背景画像を有効にする</translation>
+    </message>
+    <message>
+        <source>If enabled, backgrounds will display backdrop images on certain pages when browsing media libraries.</source>
+        <translation>有効にすると、メディアライブラリの閲覧中に一部のページの背景に背景画像を表示します。</translation>
+    </message>
+    <message>
+        <source>Enable Home Recommendations</source>
+        <translation>ホームのおすすめを有効にする</translation>
+    </message>
+    <message>
+        <source>Display auto-rotating featured content on the home page for an immersive browsing experience.</source>
+        <translation>ホームページに自動で切り替わる注目コンテンツを表示し、没入感のある閲覧体験を提供します。</translation>
+    </message>
+    <message>
+        <source>Carousel Algorithm</source>
+        <translation>カルーセルのアルゴリズム</translation>
+    </message>
+</context>
+<context>
     <name>EmbyTitleBar</name>
     <message>
         <source>Minimize</source>
@@ -94,26 +739,166 @@
     </message>
 </context>
 <context>
+    <name>ExternalPlayerSettingsPage</name>
+    <message>
+        <source>Tip</source>
+        <translation>ヒント</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>No external players available</source>
+        <translation>利用できる外部プレーヤーはありません</translation>
+    </message>
+    <message>
+        <source>Executable Path</source>
+        <translation>実行ファイルのパス</translation>
+    </message>
+    <message>
+        <source>Built-in</source>
+        <translation>内蔵</translation>
+    </message>
+    <message>
+        <source>Click to select executable...</source>
+        <translation>クリックして実行ファイルを選択…</translation>
+    </message>
+    <message>
+        <source>Add Custom Player</source>
+        <translation>カスタムプレーヤーを追加</translation>
+    </message>
+</context>
+<context>
+    <name>HomeBottomBand</name>
+    <message>
+        <source>My Media</source>
+        <translation>マイメディア</translation>
+    </message>
+    <message>
+        <source>Continue Watching</source>
+        <translation>続きを見る</translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation>続きを聴く</translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation>次に見る</translation>
+    </message>
+    <message>
+        <source>Latest %1</source>
+        <translation>最新の%1</translation>
+    </message>
+</context>
+<context>
+    <name>HomeContent</name>
+    <message>
+        <source>Error: </source>
+        <translation>エラー：</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+</context>
+<context>
+    <name>HomeFavorites</name>
+    <message>
+        <source>Favorite Movies</source>
+        <translation>お気に入りの映画</translation>
+    </message>
+    <message>
+        <source>Favorite Series</source>
+        <translation>お気に入りのシリーズ</translation>
+    </message>
+    <message>
+        <source>Favorite Episodes</source>
+        <translation>お気に入りのエピソード</translation>
+    </message>
+    <message>
+        <source>Favorite Collections</source>
+        <translation>お気に入りのコレクション</translation>
+    </message>
+</context>
+<context>
+    <name>HomeHeroInfo</name>
+    <message>
+        <source>View Details</source>
+        <translation>詳細を見る</translation>
+    </message>
+</context>
+<context>
+    <name>HomeMyMediaRow</name>
+    <message>
+        <source>My Media</source>
+        <translation>マイメディア</translation>
+    </message>
+</context>
+<context>
     <name>HomePage</name>
     <message>
         <source>Home</source>
         <translation>ホーム</translation>
     </message>
     <message>
-        <source>Your libraries, recently added items and everything you are watching will appear here.</source>
-        <translation>ライブラリ、最近追加されたアイテム、視聴中の作品がここに表示されます。</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>検索</translation>
-    </message>
-    <message>
-        <source>Sign Out</source>
-        <translation>サインアウト</translation>
-    </message>
-    <message>
         <source>Favorites</source>
         <translation>お気に入り</translation>
+    </message>
+</context>
+<context>
+    <name>HomeSections</name>
+    <message>
+        <source>Continue Watching</source>
+        <translation>続きを見る</translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation>続きを聴く</translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation>次に見る</translation>
+    </message>
+    <message>
+        <source>Latest %1</source>
+        <translation>最新の%1</translation>
+    </message>
+</context>
+<context>
+    <name>HomescreenSettings</name>
+    <message>
+        <source>Load Failed</source>
+        <translation>読み込みに失敗しました</translation>
+    </message>
+    <message>
+        <source>Home Screen</source>
+        <translation>ホーム画面</translation>
+    </message>
+    <message>
+        <source>The home screen settings could not be loaded, so they cannot be changed now.</source>
+        <translation>ホーム画面の設定を読み込めなかったため、今は変更できません。</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>Home Screen Module </source>
+        <translation>ホーム画面モジュール </translation>
+    </message>
+    <message>
+        <source>Library Order</source>
+        <translation>ライブラリの順序</translation>
+    </message>
+    <message>
+        <source>Drag and drop to reorganize the order of your libraries. This setting only applies to the current user.</source>
+        <translation>ドラッグ＆ドロップでライブラリの順序を並べ替えます。この設定は現在のユーザーにのみ適用されます。</translation>
+    </message>
+    <message>
+        <source>Hide watched content in Latest Media</source>
+        <translation>最新メディアで視聴済みのコンテンツを隠す</translation>
     </message>
 </context>
 <context>
@@ -125,6 +910,93 @@
     <message>
         <source>Shuffle</source>
         <translation>シャッフル再生</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryFilterBar</name>
+    <message>
+        <source>Total %1 items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation type="unfinished">再生</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation type="unfinished">シャッフル再生</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LibraryFilterDialog</name>
+    <message>
+        <source>Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation type="unfinished">お気に入り</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Studio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>リセット</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LibraryPage</name>
+    <message>
+        <source>No Content</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No items found in this library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear Filters</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LibrarySortMenu</name>
+    <message>
+        <source>Sort by</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LogFilesDialog</name>
+    <message>
+        <source>Logs</source>
+        <translation>ログ</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
     </message>
 </context>
 <context>
@@ -241,6 +1113,163 @@
     </message>
 </context>
 <context>
+    <name>PersonPage</name>
+    <message>
+        <source>Error</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>あらすじ</translation>
+    </message>
+    <message>
+        <source>Show less</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Show more</source>
+        <translation>もっと見る</translation>
+    </message>
+    <message>
+        <source>Filmography</source>
+        <translation>出演作品</translation>
+    </message>
+</context>
+<context>
+    <name>PlaybackSettings</name>
+    <message>
+        <source>Audio</source>
+        <translation>音声</translation>
+    </message>
+    <message>
+        <source>Preferred Audio Language</source>
+        <translation>優先する音声言語</translation>
+    </message>
+    <message>
+        <source>Play Default Audio Track</source>
+        <translation>デフォルトの音声トラックを再生</translation>
+    </message>
+    <message>
+        <source>Always play the default audio track regardless of language preference.</source>
+        <translation>言語の設定にかかわらず、常にデフォルトの音声トラックを再生します。</translation>
+    </message>
+    <message>
+        <source>Remember Selected Audio Track</source>
+        <translation>選択した音声トラックを記憶</translation>
+    </message>
+    <message>
+        <source>Remember the last used audio track for each item and automatically select it on next playback.</source>
+        <translation>各項目で最後に使った音声トラックを記憶し、次回の再生時に自動で選択します。</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>ビデオ</translation>
+    </message>
+    <message>
+        <source>Video Quality</source>
+        <translation>画質</translation>
+    </message>
+    <message>
+        <source>Buffer Mode</source>
+        <translation>バッファモード</translation>
+    </message>
+    <message>
+        <source>Advanced Settings</source>
+        <translation>詳細設定</translation>
+    </message>
+    <message>
+        <source>Seek Forward Length (seconds)</source>
+        <translation>早送りの長さ（秒）</translation>
+    </message>
+    <message>
+        <source>Seek Back Length (seconds)</source>
+        <translation>巻き戻しの長さ（秒）</translation>
+    </message>
+    <message>
+        <source>Enable Cinema Mode</source>
+        <translation>シネマモードを有効にする</translation>
+    </message>
+    <message>
+        <source>Prompt before next episode</source>
+        <translation>次のエピソードの前に確認</translation>
+    </message>
+    <message>
+        <source>Show confirmation prompt when playback reaches 90%.</source>
+        <translation>再生が 90% に達したら確認を表示します。</translation>
+    </message>
+    <message>
+        <source>Prompt If Still Watching</source>
+        <translation>視聴中か確認する</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerBottomControls</name>
+    <message>
+        <source>Pause</source>
+        <translation>一時停止</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>再生</translation>
+    </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>次のエピソード</translation>
+    </message>
+    <message>
+        <source>Disable Danmaku</source>
+        <translation>弾幕をオフ</translation>
+    </message>
+    <message>
+        <source>Enable Danmaku</source>
+        <translation>弾幕をオン</translation>
+    </message>
+    <message>
+        <source>Danmaku Settings</source>
+        <translation>弾幕設定</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>ミュート解除</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>ミュート</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>音声トラック</translation>
+    </message>
+    <message>
+        <source>Playlist</source>
+        <translation>プレイリスト</translation>
+    </message>
+    <message>
+        <source>Playback Speed</source>
+        <translation>再生速度</translation>
+    </message>
+    <message>
+        <source>Exit Fullscreen</source>
+        <translation>全画面を終了</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>全画面</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+</context>
+<context>
     <name>PlayerBufferInfoController</name>
     <message>
         <source>Buffering</source>
@@ -278,6 +1307,83 @@
     </message>
 </context>
 <context>
+    <name>PlayerSettingsPanelContent</name>
+    <message>
+        <source>Contain</source>
+        <translation>含む</translation>
+    </message>
+    <message>
+        <source>Cover</source>
+        <translation>カバー</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <comment>video fit</comment>
+        <translation>フィル</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <comment>video fit</comment>
+        <translation>オリジナル</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自動</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <comment>aspect ratio</comment>
+        <translation>塗りつぶし</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <comment>aspect ratio</comment>
+        <translation>オリジナル</translation>
+    </message>
+    <message>
+        <source>Media Source</source>
+        <translation>メディアソース</translation>
+    </message>
+    <message>
+        <source>Video Fit</source>
+        <translation>ビデオフィット</translation>
+    </message>
+    <message>
+        <source>Aspect Ratio</source>
+        <translation>アスペクト比</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerSidePanel</name>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTopBar</name>
+    <message>
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>スクリーンショット</translation>
+    </message>
+    <message>
+        <source>Playback Info</source>
+        <translation>再生情報</translation>
+    </message>
+    <message>
+        <source>Cast</source>
+        <translation>キャスト</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+</context>
+<context>
     <name>PlayerTrackController</name>
     <message>
         <source>Unable to play video, please check network connection or try another source</source>
@@ -286,6 +1392,17 @@
     <message>
         <source>Unable to play video</source>
         <translation>動画を再生できません</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistItemCard</name>
+    <message>
+        <source>Favorited</source>
+        <translation>お気に入り</translation>
+    </message>
+    <message>
+        <source>Played</source>
+        <translation>再生済み</translation>
     </message>
 </context>
 <context>
@@ -348,6 +1465,53 @@
     </message>
 </context>
 <context>
+    <name>ResumeHistoryPage</name>
+    <message>
+        <source>Continue Watching</source>
+        <translation>視聴を続ける</translation>
+    </message>
+    <message>
+        <source>%1 items</source>
+        <translation>%1 件</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Refresh List</source>
+        <translation>リストを更新</translation>
+    </message>
+    <message>
+        <source>Recently Watched</source>
+        <translation>最近視聴した順</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>並べ替え</translation>
+    </message>
+    <message>
+        <source>Sort by recently watched</source>
+        <translation>最近視聴した順に並べ替え</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>読み込みに失敗しました：</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>No Playback History</source>
+        <translation>再生履歴はありません</translation>
+    </message>
+    <message>
+        <source>Start watching some content and it will appear here</source>
+        <translation>コンテンツを視聴するとここに表示されます</translation>
+    </message>
+</context>
+<context>
     <name>ScreenshotPopup</name>
     <message>
         <source>Screenshot Captured</source>
@@ -367,26 +1531,204 @@
     </message>
 </context>
 <context>
+    <name>Search</name>
+    <message>
+        <source>Movie</source>
+        <translation>映画</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>シリーズ</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>メディア</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>映画</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>すべて</translation>
+    </message>
+</context>
+<context>
+    <name>SearchCategoryTabs</name>
+    <message>
+        <source>All</source>
+        <translation>すべて</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>シリーズ</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>映画</translation>
+    </message>
+</context>
+<context>
+    <name>SearchHistorySection</name>
+    <message>
+        <source>History</source>
+        <translation>履歴</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>すべて削除</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
     <name>SearchPage</name>
-    <message>
-        <source>Back</source>
-        <translation>戻る</translation>
-    </message>
-    <message>
-        <source>Search movies, shows and people</source>
-        <translation>映画、番組、人物を検索</translation>
-    </message>
-    <message>
-        <source>No results for &quot;%1&quot;</source>
-        <translation>「%1」の検索結果はありません</translation>
-    </message>
-    <message>
-        <source>Type to search your libraries</source>
-        <translation>キーワードを入力してライブラリを検索</translation>
-    </message>
     <message>
         <source>Search</source>
         <translation>検索</translation>
+    </message>
+</context>
+<context>
+    <name>SearchView</name>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>Suggestions</source>
+        <translation>おすすめ</translation>
+    </message>
+    <message>
+        <source>No suggestions</source>
+        <translation>おすすめはありません</translation>
+    </message>
+    <message>
+        <source>Search failed: </source>
+        <translation>検索に失敗しました：</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>No results found for</source>
+        <translation>次の検索結果はありません：</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsCategoryPage</name>
+    <message>
+        <source>No settings available</source>
+        <translation>利用できる設定はありません</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsConfirmDialog</name>
+    <message>
+        <source>Confirm</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPage</name>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>Settings could not be saved</source>
+        <translation>設定を保存できませんでした</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutCaptureDialog</name>
+    <message>
+        <source>Press any key to set shortcut</source>
+        <translation>ショートカットにするキーを押してください</translation>
+    </message>
+    <message>
+        <source>Press ESC to cancel</source>
+        <translation>ESC キーでキャンセル</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>確認</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutSettingsPage</name>
+    <message>
+        <source>Shortcut Conflict</source>
+        <translation>ショートカットの競合</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>上書き</translation>
+    </message>
+    <message>
+        <source>Reset Shortcuts</source>
+        <translation>ショートカットをリセット</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to reset all shortcuts to default?</source>
+        <translation>すべてのショートカットをデフォルトに戻しますか？</translation>
+    </message>
+    <message>
+        <source>Shortcuts have been reset to default</source>
+        <translation>ショートカットをデフォルトに戻しました</translation>
+    </message>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>キーボードショートカット</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>リセット</translation>
+    </message>
+    <message>
+        <source>Basic Settings</source>
+        <translation>基本設定</translation>
+    </message>
+    <message>
+        <source>Seek Duration</source>
+        <translation>シーク時間</translation>
+    </message>
+    <message>
+        <source>Volume Step</source>
+        <translation>音量ステップ</translation>
+    </message>
+    <message>
+        <source>Playback Settings</source>
+        <translation>再生設定</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>ヒント</translation>
+    </message>
+    <message>
+        <source>Media keys (play/pause, next, previous) are automatically supported and do not need to be configured.</source>
+        <translation>メディアキー（再生/一時停止、次へ、前へ）は自動的に対応しており、設定は不要です。</translation>
     </message>
 </context>
 <context>
@@ -513,256 +1855,6 @@
     </message>
 </context>
 <context>
-    <name>UpdateDialog</name>
-    <message>
-        <source>New Version Available</source>
-        <translation>新しいバージョンがあります</translation>
-    </message>
-    <message>
-        <source>Later</source>
-        <translation>後で</translation>
-    </message>
-    <message>
-        <source>Download</source>
-        <translation>ダウンロード</translation>
-    </message>
-</context>
-<context>
-    <name>UserMenu</name>
-    <message>
-        <source>Sign Out</source>
-        <translation>サインアウト</translation>
-    </message>
-    <message>
-        <source>Switch User</source>
-        <translation>ユーザーを切り替え</translation>
-    </message>
-    <message>
-        <source>Switch Server</source>
-        <translation>サーバーを切り替え</translation>
-    </message>
-</context>
-<context>
-    <name>UserSwitchDialog</name>
-    <message>
-        <source>Switch User</source>
-        <translation>ユーザーを切り替え</translation>
-    </message>
-    <message>
-        <source>No public users available</source>
-        <translation>公開ユーザーがいません</translation>
-    </message>
-    <message>
-        <source>Current User</source>
-        <translation>現在のユーザー</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>パスワード</translation>
-    </message>
-    <message>
-        <source>Sign In</source>
-        <translation>サインイン</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::AppNavigation</name>
-    <message>
-        <source>This page is not available yet</source>
-        <translation>このページはまだ利用できません</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::LoginController</name>
-    <message>
-        <source>Please enter server address</source>
-        <translation>サーバーアドレスを入力してください</translation>
-    </message>
-    <message>
-        <source>Cannot connect to server, please check the address</source>
-        <translation>サーバーに接続できません。アドレスを確認してください</translation>
-    </message>
-    <message>
-        <source>Connection failed: </source>
-        <translation>接続に失敗しました: </translation>
-    </message>
-    <message>
-        <source>Please enter username</source>
-        <translation>ユーザー名を入力してください</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::PlayerPage</name>
-    <message>
-        <source>Unable to load playback info</source>
-        <translation>再生情報を取得できません</translation>
-    </message>
-    <message>
-        <source>Load Failed: </source>
-        <translation>読み込み失敗：</translation>
-    </message>
-    <message>
-        <source>Unable to switch episode</source>
-        <translation>エピソードを切り替えられません</translation>
-    </message>
-    <message>
-        <source>Server is restarting...</source>
-        <translation>サーバーを再起動しています...</translation>
-    </message>
-    <message>
-        <source>Server is shutting down...</source>
-        <translation>サーバーをシャットダウンしています...</translation>
-    </message>
-    <message>
-        <source>Server restart required</source>
-        <translation>サーバーの再起動が必要です</translation>
-    </message>
-    <message>
-        <source>This feature is coming soon</source>
-        <translation>この機能は近日公開予定です</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ScreenshotController</name>
-    <message>
-        <source>Screenshot Failed</source>
-        <translation>スクリーンショットに失敗しました</translation>
-    </message>
-    <message>
-        <source>Screenshot Saved</source>
-        <translation>スクリーンショットを保存しました</translation>
-    </message>
-    <message>
-        <source>Failed to save screenshot</source>
-        <translation>スクリーンショットの保存に失敗しました</translation>
-    </message>
-    <message>
-        <source>Screenshot copied to clipboard</source>
-        <translation>スクリーンショットをクリップボードにコピーしました</translation>
-    </message>
-    <message>
-        <source>Failed to copy screenshot to clipboard</source>
-        <translation>クリップボードへのコピーに失敗しました</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ServerPickerController</name>
-    <message>
-        <source>Please enter server address</source>
-        <translation>サーバーアドレスを入力してください</translation>
-    </message>
-    <message>
-        <source>Could not update server &quot;%1&quot;</source>
-        <translation>サーバー「%1」を更新できませんでした</translation>
-    </message>
-    <message>
-        <source>Server &quot;%1&quot; updated</source>
-        <translation>サーバー「%1」を更新しました</translation>
-    </message>
-    <message>
-        <source>Could not delete server &quot;%1&quot;</source>
-        <translation>サーバー「%1」を削除できませんでした</translation>
-    </message>
-    <message>
-        <source>Server &quot;%1&quot; deleted</source>
-        <translation>サーバー「%1」を削除しました</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ShellServices</name>
-    <message>
-        <source>Failed to switch server</source>
-        <translation>サーバーを切り替えられませんでした</translation>
-    </message>
-    <message>
-        <source>Switched to &quot;%1&quot;</source>
-        <translation>「%1」に切り替えました</translation>
-    </message>
-    <message>
-        <source>No more episodes</source>
-        <translation>これ以上エピソードはありません</translation>
-    </message>
-    <message>
-        <source>Failed to get next episode: </source>
-        <translation>次のエピソードを取得できませんでした: </translation>
-    </message>
-    <message>
-        <source>Episode %1</source>
-        <translation>第%1話</translation>
-    </message>
-    <message>
-        <source>Movie</source>
-        <translation>映画</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>シリーズ</translation>
-    </message>
-    <message>
-        <source>Season %1 Episode %2</source>
-        <translation>シーズン%1 第%2話</translation>
-    </message>
-    <message>
-        <source>Season %1</source>
-        <translation>シーズン%1</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::UpdateCheckService</name>
-    <message>
-        <source>This download address is not on the release site and was not opened.</source>
-        <translation>このダウンロード先はリリースサイトではないため、開きませんでした。</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::UserSwitchController</name>
-    <message>
-        <source>Failed to get user list</source>
-        <translation>ユーザー一覧を取得できませんでした</translation>
-    </message>
-</context>
-<context>
-    <name>DanmakuSearchController</name>
-    <message>
-        <source>No search source selected</source>
-        <translation>検索ソースが選択されていません</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::PlayerDanmakuHelper</name>
-    <message>
-        <source> danmaku</source>
-        <translation> 件のコメント</translation>
-    </message>
-    <message>
-        <source>No matching danmaku found</source>
-        <translation>一致するコメントが見つかりません</translation>
-    </message>
-</context>
-<context>
-    <name>SettingsStore</name>
-    <message>
-        <source>Settings could not be saved</source>
-        <translation>設定を保存できませんでした</translation>
-    </message>
-    <message>
-        <source>Failed to switch server</source>
-        <translation>サーバーを切り替えられませんでした</translation>
-    </message>
-    <message>
-        <source>Switched to &quot;%1&quot;</source>
-        <translation>「%1」に切り替えました</translation>
-    </message>
-    <message>
-        <source>No more episodes</source>
-        <translation>これ以上エピソードはありません</translation>
-    </message>
-    <message>
-        <source>Failed to get next episode: </source>
-        <translation>次のエピソードを取得できませんでした: </translation>
-    </message>
-</context>
-<context>
     <name>Startup</name>
     <message>
         <source>Settings could not be read; defaults apply</source>
@@ -790,164 +1882,6 @@
     </message>
 </context>
 <context>
-    <name>noxa::UserNotifier</name>
-    <message>
-        <source>Sign-in will not be remembered</source>
-        <translation>このサインインは記憶されません</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerBottomControls</name>
-    <message>
-        <source>Pause</source>
-        <translation>一時停止</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>再生</translation>
-    </message>
-    <message>
-        <source>Next Episode</source>
-        <translation>次のエピソード</translation>
-    </message>
-    <message>
-        <source>Disable Danmaku</source>
-        <translation>弾幕をオフ</translation>
-    </message>
-    <message>
-        <source>Enable Danmaku</source>
-        <translation>弾幕をオン</translation>
-    </message>
-    <message>
-        <source>Danmaku Settings</source>
-        <translation>弾幕設定</translation>
-    </message>
-    <message>
-        <source>Unmute</source>
-        <translation>ミュート解除</translation>
-    </message>
-    <message>
-        <source>Mute</source>
-        <translation>ミュート</translation>
-    </message>
-    <message>
-        <source>Subtitle</source>
-        <translation>字幕</translation>
-    </message>
-    <message>
-        <source>Audio Track</source>
-        <translation>音声トラック</translation>
-    </message>
-    <message>
-        <source>Playlist</source>
-        <translation>プレイリスト</translation>
-    </message>
-    <message>
-        <source>Playback Speed</source>
-        <translation>再生速度</translation>
-    </message>
-    <message>
-        <source>Exit Fullscreen</source>
-        <translation>全画面を終了</translation>
-    </message>
-    <message>
-        <source>Fullscreen</source>
-        <translation>全画面</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>設定</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerSettingsPanelContent</name>
-    <message>
-        <source>Contain</source>
-        <translation>含む</translation>
-    </message>
-    <message>
-        <source>Cover</source>
-        <translation>カバー</translation>
-    </message>
-    <message>
-        <source>Fill</source>
-        <comment>video fit</comment>
-        <translation>フィル</translation>
-    </message>
-    <message>
-        <source>Original</source>
-        <comment>video fit</comment>
-        <translation>オリジナル</translation>
-    </message>
-    <message>
-        <source>Auto</source>
-        <translation>自動</translation>
-    </message>
-    <message>
-        <source>Fill</source>
-        <comment>aspect ratio</comment>
-        <translation>塗りつぶし</translation>
-    </message>
-    <message>
-        <source>Original</source>
-        <comment>aspect ratio</comment>
-        <translation>オリジナル</translation>
-    </message>
-    <message>
-        <source>Media Source</source>
-        <translation>メディアソース</translation>
-    </message>
-    <message>
-        <source>Video Fit</source>
-        <translation>ビデオフィット</translation>
-    </message>
-    <message>
-        <source>Aspect Ratio</source>
-        <translation>アスペクト比</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerSidePanel</name>
-    <message>
-        <source>Close</source>
-        <translation>閉じる</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerTopBar</name>
-    <message>
-        <source>Back</source>
-        <translation>戻る</translation>
-    </message>
-    <message>
-        <source>Screenshot</source>
-        <translation>スクリーンショット</translation>
-    </message>
-    <message>
-        <source>Playback Info</source>
-        <translation>再生情報</translation>
-    </message>
-    <message>
-        <source>Cast</source>
-        <translation>キャスト</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>設定</translation>
-    </message>
-</context>
-<context>
-    <name>PlaylistItemCard</name>
-    <message>
-        <source>Favorited</source>
-        <translation>お気に入り</translation>
-    </message>
-    <message>
-        <source>Played</source>
-        <translation>再生済み</translation>
-    </message>
-</context>
-<context>
     <name>SubtitlePanelContent</name>
     <message>
         <source>Subtitle</source>
@@ -956,6 +1890,100 @@
     <message>
         <source>Style Settings</source>
         <translation>スタイル設定</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitlePreviewWidget</name>
+    <message>
+        <source>This is subtitle preview</source>
+        <translation>これは字幕のプレビューです</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitleSettings</name>
+    <message>
+        <source>Reset Subtitle Settings</source>
+        <translation>字幕設定をリセット</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to reset all subtitle appearance settings to default?</source>
+        <translation>字幕の外観設定をすべてデフォルトに戻しますか？</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>リセット</translation>
+    </message>
+    <message>
+        <source>Basic Settings</source>
+        <translation>基本設定</translation>
+    </message>
+    <message>
+        <source>Subtitle Language Preference</source>
+        <translation>字幕言語の設定</translation>
+    </message>
+    <message>
+        <source>Select preferred subtitle language. Auto will choose matching subtitles based on audio language.</source>
+        <translation>優先する字幕言語を選びます。自動では音声言語に合う字幕を選びます。</translation>
+    </message>
+    <message>
+        <source>Subtitle Mode</source>
+        <translation>字幕モード</translation>
+    </message>
+    <message>
+        <source>Choose how subtitles are displayed.</source>
+        <translation>字幕の表示方法を選びます。</translation>
+    </message>
+    <message>
+        <source>Burn Subtitles</source>
+        <translation>字幕を焼き込む</translation>
+    </message>
+    <message>
+        <source>Enable Subtitle Preview</source>
+        <translation>字幕のプレビューを有効にする</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Text Size</source>
+        <translation>文字サイズ</translation>
+    </message>
+    <message>
+        <source>Text Color</source>
+        <translation>文字色</translation>
+    </message>
+    <message>
+        <source>Shadow Effect</source>
+        <translation>影の効果</translation>
+    </message>
+    <message>
+        <source>Stroke Color</source>
+        <translation>縁取りの色</translation>
+    </message>
+    <message>
+        <source>Stroke Width</source>
+        <translation>縁取りの太さ</translation>
+    </message>
+    <message>
+        <source>Background Color</source>
+        <translation>背景色</translation>
+    </message>
+    <message>
+        <source>Background Opacity</source>
+        <translation>背景不透明度</translation>
+    </message>
+    <message>
+        <source>Position Settings</source>
+        <translation>位置の設定</translation>
+    </message>
+    <message>
+        <source>Bottom Position</source>
+        <translation>下からの位置</translation>
+    </message>
+    <message>
+        <source>Reset to Default</source>
+        <translation>デフォルトに戻す</translation>
     </message>
 </context>
 <context>
@@ -1039,6 +2067,389 @@
     <message>
         <source>Bottom Position</source>
         <translation>下部位置</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDialog</name>
+    <message>
+        <source>New Version Available</source>
+        <translation>新しいバージョンがあります</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>後で</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>ダウンロード</translation>
+    </message>
+</context>
+<context>
+    <name>UserMenu</name>
+    <message>
+        <source>Sign Out</source>
+        <translation>サインアウト</translation>
+    </message>
+    <message>
+        <source>Switch User</source>
+        <translation>ユーザーを切り替え</translation>
+    </message>
+    <message>
+        <source>Switch Server</source>
+        <translation>サーバーを切り替え</translation>
+    </message>
+</context>
+<context>
+    <name>UserSettings</name>
+    <message>
+        <source>Choose from Gallery</source>
+        <translation>ギャラリーから選ぶ</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>画像</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>ヒント</translation>
+    </message>
+    <message>
+        <source>Remove Avatar</source>
+        <translation>アバターを削除</translation>
+    </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>サインアウト</translation>
+    </message>
+    <message>
+        <source>Logged in</source>
+        <translation>ログイン中</translation>
+    </message>
+    <message>
+        <source>Basic Information</source>
+        <translation>基本情報</translation>
+    </message>
+    <message>
+        <source>Display Name</source>
+        <translation>表示名</translation>
+    </message>
+    <message>
+        <source>Change Password</source>
+        <translation>パスワードを変更</translation>
+    </message>
+    <message>
+        <source>Change Avatar</source>
+        <translation>アバターを変更</translation>
+    </message>
+    <message>
+        <source>Server Information</source>
+        <translation>サーバー情報</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>サーバー</translation>
+    </message>
+    <message>
+        <source>Server Version</source>
+        <translation>サーバーのバージョン</translation>
+    </message>
+    <message>
+        <source>User ID</source>
+        <translation>ユーザー ID</translation>
+    </message>
+</context>
+<context>
+    <name>UserSwitchDialog</name>
+    <message>
+        <source>Switch User</source>
+        <translation>ユーザーを切り替え</translation>
+    </message>
+    <message>
+        <source>No public users available</source>
+        <translation>公開ユーザーがいません</translation>
+    </message>
+    <message>
+        <source>Current User</source>
+        <translation>現在のユーザー</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>パスワード</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>サインイン</translation>
+    </message>
+</context>
+<context>
+    <name>noxa</name>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date Added</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Release Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rating</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Runtime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Critic Rating</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date Played</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play Count</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Random</source>
+        <translation>ランダム</translation>
+    </message>
+    <message>
+        <source>Last Content Added</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last Content Premiere</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation type="unfinished">映画</translation>
+    </message>
+    <message>
+        <source>Suggestions</source>
+        <translation type="unfinished">おすすめ</translation>
+    </message>
+    <message>
+        <source>Trailers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Genres</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation type="unfinished">お気に入り</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upcoming</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Networks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Episodes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unplayed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Played</source>
+        <translation type="unfinished">再生済み</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>h </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AboutController</name>
+    <message>
+        <source>Cache cleared with errors</source>
+        <translation>キャッシュを消去しましたが、エラーがありました</translation>
+    </message>
+    <message>
+        <source>Cache cleared successfully</source>
+        <translation>キャッシュを消去しました</translation>
+    </message>
+    <message>
+        <source>You&apos;re up to date</source>
+        <translation>最新の状態です</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AppNavigation</name>
+    <message>
+        <source>This page is not available yet</source>
+        <translation>このページはまだ利用できません</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AsyncListModel</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>不明なエラー</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::DanmakuSettingsPageModel</name>
+    <message>
+        <source>Bilibili</source>
+        <translation>ビリビリ</translation>
+    </message>
+    <message>
+        <source>Gamer (Bahamut)</source>
+        <translation>Gamer（バハムート）</translation>
+    </message>
+    <message>
+        <source>iQIYI</source>
+        <translation>iQIYI</translation>
+    </message>
+    <message>
+        <source>Tencent Video</source>
+        <translation>テンセントビデオ</translation>
+    </message>
+    <message>
+        <source>Youku</source>
+        <translation>Youku</translation>
+    </message>
+    <message>
+        <source>DanDan Play</source>
+        <translation>DanDan Play</translation>
+    </message>
+    <message>
+        <source>No Filter</source>
+        <translation>フィルターなし</translation>
+    </message>
+    <message>
+        <source>Not Set</source>
+        <translation>未設定</translation>
+    </message>
+    <message>
+        <source>%1 keywords, %2 sources</source>
+        <translation>キーワード %1 件、ソース %2 件</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::DetailPageController</name>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 分</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 時間 %2 分</translation>
+    </message>
+    <message>
+        <source>Continue: S%1:E%2 %3</source>
+        <translation>続きから：S%1:E%2 %3</translation>
+    </message>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>エピソード一覧を取得できません</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>お気に入りに追加</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>お気に入りから削除</translation>
+    </message>
+    <message>
+        <source>Mark as Played</source>
+        <translation>視聴済みにする</translation>
+    </message>
+    <message>
+        <source>Mark as Unplayed</source>
+        <translation>未視聴にする</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>読み込みに失敗しました：</translation>
+    </message>
+    <message>
+        <source>Cannot open link: </source>
+        <translation>不明なエラー</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::HomePageController</name>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>エピソード一覧を取得できません</translation>
+    </message>
+    <message>
+        <source>Error: </source>
+        <translation>エラー：</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::LibraryController</name>
+    <message>
+        <source>Load Failed: </source>
+        <translation>読み込みに失敗しました: </translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>Load Failed</source>
+        <translation>読み込みに失敗しました</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::LoginController</name>
+    <message>
+        <source>Please enter server address</source>
+        <translation>サーバーアドレスを入力してください</translation>
+    </message>
+    <message>
+        <source>Cannot connect to server, please check the address</source>
+        <translation>サーバーに接続できません。アドレスを確認してください</translation>
+    </message>
+    <message>
+        <source>Connection failed: </source>
+        <translation>接続に失敗しました: </translation>
+    </message>
+    <message>
+        <source>Please enter username</source>
+        <translation>ユーザー名を入力してください</translation>
     </message>
 </context>
 <context>
@@ -1141,6 +2552,48 @@
     </message>
 </context>
 <context>
+    <name>noxa::PlayerDanmakuHelper</name>
+    <message>
+        <source> danmaku</source>
+        <translation> 件のコメント</translation>
+    </message>
+    <message>
+        <source>No matching danmaku found</source>
+        <translation>一致するコメントが見つかりません</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerPage</name>
+    <message>
+        <source>Unable to load playback info</source>
+        <translation>再生情報を取得できません</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>読み込み失敗：</translation>
+    </message>
+    <message>
+        <source>Unable to switch episode</source>
+        <translation>エピソードを切り替えられません</translation>
+    </message>
+    <message>
+        <source>Server is restarting...</source>
+        <translation>サーバーを再起動しています...</translation>
+    </message>
+    <message>
+        <source>Server is shutting down...</source>
+        <translation>サーバーをシャットダウンしています...</translation>
+    </message>
+    <message>
+        <source>Server restart required</source>
+        <translation>サーバーの再起動が必要です</translation>
+    </message>
+    <message>
+        <source>This feature is coming soon</source>
+        <translation>この機能は近日公開予定です</translation>
+    </message>
+</context>
+<context>
     <name>noxa::PlayerPanelPresenter</name>
     <message>
         <source>Playlist</source>
@@ -1188,107 +2641,504 @@
     </message>
 </context>
 <context>
-    <name>HomeBottomBand</name>
+    <name>noxa::ResumeHistoryServices</name>
     <message>
-        <source>My Media</source>
-        <translation>マイメディア</translation>
+        <source>Load Failed: </source>
+        <translation>読み込みに失敗しました：</translation>
     </message>
-    <message>
-        <source>Continue Watching</source>
-        <translation>続きを見る</translation>
-    </message>
-    <message>
-        <source>Continue Listening</source>
-        <translation>続きを聴く</translation>
-    </message>
-    <message>
-        <source>Next Up</source>
-        <translation>次に見る</translation>
-    </message>
-    <message>
-        <source>Latest %1</source>
-        <translation>最新の%1</translation>
-    </message>
-</context>
-<context>
-    <name>HomeContent</name>
-    <message>
-        <source>Error: </source>
-        <translation>エラー：</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>再試行</translation>
-    </message>
-</context>
-<context>
-    <name>HomeFavorites</name>
-    <message>
-        <source>Favorite Movies</source>
-        <translation>お気に入りの映画</translation>
-    </message>
-    <message>
-        <source>Favorite Series</source>
-        <translation>お気に入りのシリーズ</translation>
-    </message>
-    <message>
-        <source>Favorite Episodes</source>
-        <translation>お気に入りのエピソード</translation>
-    </message>
-    <message>
-        <source>Favorite Collections</source>
-        <translation>お気に入りのコレクション</translation>
-    </message>
-</context>
-<context>
-    <name>HomeHeroInfo</name>
-    <message>
-        <source>View Details</source>
-        <translation>詳細を見る</translation>
-    </message>
-</context>
-<context>
-    <name>HomeMyMediaRow</name>
-    <message>
-        <source>My Media</source>
-        <translation>マイメディア</translation>
-    </message>
-</context>
-<context>
-    <name>HomeSections</name>
-    <message>
-        <source>Continue Watching</source>
-        <translation>続きを見る</translation>
-    </message>
-    <message>
-        <source>Continue Listening</source>
-        <translation>続きを聴く</translation>
-    </message>
-    <message>
-        <source>Next Up</source>
-        <translation>次に見る</translation>
-    </message>
-    <message>
-        <source>Latest %1</source>
-        <translation>最新の%1</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::AsyncListModel</name>
-    <message>
-        <source>Unknown error</source>
-        <translation>不明なエラー</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::HomePageController</name>
     <message>
         <source>Unable to get episode list</source>
         <translation>エピソード一覧を取得できません</translation>
     </message>
+</context>
+<context>
+    <name>noxa::ScreenshotController</name>
     <message>
-        <source>Error: </source>
-        <translation>エラー：</translation>
+        <source>Screenshot Failed</source>
+        <translation>スクリーンショットに失敗しました</translation>
+    </message>
+    <message>
+        <source>Screenshot Saved</source>
+        <translation>スクリーンショットを保存しました</translation>
+    </message>
+    <message>
+        <source>Failed to save screenshot</source>
+        <translation>スクリーンショットの保存に失敗しました</translation>
+    </message>
+    <message>
+        <source>Screenshot copied to clipboard</source>
+        <translation>スクリーンショットをクリップボードにコピーしました</translation>
+    </message>
+    <message>
+        <source>Failed to copy screenshot to clipboard</source>
+        <translation>クリップボードへのコピーに失敗しました</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::SearchHistoryNotifier</name>
+    <message>
+        <source>Search history could not be saved: </source>
+        <translation>検索履歴を保存できませんでした：</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ServerPickerController</name>
+    <message>
+        <source>Please enter server address</source>
+        <translation>サーバーアドレスを入力してください</translation>
+    </message>
+    <message>
+        <source>Could not update server &quot;%1&quot;</source>
+        <translation>サーバー「%1」を更新できませんでした</translation>
+    </message>
+    <message>
+        <source>Server &quot;%1&quot; updated</source>
+        <translation>サーバー「%1」を更新しました</translation>
+    </message>
+    <message>
+        <source>Could not delete server &quot;%1&quot;</source>
+        <translation>サーバー「%1」を削除できませんでした</translation>
+    </message>
+    <message>
+        <source>Server &quot;%1&quot; deleted</source>
+        <translation>サーバー「%1」を削除しました</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::SettingsLogic</name>
+    <message>
+        <source>Display</source>
+        <translation>表示</translation>
+    </message>
+    <message>
+        <source>Home Screen</source>
+        <translation>ホーム画面</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>再生</translation>
+    </message>
+    <message>
+        <source>External Player</source>
+        <translation>外部プレーヤー</translation>
+    </message>
+    <message>
+        <source>Shortcuts</source>
+        <translation>ショートカット</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Danmaku</source>
+        <translation>弾幕</translation>
+    </message>
+    <message>
+        <source>User Profile</source>
+        <translation>ユーザープロフィール</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>このアプリについて</translation>
+    </message>
+    <message>
+        <source>Chinese (Simplified)</source>
+        <translation>简体中文</translation>
+    </message>
+    <message>
+        <source>Japanese</source>
+        <translation>日本語</translation>
+    </message>
+    <message>
+        <source>Korean</source>
+        <translation>한국어</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自動</translation>
+    </message>
+    <message>
+        <source>Follow Language</source>
+        <translation>言語に従う</translation>
+    </message>
+    <message>
+        <source>Auto (Based on device settings)</source>
+        <translation>自動（デバイス設定に基づく）</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>Desktop</source>
+        <translation>デスクトップ</translation>
+    </message>
+    <message>
+        <source>TV</source>
+        <translation>テレビ</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>ダーク</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>ライト</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>青</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>緑</translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation>オレンジ</translation>
+    </message>
+    <message>
+        <source>Pink</source>
+        <translation>ピンク</translation>
+    </message>
+    <message>
+        <source>Latest</source>
+        <translation>最新</translation>
+    </message>
+    <message>
+        <source>Random</source>
+        <translation>ランダム</translation>
+    </message>
+    <message>
+        <source>My Media</source>
+        <translation>マイメディア</translation>
+    </message>
+    <message>
+        <source>My Media (Small)</source>
+        <translation>マイメディア（小）</translation>
+    </message>
+    <message>
+        <source>Continue Watching</source>
+        <translation>視聴を続ける</translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation>続きを聴く</translation>
+    </message>
+    <message>
+        <source>Latest Media</source>
+        <translation>最新メディア</translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation>次に見る</translation>
+    </message>
+    <message>
+        <source>Live TV</source>
+        <translation>ライブTV</translation>
+    </message>
+    <message>
+        <source>Active Recordings</source>
+        <translation>録画中</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>バランス</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>Enable Cinema Mode</source>
+        <translation>シネマモードを有効にする</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>デフォルト</translation>
+    </message>
+    <message>
+        <source>Only Forced Subtitles</source>
+        <translation>強制字幕のみ</translation>
+    </message>
+    <message>
+        <source>Always Show</source>
+        <translation>常に表示</translation>
+    </message>
+    <message>
+        <source>Smaller</source>
+        <translation>より小さい</translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>小</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>大</translation>
+    </message>
+    <message>
+        <source>Larger</source>
+        <translation>より大きい</translation>
+    </message>
+    <message>
+        <source>Extra Large</source>
+        <translation>特大</translation>
+    </message>
+    <message>
+        <source>Raised</source>
+        <translation>浮き出し</translation>
+    </message>
+    <message>
+        <source>Depressed</source>
+        <translation>くぼみ</translation>
+    </message>
+    <message>
+        <source>Uniform</source>
+        <translation>均一</translation>
+    </message>
+    <message>
+        <source>Drop Shadow</source>
+        <translation>ドロップシャドウ</translation>
+    </message>
+    <message>
+        <source>Built-in (Bilibili, etc.)</source>
+        <translation>内蔵（ビリビリなど）</translation>
+    </message>
+    <message>
+        <source>DanDan Play API</source>
+        <translation>DanDan Play API</translation>
+    </message>
+    <message>
+        <source>Hybrid Mode</source>
+        <translation>ハイブリッドモード</translation>
+    </message>
+    <message>
+        <source>Auto (based on studio)</source>
+        <translation>自動（スタジオに基づく）</translation>
+    </message>
+    <message>
+        <source>Bilibili</source>
+        <translation>ビリビリ</translation>
+    </message>
+    <message>
+        <source>iQIYI</source>
+        <translation>iQIYI</translation>
+    </message>
+    <message>
+        <source>Youku</source>
+        <translation>Youku</translation>
+    </message>
+    <message>
+        <source>Tencent Video</source>
+        <translation>テンセントビデオ</translation>
+    </message>
+    <message>
+        <source>Mango TV</source>
+        <translation>Mango TV</translation>
+    </message>
+    <message>
+        <source>No conversion</source>
+        <translation>変換しない</translation>
+    </message>
+    <message>
+        <source>Convert to Simplified</source>
+        <translation>簡体字に変換</translation>
+    </message>
+    <message>
+        <source>Convert to Traditional</source>
+        <translation>繁体字に変換</translation>
+    </message>
+    <message>
+        <source>Extra Thin</source>
+        <translation>極細</translation>
+    </message>
+    <message>
+        <source>Thin</source>
+        <translation>細</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <comment>font weight</comment>
+        <translation>やや細</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>標準</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <comment>font weight</comment>
+        <translation>中太</translation>
+    </message>
+    <message>
+        <source>Semi Bold</source>
+        <translation>やや太</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>太</translation>
+    </message>
+    <message>
+        <source>Extra Bold</source>
+        <translation>極太</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <comment>font weight</comment>
+        <translation>超極太</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>黒</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>シアン</translation>
+    </message>
+    <message>
+        <source>Dark Gray</source>
+        <translation>ダークグレー</translation>
+    </message>
+    <message>
+        <source>Dim Gray</source>
+        <translation>ディムグレー</translation>
+    </message>
+    <message>
+        <source>Gray</source>
+        <translation>グレー</translation>
+    </message>
+    <message>
+        <source>Light Gray</source>
+        <translation>ライトグレー</translation>
+    </message>
+    <message>
+        <source>Lime</source>
+        <translation>ライム</translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation>マゼンタ</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>赤</translation>
+    </message>
+    <message>
+        <source>Silver</source>
+        <translation>シルバー</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>黄</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>白</translation>
+    </message>
+    <message>
+        <source>Transparent</source>
+        <translation>透明</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ShellServices</name>
+    <message>
+        <source>Failed to switch server</source>
+        <translation>サーバーを切り替えられませんでした</translation>
+    </message>
+    <message>
+        <source>Switched to &quot;%1&quot;</source>
+        <translation>「%1」に切り替えました</translation>
+    </message>
+    <message>
+        <source>No more episodes</source>
+        <translation>これ以上エピソードはありません</translation>
+    </message>
+    <message>
+        <source>Failed to get next episode: </source>
+        <translation>次のエピソードを取得できませんでした: </translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UpdateCheckService</name>
+    <message>
+        <source>This download address is not on the release site and was not opened.</source>
+        <translation>このダウンロード先はリリースサイトではないため、開きませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UserNotifier</name>
+    <message>
+        <source>Sign-in will not be remembered</source>
+        <translation>このサインインは記憶されません</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UserSettingsController</name>
+    <message>
+        <source>Please enter username</source>
+        <translation>ユーザー名を入力してください</translation>
+    </message>
+    <message>
+        <source>Changes saved</source>
+        <translation>変更を保存しました</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>読み込みに失敗しました: </translation>
+    </message>
+    <message>
+        <source>Passwords do not match</source>
+        <translation>パスワードが一致しません</translation>
+    </message>
+    <message>
+        <source>New password cannot be empty</source>
+        <translation>新しいパスワードを入力してください</translation>
+    </message>
+    <message>
+        <source>Password changed successfully</source>
+        <translation>パスワードを変更しました</translation>
+    </message>
+    <message>
+        <source>Failed to change password: </source>
+        <translation>パスワードの変更に失敗しました: </translation>
+    </message>
+    <message>
+        <source>Failed to upload avatar: </source>
+        <translation>アバターのアップロードに失敗しました: </translation>
+    </message>
+    <message>
+        <source>The picture is larger than 20 MB</source>
+        <translation>画像が 20 MB を超えています</translation>
+    </message>
+    <message>
+        <source>Avatar uploaded successfully</source>
+        <translation>アバターをアップロードしました</translation>
+    </message>
+    <message>
+        <source>Avatar removed</source>
+        <translation>アバターを削除しました</translation>
+    </message>
+    <message>
+        <source>Failed to remove avatar: </source>
+        <translation>アバターの削除に失敗しました: </translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UserSwitchController</name>
+    <message>
+        <source>Failed to get user list</source>
+        <translation>ユーザー一覧を取得できませんでした</translation>
     </message>
 </context>
 <context>
@@ -1312,317 +3162,6 @@
     <message>
         <source>Season %1</source>
         <translation>シーズン%1</translation>
-    </message>
-</context>
-<context>
-    <name>DetailCast</name>
-    <message>
-        <source>Cast &amp; Crew</source>
-        <translation>キャストとスタッフ</translation>
-    </message>
-</context>
-<context>
-    <name>DetailChapters</name>
-    <message>
-        <source>Chapters</source>
-        <translation>チャプター</translation>
-    </message>
-</context>
-<context>
-    <name>DetailEpisodes</name>
-    <message>
-        <source>Seasons and Episodes</source>
-        <translation>シーズンとエピソード</translation>
-    </message>
-    <message>
-        <source>Search episodes</source>
-        <translation>エピソードを検索</translation>
-    </message>
-    <message>
-        <source>No episodes</source>
-        <translation>エピソードがありません</translation>
-    </message>
-</context>
-<context>
-    <name>DetailMediaInfo</name>
-    <message>
-        <source>Media Info</source>
-        <translation>メディア情報</translation>
-    </message>
-    <message>
-        <source>Video</source>
-        <translation>映像</translation>
-    </message>
-    <message>
-        <source>Audio</source>
-        <translation>音声</translation>
-    </message>
-    <message>
-        <source>Subtitle</source>
-        <translation>字幕</translation>
-    </message>
-    <message>
-        <source>Links</source>
-        <translation>リンク</translation>
-    </message>
-</context>
-<context>
-    <name>DetailPage</name>
-    <message>
-        <source>Error</source>
-        <translation>エラー</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>再試行</translation>
-    </message>
-    <message>
-        <source>Resume</source>
-        <translation>続きから再生</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>再生</translation>
-    </message>
-    <message>
-        <source>Remove from Favorites</source>
-        <translation>お気に入りから削除</translation>
-    </message>
-    <message>
-        <source>Add to Favorites</source>
-        <translation>お気に入りに追加</translation>
-    </message>
-    <message>
-        <source>Mark as Unplayed</source>
-        <translation>未視聴にする</translation>
-    </message>
-    <message>
-        <source>Mark as Played</source>
-        <translation>視聴済みにする</translation>
-    </message>
-    <message>
-        <source>Version</source>
-        <translation>バージョン</translation>
-    </message>
-    <message>
-        <source>More Like This</source>
-        <translation>似た作品</translation>
-    </message>
-</context>
-<context>
-    <name>PersonPage</name>
-    <message>
-        <source>Error</source>
-        <translation>エラー</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>再試行</translation>
-    </message>
-    <message>
-        <source>Overview</source>
-        <translation>あらすじ</translation>
-    </message>
-    <message>
-        <source>Show less</source>
-        <translation>閉じる</translation>
-    </message>
-    <message>
-        <source>Show more</source>
-        <translation>もっと見る</translation>
-    </message>
-    <message>
-        <source>Filmography</source>
-        <translation>出演作品</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::DetailPageController</name>
-    <message>
-        <source>%1 min</source>
-        <translation>%1 分</translation>
-    </message>
-    <message>
-        <source>%1 h %2 min</source>
-        <translation>%1 時間 %2 分</translation>
-    </message>
-    <message>
-        <source>Continue: S%1:E%2 %3</source>
-        <translation>続きから：S%1:E%2 %3</translation>
-    </message>
-    <message>
-        <source>Unable to get episode list</source>
-        <translation>エピソード一覧を取得できません</translation>
-    </message>
-    <message>
-        <source>Add to Favorites</source>
-        <translation>お気に入りに追加</translation>
-    </message>
-    <message>
-        <source>Remove from Favorites</source>
-        <translation>お気に入りから削除</translation>
-    </message>
-    <message>
-        <source>Mark as Played</source>
-        <translation>視聴済みにする</translation>
-    </message>
-    <message>
-        <source>Mark as Unplayed</source>
-        <translation>未視聴にする</translation>
-    </message>
-    <message>
-        <source>Load Failed: </source>
-        <translation>読み込みに失敗しました：</translation>
-    </message>
-    <message>
-        <source>Cannot open link: </source>
-        <translation>リンクを開けません：</translation>
-        <translation>不明なエラー</translation>
-    </message>
-</context>
-<context>
-    <name>ResumeHistoryPage</name>
-    <message>
-        <source>Continue Watching</source>
-        <translation>視聴を続ける</translation>
-    </message>
-    <message>
-        <source>%1 items</source>
-        <translation>%1 件</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>更新</translation>
-    </message>
-    <message>
-        <source>Refresh List</source>
-        <translation>リストを更新</translation>
-    </message>
-    <message>
-        <source>Recently Watched</source>
-        <translation>最近視聴した順</translation>
-    </message>
-    <message>
-        <source>Sort</source>
-        <translation>並べ替え</translation>
-    </message>
-    <message>
-        <source>Sort by recently watched</source>
-        <translation>最近視聴した順に並べ替え</translation>
-    </message>
-    <message>
-        <source>Load Failed: </source>
-        <translation>読み込みに失敗しました：</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>再試行</translation>
-    </message>
-    <message>
-        <source>No Playback History</source>
-        <translation>再生履歴はありません</translation>
-    </message>
-    <message>
-        <source>Start watching some content and it will appear here</source>
-        <translation>コンテンツを視聴するとここに表示されます</translation>
-    </message>
-</context>
-<context>
-    <name>Search</name>
-    <message>
-        <source>Movie</source>
-        <translation>映画</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>シリーズ</translation>
-    </message>
-    <message>
-        <source>Media</source>
-        <translation>メディア</translation>
-    </message>
-    <message>
-        <source>Movies</source>
-        <translation>映画</translation>
-    </message>
-    <message>
-        <source>All</source>
-        <translation>すべて</translation>
-    </message>
-</context>
-<context>
-    <name>SearchCategoryTabs</name>
-    <message>
-        <source>All</source>
-        <translation>すべて</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>シリーズ</translation>
-    </message>
-    <message>
-        <source>Movies</source>
-        <translation>映画</translation>
-    </message>
-</context>
-<context>
-    <name>SearchHistorySection</name>
-    <message>
-        <source>History</source>
-        <translation>履歴</translation>
-    </message>
-    <message>
-        <source>Delete All</source>
-        <translation>すべて削除</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>キャンセル</translation>
-    </message>
-</context>
-<context>
-    <name>SearchView</name>
-    <message>
-        <source>Search</source>
-        <translation>検索</translation>
-    </message>
-    <message>
-        <source>Suggestions</source>
-        <translation>おすすめ</translation>
-    </message>
-    <message>
-        <source>No suggestions</source>
-        <translation>おすすめはありません</translation>
-    </message>
-    <message>
-        <source>Search failed: </source>
-        <translation>検索に失敗しました：</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>再試行</translation>
-    </message>
-    <message>
-        <source>No results found for</source>
-        <translation>次の検索結果はありません：</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ResumeHistoryServices</name>
-    <message>
-        <source>Load Failed: </source>
-        <translation>読み込みに失敗しました：</translation>
-    </message>
-    <message>
-        <source>Unable to get episode list</source>
-        <translation>エピソード一覧を取得できません</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::SearchHistoryNotifier</name>
-    <message>
-        <source>Search history could not be saved: </source>
-        <translation>検索履歴を保存できませんでした：</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,136 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ko">
 <context>
+    <name>AboutSettings</name>
+    <message>
+        <source>Tip</source>
+        <translation>알림</translation>
+    </message>
+    <message>
+        <source>All cached data will be deleted. Continue?</source>
+        <translation>캐시된 데이터가 모두 삭제됩니다. 계속할까요?</translation>
+    </message>
+    <message>
+        <source>Clear All Cache</source>
+        <translation>모든 캐시 지우기</translation>
+    </message>
+    <message>
+        <source>Clear Image Cache</source>
+        <translation>이미지 캐시 지우기</translation>
+    </message>
+    <message>
+        <source>Cache Management</source>
+        <translation>캐시 관리</translation>
+    </message>
+    <message>
+        <source>Database Cache</source>
+        <translation>데이터베이스 캐시</translation>
+    </message>
+    <message>
+        <source>Image Cache</source>
+        <translation>이미지 캐시</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>합계</translation>
+    </message>
+    <message>
+        <source>App Info</source>
+        <translation>앱 정보</translation>
+    </message>
+    <message>
+        <source>App Name</source>
+        <translation>앱 이름</translation>
+    </message>
+    <message>
+        <source>App Version</source>
+        <translation>앱 버전</translation>
+    </message>
+    <message>
+        <source>Qt Version</source>
+        <translation>Qt 버전</translation>
+    </message>
+    <message>
+        <source>Media Engine</source>
+        <translation>미디어 엔진</translation>
+    </message>
+    <message>
+        <source>Device Info</source>
+        <translation>기기 정보</translation>
+    </message>
+    <message>
+        <source>Platform</source>
+        <translation>플랫폼</translation>
+    </message>
+    <message>
+        <source>OS Version</source>
+        <translation>OS 버전</translation>
+    </message>
+    <message>
+        <source>Build Mode</source>
+        <translation>빌드 모드</translation>
+    </message>
+    <message>
+        <source>Flavor</source>
+        <translation>플레이버</translation>
+    </message>
+    <message>
+        <source>Logs</source>
+        <translation>로그</translation>
+    </message>
+    <message>
+        <source>No log files found</source>
+        <translation>로그 파일이 없습니다</translation>
+    </message>
+    <message>
+        <source>Check for Updates</source>
+        <translation>업데이트 확인</translation>
+    </message>
+</context>
+<context>
+    <name>AddExternalPlayerDialog</name>
+    <message>
+        <source>Executable Path</source>
+        <translation>실행 파일 경로</translation>
+    </message>
+    <message>
+        <source>Add External Player</source>
+        <translation>외부 플레이어 추가</translation>
+    </message>
+    <message>
+        <source>Player Name</source>
+        <translation>플레이어 이름</translation>
+    </message>
+    <message>
+        <source>e.g. VLC</source>
+        <translation>예: VLC</translation>
+    </message>
+    <message>
+        <source>e.g. /usr/bin/vlc</source>
+        <translation>예: /usr/bin/vlc</translation>
+    </message>
+    <message>
+        <source>Argument Template</source>
+        <translation>인수 템플릿</translation>
+    </message>
+    <message>
+        <source>e.g. </source>
+        <translation>예: </translation>
+    </message>
+    <message>
+        <source>Use {url} as the video stream URL</source>
+        <translation>{url}을 동영상 스트림 URL로 사용합니다</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>추가</translation>
+    </message>
+</context>
+<context>
     <name>AppDrawer</name>
     <message>
         <source>Close</source>
@@ -75,6 +205,521 @@
     </message>
 </context>
 <context>
+    <name>AvatarCameraDialog</name>
+    <message>
+        <source>Failed to upload avatar: </source>
+        <translation>아바타 업로드 실패: </translation>
+    </message>
+    <message>
+        <source>Take Photo</source>
+        <translation>사진 찍기</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+</context>
+<context>
+    <name>AvatarOptionsSheet</name>
+    <message>
+        <source>Choose from Gallery</source>
+        <translation>갤러리에서 선택</translation>
+    </message>
+    <message>
+        <source>Take Photo</source>
+        <translation>사진 찍기</translation>
+    </message>
+    <message>
+        <source>Remove Avatar</source>
+        <translation>아바타 삭제</translation>
+    </message>
+</context>
+<context>
+    <name>ChangePasswordDialog</name>
+    <message>
+        <source>Change Password</source>
+        <translation>비밀번호 변경</translation>
+    </message>
+    <message>
+        <source>Current Password</source>
+        <translation>현재 비밀번호</translation>
+    </message>
+    <message>
+        <source>New Password</source>
+        <translation>새 비밀번호</translation>
+    </message>
+    <message>
+        <source>Confirm New Password</source>
+        <translation>새 비밀번호 확인</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>확인</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuApiUrlDialog</name>
+    <message>
+        <source>Custom API URL</source>
+        <translation>사용자 지정 API URL</translation>
+    </message>
+    <message>
+        <source>Leave blank to use official API. For custom API, enter full URL (e.g., %1)</source>
+        <translation>비워 두면 공식 API를 사용합니다. 사용자 지정 API는 전체 URL을 입력하세요 (예: %1)</translation>
+    </message>
+    <message>
+        <source>Enter a full http:// or https:// address, or leave the field blank.</source>
+        <translation>http:// 또는 https://로 시작하는 전체 주소를 입력하거나 비워 두세요.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuDiscardDialog</name>
+    <message>
+        <source>Tip</source>
+        <translation>알림</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>확인</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuFilterDialog</name>
+    <message>
+        <source>Danmaku Filter</source>
+        <translation>탄막 필터</translation>
+    </message>
+    <message>
+        <source>Keywords</source>
+        <translation>키워드</translation>
+    </message>
+    <message>
+        <source>Sources</source>
+        <translation>출처</translation>
+    </message>
+    <message>
+        <source>No blocked keywords</source>
+        <translation>차단된 키워드가 없습니다</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuKeywordEditor</name>
+    <message>
+        <source>Enter keyword</source>
+        <translation>키워드 입력</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>추가</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuLinkRow</name>
+    <message>
+        <source>Restore Default</source>
+        <translation>기본값 복원</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuSearchController</name>
+    <message>
+        <source>No search source selected</source>
+        <translation>선택된 검색 소스가 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuSettingsPage</name>
+    <message>
+        <source>Basic Settings</source>
+        <translation>기본 설정</translation>
+    </message>
+    <message>
+        <source>Enable Danmaku</source>
+        <translation>탄막 사용</translation>
+    </message>
+    <message>
+        <source>Show danmaku when playing video</source>
+        <translation>동영상 재생 중 탄막 표시</translation>
+    </message>
+    <message>
+        <source>Auto-open panel on match failure</source>
+        <translation>매칭 실패 시 패널 자동 열기</translation>
+    </message>
+    <message>
+        <source>Automatically open the danmaku settings panel for manual configuration when auto-matching fails</source>
+        <translation>자동 매칭에 실패하면 수동 설정을 위해 탄막 설정 패널을 자동으로 엽니다</translation>
+    </message>
+    <message>
+        <source>Danmaku Source</source>
+        <translation>탄막 출처</translation>
+    </message>
+    <message>
+        <source>Priority Platform</source>
+        <translation>우선 플랫폼</translation>
+    </message>
+    <message>
+        <source>Studio Platform Sequential Match</source>
+        <translation>제작사 플랫폼 순차 매칭</translation>
+    </message>
+    <message>
+        <source>When studio field maps to multiple platforms, try each platform in order after the first fails</source>
+        <translation>제작사가 여러 플랫폼에 해당하면 첫 번째가 실패한 뒤 순서대로 시도합니다</translation>
+    </message>
+    <message>
+        <source>Fallback to All Platforms</source>
+        <translation>모든 플랫폼으로 대체</translation>
+    </message>
+    <message>
+        <source>Search all danmaku platforms when priority platforms fail</source>
+        <translation>우선 플랫폼이 실패하면 모든 탄막 플랫폼을 검색합니다</translation>
+    </message>
+    <message>
+        <source>Trailer Filter</source>
+        <translation>예고편 필터</translation>
+    </message>
+    <message>
+        <source>Display Settings</source>
+        <translation>표시 설정</translation>
+    </message>
+    <message>
+        <source>Font Size</source>
+        <translation>글꼴 크기</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>불투명도</translation>
+    </message>
+    <message>
+        <source>Speed Rate</source>
+        <translation>속도</translation>
+    </message>
+    <message>
+        <source>Display Area</source>
+        <translation>표시 영역</translation>
+    </message>
+    <message>
+        <source>Chinese Conversion</source>
+        <translation>간체/번체 변환</translation>
+    </message>
+    <message>
+        <source>Font Weight</source>
+        <translation>글꼴 두께</translation>
+    </message>
+    <message>
+        <source>Danmaku Border</source>
+        <translation>탄막 테두리</translation>
+    </message>
+    <message>
+        <source>Add border effect to danmaku text</source>
+        <translation>탄막 글자에 테두리 효과를 추가합니다</translation>
+    </message>
+    <message>
+        <source>Border Size</source>
+        <translation>테두리 크기</translation>
+    </message>
+    <message>
+        <source>Filter Settings</source>
+        <translation>필터 설정</translation>
+    </message>
+    <message>
+        <source>Hide Top</source>
+        <translation>위쪽 탄막 숨기기</translation>
+    </message>
+    <message>
+        <source>Hide Bottom</source>
+        <translation>아래쪽 탄막 숨기기</translation>
+    </message>
+    <message>
+        <source>Hide Scrolling</source>
+        <translation>흐르는 탄막 숨기기</translation>
+    </message>
+    <message>
+        <source>Hide Color Danmaku</source>
+        <translation>컬러 탄막 숨기기</translation>
+    </message>
+    <message>
+        <source>Only show white danmaku</source>
+        <translation>흰색 탄막만 표시</translation>
+    </message>
+    <message>
+        <source>Danmaku Filter</source>
+        <translation>탄막 필터</translation>
+    </message>
+    <message>
+        <source>Advanced Settings</source>
+        <translation>고급 설정</translation>
+    </message>
+    <message>
+        <source>Massive Danmaku Mode</source>
+        <translation>대량 탄막 모드</translation>
+    </message>
+    <message>
+        <source>Show all danmaku without density limit</source>
+        <translation>밀도 제한 없이 모든 탄막 표시</translation>
+    </message>
+    <message>
+        <source>Follow Video Speed</source>
+        <translation>동영상 속도 따르기</translation>
+    </message>
+    <message>
+        <source>Danmaku speed changes with video playback speed</source>
+        <translation>탄막 속도가 동영상 재생 속도에 따라 바뀝니다</translation>
+    </message>
+    <message>
+        <source>Show Energy Progress Bar</source>
+        <translation>에너지 진행 막대 표시</translation>
+    </message>
+    <message>
+        <source>Show danmaku density line chart above video progress bar</source>
+        <translation>동영상 진행 막대 위에 탄막 밀도 그래프 표시</translation>
+    </message>
+    <message>
+        <source>Time Granularity</source>
+        <translation>시간 단위</translation>
+    </message>
+    <message>
+        <source>Count danmaku density every %1 seconds</source>
+        <translation>%1초마다 탄막 밀도 집계</translation>
+    </message>
+    <message>
+        <source>Auto Refresh</source>
+        <translation>자동 새로고침</translation>
+    </message>
+    <message>
+        <source>Refresh loaded danmaku periodically to maintain count</source>
+        <translation>불러온 탄막을 주기적으로 새로고침해 수를 유지합니다</translation>
+    </message>
+    <message>
+        <source>Refresh Interval</source>
+        <translation>새로고침 간격</translation>
+    </message>
+    <message>
+        <source>Refresh every %1 seconds</source>
+        <translation>%1초마다 새로고침</translation>
+    </message>
+    <message>
+        <source>Danmaku Duration</source>
+        <translation>탄막 표시 시간</translation>
+    </message>
+    <message>
+        <source>Timeline Offset</source>
+        <translation>타임라인 오프셋</translation>
+    </message>
+    <message>
+        <source>Line Height</source>
+        <translation>줄 높이</translation>
+    </message>
+    <message>
+        <source>API Settings</source>
+        <translation>API 설정</translation>
+    </message>
+    <message>
+        <source>Custom API URL</source>
+        <translation>사용자 지정 API URL</translation>
+    </message>
+    <message>
+        <source>Use Official API</source>
+        <translation>공식 API 사용</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuTrailerDialog</name>
+    <message>
+        <source>Trailer Filter Keywords</source>
+        <translation>예고편 필터 키워드</translation>
+    </message>
+    <message>
+        <source>Episode titles containing these keywords will be treated as trailers and filtered:</source>
+        <translation>이 키워드가 포함된 에피소드 제목은 예고편으로 간주되어 걸러집니다:</translation>
+    </message>
+    <message>
+        <source>Restore Default</source>
+        <translation>기본값 복원</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+</context>
+<context>
+    <name>DetailCast</name>
+    <message>
+        <source>Cast &amp; Crew</source>
+        <translation>출연진 및 제작진</translation>
+    </message>
+</context>
+<context>
+    <name>DetailChapters</name>
+    <message>
+        <source>Chapters</source>
+        <translation>챕터</translation>
+    </message>
+</context>
+<context>
+    <name>DetailEpisodes</name>
+    <message>
+        <source>Seasons and Episodes</source>
+        <translation>시즌 및 에피소드</translation>
+    </message>
+    <message>
+        <source>Search episodes</source>
+        <translation>에피소드 검색</translation>
+    </message>
+    <message>
+        <source>No episodes</source>
+        <translation>에피소드 없음</translation>
+    </message>
+</context>
+<context>
+    <name>DetailMediaInfo</name>
+    <message>
+        <source>Media Info</source>
+        <translation>미디어 정보</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>비디오</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>오디오</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>자막</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>링크</translation>
+    </message>
+</context>
+<context>
+    <name>DetailPage</name>
+    <message>
+        <source>Error</source>
+        <translation>오류</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>다시 시도</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>이어서 재생</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>재생</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>즐겨찾기에서 제거</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>즐겨찾기에 추가</translation>
+    </message>
+    <message>
+        <source>Mark as Unplayed</source>
+        <translation>시청 안 함으로 표시</translation>
+    </message>
+    <message>
+        <source>Mark as Played</source>
+        <translation>시청함으로 표시</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>버전</translation>
+    </message>
+    <message>
+        <source>More Like This</source>
+        <translation>비슷한 콘텐츠</translation>
+    </message>
+</context>
+<context>
+    <name>DisplaySettings</name>
+    <message>
+        <source>Language</source>
+        <translation>언어</translation>
+    </message>
+    <message>
+        <source>Date &amp; Time Format</source>
+        <translation>날짜 및 시간 형식</translation>
+    </message>
+    <message>
+        <source>Layout Mode</source>
+        <translation>레이아웃 모드</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>테마</translation>
+    </message>
+    <message>
+        <source>Accent Color</source>
+        <translation>강조 색상</translation>
+    </message>
+    <message>
+        <source>Show logo as title on detail screen</source>
+        <translation>상세 화면에서 로고를 제목으로 표시</translation>
+    </message>
+    <message>
+        <source>When a logo image is available, replace the title text on video, series and other detail screens. When no logo image is available, fall back to title text automatically.</source>
+        <translation>로고 이미지가 있으면 동영상, 시리즈 등 상세 화면의 제목 텍스트를 대신합니다. 로고가 없으면 자동으로 제목 텍스트를 표시합니다.</translation>
+    </message>
+    <message>
+        <source>Show poster on detail screen</source>
+        <translation>상세 화면에 포스터 표시</translation>
+    </message>
+    <message>
+        <source>Choose to show the poster on the video detail screen, or hide it for a minimalist look with highlighted background.</source>
+        <translation>동영상 상세 화면에 포스터를 표시하거나, 배경을 강조한 간결한 모습을 위해 숨길 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Enable Backdrop Images</source>
+        <translation>배경 이미지 사용</translation>
+    </message>
+    <message>
+        <source>If enabled, backgrounds will display backdrop images on certain pages when browsing media libraries.</source>
+        <translation>사용하면 미디어 라이브러리를 탐색할 때 일부 페이지의 배경에 배경 이미지가 표시됩니다.</translation>
+    </message>
+    <message>
+        <source>Enable Home Recommendations</source>
+        <translation>홈 추천 사용</translation>
+    </message>
+    <message>
+        <source>Display auto-rotating featured content on the home page for an immersive browsing experience.</source>
+        <translation>홈 페이지에 자동으로 순환하는 추천 콘텐츠를 표시해 몰입감 있는 탐색 경험을 제공합니다.</translation>
+    </message>
+    <message>
+        <source>Carousel Algorithm</source>
+        <translation>캐러셀 알고리즘</translation>
+    </message>
+</context>
+<context>
     <name>EmbyTitleBar</name>
     <message>
         <source>Minimize</source>
@@ -94,26 +739,166 @@
     </message>
 </context>
 <context>
+    <name>ExternalPlayerSettingsPage</name>
+    <message>
+        <source>Tip</source>
+        <translation>알림</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>No external players available</source>
+        <translation>사용 가능한 외부 플레이어가 없습니다</translation>
+    </message>
+    <message>
+        <source>Executable Path</source>
+        <translation>실행 파일 경로</translation>
+    </message>
+    <message>
+        <source>Built-in</source>
+        <translation>내장</translation>
+    </message>
+    <message>
+        <source>Click to select executable...</source>
+        <translation>클릭하여 실행 파일 선택...</translation>
+    </message>
+    <message>
+        <source>Add Custom Player</source>
+        <translation>사용자 지정 플레이어 추가</translation>
+    </message>
+</context>
+<context>
+    <name>HomeBottomBand</name>
+    <message>
+        <source>My Media</source>
+        <translation>내 미디어</translation>
+    </message>
+    <message>
+        <source>Continue Watching</source>
+        <translation>이어 보기</translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation>이어 듣기</translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation>다음 회차</translation>
+    </message>
+    <message>
+        <source>Latest %1</source>
+        <translation>최신 %1</translation>
+    </message>
+</context>
+<context>
+    <name>HomeContent</name>
+    <message>
+        <source>Error: </source>
+        <translation>오류: </translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>재시도</translation>
+    </message>
+</context>
+<context>
+    <name>HomeFavorites</name>
+    <message>
+        <source>Favorite Movies</source>
+        <translation>즐겨찾는 영화</translation>
+    </message>
+    <message>
+        <source>Favorite Series</source>
+        <translation>즐겨찾는 시리즈</translation>
+    </message>
+    <message>
+        <source>Favorite Episodes</source>
+        <translation>즐겨찾는 에피소드</translation>
+    </message>
+    <message>
+        <source>Favorite Collections</source>
+        <translation>즐겨찾는 컬렉션</translation>
+    </message>
+</context>
+<context>
+    <name>HomeHeroInfo</name>
+    <message>
+        <source>View Details</source>
+        <translation>상세 보기</translation>
+    </message>
+</context>
+<context>
+    <name>HomeMyMediaRow</name>
+    <message>
+        <source>My Media</source>
+        <translation>내 미디어</translation>
+    </message>
+</context>
+<context>
     <name>HomePage</name>
     <message>
         <source>Home</source>
         <translation>홈</translation>
     </message>
     <message>
-        <source>Your libraries, recently added items and everything you are watching will appear here.</source>
-        <translation>라이브러리, 최근 추가된 항목, 시청 중인 콘텐츠가 여기에 표시됩니다.</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>검색</translation>
-    </message>
-    <message>
-        <source>Sign Out</source>
-        <translation>로그아웃</translation>
-    </message>
-    <message>
         <source>Favorites</source>
         <translation>즐겨찾기</translation>
+    </message>
+</context>
+<context>
+    <name>HomeSections</name>
+    <message>
+        <source>Continue Watching</source>
+        <translation>이어 보기</translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation>이어 듣기</translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation>다음 회차</translation>
+    </message>
+    <message>
+        <source>Latest %1</source>
+        <translation>최신 %1</translation>
+    </message>
+</context>
+<context>
+    <name>HomescreenSettings</name>
+    <message>
+        <source>Load Failed</source>
+        <translation>불러오기 실패</translation>
+    </message>
+    <message>
+        <source>Home Screen</source>
+        <translation>홈 화면</translation>
+    </message>
+    <message>
+        <source>The home screen settings could not be loaded, so they cannot be changed now.</source>
+        <translation>홈 화면 설정을 불러오지 못해 지금은 변경할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>다시 시도</translation>
+    </message>
+    <message>
+        <source>Home Screen Module </source>
+        <translation>홈 화면 모듈 </translation>
+    </message>
+    <message>
+        <source>Library Order</source>
+        <translation>라이브러리 순서</translation>
+    </message>
+    <message>
+        <source>Drag and drop to reorganize the order of your libraries. This setting only applies to the current user.</source>
+        <translation>끌어서 놓아 라이브러리 순서를 바꿉니다. 이 설정은 현재 사용자에게만 적용됩니다.</translation>
+    </message>
+    <message>
+        <source>Hide watched content in Latest Media</source>
+        <translation>최신 미디어에서 시청한 콘텐츠 숨기기</translation>
     </message>
 </context>
 <context>
@@ -125,6 +910,93 @@
     <message>
         <source>Shuffle</source>
         <translation>셔플 재생</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryFilterBar</name>
+    <message>
+        <source>Total %1 items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation type="unfinished">재생</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation type="unfinished">셔플 재생</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LibraryFilterDialog</name>
+    <message>
+        <source>Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation type="unfinished">즐겨찾기</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Studio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>초기화</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LibraryPage</name>
+    <message>
+        <source>No Content</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No items found in this library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear Filters</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LibrarySortMenu</name>
+    <message>
+        <source>Sort by</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LogFilesDialog</name>
+    <message>
+        <source>Logs</source>
+        <translation>로그</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
     </message>
 </context>
 <context>
@@ -241,6 +1113,163 @@
     </message>
 </context>
 <context>
+    <name>PersonPage</name>
+    <message>
+        <source>Error</source>
+        <translation>오류</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>다시 시도</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>줄거리</translation>
+    </message>
+    <message>
+        <source>Show less</source>
+        <translation>접기</translation>
+    </message>
+    <message>
+        <source>Show more</source>
+        <translation>더 보기</translation>
+    </message>
+    <message>
+        <source>Filmography</source>
+        <translation>필모그래피</translation>
+    </message>
+</context>
+<context>
+    <name>PlaybackSettings</name>
+    <message>
+        <source>Audio</source>
+        <translation>오디오</translation>
+    </message>
+    <message>
+        <source>Preferred Audio Language</source>
+        <translation>선호 오디오 언어</translation>
+    </message>
+    <message>
+        <source>Play Default Audio Track</source>
+        <translation>기본 오디오 트랙 재생</translation>
+    </message>
+    <message>
+        <source>Always play the default audio track regardless of language preference.</source>
+        <translation>언어 설정과 관계없이 항상 기본 오디오 트랙을 재생합니다.</translation>
+    </message>
+    <message>
+        <source>Remember Selected Audio Track</source>
+        <translation>선택한 오디오 트랙 기억</translation>
+    </message>
+    <message>
+        <source>Remember the last used audio track for each item and automatically select it on next playback.</source>
+        <translation>항목마다 마지막으로 사용한 오디오 트랙을 기억해 다음 재생 때 자동으로 선택합니다.</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>비디오</translation>
+    </message>
+    <message>
+        <source>Video Quality</source>
+        <translation>비디오 화질</translation>
+    </message>
+    <message>
+        <source>Buffer Mode</source>
+        <translation>버퍼 모드</translation>
+    </message>
+    <message>
+        <source>Advanced Settings</source>
+        <translation>고급 설정</translation>
+    </message>
+    <message>
+        <source>Seek Forward Length (seconds)</source>
+        <translation>앞으로 건너뛰기 길이 (초)</translation>
+    </message>
+    <message>
+        <source>Seek Back Length (seconds)</source>
+        <translation>뒤로 건너뛰기 길이 (초)</translation>
+    </message>
+    <message>
+        <source>Enable Cinema Mode</source>
+        <translation>시네마 모드 사용</translation>
+    </message>
+    <message>
+        <source>Prompt before next episode</source>
+        <translation>다음 에피소드 전에 알림</translation>
+    </message>
+    <message>
+        <source>Show confirmation prompt when playback reaches 90%.</source>
+        <translation>재생이 90%에 도달하면 확인 알림을 표시합니다.</translation>
+    </message>
+    <message>
+        <source>Prompt If Still Watching</source>
+        <translation>계속 시청 중인지 확인</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerBottomControls</name>
+    <message>
+        <source>Pause</source>
+        <translation>일시정지</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>재생</translation>
+    </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>다음 에피소드</translation>
+    </message>
+    <message>
+        <source>Disable Danmaku</source>
+        <translation>탄막 끄기</translation>
+    </message>
+    <message>
+        <source>Enable Danmaku</source>
+        <translation>탄막 켜기</translation>
+    </message>
+    <message>
+        <source>Danmaku Settings</source>
+        <translation>탄막 설정</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>음소거 해제</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>음소거</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>자막</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>오디오 트랙</translation>
+    </message>
+    <message>
+        <source>Playlist</source>
+        <translation>재생 목록</translation>
+    </message>
+    <message>
+        <source>Playback Speed</source>
+        <translation>재생 속도</translation>
+    </message>
+    <message>
+        <source>Exit Fullscreen</source>
+        <translation>전체 화면 종료</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>전체 화면</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>설정</translation>
+    </message>
+</context>
+<context>
     <name>PlayerBufferInfoController</name>
     <message>
         <source>Buffering</source>
@@ -278,6 +1307,83 @@
     </message>
 </context>
 <context>
+    <name>PlayerSettingsPanelContent</name>
+    <message>
+        <source>Contain</source>
+        <translation>포함</translation>
+    </message>
+    <message>
+        <source>Cover</source>
+        <translation>커버</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <comment>video fit</comment>
+        <translation>채우기</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <comment>video fit</comment>
+        <translation>원본</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>자동</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <comment>aspect ratio</comment>
+        <translation>채우기</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <comment>aspect ratio</comment>
+        <translation>원본</translation>
+    </message>
+    <message>
+        <source>Media Source</source>
+        <translation>미디어 소스</translation>
+    </message>
+    <message>
+        <source>Video Fit</source>
+        <translation>비디오 맞춤</translation>
+    </message>
+    <message>
+        <source>Aspect Ratio</source>
+        <translation>화면 비율</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerSidePanel</name>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTopBar</name>
+    <message>
+        <source>Back</source>
+        <translation>뒤로</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>스크린샷</translation>
+    </message>
+    <message>
+        <source>Playback Info</source>
+        <translation>재생 정보</translation>
+    </message>
+    <message>
+        <source>Cast</source>
+        <translation>캐스트</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>설정</translation>
+    </message>
+</context>
+<context>
     <name>PlayerTrackController</name>
     <message>
         <source>Unable to play video, please check network connection or try another source</source>
@@ -286,6 +1392,17 @@
     <message>
         <source>Unable to play video</source>
         <translation>동영상을 재생할 수 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistItemCard</name>
+    <message>
+        <source>Favorited</source>
+        <translation>즐겨찾기됨</translation>
+    </message>
+    <message>
+        <source>Played</source>
+        <translation>재생됨</translation>
     </message>
 </context>
 <context>
@@ -348,6 +1465,53 @@
     </message>
 </context>
 <context>
+    <name>ResumeHistoryPage</name>
+    <message>
+        <source>Continue Watching</source>
+        <translation>이어 보기</translation>
+    </message>
+    <message>
+        <source>%1 items</source>
+        <translation>%1개 항목</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>새로고침</translation>
+    </message>
+    <message>
+        <source>Refresh List</source>
+        <translation>목록 새로고침</translation>
+    </message>
+    <message>
+        <source>Recently Watched</source>
+        <translation>최근 시청</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>정렬</translation>
+    </message>
+    <message>
+        <source>Sort by recently watched</source>
+        <translation>최근 시청순 정렬</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>불러오기 실패: </translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>다시 시도</translation>
+    </message>
+    <message>
+        <source>No Playback History</source>
+        <translation>재생 기록이 없습니다</translation>
+    </message>
+    <message>
+        <source>Start watching some content and it will appear here</source>
+        <translation>콘텐츠를 시청하면 여기에 표시됩니다</translation>
+    </message>
+</context>
+<context>
     <name>ScreenshotPopup</name>
     <message>
         <source>Screenshot Captured</source>
@@ -367,26 +1531,204 @@
     </message>
 </context>
 <context>
+    <name>Search</name>
+    <message>
+        <source>Movie</source>
+        <translation>영화</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>시리즈</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>미디어</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>영화</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>전체</translation>
+    </message>
+</context>
+<context>
+    <name>SearchCategoryTabs</name>
+    <message>
+        <source>All</source>
+        <translation>전체</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>시리즈</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>영화</translation>
+    </message>
+</context>
+<context>
+    <name>SearchHistorySection</name>
+    <message>
+        <source>History</source>
+        <translation>기록</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>모두 삭제</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+</context>
+<context>
     <name>SearchPage</name>
-    <message>
-        <source>Back</source>
-        <translation>뒤로</translation>
-    </message>
-    <message>
-        <source>Search movies, shows and people</source>
-        <translation>영화, 프로그램, 인물 검색</translation>
-    </message>
-    <message>
-        <source>No results for &quot;%1&quot;</source>
-        <translation>&quot;%1&quot;에 대한 결과가 없습니다</translation>
-    </message>
-    <message>
-        <source>Type to search your libraries</source>
-        <translation>검색어를 입력해 라이브러리를 검색하세요</translation>
-    </message>
     <message>
         <source>Search</source>
         <translation>검색</translation>
+    </message>
+</context>
+<context>
+    <name>SearchView</name>
+    <message>
+        <source>Search</source>
+        <translation>검색</translation>
+    </message>
+    <message>
+        <source>Suggestions</source>
+        <translation>추천</translation>
+    </message>
+    <message>
+        <source>No suggestions</source>
+        <translation>추천 항목이 없습니다</translation>
+    </message>
+    <message>
+        <source>Search failed: </source>
+        <translation>검색 실패: </translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>다시 시도</translation>
+    </message>
+    <message>
+        <source>No results found for</source>
+        <translation>다음에 대한 결과가 없습니다:</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsCategoryPage</name>
+    <message>
+        <source>No settings available</source>
+        <translation>사용 가능한 설정이 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsConfirmDialog</name>
+    <message>
+        <source>Confirm</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPage</name>
+    <message>
+        <source>Search</source>
+        <translation>검색</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>설정</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>Settings could not be saved</source>
+        <translation>설정을 저장할 수 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutCaptureDialog</name>
+    <message>
+        <source>Press any key to set shortcut</source>
+        <translation>단축키로 설정할 키를 누르세요</translation>
+    </message>
+    <message>
+        <source>Press ESC to cancel</source>
+        <translation>ESC를 눌러 취소</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>확인</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutSettingsPage</name>
+    <message>
+        <source>Shortcut Conflict</source>
+        <translation>단축키 충돌</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>덮어쓰기</translation>
+    </message>
+    <message>
+        <source>Reset Shortcuts</source>
+        <translation>단축키 초기화</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to reset all shortcuts to default?</source>
+        <translation>모든 단축키를 기본값으로 초기화할까요?</translation>
+    </message>
+    <message>
+        <source>Shortcuts have been reset to default</source>
+        <translation>단축키를 기본값으로 초기화했습니다</translation>
+    </message>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>키보드 단축키</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>초기화</translation>
+    </message>
+    <message>
+        <source>Basic Settings</source>
+        <translation>기본 설정</translation>
+    </message>
+    <message>
+        <source>Seek Duration</source>
+        <translation>탐색 시간</translation>
+    </message>
+    <message>
+        <source>Volume Step</source>
+        <translation>음량 단계</translation>
+    </message>
+    <message>
+        <source>Playback Settings</source>
+        <translation>재생 설정</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>설정</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>알림</translation>
+    </message>
+    <message>
+        <source>Media keys (play/pause, next, previous) are automatically supported and do not need to be configured.</source>
+        <translation>미디어 키(재생/일시정지, 다음, 이전)는 자동으로 지원되며 설정할 필요가 없습니다.</translation>
     </message>
 </context>
 <context>
@@ -513,256 +1855,6 @@
     </message>
 </context>
 <context>
-    <name>UpdateDialog</name>
-    <message>
-        <source>New Version Available</source>
-        <translation>새 버전이 있습니다</translation>
-    </message>
-    <message>
-        <source>Later</source>
-        <translation>나중에</translation>
-    </message>
-    <message>
-        <source>Download</source>
-        <translation>다운로드</translation>
-    </message>
-</context>
-<context>
-    <name>UserMenu</name>
-    <message>
-        <source>Sign Out</source>
-        <translation>로그아웃</translation>
-    </message>
-    <message>
-        <source>Switch User</source>
-        <translation>사용자 전환</translation>
-    </message>
-    <message>
-        <source>Switch Server</source>
-        <translation>서버 전환</translation>
-    </message>
-</context>
-<context>
-    <name>UserSwitchDialog</name>
-    <message>
-        <source>Switch User</source>
-        <translation>사용자 전환</translation>
-    </message>
-    <message>
-        <source>No public users available</source>
-        <translation>사용 가능한 공개 사용자가 없습니다</translation>
-    </message>
-    <message>
-        <source>Current User</source>
-        <translation>현재 사용자</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>비밀번호</translation>
-    </message>
-    <message>
-        <source>Sign In</source>
-        <translation>로그인</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::AppNavigation</name>
-    <message>
-        <source>This page is not available yet</source>
-        <translation>이 페이지는 아직 사용할 수 없습니다</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::LoginController</name>
-    <message>
-        <source>Please enter server address</source>
-        <translation>서버 주소를 입력하세요</translation>
-    </message>
-    <message>
-        <source>Cannot connect to server, please check the address</source>
-        <translation>서버에 연결할 수 없습니다. 주소를 확인하세요</translation>
-    </message>
-    <message>
-        <source>Connection failed: </source>
-        <translation>연결 실패: </translation>
-    </message>
-    <message>
-        <source>Please enter username</source>
-        <translation>사용자 이름을 입력하세요</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::PlayerPage</name>
-    <message>
-        <source>Unable to load playback info</source>
-        <translation>재생 정보를 가져올 수 없습니다</translation>
-    </message>
-    <message>
-        <source>Load Failed: </source>
-        <translation>로드 실패: </translation>
-    </message>
-    <message>
-        <source>Unable to switch episode</source>
-        <translation>에피소드를 전환할 수 없습니다</translation>
-    </message>
-    <message>
-        <source>Server is restarting...</source>
-        <translation>서버가 다시 시작되는 중...</translation>
-    </message>
-    <message>
-        <source>Server is shutting down...</source>
-        <translation>서버가 종료되는 중...</translation>
-    </message>
-    <message>
-        <source>Server restart required</source>
-        <translation>서버 재시작 필요</translation>
-    </message>
-    <message>
-        <source>This feature is coming soon</source>
-        <translation>출시 예정 기능입니다</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ScreenshotController</name>
-    <message>
-        <source>Screenshot Failed</source>
-        <translation>스크린샷 실패</translation>
-    </message>
-    <message>
-        <source>Screenshot Saved</source>
-        <translation>스크린샷 저장됨</translation>
-    </message>
-    <message>
-        <source>Failed to save screenshot</source>
-        <translation>스크린샷 저장 실패</translation>
-    </message>
-    <message>
-        <source>Screenshot copied to clipboard</source>
-        <translation>스크린샷이 클립보드에 복사되었습니다</translation>
-    </message>
-    <message>
-        <source>Failed to copy screenshot to clipboard</source>
-        <translation>클립보드에 스크린샷을 복사하지 못했습니다</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ServerPickerController</name>
-    <message>
-        <source>Please enter server address</source>
-        <translation>서버 주소를 입력하세요</translation>
-    </message>
-    <message>
-        <source>Could not update server &quot;%1&quot;</source>
-        <translation>서버 &quot;%1&quot;을(를) 업데이트하지 못했습니다</translation>
-    </message>
-    <message>
-        <source>Server &quot;%1&quot; updated</source>
-        <translation>서버 &quot;%1&quot;이(가) 업데이트되었습니다</translation>
-    </message>
-    <message>
-        <source>Could not delete server &quot;%1&quot;</source>
-        <translation>서버 &quot;%1&quot;을(를) 삭제하지 못했습니다</translation>
-    </message>
-    <message>
-        <source>Server &quot;%1&quot; deleted</source>
-        <translation>서버 &quot;%1&quot;이(가) 삭제되었습니다</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ShellServices</name>
-    <message>
-        <source>Failed to switch server</source>
-        <translation>서버 전환에 실패했습니다</translation>
-    </message>
-    <message>
-        <source>Switched to &quot;%1&quot;</source>
-        <translation>&quot;%1&quot;(으)로 전환했습니다</translation>
-    </message>
-    <message>
-        <source>No more episodes</source>
-        <translation>더 이상 에피소드가 없습니다</translation>
-    </message>
-    <message>
-        <source>Failed to get next episode: </source>
-        <translation>다음 에피소드를 가져오지 못했습니다: </translation>
-    </message>
-    <message>
-        <source>Episode %1</source>
-        <translation>제%1화</translation>
-    </message>
-    <message>
-        <source>Movie</source>
-        <translation>영화</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>시리즈</translation>
-    </message>
-    <message>
-        <source>Season %1 Episode %2</source>
-        <translation>시즌 %1 %2화</translation>
-    </message>
-    <message>
-        <source>Season %1</source>
-        <translation>시즌 %1</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::UpdateCheckService</name>
-    <message>
-        <source>This download address is not on the release site and was not opened.</source>
-        <translation>이 다운로드 주소는 릴리스 사이트가 아니어서 열지 않았습니다.</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::UserSwitchController</name>
-    <message>
-        <source>Failed to get user list</source>
-        <translation>사용자 목록을 가져오지 못했습니다</translation>
-    </message>
-</context>
-<context>
-    <name>DanmakuSearchController</name>
-    <message>
-        <source>No search source selected</source>
-        <translation>선택된 검색 소스가 없습니다</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::PlayerDanmakuHelper</name>
-    <message>
-        <source> danmaku</source>
-        <translation>개의 탄막</translation>
-    </message>
-    <message>
-        <source>No matching danmaku found</source>
-        <translation>일치하는 탄막을 찾을 수 없습니다</translation>
-    </message>
-</context>
-<context>
-    <name>SettingsStore</name>
-    <message>
-        <source>Settings could not be saved</source>
-        <translation>설정을 저장할 수 없습니다</translation>
-    </message>
-    <message>
-        <source>Failed to switch server</source>
-        <translation>서버 전환에 실패했습니다</translation>
-    </message>
-    <message>
-        <source>Switched to &quot;%1&quot;</source>
-        <translation>&quot;%1&quot;(으)로 전환했습니다</translation>
-    </message>
-    <message>
-        <source>No more episodes</source>
-        <translation>더 이상 에피소드가 없습니다</translation>
-    </message>
-    <message>
-        <source>Failed to get next episode: </source>
-        <translation>다음 에피소드를 가져오지 못했습니다: </translation>
-    </message>
-</context>
-<context>
     <name>Startup</name>
     <message>
         <source>Settings could not be read; defaults apply</source>
@@ -790,164 +1882,6 @@
     </message>
 </context>
 <context>
-    <name>noxa::UserNotifier</name>
-    <message>
-        <source>Sign-in will not be remembered</source>
-        <translation>이번 로그인은 기억되지 않습니다</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerBottomControls</name>
-    <message>
-        <source>Pause</source>
-        <translation>일시정지</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>재생</translation>
-    </message>
-    <message>
-        <source>Next Episode</source>
-        <translation>다음 에피소드</translation>
-    </message>
-    <message>
-        <source>Disable Danmaku</source>
-        <translation>탄막 끄기</translation>
-    </message>
-    <message>
-        <source>Enable Danmaku</source>
-        <translation>탄막 켜기</translation>
-    </message>
-    <message>
-        <source>Danmaku Settings</source>
-        <translation>탄막 설정</translation>
-    </message>
-    <message>
-        <source>Unmute</source>
-        <translation>음소거 해제</translation>
-    </message>
-    <message>
-        <source>Mute</source>
-        <translation>음소거</translation>
-    </message>
-    <message>
-        <source>Subtitle</source>
-        <translation>자막</translation>
-    </message>
-    <message>
-        <source>Audio Track</source>
-        <translation>오디오 트랙</translation>
-    </message>
-    <message>
-        <source>Playlist</source>
-        <translation>재생 목록</translation>
-    </message>
-    <message>
-        <source>Playback Speed</source>
-        <translation>재생 속도</translation>
-    </message>
-    <message>
-        <source>Exit Fullscreen</source>
-        <translation>전체 화면 종료</translation>
-    </message>
-    <message>
-        <source>Fullscreen</source>
-        <translation>전체 화면</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>설정</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerSettingsPanelContent</name>
-    <message>
-        <source>Contain</source>
-        <translation>포함</translation>
-    </message>
-    <message>
-        <source>Cover</source>
-        <translation>커버</translation>
-    </message>
-    <message>
-        <source>Fill</source>
-        <comment>video fit</comment>
-        <translation>채우기</translation>
-    </message>
-    <message>
-        <source>Original</source>
-        <comment>video fit</comment>
-        <translation>원본</translation>
-    </message>
-    <message>
-        <source>Auto</source>
-        <translation>자동</translation>
-    </message>
-    <message>
-        <source>Fill</source>
-        <comment>aspect ratio</comment>
-        <translation>채우기</translation>
-    </message>
-    <message>
-        <source>Original</source>
-        <comment>aspect ratio</comment>
-        <translation>원본</translation>
-    </message>
-    <message>
-        <source>Media Source</source>
-        <translation>미디어 소스</translation>
-    </message>
-    <message>
-        <source>Video Fit</source>
-        <translation>비디오 맞춤</translation>
-    </message>
-    <message>
-        <source>Aspect Ratio</source>
-        <translation>화면 비율</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerSidePanel</name>
-    <message>
-        <source>Close</source>
-        <translation>닫기</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerTopBar</name>
-    <message>
-        <source>Back</source>
-        <translation>뒤로</translation>
-    </message>
-    <message>
-        <source>Screenshot</source>
-        <translation>스크린샷</translation>
-    </message>
-    <message>
-        <source>Playback Info</source>
-        <translation>재생 정보</translation>
-    </message>
-    <message>
-        <source>Cast</source>
-        <translation>캐스트</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>설정</translation>
-    </message>
-</context>
-<context>
-    <name>PlaylistItemCard</name>
-    <message>
-        <source>Favorited</source>
-        <translation>즐겨찾기됨</translation>
-    </message>
-    <message>
-        <source>Played</source>
-        <translation>재생됨</translation>
-    </message>
-</context>
-<context>
     <name>SubtitlePanelContent</name>
     <message>
         <source>Subtitle</source>
@@ -956,6 +1890,100 @@
     <message>
         <source>Style Settings</source>
         <translation>스타일 설정</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitlePreviewWidget</name>
+    <message>
+        <source>This is subtitle preview</source>
+        <translation>자막 미리보기입니다</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitleSettings</name>
+    <message>
+        <source>Reset Subtitle Settings</source>
+        <translation>자막 설정 초기화</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to reset all subtitle appearance settings to default?</source>
+        <translation>모든 자막 모양 설정을 기본값으로 초기화할까요?</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>초기화</translation>
+    </message>
+    <message>
+        <source>Basic Settings</source>
+        <translation>기본 설정</translation>
+    </message>
+    <message>
+        <source>Subtitle Language Preference</source>
+        <translation>자막 언어 설정</translation>
+    </message>
+    <message>
+        <source>Select preferred subtitle language. Auto will choose matching subtitles based on audio language.</source>
+        <translation>선호하는 자막 언어를 선택하세요. 자동은 오디오 언어에 맞는 자막을 고릅니다.</translation>
+    </message>
+    <message>
+        <source>Subtitle Mode</source>
+        <translation>자막 모드</translation>
+    </message>
+    <message>
+        <source>Choose how subtitles are displayed.</source>
+        <translation>자막 표시 방식을 선택하세요.</translation>
+    </message>
+    <message>
+        <source>Burn Subtitles</source>
+        <translation>자막 입히기</translation>
+    </message>
+    <message>
+        <source>Enable Subtitle Preview</source>
+        <translation>자막 미리보기 사용</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>자막</translation>
+    </message>
+    <message>
+        <source>Text Size</source>
+        <translation>글자 크기</translation>
+    </message>
+    <message>
+        <source>Text Color</source>
+        <translation>글자 색</translation>
+    </message>
+    <message>
+        <source>Shadow Effect</source>
+        <translation>그림자 효과</translation>
+    </message>
+    <message>
+        <source>Stroke Color</source>
+        <translation>테두리 색</translation>
+    </message>
+    <message>
+        <source>Stroke Width</source>
+        <translation>테두리 두께</translation>
+    </message>
+    <message>
+        <source>Background Color</source>
+        <translation>배경색</translation>
+    </message>
+    <message>
+        <source>Background Opacity</source>
+        <translation>배경 불투명도</translation>
+    </message>
+    <message>
+        <source>Position Settings</source>
+        <translation>위치 설정</translation>
+    </message>
+    <message>
+        <source>Bottom Position</source>
+        <translation>아래쪽 위치</translation>
+    </message>
+    <message>
+        <source>Reset to Default</source>
+        <translation>기본값으로 초기화</translation>
     </message>
 </context>
 <context>
@@ -1039,6 +2067,389 @@
     <message>
         <source>Bottom Position</source>
         <translation>하단 위치</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDialog</name>
+    <message>
+        <source>New Version Available</source>
+        <translation>새 버전이 있습니다</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>나중에</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>다운로드</translation>
+    </message>
+</context>
+<context>
+    <name>UserMenu</name>
+    <message>
+        <source>Sign Out</source>
+        <translation>로그아웃</translation>
+    </message>
+    <message>
+        <source>Switch User</source>
+        <translation>사용자 전환</translation>
+    </message>
+    <message>
+        <source>Switch Server</source>
+        <translation>서버 전환</translation>
+    </message>
+</context>
+<context>
+    <name>UserSettings</name>
+    <message>
+        <source>Choose from Gallery</source>
+        <translation>갤러리에서 선택</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>이미지</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>알림</translation>
+    </message>
+    <message>
+        <source>Remove Avatar</source>
+        <translation>아바타 삭제</translation>
+    </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>로그아웃</translation>
+    </message>
+    <message>
+        <source>Logged in</source>
+        <translation>로그인됨</translation>
+    </message>
+    <message>
+        <source>Basic Information</source>
+        <translation>기본 정보</translation>
+    </message>
+    <message>
+        <source>Display Name</source>
+        <translation>표시 이름</translation>
+    </message>
+    <message>
+        <source>Change Password</source>
+        <translation>비밀번호 변경</translation>
+    </message>
+    <message>
+        <source>Change Avatar</source>
+        <translation>아바타 변경</translation>
+    </message>
+    <message>
+        <source>Server Information</source>
+        <translation>서버 정보</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>서버</translation>
+    </message>
+    <message>
+        <source>Server Version</source>
+        <translation>서버 버전</translation>
+    </message>
+    <message>
+        <source>User ID</source>
+        <translation>사용자 ID</translation>
+    </message>
+</context>
+<context>
+    <name>UserSwitchDialog</name>
+    <message>
+        <source>Switch User</source>
+        <translation>사용자 전환</translation>
+    </message>
+    <message>
+        <source>No public users available</source>
+        <translation>사용 가능한 공개 사용자가 없습니다</translation>
+    </message>
+    <message>
+        <source>Current User</source>
+        <translation>현재 사용자</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>비밀번호</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>로그인</translation>
+    </message>
+</context>
+<context>
+    <name>noxa</name>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date Added</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Release Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rating</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Runtime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Critic Rating</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date Played</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play Count</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Random</source>
+        <translation>무작위</translation>
+    </message>
+    <message>
+        <source>Last Content Added</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last Content Premiere</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation type="unfinished">영화</translation>
+    </message>
+    <message>
+        <source>Suggestions</source>
+        <translation type="unfinished">추천</translation>
+    </message>
+    <message>
+        <source>Trailers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Genres</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation type="unfinished">즐겨찾기</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upcoming</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Networks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Episodes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unplayed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Played</source>
+        <translation type="unfinished">재생됨</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>h </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AboutController</name>
+    <message>
+        <source>Cache cleared with errors</source>
+        <translation>캐시를 지웠지만 오류가 있었습니다</translation>
+    </message>
+    <message>
+        <source>Cache cleared successfully</source>
+        <translation>캐시를 지웠습니다</translation>
+    </message>
+    <message>
+        <source>You&apos;re up to date</source>
+        <translation>최신 버전입니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AppNavigation</name>
+    <message>
+        <source>This page is not available yet</source>
+        <translation>이 페이지는 아직 사용할 수 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AsyncListModel</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>알 수 없는 오류</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::DanmakuSettingsPageModel</name>
+    <message>
+        <source>Bilibili</source>
+        <translation>빌리빌리</translation>
+    </message>
+    <message>
+        <source>Gamer (Bahamut)</source>
+        <translation>Gamer (바하무트)</translation>
+    </message>
+    <message>
+        <source>iQIYI</source>
+        <translation>iQIYI</translation>
+    </message>
+    <message>
+        <source>Tencent Video</source>
+        <translation>텐센트 비디오</translation>
+    </message>
+    <message>
+        <source>Youku</source>
+        <translation>Youku</translation>
+    </message>
+    <message>
+        <source>DanDan Play</source>
+        <translation>DanDan Play</translation>
+    </message>
+    <message>
+        <source>No Filter</source>
+        <translation>필터 없음</translation>
+    </message>
+    <message>
+        <source>Not Set</source>
+        <translation>설정 안 됨</translation>
+    </message>
+    <message>
+        <source>%1 keywords, %2 sources</source>
+        <translation>키워드 %1개, 출처 %2개</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::DetailPageController</name>
+    <message>
+        <source>%1 min</source>
+        <translation>%1분</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1시간 %2분</translation>
+    </message>
+    <message>
+        <source>Continue: S%1:E%2 %3</source>
+        <translation>이어 보기: S%1:E%2 %3</translation>
+    </message>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>에피소드 목록을 가져올 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>즐겨찾기에 추가</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>즐겨찾기에서 제거</translation>
+    </message>
+    <message>
+        <source>Mark as Played</source>
+        <translation>시청함으로 표시</translation>
+    </message>
+    <message>
+        <source>Mark as Unplayed</source>
+        <translation>시청 안 함으로 표시</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>불러오기 실패: </translation>
+    </message>
+    <message>
+        <source>Cannot open link: </source>
+        <translation>알 수 없는 오류</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::HomePageController</name>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>에피소드 목록을 가져올 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Error: </source>
+        <translation>오류: </translation>
+    </message>
+</context>
+<context>
+    <name>noxa::LibraryController</name>
+    <message>
+        <source>Load Failed: </source>
+        <translation>불러오기 실패: </translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>다시 시도</translation>
+    </message>
+    <message>
+        <source>Load Failed</source>
+        <translation>불러오기 실패</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::LoginController</name>
+    <message>
+        <source>Please enter server address</source>
+        <translation>서버 주소를 입력하세요</translation>
+    </message>
+    <message>
+        <source>Cannot connect to server, please check the address</source>
+        <translation>서버에 연결할 수 없습니다. 주소를 확인하세요</translation>
+    </message>
+    <message>
+        <source>Connection failed: </source>
+        <translation>연결 실패: </translation>
+    </message>
+    <message>
+        <source>Please enter username</source>
+        <translation>사용자 이름을 입력하세요</translation>
     </message>
 </context>
 <context>
@@ -1141,6 +2552,48 @@
     </message>
 </context>
 <context>
+    <name>noxa::PlayerDanmakuHelper</name>
+    <message>
+        <source> danmaku</source>
+        <translation>개의 탄막</translation>
+    </message>
+    <message>
+        <source>No matching danmaku found</source>
+        <translation>일치하는 탄막을 찾을 수 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerPage</name>
+    <message>
+        <source>Unable to load playback info</source>
+        <translation>재생 정보를 가져올 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>로드 실패: </translation>
+    </message>
+    <message>
+        <source>Unable to switch episode</source>
+        <translation>에피소드를 전환할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Server is restarting...</source>
+        <translation>서버가 다시 시작되는 중...</translation>
+    </message>
+    <message>
+        <source>Server is shutting down...</source>
+        <translation>서버가 종료되는 중...</translation>
+    </message>
+    <message>
+        <source>Server restart required</source>
+        <translation>서버 재시작 필요</translation>
+    </message>
+    <message>
+        <source>This feature is coming soon</source>
+        <translation>출시 예정 기능입니다</translation>
+    </message>
+</context>
+<context>
     <name>noxa::PlayerPanelPresenter</name>
     <message>
         <source>Playlist</source>
@@ -1188,107 +2641,504 @@
     </message>
 </context>
 <context>
-    <name>HomeBottomBand</name>
+    <name>noxa::ResumeHistoryServices</name>
     <message>
-        <source>My Media</source>
-        <translation>내 미디어</translation>
+        <source>Load Failed: </source>
+        <translation>불러오기 실패: </translation>
     </message>
-    <message>
-        <source>Continue Watching</source>
-        <translation>이어 보기</translation>
-    </message>
-    <message>
-        <source>Continue Listening</source>
-        <translation>이어 듣기</translation>
-    </message>
-    <message>
-        <source>Next Up</source>
-        <translation>다음 회차</translation>
-    </message>
-    <message>
-        <source>Latest %1</source>
-        <translation>최신 %1</translation>
-    </message>
-</context>
-<context>
-    <name>HomeContent</name>
-    <message>
-        <source>Error: </source>
-        <translation>오류: </translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>재시도</translation>
-    </message>
-</context>
-<context>
-    <name>HomeFavorites</name>
-    <message>
-        <source>Favorite Movies</source>
-        <translation>즐겨찾는 영화</translation>
-    </message>
-    <message>
-        <source>Favorite Series</source>
-        <translation>즐겨찾는 시리즈</translation>
-    </message>
-    <message>
-        <source>Favorite Episodes</source>
-        <translation>즐겨찾는 에피소드</translation>
-    </message>
-    <message>
-        <source>Favorite Collections</source>
-        <translation>즐겨찾는 컬렉션</translation>
-    </message>
-</context>
-<context>
-    <name>HomeHeroInfo</name>
-    <message>
-        <source>View Details</source>
-        <translation>상세 보기</translation>
-    </message>
-</context>
-<context>
-    <name>HomeMyMediaRow</name>
-    <message>
-        <source>My Media</source>
-        <translation>내 미디어</translation>
-    </message>
-</context>
-<context>
-    <name>HomeSections</name>
-    <message>
-        <source>Continue Watching</source>
-        <translation>이어 보기</translation>
-    </message>
-    <message>
-        <source>Continue Listening</source>
-        <translation>이어 듣기</translation>
-    </message>
-    <message>
-        <source>Next Up</source>
-        <translation>다음 회차</translation>
-    </message>
-    <message>
-        <source>Latest %1</source>
-        <translation>최신 %1</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::AsyncListModel</name>
-    <message>
-        <source>Unknown error</source>
-        <translation>알 수 없는 오류</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::HomePageController</name>
     <message>
         <source>Unable to get episode list</source>
         <translation>에피소드 목록을 가져올 수 없습니다</translation>
     </message>
+</context>
+<context>
+    <name>noxa::ScreenshotController</name>
     <message>
-        <source>Error: </source>
-        <translation>오류: </translation>
+        <source>Screenshot Failed</source>
+        <translation>스크린샷 실패</translation>
+    </message>
+    <message>
+        <source>Screenshot Saved</source>
+        <translation>스크린샷 저장됨</translation>
+    </message>
+    <message>
+        <source>Failed to save screenshot</source>
+        <translation>스크린샷 저장 실패</translation>
+    </message>
+    <message>
+        <source>Screenshot copied to clipboard</source>
+        <translation>스크린샷이 클립보드에 복사되었습니다</translation>
+    </message>
+    <message>
+        <source>Failed to copy screenshot to clipboard</source>
+        <translation>클립보드에 스크린샷을 복사하지 못했습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::SearchHistoryNotifier</name>
+    <message>
+        <source>Search history could not be saved: </source>
+        <translation>검색 기록을 저장할 수 없습니다: </translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ServerPickerController</name>
+    <message>
+        <source>Please enter server address</source>
+        <translation>서버 주소를 입력하세요</translation>
+    </message>
+    <message>
+        <source>Could not update server &quot;%1&quot;</source>
+        <translation>서버 &quot;%1&quot;을(를) 업데이트하지 못했습니다</translation>
+    </message>
+    <message>
+        <source>Server &quot;%1&quot; updated</source>
+        <translation>서버 &quot;%1&quot;이(가) 업데이트되었습니다</translation>
+    </message>
+    <message>
+        <source>Could not delete server &quot;%1&quot;</source>
+        <translation>서버 &quot;%1&quot;을(를) 삭제하지 못했습니다</translation>
+    </message>
+    <message>
+        <source>Server &quot;%1&quot; deleted</source>
+        <translation>서버 &quot;%1&quot;이(가) 삭제되었습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::SettingsLogic</name>
+    <message>
+        <source>Display</source>
+        <translation>디스플레이</translation>
+    </message>
+    <message>
+        <source>Home Screen</source>
+        <translation>홈 화면</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>재생</translation>
+    </message>
+    <message>
+        <source>External Player</source>
+        <translation>외부 플레이어</translation>
+    </message>
+    <message>
+        <source>Shortcuts</source>
+        <translation>단축키</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>자막</translation>
+    </message>
+    <message>
+        <source>Danmaku</source>
+        <translation>탄막</translation>
+    </message>
+    <message>
+        <source>User Profile</source>
+        <translation>사용자 프로필</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>정보</translation>
+    </message>
+    <message>
+        <source>Chinese (Simplified)</source>
+        <translation>简体中文</translation>
+    </message>
+    <message>
+        <source>Japanese</source>
+        <translation>日本語</translation>
+    </message>
+    <message>
+        <source>Korean</source>
+        <translation>한국어</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>자동</translation>
+    </message>
+    <message>
+        <source>Follow Language</source>
+        <translation>언어 따르기</translation>
+    </message>
+    <message>
+        <source>Auto (Based on device settings)</source>
+        <translation>자동 (기기 설정 기준)</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>없음</translation>
+    </message>
+    <message>
+        <source>Desktop</source>
+        <translation>데스크톱</translation>
+    </message>
+    <message>
+        <source>TV</source>
+        <translation>TV</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>다크</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>라이트</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>파랑</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>초록</translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation>주황</translation>
+    </message>
+    <message>
+        <source>Pink</source>
+        <translation>분홍</translation>
+    </message>
+    <message>
+        <source>Latest</source>
+        <translation>최신</translation>
+    </message>
+    <message>
+        <source>Random</source>
+        <translation>무작위</translation>
+    </message>
+    <message>
+        <source>My Media</source>
+        <translation>내 미디어</translation>
+    </message>
+    <message>
+        <source>My Media (Small)</source>
+        <translation>내 미디어 (작게)</translation>
+    </message>
+    <message>
+        <source>Continue Watching</source>
+        <translation>이어 보기</translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation>이어 듣기</translation>
+    </message>
+    <message>
+        <source>Latest Media</source>
+        <translation>최신 미디어</translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation>다음 에피소드</translation>
+    </message>
+    <message>
+        <source>Live TV</source>
+        <translation>라이브 TV</translation>
+    </message>
+    <message>
+        <source>Active Recordings</source>
+        <translation>녹화 중</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>낮음</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>균형</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>높음</translation>
+    </message>
+    <message>
+        <source>Enable Cinema Mode</source>
+        <translation>시네마 모드 사용</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>기본값</translation>
+    </message>
+    <message>
+        <source>Only Forced Subtitles</source>
+        <translation>강제 자막만</translation>
+    </message>
+    <message>
+        <source>Always Show</source>
+        <translation>항상 표시</translation>
+    </message>
+    <message>
+        <source>Smaller</source>
+        <translation>더 작게</translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>작게</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>보통</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>크게</translation>
+    </message>
+    <message>
+        <source>Larger</source>
+        <translation>더 크게</translation>
+    </message>
+    <message>
+        <source>Extra Large</source>
+        <translation>아주 크게</translation>
+    </message>
+    <message>
+        <source>Raised</source>
+        <translation>돋을새김</translation>
+    </message>
+    <message>
+        <source>Depressed</source>
+        <translation>오목새김</translation>
+    </message>
+    <message>
+        <source>Uniform</source>
+        <translation>균일</translation>
+    </message>
+    <message>
+        <source>Drop Shadow</source>
+        <translation>그림자</translation>
+    </message>
+    <message>
+        <source>Built-in (Bilibili, etc.)</source>
+        <translation>내장 (빌리빌리 등)</translation>
+    </message>
+    <message>
+        <source>DanDan Play API</source>
+        <translation>DanDan Play API</translation>
+    </message>
+    <message>
+        <source>Hybrid Mode</source>
+        <translation>혼합 모드</translation>
+    </message>
+    <message>
+        <source>Auto (based on studio)</source>
+        <translation>자동 (제작사 기준)</translation>
+    </message>
+    <message>
+        <source>Bilibili</source>
+        <translation>빌리빌리</translation>
+    </message>
+    <message>
+        <source>iQIYI</source>
+        <translation>iQIYI</translation>
+    </message>
+    <message>
+        <source>Youku</source>
+        <translation>Youku</translation>
+    </message>
+    <message>
+        <source>Tencent Video</source>
+        <translation>텐센트 비디오</translation>
+    </message>
+    <message>
+        <source>Mango TV</source>
+        <translation>Mango TV</translation>
+    </message>
+    <message>
+        <source>No conversion</source>
+        <translation>변환 안 함</translation>
+    </message>
+    <message>
+        <source>Convert to Simplified</source>
+        <translation>간체로 변환</translation>
+    </message>
+    <message>
+        <source>Convert to Traditional</source>
+        <translation>번체로 변환</translation>
+    </message>
+    <message>
+        <source>Extra Thin</source>
+        <translation>아주 가늘게</translation>
+    </message>
+    <message>
+        <source>Thin</source>
+        <translation>가늘게</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <comment>font weight</comment>
+        <translation>얇게</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>보통</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <comment>font weight</comment>
+        <translation>중간</translation>
+    </message>
+    <message>
+        <source>Semi Bold</source>
+        <translation>약간 굵게</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>굵게</translation>
+    </message>
+    <message>
+        <source>Extra Bold</source>
+        <translation>아주 굵게</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <comment>font weight</comment>
+        <translation>가장 굵게</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>검정</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>청록</translation>
+    </message>
+    <message>
+        <source>Dark Gray</source>
+        <translation>진회색</translation>
+    </message>
+    <message>
+        <source>Dim Gray</source>
+        <translation>어두운 회색</translation>
+    </message>
+    <message>
+        <source>Gray</source>
+        <translation>회색</translation>
+    </message>
+    <message>
+        <source>Light Gray</source>
+        <translation>연회색</translation>
+    </message>
+    <message>
+        <source>Lime</source>
+        <translation>라임</translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation>자홍</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>빨강</translation>
+    </message>
+    <message>
+        <source>Silver</source>
+        <translation>은색</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>노랑</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>흰색</translation>
+    </message>
+    <message>
+        <source>Transparent</source>
+        <translation>투명</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ShellServices</name>
+    <message>
+        <source>Failed to switch server</source>
+        <translation>서버 전환에 실패했습니다</translation>
+    </message>
+    <message>
+        <source>Switched to &quot;%1&quot;</source>
+        <translation>&quot;%1&quot;(으)로 전환했습니다</translation>
+    </message>
+    <message>
+        <source>No more episodes</source>
+        <translation>더 이상 에피소드가 없습니다</translation>
+    </message>
+    <message>
+        <source>Failed to get next episode: </source>
+        <translation>다음 에피소드를 가져오지 못했습니다: </translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UpdateCheckService</name>
+    <message>
+        <source>This download address is not on the release site and was not opened.</source>
+        <translation>이 다운로드 주소는 릴리스 사이트가 아니어서 열지 않았습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UserNotifier</name>
+    <message>
+        <source>Sign-in will not be remembered</source>
+        <translation>이번 로그인은 기억되지 않습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UserSettingsController</name>
+    <message>
+        <source>Please enter username</source>
+        <translation>사용자 이름을 입력하세요</translation>
+    </message>
+    <message>
+        <source>Changes saved</source>
+        <translation>변경 사항을 저장했습니다</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>불러오기 실패: </translation>
+    </message>
+    <message>
+        <source>Passwords do not match</source>
+        <translation>비밀번호가 일치하지 않습니다</translation>
+    </message>
+    <message>
+        <source>New password cannot be empty</source>
+        <translation>새 비밀번호는 비워 둘 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Password changed successfully</source>
+        <translation>비밀번호를 변경했습니다</translation>
+    </message>
+    <message>
+        <source>Failed to change password: </source>
+        <translation>비밀번호 변경 실패: </translation>
+    </message>
+    <message>
+        <source>Failed to upload avatar: </source>
+        <translation>아바타 업로드 실패: </translation>
+    </message>
+    <message>
+        <source>The picture is larger than 20 MB</source>
+        <translation>사진이 20MB보다 큽니다</translation>
+    </message>
+    <message>
+        <source>Avatar uploaded successfully</source>
+        <translation>아바타를 업로드했습니다</translation>
+    </message>
+    <message>
+        <source>Avatar removed</source>
+        <translation>아바타를 삭제했습니다</translation>
+    </message>
+    <message>
+        <source>Failed to remove avatar: </source>
+        <translation>아바타 삭제 실패: </translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UserSwitchController</name>
+    <message>
+        <source>Failed to get user list</source>
+        <translation>사용자 목록을 가져오지 못했습니다</translation>
     </message>
 </context>
 <context>
@@ -1312,317 +3162,6 @@
     <message>
         <source>Season %1</source>
         <translation>시즌 %1</translation>
-    </message>
-</context>
-<context>
-    <name>DetailCast</name>
-    <message>
-        <source>Cast &amp; Crew</source>
-        <translation>출연진 및 제작진</translation>
-    </message>
-</context>
-<context>
-    <name>DetailChapters</name>
-    <message>
-        <source>Chapters</source>
-        <translation>챕터</translation>
-    </message>
-</context>
-<context>
-    <name>DetailEpisodes</name>
-    <message>
-        <source>Seasons and Episodes</source>
-        <translation>시즌 및 에피소드</translation>
-    </message>
-    <message>
-        <source>Search episodes</source>
-        <translation>에피소드 검색</translation>
-    </message>
-    <message>
-        <source>No episodes</source>
-        <translation>에피소드 없음</translation>
-    </message>
-</context>
-<context>
-    <name>DetailMediaInfo</name>
-    <message>
-        <source>Media Info</source>
-        <translation>미디어 정보</translation>
-    </message>
-    <message>
-        <source>Video</source>
-        <translation>비디오</translation>
-    </message>
-    <message>
-        <source>Audio</source>
-        <translation>오디오</translation>
-    </message>
-    <message>
-        <source>Subtitle</source>
-        <translation>자막</translation>
-    </message>
-    <message>
-        <source>Links</source>
-        <translation>링크</translation>
-    </message>
-</context>
-<context>
-    <name>DetailPage</name>
-    <message>
-        <source>Error</source>
-        <translation>오류</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>다시 시도</translation>
-    </message>
-    <message>
-        <source>Resume</source>
-        <translation>이어서 재생</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>재생</translation>
-    </message>
-    <message>
-        <source>Remove from Favorites</source>
-        <translation>즐겨찾기에서 제거</translation>
-    </message>
-    <message>
-        <source>Add to Favorites</source>
-        <translation>즐겨찾기에 추가</translation>
-    </message>
-    <message>
-        <source>Mark as Unplayed</source>
-        <translation>시청 안 함으로 표시</translation>
-    </message>
-    <message>
-        <source>Mark as Played</source>
-        <translation>시청함으로 표시</translation>
-    </message>
-    <message>
-        <source>Version</source>
-        <translation>버전</translation>
-    </message>
-    <message>
-        <source>More Like This</source>
-        <translation>비슷한 콘텐츠</translation>
-    </message>
-</context>
-<context>
-    <name>PersonPage</name>
-    <message>
-        <source>Error</source>
-        <translation>오류</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>다시 시도</translation>
-    </message>
-    <message>
-        <source>Overview</source>
-        <translation>줄거리</translation>
-    </message>
-    <message>
-        <source>Show less</source>
-        <translation>접기</translation>
-    </message>
-    <message>
-        <source>Show more</source>
-        <translation>더 보기</translation>
-    </message>
-    <message>
-        <source>Filmography</source>
-        <translation>필모그래피</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::DetailPageController</name>
-    <message>
-        <source>%1 min</source>
-        <translation>%1분</translation>
-    </message>
-    <message>
-        <source>%1 h %2 min</source>
-        <translation>%1시간 %2분</translation>
-    </message>
-    <message>
-        <source>Continue: S%1:E%2 %3</source>
-        <translation>이어 보기: S%1:E%2 %3</translation>
-    </message>
-    <message>
-        <source>Unable to get episode list</source>
-        <translation>에피소드 목록을 가져올 수 없습니다</translation>
-    </message>
-    <message>
-        <source>Add to Favorites</source>
-        <translation>즐겨찾기에 추가</translation>
-    </message>
-    <message>
-        <source>Remove from Favorites</source>
-        <translation>즐겨찾기에서 제거</translation>
-    </message>
-    <message>
-        <source>Mark as Played</source>
-        <translation>시청함으로 표시</translation>
-    </message>
-    <message>
-        <source>Mark as Unplayed</source>
-        <translation>시청 안 함으로 표시</translation>
-    </message>
-    <message>
-        <source>Load Failed: </source>
-        <translation>불러오기 실패: </translation>
-    </message>
-    <message>
-        <source>Cannot open link: </source>
-        <translation>링크를 열 수 없습니다: </translation>
-        <translation>알 수 없는 오류</translation>
-    </message>
-</context>
-<context>
-    <name>ResumeHistoryPage</name>
-    <message>
-        <source>Continue Watching</source>
-        <translation>이어 보기</translation>
-    </message>
-    <message>
-        <source>%1 items</source>
-        <translation>%1개 항목</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>새로고침</translation>
-    </message>
-    <message>
-        <source>Refresh List</source>
-        <translation>목록 새로고침</translation>
-    </message>
-    <message>
-        <source>Recently Watched</source>
-        <translation>최근 시청</translation>
-    </message>
-    <message>
-        <source>Sort</source>
-        <translation>정렬</translation>
-    </message>
-    <message>
-        <source>Sort by recently watched</source>
-        <translation>최근 시청순 정렬</translation>
-    </message>
-    <message>
-        <source>Load Failed: </source>
-        <translation>불러오기 실패: </translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>다시 시도</translation>
-    </message>
-    <message>
-        <source>No Playback History</source>
-        <translation>재생 기록이 없습니다</translation>
-    </message>
-    <message>
-        <source>Start watching some content and it will appear here</source>
-        <translation>콘텐츠를 시청하면 여기에 표시됩니다</translation>
-    </message>
-</context>
-<context>
-    <name>Search</name>
-    <message>
-        <source>Movie</source>
-        <translation>영화</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>시리즈</translation>
-    </message>
-    <message>
-        <source>Media</source>
-        <translation>미디어</translation>
-    </message>
-    <message>
-        <source>Movies</source>
-        <translation>영화</translation>
-    </message>
-    <message>
-        <source>All</source>
-        <translation>전체</translation>
-    </message>
-</context>
-<context>
-    <name>SearchCategoryTabs</name>
-    <message>
-        <source>All</source>
-        <translation>전체</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>시리즈</translation>
-    </message>
-    <message>
-        <source>Movies</source>
-        <translation>영화</translation>
-    </message>
-</context>
-<context>
-    <name>SearchHistorySection</name>
-    <message>
-        <source>History</source>
-        <translation>기록</translation>
-    </message>
-    <message>
-        <source>Delete All</source>
-        <translation>모두 삭제</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>취소</translation>
-    </message>
-</context>
-<context>
-    <name>SearchView</name>
-    <message>
-        <source>Search</source>
-        <translation>검색</translation>
-    </message>
-    <message>
-        <source>Suggestions</source>
-        <translation>추천</translation>
-    </message>
-    <message>
-        <source>No suggestions</source>
-        <translation>추천 항목이 없습니다</translation>
-    </message>
-    <message>
-        <source>Search failed: </source>
-        <translation>검색 실패: </translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>다시 시도</translation>
-    </message>
-    <message>
-        <source>No results found for</source>
-        <translation>다음에 대한 결과가 없습니다:</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ResumeHistoryServices</name>
-    <message>
-        <source>Load Failed: </source>
-        <translation>불러오기 실패: </translation>
-    </message>
-    <message>
-        <source>Unable to get episode list</source>
-        <translation>에피소드 목록을 가져올 수 없습니다</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::SearchHistoryNotifier</name>
-    <message>
-        <source>Search history could not be saved: </source>
-        <translation>검색 기록을 저장할 수 없습니다: </translation>
     </message>
 </context>
 </TS>
