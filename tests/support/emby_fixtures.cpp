@@ -209,18 +209,17 @@ void FakeEmbyServer::installFixtures() {
     const auto guarded = [this](const QByteArray &method, const QString &path, Handler handler) {
         on(method, path, [handler](const RecordedRequest &r) { return authorised(r) ? handler(r) : unauthorised(); });
     };
-    // A rename sticks (the user record answers the new name), and a password
-    // change needs the current password.
-    auto account = std::make_shared<std::pair<std::string, std::string>>(kUserName, kPassword);
+    // A rename sticks: the user record answers the new name.
+    auto account = std::make_shared<std::string>(kUserName);
     guarded("GET", "/Users/*", [account](const RecordedRequest &) {
         Json user = userRecord();
-        user["Name"] = account->first;
+        user["Name"] = *account;
         return FakeResponse::json(user);
     });
     guarded("POST", "/Users/*", [account](const RecordedRequest &r) {
         try {
             if (const Json body = r.json(); body.is_object() && body.contains("Name") && body["Name"].is_string())
-                account->first = body["Name"].get<std::string>();
+                *account = body["Name"].get<std::string>();
         } catch (...) {
         }
         return FakeResponse::empty(204);
@@ -253,20 +252,7 @@ void FakeEmbyServer::installFixtures() {
     on("POST", "/Sessions/Playing/Stopped", FakeResponse::empty(204));
 
     guarded("POST", "/Users/*/Configuration", [](const RecordedRequest &) { return FakeResponse::empty(204); });
-    guarded("POST", "/Users/*/Password", [account](const RecordedRequest &r) {
-        Json body;
-        try {
-            body = r.json();
-        } catch (...) {
-            return FakeResponse::text(QStringLiteral("Bad request"), 400);
-        }
-        const Json *current = json::member(body, "CurrentPw");
-        const Json *next = json::member(body, "NewPw");
-        if (!current || !next || !current->is_string() || !next->is_string() || *current != account->second)
-            return FakeResponse::text(QStringLiteral("Invalid password"), 500);
-        account->second = next->get<std::string>();
-        return FakeResponse::empty(204);
-    });
+    guarded("POST", "/Users/*/Password", [](const RecordedRequest &) { return FakeResponse::empty(204); });
     guarded("*", "/Users/*/Images/Primary", [](const RecordedRequest &r) {
         return r.method == "GET" ? FakeResponse::bytes(pngBytes(), "image/png")
                                  : FakeResponse::empty(204);

@@ -14,6 +14,7 @@
 #include "core/settings/danmaku_settings.h"
 #include "core/settings/playback_settings.h"
 #include "core/settings/subtitle_settings.h"
+#include "core/tv/tv_focus.h"
 #include "core/utils/responsive_utils.h"
 #include "modules/server/models/server_config.h"
 #include "modules/server/providers/server_providers.h"
@@ -61,6 +62,8 @@ void shoot(QQuickView &view, const QString &dir, const QString &name) {
 void setLayout(AppScope *scope, const QString &mode) {
     ResponsiveUtils::setCurrentLayoutMode(mode);
     scope->layoutMode()->setMode(mode);
+    // The window's root binds this to the layout mode; here it is set by hand.
+    TvFocus::instance().setEnabled(scope->tvMode());
 }
 
 void scrollHalf(QQuickView &view) {
@@ -148,24 +151,6 @@ int main(int argc, char **argv) {
         settle(400);
     }
 
-    // Narrow form: the list, then each page as the narrow home shows it.
-    view.resize(420, 860);
-    shoot(view, dir, QStringLiteral("narrow_%1_list").arg(lang));
-    QQuickView narrow;
-    scope->attachEngine(narrow.engine());
-    narrow.setResizeMode(QQuickView::SizeRootObjectToView);
-    narrow.resize(420, 860);
-    narrow.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Noxa/SettingsContent.qml")));
-    narrow.show();
-    settle(1200);
-    shoot(narrow, dir, QStringLiteral("narrow_%1_content_list").arg(lang));
-    for (const QString &id : QStringList{"display", "homescreen", "playback", "subtitles", "danmaku", "user", "about"}) {
-        narrow.rootObject()->setProperty("chosen", id);
-        settle(1500);
-        shoot(narrow, dir, QStringLiteral("narrow_%1_%2").arg(lang, id));
-    }
-    narrow.close();
-
     // TV form, switched as the display page switches it.
     view.resize(1280, 860);
     setLayout(scope, QStringLiteral("tv"));
@@ -179,5 +164,17 @@ int main(int argc, char **argv) {
     setLayout(scope, QStringLiteral("desktop"));
     page->setProperty("selectedIndex", 0);
     shoot(view, dir, QStringLiteral("desktop_%1_back_from_tv").arg(lang));
+    // Narrow form: the list, then each page as the narrow home's tab shows it
+    // (in the same window and engine).
+    view.resize(420, 860);
+    shoot(view, dir, QStringLiteral("narrow_%1_list").arg(lang));
+    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Noxa/SettingsContent.qml")));
+    settle(1200);
+    shoot(view, dir, QStringLiteral("narrow_%1_content_list").arg(lang));
+    for (const QString &id : QStringList{"display", "homescreen", "playback", "subtitles", "danmaku", "user", "about"}) {
+        view.rootObject()->setProperty("chosen", id);
+        settle(1500);
+        shoot(view, dir, QStringLiteral("narrow_%1_%2").arg(lang, id));
+    }
     return 0;
 }

@@ -33,6 +33,10 @@ QString mediaEngineVersion() {
         std::unique_ptr<mpv_handle, decltype(&mpv_terminate_destroy)> handle(mpv_create(), &mpv_terminate_destroy);
         if (!handle)
             return fallback;
+        for (const char *option : {"load-scripts", "ytdl", "osc", "config"})
+            mpv_set_option_string(handle.get(), option, "no");
+        if (mpv_initialize(handle.get()) < 0)
+            return fallback;
         char *text = mpv_get_property_string(handle.get(), "mpv-version");
         if (!text)
             return fallback;

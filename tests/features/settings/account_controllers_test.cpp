@@ -81,6 +81,12 @@ TEST_F(AccountTest, PasswordIsCheckedLocallyThenByTheServer) {
     EXPECT_EQ(UserSettingsController::passwordProblem("", ""), "New password cannot be empty");
     EXPECT_EQ(UserSettingsController::passwordProblem("new", "new"), "");
 
+    // The server wants the current password.
+    server.on("POST", "/Users/*/Password", [](const test::RecordedRequest &r) {
+        return r.json().value("CurrentPw", std::string()) == test::fixtures::kPassword
+                   ? test::FakeResponse::empty(204)
+                   : test::FakeResponse::text(QStringLiteral("Invalid password"), 500);
+    });
     UserSettingsController account(fixture.scope.get(), nullptr);
     QSignalSpy changed(&account, &UserSettingsController::passwordChanged);
     account.changePassword("secret", "a", "b");
