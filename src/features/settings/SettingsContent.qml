@@ -10,6 +10,10 @@ FocusScope {
     property string chosen: ""
     readonly property var categories: AppScope.locale.language, SettingsLogic.categories(true)
 
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.pageBackground
+    }
     Loader {
         anchors.fill: parent
         focus: true
