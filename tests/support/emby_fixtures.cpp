@@ -343,8 +343,21 @@ void FakeEmbyServer::installFixtures() {
     const auto guarded = [this](const QByteArray &method, const QString &path, Handler handler) {
         on(method, path, [handler](const RecordedRequest &r) { return authorised(r) ? handler(r) : unauthorised(); });
     };
-    guarded("GET", "/Users/*", [](const RecordedRequest &) { return FakeResponse::json(userRecord()); });
-    guarded("POST", "/Users/*", [](const RecordedRequest &) { return FakeResponse::empty(204); });
+    // A rename sticks: the user record answers the new name.
+    auto account = std::make_shared<std::string>(kUserName);
+    guarded("GET", "/Users/*", [account](const RecordedRequest &) {
+        Json user = userRecord();
+        user["Name"] = *account;
+        return FakeResponse::json(user);
+    });
+    guarded("POST", "/Users/*", [account](const RecordedRequest &r) {
+        try {
+            if (const Json body = r.json(); body.is_object() && body.contains("Name") && body["Name"].is_string())
+                *account = body["Name"].get<std::string>();
+        } catch (...) {
+        }
+        return FakeResponse::empty(204);
+    });
     on("GET", "/System/Info/Public", FakeResponse::json(publicSystemInfo()));
     on("GET", "/Users/Public", FakeResponse::json(publicUsers()));
     on("POST", "/Users/authenticatebyname", [](const RecordedRequest &r) {

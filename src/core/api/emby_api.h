@@ -137,6 +137,9 @@ public:
     QCoro::Task<> updateDisplayPreferences(Json preferences, QString preferencesId);
     QCoro::Task<> updateUserPassword(QString currentPassword, QString newPassword);
     QCoro::Task<> updateUserName(QString name);
+    // The signed-in user's name as the server has it now; none when the
+    // answer carries no name.
+    QCoro::Task<std::optional<QString>> getCurrentUserName();
     QCoro::Task<> uploadUserImage(QByteArray imageBytes, QString contentType);
     QCoro::Task<> deleteUserImage();
 

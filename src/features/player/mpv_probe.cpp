@@ -30,4 +30,25 @@ QString mediaEngineCreateFailure() {
                                  : QStringLiteral("libmpv could not be loaded: ") + libmpv::loadError();
 }
 
+QString mediaEngineVersion() {
+    static const QString version = [] {
+        const unsigned long api = mpv_client_api_version();
+        const QString fallback = QStringLiteral("libmpv (API %1.%2)").arg(api >> 16).arg(api & 0xFFFF);
+        std::unique_ptr<mpv_handle, decltype(&mpv_terminate_destroy)> handle(mpv_create(), &mpv_terminate_destroy);
+        if (!handle)
+            return fallback;
+        for (const char *option : {"load-scripts", "ytdl", "osc", "config"})
+            mpv_set_option_string(handle.get(), option, "no");
+        if (mpv_initialize(handle.get()) < 0)
+            return fallback;
+        char *text = mpv_get_property_string(handle.get(), "mpv-version");
+        if (!text)
+            return fallback;
+        const QString value = QString::fromUtf8(text);
+        mpv_free(text);
+        return value.isEmpty() ? fallback : value;
+    }();
+    return version;
+}
+
 } // namespace noxa

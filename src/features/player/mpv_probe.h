@@ -18,4 +18,8 @@ void noteMediaEngineStart(const QString &failure = {});
 // Why no engine handle could be made: the library is missing or refused.
 QString mediaEngineCreateFailure();
 
+// The engine's own version text ("mpv 0.35.1"), read once from a short-lived
+// handle; "libmpv" with its client API version when the engine will not say.
+QString mediaEngineVersion();
+
 } // namespace noxa
