@@ -139,6 +139,8 @@ FocusScope {
                     onContentYChanged: itemsArea.checkMore(grid)
                     onCountChanged: Qt.callLater(itemsArea.checkMore, grid)
                     onHeightChanged: Qt.callLater(itemsArea.checkMore, grid)
+                    // The laid-out size comes a frame after the rows: check again then.
+                    onContentHeightChanged: Qt.callLater(itemsArea.checkMore, grid)
                     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
                     // A scope of its own: the view focuses its current cell,
@@ -219,6 +221,7 @@ FocusScope {
                     boundsBehavior: Flickable.StopAtBounds
                     onContentYChanged: itemsArea.checkMore(list)
                     onCountChanged: Qt.callLater(itemsArea.checkMore, list)
+                    onContentHeightChanged: Qt.callLater(itemsArea.checkMore, list)
                     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
                     delegate: FocusScope {

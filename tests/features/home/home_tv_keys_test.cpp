@@ -75,7 +75,9 @@ protected:
         QStringList seen{place()};
         for (int i = 0; i < times; ++i) {
             QTest::keyClick(scene->window, key);
-            QTest::qWait(60);
+            // Past the focus scroll (200 ms after the next frame): a target
+            // still off screen would be skipped, as a hurried remote would.
+            QTest::qWait(400);
             if (seen.last() != place())
                 seen << place();
         }

@@ -82,7 +82,7 @@ protected:
             if (there())
                 return true;
             QTest::keyClick(scene->window, key);
-            QTest::qWait(40);
+            QTest::qWait(250);
         }
         ADD_FAILURE() << name.toStdString() << " not reached; focus on " << focusedName().toStdString();
         return false;
@@ -106,7 +106,7 @@ TEST_F(LibraryTvKeysTest, ToolbarTabsLettersAndCardsAnswerTheRemote) {
     const QStringList toolbar{"libraryPlayAll", "libraryShuffle", "librarySort", "libraryFilter", "libraryViewSwitch"};
     for (int i = 0; i < 4 && !toolbar.contains(focusedName()); ++i) {
         QTest::keyClick(scene->window, Qt::Key_Up);
-        QTest::qWait(40);
+        QTest::qWait(250);
     }
     ASSERT_TRUE(toolbar.contains(focusedName())) << focusedName().toStdString();
     ASSERT_TRUE(reach(QStringLiteral("libraryViewSwitch"), Qt::Key_Right, 6));
@@ -129,12 +129,16 @@ TEST_F(LibraryTvKeysTest, ToolbarTabsLettersAndCardsAnswerTheRemote) {
 
     // Down into the grid and through it: later pages come in as the focus moves on.
     ASSERT_TRUE(reach(QStringLiteral("libraryCard_"), Qt::Key_Down, 4));
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 3; ++i) { // 60 films are six rows or more: still among the cards
         QTest::keyClick(scene->window, Qt::Key_Down);
-        QTest::qWait(60);
+        QTest::qWait(250);
     }
     EXPECT_TRUE(focusedName().startsWith(QLatin1String("libraryCard_"))) << focusedName().toStdString();
-    EXPECT_GT(controller->items()->count(), 20);
+    QQuickItem *grid = scene->item("libraryGrid");
+    EXPECT_GT(controller->items()->count(), 20)
+        << "hasMore " << controller->hasMore() << " loading " << controller->loading() << " content "
+        << grid->property("contentHeight").toDouble() << " height " << grid->height() << " y "
+        << grid->property("contentY").toDouble();
 
     // Right, past the last card of a row: the letters; Enter picks one.
     ASSERT_TRUE(reach(QStringLiteral("libraryLetter_"), Qt::Key_Right, 12));

@@ -1625,4 +1625,210 @@
         <translation>검색 기록을 저장할 수 없습니다: </translation>
     </message>
 </context>
+<context>
+    <name>LibraryFilterBar</name>
+    <message>
+        <source>Total %1 items</source>
+        <translation>총 %1개</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>재생</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation>셔플</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>필터</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryFilterDialog</name>
+    <message>
+        <source>Filter</source>
+        <translation>필터</translation>
+    </message>
+    <message>
+        <source>Play Status</source>
+        <translation>재생 상태</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>즐겨찾기</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>장르</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>연도</translation>
+    </message>
+    <message>
+        <source>Studio</source>
+        <translation>스튜디오</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>초기화</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>적용</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryPage</name>
+    <message>
+        <source>No Content</source>
+        <translation>콘텐츠 없음</translation>
+    </message>
+    <message>
+        <source>No items found in this library</source>
+        <translation>이 라이브러리에 항목이 없습니다</translation>
+    </message>
+    <message>
+        <source>Clear Filters</source>
+        <translation>필터 지우기</translation>
+    </message>
+</context>
+<context>
+    <name>LibrarySortMenu</name>
+    <message>
+        <source>Sort by</source>
+        <translation>정렬 기준</translation>
+    </message>
+</context>
+<context>
+    <name>noxa</name>
+    <message>
+        <source>Name</source>
+        <translation>이름</translation>
+    </message>
+    <message>
+        <source>Date Added</source>
+        <translation>추가한 날짜</translation>
+    </message>
+    <message>
+        <source>Release Date</source>
+        <translation>출시일</translation>
+    </message>
+    <message>
+        <source>Rating</source>
+        <translation>평점</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>연도</translation>
+    </message>
+    <message>
+        <source>Runtime</source>
+        <translation>재생 시간</translation>
+    </message>
+    <message>
+        <source>Critic Rating</source>
+        <translation>평론가 평점</translation>
+    </message>
+    <message>
+        <source>Date Played</source>
+        <translation>재생한 날짜</translation>
+    </message>
+    <message>
+        <source>Play Count</source>
+        <translation>재생 횟수</translation>
+    </message>
+    <message>
+        <source>Random</source>
+        <translation>무작위</translation>
+    </message>
+    <message>
+        <source>Last Content Added</source>
+        <translation>최근 추가된 콘텐츠</translation>
+    </message>
+    <message>
+        <source>Last Content Premiere</source>
+        <translation>최근 개봉 콘텐츠</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>영화</translation>
+    </message>
+    <message>
+        <source>Suggestions</source>
+        <translation>추천</translation>
+    </message>
+    <message>
+        <source>Trailers</source>
+        <translation>예고편</translation>
+    </message>
+    <message>
+        <source>Genres</source>
+        <translation>장르</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>즐겨찾기</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>폴더</translation>
+    </message>
+    <message>
+        <source>Shows</source>
+        <translation>프로그램</translation>
+    </message>
+    <message>
+        <source>Upcoming</source>
+        <translation>방영 예정</translation>
+    </message>
+    <message>
+        <source>Networks</source>
+        <translation>방송사</translation>
+    </message>
+    <message>
+        <source>Episodes</source>
+        <translation>에피소드</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>전체</translation>
+    </message>
+    <message>
+        <source>Unplayed</source>
+        <translation>재생 안 함</translation>
+    </message>
+    <message>
+        <source>Played</source>
+        <translation>재생함</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> 분</translation>
+    </message>
+    <message>
+        <source>h </source>
+        <translation>시간 </translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>분</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::LibraryController</name>
+    <message>
+        <source>Load Failed: </source>
+        <translation>불러오기 실패: </translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>다시 시도</translation>
+    </message>
+    <message>
+        <source>Load Failed</source>
+        <translation>불러오기 실패</translation>
+    </message>
+</context>
 </TS>
