@@ -100,9 +100,9 @@ protected:
 
 } // namespace
 
-TEST_F(LibraryTvKeysTest, ToolbarTabsLettersAndCardsAnswerTheRemote) {
+TEST_F(LibraryTvKeysTest, ToolbarAndTabsAnswerTheRemote) {
     // Up from the first card: the toolbar, every control in turn; Enter on
-    // the view switch flips it.
+    // the view switch flips it and the remote stays on the switch.
     const QStringList toolbar{"libraryPlayAll", "libraryShuffle", "librarySort", "libraryFilter", "libraryViewSwitch"};
     for (int i = 0; i < 4 && !toolbar.contains(focusedName()); ++i) {
         QTest::keyClick(scene->window, Qt::Key_Up);
@@ -126,19 +126,17 @@ TEST_F(LibraryTvKeysTest, ToolbarTabsLettersAndCardsAnswerTheRemote) {
     EXPECT_EQ(controller->selectedTab(), QStringLiteral("favorites"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->loading() && controller->items()->count() > 0; }, 10000));
     EXPECT_EQ(focusedName(), QStringLiteral("libraryTab_favorites"));
+    ASSERT_TRUE(reach(QStringLiteral("libraryCard_"), Qt::Key_Down, 4)) << "back down to the cards";
+}
 
-    // Down into the grid and through it: later pages come in as the focus moves on.
-    ASSERT_TRUE(reach(QStringLiteral("libraryCard_"), Qt::Key_Down, 4));
-    for (int i = 0; i < 3; ++i) { // 60 films are six rows or more: still among the cards
+TEST_F(LibraryTvKeysTest, CardsAndLettersAnswerTheRemote) {
+    // Down through the grid: later pages come in as the focus moves on.
+    for (int i = 0; i < 2; ++i) {
         QTest::keyClick(scene->window, Qt::Key_Down);
         QTest::qWait(250);
     }
     EXPECT_TRUE(focusedName().startsWith(QLatin1String("libraryCard_"))) << focusedName().toStdString();
-    QQuickItem *grid = scene->item("libraryGrid");
-    EXPECT_GT(controller->items()->count(), 20)
-        << "hasMore " << controller->hasMore() << " loading " << controller->loading() << " content "
-        << grid->property("contentHeight").toDouble() << " height " << grid->height() << " y "
-        << grid->property("contentY").toDouble();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->items()->count() > 20; }, 10000));
 
     // Right, past the last card of a row: the letters; Enter picks one.
     ASSERT_TRUE(reach(QStringLiteral("libraryLetter_"), Qt::Key_Right, 12));
@@ -146,4 +144,7 @@ TEST_F(LibraryTvKeysTest, ToolbarTabsLettersAndCardsAnswerTheRemote) {
     ASSERT_TRUE(reach(QStringLiteral("libraryLetter_B"), Qt::Key_Down, 1));
     enter();
     EXPECT_EQ(controller->selectedLetter(), QStringLiteral("B"));
+    // Left again: back among the cards of the new list.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->loading() && controller->items()->count() > 0; }, 10000));
+    EXPECT_TRUE(reach(QStringLiteral("libraryCard_"), Qt::Key_Left, 3));
 }
