@@ -220,6 +220,26 @@
         <source>Play with</source>
         <translation>外部プレーヤーで再生</translation>
     </message>
+    <message>
+        <source>Refresh Metadata</source>
+        <translation>メタデータを更新</translation>
+    </message>
+    <message>
+        <source>Edit Metadata</source>
+        <translation>メタデータを編集</translation>
+    </message>
+    <message>
+        <source>Unable to get item info</source>
+        <translation>項目の情報を取得できません</translation>
+    </message>
+    <message>
+        <source>Identify/Match</source>
+        <translation>識別/マッチ</translation>
+    </message>
+    <message>
+        <source>Edit Images</source>
+        <translation>画像を編集</translation>
+    </message>
 </context>
 <context>
     <name>NextEpisodePrompt</name>
@@ -1320,12 +1340,20 @@
         <source>Cast &amp; Crew</source>
         <translation>キャストとスタッフ</translation>
     </message>
+    <message>
+        <source>Cast</source>
+        <translation>キャスト</translation>
+    </message>
 </context>
 <context>
     <name>DetailChapters</name>
     <message>
         <source>Chapters</source>
         <translation>チャプター</translation>
+    </message>
+    <message>
+        <source> chapters</source>
+        <translation> チャプター</translation>
     </message>
 </context>
 <context>
@@ -1341,6 +1369,26 @@
     <message>
         <source>No episodes</source>
         <translation>エピソードがありません</translation>
+    </message>
+    <message>
+        <source>Episodes</source>
+        <translation>エピソード</translation>
+    </message>
+    <message>
+        <source>Search episodes...</source>
+        <translation>エピソードを検索...</translation>
+    </message>
+    <message>
+        <source> unplayed</source>
+        <translation> 未再生</translation>
+    </message>
+    <message>
+        <source>Found %1 episodes</source>
+        <translation>%1 件のエピソードが見つかりました</translation>
+    </message>
+    <message>
+        <source>No matching episodes found</source>
+        <translation>一致するエピソードが見つかりません</translation>
     </message>
 </context>
 <context>
@@ -1364,6 +1412,18 @@
     <message>
         <source>Links</source>
         <translation>リンク</translation>
+    </message>
+    <message>
+        <source>External Links</source>
+        <translation>外部リンク</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開く</translation>
     </message>
 </context>
 <context>
@@ -1407,6 +1467,10 @@
     <message>
         <source>More Like This</source>
         <translation>似た作品</translation>
+    </message>
+    <message>
+        <source>Chapters</source>
+        <translation>チャプター</translation>
     </message>
 </context>
 <context>
@@ -1478,6 +1542,46 @@
         <source>Cannot open link: </source>
         <translation>リンクを開けません：</translation>
         <translation>不明なエラー</translation>
+    </message>
+    <message>
+        <source>Studio</source>
+        <translation>スタジオ</translation>
+    </message>
+    <message>
+        <source>Genres</source>
+        <translation>ジャンル</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>ビデオ</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>オーディオ</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>不明</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <source>External Links</source>
+        <translation>外部リンク</translation>
+    </message>
+    <message>
+        <source>Continue: %1</source>
+        <translation>続きを見る：%1</translation>
+    </message>
+    <message>
+        <source>Failed to open link: </source>
+        <translation>リンクを開けませんでした：</translation>
     </message>
 </context>
 <context>
@@ -1626,6 +1730,379 @@
     </message>
 </context>
 <context>
+    <name>ImageEditController</name>
+    <message>
+        <source>Cannot read the file: %1</source>
+        <translation>ファイルを読み込めません：%1</translation>
+    </message>
+    <message>
+        <source>The image is larger than %1 MB</source>
+        <translation>画像が %1 MB を超えています</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataConfirmDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataEditDialog</name>
+    <message>
+        <source>Edit Metadata</source>
+        <translation>メタデータを編集</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>タイトル</translation>
+    </message>
+    <message>
+        <source>Original Title</source>
+        <translation>原題</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>年</translation>
+    </message>
+    <message>
+        <source>Enter a year such as 2019</source>
+        <translation>2019 のように年を入力してください</translation>
+    </message>
+    <message>
+        <source>Tagline</source>
+        <translation>キャッチコピー</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>概要</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataIdentifyDialog</name>
+    <message>
+        <source>Identify Metadata</source>
+        <translation>メタデータを識別</translation>
+    </message>
+    <message>
+        <source>Search Name</source>
+        <translation>検索名</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>年</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>Search Results</source>
+        <translation>検索結果</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>結果が見つかりません</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>適用</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataImageCardMenu</name>
+    <message>
+        <source>Remote Search</source>
+        <translation>リモート検索</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Upload Image</source>
+        <translation>画像をアップロード</translation>
+    </message>
+    <message>
+        <source>Add from URL</source>
+        <translation>URL から追加</translation>
+    </message>
+    <message>
+        <source>Open in New Window</source>
+        <translation>新しいウィンドウで開く</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataImageEditDialog</name>
+    <message>
+        <source>Delete this image?</source>
+        <translation>この画像を削除しますか？</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Upload Image</source>
+        <translation>画像をアップロード</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>画像</translation>
+    </message>
+    <message>
+        <source>Edit Images</source>
+        <translation>画像を編集</translation>
+    </message>
+    <message>
+        <source>Backdrop</source>
+        <translation>背景</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataRefreshDialog</name>
+    <message>
+        <source>Refresh Metadata</source>
+        <translation>メタデータを更新</translation>
+    </message>
+    <message>
+        <source>Refresh Mode</source>
+        <translation>更新モード</translation>
+    </message>
+    <message>
+        <source>Search for missing metadata</source>
+        <translation>不足しているメタデータを検索</translation>
+    </message>
+    <message>
+        <source>Replace all metadata</source>
+        <translation>すべてのメタデータを置き換える</translation>
+    </message>
+    <message>
+        <source>Choose how to refresh metadata for this item.</source>
+        <translation>この項目のメタデータの更新方法を選んでください。</translation>
+    </message>
+    <message>
+        <source>Replace existing images</source>
+        <translation>既存の画像を置き換える</translation>
+    </message>
+    <message>
+        <source>Download new images to replace existing ones</source>
+        <translation>新しい画像をダウンロードして既存の画像を置き換えます</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>更新</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataRemoteImageDialog</name>
+    <message>
+        <source>Source</source>
+        <translation>ソース</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>すべて</translation>
+    </message>
+    <message>
+        <source>All Languages</source>
+        <translation>すべての言語</translation>
+    </message>
+    <message>
+        <source>Remote Search</source>
+        <translation>リモート検索</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>結果が見つかりません</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataUrlDialog</name>
+    <message>
+        <source>Add from URL</source>
+        <translation>URL から追加</translation>
+    </message>
+    <message>
+        <source>Enter image URL</source>
+        <translation>画像の URL を入力</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Set URL</source>
+        <translation>URL を設定</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ImageEditController</name>
+    <message>
+        <source>Image uploaded</source>
+        <translation>画像をアップロードしました</translation>
+    </message>
+    <message>
+        <source>Image deleted</source>
+        <translation>画像を削除しました</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>結果が見つかりません</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::MetadataEditController</name>
+    <message>
+        <source>Save failed: </source>
+        <translation>保存に失敗しました：</translation>
+    </message>
+    <message>
+        <source>Metadata saved</source>
+        <translation>メタデータを保存しました</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::MetadataIdentifyController</name>
+    <message>
+        <source>Search failed: </source>
+        <translation>検索に失敗しました：</translation>
+    </message>
+    <message>
+        <source>Apply failed: </source>
+        <translation>適用に失敗しました：</translation>
+    </message>
+    <message>
+        <source>Identification applied</source>
+        <translation>識別結果を適用しました</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::MetadataRefreshController</name>
+    <message>
+        <source>Refresh failed: </source>
+        <translation>更新に失敗しました：</translation>
+    </message>
+    <message>
+        <source>Metadata refresh submitted</source>
+        <translation>メタデータの更新を送信しました</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::RemoteImageSearchController</name>
+    <message>
+        <source>Remote image downloaded</source>
+        <translation>リモート画像をダウンロードしました</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataRules</name>
+    <message>
+        <source>Poster</source>
+        <translation>ポスター</translation>
+    </message>
+    <message>
+        <source>Backdrop</source>
+        <translation>背景</translation>
+    </message>
+    <message>
+        <source>Logo</source>
+        <translation>ロゴ</translation>
+    </message>
+    <message>
+        <source>Thumbnail</source>
+        <translation>サムネイル</translation>
+    </message>
+    <message>
+        <source>Banner</source>
+        <translation>バナー</translation>
+    </message>
+    <message>
+        <source>Art</source>
+        <translation>アート</translation>
+    </message>
+    <message>
+        <source>Disc</source>
+        <translation>ディスク</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>スクリーンショット</translation>
+    </message>
+    <message>
+        <source>Chapter</source>
+        <translation>チャプター</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>メニュー</translation>
+    </message>
+</context>
+<context>
+    <name>DetailActionRow</name>
+    <message>
+        <source>Resume</source>
+        <translation>続きから再生</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>再生</translation>
+    </message>
+</context>
+<context>
+    <name>DetailOverview</name>
+    <message>
+        <source>Overview</source>
+        <translation>あらすじ</translation>
+    </message>
+    <message>
+        <source>Show less</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Show more</source>
+        <translation>もっと見る</translation>
+    </message>
+</context>
+<context>
+    <name>DetailSimilar</name>
+    <message>
+        <source>More Like This</source>
+        <translation>似た作品</translation>
+    </message>
+</context>
+<context>
+    <name>DetailVersionSelector</name>
+    <message>
+        <source>Versions</source>
+        <translation>バージョン</translation>
+    </message>
+</context>
+<context>
     <name>LibraryFilterBar</name>
     <message>
         <source>Total %1 items</source>
@@ -1637,7 +2114,7 @@
     </message>
     <message>
         <source>Shuffle</source>
-        <translation>シャッフル</translation>
+        <translation>シャッフル再生</translation>
     </message>
     <message>
         <source>Filter</source>
@@ -1687,7 +2164,7 @@
     </message>
     <message>
         <source>No items found in this library</source>
-        <translation>このライブラリにアイテムがありません</translation>
+        <translation>このライブラリにアイテムが見つかりません</translation>
     </message>
     <message>
         <source>Clear Filters</source>
@@ -1729,7 +2206,7 @@
     </message>
     <message>
         <source>Critic Rating</source>
-        <translation>批評家の評価</translation>
+        <translation>評論家の評価</translation>
     </message>
     <message>
         <source>Date Played</source>
@@ -1749,7 +2226,7 @@
     </message>
     <message>
         <source>Last Content Premiere</source>
-        <translation>最近公開されたコンテンツ</translation>
+        <translation>最近初公開のコンテンツ</translation>
     </message>
     <message>
         <source>Movies</source>
@@ -1820,7 +2297,7 @@
     <name>noxa::LibraryController</name>
     <message>
         <source>Load Failed: </source>
-        <translation>読み込みに失敗しました：</translation>
+        <translation>読み込み失敗：</translation>
     </message>
     <message>
         <source>Retry</source>

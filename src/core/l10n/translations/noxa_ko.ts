@@ -220,6 +220,26 @@
         <source>Play with</source>
         <translation>다음으로 재생</translation>
     </message>
+    <message>
+        <source>Refresh Metadata</source>
+        <translation>메타데이터 새로고침</translation>
+    </message>
+    <message>
+        <source>Edit Metadata</source>
+        <translation>메타데이터 편집</translation>
+    </message>
+    <message>
+        <source>Unable to get item info</source>
+        <translation>항목 정보를 가져올 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Identify/Match</source>
+        <translation>식별/매칭</translation>
+    </message>
+    <message>
+        <source>Edit Images</source>
+        <translation>이미지 편집</translation>
+    </message>
 </context>
 <context>
     <name>NextEpisodePrompt</name>
@@ -1320,12 +1340,20 @@
         <source>Cast &amp; Crew</source>
         <translation>출연진 및 제작진</translation>
     </message>
+    <message>
+        <source>Cast</source>
+        <translation>출연진</translation>
+    </message>
 </context>
 <context>
     <name>DetailChapters</name>
     <message>
         <source>Chapters</source>
         <translation>챕터</translation>
+    </message>
+    <message>
+        <source> chapters</source>
+        <translation>개 챕터</translation>
     </message>
 </context>
 <context>
@@ -1341,6 +1369,26 @@
     <message>
         <source>No episodes</source>
         <translation>에피소드 없음</translation>
+    </message>
+    <message>
+        <source>Episodes</source>
+        <translation>에피소드</translation>
+    </message>
+    <message>
+        <source>Search episodes...</source>
+        <translation>에피소드 검색...</translation>
+    </message>
+    <message>
+        <source> unplayed</source>
+        <translation> 미재생</translation>
+    </message>
+    <message>
+        <source>Found %1 episodes</source>
+        <translation>%1개의 에피소드를 찾았습니다</translation>
+    </message>
+    <message>
+        <source>No matching episodes found</source>
+        <translation>일치하는 에피소드가 없습니다</translation>
     </message>
 </context>
 <context>
@@ -1364,6 +1412,18 @@
     <message>
         <source>Links</source>
         <translation>링크</translation>
+    </message>
+    <message>
+        <source>External Links</source>
+        <translation>외부 링크</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>열기</translation>
     </message>
 </context>
 <context>
@@ -1407,6 +1467,10 @@
     <message>
         <source>More Like This</source>
         <translation>비슷한 콘텐츠</translation>
+    </message>
+    <message>
+        <source>Chapters</source>
+        <translation>챕터</translation>
     </message>
 </context>
 <context>
@@ -1478,6 +1542,46 @@
         <source>Cannot open link: </source>
         <translation>링크를 열 수 없습니다: </translation>
         <translation>알 수 없는 오류</translation>
+    </message>
+    <message>
+        <source>Studio</source>
+        <translation>스튜디오</translation>
+    </message>
+    <message>
+        <source>Genres</source>
+        <translation>장르</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>비디오</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>오디오</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>자막</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>알 수 없음</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>파일</translation>
+    </message>
+    <message>
+        <source>External Links</source>
+        <translation>외부 링크</translation>
+    </message>
+    <message>
+        <source>Continue: %1</source>
+        <translation>이어 보기: %1</translation>
+    </message>
+    <message>
+        <source>Failed to open link: </source>
+        <translation>링크를 열 수 없습니다: </translation>
     </message>
 </context>
 <context>
@@ -1626,10 +1730,383 @@
     </message>
 </context>
 <context>
+    <name>ImageEditController</name>
+    <message>
+        <source>Cannot read the file: %1</source>
+        <translation>파일을 읽을 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>The image is larger than %1 MB</source>
+        <translation>이미지가 %1MB보다 큽니다</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataConfirmDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataEditDialog</name>
+    <message>
+        <source>Edit Metadata</source>
+        <translation>메타데이터 편집</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>다시 시도</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>제목</translation>
+    </message>
+    <message>
+        <source>Original Title</source>
+        <translation>원제</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>연도</translation>
+    </message>
+    <message>
+        <source>Enter a year such as 2019</source>
+        <translation>2019처럼 연도를 입력하세요</translation>
+    </message>
+    <message>
+        <source>Tagline</source>
+        <translation>태그라인</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>줄거리</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataIdentifyDialog</name>
+    <message>
+        <source>Identify Metadata</source>
+        <translation>메타데이터 식별</translation>
+    </message>
+    <message>
+        <source>Search Name</source>
+        <translation>검색 이름</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>연도</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>검색</translation>
+    </message>
+    <message>
+        <source>Search Results</source>
+        <translation>검색 결과</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>결과가 없습니다</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>적용</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataImageCardMenu</name>
+    <message>
+        <source>Remote Search</source>
+        <translation>원격 검색</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Upload Image</source>
+        <translation>이미지 업로드</translation>
+    </message>
+    <message>
+        <source>Add from URL</source>
+        <translation>URL에서 추가</translation>
+    </message>
+    <message>
+        <source>Open in New Window</source>
+        <translation>새 창에서 열기</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataImageEditDialog</name>
+    <message>
+        <source>Delete this image?</source>
+        <translation>이 이미지를 삭제할까요?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Upload Image</source>
+        <translation>이미지 업로드</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>이미지</translation>
+    </message>
+    <message>
+        <source>Edit Images</source>
+        <translation>이미지 편집</translation>
+    </message>
+    <message>
+        <source>Backdrop</source>
+        <translation>배경</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataRefreshDialog</name>
+    <message>
+        <source>Refresh Metadata</source>
+        <translation>메타데이터 새로고침</translation>
+    </message>
+    <message>
+        <source>Refresh Mode</source>
+        <translation>새로고침 모드</translation>
+    </message>
+    <message>
+        <source>Search for missing metadata</source>
+        <translation>누락된 메타데이터 검색</translation>
+    </message>
+    <message>
+        <source>Replace all metadata</source>
+        <translation>모든 메타데이터 바꾸기</translation>
+    </message>
+    <message>
+        <source>Choose how to refresh metadata for this item.</source>
+        <translation>이 항목의 메타데이터를 새로고침할 방법을 선택하세요.</translation>
+    </message>
+    <message>
+        <source>Replace existing images</source>
+        <translation>기존 이미지 바꾸기</translation>
+    </message>
+    <message>
+        <source>Download new images to replace existing ones</source>
+        <translation>새 이미지를 내려받아 기존 이미지를 바꿉니다</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>새로고침</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataRemoteImageDialog</name>
+    <message>
+        <source>Source</source>
+        <translation>소스</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>전체</translation>
+    </message>
+    <message>
+        <source>All Languages</source>
+        <translation>모든 언어</translation>
+    </message>
+    <message>
+        <source>Remote Search</source>
+        <translation>원격 검색</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>결과가 없습니다</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataUrlDialog</name>
+    <message>
+        <source>Add from URL</source>
+        <translation>URL에서 추가</translation>
+    </message>
+    <message>
+        <source>Enter image URL</source>
+        <translation>이미지 URL 입력</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Set URL</source>
+        <translation>URL 설정</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ImageEditController</name>
+    <message>
+        <source>Image uploaded</source>
+        <translation>이미지가 업로드되었습니다</translation>
+    </message>
+    <message>
+        <source>Image deleted</source>
+        <translation>이미지가 삭제되었습니다</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>결과가 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::MetadataEditController</name>
+    <message>
+        <source>Save failed: </source>
+        <translation>저장 실패: </translation>
+    </message>
+    <message>
+        <source>Metadata saved</source>
+        <translation>메타데이터가 저장되었습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::MetadataIdentifyController</name>
+    <message>
+        <source>Search failed: </source>
+        <translation>검색 실패: </translation>
+    </message>
+    <message>
+        <source>Apply failed: </source>
+        <translation>적용 실패: </translation>
+    </message>
+    <message>
+        <source>Identification applied</source>
+        <translation>식별 결과가 적용되었습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::MetadataRefreshController</name>
+    <message>
+        <source>Refresh failed: </source>
+        <translation>새로고침 실패: </translation>
+    </message>
+    <message>
+        <source>Metadata refresh submitted</source>
+        <translation>메타데이터 새로고침을 요청했습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::RemoteImageSearchController</name>
+    <message>
+        <source>Remote image downloaded</source>
+        <translation>원격 이미지가 다운로드되었습니다</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataRules</name>
+    <message>
+        <source>Poster</source>
+        <translation>포스터</translation>
+    </message>
+    <message>
+        <source>Backdrop</source>
+        <translation>배경</translation>
+    </message>
+    <message>
+        <source>Logo</source>
+        <translation>로고</translation>
+    </message>
+    <message>
+        <source>Thumbnail</source>
+        <translation>썸네일</translation>
+    </message>
+    <message>
+        <source>Banner</source>
+        <translation>배너</translation>
+    </message>
+    <message>
+        <source>Art</source>
+        <translation>아트</translation>
+    </message>
+    <message>
+        <source>Disc</source>
+        <translation>디스크</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>스크린샷</translation>
+    </message>
+    <message>
+        <source>Chapter</source>
+        <translation>챕터</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>메뉴</translation>
+    </message>
+</context>
+<context>
+    <name>DetailActionRow</name>
+    <message>
+        <source>Resume</source>
+        <translation>이어서 재생</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>재생</translation>
+    </message>
+</context>
+<context>
+    <name>DetailOverview</name>
+    <message>
+        <source>Overview</source>
+        <translation>줄거리</translation>
+    </message>
+    <message>
+        <source>Show less</source>
+        <translation>접기</translation>
+    </message>
+    <message>
+        <source>Show more</source>
+        <translation>더 보기</translation>
+    </message>
+</context>
+<context>
+    <name>DetailSimilar</name>
+    <message>
+        <source>More Like This</source>
+        <translation>비슷한 콘텐츠</translation>
+    </message>
+</context>
+<context>
+    <name>DetailVersionSelector</name>
+    <message>
+        <source>Versions</source>
+        <translation>버전</translation>
+    </message>
+</context>
+<context>
     <name>LibraryFilterBar</name>
     <message>
         <source>Total %1 items</source>
-        <translation>총 %1개</translation>
+        <translation>총 %1개 항목</translation>
     </message>
     <message>
         <source>Play</source>
@@ -1637,7 +2114,7 @@
     </message>
     <message>
         <source>Shuffle</source>
-        <translation>셔플</translation>
+        <translation>셔플 재생</translation>
     </message>
     <message>
         <source>Filter</source>
@@ -1749,7 +2226,7 @@
     </message>
     <message>
         <source>Last Content Premiere</source>
-        <translation>최근 개봉 콘텐츠</translation>
+        <translation>최근 첫 방영 콘텐츠</translation>
     </message>
     <message>
         <source>Movies</source>
@@ -1797,15 +2274,15 @@
     </message>
     <message>
         <source>Unplayed</source>
-        <translation>재생 안 함</translation>
+        <translation>미재생</translation>
     </message>
     <message>
         <source>Played</source>
-        <translation>재생함</translation>
+        <translation>재생됨</translation>
     </message>
     <message>
         <source> min</source>
-        <translation> 분</translation>
+        <translation>분</translation>
     </message>
     <message>
         <source>h </source>
@@ -1820,11 +2297,11 @@
     <name>noxa::LibraryController</name>
     <message>
         <source>Load Failed: </source>
-        <translation>불러오기 실패: </translation>
+        <translation>로드 실패: </translation>
     </message>
     <message>
         <source>Retry</source>
-        <translation>다시 시도</translation>
+        <translation>재시도</translation>
     </message>
     <message>
         <source>Load Failed</source>

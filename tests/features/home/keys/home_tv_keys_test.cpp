@@ -3,7 +3,7 @@
 #include "core/tv/tv_focus.h"
 #include "core/tv/tv_sound_effect.h"
 
-#include "home_test_support.h"
+#include "features/home/home_test_support.h"
 #include "support/qml_scene.h"
 
 #include <QSet>
