@@ -75,6 +75,322 @@
     </message>
 </context>
 <context>
+    <name>DanmakuPanel</name>
+    <message>
+        <source>Unknown</source>
+        <translation>不明</translation>
+    </message>
+    <message>
+        <source>%1 items</source>
+        <translation>%1 件</translation>
+    </message>
+    <message>
+        <source>Switched to: %1 - %2</source>
+        <translation>切り替えました：%1 - %2</translation>
+    </message>
+    <message>
+        <source>Load failed</source>
+        <translation>読み込みに失敗しました</translation>
+    </message>
+    <message>
+        <source>DanDan Play</source>
+        <translation>DanDan Play</translation>
+    </message>
+    <message>
+        <source>Bilibili</source>
+        <translation>Bilibili</translation>
+    </message>
+    <message>
+        <source>iQIYI</source>
+        <translation>iQIYI</translation>
+    </message>
+    <message>
+        <source>Youku</source>
+        <translation>Youku</translation>
+    </message>
+    <message>
+        <source>Tencent Video</source>
+        <translation>Tencent Video</translation>
+    </message>
+    <message>
+        <source>Mango TV</source>
+        <translation>Mango TV</translation>
+    </message>
+    <message>
+        <source>Migu Video</source>
+        <translation>Migu Video</translation>
+    </message>
+    <message>
+        <source>Sohu Video</source>
+        <translation>Sohu Video</translation>
+    </message>
+    <message>
+        <source>LeTV</source>
+        <translation>LeTV</translation>
+    </message>
+    <message>
+        <source>Xigua Video</source>
+        <translation>Xigua Video</translation>
+    </message>
+    <message>
+        <source>Maiduidui</source>
+        <translation>Maiduidui</translation>
+    </message>
+    <message>
+        <source>Renren TV</source>
+        <translation>Renren TV</translation>
+    </message>
+    <message>
+        <source>Hanjutv</source>
+        <translation>Hanjutv</translation>
+    </message>
+    <message>
+        <source>Bahamut</source>
+        <translation>Bahamut</translation>
+    </message>
+    <message>
+        <source>%1 episodes</source>
+        <translation>%1 話</translation>
+    </message>
+    <message>
+        <source>%1 results</source>
+        <translation>%1 件の結果</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelInfoTab</name>
+    <message>
+        <source>Current Danmaku Source</source>
+        <translation>現在の弾幕ソース</translation>
+    </message>
+    <message>
+        <source>No Source Matched</source>
+        <translation>ソース未一致</translation>
+    </message>
+    <message>
+        <source>No danmaku source matched, please search and match in Manual Match tab</source>
+        <translation>弾幕ソースが見つかりません。「手動マッチ」タブで検索してください</translation>
+    </message>
+    <message>
+        <source>Anime</source>
+        <translation>作品</translation>
+    </message>
+    <message>
+        <source>Episode</source>
+        <translation>エピソード</translation>
+    </message>
+    <message>
+        <source>Platform</source>
+        <translation>プラットフォーム</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>件数</translation>
+    </message>
+    <message>
+        <source>Quick Actions</source>
+        <translation>クイック操作</translation>
+    </message>
+    <message>
+        <source>Manual Match</source>
+        <translation>手動マッチ</translation>
+    </message>
+    <message>
+        <source>Adjust Style</source>
+        <translation>スタイル調整</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelMatchTab</name>
+    <message>
+        <source>Enter anime name to search</source>
+        <translation>作品名を入力して検索</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>Search Sources</source>
+        <translation>検索ソース</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>すべて選択</translation>
+    </message>
+    <message>
+        <source>Deselect All</source>
+        <translation>すべて解除</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelResultRow</name>
+    <message>
+        <source>Select</source>
+        <translation>選択</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelStyleTab</name>
+    <message>
+        <source>Opacity</source>
+        <translation>不透明度</translation>
+    </message>
+    <message>
+        <source>Font Size</source>
+        <translation>文字サイズ</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <source>Display Area</source>
+        <translation>表示エリア</translation>
+    </message>
+    <message>
+        <source>Display Settings</source>
+        <translation>表示設定</translation>
+    </message>
+    <message>
+        <source>Filter Settings</source>
+        <translation>フィルター設定</translation>
+    </message>
+    <message>
+        <source>Hide Top</source>
+        <translation>上部を非表示</translation>
+    </message>
+    <message>
+        <source>Hide Bottom</source>
+        <translation>下部を非表示</translation>
+    </message>
+    <message>
+        <source>Hide Scrolling</source>
+        <translation>スクロールを非表示</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPlayerSettings</name>
+    <message>
+        <source>Danmaku Settings</source>
+        <translation>弾幕設定</translation>
+    </message>
+    <message>
+        <source>Danmaku Info</source>
+        <translation>弾幕情報</translation>
+    </message>
+    <message>
+        <source>Style Settings</source>
+        <translation>スタイル設定</translation>
+    </message>
+    <message>
+        <source>Manual Match</source>
+        <translation>手動マッチ</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuSearchController</name>
+    <message>
+        <source>No search source selected</source>
+        <translation>検索ソースが選択されていません</translation>
+    </message>
+</context>
+<context>
+    <name>DetailCast</name>
+    <message>
+        <source>Cast &amp; Crew</source>
+        <translation>キャストとスタッフ</translation>
+    </message>
+</context>
+<context>
+    <name>DetailChapters</name>
+    <message>
+        <source>Chapters</source>
+        <translation>チャプター</translation>
+    </message>
+</context>
+<context>
+    <name>DetailEpisodes</name>
+    <message>
+        <source>Seasons and Episodes</source>
+        <translation>シーズンとエピソード</translation>
+    </message>
+    <message>
+        <source>Search episodes</source>
+        <translation>エピソードを検索</translation>
+    </message>
+    <message>
+        <source>No episodes</source>
+        <translation>エピソードがありません</translation>
+    </message>
+</context>
+<context>
+    <name>DetailMediaInfo</name>
+    <message>
+        <source>Media Info</source>
+        <translation>メディア情報</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>映像</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音声</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>リンク</translation>
+    </message>
+</context>
+<context>
+    <name>DetailPage</name>
+    <message>
+        <source>Error</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>続きから再生</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>再生</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>お気に入りから削除</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>お気に入りに追加</translation>
+    </message>
+    <message>
+        <source>Mark as Unplayed</source>
+        <translation>未視聴にする</translation>
+    </message>
+    <message>
+        <source>Mark as Played</source>
+        <translation>視聴済みにする</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>バージョン</translation>
+    </message>
+    <message>
+        <source>More Like This</source>
+        <translation>似た作品</translation>
+    </message>
+</context>
+<context>
     <name>EmbyTitleBar</name>
     <message>
         <source>Minimize</source>
@@ -94,26 +410,100 @@
     </message>
 </context>
 <context>
+    <name>HomeBottomBand</name>
+    <message>
+        <source>My Media</source>
+        <translation>マイメディア</translation>
+    </message>
+    <message>
+        <source>Continue Watching</source>
+        <translation>続きを見る</translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation>続きを聴く</translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation>次に見る</translation>
+    </message>
+    <message>
+        <source>Latest %1</source>
+        <translation>最新の%1</translation>
+    </message>
+</context>
+<context>
+    <name>HomeContent</name>
+    <message>
+        <source>Error: </source>
+        <translation>エラー：</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+</context>
+<context>
+    <name>HomeFavorites</name>
+    <message>
+        <source>Favorite Movies</source>
+        <translation>お気に入りの映画</translation>
+    </message>
+    <message>
+        <source>Favorite Series</source>
+        <translation>お気に入りのシリーズ</translation>
+    </message>
+    <message>
+        <source>Favorite Episodes</source>
+        <translation>お気に入りのエピソード</translation>
+    </message>
+    <message>
+        <source>Favorite Collections</source>
+        <translation>お気に入りのコレクション</translation>
+    </message>
+</context>
+<context>
+    <name>HomeHeroInfo</name>
+    <message>
+        <source>View Details</source>
+        <translation>詳細を見る</translation>
+    </message>
+</context>
+<context>
+    <name>HomeMyMediaRow</name>
+    <message>
+        <source>My Media</source>
+        <translation>マイメディア</translation>
+    </message>
+</context>
+<context>
     <name>HomePage</name>
     <message>
         <source>Home</source>
         <translation>ホーム</translation>
     </message>
     <message>
-        <source>Your libraries, recently added items and everything you are watching will appear here.</source>
-        <translation>ライブラリ、最近追加されたアイテム、視聴中の作品がここに表示されます。</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>検索</translation>
-    </message>
-    <message>
-        <source>Sign Out</source>
-        <translation>サインアウト</translation>
-    </message>
-    <message>
         <source>Favorites</source>
         <translation>お気に入り</translation>
+    </message>
+</context>
+<context>
+    <name>HomeSections</name>
+    <message>
+        <source>Continue Watching</source>
+        <translation>続きを見る</translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation>続きを聴く</translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation>次に見る</translation>
+    </message>
+    <message>
+        <source>Latest %1</source>
+        <translation>最新の%1</translation>
     </message>
 </context>
 <context>
@@ -125,6 +515,82 @@
     <message>
         <source>Shuffle</source>
         <translation>シャッフル再生</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryFilterBar</name>
+    <message>
+        <source>Total %1 items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation type="unfinished">再生</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation type="unfinished">シャッフル再生</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LibraryFilterDialog</name>
+    <message>
+        <source>Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation type="unfinished">お気に入り</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Studio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LibraryPage</name>
+    <message>
+        <source>No Content</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No items found in this library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear Filters</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LibrarySortMenu</name>
+    <message>
+        <source>Sort by</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -241,6 +707,96 @@
     </message>
 </context>
 <context>
+    <name>PersonPage</name>
+    <message>
+        <source>Error</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>あらすじ</translation>
+    </message>
+    <message>
+        <source>Show less</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Show more</source>
+        <translation>もっと見る</translation>
+    </message>
+    <message>
+        <source>Filmography</source>
+        <translation>出演作品</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerBottomControls</name>
+    <message>
+        <source>Pause</source>
+        <translation>一時停止</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>再生</translation>
+    </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>次のエピソード</translation>
+    </message>
+    <message>
+        <source>Disable Danmaku</source>
+        <translation>弾幕をオフ</translation>
+    </message>
+    <message>
+        <source>Enable Danmaku</source>
+        <translation>弾幕をオン</translation>
+    </message>
+    <message>
+        <source>Danmaku Settings</source>
+        <translation>弾幕設定</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>ミュート解除</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>ミュート</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>音声トラック</translation>
+    </message>
+    <message>
+        <source>Playlist</source>
+        <translation>プレイリスト</translation>
+    </message>
+    <message>
+        <source>Playback Speed</source>
+        <translation>再生速度</translation>
+    </message>
+    <message>
+        <source>Exit Fullscreen</source>
+        <translation>全画面を終了</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>全画面</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+</context>
+<context>
     <name>PlayerBufferInfoController</name>
     <message>
         <source>Buffering</source>
@@ -278,6 +834,83 @@
     </message>
 </context>
 <context>
+    <name>PlayerSettingsPanelContent</name>
+    <message>
+        <source>Contain</source>
+        <translation>含む</translation>
+    </message>
+    <message>
+        <source>Cover</source>
+        <translation>カバー</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <comment>video fit</comment>
+        <translation>フィル</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <comment>video fit</comment>
+        <translation>オリジナル</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自動</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <comment>aspect ratio</comment>
+        <translation>塗りつぶし</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <comment>aspect ratio</comment>
+        <translation>オリジナル</translation>
+    </message>
+    <message>
+        <source>Media Source</source>
+        <translation>メディアソース</translation>
+    </message>
+    <message>
+        <source>Video Fit</source>
+        <translation>ビデオフィット</translation>
+    </message>
+    <message>
+        <source>Aspect Ratio</source>
+        <translation>アスペクト比</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerSidePanel</name>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTopBar</name>
+    <message>
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>スクリーンショット</translation>
+    </message>
+    <message>
+        <source>Playback Info</source>
+        <translation>再生情報</translation>
+    </message>
+    <message>
+        <source>Cast</source>
+        <translation>キャスト</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+</context>
+<context>
     <name>PlayerTrackController</name>
     <message>
         <source>Unable to play video, please check network connection or try another source</source>
@@ -286,6 +919,17 @@
     <message>
         <source>Unable to play video</source>
         <translation>動画を再生できません</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistItemCard</name>
+    <message>
+        <source>Favorited</source>
+        <translation>お気に入り</translation>
+    </message>
+    <message>
+        <source>Played</source>
+        <translation>再生済み</translation>
     </message>
 </context>
 <context>
@@ -348,6 +992,53 @@
     </message>
 </context>
 <context>
+    <name>ResumeHistoryPage</name>
+    <message>
+        <source>Continue Watching</source>
+        <translation>視聴を続ける</translation>
+    </message>
+    <message>
+        <source>%1 items</source>
+        <translation>%1 件</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Refresh List</source>
+        <translation>リストを更新</translation>
+    </message>
+    <message>
+        <source>Recently Watched</source>
+        <translation>最近視聴した順</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>並べ替え</translation>
+    </message>
+    <message>
+        <source>Sort by recently watched</source>
+        <translation>最近視聴した順に並べ替え</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>読み込みに失敗しました：</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>No Playback History</source>
+        <translation>再生履歴はありません</translation>
+    </message>
+    <message>
+        <source>Start watching some content and it will appear here</source>
+        <translation>コンテンツを視聴するとここに表示されます</translation>
+    </message>
+</context>
+<context>
     <name>ScreenshotPopup</name>
     <message>
         <source>Screenshot Captured</source>
@@ -367,26 +1058,97 @@
     </message>
 </context>
 <context>
+    <name>Search</name>
+    <message>
+        <source>Movie</source>
+        <translation>映画</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>シリーズ</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>メディア</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>映画</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>すべて</translation>
+    </message>
+</context>
+<context>
+    <name>SearchCategoryTabs</name>
+    <message>
+        <source>All</source>
+        <translation>すべて</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>シリーズ</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>映画</translation>
+    </message>
+</context>
+<context>
+    <name>SearchHistorySection</name>
+    <message>
+        <source>History</source>
+        <translation>履歴</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>すべて削除</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
     <name>SearchPage</name>
-    <message>
-        <source>Back</source>
-        <translation>戻る</translation>
-    </message>
-    <message>
-        <source>Search movies, shows and people</source>
-        <translation>映画、番組、人物を検索</translation>
-    </message>
-    <message>
-        <source>No results for &quot;%1&quot;</source>
-        <translation>「%1」の検索結果はありません</translation>
-    </message>
-    <message>
-        <source>Type to search your libraries</source>
-        <translation>キーワードを入力してライブラリを検索</translation>
-    </message>
     <message>
         <source>Search</source>
         <translation>検索</translation>
+    </message>
+</context>
+<context>
+    <name>SearchView</name>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>Suggestions</source>
+        <translation>おすすめ</translation>
+    </message>
+    <message>
+        <source>No suggestions</source>
+        <translation>おすすめはありません</translation>
+    </message>
+    <message>
+        <source>Search failed: </source>
+        <translation>検索に失敗しました：</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>No results found for</source>
+        <translation>次の検索結果はありません：</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>Settings could not be saved</source>
+        <translation>設定を保存できませんでした</translation>
     </message>
 </context>
 <context>
@@ -513,256 +1275,6 @@
     </message>
 </context>
 <context>
-    <name>UpdateDialog</name>
-    <message>
-        <source>New Version Available</source>
-        <translation>新しいバージョンがあります</translation>
-    </message>
-    <message>
-        <source>Later</source>
-        <translation>後で</translation>
-    </message>
-    <message>
-        <source>Download</source>
-        <translation>ダウンロード</translation>
-    </message>
-</context>
-<context>
-    <name>UserMenu</name>
-    <message>
-        <source>Sign Out</source>
-        <translation>サインアウト</translation>
-    </message>
-    <message>
-        <source>Switch User</source>
-        <translation>ユーザーを切り替え</translation>
-    </message>
-    <message>
-        <source>Switch Server</source>
-        <translation>サーバーを切り替え</translation>
-    </message>
-</context>
-<context>
-    <name>UserSwitchDialog</name>
-    <message>
-        <source>Switch User</source>
-        <translation>ユーザーを切り替え</translation>
-    </message>
-    <message>
-        <source>No public users available</source>
-        <translation>公開ユーザーがいません</translation>
-    </message>
-    <message>
-        <source>Current User</source>
-        <translation>現在のユーザー</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>パスワード</translation>
-    </message>
-    <message>
-        <source>Sign In</source>
-        <translation>サインイン</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::AppNavigation</name>
-    <message>
-        <source>This page is not available yet</source>
-        <translation>このページはまだ利用できません</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::LoginController</name>
-    <message>
-        <source>Please enter server address</source>
-        <translation>サーバーアドレスを入力してください</translation>
-    </message>
-    <message>
-        <source>Cannot connect to server, please check the address</source>
-        <translation>サーバーに接続できません。アドレスを確認してください</translation>
-    </message>
-    <message>
-        <source>Connection failed: </source>
-        <translation>接続に失敗しました: </translation>
-    </message>
-    <message>
-        <source>Please enter username</source>
-        <translation>ユーザー名を入力してください</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::PlayerPage</name>
-    <message>
-        <source>Unable to load playback info</source>
-        <translation>再生情報を取得できません</translation>
-    </message>
-    <message>
-        <source>Load Failed: </source>
-        <translation>読み込み失敗：</translation>
-    </message>
-    <message>
-        <source>Unable to switch episode</source>
-        <translation>エピソードを切り替えられません</translation>
-    </message>
-    <message>
-        <source>Server is restarting...</source>
-        <translation>サーバーを再起動しています...</translation>
-    </message>
-    <message>
-        <source>Server is shutting down...</source>
-        <translation>サーバーをシャットダウンしています...</translation>
-    </message>
-    <message>
-        <source>Server restart required</source>
-        <translation>サーバーの再起動が必要です</translation>
-    </message>
-    <message>
-        <source>This feature is coming soon</source>
-        <translation>この機能は近日公開予定です</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ScreenshotController</name>
-    <message>
-        <source>Screenshot Failed</source>
-        <translation>スクリーンショットに失敗しました</translation>
-    </message>
-    <message>
-        <source>Screenshot Saved</source>
-        <translation>スクリーンショットを保存しました</translation>
-    </message>
-    <message>
-        <source>Failed to save screenshot</source>
-        <translation>スクリーンショットの保存に失敗しました</translation>
-    </message>
-    <message>
-        <source>Screenshot copied to clipboard</source>
-        <translation>スクリーンショットをクリップボードにコピーしました</translation>
-    </message>
-    <message>
-        <source>Failed to copy screenshot to clipboard</source>
-        <translation>クリップボードへのコピーに失敗しました</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ServerPickerController</name>
-    <message>
-        <source>Please enter server address</source>
-        <translation>サーバーアドレスを入力してください</translation>
-    </message>
-    <message>
-        <source>Could not update server &quot;%1&quot;</source>
-        <translation>サーバー「%1」を更新できませんでした</translation>
-    </message>
-    <message>
-        <source>Server &quot;%1&quot; updated</source>
-        <translation>サーバー「%1」を更新しました</translation>
-    </message>
-    <message>
-        <source>Could not delete server &quot;%1&quot;</source>
-        <translation>サーバー「%1」を削除できませんでした</translation>
-    </message>
-    <message>
-        <source>Server &quot;%1&quot; deleted</source>
-        <translation>サーバー「%1」を削除しました</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ShellServices</name>
-    <message>
-        <source>Failed to switch server</source>
-        <translation>サーバーを切り替えられませんでした</translation>
-    </message>
-    <message>
-        <source>Switched to &quot;%1&quot;</source>
-        <translation>「%1」に切り替えました</translation>
-    </message>
-    <message>
-        <source>No more episodes</source>
-        <translation>これ以上エピソードはありません</translation>
-    </message>
-    <message>
-        <source>Failed to get next episode: </source>
-        <translation>次のエピソードを取得できませんでした: </translation>
-    </message>
-    <message>
-        <source>Episode %1</source>
-        <translation>第%1話</translation>
-    </message>
-    <message>
-        <source>Movie</source>
-        <translation>映画</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>シリーズ</translation>
-    </message>
-    <message>
-        <source>Season %1 Episode %2</source>
-        <translation>シーズン%1 第%2話</translation>
-    </message>
-    <message>
-        <source>Season %1</source>
-        <translation>シーズン%1</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::UpdateCheckService</name>
-    <message>
-        <source>This download address is not on the release site and was not opened.</source>
-        <translation>このダウンロード先はリリースサイトではないため、開きませんでした。</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::UserSwitchController</name>
-    <message>
-        <source>Failed to get user list</source>
-        <translation>ユーザー一覧を取得できませんでした</translation>
-    </message>
-</context>
-<context>
-    <name>DanmakuSearchController</name>
-    <message>
-        <source>No search source selected</source>
-        <translation>検索ソースが選択されていません</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::PlayerDanmakuHelper</name>
-    <message>
-        <source> danmaku</source>
-        <translation> 件のコメント</translation>
-    </message>
-    <message>
-        <source>No matching danmaku found</source>
-        <translation>一致するコメントが見つかりません</translation>
-    </message>
-</context>
-<context>
-    <name>SettingsStore</name>
-    <message>
-        <source>Settings could not be saved</source>
-        <translation>設定を保存できませんでした</translation>
-    </message>
-    <message>
-        <source>Failed to switch server</source>
-        <translation>サーバーを切り替えられませんでした</translation>
-    </message>
-    <message>
-        <source>Switched to &quot;%1&quot;</source>
-        <translation>「%1」に切り替えました</translation>
-    </message>
-    <message>
-        <source>No more episodes</source>
-        <translation>これ以上エピソードはありません</translation>
-    </message>
-    <message>
-        <source>Failed to get next episode: </source>
-        <translation>次のエピソードを取得できませんでした: </translation>
-    </message>
-</context>
-<context>
     <name>Startup</name>
     <message>
         <source>Settings could not be read; defaults apply</source>
@@ -787,164 +1299,6 @@
     <message>
         <source>Some data cannot be saved on this computer</source>
         <translation>一部のデータをこのコンピューターに保存できません</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::UserNotifier</name>
-    <message>
-        <source>Sign-in will not be remembered</source>
-        <translation>このサインインは記憶されません</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerBottomControls</name>
-    <message>
-        <source>Pause</source>
-        <translation>一時停止</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>再生</translation>
-    </message>
-    <message>
-        <source>Next Episode</source>
-        <translation>次のエピソード</translation>
-    </message>
-    <message>
-        <source>Disable Danmaku</source>
-        <translation>弾幕をオフ</translation>
-    </message>
-    <message>
-        <source>Enable Danmaku</source>
-        <translation>弾幕をオン</translation>
-    </message>
-    <message>
-        <source>Danmaku Settings</source>
-        <translation>弾幕設定</translation>
-    </message>
-    <message>
-        <source>Unmute</source>
-        <translation>ミュート解除</translation>
-    </message>
-    <message>
-        <source>Mute</source>
-        <translation>ミュート</translation>
-    </message>
-    <message>
-        <source>Subtitle</source>
-        <translation>字幕</translation>
-    </message>
-    <message>
-        <source>Audio Track</source>
-        <translation>音声トラック</translation>
-    </message>
-    <message>
-        <source>Playlist</source>
-        <translation>プレイリスト</translation>
-    </message>
-    <message>
-        <source>Playback Speed</source>
-        <translation>再生速度</translation>
-    </message>
-    <message>
-        <source>Exit Fullscreen</source>
-        <translation>全画面を終了</translation>
-    </message>
-    <message>
-        <source>Fullscreen</source>
-        <translation>全画面</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>設定</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerSettingsPanelContent</name>
-    <message>
-        <source>Contain</source>
-        <translation>含む</translation>
-    </message>
-    <message>
-        <source>Cover</source>
-        <translation>カバー</translation>
-    </message>
-    <message>
-        <source>Fill</source>
-        <comment>video fit</comment>
-        <translation>フィル</translation>
-    </message>
-    <message>
-        <source>Original</source>
-        <comment>video fit</comment>
-        <translation>オリジナル</translation>
-    </message>
-    <message>
-        <source>Auto</source>
-        <translation>自動</translation>
-    </message>
-    <message>
-        <source>Fill</source>
-        <comment>aspect ratio</comment>
-        <translation>塗りつぶし</translation>
-    </message>
-    <message>
-        <source>Original</source>
-        <comment>aspect ratio</comment>
-        <translation>オリジナル</translation>
-    </message>
-    <message>
-        <source>Media Source</source>
-        <translation>メディアソース</translation>
-    </message>
-    <message>
-        <source>Video Fit</source>
-        <translation>ビデオフィット</translation>
-    </message>
-    <message>
-        <source>Aspect Ratio</source>
-        <translation>アスペクト比</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerSidePanel</name>
-    <message>
-        <source>Close</source>
-        <translation>閉じる</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerTopBar</name>
-    <message>
-        <source>Back</source>
-        <translation>戻る</translation>
-    </message>
-    <message>
-        <source>Screenshot</source>
-        <translation>スクリーンショット</translation>
-    </message>
-    <message>
-        <source>Playback Info</source>
-        <translation>再生情報</translation>
-    </message>
-    <message>
-        <source>Cast</source>
-        <translation>キャスト</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>設定</translation>
-    </message>
-</context>
-<context>
-    <name>PlaylistItemCard</name>
-    <message>
-        <source>Favorited</source>
-        <translation>お気に入り</translation>
-    </message>
-    <message>
-        <source>Played</source>
-        <translation>再生済み</translation>
     </message>
 </context>
 <context>
@@ -1039,6 +1393,276 @@
     <message>
         <source>Bottom Position</source>
         <translation>下部位置</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDialog</name>
+    <message>
+        <source>New Version Available</source>
+        <translation>新しいバージョンがあります</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>後で</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>ダウンロード</translation>
+    </message>
+</context>
+<context>
+    <name>UserMenu</name>
+    <message>
+        <source>Sign Out</source>
+        <translation>サインアウト</translation>
+    </message>
+    <message>
+        <source>Switch User</source>
+        <translation>ユーザーを切り替え</translation>
+    </message>
+    <message>
+        <source>Switch Server</source>
+        <translation>サーバーを切り替え</translation>
+    </message>
+</context>
+<context>
+    <name>UserSwitchDialog</name>
+    <message>
+        <source>Switch User</source>
+        <translation>ユーザーを切り替え</translation>
+    </message>
+    <message>
+        <source>No public users available</source>
+        <translation>公開ユーザーがいません</translation>
+    </message>
+    <message>
+        <source>Current User</source>
+        <translation>現在のユーザー</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>パスワード</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>サインイン</translation>
+    </message>
+</context>
+<context>
+    <name>noxa</name>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date Added</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Release Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rating</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Runtime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Critic Rating</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date Played</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play Count</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Random</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last Content Added</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last Content Premiere</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation type="unfinished">映画</translation>
+    </message>
+    <message>
+        <source>Suggestions</source>
+        <translation type="unfinished">おすすめ</translation>
+    </message>
+    <message>
+        <source>Trailers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Genres</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation type="unfinished">お気に入り</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upcoming</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Networks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Episodes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unplayed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Played</source>
+        <translation type="unfinished">再生済み</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>h </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AppNavigation</name>
+    <message>
+        <source>This page is not available yet</source>
+        <translation>このページはまだ利用できません</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AsyncListModel</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>不明なエラー</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::DetailPageController</name>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 分</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 時間 %2 分</translation>
+    </message>
+    <message>
+        <source>Continue: S%1:E%2 %3</source>
+        <translation>続きから：S%1:E%2 %3</translation>
+    </message>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>エピソード一覧を取得できません</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>お気に入りに追加</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>お気に入りから削除</translation>
+    </message>
+    <message>
+        <source>Mark as Played</source>
+        <translation>視聴済みにする</translation>
+    </message>
+    <message>
+        <source>Mark as Unplayed</source>
+        <translation>未視聴にする</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>読み込みに失敗しました：</translation>
+    </message>
+    <message>
+        <source>Cannot open link: </source>
+        <translation>不明なエラー</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::HomePageController</name>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>エピソード一覧を取得できません</translation>
+    </message>
+    <message>
+        <source>Error: </source>
+        <translation>エラー：</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::LibraryController</name>
+    <message>
+        <source>Load Failed: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation type="unfinished">再試行</translation>
+    </message>
+    <message>
+        <source>Load Failed</source>
+        <translation type="unfinished">読み込みに失敗しました</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::LoginController</name>
+    <message>
+        <source>Please enter server address</source>
+        <translation>サーバーアドレスを入力してください</translation>
+    </message>
+    <message>
+        <source>Cannot connect to server, please check the address</source>
+        <translation>サーバーに接続できません。アドレスを確認してください</translation>
+    </message>
+    <message>
+        <source>Connection failed: </source>
+        <translation>接続に失敗しました: </translation>
+    </message>
+    <message>
+        <source>Please enter username</source>
+        <translation>ユーザー名を入力してください</translation>
     </message>
 </context>
 <context>
@@ -1141,6 +1765,48 @@
     </message>
 </context>
 <context>
+    <name>noxa::PlayerDanmakuHelper</name>
+    <message>
+        <source> danmaku</source>
+        <translation> 件のコメント</translation>
+    </message>
+    <message>
+        <source>No matching danmaku found</source>
+        <translation>一致するコメントが見つかりません</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerPage</name>
+    <message>
+        <source>Unable to load playback info</source>
+        <translation>再生情報を取得できません</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>読み込み失敗：</translation>
+    </message>
+    <message>
+        <source>Unable to switch episode</source>
+        <translation>エピソードを切り替えられません</translation>
+    </message>
+    <message>
+        <source>Server is restarting...</source>
+        <translation>サーバーを再起動しています...</translation>
+    </message>
+    <message>
+        <source>Server is shutting down...</source>
+        <translation>サーバーをシャットダウンしています...</translation>
+    </message>
+    <message>
+        <source>Server restart required</source>
+        <translation>サーバーの再起動が必要です</translation>
+    </message>
+    <message>
+        <source>This feature is coming soon</source>
+        <translation>この機能は近日公開予定です</translation>
+    </message>
+</context>
+<context>
     <name>noxa::PlayerPanelPresenter</name>
     <message>
         <source>Playlist</source>
@@ -1188,107 +1854,107 @@
     </message>
 </context>
 <context>
-    <name>HomeBottomBand</name>
+    <name>noxa::ResumeHistoryServices</name>
     <message>
-        <source>My Media</source>
-        <translation>マイメディア</translation>
+        <source>Load Failed: </source>
+        <translation>読み込みに失敗しました：</translation>
     </message>
-    <message>
-        <source>Continue Watching</source>
-        <translation>続きを見る</translation>
-    </message>
-    <message>
-        <source>Continue Listening</source>
-        <translation>続きを聴く</translation>
-    </message>
-    <message>
-        <source>Next Up</source>
-        <translation>次に見る</translation>
-    </message>
-    <message>
-        <source>Latest %1</source>
-        <translation>最新の%1</translation>
-    </message>
-</context>
-<context>
-    <name>HomeContent</name>
-    <message>
-        <source>Error: </source>
-        <translation>エラー：</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>再試行</translation>
-    </message>
-</context>
-<context>
-    <name>HomeFavorites</name>
-    <message>
-        <source>Favorite Movies</source>
-        <translation>お気に入りの映画</translation>
-    </message>
-    <message>
-        <source>Favorite Series</source>
-        <translation>お気に入りのシリーズ</translation>
-    </message>
-    <message>
-        <source>Favorite Episodes</source>
-        <translation>お気に入りのエピソード</translation>
-    </message>
-    <message>
-        <source>Favorite Collections</source>
-        <translation>お気に入りのコレクション</translation>
-    </message>
-</context>
-<context>
-    <name>HomeHeroInfo</name>
-    <message>
-        <source>View Details</source>
-        <translation>詳細を見る</translation>
-    </message>
-</context>
-<context>
-    <name>HomeMyMediaRow</name>
-    <message>
-        <source>My Media</source>
-        <translation>マイメディア</translation>
-    </message>
-</context>
-<context>
-    <name>HomeSections</name>
-    <message>
-        <source>Continue Watching</source>
-        <translation>続きを見る</translation>
-    </message>
-    <message>
-        <source>Continue Listening</source>
-        <translation>続きを聴く</translation>
-    </message>
-    <message>
-        <source>Next Up</source>
-        <translation>次に見る</translation>
-    </message>
-    <message>
-        <source>Latest %1</source>
-        <translation>最新の%1</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::AsyncListModel</name>
-    <message>
-        <source>Unknown error</source>
-        <translation>不明なエラー</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::HomePageController</name>
     <message>
         <source>Unable to get episode list</source>
         <translation>エピソード一覧を取得できません</translation>
     </message>
+</context>
+<context>
+    <name>noxa::ScreenshotController</name>
     <message>
-        <source>Error: </source>
-        <translation>エラー：</translation>
+        <source>Screenshot Failed</source>
+        <translation>スクリーンショットに失敗しました</translation>
+    </message>
+    <message>
+        <source>Screenshot Saved</source>
+        <translation>スクリーンショットを保存しました</translation>
+    </message>
+    <message>
+        <source>Failed to save screenshot</source>
+        <translation>スクリーンショットの保存に失敗しました</translation>
+    </message>
+    <message>
+        <source>Screenshot copied to clipboard</source>
+        <translation>スクリーンショットをクリップボードにコピーしました</translation>
+    </message>
+    <message>
+        <source>Failed to copy screenshot to clipboard</source>
+        <translation>クリップボードへのコピーに失敗しました</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::SearchHistoryNotifier</name>
+    <message>
+        <source>Search history could not be saved: </source>
+        <translation>検索履歴を保存できませんでした：</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ServerPickerController</name>
+    <message>
+        <source>Please enter server address</source>
+        <translation>サーバーアドレスを入力してください</translation>
+    </message>
+    <message>
+        <source>Could not update server &quot;%1&quot;</source>
+        <translation>サーバー「%1」を更新できませんでした</translation>
+    </message>
+    <message>
+        <source>Server &quot;%1&quot; updated</source>
+        <translation>サーバー「%1」を更新しました</translation>
+    </message>
+    <message>
+        <source>Could not delete server &quot;%1&quot;</source>
+        <translation>サーバー「%1」を削除できませんでした</translation>
+    </message>
+    <message>
+        <source>Server &quot;%1&quot; deleted</source>
+        <translation>サーバー「%1」を削除しました</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ShellServices</name>
+    <message>
+        <source>Failed to switch server</source>
+        <translation>サーバーを切り替えられませんでした</translation>
+    </message>
+    <message>
+        <source>Switched to &quot;%1&quot;</source>
+        <translation>「%1」に切り替えました</translation>
+    </message>
+    <message>
+        <source>No more episodes</source>
+        <translation>これ以上エピソードはありません</translation>
+    </message>
+    <message>
+        <source>Failed to get next episode: </source>
+        <translation>次のエピソードを取得できませんでした: </translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UpdateCheckService</name>
+    <message>
+        <source>This download address is not on the release site and was not opened.</source>
+        <translation>このダウンロード先はリリースサイトではないため、開きませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UserNotifier</name>
+    <message>
+        <source>Sign-in will not be remembered</source>
+        <translation>このサインインは記憶されません</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UserSwitchController</name>
+    <message>
+        <source>Failed to get user list</source>
+        <translation>ユーザー一覧を取得できませんでした</translation>
     </message>
 </context>
 <context>
@@ -1312,317 +1978,6 @@
     <message>
         <source>Season %1</source>
         <translation>シーズン%1</translation>
-    </message>
-</context>
-<context>
-    <name>DetailCast</name>
-    <message>
-        <source>Cast &amp; Crew</source>
-        <translation>キャストとスタッフ</translation>
-    </message>
-</context>
-<context>
-    <name>DetailChapters</name>
-    <message>
-        <source>Chapters</source>
-        <translation>チャプター</translation>
-    </message>
-</context>
-<context>
-    <name>DetailEpisodes</name>
-    <message>
-        <source>Seasons and Episodes</source>
-        <translation>シーズンとエピソード</translation>
-    </message>
-    <message>
-        <source>Search episodes</source>
-        <translation>エピソードを検索</translation>
-    </message>
-    <message>
-        <source>No episodes</source>
-        <translation>エピソードがありません</translation>
-    </message>
-</context>
-<context>
-    <name>DetailMediaInfo</name>
-    <message>
-        <source>Media Info</source>
-        <translation>メディア情報</translation>
-    </message>
-    <message>
-        <source>Video</source>
-        <translation>映像</translation>
-    </message>
-    <message>
-        <source>Audio</source>
-        <translation>音声</translation>
-    </message>
-    <message>
-        <source>Subtitle</source>
-        <translation>字幕</translation>
-    </message>
-    <message>
-        <source>Links</source>
-        <translation>リンク</translation>
-    </message>
-</context>
-<context>
-    <name>DetailPage</name>
-    <message>
-        <source>Error</source>
-        <translation>エラー</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>再試行</translation>
-    </message>
-    <message>
-        <source>Resume</source>
-        <translation>続きから再生</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>再生</translation>
-    </message>
-    <message>
-        <source>Remove from Favorites</source>
-        <translation>お気に入りから削除</translation>
-    </message>
-    <message>
-        <source>Add to Favorites</source>
-        <translation>お気に入りに追加</translation>
-    </message>
-    <message>
-        <source>Mark as Unplayed</source>
-        <translation>未視聴にする</translation>
-    </message>
-    <message>
-        <source>Mark as Played</source>
-        <translation>視聴済みにする</translation>
-    </message>
-    <message>
-        <source>Version</source>
-        <translation>バージョン</translation>
-    </message>
-    <message>
-        <source>More Like This</source>
-        <translation>似た作品</translation>
-    </message>
-</context>
-<context>
-    <name>PersonPage</name>
-    <message>
-        <source>Error</source>
-        <translation>エラー</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>再試行</translation>
-    </message>
-    <message>
-        <source>Overview</source>
-        <translation>あらすじ</translation>
-    </message>
-    <message>
-        <source>Show less</source>
-        <translation>閉じる</translation>
-    </message>
-    <message>
-        <source>Show more</source>
-        <translation>もっと見る</translation>
-    </message>
-    <message>
-        <source>Filmography</source>
-        <translation>出演作品</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::DetailPageController</name>
-    <message>
-        <source>%1 min</source>
-        <translation>%1 分</translation>
-    </message>
-    <message>
-        <source>%1 h %2 min</source>
-        <translation>%1 時間 %2 分</translation>
-    </message>
-    <message>
-        <source>Continue: S%1:E%2 %3</source>
-        <translation>続きから：S%1:E%2 %3</translation>
-    </message>
-    <message>
-        <source>Unable to get episode list</source>
-        <translation>エピソード一覧を取得できません</translation>
-    </message>
-    <message>
-        <source>Add to Favorites</source>
-        <translation>お気に入りに追加</translation>
-    </message>
-    <message>
-        <source>Remove from Favorites</source>
-        <translation>お気に入りから削除</translation>
-    </message>
-    <message>
-        <source>Mark as Played</source>
-        <translation>視聴済みにする</translation>
-    </message>
-    <message>
-        <source>Mark as Unplayed</source>
-        <translation>未視聴にする</translation>
-    </message>
-    <message>
-        <source>Load Failed: </source>
-        <translation>読み込みに失敗しました：</translation>
-    </message>
-    <message>
-        <source>Cannot open link: </source>
-        <translation>リンクを開けません：</translation>
-        <translation>不明なエラー</translation>
-    </message>
-</context>
-<context>
-    <name>ResumeHistoryPage</name>
-    <message>
-        <source>Continue Watching</source>
-        <translation>視聴を続ける</translation>
-    </message>
-    <message>
-        <source>%1 items</source>
-        <translation>%1 件</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>更新</translation>
-    </message>
-    <message>
-        <source>Refresh List</source>
-        <translation>リストを更新</translation>
-    </message>
-    <message>
-        <source>Recently Watched</source>
-        <translation>最近視聴した順</translation>
-    </message>
-    <message>
-        <source>Sort</source>
-        <translation>並べ替え</translation>
-    </message>
-    <message>
-        <source>Sort by recently watched</source>
-        <translation>最近視聴した順に並べ替え</translation>
-    </message>
-    <message>
-        <source>Load Failed: </source>
-        <translation>読み込みに失敗しました：</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>再試行</translation>
-    </message>
-    <message>
-        <source>No Playback History</source>
-        <translation>再生履歴はありません</translation>
-    </message>
-    <message>
-        <source>Start watching some content and it will appear here</source>
-        <translation>コンテンツを視聴するとここに表示されます</translation>
-    </message>
-</context>
-<context>
-    <name>Search</name>
-    <message>
-        <source>Movie</source>
-        <translation>映画</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>シリーズ</translation>
-    </message>
-    <message>
-        <source>Media</source>
-        <translation>メディア</translation>
-    </message>
-    <message>
-        <source>Movies</source>
-        <translation>映画</translation>
-    </message>
-    <message>
-        <source>All</source>
-        <translation>すべて</translation>
-    </message>
-</context>
-<context>
-    <name>SearchCategoryTabs</name>
-    <message>
-        <source>All</source>
-        <translation>すべて</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>シリーズ</translation>
-    </message>
-    <message>
-        <source>Movies</source>
-        <translation>映画</translation>
-    </message>
-</context>
-<context>
-    <name>SearchHistorySection</name>
-    <message>
-        <source>History</source>
-        <translation>履歴</translation>
-    </message>
-    <message>
-        <source>Delete All</source>
-        <translation>すべて削除</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>キャンセル</translation>
-    </message>
-</context>
-<context>
-    <name>SearchView</name>
-    <message>
-        <source>Search</source>
-        <translation>検索</translation>
-    </message>
-    <message>
-        <source>Suggestions</source>
-        <translation>おすすめ</translation>
-    </message>
-    <message>
-        <source>No suggestions</source>
-        <translation>おすすめはありません</translation>
-    </message>
-    <message>
-        <source>Search failed: </source>
-        <translation>検索に失敗しました：</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>再試行</translation>
-    </message>
-    <message>
-        <source>No results found for</source>
-        <translation>次の検索結果はありません：</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ResumeHistoryServices</name>
-    <message>
-        <source>Load Failed: </source>
-        <translation>読み込みに失敗しました：</translation>
-    </message>
-    <message>
-        <source>Unable to get episode list</source>
-        <translation>エピソード一覧を取得できません</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::SearchHistoryNotifier</name>
-    <message>
-        <source>Search history could not be saved: </source>
-        <translation>検索履歴を保存できませんでした：</translation>
     </message>
 </context>
 </TS>

@@ -75,6 +75,322 @@
     </message>
 </context>
 <context>
+    <name>DanmakuPanel</name>
+    <message>
+        <source>Unknown</source>
+        <translation>알 수 없음</translation>
+    </message>
+    <message>
+        <source>%1 items</source>
+        <translation>%1개</translation>
+    </message>
+    <message>
+        <source>Switched to: %1 - %2</source>
+        <translation>전환됨: %1 - %2</translation>
+    </message>
+    <message>
+        <source>Load failed</source>
+        <translation>불러오기 실패</translation>
+    </message>
+    <message>
+        <source>DanDan Play</source>
+        <translation>DanDan Play</translation>
+    </message>
+    <message>
+        <source>Bilibili</source>
+        <translation>Bilibili</translation>
+    </message>
+    <message>
+        <source>iQIYI</source>
+        <translation>iQIYI</translation>
+    </message>
+    <message>
+        <source>Youku</source>
+        <translation>Youku</translation>
+    </message>
+    <message>
+        <source>Tencent Video</source>
+        <translation>Tencent Video</translation>
+    </message>
+    <message>
+        <source>Mango TV</source>
+        <translation>Mango TV</translation>
+    </message>
+    <message>
+        <source>Migu Video</source>
+        <translation>Migu Video</translation>
+    </message>
+    <message>
+        <source>Sohu Video</source>
+        <translation>Sohu Video</translation>
+    </message>
+    <message>
+        <source>LeTV</source>
+        <translation>LeTV</translation>
+    </message>
+    <message>
+        <source>Xigua Video</source>
+        <translation>Xigua Video</translation>
+    </message>
+    <message>
+        <source>Maiduidui</source>
+        <translation>Maiduidui</translation>
+    </message>
+    <message>
+        <source>Renren TV</source>
+        <translation>Renren TV</translation>
+    </message>
+    <message>
+        <source>Hanjutv</source>
+        <translation>Hanjutv</translation>
+    </message>
+    <message>
+        <source>Bahamut</source>
+        <translation>Bahamut</translation>
+    </message>
+    <message>
+        <source>%1 episodes</source>
+        <translation>%1화</translation>
+    </message>
+    <message>
+        <source>%1 results</source>
+        <translation>결과 %1개</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelInfoTab</name>
+    <message>
+        <source>Current Danmaku Source</source>
+        <translation>현재 탄막 소스</translation>
+    </message>
+    <message>
+        <source>No Source Matched</source>
+        <translation>일치하는 소스 없음</translation>
+    </message>
+    <message>
+        <source>No danmaku source matched, please search and match in Manual Match tab</source>
+        <translation>일치하는 탄막 소스가 없습니다. 수동 매칭 탭에서 검색해 매칭하세요</translation>
+    </message>
+    <message>
+        <source>Anime</source>
+        <translation>작품</translation>
+    </message>
+    <message>
+        <source>Episode</source>
+        <translation>에피소드</translation>
+    </message>
+    <message>
+        <source>Platform</source>
+        <translation>플랫폼</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>개수</translation>
+    </message>
+    <message>
+        <source>Quick Actions</source>
+        <translation>빠른 작업</translation>
+    </message>
+    <message>
+        <source>Manual Match</source>
+        <translation>수동 매칭</translation>
+    </message>
+    <message>
+        <source>Adjust Style</source>
+        <translation>스타일 조정</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelMatchTab</name>
+    <message>
+        <source>Enter anime name to search</source>
+        <translation>작품 이름을 입력해 검색</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>검색</translation>
+    </message>
+    <message>
+        <source>Search Sources</source>
+        <translation>검색 소스</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>모두 선택</translation>
+    </message>
+    <message>
+        <source>Deselect All</source>
+        <translation>모두 해제</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelResultRow</name>
+    <message>
+        <source>Select</source>
+        <translation>선택</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelStyleTab</name>
+    <message>
+        <source>Opacity</source>
+        <translation>불투명도</translation>
+    </message>
+    <message>
+        <source>Font Size</source>
+        <translation>글자 크기</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>속도</translation>
+    </message>
+    <message>
+        <source>Display Area</source>
+        <translation>표시 영역</translation>
+    </message>
+    <message>
+        <source>Display Settings</source>
+        <translation>표시 설정</translation>
+    </message>
+    <message>
+        <source>Filter Settings</source>
+        <translation>필터 설정</translation>
+    </message>
+    <message>
+        <source>Hide Top</source>
+        <translation>상단 숨기기</translation>
+    </message>
+    <message>
+        <source>Hide Bottom</source>
+        <translation>하단 숨기기</translation>
+    </message>
+    <message>
+        <source>Hide Scrolling</source>
+        <translation>스크롤 숨기기</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPlayerSettings</name>
+    <message>
+        <source>Danmaku Settings</source>
+        <translation>탄막 설정</translation>
+    </message>
+    <message>
+        <source>Danmaku Info</source>
+        <translation>탄막 정보</translation>
+    </message>
+    <message>
+        <source>Style Settings</source>
+        <translation>스타일 설정</translation>
+    </message>
+    <message>
+        <source>Manual Match</source>
+        <translation>수동 매칭</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuSearchController</name>
+    <message>
+        <source>No search source selected</source>
+        <translation>선택된 검색 소스가 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>DetailCast</name>
+    <message>
+        <source>Cast &amp; Crew</source>
+        <translation>출연진 및 제작진</translation>
+    </message>
+</context>
+<context>
+    <name>DetailChapters</name>
+    <message>
+        <source>Chapters</source>
+        <translation>챕터</translation>
+    </message>
+</context>
+<context>
+    <name>DetailEpisodes</name>
+    <message>
+        <source>Seasons and Episodes</source>
+        <translation>시즌 및 에피소드</translation>
+    </message>
+    <message>
+        <source>Search episodes</source>
+        <translation>에피소드 검색</translation>
+    </message>
+    <message>
+        <source>No episodes</source>
+        <translation>에피소드 없음</translation>
+    </message>
+</context>
+<context>
+    <name>DetailMediaInfo</name>
+    <message>
+        <source>Media Info</source>
+        <translation>미디어 정보</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>비디오</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>오디오</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>자막</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>링크</translation>
+    </message>
+</context>
+<context>
+    <name>DetailPage</name>
+    <message>
+        <source>Error</source>
+        <translation>오류</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>다시 시도</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>이어서 재생</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>재생</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>즐겨찾기에서 제거</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>즐겨찾기에 추가</translation>
+    </message>
+    <message>
+        <source>Mark as Unplayed</source>
+        <translation>시청 안 함으로 표시</translation>
+    </message>
+    <message>
+        <source>Mark as Played</source>
+        <translation>시청함으로 표시</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>버전</translation>
+    </message>
+    <message>
+        <source>More Like This</source>
+        <translation>비슷한 콘텐츠</translation>
+    </message>
+</context>
+<context>
     <name>EmbyTitleBar</name>
     <message>
         <source>Minimize</source>
@@ -94,26 +410,100 @@
     </message>
 </context>
 <context>
+    <name>HomeBottomBand</name>
+    <message>
+        <source>My Media</source>
+        <translation>내 미디어</translation>
+    </message>
+    <message>
+        <source>Continue Watching</source>
+        <translation>이어 보기</translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation>이어 듣기</translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation>다음 회차</translation>
+    </message>
+    <message>
+        <source>Latest %1</source>
+        <translation>최신 %1</translation>
+    </message>
+</context>
+<context>
+    <name>HomeContent</name>
+    <message>
+        <source>Error: </source>
+        <translation>오류: </translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>재시도</translation>
+    </message>
+</context>
+<context>
+    <name>HomeFavorites</name>
+    <message>
+        <source>Favorite Movies</source>
+        <translation>즐겨찾는 영화</translation>
+    </message>
+    <message>
+        <source>Favorite Series</source>
+        <translation>즐겨찾는 시리즈</translation>
+    </message>
+    <message>
+        <source>Favorite Episodes</source>
+        <translation>즐겨찾는 에피소드</translation>
+    </message>
+    <message>
+        <source>Favorite Collections</source>
+        <translation>즐겨찾는 컬렉션</translation>
+    </message>
+</context>
+<context>
+    <name>HomeHeroInfo</name>
+    <message>
+        <source>View Details</source>
+        <translation>상세 보기</translation>
+    </message>
+</context>
+<context>
+    <name>HomeMyMediaRow</name>
+    <message>
+        <source>My Media</source>
+        <translation>내 미디어</translation>
+    </message>
+</context>
+<context>
     <name>HomePage</name>
     <message>
         <source>Home</source>
         <translation>홈</translation>
     </message>
     <message>
-        <source>Your libraries, recently added items and everything you are watching will appear here.</source>
-        <translation>라이브러리, 최근 추가된 항목, 시청 중인 콘텐츠가 여기에 표시됩니다.</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>검색</translation>
-    </message>
-    <message>
-        <source>Sign Out</source>
-        <translation>로그아웃</translation>
-    </message>
-    <message>
         <source>Favorites</source>
         <translation>즐겨찾기</translation>
+    </message>
+</context>
+<context>
+    <name>HomeSections</name>
+    <message>
+        <source>Continue Watching</source>
+        <translation>이어 보기</translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation>이어 듣기</translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation>다음 회차</translation>
+    </message>
+    <message>
+        <source>Latest %1</source>
+        <translation>최신 %1</translation>
     </message>
 </context>
 <context>
@@ -125,6 +515,82 @@
     <message>
         <source>Shuffle</source>
         <translation>셔플 재생</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryFilterBar</name>
+    <message>
+        <source>Total %1 items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation type="unfinished">재생</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation type="unfinished">셔플 재생</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LibraryFilterDialog</name>
+    <message>
+        <source>Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation type="unfinished">즐겨찾기</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Studio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LibraryPage</name>
+    <message>
+        <source>No Content</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No items found in this library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear Filters</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LibrarySortMenu</name>
+    <message>
+        <source>Sort by</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -241,6 +707,96 @@
     </message>
 </context>
 <context>
+    <name>PersonPage</name>
+    <message>
+        <source>Error</source>
+        <translation>오류</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>다시 시도</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>줄거리</translation>
+    </message>
+    <message>
+        <source>Show less</source>
+        <translation>접기</translation>
+    </message>
+    <message>
+        <source>Show more</source>
+        <translation>더 보기</translation>
+    </message>
+    <message>
+        <source>Filmography</source>
+        <translation>필모그래피</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerBottomControls</name>
+    <message>
+        <source>Pause</source>
+        <translation>일시정지</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>재생</translation>
+    </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>다음 에피소드</translation>
+    </message>
+    <message>
+        <source>Disable Danmaku</source>
+        <translation>탄막 끄기</translation>
+    </message>
+    <message>
+        <source>Enable Danmaku</source>
+        <translation>탄막 켜기</translation>
+    </message>
+    <message>
+        <source>Danmaku Settings</source>
+        <translation>탄막 설정</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>음소거 해제</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>음소거</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>자막</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>오디오 트랙</translation>
+    </message>
+    <message>
+        <source>Playlist</source>
+        <translation>재생 목록</translation>
+    </message>
+    <message>
+        <source>Playback Speed</source>
+        <translation>재생 속도</translation>
+    </message>
+    <message>
+        <source>Exit Fullscreen</source>
+        <translation>전체 화면 종료</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>전체 화면</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>설정</translation>
+    </message>
+</context>
+<context>
     <name>PlayerBufferInfoController</name>
     <message>
         <source>Buffering</source>
@@ -278,6 +834,83 @@
     </message>
 </context>
 <context>
+    <name>PlayerSettingsPanelContent</name>
+    <message>
+        <source>Contain</source>
+        <translation>포함</translation>
+    </message>
+    <message>
+        <source>Cover</source>
+        <translation>커버</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <comment>video fit</comment>
+        <translation>채우기</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <comment>video fit</comment>
+        <translation>원본</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>자동</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <comment>aspect ratio</comment>
+        <translation>채우기</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <comment>aspect ratio</comment>
+        <translation>원본</translation>
+    </message>
+    <message>
+        <source>Media Source</source>
+        <translation>미디어 소스</translation>
+    </message>
+    <message>
+        <source>Video Fit</source>
+        <translation>비디오 맞춤</translation>
+    </message>
+    <message>
+        <source>Aspect Ratio</source>
+        <translation>화면 비율</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerSidePanel</name>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTopBar</name>
+    <message>
+        <source>Back</source>
+        <translation>뒤로</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>스크린샷</translation>
+    </message>
+    <message>
+        <source>Playback Info</source>
+        <translation>재생 정보</translation>
+    </message>
+    <message>
+        <source>Cast</source>
+        <translation>캐스트</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>설정</translation>
+    </message>
+</context>
+<context>
     <name>PlayerTrackController</name>
     <message>
         <source>Unable to play video, please check network connection or try another source</source>
@@ -286,6 +919,17 @@
     <message>
         <source>Unable to play video</source>
         <translation>동영상을 재생할 수 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistItemCard</name>
+    <message>
+        <source>Favorited</source>
+        <translation>즐겨찾기됨</translation>
+    </message>
+    <message>
+        <source>Played</source>
+        <translation>재생됨</translation>
     </message>
 </context>
 <context>
@@ -348,6 +992,53 @@
     </message>
 </context>
 <context>
+    <name>ResumeHistoryPage</name>
+    <message>
+        <source>Continue Watching</source>
+        <translation>이어 보기</translation>
+    </message>
+    <message>
+        <source>%1 items</source>
+        <translation>%1개 항목</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>새로고침</translation>
+    </message>
+    <message>
+        <source>Refresh List</source>
+        <translation>목록 새로고침</translation>
+    </message>
+    <message>
+        <source>Recently Watched</source>
+        <translation>최근 시청</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>정렬</translation>
+    </message>
+    <message>
+        <source>Sort by recently watched</source>
+        <translation>최근 시청순 정렬</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>불러오기 실패: </translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>다시 시도</translation>
+    </message>
+    <message>
+        <source>No Playback History</source>
+        <translation>재생 기록이 없습니다</translation>
+    </message>
+    <message>
+        <source>Start watching some content and it will appear here</source>
+        <translation>콘텐츠를 시청하면 여기에 표시됩니다</translation>
+    </message>
+</context>
+<context>
     <name>ScreenshotPopup</name>
     <message>
         <source>Screenshot Captured</source>
@@ -367,26 +1058,97 @@
     </message>
 </context>
 <context>
+    <name>Search</name>
+    <message>
+        <source>Movie</source>
+        <translation>영화</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>시리즈</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>미디어</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>영화</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>전체</translation>
+    </message>
+</context>
+<context>
+    <name>SearchCategoryTabs</name>
+    <message>
+        <source>All</source>
+        <translation>전체</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>시리즈</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>영화</translation>
+    </message>
+</context>
+<context>
+    <name>SearchHistorySection</name>
+    <message>
+        <source>History</source>
+        <translation>기록</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>모두 삭제</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+</context>
+<context>
     <name>SearchPage</name>
-    <message>
-        <source>Back</source>
-        <translation>뒤로</translation>
-    </message>
-    <message>
-        <source>Search movies, shows and people</source>
-        <translation>영화, 프로그램, 인물 검색</translation>
-    </message>
-    <message>
-        <source>No results for &quot;%1&quot;</source>
-        <translation>&quot;%1&quot;에 대한 결과가 없습니다</translation>
-    </message>
-    <message>
-        <source>Type to search your libraries</source>
-        <translation>검색어를 입력해 라이브러리를 검색하세요</translation>
-    </message>
     <message>
         <source>Search</source>
         <translation>검색</translation>
+    </message>
+</context>
+<context>
+    <name>SearchView</name>
+    <message>
+        <source>Search</source>
+        <translation>검색</translation>
+    </message>
+    <message>
+        <source>Suggestions</source>
+        <translation>추천</translation>
+    </message>
+    <message>
+        <source>No suggestions</source>
+        <translation>추천 항목이 없습니다</translation>
+    </message>
+    <message>
+        <source>Search failed: </source>
+        <translation>검색 실패: </translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>다시 시도</translation>
+    </message>
+    <message>
+        <source>No results found for</source>
+        <translation>다음에 대한 결과가 없습니다:</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>Settings could not be saved</source>
+        <translation>설정을 저장할 수 없습니다</translation>
     </message>
 </context>
 <context>
@@ -513,256 +1275,6 @@
     </message>
 </context>
 <context>
-    <name>UpdateDialog</name>
-    <message>
-        <source>New Version Available</source>
-        <translation>새 버전이 있습니다</translation>
-    </message>
-    <message>
-        <source>Later</source>
-        <translation>나중에</translation>
-    </message>
-    <message>
-        <source>Download</source>
-        <translation>다운로드</translation>
-    </message>
-</context>
-<context>
-    <name>UserMenu</name>
-    <message>
-        <source>Sign Out</source>
-        <translation>로그아웃</translation>
-    </message>
-    <message>
-        <source>Switch User</source>
-        <translation>사용자 전환</translation>
-    </message>
-    <message>
-        <source>Switch Server</source>
-        <translation>서버 전환</translation>
-    </message>
-</context>
-<context>
-    <name>UserSwitchDialog</name>
-    <message>
-        <source>Switch User</source>
-        <translation>사용자 전환</translation>
-    </message>
-    <message>
-        <source>No public users available</source>
-        <translation>사용 가능한 공개 사용자가 없습니다</translation>
-    </message>
-    <message>
-        <source>Current User</source>
-        <translation>현재 사용자</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>비밀번호</translation>
-    </message>
-    <message>
-        <source>Sign In</source>
-        <translation>로그인</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::AppNavigation</name>
-    <message>
-        <source>This page is not available yet</source>
-        <translation>이 페이지는 아직 사용할 수 없습니다</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::LoginController</name>
-    <message>
-        <source>Please enter server address</source>
-        <translation>서버 주소를 입력하세요</translation>
-    </message>
-    <message>
-        <source>Cannot connect to server, please check the address</source>
-        <translation>서버에 연결할 수 없습니다. 주소를 확인하세요</translation>
-    </message>
-    <message>
-        <source>Connection failed: </source>
-        <translation>연결 실패: </translation>
-    </message>
-    <message>
-        <source>Please enter username</source>
-        <translation>사용자 이름을 입력하세요</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::PlayerPage</name>
-    <message>
-        <source>Unable to load playback info</source>
-        <translation>재생 정보를 가져올 수 없습니다</translation>
-    </message>
-    <message>
-        <source>Load Failed: </source>
-        <translation>로드 실패: </translation>
-    </message>
-    <message>
-        <source>Unable to switch episode</source>
-        <translation>에피소드를 전환할 수 없습니다</translation>
-    </message>
-    <message>
-        <source>Server is restarting...</source>
-        <translation>서버가 다시 시작되는 중...</translation>
-    </message>
-    <message>
-        <source>Server is shutting down...</source>
-        <translation>서버가 종료되는 중...</translation>
-    </message>
-    <message>
-        <source>Server restart required</source>
-        <translation>서버 재시작 필요</translation>
-    </message>
-    <message>
-        <source>This feature is coming soon</source>
-        <translation>출시 예정 기능입니다</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ScreenshotController</name>
-    <message>
-        <source>Screenshot Failed</source>
-        <translation>스크린샷 실패</translation>
-    </message>
-    <message>
-        <source>Screenshot Saved</source>
-        <translation>스크린샷 저장됨</translation>
-    </message>
-    <message>
-        <source>Failed to save screenshot</source>
-        <translation>스크린샷 저장 실패</translation>
-    </message>
-    <message>
-        <source>Screenshot copied to clipboard</source>
-        <translation>스크린샷이 클립보드에 복사되었습니다</translation>
-    </message>
-    <message>
-        <source>Failed to copy screenshot to clipboard</source>
-        <translation>클립보드에 스크린샷을 복사하지 못했습니다</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ServerPickerController</name>
-    <message>
-        <source>Please enter server address</source>
-        <translation>서버 주소를 입력하세요</translation>
-    </message>
-    <message>
-        <source>Could not update server &quot;%1&quot;</source>
-        <translation>서버 &quot;%1&quot;을(를) 업데이트하지 못했습니다</translation>
-    </message>
-    <message>
-        <source>Server &quot;%1&quot; updated</source>
-        <translation>서버 &quot;%1&quot;이(가) 업데이트되었습니다</translation>
-    </message>
-    <message>
-        <source>Could not delete server &quot;%1&quot;</source>
-        <translation>서버 &quot;%1&quot;을(를) 삭제하지 못했습니다</translation>
-    </message>
-    <message>
-        <source>Server &quot;%1&quot; deleted</source>
-        <translation>서버 &quot;%1&quot;이(가) 삭제되었습니다</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ShellServices</name>
-    <message>
-        <source>Failed to switch server</source>
-        <translation>서버 전환에 실패했습니다</translation>
-    </message>
-    <message>
-        <source>Switched to &quot;%1&quot;</source>
-        <translation>&quot;%1&quot;(으)로 전환했습니다</translation>
-    </message>
-    <message>
-        <source>No more episodes</source>
-        <translation>더 이상 에피소드가 없습니다</translation>
-    </message>
-    <message>
-        <source>Failed to get next episode: </source>
-        <translation>다음 에피소드를 가져오지 못했습니다: </translation>
-    </message>
-    <message>
-        <source>Episode %1</source>
-        <translation>제%1화</translation>
-    </message>
-    <message>
-        <source>Movie</source>
-        <translation>영화</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>시리즈</translation>
-    </message>
-    <message>
-        <source>Season %1 Episode %2</source>
-        <translation>시즌 %1 %2화</translation>
-    </message>
-    <message>
-        <source>Season %1</source>
-        <translation>시즌 %1</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::UpdateCheckService</name>
-    <message>
-        <source>This download address is not on the release site and was not opened.</source>
-        <translation>이 다운로드 주소는 릴리스 사이트가 아니어서 열지 않았습니다.</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::UserSwitchController</name>
-    <message>
-        <source>Failed to get user list</source>
-        <translation>사용자 목록을 가져오지 못했습니다</translation>
-    </message>
-</context>
-<context>
-    <name>DanmakuSearchController</name>
-    <message>
-        <source>No search source selected</source>
-        <translation>선택된 검색 소스가 없습니다</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::PlayerDanmakuHelper</name>
-    <message>
-        <source> danmaku</source>
-        <translation>개의 탄막</translation>
-    </message>
-    <message>
-        <source>No matching danmaku found</source>
-        <translation>일치하는 탄막을 찾을 수 없습니다</translation>
-    </message>
-</context>
-<context>
-    <name>SettingsStore</name>
-    <message>
-        <source>Settings could not be saved</source>
-        <translation>설정을 저장할 수 없습니다</translation>
-    </message>
-    <message>
-        <source>Failed to switch server</source>
-        <translation>서버 전환에 실패했습니다</translation>
-    </message>
-    <message>
-        <source>Switched to &quot;%1&quot;</source>
-        <translation>&quot;%1&quot;(으)로 전환했습니다</translation>
-    </message>
-    <message>
-        <source>No more episodes</source>
-        <translation>더 이상 에피소드가 없습니다</translation>
-    </message>
-    <message>
-        <source>Failed to get next episode: </source>
-        <translation>다음 에피소드를 가져오지 못했습니다: </translation>
-    </message>
-</context>
-<context>
     <name>Startup</name>
     <message>
         <source>Settings could not be read; defaults apply</source>
@@ -787,164 +1299,6 @@
     <message>
         <source>Some data cannot be saved on this computer</source>
         <translation>일부 데이터를 이 컴퓨터에 저장할 수 없습니다</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::UserNotifier</name>
-    <message>
-        <source>Sign-in will not be remembered</source>
-        <translation>이번 로그인은 기억되지 않습니다</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerBottomControls</name>
-    <message>
-        <source>Pause</source>
-        <translation>일시정지</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>재생</translation>
-    </message>
-    <message>
-        <source>Next Episode</source>
-        <translation>다음 에피소드</translation>
-    </message>
-    <message>
-        <source>Disable Danmaku</source>
-        <translation>탄막 끄기</translation>
-    </message>
-    <message>
-        <source>Enable Danmaku</source>
-        <translation>탄막 켜기</translation>
-    </message>
-    <message>
-        <source>Danmaku Settings</source>
-        <translation>탄막 설정</translation>
-    </message>
-    <message>
-        <source>Unmute</source>
-        <translation>음소거 해제</translation>
-    </message>
-    <message>
-        <source>Mute</source>
-        <translation>음소거</translation>
-    </message>
-    <message>
-        <source>Subtitle</source>
-        <translation>자막</translation>
-    </message>
-    <message>
-        <source>Audio Track</source>
-        <translation>오디오 트랙</translation>
-    </message>
-    <message>
-        <source>Playlist</source>
-        <translation>재생 목록</translation>
-    </message>
-    <message>
-        <source>Playback Speed</source>
-        <translation>재생 속도</translation>
-    </message>
-    <message>
-        <source>Exit Fullscreen</source>
-        <translation>전체 화면 종료</translation>
-    </message>
-    <message>
-        <source>Fullscreen</source>
-        <translation>전체 화면</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>설정</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerSettingsPanelContent</name>
-    <message>
-        <source>Contain</source>
-        <translation>포함</translation>
-    </message>
-    <message>
-        <source>Cover</source>
-        <translation>커버</translation>
-    </message>
-    <message>
-        <source>Fill</source>
-        <comment>video fit</comment>
-        <translation>채우기</translation>
-    </message>
-    <message>
-        <source>Original</source>
-        <comment>video fit</comment>
-        <translation>원본</translation>
-    </message>
-    <message>
-        <source>Auto</source>
-        <translation>자동</translation>
-    </message>
-    <message>
-        <source>Fill</source>
-        <comment>aspect ratio</comment>
-        <translation>채우기</translation>
-    </message>
-    <message>
-        <source>Original</source>
-        <comment>aspect ratio</comment>
-        <translation>원본</translation>
-    </message>
-    <message>
-        <source>Media Source</source>
-        <translation>미디어 소스</translation>
-    </message>
-    <message>
-        <source>Video Fit</source>
-        <translation>비디오 맞춤</translation>
-    </message>
-    <message>
-        <source>Aspect Ratio</source>
-        <translation>화면 비율</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerSidePanel</name>
-    <message>
-        <source>Close</source>
-        <translation>닫기</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerTopBar</name>
-    <message>
-        <source>Back</source>
-        <translation>뒤로</translation>
-    </message>
-    <message>
-        <source>Screenshot</source>
-        <translation>스크린샷</translation>
-    </message>
-    <message>
-        <source>Playback Info</source>
-        <translation>재생 정보</translation>
-    </message>
-    <message>
-        <source>Cast</source>
-        <translation>캐스트</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>설정</translation>
-    </message>
-</context>
-<context>
-    <name>PlaylistItemCard</name>
-    <message>
-        <source>Favorited</source>
-        <translation>즐겨찾기됨</translation>
-    </message>
-    <message>
-        <source>Played</source>
-        <translation>재생됨</translation>
     </message>
 </context>
 <context>
@@ -1039,6 +1393,276 @@
     <message>
         <source>Bottom Position</source>
         <translation>하단 위치</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDialog</name>
+    <message>
+        <source>New Version Available</source>
+        <translation>새 버전이 있습니다</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>나중에</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>다운로드</translation>
+    </message>
+</context>
+<context>
+    <name>UserMenu</name>
+    <message>
+        <source>Sign Out</source>
+        <translation>로그아웃</translation>
+    </message>
+    <message>
+        <source>Switch User</source>
+        <translation>사용자 전환</translation>
+    </message>
+    <message>
+        <source>Switch Server</source>
+        <translation>서버 전환</translation>
+    </message>
+</context>
+<context>
+    <name>UserSwitchDialog</name>
+    <message>
+        <source>Switch User</source>
+        <translation>사용자 전환</translation>
+    </message>
+    <message>
+        <source>No public users available</source>
+        <translation>사용 가능한 공개 사용자가 없습니다</translation>
+    </message>
+    <message>
+        <source>Current User</source>
+        <translation>현재 사용자</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>비밀번호</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>로그인</translation>
+    </message>
+</context>
+<context>
+    <name>noxa</name>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date Added</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Release Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rating</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Runtime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Critic Rating</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date Played</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play Count</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Random</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last Content Added</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last Content Premiere</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation type="unfinished">영화</translation>
+    </message>
+    <message>
+        <source>Suggestions</source>
+        <translation type="unfinished">추천</translation>
+    </message>
+    <message>
+        <source>Trailers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Genres</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation type="unfinished">즐겨찾기</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upcoming</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Networks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Episodes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unplayed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Played</source>
+        <translation type="unfinished">재생됨</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>h </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AppNavigation</name>
+    <message>
+        <source>This page is not available yet</source>
+        <translation>이 페이지는 아직 사용할 수 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AsyncListModel</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>알 수 없는 오류</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::DetailPageController</name>
+    <message>
+        <source>%1 min</source>
+        <translation>%1분</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1시간 %2분</translation>
+    </message>
+    <message>
+        <source>Continue: S%1:E%2 %3</source>
+        <translation>이어 보기: S%1:E%2 %3</translation>
+    </message>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>에피소드 목록을 가져올 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>즐겨찾기에 추가</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>즐겨찾기에서 제거</translation>
+    </message>
+    <message>
+        <source>Mark as Played</source>
+        <translation>시청함으로 표시</translation>
+    </message>
+    <message>
+        <source>Mark as Unplayed</source>
+        <translation>시청 안 함으로 표시</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>불러오기 실패: </translation>
+    </message>
+    <message>
+        <source>Cannot open link: </source>
+        <translation>알 수 없는 오류</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::HomePageController</name>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>에피소드 목록을 가져올 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Error: </source>
+        <translation>오류: </translation>
+    </message>
+</context>
+<context>
+    <name>noxa::LibraryController</name>
+    <message>
+        <source>Load Failed: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load Failed</source>
+        <translation type="unfinished">불러오기 실패</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::LoginController</name>
+    <message>
+        <source>Please enter server address</source>
+        <translation>서버 주소를 입력하세요</translation>
+    </message>
+    <message>
+        <source>Cannot connect to server, please check the address</source>
+        <translation>서버에 연결할 수 없습니다. 주소를 확인하세요</translation>
+    </message>
+    <message>
+        <source>Connection failed: </source>
+        <translation>연결 실패: </translation>
+    </message>
+    <message>
+        <source>Please enter username</source>
+        <translation>사용자 이름을 입력하세요</translation>
     </message>
 </context>
 <context>
@@ -1141,6 +1765,48 @@
     </message>
 </context>
 <context>
+    <name>noxa::PlayerDanmakuHelper</name>
+    <message>
+        <source> danmaku</source>
+        <translation>개의 탄막</translation>
+    </message>
+    <message>
+        <source>No matching danmaku found</source>
+        <translation>일치하는 탄막을 찾을 수 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerPage</name>
+    <message>
+        <source>Unable to load playback info</source>
+        <translation>재생 정보를 가져올 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>로드 실패: </translation>
+    </message>
+    <message>
+        <source>Unable to switch episode</source>
+        <translation>에피소드를 전환할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Server is restarting...</source>
+        <translation>서버가 다시 시작되는 중...</translation>
+    </message>
+    <message>
+        <source>Server is shutting down...</source>
+        <translation>서버가 종료되는 중...</translation>
+    </message>
+    <message>
+        <source>Server restart required</source>
+        <translation>서버 재시작 필요</translation>
+    </message>
+    <message>
+        <source>This feature is coming soon</source>
+        <translation>출시 예정 기능입니다</translation>
+    </message>
+</context>
+<context>
     <name>noxa::PlayerPanelPresenter</name>
     <message>
         <source>Playlist</source>
@@ -1188,107 +1854,107 @@
     </message>
 </context>
 <context>
-    <name>HomeBottomBand</name>
+    <name>noxa::ResumeHistoryServices</name>
     <message>
-        <source>My Media</source>
-        <translation>내 미디어</translation>
+        <source>Load Failed: </source>
+        <translation>불러오기 실패: </translation>
     </message>
-    <message>
-        <source>Continue Watching</source>
-        <translation>이어 보기</translation>
-    </message>
-    <message>
-        <source>Continue Listening</source>
-        <translation>이어 듣기</translation>
-    </message>
-    <message>
-        <source>Next Up</source>
-        <translation>다음 회차</translation>
-    </message>
-    <message>
-        <source>Latest %1</source>
-        <translation>최신 %1</translation>
-    </message>
-</context>
-<context>
-    <name>HomeContent</name>
-    <message>
-        <source>Error: </source>
-        <translation>오류: </translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>재시도</translation>
-    </message>
-</context>
-<context>
-    <name>HomeFavorites</name>
-    <message>
-        <source>Favorite Movies</source>
-        <translation>즐겨찾는 영화</translation>
-    </message>
-    <message>
-        <source>Favorite Series</source>
-        <translation>즐겨찾는 시리즈</translation>
-    </message>
-    <message>
-        <source>Favorite Episodes</source>
-        <translation>즐겨찾는 에피소드</translation>
-    </message>
-    <message>
-        <source>Favorite Collections</source>
-        <translation>즐겨찾는 컬렉션</translation>
-    </message>
-</context>
-<context>
-    <name>HomeHeroInfo</name>
-    <message>
-        <source>View Details</source>
-        <translation>상세 보기</translation>
-    </message>
-</context>
-<context>
-    <name>HomeMyMediaRow</name>
-    <message>
-        <source>My Media</source>
-        <translation>내 미디어</translation>
-    </message>
-</context>
-<context>
-    <name>HomeSections</name>
-    <message>
-        <source>Continue Watching</source>
-        <translation>이어 보기</translation>
-    </message>
-    <message>
-        <source>Continue Listening</source>
-        <translation>이어 듣기</translation>
-    </message>
-    <message>
-        <source>Next Up</source>
-        <translation>다음 회차</translation>
-    </message>
-    <message>
-        <source>Latest %1</source>
-        <translation>최신 %1</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::AsyncListModel</name>
-    <message>
-        <source>Unknown error</source>
-        <translation>알 수 없는 오류</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::HomePageController</name>
     <message>
         <source>Unable to get episode list</source>
         <translation>에피소드 목록을 가져올 수 없습니다</translation>
     </message>
+</context>
+<context>
+    <name>noxa::ScreenshotController</name>
     <message>
-        <source>Error: </source>
-        <translation>오류: </translation>
+        <source>Screenshot Failed</source>
+        <translation>스크린샷 실패</translation>
+    </message>
+    <message>
+        <source>Screenshot Saved</source>
+        <translation>스크린샷 저장됨</translation>
+    </message>
+    <message>
+        <source>Failed to save screenshot</source>
+        <translation>스크린샷 저장 실패</translation>
+    </message>
+    <message>
+        <source>Screenshot copied to clipboard</source>
+        <translation>스크린샷이 클립보드에 복사되었습니다</translation>
+    </message>
+    <message>
+        <source>Failed to copy screenshot to clipboard</source>
+        <translation>클립보드에 스크린샷을 복사하지 못했습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::SearchHistoryNotifier</name>
+    <message>
+        <source>Search history could not be saved: </source>
+        <translation>검색 기록을 저장할 수 없습니다: </translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ServerPickerController</name>
+    <message>
+        <source>Please enter server address</source>
+        <translation>서버 주소를 입력하세요</translation>
+    </message>
+    <message>
+        <source>Could not update server &quot;%1&quot;</source>
+        <translation>서버 &quot;%1&quot;을(를) 업데이트하지 못했습니다</translation>
+    </message>
+    <message>
+        <source>Server &quot;%1&quot; updated</source>
+        <translation>서버 &quot;%1&quot;이(가) 업데이트되었습니다</translation>
+    </message>
+    <message>
+        <source>Could not delete server &quot;%1&quot;</source>
+        <translation>서버 &quot;%1&quot;을(를) 삭제하지 못했습니다</translation>
+    </message>
+    <message>
+        <source>Server &quot;%1&quot; deleted</source>
+        <translation>서버 &quot;%1&quot;이(가) 삭제되었습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ShellServices</name>
+    <message>
+        <source>Failed to switch server</source>
+        <translation>서버 전환에 실패했습니다</translation>
+    </message>
+    <message>
+        <source>Switched to &quot;%1&quot;</source>
+        <translation>&quot;%1&quot;(으)로 전환했습니다</translation>
+    </message>
+    <message>
+        <source>No more episodes</source>
+        <translation>더 이상 에피소드가 없습니다</translation>
+    </message>
+    <message>
+        <source>Failed to get next episode: </source>
+        <translation>다음 에피소드를 가져오지 못했습니다: </translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UpdateCheckService</name>
+    <message>
+        <source>This download address is not on the release site and was not opened.</source>
+        <translation>이 다운로드 주소는 릴리스 사이트가 아니어서 열지 않았습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UserNotifier</name>
+    <message>
+        <source>Sign-in will not be remembered</source>
+        <translation>이번 로그인은 기억되지 않습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UserSwitchController</name>
+    <message>
+        <source>Failed to get user list</source>
+        <translation>사용자 목록을 가져오지 못했습니다</translation>
     </message>
 </context>
 <context>
@@ -1312,317 +1978,6 @@
     <message>
         <source>Season %1</source>
         <translation>시즌 %1</translation>
-    </message>
-</context>
-<context>
-    <name>DetailCast</name>
-    <message>
-        <source>Cast &amp; Crew</source>
-        <translation>출연진 및 제작진</translation>
-    </message>
-</context>
-<context>
-    <name>DetailChapters</name>
-    <message>
-        <source>Chapters</source>
-        <translation>챕터</translation>
-    </message>
-</context>
-<context>
-    <name>DetailEpisodes</name>
-    <message>
-        <source>Seasons and Episodes</source>
-        <translation>시즌 및 에피소드</translation>
-    </message>
-    <message>
-        <source>Search episodes</source>
-        <translation>에피소드 검색</translation>
-    </message>
-    <message>
-        <source>No episodes</source>
-        <translation>에피소드 없음</translation>
-    </message>
-</context>
-<context>
-    <name>DetailMediaInfo</name>
-    <message>
-        <source>Media Info</source>
-        <translation>미디어 정보</translation>
-    </message>
-    <message>
-        <source>Video</source>
-        <translation>비디오</translation>
-    </message>
-    <message>
-        <source>Audio</source>
-        <translation>오디오</translation>
-    </message>
-    <message>
-        <source>Subtitle</source>
-        <translation>자막</translation>
-    </message>
-    <message>
-        <source>Links</source>
-        <translation>링크</translation>
-    </message>
-</context>
-<context>
-    <name>DetailPage</name>
-    <message>
-        <source>Error</source>
-        <translation>오류</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>다시 시도</translation>
-    </message>
-    <message>
-        <source>Resume</source>
-        <translation>이어서 재생</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>재생</translation>
-    </message>
-    <message>
-        <source>Remove from Favorites</source>
-        <translation>즐겨찾기에서 제거</translation>
-    </message>
-    <message>
-        <source>Add to Favorites</source>
-        <translation>즐겨찾기에 추가</translation>
-    </message>
-    <message>
-        <source>Mark as Unplayed</source>
-        <translation>시청 안 함으로 표시</translation>
-    </message>
-    <message>
-        <source>Mark as Played</source>
-        <translation>시청함으로 표시</translation>
-    </message>
-    <message>
-        <source>Version</source>
-        <translation>버전</translation>
-    </message>
-    <message>
-        <source>More Like This</source>
-        <translation>비슷한 콘텐츠</translation>
-    </message>
-</context>
-<context>
-    <name>PersonPage</name>
-    <message>
-        <source>Error</source>
-        <translation>오류</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>다시 시도</translation>
-    </message>
-    <message>
-        <source>Overview</source>
-        <translation>줄거리</translation>
-    </message>
-    <message>
-        <source>Show less</source>
-        <translation>접기</translation>
-    </message>
-    <message>
-        <source>Show more</source>
-        <translation>더 보기</translation>
-    </message>
-    <message>
-        <source>Filmography</source>
-        <translation>필모그래피</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::DetailPageController</name>
-    <message>
-        <source>%1 min</source>
-        <translation>%1분</translation>
-    </message>
-    <message>
-        <source>%1 h %2 min</source>
-        <translation>%1시간 %2분</translation>
-    </message>
-    <message>
-        <source>Continue: S%1:E%2 %3</source>
-        <translation>이어 보기: S%1:E%2 %3</translation>
-    </message>
-    <message>
-        <source>Unable to get episode list</source>
-        <translation>에피소드 목록을 가져올 수 없습니다</translation>
-    </message>
-    <message>
-        <source>Add to Favorites</source>
-        <translation>즐겨찾기에 추가</translation>
-    </message>
-    <message>
-        <source>Remove from Favorites</source>
-        <translation>즐겨찾기에서 제거</translation>
-    </message>
-    <message>
-        <source>Mark as Played</source>
-        <translation>시청함으로 표시</translation>
-    </message>
-    <message>
-        <source>Mark as Unplayed</source>
-        <translation>시청 안 함으로 표시</translation>
-    </message>
-    <message>
-        <source>Load Failed: </source>
-        <translation>불러오기 실패: </translation>
-    </message>
-    <message>
-        <source>Cannot open link: </source>
-        <translation>링크를 열 수 없습니다: </translation>
-        <translation>알 수 없는 오류</translation>
-    </message>
-</context>
-<context>
-    <name>ResumeHistoryPage</name>
-    <message>
-        <source>Continue Watching</source>
-        <translation>이어 보기</translation>
-    </message>
-    <message>
-        <source>%1 items</source>
-        <translation>%1개 항목</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>새로고침</translation>
-    </message>
-    <message>
-        <source>Refresh List</source>
-        <translation>목록 새로고침</translation>
-    </message>
-    <message>
-        <source>Recently Watched</source>
-        <translation>최근 시청</translation>
-    </message>
-    <message>
-        <source>Sort</source>
-        <translation>정렬</translation>
-    </message>
-    <message>
-        <source>Sort by recently watched</source>
-        <translation>최근 시청순 정렬</translation>
-    </message>
-    <message>
-        <source>Load Failed: </source>
-        <translation>불러오기 실패: </translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>다시 시도</translation>
-    </message>
-    <message>
-        <source>No Playback History</source>
-        <translation>재생 기록이 없습니다</translation>
-    </message>
-    <message>
-        <source>Start watching some content and it will appear here</source>
-        <translation>콘텐츠를 시청하면 여기에 표시됩니다</translation>
-    </message>
-</context>
-<context>
-    <name>Search</name>
-    <message>
-        <source>Movie</source>
-        <translation>영화</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>시리즈</translation>
-    </message>
-    <message>
-        <source>Media</source>
-        <translation>미디어</translation>
-    </message>
-    <message>
-        <source>Movies</source>
-        <translation>영화</translation>
-    </message>
-    <message>
-        <source>All</source>
-        <translation>전체</translation>
-    </message>
-</context>
-<context>
-    <name>SearchCategoryTabs</name>
-    <message>
-        <source>All</source>
-        <translation>전체</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>시리즈</translation>
-    </message>
-    <message>
-        <source>Movies</source>
-        <translation>영화</translation>
-    </message>
-</context>
-<context>
-    <name>SearchHistorySection</name>
-    <message>
-        <source>History</source>
-        <translation>기록</translation>
-    </message>
-    <message>
-        <source>Delete All</source>
-        <translation>모두 삭제</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>취소</translation>
-    </message>
-</context>
-<context>
-    <name>SearchView</name>
-    <message>
-        <source>Search</source>
-        <translation>검색</translation>
-    </message>
-    <message>
-        <source>Suggestions</source>
-        <translation>추천</translation>
-    </message>
-    <message>
-        <source>No suggestions</source>
-        <translation>추천 항목이 없습니다</translation>
-    </message>
-    <message>
-        <source>Search failed: </source>
-        <translation>검색 실패: </translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>다시 시도</translation>
-    </message>
-    <message>
-        <source>No results found for</source>
-        <translation>다음에 대한 결과가 없습니다:</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ResumeHistoryServices</name>
-    <message>
-        <source>Load Failed: </source>
-        <translation>불러오기 실패: </translation>
-    </message>
-    <message>
-        <source>Unable to get episode list</source>
-        <translation>에피소드 목록을 가져올 수 없습니다</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::SearchHistoryNotifier</name>
-    <message>
-        <source>Search history could not be saved: </source>
-        <translation>검색 기록을 저장할 수 없습니다: </translation>
     </message>
 </context>
 </TS>

@@ -75,6 +75,322 @@
     </message>
 </context>
 <context>
+    <name>DanmakuPanel</name>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>%1 items</source>
+        <translation>%1 条</translation>
+    </message>
+    <message>
+        <source>Switched to: %1 - %2</source>
+        <translation>已切换到：%1 - %2</translation>
+    </message>
+    <message>
+        <source>Load failed</source>
+        <translation>加载失败</translation>
+    </message>
+    <message>
+        <source>DanDan Play</source>
+        <translation>弹弹Play</translation>
+    </message>
+    <message>
+        <source>Bilibili</source>
+        <translation>B站</translation>
+    </message>
+    <message>
+        <source>iQIYI</source>
+        <translation>爱奇艺</translation>
+    </message>
+    <message>
+        <source>Youku</source>
+        <translation>优酷</translation>
+    </message>
+    <message>
+        <source>Tencent Video</source>
+        <translation>腾讯视频</translation>
+    </message>
+    <message>
+        <source>Mango TV</source>
+        <translation>芒果TV</translation>
+    </message>
+    <message>
+        <source>Migu Video</source>
+        <translation>咪咕视频</translation>
+    </message>
+    <message>
+        <source>Sohu Video</source>
+        <translation>搜狐视频</translation>
+    </message>
+    <message>
+        <source>LeTV</source>
+        <translation>乐视视频</translation>
+    </message>
+    <message>
+        <source>Xigua Video</source>
+        <translation>西瓜视频</translation>
+    </message>
+    <message>
+        <source>Maiduidui</source>
+        <translation>埋堆堆</translation>
+    </message>
+    <message>
+        <source>Renren TV</source>
+        <translation>人人视频</translation>
+    </message>
+    <message>
+        <source>Hanjutv</source>
+        <translation>韩剧TV</translation>
+    </message>
+    <message>
+        <source>Bahamut</source>
+        <translation>巴哈姆特</translation>
+    </message>
+    <message>
+        <source>%1 episodes</source>
+        <translation>%1 集</translation>
+    </message>
+    <message>
+        <source>%1 results</source>
+        <translation>%1 个结果</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelInfoTab</name>
+    <message>
+        <source>Current Danmaku Source</source>
+        <translation>当前弹幕源</translation>
+    </message>
+    <message>
+        <source>No Source Matched</source>
+        <translation>未匹配弹幕源</translation>
+    </message>
+    <message>
+        <source>No danmaku source matched, please search and match in Manual Match tab</source>
+        <translation>未匹配到弹幕源，请在“手动匹配”中搜索并匹配</translation>
+    </message>
+    <message>
+        <source>Anime</source>
+        <translation>番剧</translation>
+    </message>
+    <message>
+        <source>Episode</source>
+        <translation>剧集</translation>
+    </message>
+    <message>
+        <source>Platform</source>
+        <translation>平台</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Quick Actions</source>
+        <translation>快捷操作</translation>
+    </message>
+    <message>
+        <source>Manual Match</source>
+        <translation>手动匹配</translation>
+    </message>
+    <message>
+        <source>Adjust Style</source>
+        <translation>调整样式</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelMatchTab</name>
+    <message>
+        <source>Enter anime name to search</source>
+        <translation>输入番剧名称搜索</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Search Sources</source>
+        <translation>搜索源</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Deselect All</source>
+        <translation>全不选</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelResultRow</name>
+    <message>
+        <source>Select</source>
+        <translation>选择</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelStyleTab</name>
+    <message>
+        <source>Opacity</source>
+        <translation>不透明度</translation>
+    </message>
+    <message>
+        <source>Font Size</source>
+        <translation>字体大小</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <source>Display Area</source>
+        <translation>显示区域</translation>
+    </message>
+    <message>
+        <source>Display Settings</source>
+        <translation>显示设置</translation>
+    </message>
+    <message>
+        <source>Filter Settings</source>
+        <translation>屏蔽设置</translation>
+    </message>
+    <message>
+        <source>Hide Top</source>
+        <translation>屏蔽顶部</translation>
+    </message>
+    <message>
+        <source>Hide Bottom</source>
+        <translation>屏蔽底部</translation>
+    </message>
+    <message>
+        <source>Hide Scrolling</source>
+        <translation>屏蔽滚动</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPlayerSettings</name>
+    <message>
+        <source>Danmaku Settings</source>
+        <translation>弹幕设置</translation>
+    </message>
+    <message>
+        <source>Danmaku Info</source>
+        <translation>弹幕信息</translation>
+    </message>
+    <message>
+        <source>Style Settings</source>
+        <translation>样式设置</translation>
+    </message>
+    <message>
+        <source>Manual Match</source>
+        <translation>手动匹配</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuSearchController</name>
+    <message>
+        <source>No search source selected</source>
+        <translation>未选择搜索源</translation>
+    </message>
+</context>
+<context>
+    <name>DetailCast</name>
+    <message>
+        <source>Cast &amp; Crew</source>
+        <translation>演职人员</translation>
+    </message>
+</context>
+<context>
+    <name>DetailChapters</name>
+    <message>
+        <source>Chapters</source>
+        <translation>章节</translation>
+    </message>
+</context>
+<context>
+    <name>DetailEpisodes</name>
+    <message>
+        <source>Seasons and Episodes</source>
+        <translation>季与集</translation>
+    </message>
+    <message>
+        <source>Search episodes</source>
+        <translation>搜索剧集</translation>
+    </message>
+    <message>
+        <source>No episodes</source>
+        <translation>没有剧集</translation>
+    </message>
+</context>
+<context>
+    <name>DetailMediaInfo</name>
+    <message>
+        <source>Media Info</source>
+        <translation>媒体信息</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音频</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>链接</translation>
+    </message>
+</context>
+<context>
+    <name>DetailPage</name>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>继续播放</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>从收藏中移除</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>添加到收藏</translation>
+    </message>
+    <message>
+        <source>Mark as Unplayed</source>
+        <translation>标记为未观看</translation>
+    </message>
+    <message>
+        <source>Mark as Played</source>
+        <translation>标记为已观看</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>More Like This</source>
+        <translation>相似推荐</translation>
+    </message>
+</context>
+<context>
     <name>EmbyTitleBar</name>
     <message>
         <source>Minimize</source>
@@ -94,26 +410,100 @@
     </message>
 </context>
 <context>
+    <name>HomeBottomBand</name>
+    <message>
+        <source>My Media</source>
+        <translation>我的媒体</translation>
+    </message>
+    <message>
+        <source>Continue Watching</source>
+        <translation>继续观看</translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation>继续收听</translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation>接下来</translation>
+    </message>
+    <message>
+        <source>Latest %1</source>
+        <translation>最新 %1</translation>
+    </message>
+</context>
+<context>
+    <name>HomeContent</name>
+    <message>
+        <source>Error: </source>
+        <translation>错误：</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+</context>
+<context>
+    <name>HomeFavorites</name>
+    <message>
+        <source>Favorite Movies</source>
+        <translation>收藏的电影</translation>
+    </message>
+    <message>
+        <source>Favorite Series</source>
+        <translation>收藏的剧集</translation>
+    </message>
+    <message>
+        <source>Favorite Episodes</source>
+        <translation>收藏的单集</translation>
+    </message>
+    <message>
+        <source>Favorite Collections</source>
+        <translation>收藏的合集</translation>
+    </message>
+</context>
+<context>
+    <name>HomeHeroInfo</name>
+    <message>
+        <source>View Details</source>
+        <translation>查看详情</translation>
+    </message>
+</context>
+<context>
+    <name>HomeMyMediaRow</name>
+    <message>
+        <source>My Media</source>
+        <translation>我的媒体</translation>
+    </message>
+</context>
+<context>
     <name>HomePage</name>
     <message>
         <source>Home</source>
         <translation>首页</translation>
     </message>
     <message>
-        <source>Your libraries, recently added items and everything you are watching will appear here.</source>
-        <translation>你的媒体库、最近添加的内容和正在观看的节目都会显示在这里。</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>搜索</translation>
-    </message>
-    <message>
-        <source>Sign Out</source>
-        <translation>退出登录</translation>
-    </message>
-    <message>
         <source>Favorites</source>
         <translation>收藏</translation>
+    </message>
+</context>
+<context>
+    <name>HomeSections</name>
+    <message>
+        <source>Continue Watching</source>
+        <translation>继续观看</translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation>继续收听</translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation>接下来</translation>
+    </message>
+    <message>
+        <source>Latest %1</source>
+        <translation>最新 %1</translation>
     </message>
 </context>
 <context>
@@ -125,6 +515,82 @@
     <message>
         <source>Shuffle</source>
         <translation>随机播放</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryFilterBar</name>
+    <message>
+        <source>Total %1 items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation type="unfinished">播放</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation type="unfinished">随机播放</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LibraryFilterDialog</name>
+    <message>
+        <source>Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation type="unfinished">收藏</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Studio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LibraryPage</name>
+    <message>
+        <source>No Content</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No items found in this library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear Filters</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LibrarySortMenu</name>
+    <message>
+        <source>Sort by</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -241,6 +707,96 @@
     </message>
 </context>
 <context>
+    <name>PersonPage</name>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>简介</translation>
+    </message>
+    <message>
+        <source>Show less</source>
+        <translation>收起</translation>
+    </message>
+    <message>
+        <source>Show more</source>
+        <translation>显示更多</translation>
+    </message>
+    <message>
+        <source>Filmography</source>
+        <translation>作品列表</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerBottomControls</name>
+    <message>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>下一集</translation>
+    </message>
+    <message>
+        <source>Disable Danmaku</source>
+        <translation>关闭弹幕</translation>
+    </message>
+    <message>
+        <source>Enable Danmaku</source>
+        <translation>打开弹幕</translation>
+    </message>
+    <message>
+        <source>Danmaku Settings</source>
+        <translation>弹幕设置</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>取消静音</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>静音</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>音轨</translation>
+    </message>
+    <message>
+        <source>Playlist</source>
+        <translation>播放列表</translation>
+    </message>
+    <message>
+        <source>Playback Speed</source>
+        <translation>播放速度</translation>
+    </message>
+    <message>
+        <source>Exit Fullscreen</source>
+        <translation>退出全屏</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+</context>
+<context>
     <name>PlayerBufferInfoController</name>
     <message>
         <source>Buffering</source>
@@ -278,6 +834,83 @@
     </message>
 </context>
 <context>
+    <name>PlayerSettingsPanelContent</name>
+    <message>
+        <source>Contain</source>
+        <translation>适应</translation>
+    </message>
+    <message>
+        <source>Cover</source>
+        <translation>填充</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <comment>video fit</comment>
+        <translation>拉伸</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <comment>video fit</comment>
+        <translation>原始</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <comment>aspect ratio</comment>
+        <translation>填充</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <comment>aspect ratio</comment>
+        <translation>原始</translation>
+    </message>
+    <message>
+        <source>Media Source</source>
+        <translation>媒体源</translation>
+    </message>
+    <message>
+        <source>Video Fit</source>
+        <translation>画面缩放</translation>
+    </message>
+    <message>
+        <source>Aspect Ratio</source>
+        <translation>画面比例</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerSidePanel</name>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTopBar</name>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>截图</translation>
+    </message>
+    <message>
+        <source>Playback Info</source>
+        <translation>播放信息</translation>
+    </message>
+    <message>
+        <source>Cast</source>
+        <translation>投屏</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+</context>
+<context>
     <name>PlayerTrackController</name>
     <message>
         <source>Unable to play video, please check network connection or try another source</source>
@@ -286,6 +919,17 @@
     <message>
         <source>Unable to play video</source>
         <translation>无法播放视频</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistItemCard</name>
+    <message>
+        <source>Favorited</source>
+        <translation>已收藏</translation>
+    </message>
+    <message>
+        <source>Played</source>
+        <translation>已播放</translation>
     </message>
 </context>
 <context>
@@ -348,6 +992,53 @@
     </message>
 </context>
 <context>
+    <name>ResumeHistoryPage</name>
+    <message>
+        <source>Continue Watching</source>
+        <translation>继续观看</translation>
+    </message>
+    <message>
+        <source>%1 items</source>
+        <translation>%1 项</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Refresh List</source>
+        <translation>刷新列表</translation>
+    </message>
+    <message>
+        <source>Recently Watched</source>
+        <translation>最近观看</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>排序</translation>
+    </message>
+    <message>
+        <source>Sort by recently watched</source>
+        <translation>按最近观看排序</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>加载失败：</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>No Playback History</source>
+        <translation>暂无播放记录</translation>
+    </message>
+    <message>
+        <source>Start watching some content and it will appear here</source>
+        <translation>开始观看内容后，它们会显示在这里</translation>
+    </message>
+</context>
+<context>
     <name>ScreenshotPopup</name>
     <message>
         <source>Screenshot Captured</source>
@@ -367,26 +1058,97 @@
     </message>
 </context>
 <context>
+    <name>Search</name>
+    <message>
+        <source>Movie</source>
+        <translation>电影</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>剧集</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>媒体</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>电影</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+</context>
+<context>
+    <name>SearchCategoryTabs</name>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>剧集</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>电影</translation>
+    </message>
+</context>
+<context>
+    <name>SearchHistorySection</name>
+    <message>
+        <source>History</source>
+        <translation>搜索历史</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>全部删除</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>SearchPage</name>
-    <message>
-        <source>Back</source>
-        <translation>返回</translation>
-    </message>
-    <message>
-        <source>Search movies, shows and people</source>
-        <translation>搜索电影、剧集和人物</translation>
-    </message>
-    <message>
-        <source>No results for &quot;%1&quot;</source>
-        <translation>没有找到“%1”的结果</translation>
-    </message>
-    <message>
-        <source>Type to search your libraries</source>
-        <translation>输入关键词搜索媒体库</translation>
-    </message>
     <message>
         <source>Search</source>
         <translation>搜索</translation>
+    </message>
+</context>
+<context>
+    <name>SearchView</name>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Suggestions</source>
+        <translation>推荐</translation>
+    </message>
+    <message>
+        <source>No suggestions</source>
+        <translation>暂无推荐</translation>
+    </message>
+    <message>
+        <source>Search failed: </source>
+        <translation>搜索失败：</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>No results found for</source>
+        <translation>未找到相关结果：</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>Settings could not be saved</source>
+        <translation>设置无法保存</translation>
     </message>
 </context>
 <context>
@@ -513,256 +1275,6 @@
     </message>
 </context>
 <context>
-    <name>UpdateDialog</name>
-    <message>
-        <source>New Version Available</source>
-        <translation>发现新版本</translation>
-    </message>
-    <message>
-        <source>Later</source>
-        <translation>稍后</translation>
-    </message>
-    <message>
-        <source>Download</source>
-        <translation>下载</translation>
-    </message>
-</context>
-<context>
-    <name>UserMenu</name>
-    <message>
-        <source>Sign Out</source>
-        <translation>退出登录</translation>
-    </message>
-    <message>
-        <source>Switch User</source>
-        <translation>切换用户</translation>
-    </message>
-    <message>
-        <source>Switch Server</source>
-        <translation>切换服务器</translation>
-    </message>
-</context>
-<context>
-    <name>UserSwitchDialog</name>
-    <message>
-        <source>Switch User</source>
-        <translation>切换用户</translation>
-    </message>
-    <message>
-        <source>No public users available</source>
-        <translation>没有可用的公开用户</translation>
-    </message>
-    <message>
-        <source>Current User</source>
-        <translation>当前用户</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>密码</translation>
-    </message>
-    <message>
-        <source>Sign In</source>
-        <translation>登录</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::AppNavigation</name>
-    <message>
-        <source>This page is not available yet</source>
-        <translation>此页面暂不可用</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::LoginController</name>
-    <message>
-        <source>Please enter server address</source>
-        <translation>请输入服务器地址</translation>
-    </message>
-    <message>
-        <source>Cannot connect to server, please check the address</source>
-        <translation>无法连接到服务器，请检查地址</translation>
-    </message>
-    <message>
-        <source>Connection failed: </source>
-        <translation>连接失败：</translation>
-    </message>
-    <message>
-        <source>Please enter username</source>
-        <translation>请输入用户名</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::PlayerPage</name>
-    <message>
-        <source>Unable to load playback info</source>
-        <translation>无法获取播放信息</translation>
-    </message>
-    <message>
-        <source>Load Failed: </source>
-        <translation>加载失败：</translation>
-    </message>
-    <message>
-        <source>Unable to switch episode</source>
-        <translation>无法切换剧集</translation>
-    </message>
-    <message>
-        <source>Server is restarting...</source>
-        <translation>服务器正在重启...</translation>
-    </message>
-    <message>
-        <source>Server is shutting down...</source>
-        <translation>服务器正在关闭...</translation>
-    </message>
-    <message>
-        <source>Server restart required</source>
-        <translation>服务器需要重启</translation>
-    </message>
-    <message>
-        <source>This feature is coming soon</source>
-        <translation>该功能即将上线</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ScreenshotController</name>
-    <message>
-        <source>Screenshot Failed</source>
-        <translation>截图失败</translation>
-    </message>
-    <message>
-        <source>Screenshot Saved</source>
-        <translation>截图已保存</translation>
-    </message>
-    <message>
-        <source>Failed to save screenshot</source>
-        <translation>截图保存失败</translation>
-    </message>
-    <message>
-        <source>Screenshot copied to clipboard</source>
-        <translation>截图已复制到剪贴板</translation>
-    </message>
-    <message>
-        <source>Failed to copy screenshot to clipboard</source>
-        <translation>复制截图到剪贴板失败</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ServerPickerController</name>
-    <message>
-        <source>Please enter server address</source>
-        <translation>请输入服务器地址</translation>
-    </message>
-    <message>
-        <source>Could not update server &quot;%1&quot;</source>
-        <translation>无法更新服务器“%1”</translation>
-    </message>
-    <message>
-        <source>Server &quot;%1&quot; updated</source>
-        <translation>服务器“%1”已更新</translation>
-    </message>
-    <message>
-        <source>Could not delete server &quot;%1&quot;</source>
-        <translation>无法删除服务器“%1”</translation>
-    </message>
-    <message>
-        <source>Server &quot;%1&quot; deleted</source>
-        <translation>服务器“%1”已删除</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ShellServices</name>
-    <message>
-        <source>Failed to switch server</source>
-        <translation>切换服务器失败</translation>
-    </message>
-    <message>
-        <source>Switched to &quot;%1&quot;</source>
-        <translation>已切换到“%1”</translation>
-    </message>
-    <message>
-        <source>No more episodes</source>
-        <translation>没有更多剧集了</translation>
-    </message>
-    <message>
-        <source>Failed to get next episode: </source>
-        <translation>获取下一集失败：</translation>
-    </message>
-    <message>
-        <source>Episode %1</source>
-        <translation>第%1集</translation>
-    </message>
-    <message>
-        <source>Movie</source>
-        <translation>电影</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>剧集</translation>
-    </message>
-    <message>
-        <source>Season %1 Episode %2</source>
-        <translation>第%1季 第%2集</translation>
-    </message>
-    <message>
-        <source>Season %1</source>
-        <translation>第%1季</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::UpdateCheckService</name>
-    <message>
-        <source>This download address is not on the release site and was not opened.</source>
-        <translation>此下载地址不在发布站点上，已拒绝打开。</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::UserSwitchController</name>
-    <message>
-        <source>Failed to get user list</source>
-        <translation>获取用户列表失败</translation>
-    </message>
-</context>
-<context>
-    <name>DanmakuSearchController</name>
-    <message>
-        <source>No search source selected</source>
-        <translation>未选择搜索源</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::PlayerDanmakuHelper</name>
-    <message>
-        <source> danmaku</source>
-        <translation> 条弹幕</translation>
-    </message>
-    <message>
-        <source>No matching danmaku found</source>
-        <translation>未找到匹配的弹幕</translation>
-    </message>
-</context>
-<context>
-    <name>SettingsStore</name>
-    <message>
-        <source>Settings could not be saved</source>
-        <translation>设置无法保存</translation>
-    </message>
-    <message>
-        <source>Failed to switch server</source>
-        <translation>切换服务器失败</translation>
-    </message>
-    <message>
-        <source>Switched to &quot;%1&quot;</source>
-        <translation>已切换到“%1”</translation>
-    </message>
-    <message>
-        <source>No more episodes</source>
-        <translation>没有更多剧集了</translation>
-    </message>
-    <message>
-        <source>Failed to get next episode: </source>
-        <translation>获取下一集失败：</translation>
-    </message>
-</context>
-<context>
     <name>Startup</name>
     <message>
         <source>Settings could not be read; defaults apply</source>
@@ -787,164 +1299,6 @@
     <message>
         <source>Some data cannot be saved on this computer</source>
         <translation>部分数据无法保存在这台电脑上</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::UserNotifier</name>
-    <message>
-        <source>Sign-in will not be remembered</source>
-        <translation>本次登录不会被记住</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerBottomControls</name>
-    <message>
-        <source>Pause</source>
-        <translation>暂停</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>播放</translation>
-    </message>
-    <message>
-        <source>Next Episode</source>
-        <translation>下一集</translation>
-    </message>
-    <message>
-        <source>Disable Danmaku</source>
-        <translation>关闭弹幕</translation>
-    </message>
-    <message>
-        <source>Enable Danmaku</source>
-        <translation>打开弹幕</translation>
-    </message>
-    <message>
-        <source>Danmaku Settings</source>
-        <translation>弹幕设置</translation>
-    </message>
-    <message>
-        <source>Unmute</source>
-        <translation>取消静音</translation>
-    </message>
-    <message>
-        <source>Mute</source>
-        <translation>静音</translation>
-    </message>
-    <message>
-        <source>Subtitle</source>
-        <translation>字幕</translation>
-    </message>
-    <message>
-        <source>Audio Track</source>
-        <translation>音轨</translation>
-    </message>
-    <message>
-        <source>Playlist</source>
-        <translation>播放列表</translation>
-    </message>
-    <message>
-        <source>Playback Speed</source>
-        <translation>播放速度</translation>
-    </message>
-    <message>
-        <source>Exit Fullscreen</source>
-        <translation>退出全屏</translation>
-    </message>
-    <message>
-        <source>Fullscreen</source>
-        <translation>全屏</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>设置</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerSettingsPanelContent</name>
-    <message>
-        <source>Contain</source>
-        <translation>适应</translation>
-    </message>
-    <message>
-        <source>Cover</source>
-        <translation>填充</translation>
-    </message>
-    <message>
-        <source>Fill</source>
-        <comment>video fit</comment>
-        <translation>拉伸</translation>
-    </message>
-    <message>
-        <source>Original</source>
-        <comment>video fit</comment>
-        <translation>原始</translation>
-    </message>
-    <message>
-        <source>Auto</source>
-        <translation>自动</translation>
-    </message>
-    <message>
-        <source>Fill</source>
-        <comment>aspect ratio</comment>
-        <translation>填充</translation>
-    </message>
-    <message>
-        <source>Original</source>
-        <comment>aspect ratio</comment>
-        <translation>原始</translation>
-    </message>
-    <message>
-        <source>Media Source</source>
-        <translation>媒体源</translation>
-    </message>
-    <message>
-        <source>Video Fit</source>
-        <translation>画面缩放</translation>
-    </message>
-    <message>
-        <source>Aspect Ratio</source>
-        <translation>画面比例</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerSidePanel</name>
-    <message>
-        <source>Close</source>
-        <translation>关闭</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerTopBar</name>
-    <message>
-        <source>Back</source>
-        <translation>返回</translation>
-    </message>
-    <message>
-        <source>Screenshot</source>
-        <translation>截图</translation>
-    </message>
-    <message>
-        <source>Playback Info</source>
-        <translation>播放信息</translation>
-    </message>
-    <message>
-        <source>Cast</source>
-        <translation>投屏</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>设置</translation>
-    </message>
-</context>
-<context>
-    <name>PlaylistItemCard</name>
-    <message>
-        <source>Favorited</source>
-        <translation>已收藏</translation>
-    </message>
-    <message>
-        <source>Played</source>
-        <translation>已播放</translation>
     </message>
 </context>
 <context>
@@ -1039,6 +1393,276 @@
     <message>
         <source>Bottom Position</source>
         <translation>底部位置</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDialog</name>
+    <message>
+        <source>New Version Available</source>
+        <translation>发现新版本</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>稍后</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+</context>
+<context>
+    <name>UserMenu</name>
+    <message>
+        <source>Sign Out</source>
+        <translation>退出登录</translation>
+    </message>
+    <message>
+        <source>Switch User</source>
+        <translation>切换用户</translation>
+    </message>
+    <message>
+        <source>Switch Server</source>
+        <translation>切换服务器</translation>
+    </message>
+</context>
+<context>
+    <name>UserSwitchDialog</name>
+    <message>
+        <source>Switch User</source>
+        <translation>切换用户</translation>
+    </message>
+    <message>
+        <source>No public users available</source>
+        <translation>没有可用的公开用户</translation>
+    </message>
+    <message>
+        <source>Current User</source>
+        <translation>当前用户</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>登录</translation>
+    </message>
+</context>
+<context>
+    <name>noxa</name>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date Added</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Release Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rating</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Runtime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Critic Rating</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date Played</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play Count</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Random</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last Content Added</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last Content Premiere</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation type="unfinished">电影</translation>
+    </message>
+    <message>
+        <source>Suggestions</source>
+        <translation type="unfinished">推荐</translation>
+    </message>
+    <message>
+        <source>Trailers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Genres</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation type="unfinished">收藏</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upcoming</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Networks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Episodes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unplayed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Played</source>
+        <translation type="unfinished">已播放</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>h </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AppNavigation</name>
+    <message>
+        <source>This page is not available yet</source>
+        <translation>此页面暂不可用</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AsyncListModel</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>未知错误</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::DetailPageController</name>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 分钟</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 小时 %2 分钟</translation>
+    </message>
+    <message>
+        <source>Continue: S%1:E%2 %3</source>
+        <translation>继续观看：S%1:E%2 %3</translation>
+    </message>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>无法获取剧集列表</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>添加到收藏</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>从收藏中移除</translation>
+    </message>
+    <message>
+        <source>Mark as Played</source>
+        <translation>标记为已观看</translation>
+    </message>
+    <message>
+        <source>Mark as Unplayed</source>
+        <translation>标记为未观看</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>加载失败：</translation>
+    </message>
+    <message>
+        <source>Cannot open link: </source>
+        <translation>未知错误</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::HomePageController</name>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>无法获取剧集列表</translation>
+    </message>
+    <message>
+        <source>Error: </source>
+        <translation>错误：</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::LibraryController</name>
+    <message>
+        <source>Load Failed: </source>
+        <translation type="unfinished">加载失败：</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation type="unfinished">重试</translation>
+    </message>
+    <message>
+        <source>Load Failed</source>
+        <translation type="unfinished">加载失败</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::LoginController</name>
+    <message>
+        <source>Please enter server address</source>
+        <translation>请输入服务器地址</translation>
+    </message>
+    <message>
+        <source>Cannot connect to server, please check the address</source>
+        <translation>无法连接到服务器，请检查地址</translation>
+    </message>
+    <message>
+        <source>Connection failed: </source>
+        <translation>连接失败：</translation>
+    </message>
+    <message>
+        <source>Please enter username</source>
+        <translation>请输入用户名</translation>
     </message>
 </context>
 <context>
@@ -1141,6 +1765,48 @@
     </message>
 </context>
 <context>
+    <name>noxa::PlayerDanmakuHelper</name>
+    <message>
+        <source> danmaku</source>
+        <translation> 条弹幕</translation>
+    </message>
+    <message>
+        <source>No matching danmaku found</source>
+        <translation>未找到匹配的弹幕</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerPage</name>
+    <message>
+        <source>Unable to load playback info</source>
+        <translation>无法获取播放信息</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>加载失败：</translation>
+    </message>
+    <message>
+        <source>Unable to switch episode</source>
+        <translation>无法切换剧集</translation>
+    </message>
+    <message>
+        <source>Server is restarting...</source>
+        <translation>服务器正在重启...</translation>
+    </message>
+    <message>
+        <source>Server is shutting down...</source>
+        <translation>服务器正在关闭...</translation>
+    </message>
+    <message>
+        <source>Server restart required</source>
+        <translation>服务器需要重启</translation>
+    </message>
+    <message>
+        <source>This feature is coming soon</source>
+        <translation>该功能即将上线</translation>
+    </message>
+</context>
+<context>
     <name>noxa::PlayerPanelPresenter</name>
     <message>
         <source>Playlist</source>
@@ -1188,107 +1854,107 @@
     </message>
 </context>
 <context>
-    <name>HomeBottomBand</name>
+    <name>noxa::ResumeHistoryServices</name>
     <message>
-        <source>My Media</source>
-        <translation>我的媒体</translation>
+        <source>Load Failed: </source>
+        <translation>加载失败：</translation>
     </message>
-    <message>
-        <source>Continue Watching</source>
-        <translation>继续观看</translation>
-    </message>
-    <message>
-        <source>Continue Listening</source>
-        <translation>继续收听</translation>
-    </message>
-    <message>
-        <source>Next Up</source>
-        <translation>接下来</translation>
-    </message>
-    <message>
-        <source>Latest %1</source>
-        <translation>最新 %1</translation>
-    </message>
-</context>
-<context>
-    <name>HomeContent</name>
-    <message>
-        <source>Error: </source>
-        <translation>错误：</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>重试</translation>
-    </message>
-</context>
-<context>
-    <name>HomeFavorites</name>
-    <message>
-        <source>Favorite Movies</source>
-        <translation>收藏的电影</translation>
-    </message>
-    <message>
-        <source>Favorite Series</source>
-        <translation>收藏的剧集</translation>
-    </message>
-    <message>
-        <source>Favorite Episodes</source>
-        <translation>收藏的单集</translation>
-    </message>
-    <message>
-        <source>Favorite Collections</source>
-        <translation>收藏的合集</translation>
-    </message>
-</context>
-<context>
-    <name>HomeHeroInfo</name>
-    <message>
-        <source>View Details</source>
-        <translation>查看详情</translation>
-    </message>
-</context>
-<context>
-    <name>HomeMyMediaRow</name>
-    <message>
-        <source>My Media</source>
-        <translation>我的媒体</translation>
-    </message>
-</context>
-<context>
-    <name>HomeSections</name>
-    <message>
-        <source>Continue Watching</source>
-        <translation>继续观看</translation>
-    </message>
-    <message>
-        <source>Continue Listening</source>
-        <translation>继续收听</translation>
-    </message>
-    <message>
-        <source>Next Up</source>
-        <translation>接下来</translation>
-    </message>
-    <message>
-        <source>Latest %1</source>
-        <translation>最新 %1</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::AsyncListModel</name>
-    <message>
-        <source>Unknown error</source>
-        <translation>未知错误</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::HomePageController</name>
     <message>
         <source>Unable to get episode list</source>
         <translation>无法获取剧集列表</translation>
     </message>
+</context>
+<context>
+    <name>noxa::ScreenshotController</name>
     <message>
-        <source>Error: </source>
-        <translation>错误：</translation>
+        <source>Screenshot Failed</source>
+        <translation>截图失败</translation>
+    </message>
+    <message>
+        <source>Screenshot Saved</source>
+        <translation>截图已保存</translation>
+    </message>
+    <message>
+        <source>Failed to save screenshot</source>
+        <translation>截图保存失败</translation>
+    </message>
+    <message>
+        <source>Screenshot copied to clipboard</source>
+        <translation>截图已复制到剪贴板</translation>
+    </message>
+    <message>
+        <source>Failed to copy screenshot to clipboard</source>
+        <translation>复制截图到剪贴板失败</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::SearchHistoryNotifier</name>
+    <message>
+        <source>Search history could not be saved: </source>
+        <translation>搜索历史无法保存：</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ServerPickerController</name>
+    <message>
+        <source>Please enter server address</source>
+        <translation>请输入服务器地址</translation>
+    </message>
+    <message>
+        <source>Could not update server &quot;%1&quot;</source>
+        <translation>无法更新服务器“%1”</translation>
+    </message>
+    <message>
+        <source>Server &quot;%1&quot; updated</source>
+        <translation>服务器“%1”已更新</translation>
+    </message>
+    <message>
+        <source>Could not delete server &quot;%1&quot;</source>
+        <translation>无法删除服务器“%1”</translation>
+    </message>
+    <message>
+        <source>Server &quot;%1&quot; deleted</source>
+        <translation>服务器“%1”已删除</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ShellServices</name>
+    <message>
+        <source>Failed to switch server</source>
+        <translation>切换服务器失败</translation>
+    </message>
+    <message>
+        <source>Switched to &quot;%1&quot;</source>
+        <translation>已切换到“%1”</translation>
+    </message>
+    <message>
+        <source>No more episodes</source>
+        <translation>没有更多剧集了</translation>
+    </message>
+    <message>
+        <source>Failed to get next episode: </source>
+        <translation>获取下一集失败：</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UpdateCheckService</name>
+    <message>
+        <source>This download address is not on the release site and was not opened.</source>
+        <translation>此下载地址不在发布站点上，已拒绝打开。</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UserNotifier</name>
+    <message>
+        <source>Sign-in will not be remembered</source>
+        <translation>本次登录不会被记住</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UserSwitchController</name>
+    <message>
+        <source>Failed to get user list</source>
+        <translation>获取用户列表失败</translation>
     </message>
 </context>
 <context>
@@ -1312,317 +1978,6 @@
     <message>
         <source>Season %1</source>
         <translation>第%1季</translation>
-    </message>
-</context>
-<context>
-    <name>DetailCast</name>
-    <message>
-        <source>Cast &amp; Crew</source>
-        <translation>演职人员</translation>
-    </message>
-</context>
-<context>
-    <name>DetailChapters</name>
-    <message>
-        <source>Chapters</source>
-        <translation>章节</translation>
-    </message>
-</context>
-<context>
-    <name>DetailEpisodes</name>
-    <message>
-        <source>Seasons and Episodes</source>
-        <translation>季与集</translation>
-    </message>
-    <message>
-        <source>Search episodes</source>
-        <translation>搜索剧集</translation>
-    </message>
-    <message>
-        <source>No episodes</source>
-        <translation>没有剧集</translation>
-    </message>
-</context>
-<context>
-    <name>DetailMediaInfo</name>
-    <message>
-        <source>Media Info</source>
-        <translation>媒体信息</translation>
-    </message>
-    <message>
-        <source>Video</source>
-        <translation>视频</translation>
-    </message>
-    <message>
-        <source>Audio</source>
-        <translation>音频</translation>
-    </message>
-    <message>
-        <source>Subtitle</source>
-        <translation>字幕</translation>
-    </message>
-    <message>
-        <source>Links</source>
-        <translation>链接</translation>
-    </message>
-</context>
-<context>
-    <name>DetailPage</name>
-    <message>
-        <source>Error</source>
-        <translation>错误</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>重试</translation>
-    </message>
-    <message>
-        <source>Resume</source>
-        <translation>继续播放</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>播放</translation>
-    </message>
-    <message>
-        <source>Remove from Favorites</source>
-        <translation>从收藏中移除</translation>
-    </message>
-    <message>
-        <source>Add to Favorites</source>
-        <translation>添加到收藏</translation>
-    </message>
-    <message>
-        <source>Mark as Unplayed</source>
-        <translation>标记为未观看</translation>
-    </message>
-    <message>
-        <source>Mark as Played</source>
-        <translation>标记为已观看</translation>
-    </message>
-    <message>
-        <source>Version</source>
-        <translation>版本</translation>
-    </message>
-    <message>
-        <source>More Like This</source>
-        <translation>相似推荐</translation>
-    </message>
-</context>
-<context>
-    <name>PersonPage</name>
-    <message>
-        <source>Error</source>
-        <translation>错误</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>重试</translation>
-    </message>
-    <message>
-        <source>Overview</source>
-        <translation>简介</translation>
-    </message>
-    <message>
-        <source>Show less</source>
-        <translation>收起</translation>
-    </message>
-    <message>
-        <source>Show more</source>
-        <translation>显示更多</translation>
-    </message>
-    <message>
-        <source>Filmography</source>
-        <translation>作品列表</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::DetailPageController</name>
-    <message>
-        <source>%1 min</source>
-        <translation>%1 分钟</translation>
-    </message>
-    <message>
-        <source>%1 h %2 min</source>
-        <translation>%1 小时 %2 分钟</translation>
-    </message>
-    <message>
-        <source>Continue: S%1:E%2 %3</source>
-        <translation>继续观看：S%1:E%2 %3</translation>
-    </message>
-    <message>
-        <source>Unable to get episode list</source>
-        <translation>无法获取剧集列表</translation>
-    </message>
-    <message>
-        <source>Add to Favorites</source>
-        <translation>添加到收藏</translation>
-    </message>
-    <message>
-        <source>Remove from Favorites</source>
-        <translation>从收藏中移除</translation>
-    </message>
-    <message>
-        <source>Mark as Played</source>
-        <translation>标记为已观看</translation>
-    </message>
-    <message>
-        <source>Mark as Unplayed</source>
-        <translation>标记为未观看</translation>
-    </message>
-    <message>
-        <source>Load Failed: </source>
-        <translation>加载失败：</translation>
-    </message>
-    <message>
-        <source>Cannot open link: </source>
-        <translation>无法打开链接：</translation>
-        <translation>未知错误</translation>
-    </message>
-</context>
-<context>
-    <name>ResumeHistoryPage</name>
-    <message>
-        <source>Continue Watching</source>
-        <translation>继续观看</translation>
-    </message>
-    <message>
-        <source>%1 items</source>
-        <translation>%1 项</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>刷新</translation>
-    </message>
-    <message>
-        <source>Refresh List</source>
-        <translation>刷新列表</translation>
-    </message>
-    <message>
-        <source>Recently Watched</source>
-        <translation>最近观看</translation>
-    </message>
-    <message>
-        <source>Sort</source>
-        <translation>排序</translation>
-    </message>
-    <message>
-        <source>Sort by recently watched</source>
-        <translation>按最近观看排序</translation>
-    </message>
-    <message>
-        <source>Load Failed: </source>
-        <translation>加载失败：</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>重试</translation>
-    </message>
-    <message>
-        <source>No Playback History</source>
-        <translation>暂无播放记录</translation>
-    </message>
-    <message>
-        <source>Start watching some content and it will appear here</source>
-        <translation>开始观看内容后，它们会显示在这里</translation>
-    </message>
-</context>
-<context>
-    <name>Search</name>
-    <message>
-        <source>Movie</source>
-        <translation>电影</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>剧集</translation>
-    </message>
-    <message>
-        <source>Media</source>
-        <translation>媒体</translation>
-    </message>
-    <message>
-        <source>Movies</source>
-        <translation>电影</translation>
-    </message>
-    <message>
-        <source>All</source>
-        <translation>全部</translation>
-    </message>
-</context>
-<context>
-    <name>SearchCategoryTabs</name>
-    <message>
-        <source>All</source>
-        <translation>全部</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>剧集</translation>
-    </message>
-    <message>
-        <source>Movies</source>
-        <translation>电影</translation>
-    </message>
-</context>
-<context>
-    <name>SearchHistorySection</name>
-    <message>
-        <source>History</source>
-        <translation>搜索历史</translation>
-    </message>
-    <message>
-        <source>Delete All</source>
-        <translation>全部删除</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-</context>
-<context>
-    <name>SearchView</name>
-    <message>
-        <source>Search</source>
-        <translation>搜索</translation>
-    </message>
-    <message>
-        <source>Suggestions</source>
-        <translation>推荐</translation>
-    </message>
-    <message>
-        <source>No suggestions</source>
-        <translation>暂无推荐</translation>
-    </message>
-    <message>
-        <source>Search failed: </source>
-        <translation>搜索失败：</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>重试</translation>
-    </message>
-    <message>
-        <source>No results found for</source>
-        <translation>未找到相关结果：</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ResumeHistoryServices</name>
-    <message>
-        <source>Load Failed: </source>
-        <translation>加载失败：</translation>
-    </message>
-    <message>
-        <source>Unable to get episode list</source>
-        <translation>无法获取剧集列表</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::SearchHistoryNotifier</name>
-    <message>
-        <source>Search history could not be saved: </source>
-        <translation>搜索历史无法保存：</translation>
     </message>
 </context>
 </TS>
