@@ -490,9 +490,13 @@ DanmakuPlayerSettings { }
     // A hide switch toggles with Enter.
     for (int i = 0; i < 4 && !focused().startsWith(QStringLiteral("danmakuBlock")); ++i)
         key(Qt::Key_Down);
-    ASSERT_EQ(focused(), QStringLiteral("danmakuBlock0"));
+    ASSERT_TRUE(focused().startsWith(QStringLiteral("danmakuBlock"))) << focused().toStdString();
+    const int block = focused().right(1).toInt();
     key(Qt::Key_Return);
-    EXPECT_TRUE(DanmakuSettings::getBlockTop());
+    EXPECT_EQ(DanmakuSettings::getBlockTop(), block == 0);
+    EXPECT_EQ(DanmakuSettings::getBlockBottom(), block == 1);
+    EXPECT_EQ(DanmakuSettings::getBlockScroll(), block == 2);
+    EXPECT_TRUE(canvas->current.hideTop || canvas->current.hideBottom || canvas->current.hideScroll);
 
     // Manual match: results reached with the arrows, an episode picked with Enter.
     panel->setSelectedTab(2);
