@@ -12,6 +12,7 @@ Item {
     property bool focusable: true
     property bool autofocus: false
     property bool clickable: true
+    property bool handCursor: true
     property var keyFilter: null
     readonly property bool tvFocusTarget: TvFocus.enabled && focusable && visible
     readonly property bool tvAutofocus: autofocus
@@ -34,7 +35,7 @@ Item {
         anchors.fill: parent
         enabled: root.clickable
         hoverEnabled: true
-        cursorShape: Qt.PointingHandCursor
+        cursorShape: root.handCursor ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: root.activated()
     }
 

@@ -14,7 +14,12 @@ Flickable {
     contentWidth: width
     contentHeight: column.implicitHeight + 32 * s
     boundsBehavior: Flickable.StopAtBounds
-    TapHandler { onTapped: root.tapOutside() }
+    // Under the content: a tap that no control takes reaches it.
+    MouseArea {
+        width: root.width
+        height: Math.max(root.height, root.contentHeight)
+        onClicked: root.tapOutside()
+    }
 
     Column {
         id: column

@@ -13,7 +13,9 @@ DanmakuPanelFocusBox {
     readonly property bool adjusting: TvFocus.enabled && activeFocus && panel && panel.adjustingSlider
     readonly property string valueText: panel ? panel.sliderTexts[slider] + (adjusting ? " ◀▶" : "") : ""
 
-    clickable: TvFocus.enabled
+    // The whole card is the control: a tap beside the slider neither closes
+    // the panel nor moves the value.
+    handCursor: TvFocus.enabled
     implicitHeight: column.implicitHeight + 24 * s
     onActivated: if (TvFocus.enabled && root.panel) root.panel.adjustingSlider = !root.panel.adjustingSlider
 
@@ -59,17 +61,17 @@ DanmakuPanelFocusBox {
         spacing: 8 * root.s
         Item {
             width: parent.width
-            height: Math.max(name.implicitHeight, value.implicitHeight)
+            height: Math.max(name.implicitHeight, valueLabel.implicitHeight)
             AppText {
                 id: name
                 text: root.label
-                width: parent.width - value.implicitWidth - 4
+                width: parent.width - valueLabel.implicitWidth - 4
                 elide: Text.ElideRight
                 color: root.tvFocused ? Qt.rgba(0, 0, 0, 0.6) : "#999999"
                 font.pixelSize: 13 * root.s
             }
             AppText {
-                id: value
+                id: valueLabel
                 objectName: "sliderValue"
                 anchors.right: parent.right
                 text: root.valueText
@@ -86,13 +88,15 @@ DanmakuPanelFocusBox {
             to: root.panel ? root.panel.sliderMax(root.slider) : 1
             stepSize: (to - from) / Math.max(1, root.panel ? root.panel.sliderDivisions(root.slider) : 10)
             value: root.panel ? root.panel.sliderValues[root.slider] : 0
+            // The touch halo: a tap within 12 px of the track still reaches it.
+            implicitHeight: 24 * root.s
             thickness: 3
             thumbRadius: root.adjusting ? 10 : 6
             opacity: TvFocus.enabled && !root.activeFocus ? 0.7 : 1
             focusPolicy: Qt.NoFocus
             enabled: !TvFocus.enabled
             // A drag writes every step it passes.
-            onMoved: if (root.panel) root.panel.setSliderValue(root.slider, value)
+            onMoved: if (root.panel) root.panel.setSliderValue(root.slider, control.value)
             Rectangle {
                 // Halo of the thumb while adjusting.
                 visible: root.adjusting

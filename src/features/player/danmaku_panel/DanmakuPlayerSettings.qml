@@ -19,7 +19,10 @@ TvFocusGroup {
     }
 
     // A tap that no control takes closes the panel.
-    TapHandler { onTapped: root.closeRequested() }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: root.closeRequested()
+    }
 
     Column {
         id: headerColumn

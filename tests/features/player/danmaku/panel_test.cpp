@@ -232,7 +232,12 @@ protected:
         for (const char *role : {"search_base", "playlist_base", "comment_base", "web_base"})
             DanmuSiteConfig::setText(QStringLiteral("sohu"), QString::fromLatin1(role), silent.baseUrl());
 
-        facade = std::make_unique<DanmakuController>(bilibiliAndSohuRegistry(), clock);
+        useClock(clock);
+    }
+    // The facade's clock sets the search time-outs: scaled, the silent site is
+    // cut off at once; real, a slow stand-in on a loaded machine is never cut.
+    void useClock(std::shared_ptr<Clock> c) {
+        facade = std::make_unique<DanmakuController>(bilibiliAndSohuRegistry(), std::move(c));
         facade->initSettings();
         facade->setDanmakuScreenController(canvas);
     }
@@ -345,8 +350,19 @@ TEST_F(DanmakuPanelTest, SourceChoiceIsStoredInItsOrder) {
     EXPECT_EQ(openPanel()->selectedSources(), sourceOrder());
 }
 
+TEST_F(DanmakuPanelTest, ASiteThatNeverAnswersIsCutOffByItsTimeOut) {
+    DanmakuSettings::setManualSearchSources({QStringLiteral("sohu"), QStringLiteral("dandan")});
+    auto panel = openPanel();
+    panel->setQuery(QStringLiteral("Show"));
+    awaitTask(panel->searchTask());
+    EXPECT_FALSE(panel->searching());
+    ASSERT_EQ(panel->results()->groups().size(), 1u);
+    EXPECT_EQ(panel->results()->groups()[0].source, QStringLiteral("dandan"));
+}
+
 TEST_F(DanmakuPanelTest, SearchListsEverySourceSideBySideAndPicksAnEpisode) {
-    DanmakuSettings::setManualSearchSources({QStringLiteral("bilibili"), QStringLiteral("sohu"), QStringLiteral("dandan")});
+    useClock(Clock::system());
+    DanmakuSettings::setManualSearchSources({QStringLiteral("bilibili"), QStringLiteral("dandan")});
     auto panel = openPanel();
     EXPECT_EQ(panel->platformName(), QStringLiteral("Unknown"));
     EXPECT_FALSE(panel->matched());
@@ -357,7 +373,6 @@ TEST_F(DanmakuPanelTest, SearchListsEverySourceSideBySideAndPicksAnEpisode) {
     panel->search();
     EXPECT_EQ(searching.count(), 0);
 
-    // The silent site is cut off after its time-out; the other two answer.
     panel->setQuery(QStringLiteral("  Show "));
     auto task = panel->searchTask();
     EXPECT_TRUE(panel->searching());
