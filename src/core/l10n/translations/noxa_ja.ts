@@ -296,10 +296,21 @@
     </message>
 </context>
 <context>
+    <name>DetailActionRow</name>
+    <message>
+        <source>Resume</source>
+        <translation>続きから再生</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>再生</translation>
+    </message>
+</context>
+<context>
     <name>DetailCast</name>
     <message>
-        <source>Cast &amp; Crew</source>
-        <translation>キャストとスタッフ</translation>
+        <source>Cast</source>
+        <translation>キャスト</translation>
     </message>
 </context>
 <context>
@@ -308,20 +319,36 @@
         <source>Chapters</source>
         <translation>チャプター</translation>
     </message>
+    <message>
+        <source> chapters</source>
+        <translation> チャプター</translation>
+    </message>
 </context>
 <context>
     <name>DetailEpisodes</name>
     <message>
-        <source>Seasons and Episodes</source>
-        <translation>シーズンとエピソード</translation>
-    </message>
-    <message>
-        <source>Search episodes</source>
-        <translation>エピソードを検索</translation>
-    </message>
-    <message>
         <source>No episodes</source>
         <translation>エピソードがありません</translation>
+    </message>
+    <message>
+        <source>Episodes</source>
+        <translation>エピソード</translation>
+    </message>
+    <message>
+        <source>Search episodes...</source>
+        <translation>エピソードを検索...</translation>
+    </message>
+    <message>
+        <source> unplayed</source>
+        <translation> 未再生</translation>
+    </message>
+    <message>
+        <source>Found %1 episodes</source>
+        <translation>%1 件のエピソードが見つかりました</translation>
+    </message>
+    <message>
+        <source>No matching episodes found</source>
+        <translation>一致するエピソードが見つかりません</translation>
     </message>
 </context>
 <context>
@@ -331,20 +358,31 @@
         <translation>メディア情報</translation>
     </message>
     <message>
-        <source>Video</source>
-        <translation>映像</translation>
+        <source>External Links</source>
+        <translation>外部リンク</translation>
     </message>
     <message>
-        <source>Audio</source>
-        <translation>音声</translation>
+        <source>Close</source>
+        <translation>閉じる</translation>
     </message>
     <message>
-        <source>Subtitle</source>
-        <translation>字幕</translation>
+        <source>Open</source>
+        <translation>開く</translation>
+    </message>
+</context>
+<context>
+    <name>DetailOverview</name>
+    <message>
+        <source>Overview</source>
+        <translation>あらすじ</translation>
     </message>
     <message>
-        <source>Links</source>
-        <translation>リンク</translation>
+        <source>Show less</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Show more</source>
+        <translation>もっと見る</translation>
     </message>
 </context>
 <context>
@@ -358,36 +396,22 @@
         <translation>再試行</translation>
     </message>
     <message>
-        <source>Resume</source>
-        <translation>続きから再生</translation>
+        <source>Chapters</source>
+        <translation>チャプター</translation>
     </message>
-    <message>
-        <source>Play</source>
-        <translation>再生</translation>
-    </message>
-    <message>
-        <source>Remove from Favorites</source>
-        <translation>お気に入りから削除</translation>
-    </message>
-    <message>
-        <source>Add to Favorites</source>
-        <translation>お気に入りに追加</translation>
-    </message>
-    <message>
-        <source>Mark as Unplayed</source>
-        <translation>未視聴にする</translation>
-    </message>
-    <message>
-        <source>Mark as Played</source>
-        <translation>視聴済みにする</translation>
-    </message>
-    <message>
-        <source>Version</source>
-        <translation>バージョン</translation>
-    </message>
+</context>
+<context>
+    <name>DetailSimilar</name>
     <message>
         <source>More Like This</source>
         <translation>似た作品</translation>
+    </message>
+</context>
+<context>
+    <name>DetailVersionSelector</name>
+    <message>
+        <source>Versions</source>
+        <translation>バージョン</translation>
     </message>
 </context>
 <context>
@@ -507,6 +531,17 @@
     </message>
 </context>
 <context>
+    <name>ImageEditController</name>
+    <message>
+        <source>Cannot read the file: %1</source>
+        <translation>ファイルを読み込めません：%1</translation>
+    </message>
+    <message>
+        <source>The image is larger than %1 MB</source>
+        <translation>画像が %1 MB を超えています</translation>
+    </message>
+</context>
+<context>
     <name>LibraryContextMenu</name>
     <message>
         <source>Open</source>
@@ -521,76 +556,76 @@
     <name>LibraryFilterBar</name>
     <message>
         <source>Total %1 items</source>
-        <translation type="unfinished"></translation>
+        <translation>全 %1 件</translation>
     </message>
     <message>
         <source>Play</source>
-        <translation type="unfinished">再生</translation>
+        <translation>再生</translation>
     </message>
     <message>
         <source>Shuffle</source>
-        <translation type="unfinished">シャッフル再生</translation>
+        <translation>シャッフル再生</translation>
     </message>
     <message>
         <source>Filter</source>
-        <translation type="unfinished"></translation>
+        <translation>フィルター</translation>
     </message>
 </context>
 <context>
     <name>LibraryFilterDialog</name>
     <message>
         <source>Filter</source>
-        <translation type="unfinished"></translation>
+        <translation>フィルター</translation>
     </message>
     <message>
         <source>Play Status</source>
-        <translation type="unfinished"></translation>
+        <translation>再生状態</translation>
     </message>
     <message>
         <source>Favorites</source>
-        <translation type="unfinished">お気に入り</translation>
+        <translation>お気に入り</translation>
     </message>
     <message>
         <source>Genre</source>
-        <translation type="unfinished"></translation>
+        <translation>ジャンル</translation>
     </message>
     <message>
         <source>Year</source>
-        <translation type="unfinished"></translation>
+        <translation>年</translation>
     </message>
     <message>
         <source>Studio</source>
-        <translation type="unfinished"></translation>
+        <translation>スタジオ</translation>
     </message>
     <message>
         <source>Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>リセット</translation>
     </message>
     <message>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>適用</translation>
     </message>
 </context>
 <context>
     <name>LibraryPage</name>
     <message>
         <source>No Content</source>
-        <translation type="unfinished"></translation>
+        <translation>コンテンツがありません</translation>
     </message>
     <message>
         <source>No items found in this library</source>
-        <translation type="unfinished"></translation>
+        <translation>このライブラリにアイテムが見つかりません</translation>
     </message>
     <message>
         <source>Clear Filters</source>
-        <translation type="unfinished"></translation>
+        <translation>フィルターをクリア</translation>
     </message>
 </context>
 <context>
     <name>LibrarySortMenu</name>
     <message>
         <source>Sort by</source>
-        <translation type="unfinished"></translation>
+        <translation>並べ替え</translation>
     </message>
 </context>
 <context>
@@ -685,6 +720,289 @@
     <message>
         <source>Play with</source>
         <translation>外部プレーヤーで再生</translation>
+    </message>
+    <message>
+        <source>Refresh Metadata</source>
+        <translation>メタデータを更新</translation>
+    </message>
+    <message>
+        <source>Edit Metadata</source>
+        <translation>メタデータを編集</translation>
+    </message>
+    <message>
+        <source>Unable to get item info</source>
+        <translation>項目の情報を取得できません</translation>
+    </message>
+    <message>
+        <source>Identify/Match</source>
+        <translation>識別/マッチ</translation>
+    </message>
+    <message>
+        <source>Edit Images</source>
+        <translation>画像を編集</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataConfirmDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataEditDialog</name>
+    <message>
+        <source>Edit Metadata</source>
+        <translation>メタデータを編集</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>タイトル</translation>
+    </message>
+    <message>
+        <source>Original Title</source>
+        <translation>原題</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>年</translation>
+    </message>
+    <message>
+        <source>Enter a year such as 2019</source>
+        <translation>2019 のように年を入力してください</translation>
+    </message>
+    <message>
+        <source>Tagline</source>
+        <translation>キャッチコピー</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>概要</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataIdentifyDialog</name>
+    <message>
+        <source>Identify Metadata</source>
+        <translation>メタデータを識別</translation>
+    </message>
+    <message>
+        <source>Search Name</source>
+        <translation>検索名</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>年</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>Search Results</source>
+        <translation>検索結果</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>結果が見つかりません</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>適用</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataImageCardMenu</name>
+    <message>
+        <source>Remote Search</source>
+        <translation>リモート検索</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Upload Image</source>
+        <translation>画像をアップロード</translation>
+    </message>
+    <message>
+        <source>Add from URL</source>
+        <translation>URL から追加</translation>
+    </message>
+    <message>
+        <source>Open in New Window</source>
+        <translation>新しいウィンドウで開く</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataImageEditDialog</name>
+    <message>
+        <source>Delete this image?</source>
+        <translation>この画像を削除しますか？</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Upload Image</source>
+        <translation>画像をアップロード</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>画像</translation>
+    </message>
+    <message>
+        <source>Edit Images</source>
+        <translation>画像を編集</translation>
+    </message>
+    <message>
+        <source>Backdrop</source>
+        <translation>背景</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataRefreshDialog</name>
+    <message>
+        <source>Refresh Metadata</source>
+        <translation>メタデータを更新</translation>
+    </message>
+    <message>
+        <source>Refresh Mode</source>
+        <translation>更新モード</translation>
+    </message>
+    <message>
+        <source>Search for missing metadata</source>
+        <translation>不足しているメタデータを検索</translation>
+    </message>
+    <message>
+        <source>Replace all metadata</source>
+        <translation>すべてのメタデータを置き換える</translation>
+    </message>
+    <message>
+        <source>Choose how to refresh metadata for this item.</source>
+        <translation>この項目のメタデータの更新方法を選んでください。</translation>
+    </message>
+    <message>
+        <source>Replace existing images</source>
+        <translation>既存の画像を置き換える</translation>
+    </message>
+    <message>
+        <source>Download new images to replace existing ones</source>
+        <translation>新しい画像をダウンロードして既存の画像を置き換えます</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>更新</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataRemoteImageDialog</name>
+    <message>
+        <source>Source</source>
+        <translation>ソース</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>すべて</translation>
+    </message>
+    <message>
+        <source>All Languages</source>
+        <translation>すべての言語</translation>
+    </message>
+    <message>
+        <source>Remote Search</source>
+        <translation>リモート検索</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>結果が見つかりません</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataRules</name>
+    <message>
+        <source>Poster</source>
+        <translation>ポスター</translation>
+    </message>
+    <message>
+        <source>Backdrop</source>
+        <translation>背景</translation>
+    </message>
+    <message>
+        <source>Logo</source>
+        <translation>ロゴ</translation>
+    </message>
+    <message>
+        <source>Thumbnail</source>
+        <translation>サムネイル</translation>
+    </message>
+    <message>
+        <source>Banner</source>
+        <translation>バナー</translation>
+    </message>
+    <message>
+        <source>Art</source>
+        <translation>アート</translation>
+    </message>
+    <message>
+        <source>Disc</source>
+        <translation>ディスク</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>スクリーンショット</translation>
+    </message>
+    <message>
+        <source>Chapter</source>
+        <translation>チャプター</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>メニュー</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataUrlDialog</name>
+    <message>
+        <source>Add from URL</source>
+        <translation>URL から追加</translation>
+    </message>
+    <message>
+        <source>Enter image URL</source>
+        <translation>画像の URL を入力</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Set URL</source>
+        <translation>URL を設定</translation>
     </message>
 </context>
 <context>
@@ -1452,115 +1770,115 @@
     <name>noxa</name>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>名前</translation>
     </message>
     <message>
         <source>Date Added</source>
-        <translation type="unfinished"></translation>
+        <translation>追加日</translation>
     </message>
     <message>
         <source>Release Date</source>
-        <translation type="unfinished"></translation>
+        <translation>公開日</translation>
     </message>
     <message>
         <source>Rating</source>
-        <translation type="unfinished"></translation>
+        <translation>評価</translation>
     </message>
     <message>
         <source>Year</source>
-        <translation type="unfinished"></translation>
+        <translation>年</translation>
     </message>
     <message>
         <source>Runtime</source>
-        <translation type="unfinished"></translation>
+        <translation>再生時間</translation>
     </message>
     <message>
         <source>Critic Rating</source>
-        <translation type="unfinished"></translation>
+        <translation>評論家の評価</translation>
     </message>
     <message>
         <source>Date Played</source>
-        <translation type="unfinished"></translation>
+        <translation>再生日</translation>
     </message>
     <message>
         <source>Play Count</source>
-        <translation type="unfinished"></translation>
+        <translation>再生回数</translation>
     </message>
     <message>
         <source>Random</source>
-        <translation type="unfinished"></translation>
+        <translation>ランダム</translation>
     </message>
     <message>
         <source>Last Content Added</source>
-        <translation type="unfinished"></translation>
+        <translation>最近追加されたコンテンツ</translation>
     </message>
     <message>
         <source>Last Content Premiere</source>
-        <translation type="unfinished"></translation>
+        <translation>最近初公開のコンテンツ</translation>
     </message>
     <message>
         <source>Movies</source>
-        <translation type="unfinished">映画</translation>
+        <translation>映画</translation>
     </message>
     <message>
         <source>Suggestions</source>
-        <translation type="unfinished">おすすめ</translation>
+        <translation>おすすめ</translation>
     </message>
     <message>
         <source>Trailers</source>
-        <translation type="unfinished"></translation>
+        <translation>予告編</translation>
     </message>
     <message>
         <source>Genres</source>
-        <translation type="unfinished"></translation>
+        <translation>ジャンル</translation>
     </message>
     <message>
         <source>Favorites</source>
-        <translation type="unfinished">お気に入り</translation>
+        <translation>お気に入り</translation>
     </message>
     <message>
         <source>Folders</source>
-        <translation type="unfinished"></translation>
+        <translation>フォルダー</translation>
     </message>
     <message>
         <source>Shows</source>
-        <translation type="unfinished"></translation>
+        <translation>番組</translation>
     </message>
     <message>
         <source>Upcoming</source>
-        <translation type="unfinished"></translation>
+        <translation>近日公開</translation>
     </message>
     <message>
         <source>Networks</source>
-        <translation type="unfinished"></translation>
+        <translation>ネットワーク</translation>
     </message>
     <message>
         <source>Episodes</source>
-        <translation type="unfinished"></translation>
+        <translation>エピソード</translation>
     </message>
     <message>
         <source>Any</source>
-        <translation type="unfinished"></translation>
+        <translation>すべて</translation>
     </message>
     <message>
         <source>Unplayed</source>
-        <translation type="unfinished"></translation>
+        <translation>未再生</translation>
     </message>
     <message>
         <source>Played</source>
-        <translation type="unfinished">再生済み</translation>
+        <translation>再生済み</translation>
     </message>
     <message>
         <source> min</source>
-        <translation type="unfinished"></translation>
+        <translation> 分</translation>
     </message>
     <message>
         <source>h </source>
-        <translation type="unfinished"></translation>
+        <translation>時間 </translation>
     </message>
     <message>
         <source>m</source>
-        <translation type="unfinished"></translation>
+        <translation>分</translation>
     </message>
 </context>
 <context>
@@ -1579,14 +1897,6 @@
 </context>
 <context>
     <name>noxa::DetailPageController</name>
-    <message>
-        <source>%1 min</source>
-        <translation>%1 分</translation>
-    </message>
-    <message>
-        <source>%1 h %2 min</source>
-        <translation>%1 時間 %2 分</translation>
-    </message>
     <message>
         <source>Continue: S%1:E%2 %3</source>
         <translation>続きから：S%1:E%2 %3</translation>
@@ -1616,8 +1926,44 @@
         <translation>読み込みに失敗しました：</translation>
     </message>
     <message>
-        <source>Cannot open link: </source>
-        <translation>不明なエラー</translation>
+        <source>Studio</source>
+        <translation>スタジオ</translation>
+    </message>
+    <message>
+        <source>Genres</source>
+        <translation>ジャンル</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>ビデオ</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>オーディオ</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>不明</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <source>External Links</source>
+        <translation>外部リンク</translation>
+    </message>
+    <message>
+        <source>Continue: %1</source>
+        <translation>続きを見る：%1</translation>
+    </message>
+    <message>
+        <source>Failed to open link: </source>
+        <translation>リンクを開けませんでした：</translation>
     </message>
 </context>
 <context>
@@ -1632,18 +1978,33 @@
     </message>
 </context>
 <context>
+    <name>noxa::ImageEditController</name>
+    <message>
+        <source>Image uploaded</source>
+        <translation>画像をアップロードしました</translation>
+    </message>
+    <message>
+        <source>Image deleted</source>
+        <translation>画像を削除しました</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>結果が見つかりません</translation>
+    </message>
+</context>
+<context>
     <name>noxa::LibraryController</name>
     <message>
         <source>Load Failed: </source>
-        <translation type="unfinished"></translation>
+        <translation>読み込み失敗：</translation>
     </message>
     <message>
         <source>Retry</source>
-        <translation type="unfinished">再試行</translation>
+        <translation>再試行</translation>
     </message>
     <message>
         <source>Load Failed</source>
-        <translation type="unfinished">読み込みに失敗しました</translation>
+        <translation>読み込みに失敗しました</translation>
     </message>
 </context>
 <context>
@@ -1663,6 +2024,43 @@
     <message>
         <source>Please enter username</source>
         <translation>ユーザー名を入力してください</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::MetadataEditController</name>
+    <message>
+        <source>Save failed: </source>
+        <translation>保存に失敗しました：</translation>
+    </message>
+    <message>
+        <source>Metadata saved</source>
+        <translation>メタデータを保存しました</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::MetadataIdentifyController</name>
+    <message>
+        <source>Search failed: </source>
+        <translation>検索に失敗しました：</translation>
+    </message>
+    <message>
+        <source>Apply failed: </source>
+        <translation>適用に失敗しました：</translation>
+    </message>
+    <message>
+        <source>Identification applied</source>
+        <translation>識別結果を適用しました</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::MetadataRefreshController</name>
+    <message>
+        <source>Refresh failed: </source>
+        <translation>更新に失敗しました：</translation>
+    </message>
+    <message>
+        <source>Metadata refresh submitted</source>
+        <translation>メタデータの更新を送信しました</translation>
     </message>
 </context>
 <context>
@@ -1851,6 +2249,13 @@
     <message>
         <source>Subtitle </source>
         <translation>字幕 </translation>
+    </message>
+</context>
+<context>
+    <name>noxa::RemoteImageSearchController</name>
+    <message>
+        <source>Remote image downloaded</source>
+        <translation>リモート画像をダウンロードしました</translation>
     </message>
 </context>
 <context>

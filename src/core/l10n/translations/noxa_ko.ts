@@ -296,10 +296,21 @@
     </message>
 </context>
 <context>
+    <name>DetailActionRow</name>
+    <message>
+        <source>Resume</source>
+        <translation>이어서 재생</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>재생</translation>
+    </message>
+</context>
+<context>
     <name>DetailCast</name>
     <message>
-        <source>Cast &amp; Crew</source>
-        <translation>출연진 및 제작진</translation>
+        <source>Cast</source>
+        <translation>출연진</translation>
     </message>
 </context>
 <context>
@@ -308,20 +319,36 @@
         <source>Chapters</source>
         <translation>챕터</translation>
     </message>
+    <message>
+        <source> chapters</source>
+        <translation>개 챕터</translation>
+    </message>
 </context>
 <context>
     <name>DetailEpisodes</name>
     <message>
-        <source>Seasons and Episodes</source>
-        <translation>시즌 및 에피소드</translation>
-    </message>
-    <message>
-        <source>Search episodes</source>
-        <translation>에피소드 검색</translation>
-    </message>
-    <message>
         <source>No episodes</source>
         <translation>에피소드 없음</translation>
+    </message>
+    <message>
+        <source>Episodes</source>
+        <translation>에피소드</translation>
+    </message>
+    <message>
+        <source>Search episodes...</source>
+        <translation>에피소드 검색...</translation>
+    </message>
+    <message>
+        <source> unplayed</source>
+        <translation> 미재생</translation>
+    </message>
+    <message>
+        <source>Found %1 episodes</source>
+        <translation>%1개의 에피소드를 찾았습니다</translation>
+    </message>
+    <message>
+        <source>No matching episodes found</source>
+        <translation>일치하는 에피소드가 없습니다</translation>
     </message>
 </context>
 <context>
@@ -331,20 +358,31 @@
         <translation>미디어 정보</translation>
     </message>
     <message>
-        <source>Video</source>
-        <translation>비디오</translation>
+        <source>External Links</source>
+        <translation>외부 링크</translation>
     </message>
     <message>
-        <source>Audio</source>
-        <translation>오디오</translation>
+        <source>Close</source>
+        <translation>닫기</translation>
     </message>
     <message>
-        <source>Subtitle</source>
-        <translation>자막</translation>
+        <source>Open</source>
+        <translation>열기</translation>
+    </message>
+</context>
+<context>
+    <name>DetailOverview</name>
+    <message>
+        <source>Overview</source>
+        <translation>줄거리</translation>
     </message>
     <message>
-        <source>Links</source>
-        <translation>링크</translation>
+        <source>Show less</source>
+        <translation>접기</translation>
+    </message>
+    <message>
+        <source>Show more</source>
+        <translation>더 보기</translation>
     </message>
 </context>
 <context>
@@ -358,36 +396,22 @@
         <translation>다시 시도</translation>
     </message>
     <message>
-        <source>Resume</source>
-        <translation>이어서 재생</translation>
+        <source>Chapters</source>
+        <translation>챕터</translation>
     </message>
-    <message>
-        <source>Play</source>
-        <translation>재생</translation>
-    </message>
-    <message>
-        <source>Remove from Favorites</source>
-        <translation>즐겨찾기에서 제거</translation>
-    </message>
-    <message>
-        <source>Add to Favorites</source>
-        <translation>즐겨찾기에 추가</translation>
-    </message>
-    <message>
-        <source>Mark as Unplayed</source>
-        <translation>시청 안 함으로 표시</translation>
-    </message>
-    <message>
-        <source>Mark as Played</source>
-        <translation>시청함으로 표시</translation>
-    </message>
-    <message>
-        <source>Version</source>
-        <translation>버전</translation>
-    </message>
+</context>
+<context>
+    <name>DetailSimilar</name>
     <message>
         <source>More Like This</source>
         <translation>비슷한 콘텐츠</translation>
+    </message>
+</context>
+<context>
+    <name>DetailVersionSelector</name>
+    <message>
+        <source>Versions</source>
+        <translation>버전</translation>
     </message>
 </context>
 <context>
@@ -507,6 +531,17 @@
     </message>
 </context>
 <context>
+    <name>ImageEditController</name>
+    <message>
+        <source>Cannot read the file: %1</source>
+        <translation>파일을 읽을 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>The image is larger than %1 MB</source>
+        <translation>이미지가 %1MB보다 큽니다</translation>
+    </message>
+</context>
+<context>
     <name>LibraryContextMenu</name>
     <message>
         <source>Open</source>
@@ -521,76 +556,76 @@
     <name>LibraryFilterBar</name>
     <message>
         <source>Total %1 items</source>
-        <translation type="unfinished"></translation>
+        <translation>총 %1개 항목</translation>
     </message>
     <message>
         <source>Play</source>
-        <translation type="unfinished">재생</translation>
+        <translation>재생</translation>
     </message>
     <message>
         <source>Shuffle</source>
-        <translation type="unfinished">셔플 재생</translation>
+        <translation>셔플 재생</translation>
     </message>
     <message>
         <source>Filter</source>
-        <translation type="unfinished"></translation>
+        <translation>필터</translation>
     </message>
 </context>
 <context>
     <name>LibraryFilterDialog</name>
     <message>
         <source>Filter</source>
-        <translation type="unfinished"></translation>
+        <translation>필터</translation>
     </message>
     <message>
         <source>Play Status</source>
-        <translation type="unfinished"></translation>
+        <translation>재생 상태</translation>
     </message>
     <message>
         <source>Favorites</source>
-        <translation type="unfinished">즐겨찾기</translation>
+        <translation>즐겨찾기</translation>
     </message>
     <message>
         <source>Genre</source>
-        <translation type="unfinished"></translation>
+        <translation>장르</translation>
     </message>
     <message>
         <source>Year</source>
-        <translation type="unfinished"></translation>
+        <translation>연도</translation>
     </message>
     <message>
         <source>Studio</source>
-        <translation type="unfinished"></translation>
+        <translation>스튜디오</translation>
     </message>
     <message>
         <source>Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>초기화</translation>
     </message>
     <message>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>적용</translation>
     </message>
 </context>
 <context>
     <name>LibraryPage</name>
     <message>
         <source>No Content</source>
-        <translation type="unfinished"></translation>
+        <translation>콘텐츠 없음</translation>
     </message>
     <message>
         <source>No items found in this library</source>
-        <translation type="unfinished"></translation>
+        <translation>이 라이브러리에 항목이 없습니다</translation>
     </message>
     <message>
         <source>Clear Filters</source>
-        <translation type="unfinished"></translation>
+        <translation>필터 지우기</translation>
     </message>
 </context>
 <context>
     <name>LibrarySortMenu</name>
     <message>
         <source>Sort by</source>
-        <translation type="unfinished"></translation>
+        <translation>정렬 기준</translation>
     </message>
 </context>
 <context>
@@ -685,6 +720,289 @@
     <message>
         <source>Play with</source>
         <translation>다음으로 재생</translation>
+    </message>
+    <message>
+        <source>Refresh Metadata</source>
+        <translation>메타데이터 새로고침</translation>
+    </message>
+    <message>
+        <source>Edit Metadata</source>
+        <translation>메타데이터 편집</translation>
+    </message>
+    <message>
+        <source>Unable to get item info</source>
+        <translation>항목 정보를 가져올 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Identify/Match</source>
+        <translation>식별/매칭</translation>
+    </message>
+    <message>
+        <source>Edit Images</source>
+        <translation>이미지 편집</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataConfirmDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataEditDialog</name>
+    <message>
+        <source>Edit Metadata</source>
+        <translation>메타데이터 편집</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>다시 시도</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>제목</translation>
+    </message>
+    <message>
+        <source>Original Title</source>
+        <translation>원제</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>연도</translation>
+    </message>
+    <message>
+        <source>Enter a year such as 2019</source>
+        <translation>2019처럼 연도를 입력하세요</translation>
+    </message>
+    <message>
+        <source>Tagline</source>
+        <translation>태그라인</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>줄거리</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataIdentifyDialog</name>
+    <message>
+        <source>Identify Metadata</source>
+        <translation>메타데이터 식별</translation>
+    </message>
+    <message>
+        <source>Search Name</source>
+        <translation>검색 이름</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>연도</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>검색</translation>
+    </message>
+    <message>
+        <source>Search Results</source>
+        <translation>검색 결과</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>결과가 없습니다</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>적용</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataImageCardMenu</name>
+    <message>
+        <source>Remote Search</source>
+        <translation>원격 검색</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Upload Image</source>
+        <translation>이미지 업로드</translation>
+    </message>
+    <message>
+        <source>Add from URL</source>
+        <translation>URL에서 추가</translation>
+    </message>
+    <message>
+        <source>Open in New Window</source>
+        <translation>새 창에서 열기</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataImageEditDialog</name>
+    <message>
+        <source>Delete this image?</source>
+        <translation>이 이미지를 삭제할까요?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Upload Image</source>
+        <translation>이미지 업로드</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>이미지</translation>
+    </message>
+    <message>
+        <source>Edit Images</source>
+        <translation>이미지 편집</translation>
+    </message>
+    <message>
+        <source>Backdrop</source>
+        <translation>배경</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataRefreshDialog</name>
+    <message>
+        <source>Refresh Metadata</source>
+        <translation>메타데이터 새로고침</translation>
+    </message>
+    <message>
+        <source>Refresh Mode</source>
+        <translation>새로고침 모드</translation>
+    </message>
+    <message>
+        <source>Search for missing metadata</source>
+        <translation>누락된 메타데이터 검색</translation>
+    </message>
+    <message>
+        <source>Replace all metadata</source>
+        <translation>모든 메타데이터 바꾸기</translation>
+    </message>
+    <message>
+        <source>Choose how to refresh metadata for this item.</source>
+        <translation>이 항목의 메타데이터를 새로고침할 방법을 선택하세요.</translation>
+    </message>
+    <message>
+        <source>Replace existing images</source>
+        <translation>기존 이미지 바꾸기</translation>
+    </message>
+    <message>
+        <source>Download new images to replace existing ones</source>
+        <translation>새 이미지를 내려받아 기존 이미지를 바꿉니다</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>새로고침</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataRemoteImageDialog</name>
+    <message>
+        <source>Source</source>
+        <translation>소스</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>전체</translation>
+    </message>
+    <message>
+        <source>All Languages</source>
+        <translation>모든 언어</translation>
+    </message>
+    <message>
+        <source>Remote Search</source>
+        <translation>원격 검색</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>결과가 없습니다</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataRules</name>
+    <message>
+        <source>Poster</source>
+        <translation>포스터</translation>
+    </message>
+    <message>
+        <source>Backdrop</source>
+        <translation>배경</translation>
+    </message>
+    <message>
+        <source>Logo</source>
+        <translation>로고</translation>
+    </message>
+    <message>
+        <source>Thumbnail</source>
+        <translation>썸네일</translation>
+    </message>
+    <message>
+        <source>Banner</source>
+        <translation>배너</translation>
+    </message>
+    <message>
+        <source>Art</source>
+        <translation>아트</translation>
+    </message>
+    <message>
+        <source>Disc</source>
+        <translation>디스크</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>스크린샷</translation>
+    </message>
+    <message>
+        <source>Chapter</source>
+        <translation>챕터</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>메뉴</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataUrlDialog</name>
+    <message>
+        <source>Add from URL</source>
+        <translation>URL에서 추가</translation>
+    </message>
+    <message>
+        <source>Enter image URL</source>
+        <translation>이미지 URL 입력</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Set URL</source>
+        <translation>URL 설정</translation>
     </message>
 </context>
 <context>
@@ -1452,115 +1770,115 @@
     <name>noxa</name>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>이름</translation>
     </message>
     <message>
         <source>Date Added</source>
-        <translation type="unfinished"></translation>
+        <translation>추가한 날짜</translation>
     </message>
     <message>
         <source>Release Date</source>
-        <translation type="unfinished"></translation>
+        <translation>출시일</translation>
     </message>
     <message>
         <source>Rating</source>
-        <translation type="unfinished"></translation>
+        <translation>평점</translation>
     </message>
     <message>
         <source>Year</source>
-        <translation type="unfinished"></translation>
+        <translation>연도</translation>
     </message>
     <message>
         <source>Runtime</source>
-        <translation type="unfinished"></translation>
+        <translation>재생 시간</translation>
     </message>
     <message>
         <source>Critic Rating</source>
-        <translation type="unfinished"></translation>
+        <translation>평론가 평점</translation>
     </message>
     <message>
         <source>Date Played</source>
-        <translation type="unfinished"></translation>
+        <translation>재생한 날짜</translation>
     </message>
     <message>
         <source>Play Count</source>
-        <translation type="unfinished"></translation>
+        <translation>재생 횟수</translation>
     </message>
     <message>
         <source>Random</source>
-        <translation type="unfinished"></translation>
+        <translation>무작위</translation>
     </message>
     <message>
         <source>Last Content Added</source>
-        <translation type="unfinished"></translation>
+        <translation>최근 추가된 콘텐츠</translation>
     </message>
     <message>
         <source>Last Content Premiere</source>
-        <translation type="unfinished"></translation>
+        <translation>최근 첫 방영 콘텐츠</translation>
     </message>
     <message>
         <source>Movies</source>
-        <translation type="unfinished">영화</translation>
+        <translation>영화</translation>
     </message>
     <message>
         <source>Suggestions</source>
-        <translation type="unfinished">추천</translation>
+        <translation>추천</translation>
     </message>
     <message>
         <source>Trailers</source>
-        <translation type="unfinished"></translation>
+        <translation>예고편</translation>
     </message>
     <message>
         <source>Genres</source>
-        <translation type="unfinished"></translation>
+        <translation>장르</translation>
     </message>
     <message>
         <source>Favorites</source>
-        <translation type="unfinished">즐겨찾기</translation>
+        <translation>즐겨찾기</translation>
     </message>
     <message>
         <source>Folders</source>
-        <translation type="unfinished"></translation>
+        <translation>폴더</translation>
     </message>
     <message>
         <source>Shows</source>
-        <translation type="unfinished"></translation>
+        <translation>프로그램</translation>
     </message>
     <message>
         <source>Upcoming</source>
-        <translation type="unfinished"></translation>
+        <translation>방영 예정</translation>
     </message>
     <message>
         <source>Networks</source>
-        <translation type="unfinished"></translation>
+        <translation>방송사</translation>
     </message>
     <message>
         <source>Episodes</source>
-        <translation type="unfinished"></translation>
+        <translation>에피소드</translation>
     </message>
     <message>
         <source>Any</source>
-        <translation type="unfinished"></translation>
+        <translation>전체</translation>
     </message>
     <message>
         <source>Unplayed</source>
-        <translation type="unfinished"></translation>
+        <translation>미재생</translation>
     </message>
     <message>
         <source>Played</source>
-        <translation type="unfinished">재생됨</translation>
+        <translation>재생됨</translation>
     </message>
     <message>
         <source> min</source>
-        <translation type="unfinished"></translation>
+        <translation>분</translation>
     </message>
     <message>
         <source>h </source>
-        <translation type="unfinished"></translation>
+        <translation>시간 </translation>
     </message>
     <message>
         <source>m</source>
-        <translation type="unfinished"></translation>
+        <translation>분</translation>
     </message>
 </context>
 <context>
@@ -1579,14 +1897,6 @@
 </context>
 <context>
     <name>noxa::DetailPageController</name>
-    <message>
-        <source>%1 min</source>
-        <translation>%1분</translation>
-    </message>
-    <message>
-        <source>%1 h %2 min</source>
-        <translation>%1시간 %2분</translation>
-    </message>
     <message>
         <source>Continue: S%1:E%2 %3</source>
         <translation>이어 보기: S%1:E%2 %3</translation>
@@ -1616,8 +1926,44 @@
         <translation>불러오기 실패: </translation>
     </message>
     <message>
-        <source>Cannot open link: </source>
-        <translation>알 수 없는 오류</translation>
+        <source>Studio</source>
+        <translation>스튜디오</translation>
+    </message>
+    <message>
+        <source>Genres</source>
+        <translation>장르</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>비디오</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>오디오</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>자막</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>알 수 없음</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>파일</translation>
+    </message>
+    <message>
+        <source>External Links</source>
+        <translation>외부 링크</translation>
+    </message>
+    <message>
+        <source>Continue: %1</source>
+        <translation>이어 보기: %1</translation>
+    </message>
+    <message>
+        <source>Failed to open link: </source>
+        <translation>링크를 열 수 없습니다: </translation>
     </message>
 </context>
 <context>
@@ -1632,18 +1978,33 @@
     </message>
 </context>
 <context>
+    <name>noxa::ImageEditController</name>
+    <message>
+        <source>Image uploaded</source>
+        <translation>이미지가 업로드되었습니다</translation>
+    </message>
+    <message>
+        <source>Image deleted</source>
+        <translation>이미지가 삭제되었습니다</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>결과가 없습니다</translation>
+    </message>
+</context>
+<context>
     <name>noxa::LibraryController</name>
     <message>
         <source>Load Failed: </source>
-        <translation type="unfinished"></translation>
+        <translation>로드 실패: </translation>
     </message>
     <message>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>재시도</translation>
     </message>
     <message>
         <source>Load Failed</source>
-        <translation type="unfinished">불러오기 실패</translation>
+        <translation>불러오기 실패</translation>
     </message>
 </context>
 <context>
@@ -1663,6 +2024,43 @@
     <message>
         <source>Please enter username</source>
         <translation>사용자 이름을 입력하세요</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::MetadataEditController</name>
+    <message>
+        <source>Save failed: </source>
+        <translation>저장 실패: </translation>
+    </message>
+    <message>
+        <source>Metadata saved</source>
+        <translation>메타데이터가 저장되었습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::MetadataIdentifyController</name>
+    <message>
+        <source>Search failed: </source>
+        <translation>검색 실패: </translation>
+    </message>
+    <message>
+        <source>Apply failed: </source>
+        <translation>적용 실패: </translation>
+    </message>
+    <message>
+        <source>Identification applied</source>
+        <translation>식별 결과가 적용되었습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::MetadataRefreshController</name>
+    <message>
+        <source>Refresh failed: </source>
+        <translation>새로고침 실패: </translation>
+    </message>
+    <message>
+        <source>Metadata refresh submitted</source>
+        <translation>메타데이터 새로고침을 요청했습니다</translation>
     </message>
 </context>
 <context>
@@ -1851,6 +2249,13 @@
     <message>
         <source>Subtitle </source>
         <translation>자막 </translation>
+    </message>
+</context>
+<context>
+    <name>noxa::RemoteImageSearchController</name>
+    <message>
+        <source>Remote image downloaded</source>
+        <translation>원격 이미지가 다운로드되었습니다</translation>
     </message>
 </context>
 <context>

@@ -296,10 +296,21 @@
     </message>
 </context>
 <context>
+    <name>DetailActionRow</name>
+    <message>
+        <source>Resume</source>
+        <translation>继续播放</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+</context>
+<context>
     <name>DetailCast</name>
     <message>
-        <source>Cast &amp; Crew</source>
-        <translation>演职人员</translation>
+        <source>Cast</source>
+        <translation>演员</translation>
     </message>
 </context>
 <context>
@@ -308,20 +319,36 @@
         <source>Chapters</source>
         <translation>章节</translation>
     </message>
+    <message>
+        <source> chapters</source>
+        <translation> 个章节</translation>
+    </message>
 </context>
 <context>
     <name>DetailEpisodes</name>
     <message>
-        <source>Seasons and Episodes</source>
-        <translation>季与集</translation>
-    </message>
-    <message>
-        <source>Search episodes</source>
-        <translation>搜索剧集</translation>
-    </message>
-    <message>
         <source>No episodes</source>
         <translation>没有剧集</translation>
+    </message>
+    <message>
+        <source>Episodes</source>
+        <translation>剧集</translation>
+    </message>
+    <message>
+        <source>Search episodes...</source>
+        <translation>搜索剧集...</translation>
+    </message>
+    <message>
+        <source> unplayed</source>
+        <translation> 未播放</translation>
+    </message>
+    <message>
+        <source>Found %1 episodes</source>
+        <translation>找到 %1 集</translation>
+    </message>
+    <message>
+        <source>No matching episodes found</source>
+        <translation>未找到匹配的剧集</translation>
     </message>
 </context>
 <context>
@@ -331,20 +358,31 @@
         <translation>媒体信息</translation>
     </message>
     <message>
-        <source>Video</source>
-        <translation>视频</translation>
+        <source>External Links</source>
+        <translation>外部链接</translation>
     </message>
     <message>
-        <source>Audio</source>
-        <translation>音频</translation>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
     <message>
-        <source>Subtitle</source>
-        <translation>字幕</translation>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+</context>
+<context>
+    <name>DetailOverview</name>
+    <message>
+        <source>Overview</source>
+        <translation>简介</translation>
     </message>
     <message>
-        <source>Links</source>
-        <translation>链接</translation>
+        <source>Show less</source>
+        <translation>收起</translation>
+    </message>
+    <message>
+        <source>Show more</source>
+        <translation>显示更多</translation>
     </message>
 </context>
 <context>
@@ -358,36 +396,22 @@
         <translation>重试</translation>
     </message>
     <message>
-        <source>Resume</source>
-        <translation>继续播放</translation>
+        <source>Chapters</source>
+        <translation>章节</translation>
     </message>
-    <message>
-        <source>Play</source>
-        <translation>播放</translation>
-    </message>
-    <message>
-        <source>Remove from Favorites</source>
-        <translation>从收藏中移除</translation>
-    </message>
-    <message>
-        <source>Add to Favorites</source>
-        <translation>添加到收藏</translation>
-    </message>
-    <message>
-        <source>Mark as Unplayed</source>
-        <translation>标记为未观看</translation>
-    </message>
-    <message>
-        <source>Mark as Played</source>
-        <translation>标记为已观看</translation>
-    </message>
-    <message>
-        <source>Version</source>
-        <translation>版本</translation>
-    </message>
+</context>
+<context>
+    <name>DetailSimilar</name>
     <message>
         <source>More Like This</source>
         <translation>相似推荐</translation>
+    </message>
+</context>
+<context>
+    <name>DetailVersionSelector</name>
+    <message>
+        <source>Versions</source>
+        <translation>版本</translation>
     </message>
 </context>
 <context>
@@ -507,6 +531,17 @@
     </message>
 </context>
 <context>
+    <name>ImageEditController</name>
+    <message>
+        <source>Cannot read the file: %1</source>
+        <translation>无法读取文件：%1</translation>
+    </message>
+    <message>
+        <source>The image is larger than %1 MB</source>
+        <translation>图片超过 %1 MB</translation>
+    </message>
+</context>
+<context>
     <name>LibraryContextMenu</name>
     <message>
         <source>Open</source>
@@ -521,76 +556,76 @@
     <name>LibraryFilterBar</name>
     <message>
         <source>Total %1 items</source>
-        <translation type="unfinished"></translation>
+        <translation>共 %1 项</translation>
     </message>
     <message>
         <source>Play</source>
-        <translation type="unfinished">播放</translation>
+        <translation>播放</translation>
     </message>
     <message>
         <source>Shuffle</source>
-        <translation type="unfinished">随机播放</translation>
+        <translation>随机播放</translation>
     </message>
     <message>
         <source>Filter</source>
-        <translation type="unfinished"></translation>
+        <translation>筛选</translation>
     </message>
 </context>
 <context>
     <name>LibraryFilterDialog</name>
     <message>
         <source>Filter</source>
-        <translation type="unfinished"></translation>
+        <translation>筛选</translation>
     </message>
     <message>
         <source>Play Status</source>
-        <translation type="unfinished"></translation>
+        <translation>播放状态</translation>
     </message>
     <message>
         <source>Favorites</source>
-        <translation type="unfinished">收藏</translation>
+        <translation>收藏</translation>
     </message>
     <message>
         <source>Genre</source>
-        <translation type="unfinished"></translation>
+        <translation>类型</translation>
     </message>
     <message>
         <source>Year</source>
-        <translation type="unfinished"></translation>
+        <translation>年份</translation>
     </message>
     <message>
         <source>Studio</source>
-        <translation type="unfinished"></translation>
+        <translation>工作室</translation>
     </message>
     <message>
         <source>Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>重置</translation>
     </message>
     <message>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>应用</translation>
     </message>
 </context>
 <context>
     <name>LibraryPage</name>
     <message>
         <source>No Content</source>
-        <translation type="unfinished"></translation>
+        <translation>暂无内容</translation>
     </message>
     <message>
         <source>No items found in this library</source>
-        <translation type="unfinished"></translation>
+        <translation>此媒体库中没有找到项目</translation>
     </message>
     <message>
         <source>Clear Filters</source>
-        <translation type="unfinished"></translation>
+        <translation>清除筛选</translation>
     </message>
 </context>
 <context>
     <name>LibrarySortMenu</name>
     <message>
         <source>Sort by</source>
-        <translation type="unfinished"></translation>
+        <translation>排序方式</translation>
     </message>
 </context>
 <context>
@@ -685,6 +720,289 @@
     <message>
         <source>Play with</source>
         <translation>使用以下播放器播放</translation>
+    </message>
+    <message>
+        <source>Refresh Metadata</source>
+        <translation>刷新元数据</translation>
+    </message>
+    <message>
+        <source>Edit Metadata</source>
+        <translation>编辑元数据</translation>
+    </message>
+    <message>
+        <source>Unable to get item info</source>
+        <translation>无法获取项目信息</translation>
+    </message>
+    <message>
+        <source>Identify/Match</source>
+        <translation>识别/匹配</translation>
+    </message>
+    <message>
+        <source>Edit Images</source>
+        <translation>编辑图片</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataConfirmDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataEditDialog</name>
+    <message>
+        <source>Edit Metadata</source>
+        <translation>编辑元数据</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>Original Title</source>
+        <translation>原始标题</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>年份</translation>
+    </message>
+    <message>
+        <source>Enter a year such as 2019</source>
+        <translation>请输入年份，例如 2019</translation>
+    </message>
+    <message>
+        <source>Tagline</source>
+        <translation>标语</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>简介</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataIdentifyDialog</name>
+    <message>
+        <source>Identify Metadata</source>
+        <translation>识别元数据</translation>
+    </message>
+    <message>
+        <source>Search Name</source>
+        <translation>搜索名称</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>年份</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Search Results</source>
+        <translation>搜索结果</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>未找到结果</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataImageCardMenu</name>
+    <message>
+        <source>Remote Search</source>
+        <translation>远程搜索</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Upload Image</source>
+        <translation>上传图片</translation>
+    </message>
+    <message>
+        <source>Add from URL</source>
+        <translation>从 URL 添加</translation>
+    </message>
+    <message>
+        <source>Open in New Window</source>
+        <translation>在新窗口中打开</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataImageEditDialog</name>
+    <message>
+        <source>Delete this image?</source>
+        <translation>删除此图片？</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Upload Image</source>
+        <translation>上传图片</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>图片</translation>
+    </message>
+    <message>
+        <source>Edit Images</source>
+        <translation>编辑图片</translation>
+    </message>
+    <message>
+        <source>Backdrop</source>
+        <translation>背景</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataRefreshDialog</name>
+    <message>
+        <source>Refresh Metadata</source>
+        <translation>刷新元数据</translation>
+    </message>
+    <message>
+        <source>Refresh Mode</source>
+        <translation>刷新模式</translation>
+    </message>
+    <message>
+        <source>Search for missing metadata</source>
+        <translation>搜索缺少的元数据</translation>
+    </message>
+    <message>
+        <source>Replace all metadata</source>
+        <translation>替换所有元数据</translation>
+    </message>
+    <message>
+        <source>Choose how to refresh metadata for this item.</source>
+        <translation>选择如何刷新此项目的元数据。</translation>
+    </message>
+    <message>
+        <source>Replace existing images</source>
+        <translation>替换现有图片</translation>
+    </message>
+    <message>
+        <source>Download new images to replace existing ones</source>
+        <translation>下载新图片替换现有图片</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataRemoteImageDialog</name>
+    <message>
+        <source>Source</source>
+        <translation>来源</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>All Languages</source>
+        <translation>所有语言</translation>
+    </message>
+    <message>
+        <source>Remote Search</source>
+        <translation>远程搜索</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>未找到结果</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataRules</name>
+    <message>
+        <source>Poster</source>
+        <translation>海报</translation>
+    </message>
+    <message>
+        <source>Backdrop</source>
+        <translation>背景</translation>
+    </message>
+    <message>
+        <source>Logo</source>
+        <translation>Logo</translation>
+    </message>
+    <message>
+        <source>Thumbnail</source>
+        <translation>缩略图</translation>
+    </message>
+    <message>
+        <source>Banner</source>
+        <translation>横幅</translation>
+    </message>
+    <message>
+        <source>Art</source>
+        <translation>艺术图</translation>
+    </message>
+    <message>
+        <source>Disc</source>
+        <translation>光盘</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>截图</translation>
+    </message>
+    <message>
+        <source>Chapter</source>
+        <translation>章节</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>菜单</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataUrlDialog</name>
+    <message>
+        <source>Add from URL</source>
+        <translation>从 URL 添加</translation>
+    </message>
+    <message>
+        <source>Enter image URL</source>
+        <translation>输入图片 URL</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Set URL</source>
+        <translation>设置 URL</translation>
     </message>
 </context>
 <context>
@@ -1452,115 +1770,115 @@
     <name>noxa</name>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>名称</translation>
     </message>
     <message>
         <source>Date Added</source>
-        <translation type="unfinished"></translation>
+        <translation>添加日期</translation>
     </message>
     <message>
         <source>Release Date</source>
-        <translation type="unfinished"></translation>
+        <translation>发行日期</translation>
     </message>
     <message>
         <source>Rating</source>
-        <translation type="unfinished"></translation>
+        <translation>评分</translation>
     </message>
     <message>
         <source>Year</source>
-        <translation type="unfinished"></translation>
+        <translation>年份</translation>
     </message>
     <message>
         <source>Runtime</source>
-        <translation type="unfinished"></translation>
+        <translation>时长</translation>
     </message>
     <message>
         <source>Critic Rating</source>
-        <translation type="unfinished"></translation>
+        <translation>影评人评分</translation>
     </message>
     <message>
         <source>Date Played</source>
-        <translation type="unfinished"></translation>
+        <translation>播放日期</translation>
     </message>
     <message>
         <source>Play Count</source>
-        <translation type="unfinished"></translation>
+        <translation>播放次数</translation>
     </message>
     <message>
         <source>Random</source>
-        <translation type="unfinished"></translation>
+        <translation>随机</translation>
     </message>
     <message>
         <source>Last Content Added</source>
-        <translation type="unfinished"></translation>
+        <translation>最近添加内容</translation>
     </message>
     <message>
         <source>Last Content Premiere</source>
-        <translation type="unfinished"></translation>
+        <translation>最近首播内容</translation>
     </message>
     <message>
         <source>Movies</source>
-        <translation type="unfinished">电影</translation>
+        <translation>电影</translation>
     </message>
     <message>
         <source>Suggestions</source>
-        <translation type="unfinished">推荐</translation>
+        <translation>推荐</translation>
     </message>
     <message>
         <source>Trailers</source>
-        <translation type="unfinished"></translation>
+        <translation>预告片</translation>
     </message>
     <message>
         <source>Genres</source>
-        <translation type="unfinished"></translation>
+        <translation>类型</translation>
     </message>
     <message>
         <source>Favorites</source>
-        <translation type="unfinished">收藏</translation>
+        <translation>收藏</translation>
     </message>
     <message>
         <source>Folders</source>
-        <translation type="unfinished"></translation>
+        <translation>文件夹</translation>
     </message>
     <message>
         <source>Shows</source>
-        <translation type="unfinished"></translation>
+        <translation>节目</translation>
     </message>
     <message>
         <source>Upcoming</source>
-        <translation type="unfinished"></translation>
+        <translation>即将播出</translation>
     </message>
     <message>
         <source>Networks</source>
-        <translation type="unfinished"></translation>
+        <translation>电视网</translation>
     </message>
     <message>
         <source>Episodes</source>
-        <translation type="unfinished"></translation>
+        <translation>剧集</translation>
     </message>
     <message>
         <source>Any</source>
-        <translation type="unfinished"></translation>
+        <translation>全部</translation>
     </message>
     <message>
         <source>Unplayed</source>
-        <translation type="unfinished"></translation>
+        <translation>未播放</translation>
     </message>
     <message>
         <source>Played</source>
-        <translation type="unfinished">已播放</translation>
+        <translation>已播放</translation>
     </message>
     <message>
         <source> min</source>
-        <translation type="unfinished"></translation>
+        <translation> 分钟</translation>
     </message>
     <message>
         <source>h </source>
-        <translation type="unfinished"></translation>
+        <translation>小时 </translation>
     </message>
     <message>
         <source>m</source>
-        <translation type="unfinished"></translation>
+        <translation>分钟</translation>
     </message>
 </context>
 <context>
@@ -1579,14 +1897,6 @@
 </context>
 <context>
     <name>noxa::DetailPageController</name>
-    <message>
-        <source>%1 min</source>
-        <translation>%1 分钟</translation>
-    </message>
-    <message>
-        <source>%1 h %2 min</source>
-        <translation>%1 小时 %2 分钟</translation>
-    </message>
     <message>
         <source>Continue: S%1:E%2 %3</source>
         <translation>继续观看：S%1:E%2 %3</translation>
@@ -1616,8 +1926,44 @@
         <translation>加载失败：</translation>
     </message>
     <message>
-        <source>Cannot open link: </source>
-        <translation>未知错误</translation>
+        <source>Studio</source>
+        <translation>工作室</translation>
+    </message>
+    <message>
+        <source>Genres</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音频</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>External Links</source>
+        <translation>外部链接</translation>
+    </message>
+    <message>
+        <source>Continue: %1</source>
+        <translation>继续观看：%1</translation>
+    </message>
+    <message>
+        <source>Failed to open link: </source>
+        <translation>无法打开链接：</translation>
     </message>
 </context>
 <context>
@@ -1632,18 +1978,33 @@
     </message>
 </context>
 <context>
+    <name>noxa::ImageEditController</name>
+    <message>
+        <source>Image uploaded</source>
+        <translation>图片已上传</translation>
+    </message>
+    <message>
+        <source>Image deleted</source>
+        <translation>图片已删除</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>未找到结果</translation>
+    </message>
+</context>
+<context>
     <name>noxa::LibraryController</name>
     <message>
         <source>Load Failed: </source>
-        <translation type="unfinished">加载失败：</translation>
+        <translation>加载失败：</translation>
     </message>
     <message>
         <source>Retry</source>
-        <translation type="unfinished">重试</translation>
+        <translation>重试</translation>
     </message>
     <message>
         <source>Load Failed</source>
-        <translation type="unfinished">加载失败</translation>
+        <translation>加载失败</translation>
     </message>
 </context>
 <context>
@@ -1663,6 +2024,43 @@
     <message>
         <source>Please enter username</source>
         <translation>请输入用户名</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::MetadataEditController</name>
+    <message>
+        <source>Save failed: </source>
+        <translation>保存失败：</translation>
+    </message>
+    <message>
+        <source>Metadata saved</source>
+        <translation>元数据已保存</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::MetadataIdentifyController</name>
+    <message>
+        <source>Search failed: </source>
+        <translation>搜索失败：</translation>
+    </message>
+    <message>
+        <source>Apply failed: </source>
+        <translation>应用失败：</translation>
+    </message>
+    <message>
+        <source>Identification applied</source>
+        <translation>识别结果已应用</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::MetadataRefreshController</name>
+    <message>
+        <source>Refresh failed: </source>
+        <translation>刷新失败：</translation>
+    </message>
+    <message>
+        <source>Metadata refresh submitted</source>
+        <translation>已提交元数据刷新</translation>
     </message>
 </context>
 <context>
@@ -1851,6 +2249,13 @@
     <message>
         <source>Subtitle </source>
         <translation>字幕 </translation>
+    </message>
+</context>
+<context>
+    <name>noxa::RemoteImageSearchController</name>
+    <message>
+        <source>Remote image downloaded</source>
+        <translation>远程图片已下载</translation>
     </message>
 </context>
 <context>
