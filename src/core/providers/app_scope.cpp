@@ -160,7 +160,7 @@ AppScope::AppScope(std::shared_ptr<QSettings> settings, std::shared_ptr<AppDatab
     m_layoutMode = makeProvider<LayoutModeNotifier>();
     m_translations = new Translations(this);
     m_translations->apply(m_locale->language());
-    connect(m_locale, &LocaleNotifier::localeChanged, this, [this] { m_translations->apply(m_locale->language()); });
+    connect(m_locale, &LocaleNotifier::localeAboutToChange, this, [this] { m_translations->apply(m_locale->language()); });
 
     m_shell = makeProvider<ShellServices>(this);
     m_updates = makeProvider<UpdateCheckService>(m_settings);

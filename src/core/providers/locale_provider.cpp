@@ -20,6 +20,7 @@ bool LocaleNotifier::setLocale(const std::optional<AppLocale> &locale) {
     if (m_settings->status() != QSettings::NoError)
         return false;
     m_locale = locale;
+    emit localeAboutToChange();
     emit localeChanged();
     return true;
 }

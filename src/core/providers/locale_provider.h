@@ -38,6 +38,11 @@ public:
     bool setLocale(const std::optional<AppLocale> &locale);
 
 signals:
+    // Sent just before `localeChanged`, for whoever swaps the text table: QML
+    // bindings hear a property's signal before plain connections do, so a
+    // table swapped on `localeChanged` would come after the bindings had
+    // re-read their texts from the old one.
+    void localeAboutToChange();
     void localeChanged();
 
 private:

@@ -8,7 +8,7 @@ FocusScope {
     objectName: "settingsContent"
 
     property string chosen: ""
-    readonly property var categories: AppScope.locale.language, SettingsLogic.categories(true)
+    readonly property var categories: AppScope.locale.language.length >= 0 ? SettingsLogic.categories(true) : []
 
     Rectangle {
         anchors.fill: parent

@@ -17,9 +17,11 @@ FocusScope {
 
     readonly property bool tvForm: AppScope.tvMode
     readonly property bool mobileForm: !tvForm && ResponsiveUtils.isMobile(width)
-    // Titles follow the language at once.
-    readonly property var categories: AppScope.locale.language, SettingsLogic.categories(false)
-    readonly property var filtered: AppScope.locale.language, SettingsLogic.filterCategories(filterText)
+    // Titles follow the language at once. The language is read in a condition,
+    // not as the left side of a comma: the compiled binding drops an unused
+    // operand, and with it the dependency.
+    readonly property var categories: AppScope.locale.language.length >= 0 ? SettingsLogic.categories(false) : []
+    readonly property var filtered: AppScope.locale.language.length >= 0 ? SettingsLogic.filterCategories(filterText) : []
     readonly property var selectedCategory: categories[selectedIndex]
 
     function close() {
@@ -296,7 +298,7 @@ FocusScope {
                 categoryId: route.categoryId
                 title: {
                     const i = SettingsLogic.categoryIndex(route.categoryId)
-                    return AppScope.locale.language, (i >= 0 ? SettingsLogic.categories(false)[i].title : route.title)
+                    return AppScope.locale.language.length >= 0 ? (i >= 0 ? SettingsLogic.categories(false)[i].title : route.title) : ""
                 }
                 margin: 16
                 onBackRequested: if (route.StackView.view) route.StackView.view.popPage()

@@ -10,7 +10,7 @@ Column {
     property string title
     property string value
     property bool withTransparent: true
-    readonly property var colors: AppScope.locale.language, SettingsLogic.subtitleColors(withTransparent)
+    readonly property var colors: AppScope.locale.language.length >= 0 ? SettingsLogic.subtitleColors(withTransparent) : []
     readonly property real unit: TvFocus.enabled ? 1.5 : 1
 
     signal picked(string value)
@@ -68,7 +68,7 @@ Column {
     }
     AppText {
         objectName: "colorLabel"
-        text: AppScope.locale.language, SettingsLogic.subtitleColorLabel(row.value)
+        text: AppScope.locale.language.length >= 0 ? SettingsLogic.subtitleColorLabel(row.value) : ""
         color: Theme.textSecondary
         font.family: Theme.fontFamily
         font.pixelSize: Theme.bodySmallSize

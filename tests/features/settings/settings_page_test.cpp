@@ -1,4 +1,5 @@
 #include "core/providers/layout_mode_provider.h"
+#include "core/providers/locale_provider.h"
 #include "core/settings/danmaku_settings.h"
 #include "core/settings/playback_settings.h"
 #include "core/settings/subtitle_settings.h"
@@ -115,4 +116,20 @@ TEST_F(SettingsPageTest, CaptureDialogTakesRealKeysAndSaves) {
         return ShortcutSettings(fixture.settings).binding(ShortcutAction::toggleMute).displayLabel() == "Ctrl + K";
     }));
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join("\n").toStdString();
+}
+
+TEST_F(SettingsPageTest, AnOpenPageFollowsALanguageChange) {
+    test::QmlScene scene("import QtQuick\nimport Noxa\nSettingsPage { width: 1200; height: 800 }", 1200, 800);
+    ASSERT_TRUE(scene.ok());
+    ASSERT_TRUE(settles([&] { return scene.item("settingsDesktopForm") != nullptr; }));
+    auto firstTitle = [&] {
+        return scene.root()->property("categories").toList().value(0).toMap().value("title").toString();
+    };
+    EXPECT_EQ(firstTitle(), "Display");
+    // Texts made in C++ are re-read by the bindings that name the language;
+    // they must find the new table already in place.
+    fixture.scope->locale()->setLocaleByCode("zh");
+    EXPECT_EQ(firstTitle(), QString::fromUtf8("显示"));
+    fixture.scope->locale()->setLocaleByCode("en");
+    EXPECT_EQ(firstTitle(), "Display");
 }

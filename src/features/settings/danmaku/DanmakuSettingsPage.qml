@@ -81,7 +81,7 @@ Item {
             DanmakuLinkRow {
                 objectName: "trailerFilterRow"
                 title: qsTr("Trailer Filter")
-                subtitle: AppScope.locale.language, SettingsLogic.trailerSummary(page.v.previewFilterKeywords || [])
+                subtitle: AppScope.locale.language.length >= 0 ? SettingsLogic.trailerSummary(page.v.previewFilterKeywords || []) : ""
                 showRestore: (page.v.previewFilterKeywords || []).length > 0
                 onClicked: trailerDialog.ask()
                 onRestore: pageModel.restoreTrailerKeywords()
@@ -162,7 +162,7 @@ Item {
         DanmakuLinkRow {
             objectName: "danmakuFilterRow"
             title: qsTr("Danmaku Filter")
-            subtitle: AppScope.locale.language, SettingsLogic.filterSummary(page.v.blockKeywords || [], page.v.blockSources || [])
+            subtitle: AppScope.locale.language.length >= 0 ? SettingsLogic.filterSummary(page.v.blockKeywords || [], page.v.blockSources || []) : ""
             onClicked: filterDialog.ask()
         }
         Item { width: 1; height: 24 }
