@@ -12,7 +12,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${NOXA_ASAN_BUILD_DIR:-$root/build-asan}
-flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+# Undefined-behaviour checks stay recoverable: the handlers of unrecoverable
+# ones never read the suppression file. halt_on_error=1 below still ends the
+# test at the first report that is not suppressed.
+flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fsanitize-recover=undefined"
 if [ ! -f "$build/build.ninja" ]; then
   launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
