@@ -1,10 +1,16 @@
 // Comment decoding speed of the video sites on realistic payloads, with the
 // bilibili segment decoder beside them for reference. Every figure is in
-// comments per second (items_per_second).
+// comments per second (items_per_second); the page scans count result cards.
 #include "core/danmu_api/sources/bilibili_dm.pb.h"
 #include "core/danmu_api/sources/bilibili_segment.h"
 #include "core/danmu_api/sources/iqiyi_segment.h"
+#include "core/danmu_api/sources/bahamut_source.h"
+#include "core/danmu_api/sources/leshi_source.h"
 #include "core/danmu_api/sources/mango_source.h"
+#include "core/danmu_api/sources/migu_source.h"
+#include "core/danmu_api/sources/renren_source.h"
+#include "core/danmu_api/sources/site_pages.h"
+#include "core/danmu_api/sources/youku_source.h"
 #include "core/danmu_api/sources/sohu_source.h"
 #include "core/danmu_api/sources/tencent_source.h"
 #include "core/danmu_api/utils/json_util.h"
@@ -92,6 +98,66 @@ QByteArray mangoPage() {
     return QByteArray::fromStdString(noxa::Json{{"code", 0}, {"data", {{"items", list}}}}.dump());
 }
 
+// One answer of `kComments` comments with the members `make` gives each.
+template <typename Make>
+noxa::Json commentList(Make make) {
+    noxa::Json list = noxa::Json::array();
+    for (int i = 0; i < kComments; ++i)
+        list.push_back(make(i));
+    return list;
+}
+
+QByteArray miguWindow() {
+    const auto list = commentList([](int i) {
+        return noxa::Json{{"id", std::to_string(i)}, {"content", text(i)}, {"sendTime", i * 10}, {"userId", std::to_string(i)}};
+    });
+    return QByteArray::fromStdString(noxa::Json{{"body", {{"content", list}}}}.dump());
+}
+
+QByteArray leshiWindow() {
+    const auto list = commentList([](int i) {
+        return noxa::Json{{"id", std::to_string(i)}, {"content", text(i)}, {"showTime", i * 0.5}, {"position", i % 5}, {"uid", i}};
+    });
+    return QByteArray::fromStdString(noxa::Json{{"code", 200}, {"data", list}}.dump());
+}
+
+QByteArray bahamutAnswer() {
+    const auto list = commentList([](int i) {
+        return noxa::Json{{"text", text(i)}, {"time", (kComments - i) * 0.3}, {"color", i % 3 ? "FFFFFF" : "FF0000"}, {"userid", "gm"}};
+    });
+    return QByteArray::fromStdString(noxa::Json{{"anime", {{"danmu", list}}}}.dump());
+}
+
+QByteArray renrenAnswer() {
+    const auto list = commentList([](int i) {
+        return noxa::Json{{"id", std::to_string(i)}, {"content", text(i)}, {"time", (kComments - i) * 0.3}, {"userId", i}};
+    });
+    return QByteArray::fromStdString(noxa::Json{{"code", 0}, {"data", list}}.dump());
+}
+
+QByteArray youkuSegment() {
+    const auto list = commentList([](int i) {
+        return noxa::Json{{"id", i}, {"content", text(i)}, {"playat", i * 10}, {"uid", "u"},
+                          {"propertis", R"({"color":16777215,"pos":3,"size":2})"}};
+    });
+    const noxa::Json result = {{"code", "1"}, {"data", {{"result", list}}}};
+    return QByteArray::fromStdString(noxa::Json{{"data", {{"result", result.dump()}}}}.dump());
+}
+
+// A search page of about 1 MB: 2000 result cards among ordinary markup.
+QString bahamutSearchPage() {
+    QString page = QStringLiteral("<html><body>");
+    for (int i = 0; i < 2000; ++i) {
+        page += QStringLiteral("<div class=\"filler\"><span>%1</span><p>some text between the cards</p></div>"
+                               "<a href=\"/animeVideo.php?sn=%1\" class=\"theme-list-main\"><div class=\"theme-img-block\">"
+                               "<img class=\"theme-img\" src=\"//p2.bahamut.com.tw/B/ACG/c/%1.JPG\" alt=\"\"></div>"
+                               "<div class=\"theme-info-block\"><div class=\"theme-title\">作品 %1</div>"
+                               "<p class=\"theme-time\">年份：2023/09</p></div></a>")
+                    .arg(i);
+    }
+    return page + QStringLiteral("</body></html>");
+}
+
 template <typename Decode>
 void run(benchmark::State &state, const QByteArray &payload, Decode decode) {
     std::size_t comments = 0;
@@ -122,11 +188,64 @@ void BM_Mango(benchmark::State &state) {
     run(state, mangoPage(), [](const QByteArray &b) { return noxa::MangoSource::parsePage(b); });
 }
 
+void BM_Migu(benchmark::State &state) {
+    run(state, miguWindow(), [](const QByteArray &b) {
+        std::vector<noxa::DanmuComment> out;
+        noxa::MiguSource::appendWindow(b, QStringLiteral("1"), 1700000000, out);
+        return out;
+    });
+}
+void BM_Leshi(benchmark::State &state) {
+    run(state, leshiWindow(), [](const QByteArray &b) {
+        std::vector<noxa::DanmuComment> out;
+        noxa::LeshiSource::appendWindow(b, QStringLiteral("1"), 1700000000, out);
+        return out;
+    });
+}
+void BM_Bahamut(benchmark::State &state) {
+    run(state, bahamutAnswer(), [](const QByteArray &b) { return noxa::BahamutSource::parseComments(b, QStringLiteral("1"), 0); });
+}
+void BM_Renren(benchmark::State &state) {
+    run(state, renrenAnswer(), [](const QByteArray &b) {
+        return noxa::JsonApiSource::parseComments(noxa::RenrenSource::parameters(), b, QStringLiteral("1"), 0);
+    });
+}
+void BM_Youku(benchmark::State &state) {
+    run(state, youkuSegment(), [](const QByteArray &b) { return noxa::YoukuSource::parseSegment(b, 1, 0); });
+}
+// Page scans: items are result cards, bytes the page's UTF-16 size.
+void BM_BahamutSearchPage(benchmark::State &state) {
+    const QString page = bahamutSearchPage();
+    std::size_t cards = 0;
+    for (auto _ : state) {
+        auto found = noxa::pages::bahamutSearchResults(page);
+        cards += found.size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(int64_t(cards));
+    state.SetBytesProcessed(int64_t(state.iterations()) * page.size() * 2);
+}
+// A hostile page of the same size: links and images, never a title.
+void BM_BahamutHostilePage(benchmark::State &state) {
+    const QString page = QStringLiteral("<a href=\"/animeVideo.php?sn=1\"><img src=\"x\"><div class=\"theme-title\"><b>")
+                             .repeated(13000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(noxa::pages::bahamutSearchResults(page));
+    state.SetBytesProcessed(int64_t(state.iterations()) * page.size() * 2);
+}
+
 BENCHMARK(BM_Bilibili)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Iqiyi)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sohu)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tencent)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mango)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Migu)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Leshi)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bahamut)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Renren)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Youku)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BahamutSearchPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BahamutHostilePage)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets with clang (address and undefined-behaviour
 # sanitizers) and runs each for $NOXA_FUZZ_SECONDS (default 60) seconds.
 # Usage: scripts/fuzz.sh [target...]
-#   targets: bilibili_segment danmaku_json emby_models iqiyi_segment jsonp
+#   targets: bilibili_segment danmaku_json emby_models html_pages iqiyi_segment jsonp
 # Everything it makes (binaries, grown corpora, crash and leak artifacts) stays
 # in its build folder ($NOXA_FUZZ_DIR, default build-fuzz/), never in the tree.
 set -euo pipefail
@@ -11,9 +11,9 @@ out=${NOXA_FUZZ_DIR:-$root/build-fuzz}
 seconds=${NOXA_FUZZ_SECONDS:-60}
 mkdir -p "$out"
 flags=(-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-       -I"$root/src" $(pkg-config --cflags Qt6Core Qt6Gui spdlog)
-       -include "$root/fuzz/source_location_shim.h" -DNOXA_SOURCE_ROOT="\"$root/src/\"")
-libs=($(pkg-config --libs Qt6Core Qt6Gui spdlog) -lz)
+       -I"$root/src" -I/usr/include/qcoro6 -I/usr/include/qcoro6/QCoro -I/usr/include/qcoro6/qcoro $(pkg-config --cflags Qt6Core Qt6Gui Qt6Network spdlog)
+       -include "$root/fuzz/source_location_shim.h" -DNOXA_SOURCE_ROOT="\"$root/src/\"" -DSIMDJSON_THREADS_ENABLED=1)
+libs=($(pkg-config --libs Qt6Core Qt6Gui spdlog) -lz -lsimdjson)
 declare -A sources=(
   [bilibili_segment]="src/core/danmu_api/sources/bilibili_segment.cpp src/core/danmu_api/utils/utf8.cpp"
   [danmaku_json]="src/modules/danmaku/danmaku_model.cpp src/core/danmu_api/utils/utf8.cpp"
@@ -21,6 +21,8 @@ declare -A sources=(
     src/core/api/models/playback_models.cpp src/core/api/models/series_models.cpp
     src/core/api/models/image_models.cpp src/core/api/models/account_models.cpp
     src/core/logging/app_logger.cpp src/core/utils/duration_format.cpp"
+  [html_pages]="src/core/danmu_api/sources/site_pages.cpp src/core/danmu_api/utils/site_codec.cpp
+    src/core/danmu_api/utils/utf8.cpp"
   [iqiyi_segment]="src/core/danmu_api/sources/iqiyi_segment.cpp src/core/danmu_api/utils/site_codec.cpp
     src/core/danmu_api/utils/utf8.cpp"
   [jsonp]="src/core/danmu_api/utils/site_codec.cpp src/core/danmu_api/utils/json_util.cpp
@@ -28,7 +30,7 @@ declare -A sources=(
     src/core/danmu_api/utils/utf8.cpp"
 )
 targets=("$@")
-((${#targets[@]})) || targets=(bilibili_segment danmaku_json emby_models iqiyi_segment jsonp)
+((${#targets[@]})) || targets=(bilibili_segment danmaku_json emby_models html_pages iqiyi_segment jsonp)
 for t in "${targets[@]}"; do
   srcs=()
   for s in ${sources[$t]}; do srcs+=("$root/$s"); done
@@ -40,6 +42,7 @@ for t in "${targets[@]}"; do
   [ "$t" = bilibili_segment ] && seeds="$root/fuzz/corpus/segment"
   [ "$t" = emby_models ] && seeds="$root/fuzz/corpus/emby_models"
   [ "$t" = jsonp ] && seeds="$root/fuzz/corpus/jsonp"
+  [ "$t" = html_pages ] && seeds="$root/fuzz/corpus/html"
   artifacts="$out/artifacts-$t"
   mkdir -p "$artifacts"
   echo "== $t: ${seconds}s (artifacts in $artifacts)"

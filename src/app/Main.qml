@@ -51,6 +51,7 @@ FocusScope {
     Component { id: detailPage; DetailPage {} }
     Component { id: personPage; PersonPage {} }
     Component { id: resumeHistoryPage; ResumeHistoryPage {} }
+    Component { id: settingsPage; SettingsPage {} }
 
     // Pages reachable from the frame register here under their route word;
     // a route without a page is not offered (or tells the user so).
@@ -61,6 +62,7 @@ FocusScope {
         AppNavigation.registerPage("detail", detailPage, PageTransitions.SharedAxis)
         AppNavigation.registerPage("person", personPage, PageTransitions.SharedAxis)
         AppNavigation.registerPage("resume", resumeHistoryPage, PageTransitions.SharedAxis)
+        AppNavigation.registerPage("settings", settingsPage, PageTransitions.FadeThrough)
     }
 
     // TV focus widgets follow the layout mode.

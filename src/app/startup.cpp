@@ -15,7 +15,6 @@
 #include "features/player/mpv_probe.h"
 
 #include <QDateTime>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -34,6 +33,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #include <unistd.h>
 
@@ -165,20 +165,10 @@ QList<StartupStep> Startup::steps() {
              if (!QGuiApplication::primaryScreen())
                  throw std::runtime_error("no screen to show the window on");
          }},
-        // The engine and database probes run beside the window and QML set-up
-        // (they take tens of milliseconds each); start-up joins them before it
-        // ends, so a failure still stops the program before the window shows.
-        {QStringLiteral("media engine"),
-         [this] {
-             prepareMediaEngineLocale();
-             m_engineProbe = QtConcurrent::run([]() -> std::pair<QString, QString> {
-                 try {
-                     return {probeMediaEngine(), {}};
-                 } catch (const std::exception &e) {
-                     return {{}, QString::fromUtf8(e.what())};
-                 }
-             });
-         }},
+        // Only what every engine needs of the process. The engine itself is
+        // loaded and checked by the first play (noteMediaEngineStart): the
+        // login and home pages never map libmpv and its dependencies.
+        {QStringLiteral("media engine"), [] { prepareMediaEngineLocale(); }},
         {QStringLiteral("shortcut manager"),
          [this] {
              AppShortcutManager::instance().init(settings());
@@ -236,10 +226,6 @@ QList<StartupStep> Startup::steps() {
          }},
         {QStringLiteral("probes"),
          [this] {
-             const auto [engine, error] = m_engineProbe.result();
-             if (!error.isEmpty())
-                 throw std::runtime_error("media engine: " + error.toStdString());
-             AppLogger::general().info(engine + QStringLiteral(" 初始化完成"));
              // Waits without running the event loop: nothing (the window's
              // show included) may happen before start-up is through.
              try {
@@ -291,12 +277,36 @@ int runApplication(int argc, char *argv[]) {
     if (!startup.run())
         return 1;
 
-    // Start-up measurement: report the first frame's wall-clock time and quit.
-    if (qEnvironmentVariableIsSet("NOXA_EXIT_AFTER_FIRST_FRAME")) {
-        QObject::connect(startup.view(), &QQuickWindow::frameSwapped, &app, [] {
+    // Start-up measurement: report the first frame's wall-clock time, then
+    // quit, or stay idle (NOXA_REPORT_FIRST_FRAME) for a memory reading.
+    const bool exitAfterFrame = qEnvironmentVariableIsSet("NOXA_EXIT_AFTER_FIRST_FRAME");
+    if (exitAfterFrame) {
+        // What happens between the end of start-up and the first frame.
+        auto since = std::make_shared<QElapsedTimer>();
+        since->start();
+        const auto mark = [since](const char *what) {
+            std::fprintf(stderr, "after start-up, %s: %lld ms\n", what, since->elapsed());
+        };
+        QQuickWindow *view = startup.view();
+        QObject::connect(view, &QWindow::visibleChanged, &app, [mark] { mark("shown"); }, Qt::SingleShotConnection);
+        QObject::connect(view, &QQuickWindow::sceneGraphInitialized, &app, [mark] { mark("scene graph ready"); },
+                         Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
+        QObject::connect(view, &QQuickWindow::beforeSynchronizing, &app, [mark] { mark("first sync"); },
+                         Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
+        QObject::connect(view, &QQuickWindow::beforeRendering, &app, [mark] { mark("first render"); },
+                         Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
+        QObject::connect(view, &QQuickWindow::afterRendering, &app, [mark] { mark("rendered"); },
+                         Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
+    }
+    if (exitAfterFrame || qEnvironmentVariableIsSet("NOXA_REPORT_FIRST_FRAME")) {
+        // Told from the render thread the moment the frame is out: the UI
+        // thread may be busy with what follows it.
+        QObject::connect(startup.view(), &QQuickWindow::frameSwapped, &app, [exitAfterFrame] {
             std::fprintf(stderr, "first-frame-epoch-ms=%lld\n", QDateTime::currentMSecsSinceEpoch());
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        }, Qt::SingleShotConnection);
+            std::fflush(stderr);
+            if (exitAfterFrame)
+                QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        }, Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
     }
 
     const int rc = app.exec();

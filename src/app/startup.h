@@ -71,7 +71,6 @@ private:
     std::unique_ptr<AppScope> m_scope;
     std::unique_ptr<EmbyImageNetworkAccessManagerFactory> m_imageNamFactory;
     std::unique_ptr<QQuickView> m_view;
-    QFuture<std::pair<QString, QString>> m_engineProbe; // engine name, error
     QFuture<AppDatabase::Result<QVariant>> m_databaseProbe;
 };
 

@@ -4,11 +4,16 @@
 #include "core/shortcuts/app_shortcut_manager.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/responsive_utils.h"
+#include "features/player/libmpv.h"
+#include "features/player/mpv_engine.h"
 #include "support/app_fixture.h"
+#include "support/coro_wait.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -164,4 +169,108 @@ TEST_F(StartupTest, WindowShowsOnlyOnceStartUpIsThrough) {
     ASSERT_TRUE(startup.run());
     EXPECT_FALSE(startup.view()->isVisible()) << "no step may run the event loop and show it early";
     QTRY_VERIFY_WITH_TIMEOUT(startup.view()->isVisible(), 3000);
+}
+
+// The media engine is loaded by the first play, not by start-up: the login
+// page maps none of libmpv. Each case runs in a fresh process of this binary,
+// since other tests here load the engine.
+namespace {
+
+const char *kEngineChild = "NOXA_ENGINE_CHILD";
+
+bool mapsLibmpv() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libmpv");
+}
+
+int runEngineChild(const QString &test, const QString &libraryPath = {}) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kEngineChild, test);
+    if (!libraryPath.isEmpty())
+        env.insert(QStringLiteral("LD_LIBRARY_PATH"), libraryPath);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=EngineChild.") + test});
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        return -1;
+    }
+    const QByteArray out = p.readAll();
+    if (p.exitCode() != 0 || !out.contains("[       OK ] EngineChild."))
+        std::fprintf(stderr, "%s\n", out.constData());
+    if (!out.contains("[       OK ] EngineChild.") || out.contains("[  SKIPPED ]"))
+        return -2;
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+class EngineChild : public StartupTest {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariable(kEngineChild) != QString::fromUtf8(
+                ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+            GTEST_SKIP() << "runs only in its own process";
+        StartupTest::SetUp();
+    }
+    // The program's start-up with its window shown and drawn.
+    std::unique_ptr<Startup> startShown() {
+        auto startup = std::make_unique<Startup>(StartupOptions{
+            fixture.settings, fixture.dir.filePath("data/noxa_cache.sqlite"), fixture.clock, true});
+        ran = startup->run();
+        for (int waited = 0; waited < 10000 && !startup->view()->isVisible(); waited += 10)
+            QTest::qWait(10);
+        EXPECT_TRUE(startup->view()->isVisible());
+        // A few idle turns of the loop after the page shows.
+        QTest::qWait(300);
+        return startup;
+    }
+};
+
+} // namespace
+
+TEST_F(StartupTest, TheLoginPageMapsNoMediaEngineUntilTheFirstPlay) {
+    EXPECT_EQ(runEngineChild(QStringLiteral("LoadedByTheFirstEngine")), 0);
+}
+
+// A library that cannot be loaded (here a file that is no library, found
+// first) leaves start-up and the login page untouched; the first engine
+// reports it and its open fails with the engine's error.
+TEST_F(StartupTest, ABrokenEngineIsReportedAtTheFirstPlay) {
+    QTemporaryDir dir;
+    QFile fake(dir.filePath(QStringLiteral("libmpv.so.%1").arg(MPV_CLIENT_API_VERSION >> 16)));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("not a library");
+    fake.close();
+    EXPECT_EQ(runEngineChild(QStringLiteral("BrokenLibrary"), dir.path()), 0);
+}
+
+TEST_F(EngineChild, LoadedByTheFirstEngine) {
+    const auto startup = startShown();
+    ASSERT_TRUE(ran) << log.join('\n').toStdString();
+    EXPECT_TRUE(startup->view()->rootObject()->findChild<QQuickItem *>("loginPage"));
+    EXPECT_FALSE(libmpv::isLoaded());
+    EXPECT_FALSE(mapsLibmpv()) << "the idle login page maps no libmpv";
+
+    MpvEngine engine(MpvEngine::Config{QStringLiteral("null"), QStringLiteral("null")});
+    EXPECT_TRUE(libmpv::isLoaded());
+    EXPECT_TRUE(mapsLibmpv());
+    EXPECT_FALSE(engine.getProperty(QStringLiteral("mpv-version")).isEmpty()) << "the engine answers";
+    EXPECT_TRUE(log.isEmpty()) << log.join('\n').toStdString();
+}
+
+TEST_F(EngineChild, BrokenLibrary) {
+    const auto startup = startShown();
+    ASSERT_TRUE(ran) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.isEmpty()) << "start-up is untouched: " << log.join('\n').toStdString();
+
+    for (int play = 0; play < 2; ++play) {
+        MpvEngine engine(MpvEngine::Config{QStringLiteral("null"), QStringLiteral("null")});
+        EXPECT_THROW(test::awaitTask(engine.open(QStringLiteral("http://127.0.0.1:9/x"), {})), EngineError);
+    }
+    // Said once on "General", in the words start-up used, with the reason.
+    const QStringList said = log.filter(QStringLiteral("[General] Uncaught error in zone"));
+    ASSERT_EQ(said.size(), 1) << log.join('\n').toStdString();
+    EXPECT_TRUE(said[0].contains(QStringLiteral("media engine: libmpv could not be loaded: "))) << said[0].toStdString();
+    EXPECT_EQ(log.filter(QStringLiteral("创建播放器引擎失败")).size(), 2) << "each play says its engine failed";
 }

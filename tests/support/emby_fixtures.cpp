@@ -1,6 +1,13 @@
 #include "support/emby_fixtures.h"
 #include "support/fake_emby_server.h"
 
+#include <QSize>
+#include <QUrl>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
 namespace noxa::test {
 
 namespace fixtures {
@@ -158,6 +165,117 @@ QByteArray pngBytes() {
 
 } // namespace fixtures
 
+
+// The library's editable state: posted metadata and the item images, kept
+// per server so edits show in every later answer (as on a real server, a
+// changed image gets a new tag, so its address changes).
+struct FixtureLibraryEdits {
+    struct Image {
+        QString type;
+        int index = 0;
+        QString tag;
+        QByteArray bytes; // empty: drawn by the server
+        QByteArray mime;
+        int width = 0;
+        int height = 0;
+    };
+    std::map<QString, Json> fields;
+    std::map<QString, std::vector<Image>> images;
+    int version = 0;
+
+    static QSize sizeOf(const QString &type) {
+        if (type == QLatin1String("Primary"))
+            return {400, 600};
+        if (type == QLatin1String("Logo"))
+            return {600, 200};
+        if (type == QLatin1String("Banner"))
+            return {1000, 185};
+        return {1280, 720};
+    }
+
+    // The images of an item as its JSON names them, until the first change.
+    std::vector<Image> &imagesOf(const QString &id, const Json &item) {
+        auto it = images.find(id);
+        if (it != images.end())
+            return it->second;
+        std::vector<Image> list;
+        const auto add = [&](const QString &type, int index, const QString &tag) {
+            const QSize size = sizeOf(type);
+            list.push_back(Image{type, index, tag, {}, "image/png", size.width(), size.height()});
+        };
+        if (const Json *tags = json::member(item, "ImageTags"); tags && tags->is_object())
+            for (auto t = tags->begin(); t != tags->end(); ++t)
+                if (t.value().is_string())
+                    add(json::toQString(t.key()), 0, json::toQString(t.value().get<std::string>()));
+        if (const Json *b = json::member(item, "BackdropImageTags"); b && b->is_array())
+            for (size_t i = 0; i < b->size(); ++i)
+                if ((*b)[i].is_string())
+                    add(QStringLiteral("Backdrop"), int(i), json::toQString((*b)[i].get<std::string>()));
+        return images.emplace(id, std::move(list)).first->second;
+    }
+
+    QString newTag() { return QStringLiteral("v%1").arg(++version); }
+
+    void store(const QString &id, const Json &item, const QString &type, QByteArray bytes, QByteArray mime) {
+        auto &list = imagesOf(id, item);
+        const QSize size = sizeOf(type);
+        Image image{type, 0, newTag(), std::move(bytes), std::move(mime), size.width(), size.height()};
+        if (type == QLatin1String("Backdrop")) {
+            int next = 0;
+            for (const auto &i : list)
+                if (i.type == type)
+                    next = std::max(next, i.index + 1);
+            image.index = next;
+            list.push_back(std::move(image));
+            return;
+        }
+        for (auto &i : list) {
+            if (i.type == type && i.index == 0) {
+                i = std::move(image);
+                return;
+            }
+        }
+        list.push_back(std::move(image));
+    }
+
+    bool remove(const QString &id, const Json &item, const QString &type, int index) {
+        auto &list = imagesOf(id, item);
+        const auto it = std::find_if(list.begin(), list.end(),
+                                     [&](const Image &i) { return i.type == type && i.index == index; });
+        if (it == list.end())
+            return false;
+        list.erase(it);
+        // The server numbers the rest of a type again from 0.
+        int n = 0;
+        for (auto &i : list)
+            if (i.type == type)
+                i.index = n++;
+        return true;
+    }
+
+    // The item as the server answers now: posted fields, then the image tags.
+    void apply(Json &item) {
+        if (!item.is_object())
+            return;
+        const QString id = json::text(item, "Id");
+        if (auto f = fields.find(id); f != fields.end())
+            for (auto it = f->second.begin(); it != f->second.end(); ++it)
+                item[it.key()] = it.value();
+        if (auto im = images.find(id); im != images.end()) {
+            Json tags = Json::object();
+            Json backdrops = Json::array();
+            for (const auto &i : im->second) {
+                if (i.type == QLatin1String("Backdrop"))
+                    backdrops.push_back(i.tag.toStdString());
+                else if (i.index == 0)
+                    tags[i.type.toStdString()] = i.tag.toStdString();
+            }
+            item["ImageTags"] = std::move(tags);
+            item["BackdropImageTags"] = std::move(backdrops);
+        }
+    }
+};
+
 namespace {
 
 bool authorised(const RecordedRequest &r) { return r.header("X-Emby-Token") == fixtures::kToken; }
@@ -205,12 +323,41 @@ Json itemById(const QString &id) {
 
 void FakeEmbyServer::installFixtures() {
     using namespace fixtures;
+    m_edits = std::make_shared<FixtureLibraryEdits>();
+    const std::shared_ptr<FixtureLibraryEdits> edits = m_edits;
+    // Every list answer shows the edited items as they are now.
+    const auto current = [edits](FakeResponse response) {
+        try {
+            Json body = Json::parse(response.body.toStdString());
+            Json *list = body.is_array() ? &body : (body.is_object() && body.contains("Items") ? &body["Items"] : nullptr);
+            if (list && list->is_array()) {
+                for (Json &item : *list)
+                    edits->apply(item);
+                response.body = QByteArray::fromStdString(body.dump());
+            }
+        } catch (...) {
+        }
+        return response;
+    };
     // Later routes win, so the one-segment "/Users/*" goes before "/Users/Public".
     const auto guarded = [this](const QByteArray &method, const QString &path, Handler handler) {
         on(method, path, [handler](const RecordedRequest &r) { return authorised(r) ? handler(r) : unauthorised(); });
     };
-    guarded("GET", "/Users/*", [](const RecordedRequest &) { return FakeResponse::json(userRecord()); });
-    guarded("POST", "/Users/*", [](const RecordedRequest &) { return FakeResponse::empty(204); });
+    // A rename sticks: the user record answers the new name.
+    auto account = std::make_shared<std::string>(kUserName);
+    guarded("GET", "/Users/*", [account](const RecordedRequest &) {
+        Json user = userRecord();
+        user["Name"] = *account;
+        return FakeResponse::json(user);
+    });
+    guarded("POST", "/Users/*", [account](const RecordedRequest &r) {
+        try {
+            if (const Json body = r.json(); body.is_object() && body.contains("Name") && body["Name"].is_string())
+                *account = body["Name"].get<std::string>();
+        } catch (...) {
+        }
+        return FakeResponse::empty(204);
+    });
     on("GET", "/System/Info/Public", FakeResponse::json(publicSystemInfo()));
     on("GET", "/Users/Public", FakeResponse::json(publicUsers()));
     on("POST", "/Users/authenticatebyname", [](const RecordedRequest &r) {
@@ -248,7 +395,7 @@ void FakeEmbyServer::installFixtures() {
             [](const RecordedRequest &) { return FakeResponse::json(displayPreferences()); });
     guarded("POST", "/DisplayPreferences/*", [](const RecordedRequest &) { return FakeResponse::empty(204); });
     guarded("GET", "/Users/*/Views", [](const RecordedRequest &) { return FakeResponse::json(views()); });
-    guarded("GET", "/Users/*/Items", [](const RecordedRequest &r) {
+    guarded("GET", "/Users/*/Items", [current](const RecordedRequest &r) {
         Json all = Json::array();
         const QString ids = r.queryValue(QStringLiteral("Ids")).value_or(QString());
         const QStringList types = r.queryValue(QStringLiteral("IncludeItemTypes"))
@@ -304,13 +451,14 @@ void FakeEmbyServer::installFixtures() {
         Json page = Json::array();
         for (int i = start; i < int(all.size()) && i < start + limit; ++i)
             page.push_back(all[size_t(i)]);
-        return FakeResponse::json(Json{{"Items", std::move(page)}, {"TotalRecordCount", all.size()}});
+        return current(FakeResponse::json(Json{{"Items", std::move(page)}, {"TotalRecordCount", all.size()}}));
     });
-    guarded("GET", "/Users/*/Items/*", [](const RecordedRequest &r) {
-        const Json item = itemById(r.path.section(QLatin1Char('/'), -1));
+    guarded("GET", "/Users/*/Items/*", [edits](const RecordedRequest &r) {
+        Json item = itemById(r.path.section(QLatin1Char('/'), -1));
+        edits->apply(item);
         return item.is_null() ? FakeResponse::text(QStringLiteral("Item not found"), 404) : FakeResponse::json(item);
     });
-    guarded("GET", "/Users/*/Items/Latest", [](const RecordedRequest &r) {
+    guarded("GET", "/Users/*/Items/Latest", [current](const RecordedRequest &r) {
         Json list = Json::array();
         // The shows library's newest entry is its series; films otherwise.
         if (r.queryValue(QStringLiteral("ParentId")) == QLatin1String("lib-shows")) {
@@ -319,7 +467,7 @@ void FakeEmbyServer::installFixtures() {
         }
         for (int i = 1; i <= 5; ++i)
             list.push_back(movie(i, false));
-        return FakeResponse::json(list);
+        return current(FakeResponse::json(list));
     });
     guarded("GET", "/Users/*/Items/Resume", [](const RecordedRequest &r) {
         // A film and an episode being watched; "IncludeItemTypes" narrows them.
@@ -387,8 +535,255 @@ void FakeEmbyServer::installFixtures() {
     on("GET", "/Videos/*/*/Subtitles/*/Stream.srt", FakeResponse::text(
         QStringLiteral("1\n00:00:01,000 --> 00:00:02,500\n第一句字幕\n\n2\n00:00:03,000 --> 00:00:04,000\nSecond line\n"),
         200, "application/x-subrip"));
-    on("GET", "/Items/*/Images/*", FakeResponse::bytes(pngBytes(), "image/png"));
-    on("GET", "/Items/*/Images/*/*", FakeResponse::bytes(pngBytes(), "image/png"));
+    const auto imageBytes = [this](const RecordedRequest &r) {
+        const QStringList parts = r.apiPath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        const auto stored = storedImage(parts.value(1), parts.value(3), parts.value(4).toInt());
+        return stored ? FakeResponse::bytes(*stored, storedImageType(parts.value(1), parts.value(3), parts.value(4).toInt()))
+                      : FakeResponse::bytes(pngBytes(), "image/png");
+    };
+    on("GET", "/Items/*/Images/*", imageBytes);
+    on("GET", "/Items/*/Images/*/*", imageBytes);
+    installEditingRoutes();
+}
+
+namespace {
+
+QString segment(const RecordedRequest &r, int i) {
+    return r.apiPath().split(QLatin1Char('/'), Qt::SkipEmptyParts).value(i);
+}
+
+FakeResponse badRequest(const QString &why) { return FakeResponse::text(why, 400); }
+
+Json remoteCandidates(const QString &origin, const Json &searchInfo) {
+    const std::string name = searchInfo.contains("Name") && searchInfo["Name"].is_string()
+                                 ? searchInfo["Name"].get<std::string>()
+                                 : std::string();
+    const int year = searchInfo.contains("Year") && searchInfo["Year"].is_number_integer() ? searchInfo["Year"].get<int>()
+                                                                                            : 2001;
+    Json list = Json::array();
+    for (int i = 1; i <= 3; ++i) {
+        Json c = Json::object();
+        c["Name"] = i == 1 ? name : name + " (" + std::to_string(year + i) + ")";
+        c["ProductionYear"] = year + i - 1;
+        c["ProviderIds"] = Json{{"Tmdb", std::to_string(1000 + i)}, {"Imdb", "tt00" + std::to_string(i)}};
+        c["SearchProviderName"] = i == 3 ? "TheTVDB" : "TheMovieDb";
+        c["Overview"] = "Candidate " + std::to_string(i) + " found for this name, with a short summary of its story.";
+        if (i != 2)
+            c["ImageUrl"] = (origin + QStringLiteral("/RemoteArt/candidate-%1.png").arg(i)).toStdString();
+        if (i == 1)
+            c["CommunityRating"] = 7.5;
+        if (i == 3)
+            c["DisambiguationComment"] = "Television";
+        list.push_back(std::move(c));
+    }
+    return list;
+}
+
+Json remoteImages(const QString &origin, const QString &type, const std::optional<QString> &provider) {
+    struct Offer {
+        const char *provider, *type;
+        int width, height;
+        double rating;
+        int votes;
+        const char *language;
+    };
+    static const Offer offers[] = {
+        {"TheMovieDb", "Primary", 1000, 1500, 7.5, 12, "en"}, {"TheMovieDb", "Primary", 1000, 1500, 0, 0, "zh"},
+        {"FanArt", "Primary", 1000, 1426, 8.0, -1, ""},      {"TheMovieDb", "Backdrop", 1920, 1080, 6.2, 4, ""},
+        {"FanArt", "Backdrop", 3840, 2160, 0, 0, "en"},       {"FanArt", "Logo", 800, 310, 0, 0, "en"},
+        {"FanArt", "Banner", 1000, 185, 0, 0, ""},            {"FanArt", "Thumb", 1000, 562, 5.0, 2, "en"},
+        {"TheMovieDb", "Backdrop", 1280, 0, 0, 0, ""},
+    };
+    Json images = Json::array();
+    int n = 0;
+    for (const auto &o : offers) {
+        ++n;
+        if (provider && *provider != QLatin1String(o.provider))
+            continue;
+        Json i = Json::object();
+        i["ProviderName"] = o.provider;
+        i["Url"] = (origin + QStringLiteral("/RemoteArt/%1-%2.png").arg(QLatin1String(o.type)).arg(n)).toStdString();
+        i["Width"] = o.width;
+        if (o.height > 0)
+            i["Height"] = o.height;
+        if (o.rating > 0)
+            i["CommunityRating"] = o.rating;
+        if (o.votes >= 0 && o.rating > 0)
+            i["VoteCount"] = o.votes;
+        if (*o.language)
+            i["Language"] = o.language;
+        i["Type"] = o.type;
+        images.push_back(std::move(i));
+    }
+    (void)type; // a real server answers every type; the client keeps the one it asked for
+    const auto count = images.size();
+    return Json{{"Images", std::move(images)}, {"TotalRecordCount", count},
+                {"Providers", Json::array({"TheMovieDb", "FanArt"})}};
+}
+
+} // namespace
+
+void FakeEmbyServer::installEditingRoutes() {
+    using namespace fixtures;
+    const std::shared_ptr<FixtureLibraryEdits> edits = m_edits;
+    const auto guarded = [this](const QByteArray &method, const QString &path, Handler handler) {
+        on(method, path, [handler](const RecordedRequest &r) { return authorised(r) ? handler(r) : unauthorised(); });
+    };
+    const auto known = [](const QString &id) { return !itemById(id).is_null(); };
+    const QString origin = this->origin();
+
+    guarded("POST", "/Items/*", [edits, known](const RecordedRequest &r) {
+        const QString id = segment(r, 1);
+        if (!known(id))
+            return FakeResponse::text(QStringLiteral("Item not found"), 404);
+        Json body;
+        try {
+            body = r.json();
+        } catch (...) {
+            return badRequest(QStringLiteral("The item is not JSON"));
+        }
+        if (!body.is_object() || json::text(body, "Id") != id)
+            return badRequest(QStringLiteral("The item does not match the address"));
+        Json kept = Json::object();
+        for (auto it = body.begin(); it != body.end(); ++it)
+            if (it.key() != "Id" && it.key() != "UserData" && it.key() != "ImageTags" &&
+                it.key() != "BackdropImageTags" && it.key() != "MediaSources")
+                kept[it.key()] = it.value();
+        edits->fields[id] = std::move(kept);
+        return FakeResponse::empty(204);
+    });
+    guarded("POST", "/Items/RemoteSearch/*", [origin](const RecordedRequest &r) {
+        Json body;
+        try {
+            body = r.json();
+        } catch (...) {
+            return badRequest(QStringLiteral("The search is not JSON"));
+        }
+        const Json info = body.is_object() && body.contains("SearchInfo") ? body["SearchInfo"] : Json::object();
+        return FakeResponse::json(remoteCandidates(origin, info));
+    });
+    guarded("POST", "/Items/RemoteSearch/Apply/*", [edits, known](const RecordedRequest &r) {
+        const QString id = segment(r, 3);
+        if (!known(id))
+            return FakeResponse::text(QStringLiteral("Item not found"), 404);
+        Json body;
+        try {
+            body = r.json();
+        } catch (...) {
+            return badRequest(QStringLiteral("The result is not JSON"));
+        }
+        Json &f = edits->fields[id];
+        if (!f.is_object())
+            f = Json::object();
+        if (body.contains("Name") && body["Name"].is_string())
+            f["Name"] = body["Name"];
+        if (body.contains("Year") && body["Year"].is_number_integer())
+            f["ProductionYear"] = body["Year"];
+        if (body.contains("Overview") && body["Overview"].is_string())
+            f["Overview"] = body["Overview"];
+        if (r.queryValue(QStringLiteral("ReplaceAllImages")) == QLatin1String("true")) {
+            auto &list = edits->imagesOf(id, itemById(id));
+            for (auto &i : list) {
+                i.tag = edits->newTag();
+                i.bytes.clear();
+            }
+        }
+        return FakeResponse::empty(204);
+    });
+    guarded("POST", "/Items/*/Refresh", [known](const RecordedRequest &r) {
+        return known(segment(r, 1)) ? FakeResponse::empty(204) : FakeResponse::text(QStringLiteral("Item not found"), 404);
+    });
+    guarded("GET", "/Items/*/Images", [edits, known](const RecordedRequest &r) {
+        const QString id = segment(r, 1);
+        if (!known(id))
+            return FakeResponse::text(QStringLiteral("Item not found"), 404);
+        Json list = Json::array();
+        for (const auto &i : edits->imagesOf(id, itemById(id)))
+            list.push_back(Json{{"ImageType", i.type.toStdString()},
+                                {"ImageIndex", i.index},
+                                {"ImageTag", i.tag.toStdString()},
+                                {"Path", "/config/metadata/" + id.toStdString() + "/" + i.type.toLower().toStdString() +
+                                             std::to_string(i.index) + ".png"},
+                                {"Filename", i.type.toLower().toStdString() + std::to_string(i.index) + ".png"},
+                                {"Height", i.height},
+                                {"Width", i.width},
+                                {"Size", i.bytes.isEmpty() ? 48213 : i.bytes.size()}});
+        return FakeResponse::json(list);
+    });
+    guarded("POST", "/Items/*/Images/*", [edits, known](const RecordedRequest &r) {
+        const QString id = segment(r, 1);
+        if (!known(id))
+            return FakeResponse::text(QStringLiteral("Item not found"), 404);
+        const QByteArray bytes = QByteArray::fromBase64(r.body, QByteArray::AbortOnBase64DecodingErrors);
+        const QByteArray mime = r.header("Content-Type");
+        if (bytes.isEmpty() || !mime.startsWith("image/"))
+            return badRequest(QStringLiteral("The image is not Base64 text of an image type"));
+        edits->store(id, itemById(id), segment(r, 3), bytes, mime);
+        return FakeResponse::empty(204);
+    });
+    guarded("POST", "/Items/*/Images/*/Url", [edits, known](const RecordedRequest &r) {
+        const QString id = segment(r, 1);
+        if (!known(id))
+            return FakeResponse::text(QStringLiteral("Item not found"), 404);
+        const QUrl url(r.queryValue(QStringLiteral("Url")).value_or(QString()));
+        if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+            return badRequest(QStringLiteral("The address is not an http(s) address"));
+        edits->store(id, itemById(id), segment(r, 3), {}, "image/png");
+        return FakeResponse::empty(204);
+    });
+    guarded("DELETE", "/Items/*/Images/*/*", [edits, known](const RecordedRequest &r) {
+        const QString id = segment(r, 1);
+        bool ok = false;
+        const int index = segment(r, 4).toInt(&ok);
+        if (!known(id) || !ok || !edits->remove(id, itemById(id), segment(r, 3), index))
+            return FakeResponse::text(QStringLiteral("Image not found"), 404);
+        return FakeResponse::empty(204);
+    });
+    guarded("GET", "/Items/*/RemoteImages/Providers", [](const RecordedRequest &) {
+        return FakeResponse::json(Json::array(
+            {Json{{"Name", "TheMovieDb"}, {"SupportedImages", Json::array({"Primary", "Backdrop", "Logo"})}},
+             Json{{"Name", "FanArt"}, {"SupportedImages", Json::array({"Primary", "Backdrop", "Logo", "Banner", "Thumb"})}}}));
+    });
+    guarded("GET", "/Items/*/RemoteImages", [origin](const RecordedRequest &r) {
+        return FakeResponse::json(remoteImages(origin, r.queryValue(QStringLiteral("Type")).value_or(QString()),
+                                               r.queryValue(QStringLiteral("ProviderName"))));
+    });
+    guarded("POST", "/Items/*/RemoteImages/Download", [edits, known](const RecordedRequest &r) {
+        const QString id = segment(r, 1);
+        const QString type = r.queryValue(QStringLiteral("Type")).value_or(QString());
+        if (!known(id))
+            return FakeResponse::text(QStringLiteral("Item not found"), 404);
+        if (type.isEmpty() || !r.queryValue(QStringLiteral("ImageUrl")))
+            return badRequest(QStringLiteral("Type and ImageUrl are required"));
+        edits->store(id, itemById(id), type, {}, "image/png");
+        return FakeResponse::empty(204);
+    });
+    on("GET", "/RemoteArt/*", FakeResponse::bytes(pngBytes(), "image/png"));
+}
+
+std::optional<QByteArray> FakeEmbyServer::storedImage(const QString &itemId, const QString &imageType,
+                                                      int index) const {
+    if (!m_edits)
+        return std::nullopt;
+    const auto it = m_edits->images.find(itemId);
+    if (it == m_edits->images.end())
+        return std::nullopt;
+    for (const auto &i : it->second)
+        if (i.type == imageType && i.index == index && !i.bytes.isEmpty())
+            return i.bytes;
+    return std::nullopt;
+}
+
+QByteArray FakeEmbyServer::storedImageType(const QString &itemId, const QString &imageType, int index) const {
+    if (!m_edits)
+        return {};
+    const auto it = m_edits->images.find(itemId);
+    if (it == m_edits->images.end())
+        return {};
+    for (const auto &i : it->second)
+        if (i.type == imageType && i.index == index)
+            return i.mime;
+    return {};
 }
 
 void FakeEmbyServer::installLargeLibraryPage(int count) {

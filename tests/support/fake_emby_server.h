@@ -47,6 +47,8 @@ class QTcpSocket;
 
 namespace noxa::test {
 
+struct FixtureLibraryEdits;
+
 struct RecordedRequest {
     QByteArray method;
     QString path;         // percent-decoded, e.g. "/emby/Users/u 1/Items"
@@ -131,6 +133,13 @@ public:
     // default, about 20 MB of JSON with media sources and streams).
     void installLargeLibraryPage(int count = 10000);
 
+    // What the fixtures' metadata and artwork editing endpoints changed:
+    // the bytes an upload stored for an item's image (nothing for an image
+    // the server made itself, such as one set from an address).
+    std::optional<QByteArray> storedImage(const QString &itemId, const QString &imageType, int index) const;
+    // The MIME type an upload declared for that image.
+    QByteArray storedImageType(const QString &itemId, const QString &imageType, int index) const;
+
     QList<RecordedRequest> requests() const { return m_requests; }
     QList<RecordedRequest> requestsTo(const QByteArray &method, const QString &pathPattern) const;
     RecordedRequest lastRequest() const { return m_requests.isEmpty() ? RecordedRequest{} : m_requests.last(); }
@@ -156,6 +165,7 @@ private:
 
     static QRegularExpression compile(const QString &pathPattern);
     static bool matches(const QByteArray &method, const QRegularExpression &re, const RecordedRequest &r);
+    void installEditingRoutes();
     void onNewConnection();
     void processBuffer(const std::shared_ptr<Connection> &c);
     void respond(const std::shared_ptr<Connection> &c, const RecordedRequest &request);
@@ -166,6 +176,7 @@ private:
     std::vector<Route> m_queue; // handler returns the stored response once
     QList<RecordedRequest> m_requests;
     int m_connectionCounter = 0;
+    std::shared_ptr<FixtureLibraryEdits> m_edits;
 };
 
 } // namespace noxa::test

@@ -100,6 +100,8 @@ void StubHttpServer::onConnection() {
                 QByteArray out = "HTTP/1.1 " + QByteArray::number(resp.status) + " Stub\r\n";
                 out += "Content-Type: " + resp.contentType + "\r\n";
                 out += "Content-Length: " + QByteArray::number(resp.body.size()) + "\r\n";
+                for (const auto &[name, value] : resp.headers)
+                    out += name + ": " + value + "\r\n";
                 out += "Connection: close\r\n\r\n";
                 out += resp.body;
                 socket->write(out);

@@ -33,6 +33,8 @@ struct StubResponse {
     QByteArray body;
     QByteArray contentType = "application/json";
     int delayMs = 0;
+    // Further header lines, sent in this order (a name may repeat).
+    QList<QPair<QByteArray, QByteArray>> headers = {};
 
     static StubResponse json(const nlohmann::ordered_json &body, int status = 200);
     static StubResponse bytes(QByteArray body, int status = 200);

@@ -228,4 +228,216 @@ MangoStandIn::MangoStandIn() : SiteStandIn(QStringLiteral("mango"), {"search_bas
     });
 }
 
+// ---- youku ----
+
+SiteJson YoukuStandIn::dataOf(const StubRequest &r) {
+    const QByteArray encoded = r.body.startsWith("data=") ? r.body.mid(5) : QByteArray();
+    const QByteArray text = QByteArray::fromPercentEncoding(encoded);
+    return SiteJson::parse(text.constData(), text.constData() + text.size(), nullptr, false);
+}
+
+SiteJson YoukuStandIn::messageOf(const StubRequest &r) {
+    const SiteJson data = dataOf(r);
+    if (!data.is_object() || !data.contains("msg") || !data["msg"].is_string())
+        return SiteJson();
+    const QByteArray msg = QByteArray::fromBase64(QByteArray::fromStdString(data["msg"].get<std::string>()));
+    return SiteJson::parse(msg.constData(), msg.constData() + msg.size(), nullptr, false);
+}
+
+YoukuStandIn::YoukuStandIn()
+    : SiteStandIn(QStringLiteral("youku"), {"search_base", "openapi_base", "gateway_base", "analytics_base"}) {
+    pageComponentList = SiteJson::array({
+        {{"commonData",
+          {{"titleDTO", {{"displayName", "<em>长相思</em>【独播】:第一季"}}},
+           {"isYouku", 1},
+           {"showId", "cc003e2cd1e6468da8d1"},
+           {"feature", "2024 · 古装 · 杨紫"},
+           {"cats", "电视剧"},
+           {"posterDTO", {{"vThumbUrl", "https://liangcang.example/p.jpg"}}},
+           {"episodeTotal", "39"}}}},
+    });
+    videos = SiteJson::array({
+        {{"id", "XNjQxNzY1MjAwOA=="}, {"episode", 1}, {"title", "长相思 第1集"}},
+        {{"id", "XNjQxNzY1MjAxMg=="}, {"episode_seq", "2"}, {"title", "长相思 第2集"}},
+    });
+    videoInfo = {{"id", "XNjQxNzY1MjAwOA=="}, {"duration", "61.2"}, {"title", "长相思 第1集"}};
+    setCookies = {"_m_h5_tk=0123456789abcdef0123456789abcdef_1700000000000;Path=/;Domain=youku.com;Max-Age=86400",
+                  "_m_h5_tk_enc=fedcba9876543210fedcba9876543210;Path=/;Domain=youku.com;Max-Age=86400"};
+    route("/api/search", [this](const StubRequest &) { return StubResponse::json({{"pageComponentList", pageComponentList}}); });
+    route("/v2/shows/videos.json", [this](const StubRequest &) {
+        return StubResponse::json({{"total", videos.size()}, {"videos", videos}});
+    });
+    route("/v2/videos/show.json", [this](const StubRequest &) { return StubResponse::json(videoInfo); });
+    route("/eg.js", [this](const StubRequest &) {
+        StubResponse resp{200, "window.goldlog=(window.goldlog||{});", "application/javascript"};
+        if (!etag.isNull())
+            resp.headers.append({"ETag", etag});
+        return resp;
+    });
+    route("/h5/mtop.com.youku.aplatform.weakget/1.0/", [this](const StubRequest &) {
+        StubResponse resp = StubResponse::json({{"api", "mtop.com.youku.aplatform.weakget"}, {"ret", {"FAIL_SYS_TOKEN_EMPTY::令牌为空"}}});
+        for (const QByteArray &c : setCookies)
+            resp.headers.append({"Set-Cookie", c});
+        return resp;
+    });
+    route("/h5/mopen.youku.danmu.list/1.0/", [this](const StubRequest &r) {
+        const SiteJson message = messageOf(r);
+        const int mat = message.is_object() && message.contains("mat") ? message["mat"].get<int>() : 0;
+        if (rawMinutes.contains(mat))
+            return StubResponse{200, rawMinutes.value(mat)};
+        const SiteJson result = {{"code", "1"}, {"data", {{"result", minutes.value(mat, SiteJson::array())}}}};
+        return StubResponse::json({{"api", "mopen.youku.danmu.list"},
+                                   {"data", {{"result", resultAsText ? SiteJson(result.dump()) : result}}},
+                                   {"ret", {"SUCCESS::调用成功"}}});
+    });
+}
+
+// ---- migu ----
+
+MiguStandIn::MiguStandIn() : SiteStandIn(QStringLiteral("migu"), {"search_base", "program_base", "comment_base"}) {
+    contentInfoList = SiteJson::array({
+        {{"shortMediaAsset",
+          {{"isLong", true},
+           {"pID", "760001"},
+           {"extraData", {{"episodes", SiteJson::array({"760001001", "760001002"})}}},
+           {"name", "繁城之下"},
+           {"contDisplayName", "电视剧"},
+           {"h5pics", {{"highResolutionV", "https://img.example/v.jpg"}}},
+           {"year", " 2023 "}}}},
+    });
+    eps = SiteJson::array({
+        {{"epsId", "760001001"}, {"eps", 1}, {"epsName", "第1集"}},
+        {{"epsId", "760001002"}, {"eps", "2"}, {"epsName", "第2集"}},
+    });
+    playing = {{"duration", 61}};
+    route("/search/v3/open-search", [this](const StubRequest &) {
+        return StubResponse::json({{"code", 200}, {"body", {{"contentInfoList", contentInfoList}}}});
+    });
+    routePrefix("/program/v4/cont/content-info/", [this](const StubRequest &) {
+        SiteJson data = {{"eps", {{"eps", eps}}}};
+        if (!playing.is_null())
+            data["playing"] = playing;
+        return StubResponse::json({{"code", 200}, {"body", {{"data", data}}}});
+    });
+    route("/webbms/webPage/v2/danmu/content", [this](const StubRequest &r) {
+        const int window = r.query(QStringLiteral("startTime")).toInt() / 60000;
+        if (rawWindows.contains(window))
+            return StubResponse{200, rawWindows.value(window)};
+        return StubResponse::json({{"code", 200}, {"body", {{"content", windows.value(window, SiteJson::array())}}}});
+    });
+}
+
+// ---- leshi ----
+
+QByteArray LeshiStandIn::pageWith(const SiteJson &items) {
+    const SiteJson result = {{"code", 200}, {"data", {{"list", {{"itemList", items}}}}}};
+    return "<!DOCTYPE html><html><head><title>搜索</title>\n<script>var pageConfig = {\"a\":1};</script>\n"
+           "<script type=\"text/javascript\">\n  var searchResult = " +
+           QByteArray::fromStdString(result.dump()) +
+           ";\n  var other = {};\n</script></head><body><div id=\"app\"></div></body></html>";
+}
+
+LeshiStandIn::LeshiStandIn()
+    : SiteStandIn(QStringLiteral("leshi"), {"search_base", "detail_base", "comment_base"}) {
+    searchPage = pageWith(SiteJson::array({
+        {{"pid", 10056781},
+         {"title", "芈月传"},
+         {"type", "tv"},
+         {"imageUrl", "https://i.example/p.jpg"},
+         {"year", "2015"},
+         {"episodeCount", 81}},
+    }));
+    videolist = SiteJson::array({
+        {{"vid", 24004611}, {"title", "芈月传 01"}, {"subtitle", "芈月出生"}},
+        {{"vid", 24004612}, {"title", "芈月传 02"}},
+    });
+    route("/s", [this](const StubRequest &) { return StubResponse{200, searchPage, "text/html; charset=utf-8"}; });
+    route("/detail/block", [this](const StubRequest &) {
+        return StubResponse::json({{"code", 200}, {"data", {{"episode", {{"videolist", videolist}}}}}});
+    });
+    route("/danmu/list", [this](const StubRequest &r) {
+        const int cid = r.query(QStringLiteral("cid")).toInt();
+        return StubResponse::json({{"code", 200}, {"data", windows.value(cid, SiteJson::array())}},
+                                  windowStatus.value(cid, 200));
+    });
+}
+
+// ---- bahamut ----
+
+BahamutStandIn::BahamutStandIn() : SiteStandIn(QStringLiteral("bahamut"), {"site_base"}) {
+    searchPage = R"(<!DOCTYPE html><html><body><div class="animate-theme-list">
+<a href="/animeVideo.php?sn=34886" class="theme-list-main">
+  <div class="theme-img-block"><img class="theme-img" src="//p2.bahamut.com.tw/B/ACG/c/1/0000112341.JPG" alt=""></div>
+  <div class="theme-info-block"><div class="theme-title"> 葬送的芙莉蓮 </div><p class="theme-time">年份：2023/09</p></div>
+</a>
+<a href="/animeVideo.php?sn=113" class="theme-list-main">
+  <div class="theme-img-block"><img data-x="1" src="https://p2.bahamut.com.tw/B/ACG/c/2.JPG" alt=""></div>
+  <div class="theme-info-block"><div class="theme-title">間諜家家酒</div></div>
+</a>
+</div></body></html>)";
+    episodePage = R"(<section class="season"><ul>
+<li><a href="/animeVideo.php?sn=34886" class="episode is-playing" data-ep="1"><span>1</span></a></li>
+<li><a href="/animeVideo.php?sn=34887" class="episode"><span>2</span></a></li>
+<li><a href="/animeVideo.php?sn=99" class="related">9</a></li>
+</ul></section>)";
+    danmu = SiteJson::array({
+        {{"text", "第二條"}, {"time", 12.5}, {"color", "#FF0000"}, {"userid", "gm2"}},
+        {{"text", "第一條"}, {"time", 3}, {"color", "FF0000"}, {"id", "d1"}},
+    });
+    route("/search.php", [this](const StubRequest &) { return StubResponse{status, searchPage, "text/html; charset=UTF-8"}; });
+    route("/animeVideo.php", [this](const StubRequest &) { return StubResponse{status, episodePage, "text/html; charset=UTF-8"}; });
+    route("/ajax/danmuGet.php", [this](const StubRequest &) {
+        // The site answers with a text content type, so the body is read from its text.
+        return StubResponse{status, QByteArray::fromStdString(SiteJson{{"anime", {{"danmu", danmu}}}}.dump()), "text/html"};
+    });
+}
+
+// ---- xigua ----
+
+QByteArray XiguaStandIn::card(const QByteArray &videoId, const QByteArray &title, const QByteArray &cover,
+                              const QByteArray &infoLine) {
+    QByteArray out = "<div class=\"s-long-video\"><a href=\"/video/" + videoId + "\" class=\"s-long-video-link\">";
+    if (!cover.isNull())
+        out += "<img src=\"" + cover + "\" class=\"cover\">";
+    out += "<h3 class=\"s-long-video-info-title\"><span " + (title.isNull() ? QByteArray() : "title=\"" + title + "\"") +
+           ">" + title + "</span></h3>";
+    if (!infoLine.isNull())
+        out += "<p>" + infoLine + "</p>";
+    out += "</a></div>";
+    return out;
+}
+
+QByteArray XiguaStandIn::pageWith(const QList<QByteArray> &cards) {
+    QByteArray out = "<html><body><section class=\"search-section\"><h2 class=\"search-section-title\">相关用户</h2>"
+                     "<div class=\"user\">someone</div></section>\n"
+                     "<section class=\"search-section\"><h2 class=\"search-section-title\">相关视频</h2>\n"
+                     "<div class=\"s-long-video-card\">";
+    for (const QByteArray &c : cards)
+        out += c;
+    out += "</div></div></div></section></body></html>";
+    return out;
+}
+
+XiguaStandIn::XiguaStandIn() : SiteStandIn(QStringLiteral("xigua"), {"mobile_base"}) {
+    searchPage = pageWith({card("7012345678901234567", "狂飙", "//p3.xigua.example/img/a.jpg?x=1&amp;y=2", " 电视剧 / 内地 /2023"),
+                           card("7098765432109876543", "狂飙 花絮", "https://p3.xigua.example/b.jpg", QByteArray())});
+    routePrefix("/s/", [this](const StubRequest &) { return StubResponse{200, searchPage, "text/html; charset=utf-8"}; });
+}
+
+// ---- the JSON-API family ----
+
+JsonApiStandIn::JsonApiStandIn(const JsonApiSite &site) : SiteStandIn(site.name, {"api_base"}) {
+    searchList = SiteJson::array();
+    episodes = SiteJson::array();
+    comments = SiteJson::array();
+    auto answer = [this](SiteJson data) {
+        if (!rawBody.isNull())
+            return StubResponse{status, rawBody, "text/html"};
+        return StubResponse::json({{"code", 0}, {"data", std::move(data)}}, status);
+    };
+    route(site.searchPath, [this, answer](const StubRequest &) { return answer({{"list", searchList}, {"total", searchList.size()}}); });
+    route(site.detailPath, [this, answer](const StubRequest &) { return answer({{"episodes", episodes}}); });
+    route(site.commentPath, [this, answer](const StubRequest &) { return answer(comments); });
+}
+
 } // namespace noxa::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/danmu_api/sources/json_api_source.h"
 #include "support/stub_http_server.h"
 
 #include <QHash>
@@ -92,6 +93,85 @@ public:
     bool hasInfo = true;
     QHash<int, SiteJson> pages; // items by page number
     QHash<int, int> pageStatus;
+};
+
+// Search, the open API's video list and video information, the analytics
+// script (its "etag" is the device id), the token request (Set-Cookie) and
+// the signed comment POSTs, answered per minute from `minutes`.
+class YoukuStandIn : public SiteStandIn {
+public:
+    YoukuStandIn();
+    SiteJson pageComponentList;
+    SiteJson videos;
+    SiteJson videoInfo;
+    QByteArray etag = "\"Xk9q\"";      // sent as the header's value; null: no header
+    QList<QByteArray> setCookies;      // Set-Cookie lines of the token answer
+    QHash<int, SiteJson> minutes;       // comments by minute ("mat")
+    bool resultAsText = true;           // data.result as JSON text, as the site sends it
+    QHash<int, QByteArray> rawMinutes;  // whole answers by minute, sent as they are
+    // The message of a recorded comment POST (the Base64 "msg" decoded).
+    static SiteJson messageOf(const StubRequest &r);
+    static SiteJson dataOf(const StubRequest &r);
+};
+
+// Search (POST), content information by content id, comment windows by minute.
+class MiguStandIn : public SiteStandIn {
+public:
+    MiguStandIn();
+    SiteJson contentInfoList;
+    SiteJson eps;                  // data.eps.eps
+    SiteJson playing;              // data.playing
+    QHash<int, SiteJson> windows;   // body.content by window (startTime / 60000)
+    QHash<int, QByteArray> rawWindows; // sent as they are instead
+};
+
+// The search page (HTML with its script variable), the detail block and
+// comment windows by cid.
+class LeshiStandIn : public SiteStandIn {
+public:
+    LeshiStandIn();
+    // A search page that assigns {"data":{"list":{"itemList": items}}} in a script.
+    static QByteArray pageWith(const SiteJson &items);
+    QByteArray searchPage;
+    SiteJson videolist;
+    QHash<int, SiteJson> windows; // data by cid
+    QHash<int, int> windowStatus;
+};
+
+// The search and episode pages (HTML) and the comment answer.
+class BahamutStandIn : public SiteStandIn {
+public:
+    BahamutStandIn();
+    QByteArray searchPage;
+    QByteArray episodePage;
+    SiteJson danmu; // anime.danmu
+    int status = 200;
+};
+
+// The mobile search page, under "/s/<keyword>".
+class XiguaStandIn : public SiteStandIn {
+public:
+    XiguaStandIn();
+    // A search page whose related-videos section holds `cards` (the inner
+    // HTML of each "s-long-video" card).
+    static QByteArray pageWith(const QList<QByteArray> &cards);
+    static QByteArray card(const QByteArray &videoId, const QByteArray &title, const QByteArray &cover,
+                           const QByteArray &infoLine);
+    QByteArray searchPage;
+};
+
+// One site of the JSON-API family (maiduidui, hanjutv, renren): search, detail
+// and comments on the paths of its parameters. The items are sent under the
+// site's own member names as tests write them.
+class JsonApiStandIn : public SiteStandIn {
+public:
+    explicit JsonApiStandIn(const JsonApiSite &site);
+    SiteJson searchList;
+    SiteJson episodes;
+    SiteJson comments;
+    int status = 200;
+    // Replaces every answer's body when set (with `status`).
+    QByteArray rawBody;
 };
 
 } // namespace noxa::test

@@ -1,8 +1,10 @@
 // The detail page's load time against a stand-in server that answers every
-// request after a fixed delay, beside the slowest single request, in one run.
-// The page's requests go out side by side, so the two should be close.
+// request after a fixed delay, beside the slowest single request, in one run:
+// the page's data alone, and the real page in a window from opening to the
+// first frame that shows every section laid out. The page's requests go out
+// side by side, so both should stay close to one request.
 //
-//   build/tests/noxa_detail_load_timing [delay-ms=100] [runs=5]
+//   xvfb-run -a build/tests/noxa_detail_load_timing [delay-ms=100] [runs=5]
 
 #include "core/api/emby_api.h"
 #include "core/providers/app_scope.h"
@@ -17,6 +19,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickView>
 
 #include <QCoroTask>
 
@@ -39,6 +43,59 @@ void delayEverything(FakeEmbyServer &server, int ms) {
     });
 }
 
+QQuickItem *findItem(QQuickItem *from, const QString &name) {
+    if (!from)
+        return nullptr;
+    if (from->objectName() == name)
+        return from;
+    for (QQuickItem *child : from->childItems())
+        if (QQuickItem *hit = findItem(child, name))
+            return hit;
+    return nullptr;
+}
+
+// Opens the page in `view` and answers the time to the first frame drawn
+// after every section (seasons, episode cards, similar items) has its size.
+qint64 timePage(QQuickView &view) {
+    QElapsedTimer t;
+    t.start();
+    view.setInitialProperties({{"itemId", QString::fromLatin1(fixtures::kSeriesId)},
+                               {"item", QVariantMap{{"itemId", fixtures::kSeriesId}, {"type", "Series"},
+                                                    {"name", "Harbour Lights"}}}});
+    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Noxa/DetailPage.qml")));
+    const auto laidOut = [&] {
+        QQuickItem *root = view.contentItem();
+        QQuickItem *chip = findItem(root, QStringLiteral("seasonChip_1"));
+        QQuickItem *card = findItem(root, QStringLiteral("episodeCard_0"));
+        QQuickItem *similar = findItem(root, QStringLiteral("similarCard_0"));
+        return chip && card && similar && chip->width() > 0 && card->height() > 0 && similar->width() > 0;
+    };
+    const bool verbose = qEnvironmentVariableIsSet("NOXA_TIMING_VERBOSE");
+    if (verbose) {
+        QElapsedTimer step;
+        step.start();
+        QStringList seen;
+        noxa::testing::waitUntil([&] {
+            QQuickItem *root = view.contentItem();
+            for (const char *n : {"detailDesktopLayout", "seasonChip_1", "episodeCard_0", "similarCard_0"})
+                if (!seen.contains(QLatin1String(n)) && findItem(root, QString::fromLatin1(n))) {
+                    seen << QString::fromLatin1(n);
+                    std::cout << "  " << n << " at " << t.elapsed() << " ms" << std::endl;
+                }
+            return laidOut();
+        }, 10000);
+    }
+    noxa::testing::waitUntil(laidOut, 10000);
+    bool drawn = false;
+    auto c = QObject::connect(&view, &QQuickWindow::frameSwapped, [&] { drawn = true; });
+    view.contentItem()->update();
+    noxa::testing::waitUntil([&] { return drawn; }, 2000);
+    QObject::disconnect(c);
+    const qint64 ms = t.elapsed();
+    view.setSource({});
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -57,7 +114,13 @@ int main(int argc, char **argv) {
     api->userId = QString::fromLatin1(fixtures::kUserId);
     fixture.scope->user()->setLoggedIn(true);
 
-    qint64 singleBest = -1, pageBest = -1;
+    QQuickView view;
+    fixture.scope->attachEngine(view.engine());
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(1280, 1600);
+    view.show();
+
+    qint64 singleBest = -1, pageBest = -1, layoutBest = -1;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer t;
         bool done = false;
@@ -79,12 +142,16 @@ int main(int argc, char **argv) {
                    page.similar() && page.similar()->count() > 0;
         }, 10000);
         const qint64 whole = t.elapsed();
-        std::cout << "run " << run + 1 << ": single request " << single << " ms, whole page " << whole << " ms"
-                  << std::endl;
+        const qint64 layout = timePage(view);
+        std::cout << "run " << run + 1 << ": single request " << single << " ms, page data " << whole
+                  << " ms, first full layout " << layout << " ms" << std::endl;
         singleBest = singleBest < 0 ? single : std::min(singleBest, single);
         pageBest = pageBest < 0 ? whole : std::min(pageBest, whole);
+        layoutBest = layoutBest < 0 ? layout : std::min(layoutBest, layout);
     }
-    std::cout << "best: single " << singleBest << " ms, page " << pageBest << " ms, ratio "
-              << double(pageBest) / double(std::max<qint64>(singleBest, 1)) << std::endl;
+    const double slowest = double(std::max<qint64>(singleBest, 1));
+    std::cout << "best: single " << singleBest << " ms, page data " << pageBest << " ms (ratio "
+              << double(pageBest) / slowest << "), first full layout " << layoutBest << " ms (ratio "
+              << double(layoutBest) / slowest << ")" << std::endl;
     return 0;
 }

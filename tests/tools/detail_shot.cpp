@@ -2,11 +2,16 @@
 // given size and saves a picture of it, for looking at the page by eye.
 //
 //   xvfb-run -a build/tests/noxa_detail_shot <item-id|person:ID> <width> <height> <out.png> [lang] [tv]
+//
+// NOXA_SHOT_SCROLL=<px> scrolls the page down that far before the picture.
+// NOXA_SHOT_WAIT_MS=<ms> waits that long before it (3500 by default).
 
 #include "core/api/emby_api.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/layout_mode_provider.h"
 #include "core/providers/locale_provider.h"
+#include "core/tv/tv_focus.h"
+#include "core/utils/responsive_utils.h"
 #include "modules/server/providers/user_provider.h"
 
 #include "support/app_fixture.h"
@@ -19,6 +24,7 @@
 #include <QQuickView>
 #include <QTimer>
 
+#include <functional>
 #include <iostream>
 
 using namespace noxa;
@@ -44,8 +50,11 @@ int main(int argc, char **argv) {
     fixture.scope->user()->setLoggedIn(true);
     if (argc > 5)
         fixture.scope->locale()->setLocaleByCode(QString::fromLocal8Bit(argv[5]));
-    if (argc > 6)
+    if (argc > 6) {
+        ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("tv"));
         fixture.scope->layoutMode()->setMode(QStringLiteral("tv"));
+        TvFocus::instance().setEnabled(true);
+    }
 
     QQuickView view;
     fixture.scope->attachEngine(view.engine());
@@ -56,7 +65,26 @@ int main(int argc, char **argv) {
     view.setSource(QUrl(person ? QStringLiteral("qrc:/qt/qml/Noxa/PersonPage.qml")
                                : QStringLiteral("qrc:/qt/qml/Noxa/DetailPage.qml")));
     view.show();
-    QTimer::singleShot(3000, &app, [&] {
+    const int scroll = qEnvironmentVariableIntValue("NOXA_SHOT_SCROLL");
+    // A loaded machine needs longer: NOXA_SHOT_WAIT_MS (default 3500).
+    const int wait = qEnvironmentVariableIsSet("NOXA_SHOT_WAIT_MS") ? qEnvironmentVariableIntValue("NOXA_SHOT_WAIT_MS") : 3500;
+    QTimer::singleShot(std::max(0, wait - 1000), &app, [&] {
+        if (scroll <= 0)
+            return;
+        // The page's scrolling list: the largest Flickable in the window.
+        QQuickItem *best = nullptr;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *it) {
+            if (it->inherits("QQuickFlickable") && it->isVisible() &&
+                (!best || it->height() * it->width() > best->height() * best->width()))
+                best = it;
+            for (QQuickItem *c : it->childItems())
+                walk(c);
+        };
+        walk(view.contentItem());
+        if (best)
+            best->setProperty("contentY", scroll);
+    });
+    QTimer::singleShot(wait, &app, [&] {
         view.grabWindow().save(out);
         app.quit();
     });

@@ -60,11 +60,24 @@ int main(int argc, char **argv) {
     QGuiApplication app(argc, argv); // fonts for the drawn artwork
     FakeEmbyServer server;
     server.installFixtures();
-    const auto image = [](const RecordedRequest &r) {
+    const auto image = [&server](const RecordedRequest &r) {
         const QStringList parts = r.apiPath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        // /Items/<id>/Images/<type>[/<index>]
-        return FakeResponse::bytes(artwork(parts.value(1), parts.value(3)), "image/png");
+        // /Items/<id>/Images/<type>[/<index>]; an uploaded picture is served as it came
+        const int index = parts.value(4).toInt();
+        if (const auto stored = server.storedImage(parts.value(1), parts.value(3), index))
+            return FakeResponse::bytes(*stored, server.storedImageType(parts.value(1), parts.value(3), index));
+        // Pictures the server set itself (from an address, a provider) differ by their tag.
+        const QString tag = r.queryValue(QStringLiteral("tag")).value_or(QString());
+        const bool replaced = tag.startsWith(QLatin1Char('v')) && tag.mid(1).toInt() > 0;
+        return FakeResponse::bytes(artwork(replaced ? parts.value(1) + QLatin1Char(' ') + tag : parts.value(1),
+                                           parts.value(3)),
+                                   "image/png");
     };
+    // Pictures that remote providers offer.
+    server.on("GET", QStringLiteral("/RemoteArt/*"), [](const RecordedRequest &r) {
+        const QString name = r.apiPath().section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0);
+        return FakeResponse::bytes(artwork(name, name.section(QLatin1Char('-'), 0, 0)), "image/png");
+    });
     server.on("GET", QStringLiteral("/Items/*/Images/*"), image);
     server.on("GET", QStringLiteral("/Items/*/Images/*/*"), image);
     const QString movie = makeTestMovie(120);

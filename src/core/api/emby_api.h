@@ -137,6 +137,9 @@ public:
     QCoro::Task<> updateDisplayPreferences(Json preferences, QString preferencesId);
     QCoro::Task<> updateUserPassword(QString currentPassword, QString newPassword);
     QCoro::Task<> updateUserName(QString name);
+    // The signed-in user's name as the server has it now; none when the
+    // answer carries no name.
+    QCoro::Task<std::optional<QString>> getCurrentUserName();
     QCoro::Task<> uploadUserImage(QByteArray imageBytes, QString contentType);
     QCoro::Task<> deleteUserImage();
 
@@ -151,6 +154,33 @@ public:
                                         qint64 positionTicks);
     QCoro::Task<> markPlayed(QString itemId, bool played, CancelToken cancelToken = {});
     QCoro::Task<> toggleFavorite(QString itemId, bool favorite, CancelToken cancelToken = {});
+
+    // ---- Metadata and artwork editing (every answer but 2xx fails) ----
+    // Reads the item as the server sends it, lays `changes` over that object
+    // and posts it back, so fields the caller did not touch keep their values.
+    QCoro::Task<> updateItemMetadata(QString itemId, Json changes);
+    // The server's item object as getItem requests it, unread.
+    QCoro::Task<Json> getItemJson(QString itemId, CancelToken cancelToken = {});
+    QCoro::Task<QList<RemoteSearchResult>> searchRemoteMetadata(QString itemId, QString name,
+                                                                std::optional<int> year = std::nullopt);
+    QCoro::Task<> applyIdentification(QString itemId, RemoteSearchResult result);
+    QCoro::Task<> refreshMetadata(QString itemId, bool replaceAllMetadata, bool replaceAllImages);
+    QCoro::Task<QList<ItemImageInfo>> getItemImageInfo(QString itemId);
+    // `contentType` empty: worked out from the bytes (an image type, else refused).
+    QCoro::Task<> uploadItemImage(QString itemId, QString imageType, QByteArray imageBytes, QString contentType = {});
+    QCoro::Task<> uploadItemImageFromUrl(QString itemId, QString imageType, QString url);
+    QCoro::Task<> deleteItemImage(QString itemId, QString imageType, int index);
+    QCoro::Task<QList<RemoteImageProviderInfo>> getRemoteImageProviders(QString itemId);
+    QCoro::Task<QList<RemoteImageInfo>> getAvailableRemoteImages(QString itemId, QString imageType,
+                                                                 bool includeAllLanguages,
+                                                                 std::optional<QString> providerName = std::nullopt);
+    QCoro::Task<> downloadRemoteImage(QString itemId, QString imageType, QString providerName, QString imageUrl);
+    // The search kind of an item type in "/Items/RemoteSearch/<kind>".
+    static QString remoteSearchKind(const QString &itemType);
+    // The MIME type of image bytes by their content; empty when they are no image.
+    static QString imageMimeType(const QByteArray &bytes);
+    // Whether the signed-in user administers the server ("Policy"."IsAdministrator").
+    QCoro::Task<bool> isAdministrator(CancelToken cancelToken = {});
 
     // ---- Addresses (built, not requested) ----
     QString getStreamUrl(const QString &itemId, const QString &container, const QString &mediaSourceId,

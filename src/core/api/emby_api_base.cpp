@@ -1,5 +1,6 @@
 #include "core/api/emby_api.h"
 
+#include "core/api/json_off_thread.h"
 #include "core/api/reply_await.h"
 #include "core/logging/app_logger.h"
 
@@ -448,7 +449,10 @@ QCoro::Task<HttpResponse> EmbyApi::transport(const HttpRequest &request, const Q
             response.json = nullptr;
         } else {
             try {
-                response.json = json::parseGuarded(response.raw.constBegin(), response.raw.constEnd());
+                if (response.raw.size() >= kJsonOffThreadBytes)
+                    response.json = co_await ParseJsonOffThread(response.raw, this);
+                else
+                    response.json = json::parseGuarded(response.raw.constBegin(), response.raw.constEnd());
             } catch (const std::exception &e) {
                 throw HttpFailure(HttpFailureKind::Unclassified, request,
                                   QStringLiteral("无法解析服务器返回的 JSON: ") + QString::fromUtf8(e.what()),

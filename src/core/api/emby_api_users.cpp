@@ -171,6 +171,16 @@ QCoro::Task<> EmbyApi::updateUserName(QString name) {
     log().info(QStringLiteral("用户名称已更新: %1 -> %2").arg(user, name));
 }
 
+QCoro::Task<std::optional<QString>> EmbyApi::getCurrentUserName() {
+    const QString user = requireUser();
+    const HttpResponse r = co_await get(QStringLiteral("/Users/%1").arg(pathSegment(user)), {}, {});
+    if (r.isJson && r.json.is_object()) {
+        if (const Json *n = json::member(r.json, "Name"); n && n->is_string())
+            co_return QString::fromStdString(n->get<std::string>());
+    }
+    co_return std::nullopt;
+}
+
 QCoro::Task<> EmbyApi::uploadUserImage(QByteArray imageBytes, QString contentType) {
     const QString user = requireUser();
     HttpRequest req = change("POST", QStringLiteral("/Users/%1/Images/Primary").arg(pathSegment(user)));

@@ -252,6 +252,31 @@ QCoro::Task<> EmbyImageCacheManager::clearCache() {
     co_return;
 }
 
+namespace {
+int removeItemEntries(const QString &dir, const QString &itemId) {
+    if (itemId.isEmpty() || !QFileInfo(dir).isDir())
+        return 0;
+    const QString marker = QStringLiteral("/Items/") + QString::fromLatin1(QUrl::toPercentEncoding(itemId)) +
+                           QStringLiteral("/Images/");
+    QNetworkDiskCache reader;
+    reader.setCacheDirectory(dir);
+    int removed = 0;
+    QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QNetworkCacheMetaData meta = reader.fileMetaData(file);
+        if (meta.isValid() && meta.url().path(QUrl::FullyEncoded).contains(marker) && QFile::remove(file))
+            ++removed;
+    }
+    return removed;
+}
+} // namespace
+
+QCoro::Task<int> EmbyImageCacheManager::evictItemImages(QString itemId) {
+    const int removed = co_await QtConcurrent::run(&removeItemEntries, cacheDirectory(), itemId);
+    co_return removed;
+}
+
 QNetworkAccessManager *EmbyImageNetworkAccessManagerFactory::create(QObject *parent) {
     try {
         auto nam = EmbyImageCacheManager::instance().createNetworkAccessManager();

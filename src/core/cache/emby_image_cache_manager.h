@@ -79,6 +79,10 @@ public:
     // Both walk the folder on a worker thread, never the UI thread.
     static QCoro::Task<qint64> getCacheSizeBytes();
     static QCoro::Task<> clearCache();
+    // Removes every cached picture of one item ("/Items/<id>/Images/..."), so
+    // a replaced image is fetched again even where its address stayed the
+    // same. Returns how many entries went.
+    static QCoro::Task<int> evictItemImages(QString itemId);
     // Runs where that file work runs (tests check the thread). Set it before
     // the work starts, and clear it after.
     static void setFileWorkObserverForTesting(std::function<void()> observer);

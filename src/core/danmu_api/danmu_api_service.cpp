@@ -51,17 +51,17 @@ std::shared_ptr<DanmuApiService> DanmuApiService::create(std::shared_ptr<Clock> 
 void DanmuApiService::registerSources() {
     registerSource(std::make_shared<BilibiliSource>(m_clock));
     registerSource(std::make_shared<IqiyiSource>());
-    registerSource(std::make_shared<YoukuSource>());
+    registerSource(std::make_shared<YoukuSource>(m_clock));
     registerSource(std::make_shared<TencentSource>());
     registerSource(std::make_shared<MangoSource>());
-    registerSource(std::make_shared<MiguSource>());
+    registerSource(std::make_shared<MiguSource>(m_clock));
     registerSource(std::make_shared<SohuSource>());
-    registerSource(std::make_shared<LeshiSource>());
+    registerSource(std::make_shared<LeshiSource>(m_clock));
     registerSource(std::make_shared<XiguaSource>());
-    registerSource(std::make_shared<MaiduiduiSource>());
-    registerSource(std::make_shared<RenrenSource>());
-    registerSource(std::make_shared<HanjutvSource>());
-    registerSource(std::make_shared<BahamutSource>());
+    registerSource(std::make_shared<MaiduiduiSource>(m_clock));
+    registerSource(std::make_shared<RenrenSource>(m_clock));
+    registerSource(std::make_shared<HanjutvSource>(m_clock));
+    registerSource(std::make_shared<BahamutSource>(m_clock));
 }
 
 void DanmuApiService::registerSource(std::shared_ptr<BaseDanmuSource> source) {

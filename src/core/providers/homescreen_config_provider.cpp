@@ -113,7 +113,8 @@ HomescreenConfigNotifier::HomescreenConfigNotifier(EmbyApi *api, std::function<v
     : QObject(parent), m_api(api), m_invalidateLibraries(std::move(invalidateLibraries)) {}
 
 void HomescreenConfigNotifier::publish(std::optional<HomescreenConfigState> state) {
-    if (state == m_state)
+    const bool wasLoading = std::exchange(m_loading, false);
+    if (state == m_state && !wasLoading)
         return;
     m_state = std::move(state);
     emit changed();
@@ -141,6 +142,9 @@ void HomescreenConfigNotifier::userChanged() {
 QCoro::Task<> HomescreenConfigNotifier::reload() {
     const quint64 gen = ++m_generation;
     m_loadedFor = m_api && m_api->userId ? *m_api->userId : QString();
+    m_loading = true;
+    m_error.clear();
+    emit changed();
     co_await loadFromServer(gen);
 }
 
@@ -173,6 +177,7 @@ QCoro::Task<> HomescreenConfigNotifier::loadFromServer(quint64 gen) {
         if (!self || gen != self->m_generation)
             co_return;
         AppLogger::general().error(QStringLiteral("Failed to load homescreen config from server: ") + error);
+        self->m_error = error;
         self->publish(HomescreenConfigState::defaults());
         co_return;
     }
@@ -182,7 +187,9 @@ QCoro::Task<> HomescreenConfigNotifier::loadFromServer(quint64 gen) {
 }
 
 void HomescreenConfigNotifier::setSection(int index, const QString &key) {
-    if (!m_state || index < 0 || index >= HomescreenConfigState::kSlotCount)
+    // Defaults that stand in for a configuration that failed to load are
+    // never written over the user's real one.
+    if (!m_state || !m_error.isEmpty() || index < 0 || index >= HomescreenConfigState::kSlotCount)
         return;
     HomescreenConfigState next = *m_state;
     next.sections[index] = key;
@@ -192,7 +199,7 @@ void HomescreenConfigNotifier::setSection(int index, const QString &key) {
 }
 
 void HomescreenConfigNotifier::reorderViews(const QStringList &ids) {
-    if (!m_state)
+    if (!m_state || !m_error.isEmpty())
         return;
     HomescreenConfigState next = *m_state;
     next.orderedViews = ids;

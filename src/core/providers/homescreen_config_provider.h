@@ -45,6 +45,10 @@ class HomescreenConfigNotifier : public QObject {
     Q_PROPERTY(bool hasValue READ hasValue NOTIFY changed)
     Q_PROPERTY(QStringList sections READ sections NOTIFY changed)
     Q_PROPERTY(QStringList orderedViews READ orderedViews NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    // The failure of the last load ("" after a successful one). The published
+    // state is then the defaults, which nothing is written from.
+    Q_PROPERTY(QString error READ error NOTIFY changed)
 
 public:
     HomescreenConfigNotifier(EmbyApi *api, std::function<void()> invalidateLibraries, QObject *parent = nullptr);
@@ -52,11 +56,15 @@ public:
     const std::optional<HomescreenConfigState> &state() const { return m_state; }
     HomescreenConfigState valueOrDefaults() const { return m_state.value_or(HomescreenConfigState::defaults()); }
     bool hasValue() const { return m_state.has_value(); }
+    bool loading() const { return m_loading; }
+    QString error() const { return m_error; }
     QStringList sections() const { return valueOrDefaults().sections; }
     QStringList orderedViews() const { return valueOrDefaults().orderedViews; }
 
     // Loads once; views call it when they first need the configuration.
     Q_INVOKABLE void ensureLoaded();
+    // Loads again (a page's "Retry").
+    Q_INVOKABLE void retry() { m_requested = true; reload(); }
     // Loads for whoever is signed in now (the sign-in state calls it on a change).
     void userChanged();
     QCoro::Task<> reload();
@@ -88,6 +96,8 @@ private:
     QString m_loadedFor;
     std::deque<Write> m_writes;
     bool m_writing = false;
+    bool m_loading = false;
+    QString m_error;
 };
 
 } // namespace noxa

@@ -85,6 +85,13 @@ void UpdateCheckService::invalidate() {
     check();
 }
 
+QCoro::Task<std::optional<LatestRelease>> UpdateCheckService::recheck() {
+    m_started = true;
+    m_release.reset();
+    emit changed();
+    co_return co_await check();
+}
+
 QCoro::Task<std::optional<LatestRelease>> UpdateCheckService::check() {
     const int generation = ++m_generation;
     QPointer<UpdateCheckService> self(this);

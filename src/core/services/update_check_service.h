@@ -61,6 +61,8 @@ public:
     // Drops the result and checks again (the about page's button).
     Q_INVOKABLE void invalidate();
     QCoro::Task<std::optional<LatestRelease>> check();
+    // invalidate() that can be awaited: the result of the new check.
+    QCoro::Task<std::optional<LatestRelease>> recheck();
 
     // Opens the release page when it is an https address on the configured
     // release site; answers the reason otherwise (empty when opened).

@@ -29,6 +29,7 @@ void AppShortcutManager::reloadSettings() {
     const ShortcutSettings store(m_settings);
     m_seekDuration = store.getSeekDuration();
     m_volumeStep = store.getVolumeStep();
+    emit settingsReloaded();
 }
 
 void AppShortcutManager::dispose() {

@@ -36,6 +36,8 @@ public:
     // Reads the seek and volume steps and installs the key hook on the
     // application. Only the first call acts.
     void init(std::shared_ptr<QSettings> settings);
+    // Reads the steps again and tells every open player to read its steps
+    // and bindings again (`settingsReloaded`), so a change applies at once.
     void reloadSettings();
     // Removes the key hook; the manager is not used afterwards.
     void dispose();
@@ -51,6 +53,7 @@ public:
 signals:
     // Every key-down (never repeats or releases), before focus handling.
     void keyPressed(quint64 logicalKey, Qt::KeyboardModifiers modifiers);
+    void settingsReloaded();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -115,7 +115,7 @@ ShortcutBinding ShortcutBinding::fromJson(const nlohmann::ordered_json &json) {
         throw std::invalid_argument("\"keyId\" is not an integer");
     ShortcutBinding b;
     const quint64 id = key->is_number_unsigned() ? key->get<quint64>() : quint64(key->get<qint64>());
-    b.key = LogicalKey::isKnown(id) ? id : LogicalKey::Space;
+    b.key = id == kUnboundKey ? kUnboundKey : (LogicalKey::isKnown(id) ? id : LogicalKey::Space);
     b.control = optionalFlag(json, "control");
     b.shift = optionalFlag(json, "shift");
     b.alt = optionalFlag(json, "alt");
@@ -132,7 +132,7 @@ nlohmann::ordered_json ShortcutBinding::toJson() const {
 }
 
 bool ShortcutBinding::matches(quint64 eventKey, Qt::KeyboardModifiers modifiers) const {
-    if (eventKey != key)
+    if (isUnbound() || eventKey != key)
         return false;
     return modifiers.testFlag(Qt::ControlModifier) == control && modifiers.testFlag(Qt::ShiftModifier) == shift &&
            modifiers.testFlag(Qt::AltModifier) == alt;
@@ -159,6 +159,8 @@ QString ShortcutBinding::keyLabel(quint64 id) {
 }
 
 QString ShortcutBinding::displayLabel() const {
+    if (isUnbound())
+        return QStringLiteral("—");
     QStringList parts;
     if (control)
         parts << QStringLiteral("Ctrl");
@@ -230,9 +232,27 @@ void ShortcutSettings::setBinding(ShortcutAction action, const ShortcutBinding &
 std::optional<ShortcutAction> ShortcutSettings::findConflict(ShortcutAction action,
                                                              const ShortcutBinding &binding) const {
     for (const auto &[a, b] : getAllBindings())
-        if (a != action && b == binding)
+        if (a != action && b == binding && !binding.isUnbound())
             return a;
     return std::nullopt;
+}
+
+void ShortcutSettings::overwriteBinding(ShortcutAction action, const ShortcutBinding &binding) {
+    auto map = getAllBindings();
+    for (auto &[a, b] : map)
+        if (a == action)
+            b = binding;
+    for (auto &[a, b] : map) {
+        if (a == action || b != binding || binding.isUnbound())
+            continue;
+        const ShortcutBinding fallback = ShortcutBinding::fromConfig(*ShortcutConfig::getConfig(a));
+        const bool taken = std::any_of(map.begin(), map.end(), [&](const auto &e) { return e.second == fallback; });
+        b = taken ? ShortcutBinding::unbound() : fallback;
+    }
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    for (const auto &[a, b] : map)
+        json[actionName(a).toStdString()] = b.toJson();
+    m_settings->setValue(QLatin1String(kBindingsKey), QString::fromStdString(json.dump()));
 }
 
 void ShortcutSettings::resetBinding(ShortcutAction action) {

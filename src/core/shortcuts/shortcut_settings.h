@@ -60,6 +60,9 @@ struct ShortcutConfig {
 };
 
 struct ShortcutBinding {
+    // An action whose combination another action took over holds no key.
+    static constexpr quint64 kUnboundKey = 0;
+
     quint64 key = LogicalKey::Space;
     bool control = false;
     bool shift = false;
@@ -68,15 +71,18 @@ struct ShortcutBinding {
     bool operator==(const ShortcutBinding &) const = default;
 
     static ShortcutBinding fromConfig(const ShortcutConfig &config) { return {config.defaultKey, config.control}; }
+    static ShortcutBinding unbound() { return {kUnboundKey}; }
+    bool isUnbound() const { return key == kUnboundKey; }
     // Throws nlohmann::json::exception (or std::invalid_argument) on a value of
-    // the wrong type. A key id that names no key becomes Space.
+    // the wrong type. A key id that names no key becomes Space; the id 0 is
+    // the unbound marker.
     static ShortcutBinding fromJson(const nlohmann::ordered_json &json);
     nlohmann::ordered_json toJson() const;
 
     // Whether a key-down of `key` with `modifiers` held triggers this binding.
     // Meta takes no part either way.
     bool matches(quint64 key, Qt::KeyboardModifiers modifiers) const;
-    // "Ctrl + Shift + S", "F5", "Esc".
+    // "Ctrl + Shift + S", "F5", "Esc"; "—" when unbound.
     QString displayLabel() const;
     static QString keyLabel(quint64 key);
 };
@@ -100,8 +106,12 @@ public:
     ShortcutBindings getAllBindings() const;
     ShortcutBinding binding(ShortcutAction action) const;
     void setBinding(ShortcutAction action, const ShortcutBinding &binding);
-    // The first other action bound to `binding`, if any.
+    // The first other action bound to `binding`, if any (no key is no conflict).
     std::optional<ShortcutAction> findConflict(ShortcutAction action, const ShortcutBinding &binding) const;
+    // Gives `action` the combination and takes it from every other action that
+    // held it: such an action falls back to its default when no action holds
+    // that one, else it is left without a key. Two actions never share one.
+    void overwriteBinding(ShortcutAction action, const ShortcutBinding &binding);
     void resetBinding(ShortcutAction action);
     void resetAllBindings();
 

@@ -6,7 +6,7 @@
 #include <QThreadPool>
 #include <QtEndian>
 
-#include <mpv/client.h>
+#include "features/player/libmpv.h"
 
 #include <algorithm>
 #include <clocale>
@@ -35,7 +35,7 @@ public:
     ~MpvSoundPlayer() override {
         m_worker.waitForDone();
         if (m_mpv)
-            mpv_terminate_destroy(m_mpv);
+            libmpv::mpv_terminate_destroy(m_mpv);
     }
 
     void play(const QByteArray &wav) override {
@@ -44,7 +44,7 @@ public:
                 return;
             const QByteArray url = "hex://" + wav.toHex();
             const char *cmd[] = {"loadfile", url.constData(), "replace", nullptr};
-            mpv_command_async(m_mpv, 0, cmd);
+            libmpv::mpv_command_async(m_mpv, 0, cmd);
         });
     }
 
@@ -56,7 +56,7 @@ private:
             m_onEngineStart();
         // libmpv refuses to start under a locale whose decimal point is not '.'.
         std::setlocale(LC_NUMERIC, "C");
-        m_mpv = mpv_create();
+        m_mpv = libmpv::mpv_create();
         if (!m_mpv) {
             m_failed = true;
             return false;
@@ -69,16 +69,16 @@ private:
             {"cache", "no"},           {"demuxer-max-bytes", "65536"},
         };
         for (const auto &[name, value] : options)
-            mpv_set_option_string(m_mpv, name, value);
-        if (mpv_initialize(m_mpv) < 0) {
-            mpv_terminate_destroy(m_mpv);
+            libmpv::mpv_set_option_string(m_mpv, name, value);
+        if (libmpv::mpv_initialize(m_mpv) < 0) {
+            libmpv::mpv_terminate_destroy(m_mpv);
             m_mpv = nullptr;
             m_failed = true;
             return false;
         }
         // Nobody reads this handle's events; keep its queue empty.
         for (int id = 1; id < 64; ++id)
-            mpv_request_event(m_mpv, mpv_event_id(id), 0);
+            libmpv::mpv_request_event(m_mpv, mpv_event_id(id), 0);
         return true;
     }
 

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Noxa
 
 // The sign-in page: server address (step 0), public users (step 1), user
@@ -63,15 +62,13 @@ FocusScope {
         }
     }
     // A soft accent light behind the logo.
-    RadialGradient {
+    RadialGlow {
         anchors.horizontalCenter: parent.horizontalCenter
         y: -height * 0.35
         width: Math.min(parent.width * 1.2, 1100)
         height: width * 0.8
-        gradient: Gradient {
-            GradientStop { position: 0.0; color: Qt.rgba(0.32, 0.71, 0.29, 0.16) }
-            GradientStop { position: 0.5; color: "transparent" }
-        }
+        color: Qt.rgba(0.32, 0.71, 0.29, 0.16)
+        reach: 0.5
     }
 
     TvFocusGroup {
@@ -107,12 +104,13 @@ FocusScope {
                             Layout.alignment: Qt.AlignHCenter
                             implicitWidth: 88 * page.unit
                             implicitHeight: 88 * page.unit
-                            RectangularGlow {
+                            SoftGlow {
                                 anchors.fill: logoTile
+                                anchors.margins: -glowRadius
                                 glowRadius: 18 * page.unit
                                 spread: 0.1
                                 color: Qt.rgba(0.32, 0.71, 0.29, 0.45)
-                                cornerRadius: logoTile.radius + glowRadius
+                                cornerRadius: logoTile.radius
                             }
                             Rectangle {
                                 id: logoTile

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Noxa
 
 // A round user picture; the grey initial circle while it loads, when it
@@ -40,16 +39,12 @@ Item {
         cache: true
         visible: false
     }
-    Rectangle {
-        id: mask
+    // The picture cut to a circle by a shader compiled with the program.
+    ShaderEffect {
         anchors.fill: parent
-        radius: width / 2
-        visible: false
-    }
-    OpacityMask {
-        anchors.fill: parent
-        source: image
-        maskSource: mask
         visible: image.status === Image.Ready
+        readonly property Image source: image
+        readonly property size itemSize: Qt.size(width, height)
+        fragmentShader: "qrc:/qt/qml/Noxa/shaders/circle_mask.frag.qsb"
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Noxa
 
 // Cast and crew; choosing a person opens their page.
@@ -13,11 +14,11 @@ Column {
     visible: people.length > 0
     spacing: 8
 
-    SectionTitle { width: section.width; title: qsTr("Cast & Crew") }
+    SectionTitle { width: section.width; title: qsTr("Cast") }
 
     ListView {
         width: section.width
-        height: 170 * section.unit
+        height: 150 * section.unit
         orientation: ListView.Horizontal
         leftMargin: section.inset
         rightMargin: section.inset
@@ -27,51 +28,72 @@ Column {
         delegate: TvScaleFocus {
             id: person
             required property var modelData
-            width: 100 * section.unit
-            height: 166 * section.unit
+            required property int index
+            objectName: "castCard_" + index
+            width: 90 * section.unit
+            height: 146 * section.unit
             onTapped: if (modelData.personId) section.personChosen(modelData.personId)
 
-            Rectangle {
+            // A round picture: the image masked by a circle.
+            Item {
                 id: portrait
-                width: parent.width
+                width: 70 * section.unit
                 height: width
-                radius: width / 2
-                color: Theme.cardColor
-                clip: true
+                x: (parent.width - width) / 2
+                Rectangle {
+                    anchors.fill: parent
+                    radius: width / 2
+                    color: Theme.cardColor
+                }
                 Image {
+                    id: face
                     anchors.fill: parent
                     source: person.modelData.imageUrl
-                    sourceSize.width: parent.width
+                    sourceSize.width: parent.width * 2
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
-                    visible: source != ""
+                    visible: false
+                }
+                Rectangle {
+                    id: circle
+                    anchors.fill: parent
+                    radius: width / 2
+                    visible: false
+                }
+                OpacityMask {
+                    anchors.fill: parent
+                    source: face
+                    maskSource: circle
+                    visible: face.status === Image.Ready
                 }
                 AppIcon {
                     anchors.centerIn: parent
                     name: "person"
-                    size: parent.width / 2
-                    visible: person.modelData.imageUrl === ""
+                    size: 30 * section.unit
+                    visible: face.status !== Image.Ready
                     color: Theme.textSecondary
                 }
             }
             AppText {
-                y: portrait.height + 6
+                y: portrait.height + 8 * section.unit
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
                 color: Theme.textPrimary
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.bodyMediumSize * section.unit
+                textFormat: Text.PlainText
                 text: person.modelData.name
             }
             AppText {
-                y: portrait.height + 26 * section.unit
+                y: portrait.height + 28 * section.unit
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
                 color: Theme.textSecondary
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.bodySmallSize * section.unit
+                textFormat: Text.PlainText
                 text: person.modelData.role
             }
         }

@@ -1,121 +1,333 @@
 import QtQuick
+import QtQuick.Controls
 import Noxa
 
-// Seasons as chips, a search over the episodes, then one row per episode of
-// the chosen season. A row plays its episode; its marks toggle on the server.
+// "Episodes": the seasons as chips, a search over the chosen season, then the
+// season's episodes as one row of cards that starts at the episode the user
+// most likely wants. A card's picture plays it; the rest of the card shows it
+// in the page. Every card that comes into view has its playback information
+// fetched ahead, so playing starts fast.
 Column {
     id: section
+    objectName: "detailEpisodes"
+
     property DetailPageController detail: null
     property real inset: 48
+    // The page's scrolling list; a card counts as seen only inside it.
+    property Flickable pageFlick: null
     readonly property real unit: TvFocus.enabled ? 1.5 : 1
-    readonly property bool mobile: ResponsiveUtils.isMobile(width)
+    readonly property bool mobile: ResponsiveUtils.isMobile(Window.width > 0 ? Window.width : width)
+    readonly property real cardWidth: mobile ? 180 : 240 * ResponsiveUtils.desktopScaleFactor(Window.width)
+    readonly property real cardPitch: cardWidth + (TvFocus.enabled ? 18 : 12)
+    readonly property real rowHeight: cardWidth * 9 / 16 + (mobile ? 86 : 92)
+    readonly property DetailEpisodesModel episodes: detail ? detail.episodes : null
+    readonly property int unplayed: detail ? (detail.item.unplayedCount || 0) : 0
+    // Whether the row stands inside the page's visible band.
+    readonly property bool rowOnScreen: {
+        if (!pageFlick)
+            return true
+        const top = section.y + rowBox.y
+        return top + rowBox.height > pageFlick.contentY && top < pageFlick.contentY + pageFlick.height
+    }
+    // The row is placed once per season choice.
+    property bool placed: false
 
     width: parent ? parent.width : 800
     spacing: 12
+    visible: detail !== null && detail.seasons.length > 0
 
-    SectionTitle { width: section.width; title: qsTr("Seasons and Episodes") }
-
-    Flow {
+    Item {
+        id: header
         x: section.inset
         width: section.width - 2 * section.inset
-        spacing: 8
-        Repeater {
-            model: section.detail ? section.detail.seasons : []
-            delegate: PillButton {
-                required property var modelData
-                required property int index
-                readonly property bool chosen: section.detail && section.detail.selectedSeason === index
-                text: modelData.name
-                outline: !chosen
-                fill: chosen ? Theme.accent : "transparent"
-                foreground: chosen ? "white" : Theme.textPrimary
-                onClicked: section.detail.selectSeason(index)
+        height: Math.max(title.implicitHeight, searchBox.height)
+
+        AppText {
+            id: title
+            anchors.verticalCenter: parent.verticalCenter
+            text: qsTr("Episodes")
+            color: Theme.textPrimary
+            font.family: Theme.fontFamily
+            font.pixelSize: 18 * section.unit
+            font.weight: Font.DemiBold
+        }
+        Row {
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 12
+            TvFocusHighlight {
+                id: searchBox
+                objectName: "episodeSearchBox"
+                width: 140 * section.unit
+                height: 36 * section.unit
+                radius: 18 * section.unit
+                // On TV the field takes focus only when the box is chosen.
+                onSelected: {
+                    if (searchField.activeFocus)
+                        searchBox.forceActiveFocus()
+                    else
+                        searchField.forceActiveFocus()
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: height / 2
+                    color: Qt.rgba(1, 1, 1, 0.1)
+                }
+                AppIcon {
+                    id: glass
+                    x: 10 * section.unit
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "search"
+                    size: 16 * section.unit
+                    color: searchBox.tvFocused ? searchBox.contentColor : Theme.textSecondary
+                }
+                TextField {
+                    id: searchField
+                    objectName: "episodeSearchField"
+                    anchors.left: glass.right
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    leftPadding: 4
+                    rightPadding: 10
+                    background: null
+                    activeFocusOnTab: !TvFocus.enabled
+                    placeholderText: qsTr("Search episodes...")
+                    placeholderTextColor: Theme.inputHint
+                    color: searchBox.tvFocused ? searchBox.contentColor : Theme.textPrimary
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 13 * section.unit
+                    onTextChanged: if (section.detail) section.detail.setEpisodeSearch(text)
+                    Keys.onPressed: event => {
+                        if (TvFocus.enabled && (event.key === Qt.Key_Escape || event.key === Qt.Key_Back
+                                                || event.key === Qt.Key_Return || event.key === Qt.Key_Enter)) {
+                            searchBox.forceActiveFocus()
+                            event.accepted = true
+                        }
+                    }
+                }
+            }
+            Rectangle {
+                visible: section.unplayed > 0
+                anchors.verticalCenter: parent.verticalCenter
+                width: badge.implicitWidth + 16
+                height: badge.implicitHeight + 6
+                radius: height / 2
+                color: "#1E88E5"
+                AppText {
+                    id: badge
+                    anchors.centerIn: parent
+                    text: section.unplayed + qsTr(" unplayed")
+                    color: "white"
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12 * section.unit
+                    font.weight: Font.DemiBold
+                }
             }
         }
     }
 
-    AppTextField {
-        x: section.inset
-        width: Math.min(section.width - 2 * section.inset, 360)
-        placeholderText: qsTr("Search episodes")
-        onTextChanged: if (section.detail) section.detail.setEpisodeSearch(text)
-    }
-
-    Spinner {
-        x: section.inset
-        visible: section.detail !== null && section.detail.episodesLoading
-                 && section.detail.episodes.count === 0
+    // Chips only when there is a choice.
+    HorizontalScrollableSection {
+        id: chips
+        visible: section.detail !== null && section.detail.seasons.length > 1
+        rowHeight: (section.mobile ? 48 : 56) * section.unit
+        scrollAmount: 300
+        spacing: 8
+        model: section.detail ? section.detail.seasons : []
+        delegate: PillButton {
+            required property var modelData
+            required property int index
+            objectName: "seasonChip_" + index
+            readonly property bool chosen: section.detail !== null && section.detail.selectedSeason === index
+            y: (chips.rowHeight - height) / 2
+            text: modelData.name
+            fill: chosen ? "#52B54B" : Qt.rgba(1, 1, 1, 0.1)
+            foreground: chosen ? "white" : Qt.rgba(1, 1, 1, 0.7)
+            buttonRadius: 18
+            onClicked: {
+                section.placed = false
+                section.detail.selectSeason(index)
+            }
+        }
     }
 
     AppText {
         x: section.inset
-        visible: section.detail !== null && !section.detail.episodesLoading
-                 && section.detail.episodes.count === 0
+        visible: section.episodes !== null && section.episodes.searching
+        text: qsTr("Found %1 episodes").arg(section.episodes ? section.episodes.count : 0)
         color: Theme.textSecondary
         font.family: Theme.fontFamily
-        text: qsTr("No episodes")
+        font.pixelSize: 13 * section.unit
     }
 
-    Repeater {
-        model: section.detail ? section.detail.episodes : null
-        delegate: Item {
-            id: row
-            required property int index
-            required property var model
-            x: section.inset
-            width: section.width - 2 * section.inset
-            height: Math.max(thumb.shownHeight, texts.implicitHeight) + 16
+    Item {
+        id: rowBox
+        width: section.width
+        height: ShellLogic.rowHeight(section.rowHeight, TvFocus.enabled)
 
-            EpisodeThumbnail {
-                id: thumb
-                y: 8
-                episodeId: row.model.episodeId
-                imageTag: row.model.imageTag
-                positionTicks: row.model.positionTicks
-                runTimeTicks: row.model.runTimeTicks
-                thumbWidth: (section.mobile ? 140 : 240) * section.unit
-                played: row.model.played
-                isFavorite: row.model.isFavorite
-                hoverActions: true
-                canTogglePlayed: true
-                canToggleFavorite: true
-                onTapped: section.detail.playEpisode(row.index)
-                onPlayedToggleRequested: section.detail.toggleEpisodePlayed(row.index)
-                onFavoriteToggleRequested: section.detail.toggleEpisodeFavorite(row.index)
-            }
-            Column {
-                id: texts
-                x: thumb.width + 16
-                y: 8
-                width: row.width - x
-                spacing: 4
-                AppText {
-                    width: parent.width
-                    elide: Text.ElideRight
-                    color: Theme.textPrimary
-                    font.family: Theme.fontFamily
-                    font.pixelSize: Theme.titleSmallSize * section.unit
-                    text: row.model.caption
-                }
-                AppText {
-                    width: parent.width
-                    visible: text !== ""
-                    color: Theme.textSecondary
-                    font.family: Theme.fontFamily
-                    font.pixelSize: Theme.bodySmallSize * section.unit
-                    text: row.model.premiereDate
-                }
-                AppText {
-                    width: parent.width
-                    wrapMode: Text.Wrap
-                    maximumLineCount: section.mobile ? 2 : 3
-                    elide: Text.ElideRight
-                    color: Theme.textSecondary
-                    font.family: Theme.fontFamily
-                    font.pixelSize: Theme.bodyMediumSize * section.unit
-                    text: row.model.overview
+        ShimmerLoading {
+            anchors.fill: parent
+            visible: section.detail !== null && section.detail.episodesLoading && section.episodes.count === 0
+            Row {
+                x: section.inset
+                Repeater {
+                    model: 5
+                    EpisodeCardShimmer { cardWidth: section.cardWidth }
                 }
             }
         }
+
+        AppText {
+            x: section.inset
+            y: 16
+            visible: section.detail !== null && !section.detail.episodesLoading && section.episodes.count === 0
+            color: Theme.textSecondary
+            font.family: Theme.fontFamily
+            font.pixelSize: 14 * section.unit
+            text: section.episodes && section.episodes.searching ? qsTr("No matching episodes found")
+                                                                  : qsTr("No episodes")
+        }
+
+        HorizontalScrollableSection {
+            id: row
+            objectName: "episodeRow"
+            anchors.fill: parent
+            visible: section.episodes !== null && section.episodes.count > 0
+            rowHeight: section.rowHeight
+            scrollAmount: 3 * (section.cardWidth + 16)
+            arrowCenterY: section.cardWidth * 9 / 32
+            spacing: TvFocus.enabled ? 18 : 12
+            model: section.episodes
+
+            delegate: TvScaleFocus {
+                id: card
+                required property int index
+                required property var model
+                objectName: "episodeCard_" + index
+                width: section.cardWidth
+                height: section.rowHeight
+                // A card counts as seen when any part of it is in view.
+                readonly property bool seen: section.rowOnScreen && row.visible
+                                             && x + width > row.listView.contentX
+                                             && x < row.listView.contentX + row.listView.width
+                onSeenChanged: if (seen) section.detail.prefetchEpisode(index)
+                // Reused for another episode while in view.
+                onIndexChanged: if (seen) section.detail.prefetchEpisode(index)
+                Component.onCompleted: if (seen) section.detail.prefetchEpisode(index)
+                onTapped: section.detail.selectEpisode(index)
+
+                Column {
+                    width: card.width
+                    spacing: 4
+                    EpisodeThumbnail {
+                        episodeId: card.model.episodeId
+                        imageTag: card.model.imageTag
+                        positionTicks: card.model.positionTicks
+                        runTimeTicks: card.model.runTimeTicks
+                        thumbWidth: section.cardWidth
+                        played: card.model.played
+                        isFavorite: card.model.isFavorite
+                        hoverActions: true
+                        canTogglePlayed: true
+                        canToggleFavorite: true
+                        onTapped: section.detail.playEpisode(card.index)
+                        onPlayedToggleRequested: section.detail.toggleEpisodePlayed(card.index)
+                        onFavoriteToggleRequested: section.detail.toggleEpisodeFavorite(card.index)
+                    }
+                    Item { width: 1; height: 4 }
+                    AppText {
+                        width: parent.width
+                        elide: Text.ElideRight
+                        text: card.model.caption
+                        textFormat: Text.PlainText
+                        color: card.tvFocused ? "white" : Theme.textPrimary
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 14 * section.unit
+                        font.weight: Font.Medium
+                    }
+                    AppText {
+                        width: parent.width
+                        elide: Text.ElideRight
+                        visible: text !== ""
+                        text: [card.model.premiereDate, card.model.runtime].filter(s => s).join(" · ")
+                        color: Theme.textSecondary
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 11 * section.unit
+                    }
+                    AppText {
+                        width: parent.width
+                        visible: text !== ""
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                        text: card.model.overview
+                        textFormat: Text.PlainText
+                        color: Theme.textSecondary
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 12 * section.unit
+                    }
+                }
+
+                // The card's menu: the "more" button under the pointer, or a
+                // secondary click anywhere on the card.
+                MediaActionButton {
+                    objectName: "episodeMore_" + card.index
+                    visible: !TvFocus.enabled && card.hovered
+                    x: card.width - width - 12
+                    y: 8
+                    size: 28
+                    iconSize: 18
+                    iconName: "more_vert"
+                    onClicked: {
+                        const p = mapToItem(card, 0, height)
+                        section.openMenu(card, card.index, p.x, p.y)
+                    }
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    acceptedButtons: Qt.RightButton
+                    enabled: !TvFocus.enabled
+                    onClicked: mouse => section.openMenu(card, card.index, mouse.x, mouse.y)
+                }
+            }
+        }
+    }
+
+    function openMenu(card, index, x, y) {
+        const overlay = card.Overlay.overlay
+        if (!overlay || !section.episodes)
+            return
+        const e = section.episodes.get(index)
+        const p = card.mapToItem(overlay, x, y)
+        const menu = menuComponent.createObject(overlay, {
+            itemId: e.episodeId, itemName: e.name, itemType: "Episode", seriesId: e.seriesId,
+            isFavorite: e.isFavorite, item: e, opener: card
+        })
+        menu.playRequested.connect(() => section.detail.playEpisode(index))
+        // The menu has already changed the mark on the server; the list is read again.
+        menu.favoriteCallback = () => { if (section.detail) section.detail.toggleEpisodeFavorite(index) }
+        menu.openAt(p.x, p.y)
+    }
+    Component { id: menuComponent; MediaContextMenu {} }
+
+    // The first build of a season's row starts at the likely episode.
+    Component.onCompleted: place()
+    Connections {
+        target: section.episodes
+        function onCountChanged() { section.place() }
+    }
+    function place() {
+        if (placed || !episodes || episodes.count === 0)
+            return
+        const start = episodes.startRow
+        // The likely episode stands at the row's inset, as far as the row can scroll.
+        if (start > 0)
+            Qt.callLater(() => {
+                const lv = row.listView
+                const target = lv.originX + start * (section.cardWidth + lv.spacing) - lv.leftMargin
+                const maxX = lv.originX + lv.contentWidth + lv.rightMargin - lv.width
+                lv.contentX = Math.max(lv.originX - lv.leftMargin, Math.min(target, maxX))
+            })
+        placed = !episodes.searching
     }
 }

@@ -5,7 +5,9 @@ import Noxa
 // The page of one item: a film, series, season, episode or other video. It
 // draws what the opener already had at once and fills in as the full item,
 // seasons, episodes and similar items arrive; every decision is the
-// controller's.
+// controller's. Wide windows and TV get the desktop layout (backdrop behind
+// everything, poster beside the facts); narrow ones the mobile layout
+// (backdrop header, actions below it, the version picker).
 FocusScope {
     id: page
     objectName: "detailPage"
@@ -14,39 +16,73 @@ FocusScope {
     property var item: ({})
 
     readonly property bool mobile: ResponsiveUtils.isMobile(width)
+    readonly property bool compact: mobile
     readonly property real unit: TvFocus.enabled ? 1.5 : 1
     readonly property real inset: mobile ? 16 : 48
     readonly property var shown: controller.item
     readonly property bool hasItem: shown.itemId !== undefined
+    readonly property bool desktopLayout: AppScope.tvMode !== undefined
+                                          && controller.useDesktopLayout(AppScope.layoutMode.mode, width)
+    readonly property bool showPoster: AppScope.displaySettings.showPoster
+    readonly property bool showLogo: AppScope.displaySettings.showLogoAsTitle && (shown.logoUrl || "") !== ""
+                                     && shown.isEpisodeOfSeries !== true
+    // Kept by the page, so a switch of layouts keeps it.
     property bool overviewExpanded: false
+    property Flickable activeFlick: null
+
+    function scrollTop() {
+        if (activeFlick && activeFlick.contentY > 10)
+            topAnim.restart()
+    }
 
     DetailPageController {
         id: controller
+        objectName: "detailController"
         navigator: AppNavigation.navigator
         itemId: page.itemId
         initialItem: page.item
+        onEpisodeShown: page.scrollTop()
+        // As early as the page allows: the requests run while the rest of
+        // the page is built.
+        Component.onCompleted: load()
+    }
+    readonly property alias controller: controller
+
+    NumberAnimation {
+        id: topAnim
+        target: page.activeFlick
+        property: "contentY"
+        to: 0
+        duration: 300
+        easing.type: Easing.OutCubic
     }
 
-    Component.onCompleted: controller.load()
+    Rectangle { anchors.fill: parent; color: "#151515" }
 
-    Rectangle { anchors.fill: parent; color: Theme.pageBackground }
-
-    Image {
-        id: backdrop
+    // The desktop layout's full-page backdrop: the picture under a veil that
+    // darkens towards the bottom.
+    Item {
         anchors.fill: parent
-        source: page.shown.backdropUrl || ""
-        sourceSize.width: 1280
-        fillMode: Image.PreserveAspectCrop
-        opacity: 0.35
-        asynchronous: true
-        visible: source != ""
-    }
-    Rectangle {
-        anchors.fill: parent
-        gradient: Gradient {
-            GradientStop { position: 0.0; color: "transparent" }
-            GradientStop { position: 0.6; color: Theme.pageBackground }
+        visible: page.desktopLayout
+        Image {
+            id: backdrop
+            anchors.fill: parent
+            source: page.shown.backdropUrl || ""
+            sourceSize.width: 1920
+            fillMode: Image.PreserveAspectCrop
+            asynchronous: true
+            visible: source != "" && status !== Image.Error
         }
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: Qt.rgba(0.082, 0.082, 0.082, 0.3) }
+                GradientStop { position: 0.3; color: Qt.rgba(0.082, 0.082, 0.082, 0.6) }
+                GradientStop { position: 0.6; color: Qt.rgba(0.082, 0.082, 0.082, 0.85) }
+                GradientStop { position: 1.0; color: "#151515" }
+            }
+        }
+        Rectangle { anchors.fill: parent; color: Qt.rgba(0.082, 0.082, 0.082, 0.3) }
     }
 
     AppLayout {
@@ -56,6 +92,7 @@ FocusScope {
         currentRoute: "detail"
         headerMode: "minimal"
         transparentHeader: true
+        extendBody: true
         content: body
     }
 
@@ -64,6 +101,7 @@ FocusScope {
 
         Item {
             Column {
+                objectName: "detailError"
                 anchors.centerIn: parent
                 width: Math.min(parent.width - 48, 480)
                 spacing: 12
@@ -74,235 +112,504 @@ FocusScope {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
                     color: Theme.error
                     font.family: Theme.fontFamily
                     text: qsTr("Error") + ": " + controller.error
                 }
                 PillButton {
+                    objectName: "detailRetry"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: qsTr("Retry")
                     outline: true
+                    autofocus: true
                     onClicked: controller.retry()
                 }
             }
 
-            Spinner {
-                anchors.centerIn: parent
+            // Nothing from the opener to draw yet: the page's outline.
+            ShimmerLoading {
+                objectName: "detailSkeleton"
+                anchors.fill: parent
                 visible: !page.hasItem && controller.error === ""
+                Bone {
+                    x: page.inset
+                    y: page.desktopLayout ? 112 : 72
+                    width: page.mobile ? 90 : 240
+                    height: width * 1.5
+                }
+                Column {
+                    x: page.inset + (page.mobile ? 106 : 280)
+                    y: page.desktopLayout ? 132 : 92
+                    spacing: 14
+                    Bone { width: Math.min(360, page.width - x - page.inset); height: 34 }
+                    Bone { width: Math.min(240, page.width - x - page.inset); height: 18 }
+                    Bone { width: 140; height: 44 }
+                    Bone { width: Math.min(520, page.width - x - page.inset); height: 14 }
+                    Bone { width: Math.min(480, page.width - x - page.inset); height: 14 }
+                    Bone { width: Math.min(300, page.width - x - page.inset); height: 14 }
+                }
             }
 
-            Flickable {
-                id: scroller
+            Loader {
+                id: layoutLoader
                 anchors.fill: parent
-                visible: page.hasItem
-                contentHeight: content.height + 48
-                boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar {}
+                active: page.hasItem
+                focus: true
+                sourceComponent: page.desktopLayout ? desktopLayout : mobileLayout
+                // On TV the remote starts on the play button, also after a
+                // switch of layouts.
+                onLoaded: if (TvFocus.enabled) Qt.callLater(() => { if (item) TvFocus.focusFirst(item) })
+            }
+        }
+    }
 
-                Column {
-                    id: content
-                    width: scroller.width
-                    spacing: 24 * page.unit
+    // ---- desktop and TV ---------------------------------------------------
+    Component {
+        id: desktopLayout
 
-                    Item { width: 1; height: 8 }
+        // Scrolls below the header's band, so no text runs under its buttons;
+        // the backdrop still fills the whole page.
+        Item {
+            objectName: "detailDesktopLayout"
+        Flickable {
+            id: flick
+            anchors.fill: parent
+            anchors.topMargin: 88 * page.unit
+            clip: true
+            contentHeight: content.height
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+            Component.onCompleted: page.activeFlick = flick
 
-                    // Poster beside the facts on wide windows, above them on narrow ones.
-                    Flow {
-                        x: page.inset
-                        width: parent.width - 2 * page.inset
-                        spacing: 24
+            Column {
+                id: content
+                width: flick.width
 
-                        Rectangle {
-                            id: poster
-                            width: (page.mobile ? 140 : 240) * page.unit
-                            height: width * 1.5
-                            radius: 8
-                            color: Theme.cardColor
-                            visible: page.shown.posterUrl !== undefined && page.shown.posterUrl !== ""
-                            Image {
-                                anchors.fill: parent
-                                source: page.shown.posterUrl || ""
-                                sourceSize.width: parent.width
-                                fillMode: Image.PreserveAspectCrop
-                                asynchronous: true
-                            }
+                Item {
+                    id: topBlock
+                    width: parent.width
+                    height: Math.max(poster.visible ? poster.height : 0, panel.implicitHeight) + 48
+
+                    Rectangle {
+                        id: poster
+                        readonly property bool landscape: page.shown.isEpisodeOfSeries === true
+                        x: 48
+                        y: 24
+                        visible: page.showPoster
+                        width: (landscape ? 480 : 320) * (TvFocus.enabled ? 1 : ResponsiveUtils.desktopScaleFactor(page.width))
+                        height: landscape ? width * 270 / 480 : width * 1.5
+                        radius: 12
+                        color: "#2A2A2A"
+                        clip: true
+                        Image {
+                            id: posterImage
+                            anchors.fill: parent
+                            source: page.shown.posterUrl || ""
+                            sourceSize.width: parent.width
+                            fillMode: Image.PreserveAspectCrop
+                            asynchronous: true
+                            visible: status === Image.Ready
                         }
-
-                        Column {
-                            id: facts
-                            width: page.mobile || !poster.visible ? parent.width : parent.width - poster.width - 24
-                            spacing: 12
-
-                            AppText {
-                                width: parent.width
-                                visible: text !== ""
-                                color: Theme.textSecondary
-                                font.family: Theme.fontFamily
-                                font.pixelSize: Theme.titleSmallSize * page.unit
-                                text: page.shown.seriesName || ""
-                                elide: Text.ElideRight
-                            }
-                            AppText {
-                                objectName: "detailTitle"
-                                width: parent.width
-                                color: Theme.textPrimary
-                                font.family: Theme.fontFamily
-                                font.pixelSize: (page.mobile ? 24 : 34) * page.unit
-                                font.weight: Font.Bold
-                                wrapMode: Text.Wrap
-                                maximumLineCount: 2
-                                elide: Text.ElideRight
-                                text: page.shown.name || ""
-                            }
-                            AppText {
-                                width: parent.width
-                                color: Theme.textSecondary
-                                font.family: Theme.fontFamily
-                                font.pixelSize: Theme.bodyMediumSize * page.unit
-                                wrapMode: Text.Wrap
-                                text: [page.shown.year, page.shown.rating ? "★ " + page.shown.rating : "",
-                                       page.shown.officialRating, page.shown.runtime, page.shown.genres]
-                                      .filter(s => s).join("   ")
-                            }
-
-                            Flow {
-                                width: parent.width
-                                spacing: 10
-
-                                PillButton {
-                                    objectName: "detailPlayButton"
-                                    iconName: "play_arrow"
-                                    text: page.shown.inProgress ? qsTr("Resume") : qsTr("Play")
-                                    fill: Theme.accent
-                                    foreground: "white"
-                                    busy: controller.busy
-                                    autofocus: true
-                                    onClicked: controller.play()
-                                }
-                                PillButton {
-                                    iconName: page.shown.isFavorite ? "favorite" : "favorite_border"
-                                    text: page.shown.isFavorite ? qsTr("Remove from Favorites") : qsTr("Add to Favorites")
-                                    outline: true
-                                    foreground: Theme.textPrimary
-                                    onClicked: controller.toggleFavorite()
-                                }
-                                PillButton {
-                                    iconName: page.shown.isPlayed ? "check_circle" : "check_circle_outline"
-                                    text: page.shown.isPlayed ? qsTr("Mark as Unplayed") : qsTr("Mark as Played")
-                                    outline: true
-                                    foreground: Theme.textPrimary
-                                    onClicked: controller.togglePlayed()
-                                }
-                            }
-
-                            AppText {
-                                width: parent.width
-                                visible: text !== ""
-                                color: Theme.accent
-                                font.family: Theme.fontFamily
-                                font.pixelSize: Theme.bodyMediumSize * page.unit
-                                text: controller.continueText
-                            }
-
-                            // The version picker shows only when there is a choice.
-                            Flow {
-                                width: parent.width
-                                spacing: 8
-                                visible: controller.mediaSources.length > 1
-                                AppText {
-                                    height: 40 * page.unit
-                                    verticalAlignment: Text.AlignVCenter
-                                    color: Theme.textSecondary
-                                    font.family: Theme.fontFamily
-                                    text: qsTr("Version")
-                                }
-                                Repeater {
-                                    model: controller.mediaSources
-                                    delegate: PillButton {
-                                        required property var modelData
-                                        text: modelData.name
-                                        outline: modelData.sourceId !== controller.selectedMediaSourceId
-                                        fill: outline ? "transparent" : Theme.accent
-                                        foreground: outline ? Theme.textPrimary : "white"
-                                        onClicked: controller.selectMediaSource(modelData.sourceId)
-                                    }
-                                }
-                            }
-
-                            AppText {
-                                id: overview
-                                width: parent.width
-                                visible: text !== ""
-                                color: Theme.textPrimary
-                                font.family: Theme.fontFamily
-                                font.pixelSize: Theme.bodyLargeSize * page.unit
-                                lineHeight: 1.4
-                                wrapMode: Text.Wrap
-                                maximumLineCount: page.overviewExpanded ? 1000 : 3
-                                elide: Text.ElideRight
-                                text: page.shown.overview || ""
-                                MouseArea {
-                                    anchors.fill: parent
-                                    onClicked: page.overviewExpanded = !page.overviewExpanded
-                                }
-                            }
+                        DetailTypeIcon {
+                            anchors.centerIn: parent
+                            visible: posterImage.status !== Image.Ready
+                            type: page.shown.type || ""
+                            size: 80
                         }
-                    }
-
-                    DetailChapters {
-                        width: parent.width
-                        inset: page.inset
-                        chapters: controller.chapters
-                        onChapterChosen: index => controller.playFromChapter(index)
-                    }
-
-                    DetailCast {
-                        width: parent.width
-                        inset: page.inset
-                        people: controller.people
-                        onPersonChosen: personId => AppNavigation.openPerson(personId)
-                    }
-
-                    DetailEpisodes {
-                        width: parent.width
-                        inset: page.inset
-                        visible: page.shown.hasEpisodes === true
-                        detail: controller
                     }
 
                     Column {
-                        width: parent.width
-                        visible: controller.similar !== null && controller.similar.count > 0
-                        SectionTitle { width: parent.width; title: qsTr("More Like This") }
-                        HorizontalScrollableSection {
+                        id: panel
+                        x: poster.visible ? poster.x + poster.width + 48 : 48
+                        y: 24
+                        width: topBlock.width - x - 48
+                        spacing: 0
+
+                        Image {
+                            id: logo
+                            visible: page.showLogo && status !== Image.Error
+                            height: visible ? 100 * page.unit : 0
+                            width: Math.min(parent.width, 480 * page.unit)
+                            source: page.showLogo ? page.shown.logoUrl : ""
+                            sourceSize.height: 200
+                            fillMode: Image.PreserveAspectFit
+                            horizontalAlignment: Image.AlignLeft
+                            asynchronous: true
+                        }
+                        AppText {
+                            objectName: "detailTitle"
+                            visible: !logo.visible
                             width: parent.width
-                            rowHeight: page.mobile ? 220 : 270
-                            model: controller.similar
-                            delegate: MediaCard {
-                                required property int index
-                                required property var model
-                                cardWidth: page.mobile ? 110 : 150
-                                imageUrl: model.posterUrl
-                                title: model.name
-                                subtitle: model.yearText
-                                progress: model.progress
-                                isFavorite: model.isFavorite
-                                isPlayed: model.isPlayed
-                                itemId: model.itemId
-                                itemType: model.itemType
-                                onTapped: AppNavigation.openItem(model.itemId, controller.similar.get(index))
+                            color: Theme.textPrimary
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 40 * page.unit
+                            font.weight: Font.Bold
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            textFormat: Text.PlainText
+                            style: Text.Raised
+                            styleColor: Qt.rgba(0, 0, 0, 0.54)
+                            text: page.shown.titleName || ""
+                        }
+                        Item { width: 1; height: 6; visible: episodeLine.visible }
+                        AppText {
+                            id: episodeLine
+                            objectName: "detailEpisodeLine"
+                            visible: text !== ""
+                            width: parent.width
+                            elide: Text.ElideRight
+                            textFormat: Text.PlainText
+                            color: Qt.rgba(1, 1, 1, 0.7)
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 22 * page.unit
+                            font.weight: Font.Medium
+                            text: page.shown.episodeLine || ""
+                        }
+                        Item { width: 1; height: 20 }
+                        DetailMetaRow {
+                            width: parent.width
+                            item: page.shown
+                            form: "desktop"
+                        }
+                        Item { width: 1; height: 24 }
+                        DetailActionRow {
+                            width: parent.width
+                            detail: controller
+                            item: page.shown
+                            // Wide windows and TV pick a version here too: without it a
+                            // film's second version could not be played there.
+                            showVersions: true
+                            focus: true
+                        }
+                        Item { width: 1; height: 12; visible: continueLine.visible }
+                        AppText {
+                            id: continueLine
+                            objectName: "detailContinue"
+                            width: parent.width
+                            visible: text !== ""
+                            color: "#52B54B"
+                            textFormat: Text.PlainText
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 14 * page.unit
+                            text: controller.continueText
+                        }
+                        Item { width: 1; height: 24 }
+                        DetailOverview {
+                            width: parent.width
+                            text: page.shown.overview || ""
+                            expanded: page.overviewExpanded
+                            onToggleRequested: page.overviewExpanded = !page.overviewExpanded
+                        }
+                        Item { width: 1; height: 24; visible: chapterBlock.visible }
+                        Column {
+                            id: chapterBlock
+                            width: parent.width
+                            spacing: 12
+                            visible: controller.chapters.length > 0
+                            AppText {
+                                text: qsTr("Chapters")
+                                color: Theme.textPrimary
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 18 * page.unit
+                                font.weight: Font.DemiBold
+                            }
+                            Flow {
+                                width: parent.width
+                                spacing: 10
+                                Repeater {
+                                    model: controller.chapters.slice(0, 8)
+                                    delegate: TvFocusHighlight {
+                                        id: chapterChip
+                                        required property var modelData
+                                        required property int index
+                                        objectName: "chapterChip_" + index
+                                        desktopKeys: true
+                                        activeFocusOnTab: !TvFocus.enabled
+                                        radius: 8
+                                        width: chipRow.implicitWidth + 32
+                                        height: chipRow.implicitHeight + 20
+                                        onSelected: controller.playFromChapter(modelData.index)
+                                        Rectangle {
+                                            anchors.fill: parent
+                                            radius: 8
+                                            color: chapterChip.tvFocused ? "transparent" : Qt.rgba(1, 1, 1, 0.1)
+                                            border.width: 1
+                                            border.color: Qt.rgba(1, 1, 1, 0.2)
+                                        }
+                                        Row {
+                                            id: chipRow
+                                            anchors.centerIn: parent
+                                            spacing: 8
+                                            AppIcon {
+                                                anchors.verticalCenter: parent.verticalCenter
+                                                name: "play_arrow"
+                                                size: 16 * page.unit
+                                                color: chapterChip.tvFocused ? chapterChip.contentColor : Qt.rgba(1, 1, 1, 0.7)
+                                            }
+                                            AppText {
+                                                anchors.verticalCenter: parent.verticalCenter
+                                                text: chapterChip.modelData.name
+                                                textFormat: Text.PlainText
+                                                color: chapterChip.tvFocused ? chapterChip.contentColor : "white"
+                                                font.family: Theme.fontFamily
+                                                font.pixelSize: 14 * page.unit
+                                            }
+                                            Item { width: 4; height: 1 }
+                                            AppText {
+                                                anchors.verticalCenter: parent.verticalCenter
+                                                text: chapterChip.modelData.time
+                                                color: chapterChip.tvFocused ? chapterChip.contentColor : Theme.textSecondary
+                                                font.family: Theme.fontFamily
+                                                font.pixelSize: 13 * page.unit
+                                            }
+                                        }
+                                        MouseArea {
+                                            anchors.fill: parent
+                                            cursorShape: Qt.PointingHandCursor
+                                            onClicked: controller.playFromChapter(chapterChip.modelData.index)
+                                        }
+                                    }
+                                }
                             }
                         }
                     }
+                }
 
-                    DetailMediaInfo {
+                DetailCast {
+                    width: parent.width
+                    inset: 48
+                    people: controller.people
+                    onPersonChosen: personId => AppNavigation.openPerson(personId)
+                }
+                Item { width: 1; height: 16 }
+                DetailEpisodes {
+                    width: parent.width
+                    inset: 48
+                    visible: page.shown.hasEpisodes === true && controller.seasons.length > 0
+                    detail: controller
+                    pageFlick: flick
+                }
+                DetailSimilar {
+                    width: parent.width
+                    detail: controller
+                }
+                DetailMediaInfo {
+                    width: parent.width
+                    inset: 48
+                    rows: controller.mediaInfoRows
+                    onLinkChosen: url => controller.openExternalLink(url)
+                }
+                Item { width: 1; height: 48 }
+            }
+        }
+        }
+    }
+
+    // ---- narrow windows ---------------------------------------------------
+    Component {
+        id: mobileLayout
+
+        Flickable {
+            id: flick
+            objectName: "detailMobileLayout"
+            readonly property bool narrow: width < 600
+            readonly property real side: narrow ? 16 : 48
+            contentHeight: content.height
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+            Component.onCompleted: page.activeFlick = flick
+
+            Column {
+                id: content
+                width: flick.width
+
+                // Backdrop header with the poster and the facts on its lower edge.
+                Item {
+                    id: header
+                    objectName: "detailBackdropHeader"
+                    width: parent.width
+                    height: (page.Window.height > 0 ? page.Window.height : page.height) * (flick.narrow ? 0.35 : 0.55)
+                    clip: true
+                    Rectangle { anchors.fill: parent; color: "black" }
+                    Image {
+                        anchors.top: parent.top
+                        anchors.horizontalCenter: parent.horizontalCenter
                         width: parent.width
-                        inset: page.inset
-                        streams: controller.mediaStreams
-                        links: controller.externalLinks
-                        onLinkChosen: url => controller.openExternalLink(url)
+                        height: flick.narrow ? parent.height : implicitHeight > 0 ? width * implicitHeight / implicitWidth : parent.height
+                        source: page.shown.backdropUrl || ""
+                        sourceSize.width: 1280
+                        fillMode: flick.narrow ? Image.PreserveAspectCrop : Image.PreserveAspectFit
+                        verticalAlignment: Image.AlignTop
+                        asynchronous: true
+                        visible: status === Image.Ready
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        gradient: Gradient {
+                            GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, 0.3) }
+                            GradientStop { position: 0.3; color: "transparent" }
+                            GradientStop { position: 0.7; color: Qt.rgba(0, 0, 0, 0.5) }
+                            GradientStop { position: 1.0; color: "#151515" }
+                        }
+                    }
+                    Row {
+                        id: facts
+                        readonly property real edge: flick.narrow ? 12 : 16
+                        x: edge
+                        width: parent.width - 2 * edge
+                        anchors.bottom: parent.bottom
+                        anchors.bottomMargin: edge
+                        spacing: flick.narrow ? 12 : 16
+
+                        Rectangle {
+                            id: mobilePoster
+                            readonly property bool landscape: page.shown.isEpisodeOfSeries === true
+                            visible: page.showPoster
+                            anchors.bottom: parent.bottom
+                            width: landscape ? (flick.narrow ? 160 : 200) : (flick.narrow ? 90 : 120)
+                            height: landscape ? (flick.narrow ? 90 : 112) : (flick.narrow ? 135 : 180)
+                            radius: 8
+                            color: "#2A2A2A"
+                            clip: true
+                            Image {
+                                id: mobilePosterImage
+                                anchors.fill: parent
+                                source: page.shown.posterUrl || ""
+                                sourceSize.width: parent.width * 2
+                                fillMode: Image.PreserveAspectCrop
+                                asynchronous: true
+                                visible: status === Image.Ready
+                            }
+                            DetailTypeIcon {
+                                anchors.centerIn: parent
+                                visible: mobilePosterImage.status !== Image.Ready
+                                type: page.shown.type || ""
+                                size: flick.narrow ? 32 : 40
+                            }
+                        }
+                        Column {
+                            anchors.bottom: parent.bottom
+                            width: facts.width - (mobilePoster.visible ? mobilePoster.width + facts.spacing : 0)
+                            spacing: 0
+                            Image {
+                                id: mobileLogo
+                                visible: page.showLogo && status !== Image.Error
+                                height: visible ? (flick.narrow ? 50 : 80) : 0
+                                width: parent.width
+                                source: page.showLogo ? page.shown.logoUrl : ""
+                                sourceSize.height: 160
+                                fillMode: Image.PreserveAspectFit
+                                horizontalAlignment: Image.AlignLeft
+                                asynchronous: true
+                            }
+                            AppText {
+                                objectName: "detailTitle"
+                                visible: !mobileLogo.visible
+                                width: parent.width
+                                color: Theme.textPrimary
+                                font.family: Theme.fontFamily
+                                font.pixelSize: flick.narrow ? 18 : 24
+                                font.weight: Font.Bold
+                                wrapMode: Text.Wrap
+                                maximumLineCount: flick.narrow ? 3 : 2
+                                elide: Text.ElideRight
+                                textFormat: Text.PlainText
+                                style: Text.Raised
+                                styleColor: Qt.rgba(0, 0, 0, 0.87)
+                                text: page.shown.titleName || ""
+                            }
+                            AppText {
+                                visible: text !== ""
+                                topPadding: 4
+                                width: parent.width
+                                elide: Text.ElideRight
+                                textFormat: Text.PlainText
+                                color: Qt.rgba(1, 1, 1, 0.7)
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 14
+                                font.weight: Font.Medium
+                                text: page.shown.episodeLine || ""
+                            }
+                            Item { width: 1; height: flick.narrow ? 8 : 12 }
+                            DetailMetaRow {
+                                width: parent.width
+                                item: page.shown
+                                form: flick.narrow ? "compact" : "regular"
+                            }
+                        }
                     }
                 }
+
+                Column {
+                    x: flick.side
+                    width: parent.width - 2 * flick.side
+                    spacing: 0
+                    Item { width: 1; height: 16 }
+                    DetailActionRow {
+                        width: parent.width
+                        detail: controller
+                        item: page.shown
+                        compact: flick.narrow
+                        showVersions: true
+                        focus: true
+                    }
+                    Item { width: 1; height: 12; visible: mobileContinue.visible }
+                    AppText {
+                        id: mobileContinue
+                        objectName: "detailContinue"
+                        width: parent.width
+                        visible: text !== ""
+                        wrapMode: Text.Wrap
+                        color: "#52B54B"
+                        textFormat: Text.PlainText
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 13
+                        text: controller.continueText
+                    }
+                    Item { width: 1; height: 20 }
+                    DetailOverview {
+                        width: parent.width
+                        heading: true
+                        text: page.shown.overview || ""
+                        expanded: page.overviewExpanded
+                        onToggleRequested: page.overviewExpanded = !page.overviewExpanded
+                    }
+                    Item { width: 1; height: 16 }
+                }
+
+                DetailChapters {
+                    width: parent.width
+                    inset: 16
+                    chapters: controller.chapters
+                    onChapterChosen: index => controller.playFromChapter(index)
+                }
+                DetailCast {
+                    width: parent.width
+                    inset: 16
+                    people: controller.people
+                    onPersonChosen: personId => AppNavigation.openPerson(personId)
+                }
+                Item { width: 1; height: 16 }
+                DetailEpisodes {
+                    width: parent.width
+                    inset: flick.side
+                    visible: page.shown.hasEpisodes === true && controller.seasons.length > 0
+                    detail: controller
+                    pageFlick: flick
+                }
+                DetailSimilar {
+                    width: parent.width
+                    detail: controller
+                }
+                DetailMediaInfo {
+                    width: parent.width
+                    inset: flick.side
+                    rows: controller.mediaInfoRows
+                    onLinkChosen: url => controller.openExternalLink(url)
+                }
+                Item { width: 1; height: 32 }
             }
         }
     }

@@ -36,9 +36,44 @@ FocusScope {
         id: body
 
         Item {
-            Spinner {
-                anchors.centerIn: parent
+            // The page's outline while the person loads.
+            ShimmerLoading {
+                objectName: "personSkeleton"
+                anchors.fill: parent
                 visible: controller.loading && page.person.personId === undefined
+                Bone {
+                    x: page.inset
+                    y: (page.mobile ? 200 : 280) * page.unit - height
+                    width: (page.mobile ? 100 : 140) * page.unit
+                    height: width * 1.5
+                }
+                Column {
+                    x: page.inset + (page.mobile ? 116 : 164) * page.unit
+                    y: (page.mobile ? 200 : 280) * page.unit - 110
+                    spacing: 12
+                    Bone { width: 220; height: 26 }
+                    Bone { width: 160; height: 14 }
+                    Bone { width: 120; height: 14 }
+                }
+                Column {
+                    x: page.inset
+                    y: (page.mobile ? 216 : 304) * page.unit
+                    width: parent.width - 2 * page.inset
+                    spacing: 10
+                    Bone { width: 100; height: 18 }
+                    Bone { width: parent.width; height: 12 }
+                    Bone { width: parent.width; height: 12 }
+                    Bone { width: parent.width * 0.6; height: 12 }
+                    Item { width: 1; height: 12 }
+                    Bone { width: 120; height: 18 }
+                    Row {
+                        spacing: 12
+                        Repeater {
+                            model: 5
+                            Bone { width: (page.mobile ? 110 : 150) - 12; height: width * 1.5 }
+                        }
+                    }
+                }
             }
 
             Column {
@@ -54,6 +89,7 @@ FocusScope {
                     wrapMode: Text.Wrap
                     color: Theme.error
                     font.family: Theme.fontFamily
+                    textFormat: Text.PlainText
                     text: qsTr("Error") + ": " + controller.error
                 }
                 PillButton {
@@ -125,6 +161,7 @@ FocusScope {
                                 wrapMode: Text.Wrap
                                 maximumLineCount: 2
                                 elide: Text.ElideRight
+                                textFormat: Text.PlainText
                                 text: page.person.name || ""
                             }
                             Repeater {
@@ -135,6 +172,7 @@ FocusScope {
                                     color: Qt.rgba(1, 1, 1, 0.7)
                                     font.family: Theme.fontFamily
                                     font.pixelSize: Theme.bodyMediumSize * page.unit
+                                    textFormat: Text.PlainText
                                     text: modelData || ""
                                 }
                             }
@@ -173,10 +211,14 @@ FocusScope {
                             wrapMode: Text.Wrap
                             maximumLineCount: page.overviewExpanded ? 1000 : 4
                             elide: Text.ElideRight
+                            textFormat: Text.PlainText
                             text: page.person.overview || ""
                             MouseArea { anchors.fill: parent; onClicked: page.overviewExpanded = !page.overviewExpanded }
                         }
                         PillButton {
+                            objectName: "personOverviewToggle"
+                            foreground: "#52B54B"
+                            horizontalPadding: 0
                             visible: (page.person.overview || "").length > 150
                             text: page.overviewExpanded ? qsTr("Show less") : qsTr("Show more")
                             onClicked: page.overviewExpanded = !page.overviewExpanded
@@ -185,8 +227,21 @@ FocusScope {
 
                     SectionTitle {
                         width: parent.width
-                        visible: controller.filmography.count > 0
+                        visible: controller.filmography.count > 0 || controller.filmographyLoading
                         title: qsTr("Filmography")
+                    }
+                    ShimmerLoading {
+                        visible: controller.filmographyLoading && controller.filmography.count === 0
+                        width: parent.width
+                        height: page.mobile ? 220 : 270
+                        Row {
+                            x: page.inset
+                            spacing: 12
+                            Repeater {
+                                model: 5
+                                PosterCardShimmer { cardWidth: page.mobile ? 110 : 150 }
+                            }
+                        }
                     }
 
                     Repeater {
@@ -194,6 +249,7 @@ FocusScope {
                         delegate: Column {
                             id: group
                             required property var model
+                            required property int index
                             width: content.width
                             spacing: 8
 
@@ -222,6 +278,10 @@ FocusScope {
                                 delegate: MediaCard {
                                     required property int index
                                     required property var model
+                                    objectName: "filmCard_" + index
+                                    // On TV the remote starts on the newest title.
+                                    Component.onCompleted: if (TvFocus.enabled && index === 0 && group.index === 0)
+                                                               Qt.callLater(TvFocus.autofocus, this)
                                     cardWidth: page.mobile ? 110 : 150
                                     imageUrl: model.posterUrl
                                     title: model.name

@@ -4,7 +4,13 @@
 #include "core/api/emby_exception.h"
 #include "core/logging/app_logger.h"
 #include "core/providers/app_scope.h"
+#include "core/providers/locale_provider.h"
 #include "core/providers/media_item_display.h"
+#include "core/services/external_player_launcher.h"
+#include "core/services/playback_info_prefetch_service.h"
+#include "core/settings/external_player.h"
+#include "core/utils/duration_format.h"
+#include "core/utils/responsive_utils.h"
 #include "features/player/item_player.h"
 #include "features/player/player_page.h"
 #include "shared/widgets/emby_toast.h"
@@ -27,12 +33,7 @@ bool isCancel(const std::exception &e) {
     return emby && emby->isCancellation();
 }
 
-QString clockText(qint64 ticks) {
-    const qint64 minutes = ticks / 600000000LL;
-    if (minutes < 60)
-        return DetailPageController::tr("%1 min").arg(minutes);
-    return DetailPageController::tr("%1 h %2 min").arg(minutes / 60).arg(minutes % 60);
-}
+QString clockText(qint64 ticks) { return formatRuntime(ticks / 600000000LL); }
 
 QString settingsKey(const QString &itemId) { return QStringLiteral("media_source_") + itemId; }
 
@@ -47,7 +48,8 @@ QHash<int, QByteArray> DetailEpisodesModel::roleNames() const {
             {ProgressRole, "progress"},       {InProgressRole, "inProgress"},
             {PlayedRole, "played"},           {FavoriteRole, "isFavorite"},
             {PositionTicksRole, "positionTicks"}, {RunTimeTicksRole, "runTimeTicks"},
-            {PremiereDateRole, "premiereDate"}};
+            {PremiereDateRole, "premiereDate"}, {RuntimeRole, "runtime"},
+            {SeriesIdRole, "seriesId"}};
 }
 
 QVariant DetailEpisodesModel::data(const QModelIndex &index, int role) const {
@@ -73,6 +75,9 @@ QVariant DetailEpisodesModel::data(const QModelIndex &index, int role) const {
     case PositionTicksRole: return double(e.userData.playbackPositionTicks.value_or(0));
     case RunTimeTicksRole: return double(e.runTimeTicks.value_or(0));
     case PremiereDateRole: return e.formattedPremiereDate().value_or(QString());
+    case RuntimeRole:
+        return e.runTimeTicks && *e.runTimeTicks > 0 ? formatRuntime(*e.runTimeTicks / 600000000LL) : QString();
+    case SeriesIdRole: return e.seriesId;
     }
     return {};
 }
@@ -84,12 +89,36 @@ void DetailEpisodesModel::setEpisodes(QList<Episode> all) {
 
 void DetailEpisodesModel::setSeasonFilter(std::optional<qint64> seasonNumber) {
     m_season = seasonNumber;
+    m_hasSeasonFilter = true;
     refilter();
 }
 
 void DetailEpisodesModel::setSearchText(const QString &text) {
-    m_search = text.trimmed();
+    // Exactly as typed: a search for spaces is a real search.
+    m_search = text;
     refilter();
+}
+
+int DetailEpisodesModel::startRow() const {
+    if (!m_search.isEmpty())
+        return -1;
+    if (!m_currentEpisodeId.isEmpty()) {
+        for (int i = 0; i < m_shown.size(); ++i)
+            if (m_shown.at(i).id == m_currentEpisodeId)
+                return i;
+        return -1;
+    }
+    return episodeRulePosition(m_shown).value_or(-1);
+}
+
+QVariantMap DetailEpisodesModel::get(int row) const {
+    QVariantMap out;
+    if (row < 0 || row >= m_shown.size())
+        return out;
+    const auto names = roleNames();
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        out.insert(QString::fromUtf8(it.value()), data(index(row), it.key()));
+    return out;
 }
 
 std::optional<Episode> DetailEpisodesModel::episodeAt(int row) const {
@@ -102,10 +131,13 @@ void DetailEpisodesModel::refilter() {
     beginResetModel();
     m_shown.clear();
     for (const Episode &e : m_all) {
-        if (m_season && e.parentIndexNumber.value_or(0) != *m_season)
+        // Two missing season numbers count as equal.
+        if (m_hasSeasonFilter && e.parentIndexNumber != m_season)
             continue;
+        // By number, name or overview, as a substring whatever the case.
         if (!m_search.isEmpty() && !e.name.contains(m_search, Qt::CaseInsensitive) &&
-            !(e.indexNumber && QString::number(*e.indexNumber) == m_search))
+            !(e.indexNumber && QString::number(*e.indexNumber).contains(m_search)) &&
+            !e.overview.value_or(QString()).contains(m_search, Qt::CaseInsensitive))
             continue;
         m_shown.push_back(e);
     }
@@ -154,6 +186,8 @@ void DetailPageController::setInitialItem(const QVariantMap &item) {
     m.userData.isFavorite = item.value(QStringLiteral("isFavorite")).toBool();
     m.userData.played = item.value(QStringLiteral("isPlayed")).toBool();
     if (!m.id.isEmpty() && !m.type.isEmpty()) {
+        if (m.type == QLatin1String("Episode") && m.seriesId)
+            m_episodes.setCurrentEpisodeId(m.id);
         m_item = m;
         emit itemChanged();
     }
@@ -188,14 +222,52 @@ void DetailPageController::load() {
     m_similar->reload();
 }
 
-void DetailPageController::refresh() { loadItem(); }
+void DetailPageController::refresh() {
+    // A refresh drops an episode shown in the page's place.
+    if (m_selectedEpisode) {
+        m_selectedEpisode.reset();
+        emit itemChanged();
+        emit mediaSourceChanged();
+        emit continueChanged();
+    }
+    loadItem();
+}
+
+void DetailPageController::selectEpisode(int row) {
+    const auto episode = m_episodes.episodeAt(row);
+    if (episode)
+        showEpisode(episode->id);
+}
+
+QCoro::Task<> DetailPageController::showEpisode(QString episodeId) {
+    QPointer<DetailPageController> self(this);
+    QPointer<EmbyApi> client = api();
+    if (!client)
+        co_return;
+    try {
+        MediaItem full = co_await client->getItem(episodeId, std::nullopt, m_cancel);
+        if (!self)
+            co_return;
+        m_selectedEpisode = std::move(full);
+        emit itemChanged();
+        emit mediaSourceChanged();
+        emit continueChanged();
+    } catch (const std::exception &e) {
+        if (!self || isCancel(e))
+            co_return;
+        AppLogger::ui().warning(QStringLiteral("Episode item failed"), errorText(e));
+    }
+    if (self)
+        emit self->episodeShown();
+}
 
 QString DetailPageController::seriesKey() const {
-    if (!m_item)
+    const auto &shown = shownItem();
+    if (!shown)
         return m_itemId;
-    if (m_item->type == QLatin1String("Episode") && m_item->seriesId)
-        return *m_item->seriesId;
-    return m_item->id;
+    if (shown->type == QLatin1String("Episode") && shown->seriesId)
+        return *shown->seriesId;
+    return shown->id;
 }
 
 void DetailPageController::setError(const QString &error) {
@@ -229,6 +301,8 @@ QCoro::Task<> DetailPageController::loadItem() {
         co_return;
     const bool hadSeries = m_item && (m_item->type == QLatin1String("Series") || m_item->seriesId);
     m_item = std::move(item);
+    if (m_item->type == QLatin1String("Episode") && m_item->seriesId)
+        m_episodes.setCurrentEpisodeId(m_item->id);
     m_loading = false;
     setError({});
     emit loadingChanged();
@@ -258,7 +332,7 @@ QCoro::Task<> DetailPageController::loadSeasons(QString seriesId) {
                 if (m_seasons.at(i).indexNumber == m_item->parentIndexNumber)
                     m_selectedSeason = i;
         if (!m_seasons.isEmpty())
-            m_episodes.setSeasonFilter(m_seasons.at(m_selectedSeason).indexNumber.value_or(0));
+            m_episodes.setSeasonFilter(m_seasons.at(m_selectedSeason).indexNumber);
         emit seasonsChanged();
     } catch (const std::exception &e) {
         if (!isCancel(e))
@@ -296,9 +370,9 @@ QString DetailPageController::imageUrl(const QString &id, const std::optional<QS
 }
 
 QVariantMap DetailPageController::item() const {
-    if (!m_item)
+    if (!shownItem())
         return {};
-    const MediaItem &m = *m_item;
+    const MediaItem &m = *shownItem();
     QVariantMap map;
     map[QStringLiteral("itemId")] = m.id;
     map[QStringLiteral("name")] = m.name;
@@ -311,6 +385,19 @@ QVariantMap DetailPageController::item() const {
     map[QStringLiteral("officialRating")] = m.officialRating.value_or(QString());
     map[QStringLiteral("runtime")] = m.runTimeTicks && *m.runTimeTicks > 0 ? clockText(*m.runTimeTicks) : QString();
     map[QStringLiteral("genres")] = m.genres.value_or(QStringList()).join(QStringLiteral(" · "));
+    map[QStringLiteral("genreList")] = m.genres.value_or(QStringList());
+    const bool episodeOfSeries = m.type == QLatin1String("Episode") && m.seriesId;
+    map[QStringLiteral("isEpisodeOfSeries")] = episodeOfSeries;
+    map[QStringLiteral("titleName")] = episodeOfSeries ? m.seriesName.value_or(m.name) : m.name;
+    map[QStringLiteral("episodeLine")] = episodeLine(m);
+    // The logo title: the light colour logo, else the light one, else the plain one.
+    if (m.logoLightColorImageTag)
+        map[QStringLiteral("logoUrl")] = imageUrl(m.id, m.logoLightColorImageTag, QStringLiteral("LogoLightColor"));
+    else if (m.logoLightImageTag)
+        map[QStringLiteral("logoUrl")] = imageUrl(m.id, m.logoLightImageTag, QStringLiteral("LogoLight"));
+    else if (m.logoImageTag)
+        map[QStringLiteral("logoUrl")] = imageUrl(m.id, m.logoImageTag, QStringLiteral("Logo"));
+    map[QStringLiteral("unplayedCount")] = double(m.userData.unplayedItemCount.value_or(m.unplayedItemCount.value_or(0)));
     map[QStringLiteral("studios")] = m.studios.value_or(QStringList()).join(QStringLiteral(" · "));
     map[QStringLiteral("isFavorite")] = m.userData.isFavorite.value_or(false);
     map[QStringLiteral("isPlayed")] = m.userData.played.value_or(false);
@@ -328,51 +415,66 @@ QVariantMap DetailPageController::item() const {
 
 QVariantList DetailPageController::people() const {
     QVariantList out;
-    if (!m_item || !m_item->people)
+    if (!shownItem() || !shownItem()->people)
         return out;
-    for (const People &p : *m_item->people)
+    // The actors only, the first fifteen in the server's order.
+    for (const People &p : *shownItem()->people) {
+        if (p.type != QLatin1String("Actor"))
+            continue;
+        if (out.size() >= 15)
+            break;
         out.push_back(QVariantMap{{QStringLiteral("personId"), p.id},
                                   {QStringLiteral("name"), p.name},
-                                  {QStringLiteral("role"), p.role.value_or(p.type)},
+                                  {QStringLiteral("role"), p.role.value_or(QString())},
                                   {QStringLiteral("imageUrl"), imageUrl(p.id, p.primaryImageTag)}});
+    }
     return out;
 }
 
 QVariantList DetailPageController::chapters() const {
     QVariantList out;
-    if (!m_item || !m_item->chapters)
+    if (!shownItem() || !shownItem()->chapters)
         return out;
-    for (const Chapter &c : *m_item->chapters)
+    for (const Chapter &c : *shownItem()->chapters)
         out.push_back(QVariantMap{
+            {QStringLiteral("index"), int(out.size())},
             {QStringLiteral("name"), c.name},
             {QStringLiteral("time"), c.formattedStartTime()},
             {QStringLiteral("imageUrl"),
-             c.imageTag ? imageUrl(m_item->id, c.imageTag, QStringLiteral("Chapter")) : QString()}});
+             c.imageTag ? imageUrl(shownItem()->id, c.imageTag, QStringLiteral("Chapter")) : QString()}});
     return out;
 }
 
 QVariantList DetailPageController::mediaSources() const {
     QVariantList out;
-    if (!m_item || !m_item->mediaSources)
+    if (!shownItem() || !shownItem()->mediaSources)
         return out;
-    for (const MediaSource &s : *m_item->mediaSources)
+    for (const MediaSource &s : *shownItem()->mediaSources)
         out.push_back(QVariantMap{{QStringLiteral("sourceId"), s.id},
                                   {QStringLiteral("name"), s.name.isEmpty() ? s.container.value_or(s.id) : s.name}});
     return out;
 }
 
 QString DetailPageController::displayedSourceId() const {
-    if (!m_item || !m_item->mediaSources)
+    if (!shownItem() || !shownItem()->mediaSources)
         return {};
-    return displayedMediaSourceId(m_chosenSource, *m_item->mediaSources).value_or(QString());
+    return displayedMediaSourceId(m_chosenSource, *shownItem()->mediaSources).value_or(QString());
+}
+
+QString DetailPageController::chosenSourceText() const {
+    if (m_chosenSource)
+        return *m_chosenSource;
+    if (versionChoice())
+        return shownItem()->mediaSources->first().id;
+    return {};
 }
 
 QVariantList DetailPageController::mediaStreams() const {
     QVariantList out;
-    if (!m_item || !m_item->mediaSources)
+    if (!shownItem() || !shownItem()->mediaSources)
         return out;
     const QString shown = displayedSourceId();
-    for (const MediaSource &s : *m_item->mediaSources) {
+    for (const MediaSource &s : *shownItem()->mediaSources) {
         if (s.id != shown)
             continue;
         for (const MediaStream &st : s.mediaStreams.value_or(QList<MediaStream>()))
@@ -384,11 +486,55 @@ QVariantList DetailPageController::mediaStreams() const {
     return out;
 }
 
+QVariantList DetailPageController::mediaInfoRows() const {
+    // Each row: {label, text} or {label, chips: [..]} (links carry their url).
+    QVariantList rows;
+    const auto &shown = shownItem();
+    if (!shown)
+        return rows;
+    const MediaItem &m = *shown;
+    const auto chipsRow = [&rows](const QString &label, const QStringList &names) {
+        if (names.isEmpty())
+            return;
+        QVariantList chips;
+        for (const QString &n : names)
+            chips << QVariantMap{{QStringLiteral("name"), n}};
+        rows << QVariantMap{{QStringLiteral("label"), label}, {QStringLiteral("chips"), chips}};
+    };
+    const auto textRow = [&rows](const QString &label, const QString &text) {
+        rows << QVariantMap{{QStringLiteral("label"), label}, {QStringLiteral("text"), text}};
+    };
+    chipsRow(tr("Studio"), m.studios.value_or(QStringList()));
+    chipsRow(tr("Genres"), m.genres.value_or(QStringList()));
+    if (m.mediaSources && !m.mediaSources->isEmpty()) {
+        const MediaSource &first = m.mediaSources->first();
+        const QList<MediaStream> video = first.videoStreams();
+        if (!video.isEmpty())
+            textRow(tr("Video"), formatVideoStream(video.first()));
+        const QList<MediaStream> audio = first.audioStreams();
+        for (int i = 0; i < audio.size() && i < 2; ++i)
+            textRow(tr("Audio"), formatAudioStream(audio.at(i)));
+        const QList<MediaStream> subs = first.subtitleStreams();
+        if (!subs.isEmpty())
+            textRow(tr("Subtitle"), formatSubtitleStreams(subs, tr("Unknown")));
+    }
+    if (m.path && !m.path->isEmpty())
+        textRow(tr("File"), *m.path);
+    if (m.externalUrls && !m.externalUrls->isEmpty()) {
+        QVariantList chips;
+        for (const ExternalUrl &u : *m.externalUrls)
+            chips << QVariantMap{{QStringLiteral("name"), u.name}, {QStringLiteral("url"), u.url}};
+        rows << QVariantMap{{QStringLiteral("label"), tr("External Links")}, {QStringLiteral("chips"), chips},
+                            {QStringLiteral("links"), true}};
+    }
+    return rows;
+}
+
 QVariantList DetailPageController::externalLinks() const {
     QVariantList out;
-    if (!m_item || !m_item->externalUrls)
+    if (!shownItem() || !shownItem()->externalUrls)
         return out;
-    for (const ExternalUrl &u : *m_item->externalUrls)
+    for (const ExternalUrl &u : *shownItem()->externalUrls)
         out.push_back(QVariantMap{{QStringLiteral("name"), u.name}, {QStringLiteral("url"), u.url}});
     return out;
 }
@@ -402,7 +548,17 @@ QVariantList DetailPageController::seasons() const {
 }
 
 QString DetailPageController::continueText() const {
-    if (!m_item || m_episodes.all().isEmpty() || m_item->type != QLatin1String("Series"))
+    if (!shownItem())
+        return {};
+    if (shownItem()->type != QLatin1String("Series")) {
+        // A single item goes by the server's own played percentage.
+        if (!isItemInProgress(shownItem()->userData))
+            return {};
+        const QString language = m_scope && m_scope->locale() ? m_scope->locale()->language() : QString();
+        const auto left = formatRemainingTimeFromItem(language, *shownItem());
+        return tr("Continue: %1").arg(shownItem()->name) + (left ? QStringLiteral(" · ") + *left : QString());
+    }
+    if (m_episodes.all().isEmpty())
         return {};
     const Episode e = selectLikelyEpisode(m_episodes.all());
     if (!isEpisodeInProgress(e))
@@ -417,7 +573,7 @@ void DetailPageController::selectSeason(int index) {
     if (index < 0 || index >= m_seasons.size() || index == m_selectedSeason)
         return;
     m_selectedSeason = index;
-    m_episodes.setSeasonFilter(m_seasons.at(index).indexNumber.value_or(0));
+    m_episodes.setSeasonFilter(m_seasons.at(index).indexNumber);
     emit seasonsChanged();
 }
 
@@ -463,15 +619,26 @@ void DetailPageController::openPlayer(const MediaItem &item, std::optional<qint6
     });
 }
 
-void DetailPageController::play() { playMedia(); }
+void DetailPageController::play() {
+    if (shownItem())
+        playMedia(*shownItem());
+}
 
-QCoro::Task<> DetailPageController::playMedia() {
-    if (m_guard.busy() || !m_item)
+void DetailPageController::playSimilar(int row) {
+    if (!m_similar)
+        return;
+    if (const auto item = m_similar->itemAt(row))
+        playMedia(*item);
+}
+
+QCoro::Task<> DetailPageController::playMedia(MediaItem item) {
+    if (m_guard.busy())
         co_return;
     setBusy(true);
-    const MediaItem item = *m_item;
     if (item.type != QLatin1String("Series")) {
-        openPlayer(item, item.userData.playbackPositionTicks, m_chosenSource);
+        // The chosen version belongs to this page's item, never to a similar one.
+        const bool own = shownItem() && shownItem()->id == item.id;
+        openPlayer(item, item.userData.playbackPositionTicks, own ? m_chosenSource : std::nullopt);
         co_return;
     }
     QPointer<DetailPageController> self(this);
@@ -512,10 +679,32 @@ void DetailPageController::playEpisode(int row) {
 }
 
 void DetailPageController::playFromChapter(int index) {
-    if (!m_item || !m_item->chapters || index < 0 || index >= m_item->chapters->size() || m_guard.busy())
+    if (!shownItem() || !shownItem()->chapters || index < 0 || index >= shownItem()->chapters->size() || m_guard.busy())
         return;
     setBusy(true);
-    openPlayer(*m_item, m_item->chapters->at(index).startPositionTicks, std::nullopt);
+    openPlayer(*shownItem(), shownItem()->chapters->at(index).startPositionTicks, std::nullopt);
+}
+
+void DetailPageController::prefetchEpisode(int row) {
+    const auto episode = m_episodes.episodeAt(row);
+    if (episode && m_scope && m_scope->playbackInfoPrefetch())
+        m_scope->playbackInfoPrefetch()->prefetch(episode->id);
+}
+
+void DetailPageController::playExternal(const QString &playerId) {
+    if (!shownItem() || !m_scope || !m_scope->externalPlayers())
+        return;
+    const auto player = m_scope->externalPlayers()->find(playerId);
+    if (!player) {
+        AppLogger::ui().warning(QStringLiteral("External player unknown"), playerId);
+        return;
+    }
+    // The launcher logs its own failures; nothing waits for it.
+    ExternalPlayerLauncher::launch(api(), shownItem()->id, m_chosenSource, *player);
+}
+
+bool DetailPageController::useDesktopLayout(const QString &layoutMode, double windowWidth) {
+    return useDesktopDetailLayout(layoutMode, ResponsiveUtils::isTVMode(), windowWidth);
 }
 
 void DetailPageController::returnedFromPlayer() {
@@ -531,12 +720,12 @@ void DetailPageController::toggleFavorite() { toggleItemFlag(true); }
 void DetailPageController::togglePlayed() { toggleItemFlag(false); }
 
 QCoro::Task<> DetailPageController::toggleItemFlag(bool favorite) {
-    if (!m_item)
+    if (!shownItem())
         co_return;
     QPointer<DetailPageController> self(this);
     QPointer<EmbyApi> client = api();
-    const QString id = m_item->id;
-    const bool value = favorite ? !m_item->userData.isFavorite.value_or(false) : !m_item->userData.played.value_or(false);
+    const QString id = shownItem()->id;
+    const bool value = favorite ? !shownItem()->userData.isFavorite.value_or(false) : !shownItem()->userData.played.value_or(false);
     const QString action = favorite ? (value ? tr("Add to Favorites") : tr("Remove from Favorites"))
                                     : (value ? tr("Mark as Played") : tr("Mark as Unplayed"));
     try {
@@ -590,13 +779,10 @@ QCoro::Task<> DetailPageController::toggleEpisodeFlag(int row, bool favorite) {
 }
 
 bool DetailPageController::openExternalLink(const QString &url) {
-    if (!isOpenableExternalUrl(url)) {
-        EmbyToast::instance().showError(tr("Cannot open link: ") + url);
-        return false;
-    }
-    const bool ok = m_urlOpener ? m_urlOpener(QUrl(url)) : QDesktopServices::openUrl(QUrl(url));
+    // Only web addresses leave the program; the reason stands after the prefix.
+    const bool ok = isOpenableExternalUrl(url) && (m_urlOpener ? m_urlOpener(QUrl(url)) : QDesktopServices::openUrl(QUrl(url)));
     if (!ok)
-        EmbyToast::instance().showError(tr("Cannot open link: ") + url);
+        EmbyToast::instance().showError(tr("Failed to open link: ") + QStringLiteral("Cannot open link: ") + url);
     return ok;
 }
 

@@ -29,6 +29,10 @@ class DetailEpisodesModel : public QAbstractListModel {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the detail page")
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+    Q_PROPERTY(bool searching READ searching NOTIFY countChanged)
+    // Where the row starts: the page's own episode when it is shown, else the
+    // rule position; -1 for none (also while searching).
+    Q_PROPERTY(int startRow READ startRow NOTIFY countChanged)
 
 public:
     enum Role {
@@ -45,6 +49,8 @@ public:
         PositionTicksRole,
         RunTimeTicksRole,
         PremiereDateRole,
+        RuntimeRole,
+        SeriesIdRole,
     };
 
     explicit DetailEpisodesModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}
@@ -55,11 +61,17 @@ public:
 
     void setApi(EmbyApi *api) { m_api = api; }
     void setEpisodes(QList<Episode> all);
-    // None shows every season.
+    // Until a season is set every episode shows; a season without a number
+    // matches the episodes without one.
     void setSeasonFilter(std::optional<qint64> seasonNumber);
     void setSearchText(const QString &text);
     const QList<Episode> &all() const { return m_all; }
     std::optional<Episode> episodeAt(int row) const;
+    // The row's values by role name, for menus that outlive the delegate.
+    Q_INVOKABLE QVariantMap get(int row) const;
+    bool searching() const { return !m_search.isEmpty(); }
+    void setCurrentEpisodeId(const QString &id) { m_currentEpisodeId = id; }
+    int startRow() const;
 
 signals:
     void countChanged();
@@ -71,7 +83,9 @@ private:
     QList<Episode> m_all;
     QList<Episode> m_shown;
     std::optional<qint64> m_season;
+    bool m_hasSeasonFilter = false;
     QString m_search;
+    QString m_currentEpisodeId;
 };
 
 // The detail page's data and actions: the item (shown at once from what the
@@ -93,6 +107,8 @@ class DetailPageController : public QObject {
     Q_PROPERTY(QVariantList mediaSources READ mediaSources NOTIFY itemChanged)
     Q_PROPERTY(QVariantList externalLinks READ externalLinks NOTIFY itemChanged)
     Q_PROPERTY(QVariantList mediaStreams READ mediaStreams NOTIFY mediaSourceChanged)
+    // Label and value rows of the media information block, in their order.
+    Q_PROPERTY(QVariantList mediaInfoRows READ mediaInfoRows NOTIFY itemChanged)
     Q_PROPERTY(QString selectedMediaSourceId READ displayedSourceId NOTIFY mediaSourceChanged)
     Q_PROPERTY(QVariantList seasons READ seasons NOTIFY seasonsChanged)
     Q_PROPERTY(int selectedSeason READ selectedSeason WRITE selectSeason NOTIFY seasonsChanged)
@@ -100,6 +116,8 @@ class DetailPageController : public QObject {
     Q_PROPERTY(noxa::DetailEpisodesModel *episodes READ episodes CONSTANT)
     Q_PROPERTY(noxa::MediaItemListModel *similar READ similar NOTIFY similarChanged)
     Q_PROPERTY(QString continueText READ continueText NOTIFY continueChanged)
+    Q_PROPERTY(bool versionChoice READ versionChoice NOTIFY itemChanged)
+    Q_PROPERTY(QString chosenSourceText READ chosenSourceText NOTIFY mediaSourceChanged)
 
 public:
     // Opens the player; the program's default pushes it on the navigator and
@@ -128,6 +146,7 @@ public:
     QVariantList mediaSources() const;
     QVariantList externalLinks() const;
     QVariantList mediaStreams() const;
+    QVariantList mediaInfoRows() const;
     QString displayedSourceId() const;
     QVariantList seasons() const;
     int selectedSeason() const { return m_selectedSeason; }
@@ -135,8 +154,13 @@ public:
     DetailEpisodesModel *episodes() { return &m_episodes; }
     MediaItemListModel *similar() const { return m_similar; }
     QString continueText() const;
+    bool versionChoice() const { return shownItem() && offersVersionChoice(*shownItem()); }
+    // The version the picker checks: the stored choice as it stands (also one
+    // the item no longer has), else the first version while nothing was picked.
+    QString chosenSourceText() const;
 
-    const std::optional<MediaItem> &shownItem() const { return m_item; }
+    // The episode picked in the seasons section, else the page's own item.
+    const std::optional<MediaItem> &shownItem() const { return m_selectedEpisode ? m_selectedEpisode : m_item; }
     // The chosen version as stored (what playing passes on), none when never chosen.
     const std::optional<QString> &chosenSourceId() const { return m_chosenSource; }
 
@@ -149,6 +173,10 @@ public:
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void play();
     Q_INVOKABLE void playEpisode(int row);
+    // A similar item's play action: the same rules as the page's own button.
+    Q_INVOKABLE void playSimilar(int row);
+    // Shows the episode of `row` in place of the page's item until a refresh.
+    Q_INVOKABLE void selectEpisode(int row);
     Q_INVOKABLE void playFromChapter(int index);
     Q_INVOKABLE void toggleFavorite();
     Q_INVOKABLE void togglePlayed();
@@ -158,10 +186,18 @@ public:
     Q_INVOKABLE void selectSeason(int index);
     Q_INVOKABLE void setEpisodeSearch(const QString &text);
     Q_INVOKABLE bool openExternalLink(const QString &url);
+    // An episode card came into view: its playback information is fetched
+    // ahead through the program's one prefetcher.
+    Q_INVOKABLE void prefetchEpisode(int row);
+    // Hands the shown item and the chosen version to an external player.
+    Q_INVOKABLE void playExternal(const QString &playerId);
+    // The wide or the narrow layout for the stored layout mode and a width.
+    Q_INVOKABLE static bool useDesktopLayout(const QString &layoutMode, double windowWidth);
     // Called when the player page closes: what was watched changed.
     Q_INVOKABLE void returnedFromPlayer();
 
-    QCoro::Task<> playMedia();
+    // A series plays its likely episode; anything else itself, in the chosen version.
+    QCoro::Task<> playMedia(MediaItem item);
     QCoro::Task<> toggleEpisodeFlag(int row, bool favorite);
 
 signals:
@@ -176,11 +212,14 @@ signals:
     void similarChanged();
     void continueChanged();
     void playerOpened(const QString &itemId);
+    // An episode pick ended (shown or not): the page scrolls back up.
+    void episodeShown();
 
 private:
     QCoro::Task<> loadItem();
     QCoro::Task<> loadSeasons(QString seriesId);
     QCoro::Task<> loadEpisodes(QString seriesId);
+    QCoro::Task<> showEpisode(QString episodeId);
     QCoro::Task<> toggleItemFlag(bool favorite);
     void openPlayer(const MediaItem &item, std::optional<qint64> start, std::optional<QString> sourceId);
     QObject *defaultOpen(const MediaItem &item, std::optional<qint64> start, std::optional<QString> sourceId);
@@ -195,6 +234,7 @@ private:
     QString m_itemId;
     QVariantMap m_initialMap;
     std::optional<MediaItem> m_item;
+    std::optional<MediaItem> m_selectedEpisode;
     bool m_loading = false;
     QString m_error;
     std::optional<QString> m_chosenSource;

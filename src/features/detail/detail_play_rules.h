@@ -50,4 +50,27 @@ bool isOpenableExternalUrl(const QString &url);
 // else the first one; none without sources.
 std::optional<QString> displayedMediaSourceId(const std::optional<QString> &chosen, const QList<MediaSource> &sources);
 
+// "1920x1080 · HEVC · Interlaced": the parts a video stream has.
+QString formatVideoStream(const MediaStream &stream);
+// "English · AAC · 6ch": the parts an audio stream has.
+QString formatAudioStream(const MediaStream &stream);
+// The subtitle languages of a version joined with ", ", "Unknown" for none.
+QString formatSubtitleStreams(const QList<MediaStream> &streams, const QString &unknown);
+
+// Where a season's row starts: the first episode in progress, or the first
+// unplayed one right after a played one, whichever comes first; none when no
+// episode qualifies.
+std::optional<int> episodeRulePosition(const QList<Episode> &episodes);
+
+// The wide layout: always in TV mode; else for the stored modes "desktop" and
+// "tv", and for "auto" from 1024 px on. Any other stored word is narrow.
+bool useDesktopDetailLayout(const QString &layoutMode, bool tvMode, double windowWidth);
+
+// Only films, videos and episodes with two or more versions offer a choice.
+bool offersVersionChoice(const MediaItem &item);
+
+// "S1E3 · Name", "E3 · Name" without a season; empty unless the item is an
+// episode of a series with an episode number.
+QString episodeLine(const MediaItem &item);
+
 } // namespace noxa

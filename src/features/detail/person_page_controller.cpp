@@ -131,6 +131,8 @@ QCoro::Task<> PersonPageController::loadItems(QString personId) {
     QPointer<EmbyApi> client = api();
     if (!client)
         co_return;
+    m_filmographyLoading = true;
+    emit stateChanged();
     try {
         const ItemsResult result = co_await client->getPersonItems(personId, m_cancel);
         if (self)
@@ -141,6 +143,10 @@ QCoro::Task<> PersonPageController::loadItems(QString personId) {
         if (!emby || !emby->isCancellation())
             AppLogger::ui().warning(QStringLiteral("Filmography failed"), QString::fromUtf8(e.what()));
     }
+    if (!self)
+        co_return;
+    m_filmographyLoading = false;
+    emit stateChanged();
 }
 
 QVariantMap PersonPageController::person() const {

@@ -66,6 +66,7 @@ class PersonPageController : public QObject {
     Q_PROPERTY(QString error READ error NOTIFY stateChanged)
     Q_PROPERTY(QVariantMap person READ person NOTIFY stateChanged)
     Q_PROPERTY(noxa::FilmographyModel *filmography READ filmography CONSTANT)
+    Q_PROPERTY(bool filmographyLoading READ filmographyLoading NOTIFY stateChanged)
 
 public:
     explicit PersonPageController(QObject *parent = nullptr);
@@ -75,6 +76,7 @@ public:
     QString personId() const { return m_personId; }
     void setPersonId(const QString &id);
     bool loading() const { return m_loading; }
+    bool filmographyLoading() const { return m_filmographyLoading; }
     QString error() const { return m_error; }
     QVariantMap person() const;
     FilmographyModel *filmography() { return &m_filmography; }
@@ -96,6 +98,7 @@ private:
     QPointer<AppScope> m_scope;
     QString m_personId;
     bool m_loading = false;
+    bool m_filmographyLoading = false;
     QString m_error;
     std::optional<PersonDetail> m_person;
     FilmographyModel m_filmography;

@@ -129,8 +129,5 @@ FocusScope {
         }
     }
     Component { id: searchBody; SearchContent {} }
-    Component {
-        id: settingsBody
-        Loader { sourceComponent: AppNavigation.pageComponent("settings") }
-    }
+    Component { id: settingsBody; SettingsContent {} }
 }

@@ -1,5 +1,6 @@
 #include "features/player/mpv_engine.h"
 
+#include "features/player/mpv_probe.h"
 #include "features/player/player_open_rules.h"
 
 #include "core/logging/app_logger.h"
@@ -10,7 +11,7 @@
 #include <QTimer>
 #include <QMetaObject>
 
-#include <mpv/client.h>
+#include "features/player/libmpv.h"
 
 #include <atomic>
 #include <clocale>
@@ -37,7 +38,7 @@ enum Observed : quint64 {
     kHeight,
 };
 
-QString errorText(int code) { return QString::fromUtf8(mpv_error_string(code)); }
+QString errorText(int code) { return QString::fromUtf8(libmpv::mpv_error_string(code)); }
 
 // The demuxer's room at creation, for the forward and the backward buffer.
 constexpr qint64 kCreationDemuxerBytes = 2147483648LL;
@@ -123,12 +124,12 @@ struct CommandArgs {
 MpvHandle::MpvHandle() {
     // libmpv refuses to start under a locale whose decimal separator is not ".".
     std::setlocale(LC_NUMERIC, "C");
-    m_handle = mpv_create();
+    m_handle = libmpv::mpv_create();
 }
 
 MpvHandle::~MpvHandle() {
     if (m_handle)
-        mpv_terminate_destroy(m_handle);
+        libmpv::mpv_terminate_destroy(m_handle);
 }
 
 struct MpvEngine::Wakeup {
@@ -151,10 +152,11 @@ MpvEngine::MpvEngine(Config config, QObject *parent)
     mpv_handle *h = m_handle->get();
     if (!h) {
         AppLogger::player().error(QStringLiteral("创建播放器引擎失败"));
+        noteMediaEngineStart(mediaEngineCreateFailure());
         return;
     }
     auto opt = [h](const char *name, const QString &value) {
-        if (const int rc = mpv_set_option_string(h, name, value.toUtf8().constData()); rc < 0)
+        if (const int rc = libmpv::mpv_set_option_string(h, name, value.toUtf8().constData()); rc < 0)
             AppLogger::player().warning(QStringLiteral("播放器参数 %1 设置失败: %2")
                                             .arg(QString::fromLatin1(name), errorText(rc)));
     };
@@ -182,49 +184,51 @@ MpvEngine::MpvEngine(Config config, QObject *parent)
     m_lavfStreamOptions.insert(QStringLiteral("protocol_whitelist"),
                                QStringLiteral("udp,rtp,tcp,tls,data,file,http,https,crypto"));
     writeStreamLavfOptions(/*asOption=*/true);
-    if (mpv_initialize(h) < 0) {
+    if (const int rc = libmpv::mpv_initialize(h); rc < 0) {
         AppLogger::player().error(QStringLiteral("初始化播放器引擎失败"));
+        noteMediaEngineStart(QStringLiteral("mpv_initialize failed: ") + QString::fromUtf8(libmpv::mpv_error_string(rc)));
         return;
     }
-    mpv_request_log_messages(h, "debug");
+    noteMediaEngineStart();
+    libmpv::mpv_request_log_messages(h, "debug");
 
     mpv_node options;
-    if (mpv_get_property(h, "options", MPV_FORMAT_NODE, &options) >= 0) {
+    if (libmpv::mpv_get_property(h, "options", MPV_FORMAT_NODE, &options) >= 0) {
         if (options.format == MPV_FORMAT_NODE_ARRAY)
             for (int i = 0; i < options.u.list->num; ++i)
                 m_options.insert(nodeText(&options.u.list->values[i]));
-        mpv_free_node_contents(&options);
+        libmpv::mpv_free_node_contents(&options);
     }
 
-    mpv_observe_property(h, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(h, kDuration, "duration", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(h, kPause, "pause", MPV_FORMAT_FLAG);
-    mpv_observe_property(h, kPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
-    mpv_observe_property(h, kCoreIdle, "core-idle", MPV_FORMAT_FLAG);
-    mpv_observe_property(h, kCacheTime, "demuxer-cache-time", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(h, kCacheBufferingState, "cache-buffering-state", MPV_FORMAT_INT64);
-    mpv_observe_property(h, kVolume, "volume", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(h, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
-    mpv_observe_property(h, kTrackList, "track-list", MPV_FORMAT_NODE);
-    mpv_observe_property(h, kSubText, "sub-text", MPV_FORMAT_STRING);
-    mpv_observe_property(h, kWidth, "dwidth", MPV_FORMAT_INT64);
-    mpv_observe_property(h, kHeight, "dheight", MPV_FORMAT_INT64);
+    libmpv::mpv_observe_property(h, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    libmpv::mpv_observe_property(h, kDuration, "duration", MPV_FORMAT_DOUBLE);
+    libmpv::mpv_observe_property(h, kPause, "pause", MPV_FORMAT_FLAG);
+    libmpv::mpv_observe_property(h, kPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
+    libmpv::mpv_observe_property(h, kCoreIdle, "core-idle", MPV_FORMAT_FLAG);
+    libmpv::mpv_observe_property(h, kCacheTime, "demuxer-cache-time", MPV_FORMAT_DOUBLE);
+    libmpv::mpv_observe_property(h, kCacheBufferingState, "cache-buffering-state", MPV_FORMAT_INT64);
+    libmpv::mpv_observe_property(h, kVolume, "volume", MPV_FORMAT_DOUBLE);
+    libmpv::mpv_observe_property(h, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
+    libmpv::mpv_observe_property(h, kTrackList, "track-list", MPV_FORMAT_NODE);
+    libmpv::mpv_observe_property(h, kSubText, "sub-text", MPV_FORMAT_STRING);
+    libmpv::mpv_observe_property(h, kWidth, "dwidth", MPV_FORMAT_INT64);
+    libmpv::mpv_observe_property(h, kHeight, "dheight", MPV_FORMAT_INT64);
 
     m_wakeup->target = this;
-    mpv_set_wakeup_callback(h, &Wakeup::callback, m_wakeup.get());
+    libmpv::mpv_set_wakeup_callback(h, &Wakeup::callback, m_wakeup.get());
 }
 
 MpvEngine::~MpvEngine() {
     if (mpv_handle *h = m_handle->get()) {
         // After this returns libmpv calls no wake-up any more (it holds the
         // same lock while calling one).
-        mpv_set_wakeup_callback(h, nullptr, nullptr);
+        libmpv::mpv_set_wakeup_callback(h, nullptr, nullptr);
         // The video item may keep the core alive a little longer; make sure
         // nothing goes on playing meanwhile.
         // Asynchronous: a synchronous stop would wait for the video output,
         // which may be waiting for the render thread.
         const char *stop[] = {"stop", nullptr};
-        mpv_command_async(h, 0, stop);
+        libmpv::mpv_command_async(h, 0, stop);
     }
     std::lock_guard lock(m_wakeup->mutex);
     m_wakeup->target = nullptr;
@@ -238,7 +242,7 @@ void MpvEngine::drainEvents() {
     if (!h)
         return;
     while (true) {
-        mpv_event *event = mpv_wait_event(h, 0);
+        mpv_event *event = libmpv::mpv_wait_event(h, 0);
         if (!event || event->event_id == MPV_EVENT_NONE)
             break;
         handleEvent(*event);
@@ -469,7 +473,7 @@ QCoro::Task<MpvEngine::Reply> MpvEngine::command(QStringList args) {
         co_return Reply{MPV_ERROR_UNINITIALIZED, {}};
     const quint64 id = m_nextReply++;
     CommandArgs a(args);
-    const int rc = mpv_command_async(h, id, a.pointers.data());
+    const int rc = libmpv::mpv_command_async(h, id, a.pointers.data());
     if (rc < 0)
         co_return Reply{rc, {}};
     while (!m_replies.contains(id))
@@ -488,7 +492,7 @@ void applyHeaders(mpv_handle *h, const HttpHeaders &headers) {
         else
             fields << (header.first + QStringLiteral(": ") + header.second).toUtf8();
     }
-    mpv_set_property_string(h, "user-agent", userAgent.toUtf8().constData());
+    libmpv::mpv_set_property_string(h, "user-agent", userAgent.toUtf8().constData());
     // A list node keeps header values intact even when they hold commas.
     std::vector<mpv_node> items(fields.size());
     for (qsizetype i = 0; i < fields.size(); ++i) {
@@ -499,7 +503,7 @@ void applyHeaders(mpv_handle *h, const HttpHeaders &headers) {
     mpv_node node;
     node.format = MPV_FORMAT_NODE_ARRAY;
     node.u.list = &list;
-    mpv_set_property(h, "http-header-fields", MPV_FORMAT_NODE, &node);
+    libmpv::mpv_set_property(h, "http-header-fields", MPV_FORMAT_NODE, &node);
 }
 
 } // namespace
@@ -569,7 +573,7 @@ void MpvEngine::playOrPause() {
 void MpvEngine::stop() {
     if (mpv_handle *h = m_handle->get()) {
         const char *args[] = {"stop", nullptr};
-        mpv_command_async(h, 0, args);
+        libmpv::mpv_command_async(h, 0, args);
     }
 }
 
@@ -647,8 +651,8 @@ std::optional<QString> MpvEngine::writeStreamLavfOptions(bool asOption) {
     map.format = MPV_FORMAT_NODE_MAP;
     map.u.list = &list;
     // A map node keeps commas inside values (the protocol list) intact.
-    const int rc = asOption ? mpv_set_option(h, "stream-lavf-o", MPV_FORMAT_NODE, &map)
-                            : mpv_set_property(h, "stream-lavf-o", MPV_FORMAT_NODE, &map);
+    const int rc = asOption ? libmpv::mpv_set_option(h, "stream-lavf-o", MPV_FORMAT_NODE, &map)
+                            : libmpv::mpv_set_property(h, "stream-lavf-o", MPV_FORMAT_NODE, &map);
     if (rc < 0)
         return errorText(rc);
     return std::nullopt;
@@ -665,7 +669,7 @@ std::optional<QString> MpvEngine::setProperty(const QString &name, const QString
         warnUnknownOptionOnce(name);
         return std::nullopt;
     }
-    const int rc = mpv_set_property_string(h, name.toUtf8().constData(), value.toUtf8().constData());
+    const int rc = libmpv::mpv_set_property_string(h, name.toUtf8().constData(), value.toUtf8().constData());
     if (rc < 0)
         return errorText(rc);
     return std::nullopt;
@@ -675,11 +679,11 @@ QString MpvEngine::getProperty(const QString &name) const {
     mpv_handle *h = m_handle->get();
     if (!h)
         return {};
-    char *text = mpv_get_property_string(h, name.toUtf8().constData());
+    char *text = libmpv::mpv_get_property_string(h, name.toUtf8().constData());
     if (!text)
         return {};
     QString out = QString::fromUtf8(text);
-    mpv_free(text);
+    libmpv::mpv_free(text);
     return out;
 }
 

@@ -6,8 +6,7 @@
 #include <QOpenGLFramebufferObject>
 #include <QQuickWindow>
 
-#include <mpv/client.h>
-#include <mpv/render_gl.h>
+#include "features/player/libmpv.h"
 
 #include <mutex>
 
@@ -49,10 +48,10 @@ public:
         }
     }
 
+    // Colour only: libmpv draws the picture with neither depth nor stencil
+    // tests, and the buffers would be cleared and kept at every size change.
     QOpenGLFramebufferObject *createFramebufferObject(const QSize &size) override {
-        QOpenGLFramebufferObjectFormat format;
-        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-        return new QOpenGLFramebufferObject(size, format);
+        return new QOpenGLFramebufferObject(size);
     }
 
     void render() override {
@@ -66,7 +65,7 @@ public:
         mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &target},
                                      {MPV_RENDER_PARAM_FLIP_Y, &flipY},
                                      {MPV_RENDER_PARAM_INVALID, nullptr}};
-        mpv_render_context_render(m_context, params);
+        libmpv::mpv_render_context_render(m_context, params);
         std::lock_guard lock(m_target->mutex);
         if (MpvVideoItem *item = m_target->item)
             QMetaObject::invokeMethod(item, "frameRendered", Qt::QueuedConnection);
@@ -81,21 +80,21 @@ private:
         mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(api)},
                                      {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
                                      {MPV_RENDER_PARAM_INVALID, nullptr}};
-        if (mpv_render_context_create(&m_context, m_handle->get(), params) < 0) {
+        if (libmpv::mpv_render_context_create(&m_context, m_handle->get(), params) < 0) {
             m_context = nullptr;
             AppLogger::player().error(QStringLiteral("创建视频渲染上下文失败"));
             m_handle.reset();
             return false;
         }
-        mpv_render_context_set_update_callback(m_context, &MpvVideoItem::UpdateTarget::onUpdate, m_target.get());
+        libmpv::mpv_render_context_set_update_callback(m_context, &MpvVideoItem::UpdateTarget::onUpdate, m_target.get());
         m_handle->renderContextReady = true;
         return true;
     }
 
     void release() {
         if (m_context) {
-            mpv_render_context_set_update_callback(m_context, nullptr, nullptr);
-            mpv_render_context_free(m_context);
+            libmpv::mpv_render_context_set_update_callback(m_context, nullptr, nullptr);
+            libmpv::mpv_render_context_free(m_context);
             m_context = nullptr;
             m_handle->renderContextReady = false;
         }

@@ -394,6 +394,11 @@ void PlayerPage::initialize() {
 
     QTimer::singleShot(0, this, [this] { firstTurn(); });
     m_shortcuts->initSettings();
+    // New steps and bindings from the settings page apply to an open player.
+    connect(&AppShortcutManager::instance(), &AppShortcutManager::settingsReloaded, this, [this] {
+        if (m_shortcuts)
+            m_shortcuts->initSettings();
+    });
     m_danmaku->initialize();
     m_streams->setup();
     m_remote->subscribe();

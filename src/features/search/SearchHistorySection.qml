@@ -29,33 +29,65 @@ Column {
             font.pixelSize: Theme.titleMediumSize
             font.weight: Font.DemiBold
         }
-        ToolButton {
+        // Every control is a focus target too, so a remote reaches the history.
+        TvFocusHighlight {
             objectName: "historyEditButton"
             visible: !section.editing
+            focusable: visible
+            desktopKeys: true
+            radius: 16
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            contentItem: AppIcon { name: "edit"; size: 18; color: Theme.textSecondary }
-            background: null
-            onClicked: section.editingRequested(true)
+            width: 32
+            height: 32
+            onSelected: section.editingRequested(true)
+            AppIcon {
+                anchors.centerIn: parent
+                name: "edit"
+                size: 18
+                color: parent.tvFocused ? parent.contentColor : Theme.textSecondary
+            }
+            TapHandler { onTapped: section.editingRequested(true) }
         }
         Row {
             visible: section.editing
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             spacing: 16
-            AppText {
+            TvFocusHighlight {
                 objectName: "historyDeleteAll"
-                text: qsTr("Delete All")
-                color: Theme.error
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.bodyMediumSize
+                focusable: section.editing
+                desktopKeys: true
+                radius: 4
+                width: deleteAll.implicitWidth + 8
+                height: 28
+                onSelected: section.clearRequested()
+                AppText {
+                    id: deleteAll
+                    anchors.centerIn: parent
+                    text: qsTr("Delete All")
+                    color: parent.tvFocused ? parent.contentColor : Theme.error
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.bodyMediumSize
+                }
                 TapHandler { onTapped: section.clearRequested() }
             }
-            AppText {
-                text: qsTr("Cancel")
-                color: Theme.textSecondary
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.bodyMediumSize
+            TvFocusHighlight {
+                objectName: "historyCancel"
+                focusable: section.editing
+                desktopKeys: true
+                radius: 4
+                width: cancelText.implicitWidth + 8
+                height: 28
+                onSelected: section.editingRequested(false)
+                AppText {
+                    id: cancelText
+                    anchors.centerIn: parent
+                    text: qsTr("Cancel")
+                    color: parent.tvFocused ? parent.contentColor : Theme.textSecondary
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.bodyMediumSize
+                }
                 TapHandler { onTapped: section.editingRequested(false) }
             }
         }
@@ -66,18 +98,30 @@ Column {
         height: 36
         orientation: ListView.Horizontal
         spacing: 8
-        clip: true
+        clip: !TvFocus.enabled
         boundsBehavior: Flickable.StopAtBounds
+        cacheBuffer: 2000
         model: section.entries
-        delegate: Rectangle {
+        delegate: TvFocusHighlight {
+            id: chip
             required property string modelData
+            required property int index
+            objectName: "historyEntry_" + index
+            desktopKeys: true
+            activeFocusOnTab: !TvFocus.enabled
+            radius: 18
             height: 36
             width: chipRow.width
-            radius: 18
-            color: Qt.rgba(1, 1, 1, 0.06)
-            border.width: 1
-            border.color: section.editing ? Qt.rgba(1, 0.3, 0.3, 0.5) : Qt.rgba(1, 1, 1, 0.2)
+            // Choosing a chip searches it; while editing it removes it.
+            onSelected: section.editing ? section.removeRequested(modelData) : section.entryTapped(modelData)
 
+            Rectangle {
+                anchors.fill: parent
+                radius: 18
+                color: chip.tvFocused ? "transparent" : Qt.rgba(1, 1, 1, 0.06)
+                border.width: 1
+                border.color: section.editing ? Qt.rgba(1, 0.3, 0.3, 0.5) : Qt.rgba(1, 1, 1, 0.2)
+            }
             Row {
                 id: chipRow
                 height: parent.height
@@ -85,13 +129,14 @@ Column {
                     anchors.verticalCenter: parent.verticalCenter
                     leftPadding: 14
                     rightPadding: section.editing ? 0 : 14
-                    text: modelData
-                    color: "white"
+                    text: chip.modelData
+                    textFormat: Text.PlainText
+                    color: chip.tvFocused ? chip.contentColor : "white"
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.bodyMediumSize
                     TapHandler {
                         enabled: !section.editing
-                        onTapped: section.entryTapped(modelData)
+                        onTapped: section.entryTapped(chip.modelData)
                         onLongPressed: section.editingRequested(true)
                     }
                 }
@@ -100,7 +145,7 @@ Column {
                     width: 34
                     height: parent.height
                     AppIcon { anchors.centerIn: parent; name: "close"; size: 14; color: Theme.error }
-                    TapHandler { onTapped: section.removeRequested(modelData) }
+                    TapHandler { onTapped: section.removeRequested(chip.modelData) }
                 }
             }
         }

@@ -44,6 +44,7 @@ TvFocusHighlight {
             seriesId: entry.seriesId, isFavorite: entry.isFavorite
         })
         menu.favoriteCallback = () => entry.changed()
+        menu.metadataCallback = () => entry.changed()
         menu.playRequested.connect(entry.playRequested)
         menu.openAt(p.x, p.y)
     }

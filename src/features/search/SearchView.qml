@@ -58,6 +58,8 @@ FocusScope {
                 id: fieldBox
                 objectName: "searchFieldHighlight"
                 focusable: !view.panel
+                // On TV the remote starts on the field.
+                autofocus: !view.panel
                 anchors.centerIn: parent
                 width: view.panel ? parent.width - 32 * view.s
                                   : Math.min(600, parent.width - 2 * (view.narrow ? 16 : 48))
@@ -129,6 +131,13 @@ FocusScope {
             width: parent.width
             height: parent.height - bar.height
             sourceComponent: view.search.query.length === 0 ? idleView : resultsView
+            // A switch between history and results takes the focused control
+            // away: on TV the remote goes back to the field, never nowhere.
+            onLoaded: if (view.tv && !view.panel) Qt.callLater(() => {
+                const f = view.Window.activeFocusItem
+                if (!fieldBox.activeFocus && !field.activeFocus && (!f || !f.tvFocusTarget))
+                    fieldBox.forceActiveFocus()
+            })
         }
     }
 
@@ -209,6 +218,7 @@ FocusScope {
                             delegate: SearchSuggestionEntry {
                                 required property int index
                                 required property var model
+                                objectName: "suggestion_" + index
                                 row: model
                                 // A shorter last row shares the whole width among its entries.
                                 readonly property int rowIndex: Math.floor(index / suggestionFlow.perRow)
@@ -333,6 +343,7 @@ FocusScope {
                 delegate: SearchResultCard {
                     required property int index
                     required property var model
+                    objectName: "searchResult_" + index
                     row: model
                     width: grid.cellWidth - grid.gap
                     posterWidth: Math.min(grid.posterWidth, width)

@@ -33,6 +33,7 @@ Item {
             seriesId: root.seriesId, isFavorite: root.isFavorite, item: root.item, opener: root
         })
         menu.favoriteCallback = () => root.favoriteChanged()
+        menu.metadataCallback = () => root.metadataChanged()
         menu.playRequested.connect(root.playRequested)
         menu.openAt(p.x, p.y)
     }

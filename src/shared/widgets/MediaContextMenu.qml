@@ -2,9 +2,10 @@ import QtQuick
 import QtQuick.Controls
 import Noxa
 
-// The context menu of one server item: play, favourite, and (for an episode
-// whose series is known) the next episode. Nothing here changes anything
-// locally: the host is called back after the server has answered.
+// The context menu of one server item: play, favourite, (for an episode
+// whose series is known) the next episode and, for administrators, the
+// metadata and image dialogs. Nothing here changes anything locally: the
+// host is called back after the server has answered.
 ContextMenuPopup {
     id: menu
 
@@ -20,8 +21,18 @@ ContextMenuPopup {
     // Called once the server accepted a favourite change, also after the
     // menu has gone; the opener passes its host's refresh.
     property var favoriteCallback: null
+    // Called after a metadata dialog reported a change, also after the menu
+    // has gone; the opener passes its host's reload.
+    property var metadataCallback: null
 
     signal playRequested()
+
+    // The dialog is made outside this menu, which is gone once it closed.
+    function openMetadataDialog(name, properties) {
+        const done = menu.metadataCallback
+        MetadataDialogs.open(name, menu, menu.parent, properties, () => { if (done) done() })
+        menu.close()
+    }
 
     menuWidth: 280
 
@@ -117,6 +128,60 @@ ContextMenuPopup {
             const value = !menu.isFavorite
             menu.close()
             AppScope.shell.setFavorite(id, value, () => { if (done) done() })
+        }
+    }
+
+    Rectangle {
+        visible: MetadataAccess.canEdit
+        width: parent.width
+        height: 1
+        color: Qt.rgba(1, 1, 1, 0.08)
+    }
+    ContextMenuRow {
+        objectName: "menuRefreshMetadata"
+        visible: MetadataAccess.canEdit
+        label: qsTr("Refresh Metadata")
+        iconName: "refresh"
+        onClicked: menu.openMetadataDialog("MetadataRefreshDialog", { itemId: menu.itemId, itemName: menu.itemName })
+    }
+    ContextMenuRow {
+        objectName: "menuEditMetadata"
+        visible: MetadataAccess.canEdit
+        label: qsTr("Edit Metadata")
+        iconName: "edit"
+        onClicked: {
+            if (menu.itemId === "") {
+                menu.close()
+                EmbyToast.show(qsTr("Unable to get item info"), { duration: 2000 })
+                return
+            }
+            menu.openMetadataDialog("MetadataEditDialog", { itemId: menu.itemId, itemName: menu.itemName })
+        }
+    }
+    ContextMenuRow {
+        objectName: "menuIdentify"
+        visible: MetadataAccess.canEdit
+        label: qsTr("Identify/Match")
+        iconName: "search"
+        onClicked: {
+            const year = menu.item && menu.item.productionYear ? String(menu.item.productionYear)
+                       : menu.item && menu.item.year ? String(menu.item.year) : ""
+            menu.openMetadataDialog("MetadataIdentifyDialog",
+                                    { itemId: menu.itemId, itemName: menu.itemName, productionYear: year })
+        }
+    }
+    ContextMenuRow {
+        objectName: "menuEditImages"
+        visible: MetadataAccess.canEdit
+        label: qsTr("Edit Images")
+        iconName: "photo_library"
+        onClicked: {
+            if (menu.itemId === "") {
+                menu.close()
+                EmbyToast.show(qsTr("Unable to get item info"), { duration: 2000 })
+                return
+            }
+            menu.openMetadataDialog("MetadataImageEditDialog", { itemId: menu.itemId, itemType: menu.itemType })
         }
     }
 }

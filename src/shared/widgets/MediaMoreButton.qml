@@ -29,6 +29,7 @@ MediaActionButton {
         })
         menu.playRequested.connect(root.playRequested)
         menu.favoriteCallback = () => root.favoriteChanged()
+        menu.metadataCallback = () => root.metadataChanged()
         menu.openAt(p.x, p.y)
     }
 

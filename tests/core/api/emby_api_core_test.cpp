@@ -8,6 +8,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <cmath>
+#include <optional>
+
 using namespace noxa;
 using namespace noxa::test;
 
@@ -348,6 +351,76 @@ TEST(GuardedJsonTest, DepthIsCountedOutsideStringsOnly) {
     EXPECT_THROW(json::parseGuarded(std::string(257, '[') + std::string(257, ']')), JsonParseError);
     EXPECT_THROW(json::parseGuarded("{\"a\": "), JsonParseError);
     EXPECT_THROW(json::parseGuarded("\"\xff\""), JsonParseError);
+}
+
+namespace {
+// Same structure, same member order, and the same kind of every number
+// (the library's == would call 5 and 5u, or 1 and 1.0, equal).
+bool sameValue(const Json &a, const Json &b) {
+    if (a.type() != b.type())
+        return false;
+    if (a.is_object()) {
+        if (a.size() != b.size())
+            return false;
+        for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+            if (i.key() != j.key() || !sameValue(i.value(), j.value()))
+                return false;
+        return true;
+    }
+    if (a.is_array()) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!sameValue(a[i], b[i]))
+                return false;
+        return true;
+    }
+    if (a.is_number_float())
+        return std::signbit(a.get<double>()) == std::signbit(b.get<double>()) && a == b;
+    return a == b;
+}
+} // namespace
+
+// The fast reader gives every body the value, or the failure, the JSON
+// library's own parser gives it: the models' rules (exact keys, integers told
+// from reals, 64-bit ticks, member order) rest on that value.
+TEST(GuardedJsonTest, FastReaderMatchesTheLibraryOnEveryBody) {
+    const std::string cases[] = {
+        R"({"RunTimeTicks": 72000000000, "Neg": -5, "Real": 1.5, "Whole": 1.0, "Exp": 1e2, "Tiny": 5e-324})",
+        R"({"Max": 18446744073709551615, "Min": -9223372036854775808, "Big": 18446744073709551616})",
+        R"({"Huge": 123456789012345678901234567890, "Over": 1e400})",
+        R"({"NegZero": -0, "NegZeroReal": -0.0, "Zero": 0})",
+        R"({"z": 1, "a": 2, "m": {"y": [], "b": {}}, "z": 3})",
+        R"(["\u00e9\u4e2d\ud83d\ude00", "a\u0000b", "\\\"/\b\f\n\r\t", "日本語"])",
+        R"(["\ud800"])", R"(["\udc00"])", R"(["\ud800\u0041"])",
+        "\xEF\xBB\xBF{\"bom\": true}",
+        "  [1, 2]  ", "[1, 2] x", "[1,]", "{\"a\" 1}", "01", "1.", ".5", "-", "tru", "nul", "\"\t\"",
+        "\"\xc3\x28\"", "\"\xed\xa0\x80\"", "\"\xf4\x90\x80\x80\"", "", "   ", "null", "true", "\"x\"", "42",
+    };
+    for (const std::string &text : cases) {
+        SCOPED_TRACE(text);
+        std::optional<Json> expected;
+        try {
+            expected = Json::parse(text);
+        } catch (const Json::exception &) {
+        }
+        if (!expected) {
+            EXPECT_THROW(json::parseGuarded(text), JsonParseError);
+            continue;
+        }
+        const Json got = json::parseGuarded(text);
+        EXPECT_TRUE(sameValue(got, *expected)) << got.dump() << " vs " << expected->dump();
+    }
+    // The depth bound holds for objects and mixed nesting too.
+    std::string mixed;
+    for (int i = 0; i < 128; ++i)
+        mixed += "{\"a\":[";
+    mixed += "1";
+    for (int i = 0; i < 128; ++i)
+        mixed += "]}";
+    EXPECT_NO_THROW(json::parseGuarded(mixed));
+    EXPECT_THROW(json::parseGuarded("[" + mixed + "]"), JsonParseError);
+    EXPECT_THROW(json::parseGuarded(mixed, 255), JsonParseError);
 }
 
 TEST_F(ApiTest, CrossOriginRedirectsLeaveTheSignInBehind) {

@@ -1,4 +1,5 @@
 #include "api_test_support.h"
+#include "core/api/json_off_thread.h"
 
 using namespace noxa;
 using namespace noxa::test;
@@ -247,5 +248,27 @@ TEST_F(LibraryTest, PersonFallsBackWhenNotFound) {
         p = run(api->getPerson("person-9"));
         EXPECT_EQ(p.id, "person-9");
         EXPECT_TRUE(p.name.isEmpty());
+    }
+}
+
+// A page of thousands of items is read on a worker; it arrives whole and in
+// order, and a broken one fails as a small one does.
+TEST_F(LibraryTest, ALargePageIsReadWholeAndABrokenOneFails) {
+    const std::string page = fixtures::libraryPage(1000);
+    ASSERT_GE(qsizetype(page.size()), kJsonOffThreadBytes);
+    server.on("GET", "/Users/*/Items", FakeResponse::bytes(QByteArray::fromStdString(page), "application/json"));
+    const ItemsResult result = run(api->getItems(1000, std::nullopt));
+    ASSERT_EQ(result.items.size(), 1000);
+    EXPECT_EQ(result.items.front().id, "movie-1");
+    EXPECT_EQ(result.items.back().id, "movie-1000");
+    EXPECT_EQ(result.totalRecordCount, 1000);
+
+    server.on("GET", "/Users/*/Items",
+              FakeResponse::bytes(QByteArray::fromStdString(page.substr(0, page.size() - 2)), "application/json"));
+    try {
+        run(api->getItems(1000, std::nullopt));
+        ADD_FAILURE() << "a cut page was read";
+    } catch (const EmbyException &e) {
+        EXPECT_TRUE(e.message().contains("JSON")) << e.message().toStdString();
     }
 }

@@ -4,7 +4,10 @@
 
 #include "../home/home_test_support.h"
 
+#include "core/services/playback_info_prefetch_service.h"
+
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace noxa::test {
@@ -116,10 +119,74 @@ TEST_F(DetailPageTest, SeriesPlaysTheLikelyEpisodeOnceUntilThePlayerCloses) {
 TEST_F(DetailPageTest, EpisodeSearchNarrowsTheSeason) {
     auto c = page(fixtures::kSeriesId, {{"itemId", fixtures::kSeriesId}, {"type", "Series"}});
     ASSERT_TRUE(settles([&] { return c->episodes()->rowCount() == 3; }));
-    c->setEpisodeSearch("2");
-    EXPECT_EQ(c->episodes()->rowCount(), 1);
-    c->setEpisodeSearch("nothing like it");
-    EXPECT_EQ(c->episodes()->rowCount(), 0);
+    EXPECT_EQ(c->episodes()->startRow(), 2) << "the row starts at the episode in progress";
+    struct Case {
+        const char *text;
+        int rows;
+    } cases[] = {
+        {"2", 1},                // the number (and "Episode 2")
+        {"EPISODE", 3},          // names, whatever the case
+        {"overview.", 3},        // overviews too
+        {" ", 3},                // spaces are a real search: every name has one
+        {"nothing like it", 0},
+    };
+    for (const Case &k : cases) {
+        c->setEpisodeSearch(QString::fromLatin1(k.text));
+        EXPECT_EQ(c->episodes()->rowCount(), k.rows) << k.text;
+        EXPECT_EQ(c->episodes()->startRow(), -1) << "no automatic place while searching";
+    }
+}
+
+TEST_F(DetailPageTest, AnEpisodePickedInTheRowShowsInPlaceUntilARefresh) {
+    auto c = page(fixtures::kSeriesId, {{"itemId", fixtures::kSeriesId}, {"type", "Series"}});
+    ASSERT_TRUE(settles([&] { return c->episodes()->rowCount() == 3 && !c->loading(); }));
+    QSignalSpy shown(c.get(), &DetailPageController::episodeShown);
+    c->selectEpisode(1);
+    ASSERT_TRUE(settles([&] { return shown.count() == 1; }));
+    EXPECT_EQ(c->item().value("itemId"), "ep-1-2");
+    EXPECT_EQ(c->item().value("titleName"), "Harbour Lights");
+    EXPECT_EQ(c->item().value("episodeLine"), "S1E2 · Episode 2");
+    EXPECT_EQ(c->chapters().size(), 2) << "the episode's own chapters";
+    c->play();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].itemId, "ep-1-2") << "play starts what is shown";
+    closePlayer();
+    c->refresh();
+    EXPECT_EQ(c->item().value("itemId"), fixtures::kSeriesId) << "a refresh drops the picked episode";
+}
+
+TEST_F(DetailPageTest, VisibleEpisodeCardsFetchPlaybackInformationAhead) {
+    auto c = page(fixtures::kSeriesId, {{"itemId", fixtures::kSeriesId}, {"type", "Series"}});
+    ASSERT_TRUE(settles([&] { return c->episodes()->rowCount() == 3; }));
+    c->prefetchEpisode(0);
+    c->prefetchEpisode(0); // a repeated report costs nothing
+    c->prefetchEpisode(7); // no such card
+    ASSERT_TRUE(settles([&] { return scope()->playbackInfoPrefetch()->isReady("ep-1-1"); }));
+    EXPECT_EQ(server.requestsTo("POST", "/Items/*/PlaybackInfo").size(), 1);
+}
+
+TEST_F(DetailPageTest, MediaInfoRowsAndSimilarItemsPlayWithoutThePagesVersion) {
+    scope()->settings()->setValue("media_source_movie-1", "ms-movie-1-4k");
+    auto film = fixtures::movie(1);
+    film["Path"] = "/media/movies/movie-1.mkv";
+    Json second = fixtures::mediaSource("movie-1-4k", 2);
+    film["MediaSources"].push_back(std::move(second));
+    server.on("GET", "/Users/*/Items/movie-1", FakeResponse::json(film));
+    auto c = page("movie-1");
+    ASSERT_TRUE(settles([&] { return !c->loading() && c->similar() && c->similar()->count() == 2; }));
+    QStringList labels;
+    for (const QVariant &row : c->mediaInfoRows())
+        labels << row.toMap().value("label").toString();
+    EXPECT_TRUE(labels.contains("Video"));
+    EXPECT_TRUE(labels.contains("File"));
+    EXPECT_EQ(labels.last(), "External Links");
+    EXPECT_LE(labels.count("Audio"), 2);
+    EXPECT_TRUE(c->versionChoice());
+    EXPECT_EQ(c->chosenSourceText(), "ms-movie-1-4k");
+    c->playSimilar(0);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_NE(opened[0].itemId, "movie-1");
+    EXPECT_EQ(opened[0].sourceId, std::nullopt) << "the chosen version belongs to this page's item only";
 }
 
 TEST_F(DetailPageTest, FailuresAreToldOnThePage) {
@@ -163,7 +230,11 @@ TEST_F(DetailPageTest, OnlyWebLinksOpen) {
     EXPECT_TRUE(c->openExternalLink(c->externalLinks().at(0).toMap().value("url").toString()));
     EXPECT_FALSE(c->openExternalLink("javascript:alert(1)"));
     EXPECT_EQ(openedUrls.size(), 1);
-    EXPECT_TRUE(toasts.contains("Cannot open link: javascript:alert(1)"));
+    // An address the opener declines is told the same way.
+    c->setUrlOpener([](const QUrl &) { return false; });
+    EXPECT_FALSE(c->openExternalLink("https://example.invalid/x"));
+    EXPECT_TRUE(toasts.contains("Failed to open link: Cannot open link: https://example.invalid/x"));
+    EXPECT_TRUE(toasts.contains("Failed to open link: Cannot open link: javascript:alert(1)"));
 }
 
 TEST_F(DetailPageTest, LeavingThePageCancelsItsRequests) {

@@ -129,5 +129,89 @@ TEST(PersonRules, AgeText) {
     EXPECT_EQ(personAgeText(p, at(2026, 5, 9)), QStringLiteral("1930 - 2001 · 70岁"));
 }
 
+TEST(DetailLayoutRule, ModeTvModeAndWidth) {
+    struct Case {
+        const char *mode;
+        bool tv;
+        double width;
+        bool desktop;
+    } cases[] = {
+        {"auto", false, 1023, false}, {"auto", false, 1024, true}, {"desktop", false, 500, true},
+        {"tv", false, 500, true},     {"mobile", false, 1920, false}, {"mobile", true, 500, true},
+        {"auto", true, 500, true},    {"", false, 1920, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(useDesktopDetailLayout(QString::fromLatin1(c.mode), c.tv, c.width), c.desktop)
+            << c.mode << " tv=" << c.tv << " " << c.width;
+}
+
+TEST(DetailEpisodeLine, SeasonEpisodeAndName) {
+    MediaItem m;
+    m.type = QStringLiteral("Episode");
+    m.name = QStringLiteral("Pilot");
+    m.indexNumber = 3;
+    EXPECT_EQ(episodeLine(m), "") << "not part of a series";
+    m.seriesId = QStringLiteral("s");
+    EXPECT_EQ(episodeLine(m), QStringLiteral("E3 · Pilot"));
+    m.parentIndexNumber = 1;
+    EXPECT_EQ(episodeLine(m), QStringLiteral("S1E3 · Pilot"));
+    m.name.clear();
+    EXPECT_EQ(episodeLine(m), QStringLiteral("S1E3"));
+    m.indexNumber.reset();
+    EXPECT_EQ(episodeLine(m), "");
+}
+
+TEST(DetailVersionChoice, OnlyPlayableKindsWithTwoVersions) {
+    MediaItem m;
+    m.mediaSources = QList<MediaSource>{MediaSource{}, MediaSource{}};
+    for (const char *type : {"Movie", "Video", "Episode"}) {
+        m.type = QString::fromLatin1(type);
+        EXPECT_TRUE(offersVersionChoice(m)) << type;
+    }
+    m.type = QStringLiteral("Series");
+    EXPECT_FALSE(offersVersionChoice(m)) << "a series' own sources offer no choice";
+    m.type = QStringLiteral("Movie");
+    m.mediaSources->removeLast();
+    EXPECT_FALSE(offersVersionChoice(m));
+}
+
+TEST(DetailMediaInfoText, StreamsAsTheRowsShowThem) {
+    MediaStream v;
+    v.width = 1920;
+    v.height = 1080;
+    v.codec = QStringLiteral("hevc");
+    EXPECT_EQ(formatVideoStream(v), QStringLiteral("1920x1080 · HEVC"));
+    v.isInterlaced = true;
+    EXPECT_EQ(formatVideoStream(v), QStringLiteral("1920x1080 · HEVC · Interlaced"));
+    v.height.reset();
+    EXPECT_EQ(formatVideoStream(v), QStringLiteral("HEVC · Interlaced")) << "no size without both sides";
+    EXPECT_EQ(formatVideoStream(MediaStream{}), "");
+
+    MediaStream a;
+    a.displayLanguage = QStringLiteral("English");
+    a.language = QStringLiteral("eng");
+    a.codec = QStringLiteral("aac");
+    a.channels = 6;
+    EXPECT_EQ(formatAudioStream(a), QStringLiteral("English · AAC · 6ch"));
+    a.displayLanguage.reset();
+    EXPECT_EQ(formatAudioStream(a), QStringLiteral("eng · AAC · 6ch"));
+
+    MediaStream s1, s2, s3;
+    s1.displayLanguage = QStringLiteral("Chinese");
+    s2.language = QStringLiteral("jpn");
+    EXPECT_EQ(formatSubtitleStreams({s1, s2, s3}, QStringLiteral("Unknown")), QStringLiteral("Chinese, jpn, Unknown"));
+}
+
+TEST(DetailEpisodeRow, RulePosition) {
+    // 1-3 played, 4 not: the row starts at 4.
+    EXPECT_EQ(episodeRulePosition({ep("1", 1, 0, true), ep("2", 2, 0, true), ep("3", 3, 0, true), ep("4", 4)}), 3);
+    // 1 played, 2 not started, 4 half way: the earliest that passes either test.
+    EXPECT_EQ(episodeRulePosition({ep("1", 1, 0, true), ep("2", 2), ep("3", 3), ep("4", 4, 50)}), 1);
+    EXPECT_EQ(episodeRulePosition({ep("1", 1), ep("2", 2, 30)}), 1) << "in progress wins without a played one before";
+    EXPECT_EQ(episodeRulePosition({ep("1", 1), ep("2", 2)}), std::nullopt) << "nothing watched: from the start";
+    EXPECT_EQ(episodeRulePosition({ep("1", 1, 96), ep("2", 2)}), std::nullopt) << "96 % is finished, not played";
+    EXPECT_EQ(episodeRulePosition({ep("1", 1, 0, false, std::nullopt)}), std::nullopt);
+}
+
 } // namespace
 } // namespace noxa

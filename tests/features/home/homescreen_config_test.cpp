@@ -62,8 +62,11 @@ TEST_F(HomeConfigTest, ChangesShowAtOnceAndAreWrittenOneAfterAnother) {
     QStringList order;
     for (const auto &r : server.requests())
         order << QString::fromLatin1(r.method) + QLatin1Char(' ') + r.apiPath().section(QLatin1Char('/'), 1, 1);
-    EXPECT_EQ(order, (QStringList{"GET DisplayPreferences", "POST DisplayPreferences", "GET DisplayPreferences",
-                                  "POST DisplayPreferences", "GET Users", "POST Users"}))
+    // The libraries' invalidation may re-read the user's views at once: only the
+    // writes' own sequence is fixed.
+    ASSERT_GE(order.size(), 6) << order.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(order.mid(0, 6), (QStringList{"GET DisplayPreferences", "POST DisplayPreferences", "GET DisplayPreferences",
+                                            "POST DisplayPreferences", "GET Users", "POST Users"}))
         << order.join(QStringLiteral(", ")).toStdString();
     const auto posts = server.requestsTo("POST", "/DisplayPreferences/*");
     EXPECT_EQ(posts.at(1).json()["CustomPrefs"]["homesection4"], "resume");

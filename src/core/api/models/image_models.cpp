@@ -13,6 +13,7 @@ ItemImageInfo ItemImageInfo::fromJson(const Json &o) {
     i.filename = optText(o, "Filename");
     i.height = optInt(o, "Height");
     i.width = optInt(o, "Width");
+    i.imageTag = optText(o, "ImageTag");
     return i;
 }
 

@@ -16,6 +16,8 @@ struct ItemImageInfo {
     std::optional<QString> filename;
     std::optional<qint64> height;
     std::optional<qint64> width;
+    // "ImageTag": changes whenever the picture does.
+    std::optional<QString> imageTag;
 
     static ItemImageInfo fromJson(const Json &json);
 };

@@ -2,6 +2,11 @@
 
 #include <QRegularExpression>
 
+#include <simdjson.h>
+
+#include <cmath>
+#include <cstdint>
+
 #include <limits>
 #include <string>
 
@@ -78,14 +83,111 @@ int nestingDepth(const char *begin, const char *end, int limit) {
     return deepest;
 }
 
-Json parseGuarded(const char *begin, const char *end, int maxDepth) {
+namespace {
+
+[[noreturn]] void tooDeep(int maxDepth) {
+    throw JsonParseError("JSON nested deeper than " + std::to_string(maxDepth) + " levels");
+}
+
+// The careful reader: every body the fast one leaves to it (anything it did
+// not accept) gets exactly the value or the error it always got.
+Json parseSlow(const char *begin, const char *end, int maxDepth) {
     if (nestingDepth(begin, end, maxDepth) > maxDepth)
-        throw JsonParseError("JSON nested deeper than " + std::to_string(maxDepth) + " levels");
+        tooDeep(maxDepth);
     try {
         return Json::parse(begin, end);
     } catch (const Json::exception &e) {
         throw JsonParseError(e.what());
     }
+}
+
+// A value whose form the fast reader cannot see ("-0" or "-0.0"): read the
+// body with the careful one.
+struct LeaveToSlowReader {};
+
+// Builds from simdjson's document the value the JSON library's own parser
+// makes of the same text: non-negative integers unsigned, negative ones
+// signed, reals as doubles, members in text order with a repeated key keeping
+// its first place and its last value.
+class FromSimdjson {
+public:
+    explicit FromSimdjson(int maxDepth) : m_maxDepth(maxDepth) {}
+
+    Json convert(simdjson::dom::element e, int depth) {
+        using simdjson::dom::element_type;
+        switch (e.type()) {
+        case element_type::ARRAY: {
+            if (depth + 1 > m_maxDepth)
+                tooDeep(m_maxDepth);
+            const simdjson::dom::array a = e.get_array().value_unsafe();
+            Json out(Json::value_t::array);
+            auto &items = out.get_ref<Json::array_t &>();
+            items.reserve(a.size());
+            for (simdjson::dom::element x : a)
+                items.push_back(convert(x, depth + 1));
+            return out;
+        }
+        case element_type::OBJECT: {
+            if (depth + 1 > m_maxDepth)
+                tooDeep(m_maxDepth);
+            const simdjson::dom::object o = e.get_object().value_unsafe();
+            Json out(Json::value_t::object);
+            auto &members = out.get_ref<Json::object_t &>();
+            members.reserve(o.size());
+            for (const simdjson::dom::key_value_pair kv : o)
+                members[std::string(kv.key)] = convert(kv.value, depth + 1);
+            return out;
+        }
+        case element_type::INT64: {
+            const std::int64_t v = e.get_int64().value_unsafe();
+            return v >= 0 ? Json(std::uint64_t(v)) : Json(v);
+        }
+        case element_type::UINT64:
+            return Json(e.get_uint64().value_unsafe());
+        case element_type::DOUBLE: {
+            const double v = e.get_double().value_unsafe();
+            if (v == 0 && std::signbit(v))
+                throw LeaveToSlowReader{};
+            return Json(v);
+        }
+        case element_type::STRING: {
+            const std::string_view v = e.get_string().value_unsafe();
+            return Json(std::string(v));
+        }
+        case element_type::BOOL:
+            return Json(e.get_bool().value_unsafe());
+        case element_type::NULL_VALUE:
+            return Json(nullptr);
+        }
+        throw LeaveToSlowReader{};
+    }
+
+private:
+    int m_maxDepth;
+};
+
+} // namespace
+
+Json parseGuarded(const char *begin, const char *end, int maxDepth) {
+    // simdjson checks the text (strict UTF-8, standard JSON) several times
+    // faster than the JSON library; what it accepts becomes the same value the
+    // library would make. Whatever it refuses goes to the library, so a bad
+    // body fails with the message it always had. Its own depth bound sits a
+    // little above ours: the walk below applies ours exactly.
+    const auto size = std::size_t(end - begin);
+    if (size > 0 && maxDepth >= 0 && maxDepth < 1 << 16) {
+        simdjson::dom::parser parser;
+        if (parser.allocate(size, std::size_t(maxDepth) + 2) == simdjson::SUCCESS) {
+            simdjson::dom::element root;
+            if (parser.parse(begin, size, /*realloc_if_needed=*/true).get(root) == simdjson::SUCCESS) {
+                try {
+                    return FromSimdjson(maxDepth).convert(root, 0);
+                } catch (const LeaveToSlowReader &) {
+                }
+            }
+        }
+    }
+    return parseSlow(begin, end, maxDepth);
 }
 
 QString textForm(const Json &v) {

@@ -1,17 +1,14 @@
 #pragma once
 
-#include "core/danmu_api/sources/base_source.h"
+#include "core/danmu_api/sources/json_api_source.h"
 
 namespace noxa {
 
-// The renren site. Not wired to the site yet: every operation answers an empty
-// list, which callers already read as "nothing found".
-class RenrenSource : public BaseDanmuSource {
+// The renren site: a member of the JSON-API family with its own parameters.
+class RenrenSource : public JsonApiSource {
 public:
-    QString name() const override { return QStringLiteral("renren"); }
-    QCoro::Task<std::vector<DanmuAnime>> search(QString keyword) override;
-    QCoro::Task<std::vector<DanmuEpisode>> getEpisodes(QString animeId) override;
-    QCoro::Task<std::vector<DanmuComment>> getDanmu(QString episodeId, ProgressCallback progress = {}) override;
+    explicit RenrenSource(std::shared_ptr<Clock> clock = Clock::system()) : JsonApiSource(parameters(), std::move(clock)) {}
+    static const JsonApiSite &parameters();
 };
 
 } // namespace noxa

@@ -72,6 +72,10 @@ QCoro::Task<HttpResult> DanmuHttpClient::send(QByteArray verb, QUrl url, QByteAr
     }
     QNetworkRequest request(url);
     request.setTransferTimeout(int(m_options.receiveTimeout.count()));
+    // No cookie jar: a source sends exactly the cookies it names, and what a
+    // site sets is read from the answer's headers, never replayed behind its back.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     for (const auto &[name, value] : m_options.defaultHeaders) {
         const bool overridden = std::any_of(headers.begin(), headers.end(),
                                             [&](const auto &h) { return h.first.compare(name, Qt::CaseInsensitive) == 0; });
@@ -130,6 +134,15 @@ QCoro::Task<HttpResult> DanmuHttpClient::send(QByteArray verb, QUrl url, QByteAr
     } else if (status.isValid() && status.toInt() > 0) {
         result.status = status.toInt();
         result.body = reply->readAll();
+        for (const auto &[name, value] : reply->rawHeaderPairs()) {
+            // Qt joins repeated Set-Cookie lines with "\n" (other headers with ", ").
+            if (name.compare("set-cookie", Qt::CaseInsensitive) == 0) {
+                for (const QByteArray &line : value.split('\n'))
+                    result.headers.append({name, line});
+            } else {
+                result.headers.append({name, value});
+            }
+        }
     } else if (*abortReason == Abort::ConnectTimeout) {
         result.errorText = QStringLiteral("connect time-out");
     } else if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError) {
@@ -139,6 +152,15 @@ QCoro::Task<HttpResult> DanmuHttpClient::send(QByteArray verb, QUrl url, QByteAr
     }
     reply->deleteLater();
     co_return result;
+}
+
+QList<QByteArray> HttpResult::headerValues(const QByteArray &name) const {
+    QList<QByteArray> out;
+    for (const auto &[n, v] : headers) {
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            out.append(v);
+    }
+    return out;
 }
 
 QUrl buildUrl(const QString &base, const QString &path, const QList<QPair<QString, QString>> &items) {

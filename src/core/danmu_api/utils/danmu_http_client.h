@@ -24,6 +24,12 @@ struct HttpResult {
     int status = 0;
     QByteArray body;
     QString errorText;
+    // Response header lines as received; a header sent several times (such as
+    // Set-Cookie) appears once per line.
+    HttpHeaders headers;
+
+    // Every value of the header `name` (case-insensitive), in order.
+    QList<QByteArray> headerValues(const QByteArray &name) const;
 
     bool hasStatus() const { return status > 0; }
     bool isSuccess() const { return status >= 200 && status < 300; }

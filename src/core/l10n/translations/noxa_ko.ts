@@ -220,6 +220,26 @@
         <source>Play with</source>
         <translation>다음으로 재생</translation>
     </message>
+    <message>
+        <source>Refresh Metadata</source>
+        <translation>메타데이터 새로고침</translation>
+    </message>
+    <message>
+        <source>Edit Metadata</source>
+        <translation>메타데이터 편집</translation>
+    </message>
+    <message>
+        <source>Unable to get item info</source>
+        <translation>항목 정보를 가져올 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Identify/Match</source>
+        <translation>식별/매칭</translation>
+    </message>
+    <message>
+        <source>Edit Images</source>
+        <translation>이미지 편집</translation>
+    </message>
 </context>
 <context>
     <name>NextEpisodePrompt</name>
@@ -1320,12 +1340,20 @@
         <source>Cast &amp; Crew</source>
         <translation>출연진 및 제작진</translation>
     </message>
+    <message>
+        <source>Cast</source>
+        <translation>출연진</translation>
+    </message>
 </context>
 <context>
     <name>DetailChapters</name>
     <message>
         <source>Chapters</source>
         <translation>챕터</translation>
+    </message>
+    <message>
+        <source> chapters</source>
+        <translation>개 챕터</translation>
     </message>
 </context>
 <context>
@@ -1341,6 +1369,26 @@
     <message>
         <source>No episodes</source>
         <translation>에피소드 없음</translation>
+    </message>
+    <message>
+        <source>Episodes</source>
+        <translation>에피소드</translation>
+    </message>
+    <message>
+        <source>Search episodes...</source>
+        <translation>에피소드 검색...</translation>
+    </message>
+    <message>
+        <source> unplayed</source>
+        <translation> 미재생</translation>
+    </message>
+    <message>
+        <source>Found %1 episodes</source>
+        <translation>%1개의 에피소드를 찾았습니다</translation>
+    </message>
+    <message>
+        <source>No matching episodes found</source>
+        <translation>일치하는 에피소드가 없습니다</translation>
     </message>
 </context>
 <context>
@@ -1364,6 +1412,18 @@
     <message>
         <source>Links</source>
         <translation>링크</translation>
+    </message>
+    <message>
+        <source>External Links</source>
+        <translation>외부 링크</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>열기</translation>
     </message>
 </context>
 <context>
@@ -1407,6 +1467,10 @@
     <message>
         <source>More Like This</source>
         <translation>비슷한 콘텐츠</translation>
+    </message>
+    <message>
+        <source>Chapters</source>
+        <translation>챕터</translation>
     </message>
 </context>
 <context>
@@ -1478,6 +1542,46 @@
         <source>Cannot open link: </source>
         <translation>링크를 열 수 없습니다: </translation>
         <translation>알 수 없는 오류</translation>
+    </message>
+    <message>
+        <source>Studio</source>
+        <translation>스튜디오</translation>
+    </message>
+    <message>
+        <source>Genres</source>
+        <translation>장르</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>비디오</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>오디오</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>자막</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>알 수 없음</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>파일</translation>
+    </message>
+    <message>
+        <source>External Links</source>
+        <translation>외부 링크</translation>
+    </message>
+    <message>
+        <source>Continue: %1</source>
+        <translation>이어 보기: %1</translation>
+    </message>
+    <message>
+        <source>Failed to open link: </source>
+        <translation>링크를 열 수 없습니다: </translation>
     </message>
 </context>
 <context>
@@ -1623,6 +1727,1983 @@
     <message>
         <source>Search history could not be saved: </source>
         <translation>검색 기록을 저장할 수 없습니다: </translation>
+    </message>
+</context>
+<context>
+    <name>ImageEditController</name>
+    <message>
+        <source>Cannot read the file: %1</source>
+        <translation>파일을 읽을 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>The image is larger than %1 MB</source>
+        <translation>이미지가 %1MB보다 큽니다</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataConfirmDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataEditDialog</name>
+    <message>
+        <source>Edit Metadata</source>
+        <translation>메타데이터 편집</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>다시 시도</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>제목</translation>
+    </message>
+    <message>
+        <source>Original Title</source>
+        <translation>원제</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>연도</translation>
+    </message>
+    <message>
+        <source>Enter a year such as 2019</source>
+        <translation>2019처럼 연도를 입력하세요</translation>
+    </message>
+    <message>
+        <source>Tagline</source>
+        <translation>태그라인</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>줄거리</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataIdentifyDialog</name>
+    <message>
+        <source>Identify Metadata</source>
+        <translation>메타데이터 식별</translation>
+    </message>
+    <message>
+        <source>Search Name</source>
+        <translation>검색 이름</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>연도</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>검색</translation>
+    </message>
+    <message>
+        <source>Search Results</source>
+        <translation>검색 결과</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>결과가 없습니다</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>적용</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataImageCardMenu</name>
+    <message>
+        <source>Remote Search</source>
+        <translation>원격 검색</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Upload Image</source>
+        <translation>이미지 업로드</translation>
+    </message>
+    <message>
+        <source>Add from URL</source>
+        <translation>URL에서 추가</translation>
+    </message>
+    <message>
+        <source>Open in New Window</source>
+        <translation>새 창에서 열기</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataImageEditDialog</name>
+    <message>
+        <source>Delete this image?</source>
+        <translation>이 이미지를 삭제할까요?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Upload Image</source>
+        <translation>이미지 업로드</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>이미지</translation>
+    </message>
+    <message>
+        <source>Edit Images</source>
+        <translation>이미지 편집</translation>
+    </message>
+    <message>
+        <source>Backdrop</source>
+        <translation>배경</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataRefreshDialog</name>
+    <message>
+        <source>Refresh Metadata</source>
+        <translation>메타데이터 새로고침</translation>
+    </message>
+    <message>
+        <source>Refresh Mode</source>
+        <translation>새로고침 모드</translation>
+    </message>
+    <message>
+        <source>Search for missing metadata</source>
+        <translation>누락된 메타데이터 검색</translation>
+    </message>
+    <message>
+        <source>Replace all metadata</source>
+        <translation>모든 메타데이터 바꾸기</translation>
+    </message>
+    <message>
+        <source>Choose how to refresh metadata for this item.</source>
+        <translation>이 항목의 메타데이터를 새로고침할 방법을 선택하세요.</translation>
+    </message>
+    <message>
+        <source>Replace existing images</source>
+        <translation>기존 이미지 바꾸기</translation>
+    </message>
+    <message>
+        <source>Download new images to replace existing ones</source>
+        <translation>새 이미지를 내려받아 기존 이미지를 바꿉니다</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>새로고침</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataRemoteImageDialog</name>
+    <message>
+        <source>Source</source>
+        <translation>소스</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>전체</translation>
+    </message>
+    <message>
+        <source>All Languages</source>
+        <translation>모든 언어</translation>
+    </message>
+    <message>
+        <source>Remote Search</source>
+        <translation>원격 검색</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>결과가 없습니다</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataUrlDialog</name>
+    <message>
+        <source>Add from URL</source>
+        <translation>URL에서 추가</translation>
+    </message>
+    <message>
+        <source>Enter image URL</source>
+        <translation>이미지 URL 입력</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Set URL</source>
+        <translation>URL 설정</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ImageEditController</name>
+    <message>
+        <source>Image uploaded</source>
+        <translation>이미지가 업로드되었습니다</translation>
+    </message>
+    <message>
+        <source>Image deleted</source>
+        <translation>이미지가 삭제되었습니다</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>결과가 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::MetadataEditController</name>
+    <message>
+        <source>Save failed: </source>
+        <translation>저장 실패: </translation>
+    </message>
+    <message>
+        <source>Metadata saved</source>
+        <translation>메타데이터가 저장되었습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::MetadataIdentifyController</name>
+    <message>
+        <source>Search failed: </source>
+        <translation>검색 실패: </translation>
+    </message>
+    <message>
+        <source>Apply failed: </source>
+        <translation>적용 실패: </translation>
+    </message>
+    <message>
+        <source>Identification applied</source>
+        <translation>식별 결과가 적용되었습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::MetadataRefreshController</name>
+    <message>
+        <source>Refresh failed: </source>
+        <translation>새로고침 실패: </translation>
+    </message>
+    <message>
+        <source>Metadata refresh submitted</source>
+        <translation>메타데이터 새로고침을 요청했습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::RemoteImageSearchController</name>
+    <message>
+        <source>Remote image downloaded</source>
+        <translation>원격 이미지가 다운로드되었습니다</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataRules</name>
+    <message>
+        <source>Poster</source>
+        <translation>포스터</translation>
+    </message>
+    <message>
+        <source>Backdrop</source>
+        <translation>배경</translation>
+    </message>
+    <message>
+        <source>Logo</source>
+        <translation>로고</translation>
+    </message>
+    <message>
+        <source>Thumbnail</source>
+        <translation>썸네일</translation>
+    </message>
+    <message>
+        <source>Banner</source>
+        <translation>배너</translation>
+    </message>
+    <message>
+        <source>Art</source>
+        <translation>아트</translation>
+    </message>
+    <message>
+        <source>Disc</source>
+        <translation>디스크</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>스크린샷</translation>
+    </message>
+    <message>
+        <source>Chapter</source>
+        <translation>챕터</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>메뉴</translation>
+    </message>
+</context>
+<context>
+    <name>DetailActionRow</name>
+    <message>
+        <source>Resume</source>
+        <translation>이어서 재생</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>재생</translation>
+    </message>
+</context>
+<context>
+    <name>DetailOverview</name>
+    <message>
+        <source>Overview</source>
+        <translation>줄거리</translation>
+    </message>
+    <message>
+        <source>Show less</source>
+        <translation>접기</translation>
+    </message>
+    <message>
+        <source>Show more</source>
+        <translation>더 보기</translation>
+    </message>
+</context>
+<context>
+    <name>DetailSimilar</name>
+    <message>
+        <source>More Like This</source>
+        <translation>비슷한 콘텐츠</translation>
+    </message>
+</context>
+<context>
+    <name>DetailVersionSelector</name>
+    <message>
+        <source>Versions</source>
+        <translation>버전</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryFilterBar</name>
+    <message>
+        <source>Total %1 items</source>
+        <translation>총 %1개 항목</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>재생</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation>셔플 재생</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>필터</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryFilterDialog</name>
+    <message>
+        <source>Filter</source>
+        <translation>필터</translation>
+    </message>
+    <message>
+        <source>Play Status</source>
+        <translation>재생 상태</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>즐겨찾기</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>장르</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>연도</translation>
+    </message>
+    <message>
+        <source>Studio</source>
+        <translation>스튜디오</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>초기화</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>적용</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryPage</name>
+    <message>
+        <source>No Content</source>
+        <translation>콘텐츠 없음</translation>
+    </message>
+    <message>
+        <source>No items found in this library</source>
+        <translation>이 라이브러리에 항목이 없습니다</translation>
+    </message>
+    <message>
+        <source>Clear Filters</source>
+        <translation>필터 지우기</translation>
+    </message>
+</context>
+<context>
+    <name>LibrarySortMenu</name>
+    <message>
+        <source>Sort by</source>
+        <translation>정렬 기준</translation>
+    </message>
+</context>
+<context>
+    <name>noxa</name>
+    <message>
+        <source>Name</source>
+        <translation>이름</translation>
+    </message>
+    <message>
+        <source>Date Added</source>
+        <translation>추가한 날짜</translation>
+    </message>
+    <message>
+        <source>Release Date</source>
+        <translation>출시일</translation>
+    </message>
+    <message>
+        <source>Rating</source>
+        <translation>평점</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>연도</translation>
+    </message>
+    <message>
+        <source>Runtime</source>
+        <translation>재생 시간</translation>
+    </message>
+    <message>
+        <source>Critic Rating</source>
+        <translation>평론가 평점</translation>
+    </message>
+    <message>
+        <source>Date Played</source>
+        <translation>재생한 날짜</translation>
+    </message>
+    <message>
+        <source>Play Count</source>
+        <translation>재생 횟수</translation>
+    </message>
+    <message>
+        <source>Random</source>
+        <translation>무작위</translation>
+    </message>
+    <message>
+        <source>Last Content Added</source>
+        <translation>최근 추가된 콘텐츠</translation>
+    </message>
+    <message>
+        <source>Last Content Premiere</source>
+        <translation>최근 첫 방영 콘텐츠</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>영화</translation>
+    </message>
+    <message>
+        <source>Suggestions</source>
+        <translation>추천</translation>
+    </message>
+    <message>
+        <source>Trailers</source>
+        <translation>예고편</translation>
+    </message>
+    <message>
+        <source>Genres</source>
+        <translation>장르</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>즐겨찾기</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>폴더</translation>
+    </message>
+    <message>
+        <source>Shows</source>
+        <translation>프로그램</translation>
+    </message>
+    <message>
+        <source>Upcoming</source>
+        <translation>방영 예정</translation>
+    </message>
+    <message>
+        <source>Networks</source>
+        <translation>방송사</translation>
+    </message>
+    <message>
+        <source>Episodes</source>
+        <translation>에피소드</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>전체</translation>
+    </message>
+    <message>
+        <source>Unplayed</source>
+        <translation>미재생</translation>
+    </message>
+    <message>
+        <source>Played</source>
+        <translation>재생됨</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation>분</translation>
+    </message>
+    <message>
+        <source>h </source>
+        <translation>시간 </translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>분</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::LibraryController</name>
+    <message>
+        <source>Load Failed: </source>
+        <translation>로드 실패: </translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>재시도</translation>
+    </message>
+    <message>
+        <source>Load Failed</source>
+        <translation>불러오기 실패</translation>
+    </message>
+</context>
+<context>
+    <name>AboutSettings</name>
+    <message>
+        <source>Tip</source>
+        <translation>알림</translation>
+    </message>
+    <message>
+        <source>All cached data will be deleted. Continue?</source>
+        <translation>캐시된 데이터가 모두 삭제됩니다. 계속할까요?</translation>
+    </message>
+    <message>
+        <source>Clear All Cache</source>
+        <translation>모든 캐시 지우기</translation>
+    </message>
+    <message>
+        <source>Clear Image Cache</source>
+        <translation>이미지 캐시 지우기</translation>
+    </message>
+    <message>
+        <source>Cache Management</source>
+        <translation>캐시 관리</translation>
+    </message>
+    <message>
+        <source>Database Cache</source>
+        <translation>데이터베이스 캐시</translation>
+    </message>
+    <message>
+        <source>Image Cache</source>
+        <translation>이미지 캐시</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>합계</translation>
+    </message>
+    <message>
+        <source>App Info</source>
+        <translation>앱 정보</translation>
+    </message>
+    <message>
+        <source>App Name</source>
+        <translation>앱 이름</translation>
+    </message>
+    <message>
+        <source>App Version</source>
+        <translation>앱 버전</translation>
+    </message>
+    <message>
+        <source>Qt Version</source>
+        <translation>Qt 버전</translation>
+    </message>
+    <message>
+        <source>Media Engine</source>
+        <translation>미디어 엔진</translation>
+    </message>
+    <message>
+        <source>Device Info</source>
+        <translation>기기 정보</translation>
+    </message>
+    <message>
+        <source>Platform</source>
+        <translation>플랫폼</translation>
+    </message>
+    <message>
+        <source>OS Version</source>
+        <translation>OS 버전</translation>
+    </message>
+    <message>
+        <source>Build Mode</source>
+        <translation>빌드 모드</translation>
+    </message>
+    <message>
+        <source>Flavor</source>
+        <translation>플레이버</translation>
+    </message>
+    <message>
+        <source>Logs</source>
+        <translation>로그</translation>
+    </message>
+    <message>
+        <source>No log files found</source>
+        <translation>로그 파일이 없습니다</translation>
+    </message>
+    <message>
+        <source>Check for Updates</source>
+        <translation>업데이트 확인</translation>
+    </message>
+</context>
+<context>
+    <name>AddExternalPlayerDialog</name>
+    <message>
+        <source>Executable Path</source>
+        <translation>실행 파일 경로</translation>
+    </message>
+    <message>
+        <source>Add External Player</source>
+        <translation>외부 플레이어 추가</translation>
+    </message>
+    <message>
+        <source>Player Name</source>
+        <translation>플레이어 이름</translation>
+    </message>
+    <message>
+        <source>e.g. VLC</source>
+        <translation>예: VLC</translation>
+    </message>
+    <message>
+        <source>e.g. /usr/bin/vlc</source>
+        <translation>예: /usr/bin/vlc</translation>
+    </message>
+    <message>
+        <source>Argument Template</source>
+        <translation>인수 템플릿</translation>
+    </message>
+    <message>
+        <source>e.g. </source>
+        <translation>예: </translation>
+    </message>
+    <message>
+        <source>Use {url} as the video stream URL</source>
+        <translation>{url}을 동영상 스트림 URL로 사용합니다</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>추가</translation>
+    </message>
+</context>
+<context>
+    <name>AvatarCameraDialog</name>
+    <message>
+        <source>Failed to upload avatar: </source>
+        <translation>아바타 업로드 실패: </translation>
+    </message>
+    <message>
+        <source>Take Photo</source>
+        <translation>사진 찍기</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+</context>
+<context>
+    <name>AvatarOptionsSheet</name>
+    <message>
+        <source>Choose from Gallery</source>
+        <translation>갤러리에서 선택</translation>
+    </message>
+    <message>
+        <source>Take Photo</source>
+        <translation>사진 찍기</translation>
+    </message>
+    <message>
+        <source>Remove Avatar</source>
+        <translation>아바타 삭제</translation>
+    </message>
+</context>
+<context>
+    <name>ChangePasswordDialog</name>
+    <message>
+        <source>Change Password</source>
+        <translation>비밀번호 변경</translation>
+    </message>
+    <message>
+        <source>Current Password</source>
+        <translation>현재 비밀번호</translation>
+    </message>
+    <message>
+        <source>New Password</source>
+        <translation>새 비밀번호</translation>
+    </message>
+    <message>
+        <source>Confirm New Password</source>
+        <translation>새 비밀번호 확인</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>확인</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuApiUrlDialog</name>
+    <message>
+        <source>Custom API URL</source>
+        <translation>사용자 지정 API URL</translation>
+    </message>
+    <message>
+        <source>Leave blank to use official API. For custom API, enter full URL (e.g., %1)</source>
+        <translation>비워 두면 공식 API를 사용합니다. 사용자 지정 API는 전체 URL을 입력하세요 (예: %1)</translation>
+    </message>
+    <message>
+        <source>Enter a full http:// or https:// address, or leave the field blank.</source>
+        <translation>http:// 또는 https://로 시작하는 전체 주소를 입력하거나 비워 두세요.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuDiscardDialog</name>
+    <message>
+        <source>Tip</source>
+        <translation>알림</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>확인</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuFilterDialog</name>
+    <message>
+        <source>Danmaku Filter</source>
+        <translation>탄막 필터</translation>
+    </message>
+    <message>
+        <source>Keywords</source>
+        <translation>키워드</translation>
+    </message>
+    <message>
+        <source>Sources</source>
+        <translation>출처</translation>
+    </message>
+    <message>
+        <source>No blocked keywords</source>
+        <translation>차단된 키워드가 없습니다</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuKeywordEditor</name>
+    <message>
+        <source>Enter keyword</source>
+        <translation>키워드 입력</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>추가</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuLinkRow</name>
+    <message>
+        <source>Restore Default</source>
+        <translation>기본값 복원</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuSettingsPage</name>
+    <message>
+        <source>Basic Settings</source>
+        <translation>기본 설정</translation>
+    </message>
+    <message>
+        <source>Enable Danmaku</source>
+        <translation>탄막 사용</translation>
+    </message>
+    <message>
+        <source>Show danmaku when playing video</source>
+        <translation>동영상 재생 중 탄막 표시</translation>
+    </message>
+    <message>
+        <source>Auto-open panel on match failure</source>
+        <translation>매칭 실패 시 패널 자동 열기</translation>
+    </message>
+    <message>
+        <source>Automatically open the danmaku settings panel for manual configuration when auto-matching fails</source>
+        <translation>자동 매칭에 실패하면 수동 설정을 위해 탄막 설정 패널을 자동으로 엽니다</translation>
+    </message>
+    <message>
+        <source>Danmaku Source</source>
+        <translation>탄막 출처</translation>
+    </message>
+    <message>
+        <source>Priority Platform</source>
+        <translation>우선 플랫폼</translation>
+    </message>
+    <message>
+        <source>Studio Platform Sequential Match</source>
+        <translation>제작사 플랫폼 순차 매칭</translation>
+    </message>
+    <message>
+        <source>When studio field maps to multiple platforms, try each platform in order after the first fails</source>
+        <translation>제작사가 여러 플랫폼에 해당하면 첫 번째가 실패한 뒤 순서대로 시도합니다</translation>
+    </message>
+    <message>
+        <source>Fallback to All Platforms</source>
+        <translation>모든 플랫폼으로 대체</translation>
+    </message>
+    <message>
+        <source>Search all danmaku platforms when priority platforms fail</source>
+        <translation>우선 플랫폼이 실패하면 모든 탄막 플랫폼을 검색합니다</translation>
+    </message>
+    <message>
+        <source>Trailer Filter</source>
+        <translation>예고편 필터</translation>
+    </message>
+    <message>
+        <source>Display Settings</source>
+        <translation>표시 설정</translation>
+    </message>
+    <message>
+        <source>Font Size</source>
+        <translation>글꼴 크기</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>불투명도</translation>
+    </message>
+    <message>
+        <source>Speed Rate</source>
+        <translation>속도</translation>
+    </message>
+    <message>
+        <source>Display Area</source>
+        <translation>표시 영역</translation>
+    </message>
+    <message>
+        <source>Chinese Conversion</source>
+        <translation>간체/번체 변환</translation>
+    </message>
+    <message>
+        <source>Font Weight</source>
+        <translation>글꼴 두께</translation>
+    </message>
+    <message>
+        <source>Danmaku Border</source>
+        <translation>탄막 테두리</translation>
+    </message>
+    <message>
+        <source>Add border effect to danmaku text</source>
+        <translation>탄막 글자에 테두리 효과를 추가합니다</translation>
+    </message>
+    <message>
+        <source>Border Size</source>
+        <translation>테두리 크기</translation>
+    </message>
+    <message>
+        <source>Filter Settings</source>
+        <translation>필터 설정</translation>
+    </message>
+    <message>
+        <source>Hide Top</source>
+        <translation>위쪽 탄막 숨기기</translation>
+    </message>
+    <message>
+        <source>Hide Bottom</source>
+        <translation>아래쪽 탄막 숨기기</translation>
+    </message>
+    <message>
+        <source>Hide Scrolling</source>
+        <translation>흐르는 탄막 숨기기</translation>
+    </message>
+    <message>
+        <source>Hide Color Danmaku</source>
+        <translation>컬러 탄막 숨기기</translation>
+    </message>
+    <message>
+        <source>Only show white danmaku</source>
+        <translation>흰색 탄막만 표시</translation>
+    </message>
+    <message>
+        <source>Danmaku Filter</source>
+        <translation>탄막 필터</translation>
+    </message>
+    <message>
+        <source>Advanced Settings</source>
+        <translation>고급 설정</translation>
+    </message>
+    <message>
+        <source>Massive Danmaku Mode</source>
+        <translation>대량 탄막 모드</translation>
+    </message>
+    <message>
+        <source>Show all danmaku without density limit</source>
+        <translation>밀도 제한 없이 모든 탄막 표시</translation>
+    </message>
+    <message>
+        <source>Follow Video Speed</source>
+        <translation>동영상 속도 따르기</translation>
+    </message>
+    <message>
+        <source>Danmaku speed changes with video playback speed</source>
+        <translation>탄막 속도가 동영상 재생 속도에 따라 바뀝니다</translation>
+    </message>
+    <message>
+        <source>Show Energy Progress Bar</source>
+        <translation>에너지 진행 막대 표시</translation>
+    </message>
+    <message>
+        <source>Show danmaku density line chart above video progress bar</source>
+        <translation>동영상 진행 막대 위에 탄막 밀도 그래프 표시</translation>
+    </message>
+    <message>
+        <source>Time Granularity</source>
+        <translation>시간 단위</translation>
+    </message>
+    <message>
+        <source>Count danmaku density every %1 seconds</source>
+        <translation>%1초마다 탄막 밀도 집계</translation>
+    </message>
+    <message>
+        <source>Auto Refresh</source>
+        <translation>자동 새로고침</translation>
+    </message>
+    <message>
+        <source>Refresh loaded danmaku periodically to maintain count</source>
+        <translation>불러온 탄막을 주기적으로 새로고침해 수를 유지합니다</translation>
+    </message>
+    <message>
+        <source>Refresh Interval</source>
+        <translation>새로고침 간격</translation>
+    </message>
+    <message>
+        <source>Refresh every %1 seconds</source>
+        <translation>%1초마다 새로고침</translation>
+    </message>
+    <message>
+        <source>Danmaku Duration</source>
+        <translation>탄막 표시 시간</translation>
+    </message>
+    <message>
+        <source>Timeline Offset</source>
+        <translation>타임라인 오프셋</translation>
+    </message>
+    <message>
+        <source>Line Height</source>
+        <translation>줄 높이</translation>
+    </message>
+    <message>
+        <source>API Settings</source>
+        <translation>API 설정</translation>
+    </message>
+    <message>
+        <source>Custom API URL</source>
+        <translation>사용자 지정 API URL</translation>
+    </message>
+    <message>
+        <source>Use Official API</source>
+        <translation>공식 API 사용</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuTrailerDialog</name>
+    <message>
+        <source>Trailer Filter Keywords</source>
+        <translation>예고편 필터 키워드</translation>
+    </message>
+    <message>
+        <source>Episode titles containing these keywords will be treated as trailers and filtered:</source>
+        <translation>이 키워드가 포함된 에피소드 제목은 예고편으로 간주되어 걸러집니다:</translation>
+    </message>
+    <message>
+        <source>Restore Default</source>
+        <translation>기본값 복원</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+</context>
+<context>
+    <name>DisplaySettings</name>
+    <message>
+        <source>Language</source>
+        <translation>언어</translation>
+    </message>
+    <message>
+        <source>Date &amp; Time Format</source>
+        <translation>날짜 및 시간 형식</translation>
+    </message>
+    <message>
+        <source>Layout Mode</source>
+        <translation>레이아웃 모드</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>테마</translation>
+    </message>
+    <message>
+        <source>Accent Color</source>
+        <translation>강조 색상</translation>
+    </message>
+    <message>
+        <source>Show logo as title on detail screen</source>
+        <translation>상세 화면에서 로고를 제목으로 표시</translation>
+    </message>
+    <message>
+        <source>When a logo image is available, replace the title text on video, series and other detail screens. When no logo image is available, fall back to title text automatically.</source>
+        <translation>로고 이미지가 있으면 동영상, 시리즈 등 상세 화면의 제목 텍스트를 대신합니다. 로고가 없으면 자동으로 제목 텍스트를 표시합니다.</translation>
+    </message>
+    <message>
+        <source>Show poster on detail screen</source>
+        <translation>상세 화면에 포스터 표시</translation>
+    </message>
+    <message>
+        <source>Choose to show the poster on the video detail screen, or hide it for a minimalist look with highlighted background.</source>
+        <translation>동영상 상세 화면에 포스터를 표시하거나, 배경을 강조한 간결한 모습을 위해 숨길 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Enable Backdrop Images</source>
+        <translation>배경 이미지 사용</translation>
+    </message>
+    <message>
+        <source>If enabled, backgrounds will display backdrop images on certain pages when browsing media libraries.</source>
+        <translation>사용하면 미디어 라이브러리를 탐색할 때 일부 페이지의 배경에 배경 이미지가 표시됩니다.</translation>
+    </message>
+    <message>
+        <source>Enable Home Recommendations</source>
+        <translation>홈 추천 사용</translation>
+    </message>
+    <message>
+        <source>Display auto-rotating featured content on the home page for an immersive browsing experience.</source>
+        <translation>홈 페이지에 자동으로 순환하는 추천 콘텐츠를 표시해 몰입감 있는 탐색 경험을 제공합니다.</translation>
+    </message>
+    <message>
+        <source>Carousel Algorithm</source>
+        <translation>캐러셀 알고리즘</translation>
+    </message>
+</context>
+<context>
+    <name>ExternalPlayerSettingsPage</name>
+    <message>
+        <source>Tip</source>
+        <translation>알림</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>No external players available</source>
+        <translation>사용 가능한 외부 플레이어가 없습니다</translation>
+    </message>
+    <message>
+        <source>Executable Path</source>
+        <translation>실행 파일 경로</translation>
+    </message>
+    <message>
+        <source>Built-in</source>
+        <translation>내장</translation>
+    </message>
+    <message>
+        <source>Click to select executable...</source>
+        <translation>클릭하여 실행 파일 선택...</translation>
+    </message>
+    <message>
+        <source>Add Custom Player</source>
+        <translation>사용자 지정 플레이어 추가</translation>
+    </message>
+</context>
+<context>
+    <name>HomescreenSettings</name>
+    <message>
+        <source>Load Failed</source>
+        <translation>불러오기 실패</translation>
+    </message>
+    <message>
+        <source>Home Screen</source>
+        <translation>홈 화면</translation>
+    </message>
+    <message>
+        <source>The home screen settings could not be loaded, so they cannot be changed now.</source>
+        <translation>홈 화면 설정을 불러오지 못해 지금은 변경할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>다시 시도</translation>
+    </message>
+    <message>
+        <source>Home Screen Module </source>
+        <translation>홈 화면 모듈 </translation>
+    </message>
+    <message>
+        <source>Library Order</source>
+        <translation>라이브러리 순서</translation>
+    </message>
+    <message>
+        <source>Drag and drop to reorganize the order of your libraries. This setting only applies to the current user.</source>
+        <translation>끌어서 놓아 라이브러리 순서를 바꿉니다. 이 설정은 현재 사용자에게만 적용됩니다.</translation>
+    </message>
+    <message>
+        <source>Hide watched content in Latest Media</source>
+        <translation>최신 미디어에서 시청한 콘텐츠 숨기기</translation>
+    </message>
+</context>
+<context>
+    <name>LogFilesDialog</name>
+    <message>
+        <source>Logs</source>
+        <translation>로그</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+</context>
+<context>
+    <name>PlaybackSettings</name>
+    <message>
+        <source>Audio</source>
+        <translation>오디오</translation>
+    </message>
+    <message>
+        <source>Preferred Audio Language</source>
+        <translation>선호 오디오 언어</translation>
+    </message>
+    <message>
+        <source>Play Default Audio Track</source>
+        <translation>기본 오디오 트랙 재생</translation>
+    </message>
+    <message>
+        <source>Always play the default audio track regardless of language preference.</source>
+        <translation>언어 설정과 관계없이 항상 기본 오디오 트랙을 재생합니다.</translation>
+    </message>
+    <message>
+        <source>Remember Selected Audio Track</source>
+        <translation>선택한 오디오 트랙 기억</translation>
+    </message>
+    <message>
+        <source>Remember the last used audio track for each item and automatically select it on next playback.</source>
+        <translation>항목마다 마지막으로 사용한 오디오 트랙을 기억해 다음 재생 때 자동으로 선택합니다.</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>비디오</translation>
+    </message>
+    <message>
+        <source>Video Quality</source>
+        <translation>비디오 화질</translation>
+    </message>
+    <message>
+        <source>Buffer Mode</source>
+        <translation>버퍼 모드</translation>
+    </message>
+    <message>
+        <source>Advanced Settings</source>
+        <translation>고급 설정</translation>
+    </message>
+    <message>
+        <source>Seek Forward Length (seconds)</source>
+        <translation>앞으로 건너뛰기 길이 (초)</translation>
+    </message>
+    <message>
+        <source>Seek Back Length (seconds)</source>
+        <translation>뒤로 건너뛰기 길이 (초)</translation>
+    </message>
+    <message>
+        <source>Enable Cinema Mode</source>
+        <translation>시네마 모드 사용</translation>
+    </message>
+    <message>
+        <source>Prompt before next episode</source>
+        <translation>다음 에피소드 전에 알림</translation>
+    </message>
+    <message>
+        <source>Show confirmation prompt when playback reaches 90%.</source>
+        <translation>재생이 90%에 도달하면 확인 알림을 표시합니다.</translation>
+    </message>
+    <message>
+        <source>Prompt If Still Watching</source>
+        <translation>계속 시청 중인지 확인</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsCategoryPage</name>
+    <message>
+        <source>No settings available</source>
+        <translation>사용 가능한 설정이 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsConfirmDialog</name>
+    <message>
+        <source>Confirm</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPage</name>
+    <message>
+        <source>Search</source>
+        <translation>검색</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>설정</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutCaptureDialog</name>
+    <message>
+        <source>Press any key to set shortcut</source>
+        <translation>단축키로 설정할 키를 누르세요</translation>
+    </message>
+    <message>
+        <source>Press ESC to cancel</source>
+        <translation>ESC를 눌러 취소</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>확인</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutSettingsPage</name>
+    <message>
+        <source>Shortcut Conflict</source>
+        <translation>단축키 충돌</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>덮어쓰기</translation>
+    </message>
+    <message>
+        <source>Reset Shortcuts</source>
+        <translation>단축키 초기화</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to reset all shortcuts to default?</source>
+        <translation>모든 단축키를 기본값으로 초기화할까요?</translation>
+    </message>
+    <message>
+        <source>Shortcuts have been reset to default</source>
+        <translation>단축키를 기본값으로 초기화했습니다</translation>
+    </message>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>키보드 단축키</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>초기화</translation>
+    </message>
+    <message>
+        <source>Basic Settings</source>
+        <translation>기본 설정</translation>
+    </message>
+    <message>
+        <source>Seek Duration</source>
+        <translation>탐색 시간</translation>
+    </message>
+    <message>
+        <source>Volume Step</source>
+        <translation>음량 단계</translation>
+    </message>
+    <message>
+        <source>Playback Settings</source>
+        <translation>재생 설정</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>설정</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>알림</translation>
+    </message>
+    <message>
+        <source>Media keys (play/pause, next, previous) are automatically supported and do not need to be configured.</source>
+        <translation>미디어 키(재생/일시정지, 다음, 이전)는 자동으로 지원되며 설정할 필요가 없습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitlePreviewWidget</name>
+    <message>
+        <source>This is subtitle preview</source>
+        <translation>자막 미리보기입니다</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitleSettings</name>
+    <message>
+        <source>Reset Subtitle Settings</source>
+        <translation>자막 설정 초기화</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to reset all subtitle appearance settings to default?</source>
+        <translation>모든 자막 모양 설정을 기본값으로 초기화할까요?</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>초기화</translation>
+    </message>
+    <message>
+        <source>Basic Settings</source>
+        <translation>기본 설정</translation>
+    </message>
+    <message>
+        <source>Subtitle Language Preference</source>
+        <translation>자막 언어 설정</translation>
+    </message>
+    <message>
+        <source>Select preferred subtitle language. Auto will choose matching subtitles based on audio language.</source>
+        <translation>선호하는 자막 언어를 선택하세요. 자동은 오디오 언어에 맞는 자막을 고릅니다.</translation>
+    </message>
+    <message>
+        <source>Subtitle Mode</source>
+        <translation>자막 모드</translation>
+    </message>
+    <message>
+        <source>Choose how subtitles are displayed.</source>
+        <translation>자막 표시 방식을 선택하세요.</translation>
+    </message>
+    <message>
+        <source>Burn Subtitles</source>
+        <translation>자막 입히기</translation>
+    </message>
+    <message>
+        <source>Enable Subtitle Preview</source>
+        <translation>자막 미리보기 사용</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>자막</translation>
+    </message>
+    <message>
+        <source>Text Size</source>
+        <translation>글자 크기</translation>
+    </message>
+    <message>
+        <source>Text Color</source>
+        <translation>글자 색</translation>
+    </message>
+    <message>
+        <source>Shadow Effect</source>
+        <translation>그림자 효과</translation>
+    </message>
+    <message>
+        <source>Stroke Color</source>
+        <translation>테두리 색</translation>
+    </message>
+    <message>
+        <source>Stroke Width</source>
+        <translation>테두리 두께</translation>
+    </message>
+    <message>
+        <source>Background Color</source>
+        <translation>배경색</translation>
+    </message>
+    <message>
+        <source>Background Opacity</source>
+        <translation>배경 불투명도</translation>
+    </message>
+    <message>
+        <source>Position Settings</source>
+        <translation>위치 설정</translation>
+    </message>
+    <message>
+        <source>Bottom Position</source>
+        <translation>아래쪽 위치</translation>
+    </message>
+    <message>
+        <source>Reset to Default</source>
+        <translation>기본값으로 초기화</translation>
+    </message>
+</context>
+<context>
+    <name>UserSettings</name>
+    <message>
+        <source>Choose from Gallery</source>
+        <translation>갤러리에서 선택</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>이미지</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>알림</translation>
+    </message>
+    <message>
+        <source>Remove Avatar</source>
+        <translation>아바타 삭제</translation>
+    </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>로그아웃</translation>
+    </message>
+    <message>
+        <source>Logged in</source>
+        <translation>로그인됨</translation>
+    </message>
+    <message>
+        <source>Basic Information</source>
+        <translation>기본 정보</translation>
+    </message>
+    <message>
+        <source>Display Name</source>
+        <translation>표시 이름</translation>
+    </message>
+    <message>
+        <source>Change Password</source>
+        <translation>비밀번호 변경</translation>
+    </message>
+    <message>
+        <source>Change Avatar</source>
+        <translation>아바타 변경</translation>
+    </message>
+    <message>
+        <source>Server Information</source>
+        <translation>서버 정보</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>서버</translation>
+    </message>
+    <message>
+        <source>Server Version</source>
+        <translation>서버 버전</translation>
+    </message>
+    <message>
+        <source>User ID</source>
+        <translation>사용자 ID</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AboutController</name>
+    <message>
+        <source>Cache cleared with errors</source>
+        <translation>캐시를 지웠지만 오류가 있었습니다</translation>
+    </message>
+    <message>
+        <source>Cache cleared successfully</source>
+        <translation>캐시를 지웠습니다</translation>
+    </message>
+    <message>
+        <source>You&apos;re up to date</source>
+        <translation>최신 버전입니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::DanmakuSettingsPageModel</name>
+    <message>
+        <source>Bilibili</source>
+        <translation>빌리빌리</translation>
+    </message>
+    <message>
+        <source>Gamer (Bahamut)</source>
+        <translation>Gamer (바하무트)</translation>
+    </message>
+    <message>
+        <source>iQIYI</source>
+        <translation>iQIYI</translation>
+    </message>
+    <message>
+        <source>Tencent Video</source>
+        <translation>텐센트 비디오</translation>
+    </message>
+    <message>
+        <source>Youku</source>
+        <translation>Youku</translation>
+    </message>
+    <message>
+        <source>DanDan Play</source>
+        <translation>DanDan Play</translation>
+    </message>
+    <message>
+        <source>No Filter</source>
+        <translation>필터 없음</translation>
+    </message>
+    <message>
+        <source>Not Set</source>
+        <translation>설정 안 됨</translation>
+    </message>
+    <message>
+        <source>%1 keywords, %2 sources</source>
+        <translation>키워드 %1개, 출처 %2개</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::SettingsLogic</name>
+    <message>
+        <source>Display</source>
+        <translation>디스플레이</translation>
+    </message>
+    <message>
+        <source>Home Screen</source>
+        <translation>홈 화면</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>재생</translation>
+    </message>
+    <message>
+        <source>External Player</source>
+        <translation>외부 플레이어</translation>
+    </message>
+    <message>
+        <source>Shortcuts</source>
+        <translation>단축키</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>자막</translation>
+    </message>
+    <message>
+        <source>Danmaku</source>
+        <translation>탄막</translation>
+    </message>
+    <message>
+        <source>User Profile</source>
+        <translation>사용자 프로필</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>정보</translation>
+    </message>
+    <message>
+        <source>Chinese (Simplified)</source>
+        <translation>简体中文</translation>
+    </message>
+    <message>
+        <source>Japanese</source>
+        <translation>日本語</translation>
+    </message>
+    <message>
+        <source>Korean</source>
+        <translation>한국어</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>자동</translation>
+    </message>
+    <message>
+        <source>Follow Language</source>
+        <translation>언어 따르기</translation>
+    </message>
+    <message>
+        <source>Auto (Based on device settings)</source>
+        <translation>자동 (기기 설정 기준)</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>없음</translation>
+    </message>
+    <message>
+        <source>Desktop</source>
+        <translation>데스크톱</translation>
+    </message>
+    <message>
+        <source>TV</source>
+        <translation>TV</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>다크</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>라이트</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>파랑</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>초록</translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation>주황</translation>
+    </message>
+    <message>
+        <source>Pink</source>
+        <translation>분홍</translation>
+    </message>
+    <message>
+        <source>Latest</source>
+        <translation>최신</translation>
+    </message>
+    <message>
+        <source>Random</source>
+        <translation>무작위</translation>
+    </message>
+    <message>
+        <source>My Media</source>
+        <translation>내 미디어</translation>
+    </message>
+    <message>
+        <source>My Media (Small)</source>
+        <translation>내 미디어 (작게)</translation>
+    </message>
+    <message>
+        <source>Continue Watching</source>
+        <translation>이어 보기</translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation>이어 듣기</translation>
+    </message>
+    <message>
+        <source>Latest Media</source>
+        <translation>최신 미디어</translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation>다음 에피소드</translation>
+    </message>
+    <message>
+        <source>Live TV</source>
+        <translation>라이브 TV</translation>
+    </message>
+    <message>
+        <source>Active Recordings</source>
+        <translation>녹화 중</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>낮음</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>균형</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>높음</translation>
+    </message>
+    <message>
+        <source>Enable Cinema Mode</source>
+        <translation>시네마 모드 사용</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>기본값</translation>
+    </message>
+    <message>
+        <source>Only Forced Subtitles</source>
+        <translation>강제 자막만</translation>
+    </message>
+    <message>
+        <source>Always Show</source>
+        <translation>항상 표시</translation>
+    </message>
+    <message>
+        <source>Smaller</source>
+        <translation>더 작게</translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>작게</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>보통</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>크게</translation>
+    </message>
+    <message>
+        <source>Larger</source>
+        <translation>더 크게</translation>
+    </message>
+    <message>
+        <source>Extra Large</source>
+        <translation>아주 크게</translation>
+    </message>
+    <message>
+        <source>Raised</source>
+        <translation>돋을새김</translation>
+    </message>
+    <message>
+        <source>Depressed</source>
+        <translation>오목새김</translation>
+    </message>
+    <message>
+        <source>Uniform</source>
+        <translation>균일</translation>
+    </message>
+    <message>
+        <source>Drop Shadow</source>
+        <translation>그림자</translation>
+    </message>
+    <message>
+        <source>Built-in (Bilibili, etc.)</source>
+        <translation>내장 (빌리빌리 등)</translation>
+    </message>
+    <message>
+        <source>DanDan Play API</source>
+        <translation>DanDan Play API</translation>
+    </message>
+    <message>
+        <source>Hybrid Mode</source>
+        <translation>혼합 모드</translation>
+    </message>
+    <message>
+        <source>Auto (based on studio)</source>
+        <translation>자동 (제작사 기준)</translation>
+    </message>
+    <message>
+        <source>Bilibili</source>
+        <translation>빌리빌리</translation>
+    </message>
+    <message>
+        <source>iQIYI</source>
+        <translation>iQIYI</translation>
+    </message>
+    <message>
+        <source>Youku</source>
+        <translation>Youku</translation>
+    </message>
+    <message>
+        <source>Tencent Video</source>
+        <translation>텐센트 비디오</translation>
+    </message>
+    <message>
+        <source>Mango TV</source>
+        <translation>Mango TV</translation>
+    </message>
+    <message>
+        <source>No conversion</source>
+        <translation>변환 안 함</translation>
+    </message>
+    <message>
+        <source>Convert to Simplified</source>
+        <translation>간체로 변환</translation>
+    </message>
+    <message>
+        <source>Convert to Traditional</source>
+        <translation>번체로 변환</translation>
+    </message>
+    <message>
+        <source>Extra Thin</source>
+        <translation>아주 가늘게</translation>
+    </message>
+    <message>
+        <source>Thin</source>
+        <translation>가늘게</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <comment>font weight</comment>
+        <translation>얇게</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>보통</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <comment>font weight</comment>
+        <translation>중간</translation>
+    </message>
+    <message>
+        <source>Semi Bold</source>
+        <translation>약간 굵게</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>굵게</translation>
+    </message>
+    <message>
+        <source>Extra Bold</source>
+        <translation>아주 굵게</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <comment>font weight</comment>
+        <translation>가장 굵게</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>검정</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>청록</translation>
+    </message>
+    <message>
+        <source>Dark Gray</source>
+        <translation>진회색</translation>
+    </message>
+    <message>
+        <source>Dim Gray</source>
+        <translation>어두운 회색</translation>
+    </message>
+    <message>
+        <source>Gray</source>
+        <translation>회색</translation>
+    </message>
+    <message>
+        <source>Light Gray</source>
+        <translation>연회색</translation>
+    </message>
+    <message>
+        <source>Lime</source>
+        <translation>라임</translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation>자홍</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>빨강</translation>
+    </message>
+    <message>
+        <source>Silver</source>
+        <translation>은색</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>노랑</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>흰색</translation>
+    </message>
+    <message>
+        <source>Transparent</source>
+        <translation>투명</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UserSettingsController</name>
+    <message>
+        <source>Please enter username</source>
+        <translation>사용자 이름을 입력하세요</translation>
+    </message>
+    <message>
+        <source>Changes saved</source>
+        <translation>변경 사항을 저장했습니다</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>불러오기 실패: </translation>
+    </message>
+    <message>
+        <source>Passwords do not match</source>
+        <translation>비밀번호가 일치하지 않습니다</translation>
+    </message>
+    <message>
+        <source>New password cannot be empty</source>
+        <translation>새 비밀번호는 비워 둘 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Password changed successfully</source>
+        <translation>비밀번호를 변경했습니다</translation>
+    </message>
+    <message>
+        <source>Failed to change password: </source>
+        <translation>비밀번호 변경 실패: </translation>
+    </message>
+    <message>
+        <source>Failed to upload avatar: </source>
+        <translation>아바타 업로드 실패: </translation>
+    </message>
+    <message>
+        <source>The picture is larger than 20 MB</source>
+        <translation>사진이 20MB보다 큽니다</translation>
+    </message>
+    <message>
+        <source>Avatar uploaded successfully</source>
+        <translation>아바타를 업로드했습니다</translation>
+    </message>
+    <message>
+        <source>Avatar removed</source>
+        <translation>아바타를 삭제했습니다</translation>
+    </message>
+    <message>
+        <source>Failed to remove avatar: </source>
+        <translation>아바타 삭제 실패: </translation>
     </message>
 </context>
 </TS>

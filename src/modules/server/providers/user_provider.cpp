@@ -49,6 +49,25 @@ void UserNotifier::publish(const State &state) {
 
 void UserNotifier::invalidate() { build(); }
 
+void UserNotifier::applyRename(const QString &name) {
+    if (!m_user)
+        return;
+    if (m_deps.settings) {
+        const QString serverId = m_deps.settings->value(kActive).toString();
+        if (!serverId.isEmpty()) {
+            m_deps.settings->setValue(serverAuthKey(serverId, "_user_name"), name);
+            try {
+                syncSettings(*m_deps.settings);
+            } catch (const SettingsWriteError &e) {
+                AppLogger::storage().warning(QStringLiteral("用户名称未能保存"), e.message());
+            }
+        }
+    }
+    State next{m_user, m_loggedIn};
+    next.user->name = name;
+    publish(next);
+}
+
 QCoro::Task<> UserNotifier::build() {
     m_loading = true;
     emit stateChanged();

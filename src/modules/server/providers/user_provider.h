@@ -69,6 +69,10 @@ public:
     // sign-out of this run; reading it clears it.
     bool takeRestoredSignIn() { return std::exchange(m_restored, false); }
 
+    // The server renamed the signed-in user: the saved sign-in keeps the new
+    // name, so restoring it (an invalidation, the next start) shows that name.
+    void applyRename(const QString &name);
+
     // Publishes a sign-in flag directly (tests of the root use it).
     void setLoggedIn(bool loggedIn);
 

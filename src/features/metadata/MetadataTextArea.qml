@@ -1,0 +1,78 @@
+import QtQuick
+import QtQuick.Controls
+import Noxa
+
+// A filled multi-line input, four lines high, with its label above and an
+// icon before the text; the look of LoginTextField for longer texts.
+Column {
+    id: root
+
+    property alias text: area.text
+    property alias area: area
+    property string label
+    property string iconName
+    readonly property real unit: TvFocus.enabled ? 1.5 : 1
+    readonly property bool tvFocused: TvFocus.enabled && area.activeFocus
+
+    signal edited()
+
+    spacing: 6 * unit
+
+    AppText {
+        text: root.label
+        color: area.activeFocus && !TvFocus.enabled ? Theme.accent : Theme.textSecondary
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.labelMediumSize
+        font.weight: Font.Medium
+    }
+
+    TextArea {
+        id: area
+
+        readonly property bool tvFocusTarget: TvFocus.enabled && root.visible
+        width: root.width
+        height: Math.max(implicitHeight, fontMetrics.lineSpacing * 4 + topPadding + bottomPadding)
+        leftPadding: 44 * root.unit
+        rightPadding: 14 * root.unit
+        topPadding: 14 * root.unit
+        bottomPadding: 14 * root.unit
+        wrapMode: TextEdit.Wrap
+        textFormat: TextEdit.PlainText
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.bodyLargeSize
+        color: root.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : Theme.textPrimary
+        selectionColor: Theme.accent
+        selectedTextColor: "white"
+        selectByMouse: true
+        onTextChanged: if (activeFocus) root.edited()
+        onActiveFocusChanged: if (activeFocus) TvFocus.focusGained(area)
+
+        FontMetrics { id: fontMetrics; font: area.font }
+
+        background: Rectangle {
+            radius: 10 * root.unit
+            color: root.tvFocused ? "white" : "#1F1F1F"
+            border.width: area.activeFocus && !TvFocus.enabled ? 1.5 : 1
+            border.color: area.activeFocus && !TvFocus.enabled ? Theme.accent : Qt.rgba(1, 1, 1, 0.08)
+        }
+
+        AppIcon {
+            x: 14 * root.unit
+            y: 14 * root.unit
+            name: root.iconName
+            size: 20 * root.unit
+            color: root.tvFocused ? Qt.rgba(0, 0, 0, 0.87)
+                 : area.activeFocus ? Theme.accent : Qt.rgba(1, 1, 1, 0.55)
+        }
+
+        // In TV mode the arrows up and down leave the text at its edges.
+        Keys.onPressed: (event) => {
+            if (!TvFocus.enabled)
+                return
+            if ((event.key === Qt.Key_Up && area.cursorPosition === 0)
+                    || (event.key === Qt.Key_Down && area.cursorPosition === area.length)
+                    || event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)
+                event.accepted = TvFocus.handleKey(area, event.key, event.modifiers)
+        }
+    }
+}

@@ -1,0 +1,246 @@
+#include "core/providers/layout_mode_provider.h"
+#include "core/services/playback_info_prefetch_service.h"
+#include "core/theme/app_theme.h"
+#include "core/tv/tv_focus.h"
+#include "core/tv/tv_sound_effect.h"
+#include "core/utils/responsive_utils.h"
+#include "features/detail/detail_page_controller.h"
+#include "features/detail/person_page_controller.h"
+
+#include "../../home/home_test_support.h"
+
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSettings>
+#include <QTest>
+
+#include <set>
+
+namespace noxa::test {
+namespace {
+
+struct SilentPlayer : SoundPlayer {
+    void play(const QByteArray &) override {}
+};
+
+QQuickItem *findItem(QQuickItem *from, const QString &name) {
+    if (!from)
+        return nullptr;
+    if (from->objectName() == name)
+        return from;
+    for (QQuickItem *child : from->childItems())
+        if (QQuickItem *hit = findItem(child, name))
+            return hit;
+    return nullptr;
+}
+
+// Film 1 in two versions, with an overview too long for three lines.
+Json longFilm() {
+    Json film = fixtures::movie(1);
+    Json second = fixtures::mediaSource("movie-1-4k", 2);
+    second["Name"] = "2160p";
+    film["MediaSources"].push_back(std::move(second));
+    std::string overview;
+    for (int i = 0; i < 60; ++i)
+        overview += "A long overview goes on. ";
+    film["Overview"] = overview;
+    return film;
+}
+
+// The detail and person pages in a real window against the stand-in server,
+// driven with key and mouse events as a user would.
+class DetailKeysTest : public HomeScopeTest {
+protected:
+    void TearDown() override {
+        view.reset();
+        ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("auto"));
+        scope()->layoutMode()->setMode(QStringLiteral("auto"));
+        AppTheme::instance()->setTvMode(false);
+        TvFocus::instance().setEnabled(false);
+        HomeScopeTest::TearDown();
+    }
+
+    void open(const QString &qml, const QVariantMap &props, QSize size, bool tv) {
+        TvSoundEffect::instance().setPlayerFactory([] { return std::make_unique<SilentPlayer>(); });
+        if (tv) {
+            ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("tv"));
+            scope()->layoutMode()->setMode(QStringLiteral("tv"));
+            TvFocus::instance().setEnabled(true);
+        }
+        view = std::make_unique<QQuickView>();
+        scope()->attachEngine(view->engine());
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        view->resize(size);
+        view->setInitialProperties(props);
+        view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Noxa/") + qml));
+        ASSERT_EQ(view->status(), QQuickView::Ready);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        view->requestActivate();
+        (void)QTest::qWaitForWindowActive(view.get(), 1000);
+    }
+    QQuickItem *item(const QString &name) const { return findItem(view->contentItem(), name); }
+    DetailPageController *detail() const {
+        QQuickItem *page = item(QStringLiteral("detailPage"));
+        return page ? page->property("controller").value<DetailPageController *>() : nullptr;
+    }
+
+    // The named focus target that holds the keyboard focus now.
+    QString focused() const {
+        for (QQuickItem *f = view->activeFocusItem(); f; f = f->parentItem())
+            if (f->property("tvFocusTarget").toBool())
+                return f->objectName().isEmpty() ? QStringLiteral("<unnamed>") : f->objectName();
+        return {};
+    }
+    void typeText(const char *text) {
+        for (const char *c = text; *c; ++c)
+            QTest::keyClick(view.get(), *c);
+        QTest::qWait(60);
+    }
+    void key(Qt::Key k) {
+        QTest::keyClick(view.get(), k);
+        QTest::qWait(60);
+    }
+    // Every control the remote's arrows reach from where the page put the
+    // focus: from each control found, each of the four arrows.
+    std::set<QString> walk() {
+        std::set<QString> seen;
+        (void)QTest::qWaitFor([&] { return !focused().isEmpty(); }, 8000);
+        if (focused().isEmpty())
+            return seen;
+        QStringList queue{focused()};
+        seen.insert(focused());
+        while (!queue.isEmpty() && seen.size() < 80) {
+            const QString from = queue.takeFirst();
+            for (Qt::Key k : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}) {
+                QQuickItem *start = item(from);
+                if (!start)
+                    break;
+                start->forceActiveFocus();
+                QTest::qWait(30);
+                key(k);
+                const QString to = focused();
+                if (!to.isEmpty() && !seen.count(to)) {
+                    seen.insert(to);
+                    queue << to;
+                }
+            }
+        }
+        return seen;
+    }
+    void clickOn(const QString &name) {
+        QQuickItem *it = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            it = item(name);
+            return it && it->isVisible() && it->width() > 0;
+        }, 8000)) << name.toStdString();
+        QTest::qWait(100);
+        const QPointF c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, c.toPoint());
+    }
+
+    static std::string names(const std::set<QString> &seen) {
+        QStringList all;
+        for (const QString &n : seen)
+            all << n;
+        return all.join(", ").toStdString();
+    }
+
+    std::unique_ptr<QQuickView> view;
+};
+
+TEST_F(DetailKeysTest, TvRemoteReachesEveryControlOfAFilm) {
+    Json film = longFilm();
+    film["Chapters"] = Json::array({Json{{"StartPositionTicks", 0}, {"Name", "Start"}},
+                                    Json{{"StartPositionTicks", 6000000000LL}, {"Name", "Harbour"}}});
+    server.on("GET", "/Users/*/Items/movie-1", FakeResponse::json(film));
+    open("DetailPage.qml", {{"itemId", "movie-1"}, {"item", QVariantMap{{"itemId", "movie-1"}, {"type", "Movie"}}}},
+         {1920, 1080}, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto *c = detail();
+        return c && !c->loading() && c->similar() && c->similar()->count() > 0 && item("detailLink_0");
+    }, 10000));
+    ASSERT_TRUE(item("detailDesktopLayout")) << "TV always draws the wide layout";
+    const auto seen = walk();
+    for (const char *name : {"detailPlayButton", "detailFavoriteButton", "detailPlayedButton", "detailMoreButton",
+                             "detailOverviewToggle", "chapterChip_0", "chapterChip_1", "castCard_0", "similarCard_0",
+                             "detailLink_0"})
+        EXPECT_TRUE(seen.count(QString::fromLatin1(name))) << name << " not among " << names(seen);
+    EXPECT_FALSE(seen.count(QStringLiteral("<unnamed>"))) << names(seen);
+}
+
+TEST_F(DetailKeysTest, TvRemoteReachesSeasonsSearchAndEpisodesAndPlaysThePickedEpisode) {
+    open("DetailPage.qml",
+         {{"itemId", fixtures::kSeriesId}, {"item", QVariantMap{{"itemId", fixtures::kSeriesId}, {"type", "Series"}}}},
+         {1920, 1080}, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto *c = detail();
+        return c && !c->loading() && c->episodes()->rowCount() == 3 && c->similar() && c->similar()->count() > 0;
+    }, 10000));
+    const auto seen = walk();
+    for (const char *name : {"detailPlayButton", "seasonChip_0", "seasonChip_1", "episodeSearchBox", "episodeCard_0",
+                             "episodeCard_2", "similarCard_0"})
+        EXPECT_TRUE(seen.count(QString::fromLatin1(name))) << name << " not among " << names(seen);
+
+    // Choosing a card with the remote shows that episode in the page.
+    QQuickItem *card = item("episodeCard_1");
+    ASSERT_TRUE(card);
+    card->forceActiveFocus();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return detail()->item().value("itemId") == "ep-1-2"; }, 8000));
+    // The search box takes text only once chosen; Escape gives the focus back.
+    item("episodeSearchBox")->forceActiveFocus();
+    key(Qt::Key_Return);
+    typeText("3");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return detail()->episodes()->rowCount() == 1; }, 4000));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(focused(), "episodeSearchBox");
+}
+
+TEST_F(DetailKeysTest, TvRemoteReachesThePersonsFilms) {
+    open("PersonPage.qml", {{"personId", "person-1"}}, {1920, 1080}, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("filmCard_0") != nullptr; }, 10000));
+    const auto seen = walk();
+    EXPECT_TRUE(seen.count(QStringLiteral("filmCard_0"))) << names(seen);
+    EXPECT_FALSE(seen.count(QStringLiteral("<unnamed>"))) << names(seen);
+}
+
+TEST_F(DetailKeysTest, NarrowWindowPicksAVersionThatTheNextVisitKeeps) {
+    server.on("GET", "/Users/*/Items/movie-1", FakeResponse::json(longFilm()));
+    open("DetailPage.qml", {{"itemId", "movie-1"}, {"item", QVariantMap{{"itemId", "movie-1"}, {"type", "Movie"}}}},
+         {390, 800}, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return detail() && detail()->versionChoice(); }, 10000));
+    ASSERT_TRUE(item("detailMobileLayout")) << "a narrow window draws the narrow layout";
+    ASSERT_TRUE(item("detailBackdropHeader"));
+    EXPECT_FALSE(scope()->settings()->contains("media_source_movie-1")) << "nothing stored before a pick";
+    clickOn("detailVersionSelector");
+    clickOn("detailVersion_1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scope()->settings()->contains("media_source_movie-1"); }, 4000));
+    EXPECT_EQ(scope()->settings()->value("media_source_movie-1").toString(), "ms-movie-1-4k");
+    EXPECT_EQ(item("detailVersionName")->property("text").toString(), detail()->mediaSources().at(1).toMap().value("name"));
+
+    // "Show more" opens the whole overview and turns into "Show less".
+    QQuickItem *toggle = item("detailOverviewToggle");
+    ASSERT_TRUE(toggle && toggle->isVisible()) << "a long overview is cut to three lines";
+    clickOn("detailOverviewToggle");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toggle->property("text").toString() == "Show less"; }, 2000));
+
+    // The desktop mode draws the wide layout also in a narrow window, keeping the choice.
+    scope()->layoutMode()->setMode(QStringLiteral("desktop"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("detailDesktopLayout") != nullptr; }, 4000));
+    EXPECT_EQ(item("detailOverviewToggle")->property("text").toString(), "Show less") << "the page's state stays";
+}
+
+TEST_F(DetailKeysTest, EpisodeCardsInViewFetchTheirPlaybackInformation) {
+    open("DetailPage.qml",
+         {{"itemId", fixtures::kSeriesId}, {"item", QVariantMap{{"itemId", fixtures::kSeriesId}, {"type", "Series"}}}},
+         {1280, 3000}, false);
+    // A tall window: the row is on screen, so its cards ask ahead.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto *p = scope()->playbackInfoPrefetch();
+        return p->isReady("ep-1-1") || p->isInFlight("ep-1-1");
+    }, 10000));
+}
+
+} // namespace
+} // namespace noxa::test

@@ -1,0 +1,263 @@
+#include "core/providers/layout_mode_provider.h"
+#include "core/providers/locale_provider.h"
+#include "core/theme/app_theme.h"
+#include "core/tv/tv_focus.h"
+#include "core/tv/tv_sound_effect.h"
+#include "core/utils/responsive_utils.h"
+#include "shared/widgets/app_navigation.h"
+
+#include "../../home/home_test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QSet>
+#include <QTest>
+
+namespace noxa::test {
+namespace {
+
+struct SilentPlayer : SoundPlayer {
+    void play(const QByteArray &) override {}
+};
+
+QQuickItem *findItem(QQuickItem *from, const QString &name) {
+    if (!from)
+        return nullptr;
+    if (from->objectName() == name && from->isVisible())
+        return from;
+    for (QQuickItem *child : from->childItems())
+        if (QQuickItem *hit = findItem(child, name))
+            return hit;
+    return nullptr;
+}
+
+// The program's page stack with the search page on it and the detail page
+// registered, so opening a result pushes the real detail page.
+const char *kHarness = R"(
+import QtQuick
+import Noxa
+Navigator {
+    id: nav
+    focus: true
+    Component { id: detail; DetailPage {} }
+    Component { id: search; SearchPage {} }
+    Component.onCompleted: {
+        AppNavigation.navigator = nav
+        AppNavigation.registerPage("detail", detail, PageTransitions.SharedAxis)
+    }
+    // Called once the window shows, as the program opens pages.
+    function start() {
+        pushPage(search, {}, PageTransitions.Standard)
+        currentItem.forceActiveFocus()
+    }
+}
+)";
+
+// The search page typed into with real key events in the desktop, narrow and
+// TV forms: typing searches, Enter keeps the query in the history, the history
+// and the suggestions search and open, and a result opens its detail page.
+class SearchKeysTest : public HomeScopeTest, public ::testing::WithParamInterface<const char *> {
+protected:
+    void SetUp() override {
+        HomeScopeTest::SetUp();
+        form = GetParam();
+        TvSoundEffect::instance().setPlayerFactory([] { return std::make_unique<SilentPlayer>(); });
+        if (form == "tv") {
+            ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("tv"));
+            scope()->layoutMode()->setMode(QStringLiteral("tv"));
+            TvFocus::instance().setEnabled(true);
+        }
+        // Pictures in another language (NOXA_SCREENSHOT_DIR keeps one of every step).
+        if (const QString locale = qEnvironmentVariable("NOXA_SCREENSHOT_LOCALE"); !locale.isEmpty())
+            scope()->locale()->setLocaleByCode(locale);
+        view = std::make_unique<QQuickView>();
+        scope()->attachEngine(view->engine());
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        view->resize(form == "narrow" ? QSize(390, 800) : form == "tv" ? QSize(1920, 1080) : QSize(1280, 800));
+        // Placed beside the module's own files, so its types resolve as theirs do.
+        auto *component = new QQmlComponent(view->engine(), view.get());
+        component->setData(kHarness, QUrl(QStringLiteral("qrc:/qt/qml/Noxa/SearchKeysHarness.qml")));
+        QObject *root = component->create();
+        ASSERT_TRUE(root) << component->errorString().toStdString();
+        view->setContent(component->url(), component, root);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        view->requestActivate();
+        (void)QTest::qWaitForWindowActive(view.get(), 1000);
+        QMetaObject::invokeMethod(view->rootObject(), "start");
+    }
+    void TearDown() override {
+        view.reset();
+        AppNavigation::instance()->setNavigator(nullptr);
+        ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("auto"));
+        scope()->layoutMode()->setMode(QStringLiteral("auto"));
+        AppTheme::instance()->setTvMode(false);
+        TvFocus::instance().setEnabled(false);
+    }
+
+    QQuickItem *item(const QString &name) const { return findItem(view->contentItem(), name); }
+    QObject *search() const {
+        QQuickItem *v = item(QStringLiteral("searchView"));
+        return v ? v->property("search").value<QObject *>() : nullptr;
+    }
+    QStringList history() const {
+        QQuickItem *v = item(QStringLiteral("searchView"));
+        QObject *h = v ? v->property("history").value<QObject *>() : nullptr;
+        return h ? h->property("entries").toStringList() : QStringList();
+    }
+    QString query() const { return search() ? search()->property("query").toString() : QString(); }
+    bool hasFocus(const QString &name) const {
+        QQuickItem *target = item(name);
+        QQuickItem *f = view->activeFocusItem();
+        return target && f && (f == target || target->isAncestorOf(f));
+    }
+    void typeText(const char *text) {
+        for (const char *c = text; *c; ++c)
+            QTest::keyClick(view.get(), *c);
+        QTest::qWait(60);
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        QTest::keyClick(view.get(), k, m);
+        QTest::qWait(60);
+    }
+    // The named focus target that holds the focus now.
+    QQuickItem *focusedTarget() const {
+        for (QQuickItem *f = view->activeFocusItem(); f; f = f->parentItem())
+            if (f->property("tvFocusTarget").toBool())
+                return f;
+        return nullptr;
+    }
+    // TV: searches the controls the arrows lead to, from the focused one on,
+    // until an arrow lands on the target.
+    bool focusByKeys(const QString &name) {
+        (void)QTest::qWaitFor([&] { return focusedTarget() != nullptr; }, 3000);
+        if (hasFocus(name) || !focusedTarget())
+            return hasFocus(name);
+        QList<QPointer<QQuickItem>> queue{focusedTarget()};
+        QSet<QQuickItem *> seen{focusedTarget()};
+        while (!queue.isEmpty() && seen.size() < 60) {
+            QPointer<QQuickItem> from = queue.takeFirst();
+            for (Qt::Key k : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Left, Qt::Key_Up}) {
+                if (!from)
+                    break;
+                from->forceActiveFocus();
+                QTest::qWait(30);
+                key(k);
+                if (hasFocus(name))
+                    return true;
+                QQuickItem *to = focusedTarget();
+                if (to && !seen.contains(to)) {
+                    seen.insert(to);
+                    queue << to;
+                }
+            }
+        }
+        return hasFocus(name);
+    }
+    void click(const QString &name) {
+        QQuickItem *it = nullptr;
+        QPointF c, last(-1, -1);
+        int stable = 0;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            it = item(name);
+            if (!it || it->width() <= 0)
+                return false;
+            c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
+            stable = c == last ? stable + 1 : 0;
+            last = c;
+            return stable >= 3;
+        }, 8000)) << name.toStdString();
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, c.toPoint());
+    }
+    // Pointer outside TV mode; arrows and Enter on TV.
+    void press(const QString &name) {
+        if (form == "tv") {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return item(name) != nullptr; }, 8000)) << name.toStdString();
+            ASSERT_TRUE(focusByKeys(name)) << name.toStdString();
+            key(Qt::Key_Return);
+        } else {
+            click(name);
+        }
+    }
+    void focusField() {
+        if (form == "tv") {
+            press(QStringLiteral("searchFieldHighlight"));
+        } else {
+            key(Qt::Key_F, Qt::ControlModifier);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hasFocus(QStringLiteral("searchField")); }, 3000));
+    }
+
+    void shot(const QString &step) {
+        const QString out = qEnvironmentVariable("NOXA_SCREENSHOT_DIR");
+        if (out.isEmpty())
+            return;
+        QTest::qWait(500);
+        QDir().mkpath(out);
+        view->grabWindow().save(out + "/search-" + QString::fromStdString(form) + "-" + step + ".png");
+    }
+
+    std::string form;
+    std::unique_ptr<QQuickView> view;
+};
+
+TEST_P(SearchKeysTest, TypeSubmitUseTheHistoryAndOpenAResult) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("searchView") != nullptr; }, 5000));
+    // The idle view offers suggestions from the start.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("suggestion_0") != nullptr; }, 8000));
+
+    shot("idle");
+    focusField();
+    typeText("harbour");
+    // Typing searches after the pause, but only Enter keeps the query.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return query() == "harbour" && item("searchResult_0"); }, 8000));
+    EXPECT_TRUE(history().isEmpty());
+    shot("typed");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return history() == QStringList{"harbour"}; }, 3000));
+
+    // Emptying the field goes back to the history and the suggestions.
+    for (int i = 0; i < 7; ++i)
+        key(Qt::Key_Backspace);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return query().isEmpty() && item("historyEntry_0"); }, 8000));
+    shot("history");
+    if (form == "tv")
+        key(Qt::Key_Escape); // the remote's back leaves the field
+    press(QStringLiteral("historyEntry_0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return query() == "harbour" && item("searchResult_0"); }, 8000));
+    EXPECT_EQ(history(), QStringList{"harbour"}) << "searching from the history adds nothing";
+
+    QSignalSpy opened(AppNavigation::instance(), &AppNavigation::opened);
+    press(QStringLiteral("searchResult_0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("detailPage") != nullptr; }, 8000));
+    (void)QTest::qWaitFor([&] { return item("detailPlayButton") != nullptr; }, 8000);
+    shot("opened");
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_EQ(item("detailPage")->property("itemId").toString(), fixtures::kSeriesId);
+}
+
+TEST_P(SearchKeysTest, QueryCharactersReachTheServerAsText) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("searchView") != nullptr; }, 5000));
+    focusField();
+    typeText("a&b?c#d%");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto reqs = server.requestsTo("GET", "/Users/*/Items");
+        for (const auto &r : reqs)
+            if (r.queryValue("SearchTerm") == QStringLiteral("a&b?c#d%"))
+                return true;
+        return false;
+    }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("noResults") != nullptr; }, 8000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, SearchKeysTest, ::testing::Values("desktop", "narrow", "tv"),
+                         [](const auto &info) { return std::string(info.param); });
+
+} // namespace
+} // namespace noxa::test

@@ -1,0 +1,178 @@
+#include "features/settings/account_controllers.h"
+
+#include "core/api/emby_api.h"
+#include "core/providers/homescreen_config_provider.h"
+#include "modules/server/models/server_config.h"
+#include "modules/server/providers/server_providers.h"
+#include "modules/server/providers/user_provider.h"
+#include "shared/widgets/emby_toast.h"
+
+#include "support/app_fixture.h"
+#include "support/coro_wait.h"
+#include "support/emby_fixtures.h"
+#include "support/fake_emby_server.h"
+#include "support/wait_until.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace noxa;
+using noxa::test::awaitTask;
+
+namespace {
+
+// Signed in to the stand-in server as alice, through the real sign-in.
+class AccountTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server.installFixtures();
+        fixture.makeScope();
+        auto *scope = fixture.scope.get();
+        const ServerConfig added = awaitTask(scope->serverConfigs()->addServer(ServerConfig::initial(server.baseUrl(), 42)));
+        awaitTask(scope->activeServer()->setActiveServer(added.id));
+        ASSERT_TRUE(awaitTask(scope->server()->connectToServer(server.baseUrl())));
+        ASSERT_TRUE(awaitTask(scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword)));
+        serverId = added.id;
+    }
+    static bool settles(const std::function<bool()> &done) { return noxa::testing::waitUntil(done, 8000); }
+    // Requests to the user record itself (not its sub-paths or the sign-in).
+    QList<test::RecordedRequest> userRecordPosts() const {
+        QList<test::RecordedRequest> out;
+        for (const auto &r : server.requestsTo("POST", "/Users/*"))
+            if (r.apiPath() == QStringLiteral("/Users/") + QString::fromLatin1(test::fixtures::kUserId))
+                out << r;
+        return out;
+    }
+
+    test::FakeEmbyServer server;
+    test::ScopeFixture fixture;
+    QString serverId;
+};
+
+} // namespace
+
+TEST_F(AccountTest, RenameFollowsTheServersAnswerAndSurvivesARestore) {
+    UserSettingsController account(fixture.scope.get(), nullptr);
+    EXPECT_EQ(account.userName(), "alice");
+    QSignalSpy saved(&account, &UserSettingsController::nameSaved);
+
+    account.saveName("   ");
+    ASSERT_EQ(saved.count(), 1);
+    EXPECT_FALSE(saved.last().first().toBool());
+    EXPECT_TRUE(userRecordPosts().isEmpty());
+
+    account.saveName("  Alice Liddell ");
+    ASSERT_TRUE(settles([&] { return saved.count() == 2; }));
+    EXPECT_TRUE(saved.last().first().toBool());
+    ASSERT_EQ(userRecordPosts().size(), 1);
+    EXPECT_EQ(userRecordPosts().last().json()["Name"], "Alice Liddell");
+    EXPECT_EQ(account.userName(), "Alice Liddell");
+    // Restoring the saved sign-in (an invalidation) keeps the new name.
+    awaitTask(fixture.scope->user()->build());
+    EXPECT_EQ(fixture.scope->user()->userName(), "Alice Liddell");
+}
+
+TEST_F(AccountTest, PasswordIsCheckedLocallyThenByTheServer) {
+    EXPECT_EQ(UserSettingsController::passwordProblem("", "x"), "Passwords do not match");
+    EXPECT_EQ(UserSettingsController::passwordProblem("", ""), "New password cannot be empty");
+    EXPECT_EQ(UserSettingsController::passwordProblem("new", "new"), "");
+
+    // The server wants the current password.
+    server.on("POST", "/Users/*/Password", [](const test::RecordedRequest &r) {
+        return r.json().value("CurrentPw", std::string()) == test::fixtures::kPassword
+                   ? test::FakeResponse::empty(204)
+                   : test::FakeResponse::text(QStringLiteral("Invalid password"), 500);
+    });
+    UserSettingsController account(fixture.scope.get(), nullptr);
+    QSignalSpy changed(&account, &UserSettingsController::passwordChanged);
+    account.changePassword("secret", "a", "b");
+    EXPECT_TRUE(server.requestsTo("POST", "/Users/*/Password").isEmpty());
+
+    account.changePassword("wrong", "next", "next");
+    ASSERT_TRUE(settles([&] { return changed.count() == 1; }));
+    EXPECT_FALSE(changed.last().first().toBool());
+    EXPECT_FALSE(account.changingPassword());
+
+    account.changePassword("secret", "next", "next");
+    ASSERT_TRUE(settles([&] { return changed.count() == 2; }));
+    EXPECT_TRUE(changed.last().first().toBool());
+    const auto body = server.requestsTo("POST", "/Users/*/Password").last().json();
+    EXPECT_EQ(body["CurrentPw"], "secret");
+    EXPECT_EQ(body["NewPw"], "next");
+}
+
+TEST_F(AccountTest, AvatarUploadsByTypeAndCameraPhotosLoseTheirMetadata) {
+    QTemporaryDir dir;
+    QImage picture(1600, 1200, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    picture.setText("GPSLatitude", "59.3293");
+    const QString png = dir.filePath("Me.PNG");
+    ASSERT_TRUE(picture.save(png, "PNG"));
+
+    UserSettingsController account(fixture.scope.get(), nullptr);
+    account.uploadAvatarFile(QUrl::fromLocalFile(png));
+    ASSERT_TRUE(settles([&] { return !server.requestsTo("POST", "/Users/*/Images/Primary").isEmpty() && !account.uploading(); }));
+    const auto upload = server.requestsTo("POST", "/Users/*/Images/Primary").last();
+    EXPECT_EQ(upload.header("Content-Type"), "image/png");
+    EXPECT_EQ(QByteArray::fromBase64(upload.body).left(4), QByteArray("\x89PNG", 4));
+
+    // The camera's photo is fitted into 800 x 800 and sent as a fresh JPEG.
+    const QByteArray photo = UserSettingsController::reencodePhoto(picture);
+    QBuffer buffer;
+    buffer.setData(photo);
+    QImageReader reader(&buffer, "JPEG");
+    const QImage back = reader.read();
+    EXPECT_EQ(back.size(), QSize(800, 600));
+    EXPECT_TRUE(back.text("GPSLatitude").isEmpty());
+    EXPECT_FALSE(photo.contains("59.3293"));
+
+    account.removeAvatar();
+    ASSERT_TRUE(settles([&] { return !server.requestsTo("DELETE", "/Users/*/Images/Primary").isEmpty(); }));
+}
+
+TEST_F(AccountTest, SignOutClearsTheSavedSignIn) {
+    UserSettingsController account(fixture.scope.get(), nullptr);
+    QSignalSpy out(&account, &UserSettingsController::signedOut);
+    account.signOut();
+    ASSERT_TRUE(settles([&] { return out.count() == 1; }));
+    EXPECT_FALSE(fixture.scope->user()->isLoggedIn());
+    EXPECT_FALSE(fixture.settings->contains("server_auth_" + serverId + "_user_id"));
+}
+
+TEST_F(AccountTest, HomeConfigurationThatFailedToLoadIsNeverWrittenBack) {
+    auto *config = fixture.scope->homescreenConfig();
+    server.on("GET", "/DisplayPreferences/*", test::FakeResponse::text(QStringLiteral("down"), 503));
+    awaitTask(config->reload());
+    EXPECT_FALSE(config->error().isEmpty());
+    EXPECT_FALSE(config->loading());
+    const int before = int(server.requestsTo("POST", "/DisplayPreferences/*").size());
+    config->setSection(0, "nextup");
+    config->reorderViews({"lib-shows", "lib-movies"});
+    EXPECT_EQ(config->sections().value(0), HomescreenConfigState::defaultSections().value(0));
+    EXPECT_TRUE(settles([&] { return !config->writing(); }));
+    EXPECT_EQ(int(server.requestsTo("POST", "/DisplayPreferences/*").size()), before);
+    EXPECT_TRUE(server.requestsTo("POST", "/Users/*/Configuration").isEmpty());
+
+    server.clearRoutes();
+    server.installFixtures();
+    awaitTask(config->reload());
+    EXPECT_TRUE(config->error().isEmpty());
+    config->setSection(0, "nextup");
+    EXPECT_TRUE(settles([&] { return int(server.requestsTo("POST", "/DisplayPreferences/*").size()) > before; }));
+}
+
+TEST_F(AccountTest, AboutPageSizesAndClearing) {
+    AboutController about(fixture.scope.get(), nullptr);
+    QSignalSpy sizes(&about, &AboutController::sizesChanged);
+    about.loadSizes();
+    ASSERT_TRUE(settles([&] { return sizes.count() >= 1; }));
+    EXPECT_GE(about.databaseSize(), 0);
+    about.clearImages();
+    EXPECT_TRUE(about.clearingImages());
+    ASSERT_TRUE(settles([&] { return !about.clearingImages() && sizes.count() >= 2; }));
+    EXPECT_TRUE(about.logFiles().isEmpty());
+}
