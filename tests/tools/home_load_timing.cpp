@@ -4,11 +4,21 @@
 // single request alone. The rows load side by side, so the two should be
 // close.
 //
+// Two cases: the page shown once the session has started (a sign-in restored
+// at start-up, or any home page built after the session's library list came
+// in), and the page shown in the same instant as the sign-in, where the
+// per-library rows cannot be asked for before the libraries are known (two
+// round trips at least).
+//
+// The stand-in runs on a thread of its own, as a real server would on its own
+// machine: its delay runs while the page is busy drawing its first frame.
+//
 //   xvfb-run -a build/tests/noxa_home_load_timing [delay-ms=100] [runs=5]
 
 #include "core/api/emby_api.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/home_provider.h"
+#include "core/providers/homescreen_config_provider.h"
 #include "features/home/home_sections_model.h"
 #include "modules/server/providers/user_provider.h"
 
@@ -19,6 +29,8 @@
 #include "support/wait_until.h"
 
 #include <QElapsedTimer>
+#include <QThread>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -26,6 +38,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <mutex>
 
 using namespace noxa;
 using namespace noxa::test;
@@ -87,14 +100,103 @@ bool allRowsFilled(HomeProviders *home, HomeSectionsModel *sections) {
 
 } // namespace
 
+// Times `runs` home pages; with `afterSession` the page is shown once the
+// session's libraries have arrived.
+static bool timePage(FakeEmbyServer &server, qint64 slowest, int runs, bool afterSession) {
+    std::cout << (afterSession ? "== home page shown after the session started" : "== home page shown at the sign-in")
+              << std::endl;
+    QList<qint64> pageTimes;
+    QList<qint64> fromFrame;
+    for (int run = 0; run < runs; ++run) {
+        ScopeFixture fixture;
+        fixture.makeScope();
+        // The saved sign-in check of a new scope finishes first, as at start-up.
+        noxa::testing::waitUntil([&] { return !fixture.scope->user()->isLoading(); }, 10000);
+        EmbyApi *scoped = fixture.scope->embyApi();
+        scoped->updateServerUrl(server.baseUrl());
+        scoped->accessToken = QString::fromLatin1(fixtures::kToken);
+        scoped->userId = QString::fromLatin1(fixtures::kUserId);
+        fixture.scope->user()->setLoggedIn(true);
+        if (afterSession)
+            noxa::testing::waitUntil([&] { return fixture.scope->sessionLibraries()->list()->hasValue(); }, 30000);
+
+        QQuickView view;
+        fixture.scope->attachEngine(view.engine());
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(1280, 800);
+        QElapsedTimer t;
+        t.start();
+        std::mutex arrivalsLock;
+        QStringList arrivals;
+        const qint64 shown = QDateTime::currentMSecsSinceEpoch();
+        qint64 firstFrame = -1;
+        auto frames = QObject::connect(&view, &QQuickWindow::frameSwapped, [&] {
+            if (firstFrame < 0)
+                firstFrame = t.elapsed();
+        });
+        // Noted on the server's thread, when the request really arrives.
+        auto conn = QObject::connect(&server, &FakeEmbyServer::requestReceived, &server, [&](const RecordedRequest &r) {
+            std::lock_guard guard(arrivalsLock);
+            arrivals << QStringLiteral("%1 %2").arg(QDateTime::currentMSecsSinceEpoch() - shown).arg(r.apiPath());
+        }, Qt::DirectConnection);
+        view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Noxa/HomePage.qml")));
+        view.show();
+        if (qEnvironmentVariableIsSet("NOXA_TIMING_TRACE"))
+            std::cout << "  page created and shown after " << t.elapsed() << " ms" << std::endl;
+        QObject *root = view.rootObject();
+        auto *home = root ? root->findChild<HomeProviders *>() : nullptr;
+        HomeSectionsModel *sections = nullptr;
+        const bool done = noxa::testing::waitUntil(
+            [&] {
+                if (!sections && root)
+                    sections = root->findChild<HomeSectionsModel *>();
+                return allRowsFilled(home, sections);
+            },
+            30000);
+        const qint64 elapsed = t.elapsed();
+        QObject::disconnect(conn);
+        QObject::disconnect(frames);
+        if (qEnvironmentVariableIsSet("NOXA_TIMING_TRACE")) {
+            std::lock_guard guard(arrivalsLock);
+            std::cout << "  requests (ms since show): " << arrivals.join(QStringLiteral("; ")).toStdString() << std::endl;
+        }
+        if (!done) {
+            std::cerr << "run " << run << ": rows never filled" << std::endl;
+            return false;
+        }
+        pageTimes << elapsed;
+        fromFrame << elapsed - firstFrame;
+        std::cout << "run " << run + 1 << ": every row filled after " << elapsed << " ms (first frame at "
+                  << firstFrame << " ms)" << std::endl;
+    }
+    std::sort(pageTimes.begin(), pageTimes.end());
+    const qint64 median = pageTimes.at(pageTimes.size() / 2);
+    std::cout << "home page, first show to every row filled (median of " << runs << "): " << median << " ms"
+              << std::endl;
+    std::cout << "ratio: " << double(median) / double(std::max<qint64>(1, slowest)) << std::endl;
+    std::sort(fromFrame.begin(), fromFrame.end());
+    const qint64 medianFrame = fromFrame.at(fromFrame.size() / 2);
+    std::cout << "home page, first frame on screen to every row filled (median): " << medianFrame << " ms, ratio "
+              << double(medianFrame) / double(std::max<qint64>(1, slowest)) << std::endl;
+    return true;
+}
+
 int main(int argc, char **argv) {
     QGuiApplication app(argc, argv);
     const int delay = argc > 1 ? std::max(0, atoi(argv[1])) : 100;
     const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
 
-    FakeEmbyServer server;
-    server.installFixtures();
-    delayEverything(server, delay);
+    QThread serverThread;
+    serverThread.start();
+    QObject host;
+    host.moveToThread(&serverThread);
+    FakeEmbyServer *served = nullptr;
+    QMetaObject::invokeMethod(&host, [&] {
+        served = new FakeEmbyServer;
+        served->installFixtures();
+        delayEverything(*served, delay);
+    }, Qt::BlockingQueuedConnection);
+    FakeEmbyServer &server = *served;
 
     // The slowest single request of the page, each alone.
     EmbyApi api(QStringLiteral("timing"), QStringLiteral("Timing"), server.baseUrl());
@@ -115,70 +217,12 @@ int main(int argc, char **argv) {
     time([&] { awaitTask(api.getDisplayPreferences(QString::fromLatin1(fixtures::kUserId))); });
     time([&] { awaitTask(api.getUserConfiguration()); });
 
-    QList<qint64> pageTimes;
-    QList<qint64> fromFrame;
-    for (int run = 0; run < runs; ++run) {
-        ScopeFixture fixture;
-        fixture.makeScope();
-        EmbyApi *scoped = fixture.scope->embyApi();
-        scoped->updateServerUrl(server.baseUrl());
-        scoped->accessToken = QString::fromLatin1(fixtures::kToken);
-        scoped->userId = QString::fromLatin1(fixtures::kUserId);
-        fixture.scope->user()->setLoggedIn(true);
-
-        QQuickView view;
-        fixture.scope->attachEngine(view.engine());
-        view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.resize(1280, 800);
-        QElapsedTimer t;
-        t.start();
-        QStringList arrivals;
-        qint64 firstFrame = -1;
-        auto frames = QObject::connect(&view, &QQuickWindow::frameSwapped, [&] {
-            if (firstFrame < 0)
-                firstFrame = t.elapsed();
-        });
-        auto conn = QObject::connect(&server, &FakeEmbyServer::requestReceived, [&](const RecordedRequest &r) {
-            arrivals << QStringLiteral("%1 %2").arg(t.elapsed()).arg(r.apiPath());
-        });
-        view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Noxa/HomePage.qml")));
-        view.show();
-        if (qEnvironmentVariableIsSet("NOXA_TIMING_TRACE"))
-            std::cout << "  page created and shown after " << t.elapsed() << " ms" << std::endl;
-        QObject *root = view.rootObject();
-        auto *home = root ? root->findChild<HomeProviders *>() : nullptr;
-        HomeSectionsModel *sections = nullptr;
-        const bool done = noxa::testing::waitUntil(
-            [&] {
-                if (!sections && root)
-                    sections = root->findChild<HomeSectionsModel *>();
-                return allRowsFilled(home, sections);
-            },
-            30000);
-        const qint64 elapsed = t.elapsed();
-        QObject::disconnect(conn);
-        QObject::disconnect(frames);
-        if (qEnvironmentVariableIsSet("NOXA_TIMING_TRACE"))
-            std::cout << "  requests (ms since show): " << arrivals.join(QStringLiteral("; ")).toStdString() << std::endl;
-        if (!done) {
-            std::cerr << "run " << run << ": rows never filled" << std::endl;
-            return 1;
-        }
-        pageTimes << elapsed;
-        fromFrame << elapsed - firstFrame;
-        std::cout << "run " << run + 1 << ": every row filled after " << elapsed << " ms (first frame at "
-                  << firstFrame << " ms)" << std::endl;
-    }
-    std::sort(pageTimes.begin(), pageTimes.end());
-    const qint64 median = pageTimes.at(pageTimes.size() / 2);
     std::cout << "delay per request: " << delay << " ms" << std::endl;
     std::cout << "slowest single request alone: " << slowest << " ms" << std::endl;
-    std::cout << "home page, first show to every row filled (median of " << runs << "): " << median << " ms"
-              << std::endl;
-    std::cout << "ratio: " << double(median) / double(std::max<qint64>(1, slowest)) << std::endl;
-    std::sort(fromFrame.begin(), fromFrame.end());
-    const qint64 medianFrame = fromFrame.at(fromFrame.size() / 2);
-    std::cout << "home page, first frame on screen to every row filled (median): " << medianFrame << " ms, ratio "
-              << double(medianFrame) / double(std::max<qint64>(1, slowest)) << std::endl;
-    return 0;
+    const bool a = timePage(server, slowest, runs, true);
+    const bool b = timePage(server, slowest, runs, false);
+    QMetaObject::invokeMethod(&host, [&] { delete served; }, Qt::BlockingQueuedConnection);
+    serverThread.quit();
+    serverThread.wait();
+    return a && b ? 0 : 1;
 }

@@ -6,8 +6,12 @@
 //
 // With "subtitles" it plays a short file with an English subtitle track.
 // Options: --size=WxH (window size), --tv (TV layout), --lang=zh|ja|ko,
-// --panel=playlist|audio|subtitle|style|info|settings|speed|volume|menu
+// --panel=playlist|audio|subtitle|style|info|settings|speed|volume|menu|danmaku
 // (opened once playing), --grab=FILE.png (window picture, then quit).
+// --comments serves comments from stand-ins of the comment service and of
+// bilibili; with --panel=danmaku, --tab=0|1|2 picks the comment panel's tab and
+// --search=TEXT runs a manual search in it. --grab-after=MS waits that long
+// after opening the panel before the picture (default 1500).
 
 #include "core/l10n/app_localizations.h"
 #include "core/logging/app_logger.h"
@@ -31,6 +35,10 @@
 #include <iostream>
 
 Q_IMPORT_QML_PLUGIN(NoxaPlugin)
+
+namespace noxa::test {
+std::shared_ptr<void> startDevCommentStandIns();
+}
 
 namespace {
 
@@ -61,7 +69,13 @@ int main(int argc, char **argv) {
     const bool tv = args.contains(QStringLiteral("--tv"));
     const QString lang = option(args, QStringLiteral("lang"));
     const QString panel = option(args, QStringLiteral("panel"));
+    const QString tab = option(args, QStringLiteral("tab"));
+    const QString search = option(args, QStringLiteral("search"));
+    std::shared_ptr<void> comments;
+    if (args.contains(QStringLiteral("--comments")))
+        comments = noxa::test::startDevCommentStandIns();
     const QString grab = option(args, QStringLiteral("grab"));
+    const QString grabAfter = option(args, QStringLiteral("grab-after"));
     const QStringList size = option(args, QStringLiteral("size")).split(QLatin1Char('x'));
 
     noxa::Translations translations;
@@ -160,6 +174,20 @@ int main(int argc, char **argv) {
             } else if (panel == QLatin1String("menu")) {
                 if (auto *menu = root->findChild<QObject *>(QStringLiteral("overflowMenuPopup")))
                     QMetaObject::invokeMethod(menu, "open");
+            } else if (panel == QLatin1String("danmaku")) {
+                page->showDanmakuPanel();
+                QTimer::singleShot(300, page, [&] {
+                    auto *settings = harness.view->contentItem()->findChild<QQuickItem *>(QStringLiteral("danmakuPlayerSettings"));
+                    QObject *state = settings ? settings->property("panel").value<QObject *>() : nullptr;
+                    if (!state)
+                        return;
+                    if (!tab.isEmpty())
+                        state->setProperty("selectedTab", tab.toInt());
+                    if (!search.isEmpty()) {
+                        state->setProperty("query", search);
+                        QMetaObject::invokeMethod(state, "search");
+                    }
+                });
             } else if (panel == QLatin1String("prompt")) {
                 page->state()->playback()->setHoverPosition(std::chrono::seconds(30));
             }
@@ -167,7 +195,7 @@ int main(int argc, char **argv) {
                 page->hoverAt(25000);
             }
             if (!grab.isEmpty())
-                QTimer::singleShot(1500, page, [&, page] {
+                QTimer::singleShot(grabAfter.isEmpty() ? 1500 : grabAfter.toInt(), page, [&, page] {
                     if (panel.isEmpty() || panel == QLatin1String("hover"))
                         page->mouseHover(harness.view->height() - 5, harness.view->height());
                     harness.view->grabWindow().save(grab);

@@ -126,6 +126,7 @@ AppScope::AppScope(std::shared_ptr<QSettings> settings, std::shared_ptr<AppDatab
     m_homescreenConfig = makeProvider<HomescreenConfigNotifier>(m_embyApi, [this] { emit librariesInvalidated(); });
     // Another user (or server) must never see the previous one's sections.
     connect(m_user, &UserNotifier::stateChanged, m_homescreenConfig, &HomescreenConfigNotifier::userChanged);
+    m_sessionLibraries = makeProvider<SessionLibraries>(this);
     QPointer<EmbyApi> api = m_embyApi;
     m_prefetch = makeProvider<PlaybackInfoPrefetchService>([api]() -> EmbyApi * { return api.data(); }, m_clock);
     BackdropNotifier::Deps backdropDeps;

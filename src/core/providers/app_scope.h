@@ -21,6 +21,7 @@ class ActiveServerNotifier;
 class BackdropNotifier;
 class HomescreenConfigNotifier;
 class LatestItemsFamily;
+class SessionLibraries;
 class PlaybackInfoPrefetchService;
 class AddServerModeNotifier;
 class AppDatabase;
@@ -112,6 +113,8 @@ public:
     HomescreenConfigNotifier *homescreenConfig() const { return m_homescreenConfig; }
     // The latest items per library, shared by every view that shows them.
     LatestItemsFamily *latestItems() const { return m_latestItems; }
+    // The signed-in user's libraries, loaded at sign-in for the whole session.
+    SessionLibraries *sessionLibraries() const { return m_sessionLibraries; }
     // The program's one playback-information prefetcher: every play button
     // hands the player what it returns.
     PlaybackInfoPrefetchService *playbackInfoPrefetch() const { return m_prefetch; }
@@ -194,6 +197,7 @@ private:
     DisplaySettingsNotifier *m_displaySettings = nullptr;
     HomescreenConfigNotifier *m_homescreenConfig = nullptr;
     LatestItemsFamily *m_latestItems = nullptr;
+    SessionLibraries *m_sessionLibraries = nullptr;
     PlaybackInfoPrefetchService *m_prefetch = nullptr;
     BackdropNotifier *m_backdrop = nullptr;
     UserNotifier *m_user = nullptr;

@@ -13,9 +13,22 @@ void AsyncListModel::reload() {
     m_token.cancel();
     m_token = CancelToken::create();
     const quint64 gen = ++m_generation;
+    m_started = true;
     // A refresh keeps showing the last list until the new one arrives.
     setLoading(true);
     fetch(gen, m_token);
+}
+
+void AsyncListModel::discard() {
+    m_token.cancel();
+    m_token = CancelToken::create();
+    // A late answer of the forgotten load is of an older generation.
+    ++m_generation;
+    m_started = false;
+    clearRows();
+    setError({});
+    setHasValue(false);
+    setLoading(false);
 }
 
 void AsyncListModel::succeed(quint64 gen) {

@@ -37,10 +37,13 @@ public:
     bool hasValue() const { return m_hasValue; }
     QString error() const { return m_error; }
     int count() const { return rowCount(); }
-    bool started() const { return m_generation > 0; }
+    bool started() const { return m_started; }
 
     // Discards the value and loads again.
     Q_INVOKABLE void reload();
+    // Forgets the list and any load in flight, as if never started: no rows,
+    // no value, nothing loading.
+    void discard();
     // Loads once: the first watcher starts the list, later ones share it.
     void ensureStarted() {
         if (!started())
@@ -56,6 +59,8 @@ signals:
     void loaded();
 
 protected:
+    // Empties the rows (for discard()).
+    virtual void clearRows() = 0;
     // Runs the request of generation `gen`; calls deliver() or fail() with it.
     virtual QCoro::Task<> fetch(quint64 gen, CancelToken token) = 0;
     bool isCurrent(quint64 gen) const { return gen == m_generation; }
@@ -67,6 +72,7 @@ protected:
 
 private:
     quint64 m_generation = 0;
+    bool m_started = false;
     CancelToken m_token;
     bool m_loading = false;
     bool m_hasValue = false;
@@ -126,6 +132,7 @@ public:
 
 protected:
     QCoro::Task<> fetch(quint64 gen, CancelToken token) override;
+    void clearRows() override { setItems({}); }
 
 private:
     QPointer<EmbyApi> m_api;
@@ -159,6 +166,7 @@ public:
 
 protected:
     QCoro::Task<> fetch(quint64 gen, CancelToken token) override;
+    void clearRows() override { setLibraries({}); }
 
 private:
     QPointer<EmbyApi> m_api;

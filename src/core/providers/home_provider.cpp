@@ -2,8 +2,11 @@
 
 #include "core/api/emby_api.h"
 #include "core/providers/app_scope.h"
+#include "core/providers/homescreen_config_provider.h"
 #include "core/providers/media_item_display.h"
 #include "core/settings/display_settings.h"
+#include "modules/server/providers/server_providers.h"
+#include "modules/server/providers/user_provider.h"
 #include "shared/widgets/shell_services.h"
 
 #include <QJSEngine>
@@ -153,6 +156,45 @@ int LatestItemsFamily::liveCount() const {
     return n;
 }
 
+// ---- SessionLibraries ----
+
+SessionLibraries::SessionLibraries(AppScope *scope, QObject *parent)
+    : QObject(parent), m_scope(scope),
+      m_list(new LibraryListModel(scope->embyApi(), home::librariesFetch(scope->embyApi()), this)) {
+    QJSEngine::setObjectOwnership(m_list, QJSEngine::CppOwnership);
+    connect(scope->user(), &UserNotifier::stateChanged, this, &SessionLibraries::sessionChanged);
+    connect(scope->activeServer(), &ActiveServerNotifier::activeServerChanged, this,
+            &SessionLibraries::sessionChanged);
+    connect(scope, &AppScope::librariesInvalidated, this, [this] {
+        if (m_list->started())
+            m_list->reload();
+    });
+    sessionChanged();
+}
+
+QString SessionLibraries::sessionKey(const EmbyApi *api) {
+    if (!api || !api->userId || api->accessToken.value_or(QString()).isEmpty())
+        return {};
+    return api->baseUrl + QLatin1Char('\n') + *api->userId + QLatin1Char('\n') + *api->accessToken;
+}
+
+void SessionLibraries::sessionChanged() {
+    const QString now = m_scope && m_scope->user()->isLoggedIn() ? sessionKey(m_scope->embyApi()) : QString();
+    if (now == m_session)
+        return;
+    m_session = now;
+    // The previous session's list never shows under the new one, not even
+    // while the new one loads.
+    m_list->discard();
+    if (now.isEmpty())
+        return;
+    m_list->reload();
+    // The home configuration shapes the same first page: it loads now too
+    // (and follows later user changes itself).
+    if (HomescreenConfigNotifier *config = m_scope->homescreenConfig())
+        config->ensureLoaded();
+}
+
 // ---- HomeProviders ----
 
 HomeProviders::HomeProviders(QObject *parent) : HomeProviders(AppScope::current(), parent) {}
@@ -161,7 +203,7 @@ HomeProviders::HomeProviders(AppScope *scope, QObject *parent) : QObject(parent)
     if (!scope)
         return;
     m_api = scope->embyApi();
-    connect(scope, &AppScope::librariesInvalidated, this, [this] { reloadIfStarted(m_libraries); });
+    // The libraries are the session's list; it follows the server events itself.
     connect(scope, &AppScope::resumeItemsInvalidated, this, [this] { reloadIfStarted(m_resume); });
     connect(scope, &AppScope::heroItemsInvalidated, this, [this] { reloadIfStarted(m_hero); });
     if (scope->shell())
@@ -191,7 +233,20 @@ template <typename M, typename F> M *HomeProviders::lazy(M *&slot, F fetch) {
     return slot;
 }
 
-LibraryListModel *HomeProviders::libraries() { return lazy(m_libraries, home::librariesFetch(m_api)); }
+LibraryListModel *HomeProviders::libraries() {
+    if (m_scope && m_scope->sessionLibraries()) {
+        LibraryListModel *list = m_scope->sessionLibraries()->list();
+        list->ensureStarted();
+        return list;
+    }
+    return lazy(m_ownLibraries, home::librariesFetch(m_api));
+}
+
+void HomeProviders::startCommonLists() {
+    libraries();
+    heroItems();
+    resumeItems();
+}
 
 MediaItemListModel *HomeProviders::heroItems() {
     QPointer<AppScope> scope = m_scope;
@@ -220,7 +275,7 @@ MediaItemListModel *HomeProviders::latestItems(const QString &parentId) {
     return entry.get();
 }
 
-void HomeProviders::invalidateLibraries() { reloadIfStarted(m_libraries); }
+void HomeProviders::invalidateLibraries() { reloadIfStarted(libraries()); }
 void HomeProviders::invalidateHeroItems() { reloadIfStarted(m_hero); }
 void HomeProviders::invalidateResumeItems() { reloadIfStarted(m_resume); }
 void HomeProviders::invalidateNextUp() { reloadIfStarted(m_nextUp); }

@@ -48,6 +48,27 @@ private:
     QHash<QString, std::weak_ptr<MediaItemListModel>> m_entries;
 };
 
+// The signed-in user's library views for the whole session. They load as
+// soon as a user is signed in (with the home configuration), so a home page
+// built afterwards finds them ready and asks for its per-library rows at once
+// instead of one round trip later, within the client's six connections. Another user or server empties the list first (nobody sees the
+// previous one's libraries); server events and Retry load it again.
+class SessionLibraries : public QObject {
+    Q_OBJECT
+public:
+    explicit SessionLibraries(AppScope *scope, QObject *parent = nullptr);
+    LibraryListModel *list() const { return m_list; }
+    // Whose libraries the list holds: server address, user id and token.
+    static QString sessionKey(const EmbyApi *api);
+
+private:
+    void sessionChanged();
+
+    QPointer<AppScope> m_scope;
+    LibraryListModel *m_list;
+    QString m_session;
+};
+
 // The home page's lists. Each one loads when a view first reads it, lives
 // with the page and is invalidated by the root scope's server events and by
 // the page itself (after a return from the player, a card's change).
@@ -82,6 +103,9 @@ public:
     Q_INVOKABLE void invalidateLatestItems();
     // Favourite or played changed on a resume card.
     Q_INVOKABLE void resumeCardChanged();
+    // Starts, side by side, the lists every form of the home page needs
+    // whatever its sections are: libraries, hero and resume.
+    void startCommonLists();
 
 private:
     template <typename M, typename F> M *lazy(M *&slot, F fetch);
@@ -89,7 +113,7 @@ private:
 
     QPointer<AppScope> m_scope;
     QPointer<EmbyApi> m_api;
-    LibraryListModel *m_libraries = nullptr;
+    LibraryListModel *m_ownLibraries = nullptr; // without a root scope only
     MediaItemListModel *m_hero = nullptr;
     MediaItemListModel *m_resume = nullptr;
     MediaItemListModel *m_resumeAudio = nullptr;

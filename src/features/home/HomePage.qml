@@ -20,13 +20,16 @@ FocusScope {
     // A page opened from here (detail, library) whose return refreshes the lists.
     property bool awaitingReturn: false
 
-    HomeProviders { id: homeProviders }
-
+    // A plain value, so it acts while the page is still being built: the
+    // controller makes the page's lists and sends their requests side by side
+    // before the rest of the page exists (the per-library rows too, when the
+    // session's libraries are already known).
     HomePageController {
         id: homeController
-        providers: homeProviders
+        startAtOnce: true
         navigator: AppNavigation.navigator
     }
+    readonly property HomeProviders homeProviders: homeController.providers
 
     // What the rows and cards ask the page to do.
     QtObject {

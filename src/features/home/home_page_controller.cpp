@@ -52,6 +52,18 @@ void HomePageController::setProviders(HomeProviders *providers) {
     emit providersChanged();
 }
 
+void HomePageController::setStartAtOnce(bool on) {
+    if (on == m_startAtOnce)
+        return;
+    m_startAtOnce = on;
+    emit startAtOnceChanged();
+    if (!on || !m_scope)
+        return;
+    if (!m_providers)
+        setProviders(new HomeProviders(m_scope, this));
+    prefetch();
+}
+
 void HomePageController::play(MediaItemListModel *model, int row, bool fromFavorites) {
     if (!model)
         return;
@@ -193,9 +205,8 @@ void HomePageController::prefetch() {
         return;
     if (m_scope)
         m_scope->homescreenConfig()->ensureLoaded();
+    m_providers->startCommonLists();
     LibraryListModel *libraries = m_providers->libraries();
-    m_providers->heroItems();
-    m_providers->resumeItems();
     connect(libraries, &AsyncListModel::loaded, this, &HomePageController::prefetchRows, Qt::UniqueConnection);
     if (m_scope)
         connect(m_scope->homescreenConfig(), &HomescreenConfigNotifier::changed, this,

@@ -28,6 +28,11 @@ class HomePageController : public QObject {
     Q_PROPERTY(QObject *navigator READ navigator WRITE setNavigator NOTIFY navigatorChanged)
     Q_PROPERTY(noxa::HomeProviders *providers READ providers WRITE setProviders NOTIFY providersChanged)
     Q_PROPERTY(bool refreshPending READ refreshPending NOTIFY refreshPendingChanged)
+    // Set as a plain value in QML, it takes effect while the page is still
+    // being built (values are assigned as each object is made; bindings only
+    // at the end): without providers of its own yet the controller makes
+    // them and sends the page's requests there and then.
+    Q_PROPERTY(bool startAtOnce READ startAtOnce WRITE setStartAtOnce NOTIFY startAtOnceChanged)
 
 public:
     static constexpr std::chrono::milliseconds kRefreshDelay{10000};
@@ -44,6 +49,8 @@ public:
     HomeProviders *providers() const { return m_providers; }
     void setProviders(HomeProviders *providers);
     bool refreshPending() const { return m_refresh.isActive(); }
+    bool startAtOnce() const { return m_startAtOnce; }
+    void setStartAtOnce(bool on);
 
     void setPlayerOpener(PlayerOpener opener) { m_opener = std::move(opener); }
     void setRefreshDelay(std::chrono::milliseconds delay) { m_refresh.setInterval(delay); }
@@ -72,6 +79,7 @@ signals:
     void navigatorChanged();
     void providersChanged();
     void refreshPendingChanged();
+    void startAtOnceChanged();
     void playerOpened(const QString &itemId);
 
 private:
@@ -87,6 +95,7 @@ private:
     QTimer m_refresh;
     CancelToken m_cancel = CancelToken::create();
     QString m_heroError;
+    bool m_startAtOnce = false;
 };
 
 } // namespace noxa

@@ -108,6 +108,17 @@ FocusScope {
                         controller.loadMore()
                 }
 
+                // After every load (not only when rows arrive: at that moment the
+                // load may still count as running and the check would give up),
+                // so a tall window that the first page does not fill gets more.
+                Connections {
+                    target: controller
+                    function onItemsStateChanged() {
+                        if (!controller.loading)
+                            Qt.callLater(itemsArea.checkMore, controller.gridView ? grid : list)
+                    }
+                }
+
                 GridView {
                     id: grid
                     objectName: "libraryGrid"
@@ -128,9 +139,13 @@ FocusScope {
                     onContentYChanged: itemsArea.checkMore(grid)
                     onCountChanged: Qt.callLater(itemsArea.checkMore, grid)
                     onHeightChanged: Qt.callLater(itemsArea.checkMore, grid)
+                    // The laid-out size comes a frame after the rows: check again then.
+                    onContentHeightChanged: Qt.callLater(itemsArea.checkMore, grid)
                     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
-                    delegate: Item {
+                    // A scope of its own: the view focuses its current cell,
+                    // and the card inside must keep the focus within it.
+                    delegate: FocusScope {
                         id: cell
                         required property int index
                         required property string itemId
@@ -148,6 +163,7 @@ FocusScope {
                         height: grid.cellHeight
 
                         MediaCard {
+                            id: card
                             objectName: "libraryCard_" + cell.itemId
                             cardType: MediaCard.Poster
                             cardWidth: itemsArea.cardWidth
@@ -165,13 +181,15 @@ FocusScope {
                             itemType: cell.itemType
                             seriesId: cell.seriesId
                             enableHoverActions: true
-                            focus: GridView.isCurrentItem
+                            focus: true
                             onTapped: page.openItem(cell.itemId, cell.name, cell.itemType)
                             onPlayRequested: controller.playRow(cell.index, page.StackView.view)
                             onFavoriteChanged: controller.refreshRow(cell.index)
                             onPlayedChanged: controller.refreshRow(cell.index)
                             onMetadataChanged: controller.refreshRow(cell.index)
                             onActiveFocusChanged: if (activeFocus) grid.currentIndex = cell.index
+                            // The remote starts on the first card (the grid itself takes no keys in TV mode).
+                            Component.onCompleted: if (TvFocus.enabled && cell.index === 0) Qt.callLater(TvFocus.autofocus, card)
                         }
                     }
 
@@ -203,9 +221,10 @@ FocusScope {
                     boundsBehavior: Flickable.StopAtBounds
                     onContentYChanged: itemsArea.checkMore(list)
                     onCountChanged: Qt.callLater(itemsArea.checkMore, list)
+                    onContentHeightChanged: Qt.callLater(itemsArea.checkMore, list)
                     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
-                    delegate: Item {
+                    delegate: FocusScope {
                         id: rowCell
                         required property int index
                         required property string itemId
@@ -232,6 +251,7 @@ FocusScope {
                             runtimeText: rowCell.runtimeText
                             rating: rowCell.rating
                             mobile: bodyRoot.mobile
+                            autofocus: rowCell.index === 0
                             onTapped: page.openItem(rowCell.itemId, rowCell.name, rowCell.itemType)
                             onPlayRequested: controller.playRow(rowCell.index, page.StackView.view)
                             onActiveFocusChanged: if (activeFocus) list.currentIndex = rowCell.index

@@ -157,6 +157,11 @@ void PlayerDanmakuHelper::clear() {
         m_controller->clear();
 }
 
+void PlayerDanmakuHelper::showPanel() {
+    if (m_controller && !m_disposed && !leaving() && m_deps.openPanel)
+        m_deps.openPanel();
+}
+
 void PlayerDanmakuHelper::updateStyle() {
     if (m_controller)
         m_controller->updateDanmakuStyle();

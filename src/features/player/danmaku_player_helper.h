@@ -97,6 +97,8 @@ public:
     Q_INVOKABLE void clear();
     Q_INVOKABLE void updateStyle();
     Q_INVOKABLE void attachScreen(QObject *screen);
+    // Opens the in-player comment panel (the controls' comment-settings button).
+    Q_INVOKABLE void showPanel();
     // The comments-on icon as an image source, its check mark in `color`
     // (green when invalid).
     Q_INVOKABLE QString danmakuOnIconSource(const QColor &color = QColor()) const;

@@ -6,6 +6,7 @@
 
 #include <clocale>
 #include <atomic>
+#include <memory>
 
 namespace noxa {
 
@@ -31,21 +32,26 @@ QString mediaEngineCreateFailure() {
 }
 
 QString mediaEngineVersion() {
-    static const QString version = [] {
-        const unsigned long api = mpv_client_api_version();
+    // Asking for the version is a use of the engine: it loads the library, so
+    // only the about page's explicit look pays for it.
+    static const QString version = []() -> QString {
+        if (!libmpv::isAvailable())
+            return QStringLiteral("libmpv (") + libmpv::loadError() + QLatin1Char(')');
+        const unsigned long api = libmpv::mpv_client_api_version();
         const QString fallback = QStringLiteral("libmpv (API %1.%2)").arg(api >> 16).arg(api & 0xFFFF);
-        std::unique_ptr<mpv_handle, decltype(&mpv_terminate_destroy)> handle(mpv_create(), &mpv_terminate_destroy);
+        const auto destroy = [](mpv_handle *h) { libmpv::mpv_terminate_destroy(h); };
+        std::unique_ptr<mpv_handle, decltype(destroy)> handle(libmpv::mpv_create(), destroy);
         if (!handle)
             return fallback;
         for (const char *option : {"load-scripts", "ytdl", "osc", "config"})
-            mpv_set_option_string(handle.get(), option, "no");
-        if (mpv_initialize(handle.get()) < 0)
+            libmpv::mpv_set_option_string(handle.get(), option, "no");
+        if (libmpv::mpv_initialize(handle.get()) < 0)
             return fallback;
-        char *text = mpv_get_property_string(handle.get(), "mpv-version");
+        char *text = libmpv::mpv_get_property_string(handle.get(), "mpv-version");
         if (!text)
             return fallback;
         const QString value = QString::fromUtf8(text);
-        mpv_free(text);
+        libmpv::mpv_free(text);
         return value.isEmpty() ? fallback : value;
     }();
     return version;

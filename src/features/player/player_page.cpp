@@ -158,6 +158,11 @@ void PlayerPage::initialize() {
     danmaku.toast = [this](PlayerToastKind kind, const QString &text, const QString &secondary) {
         toast(kind, text, secondary);
     };
+    // The presenter is made later; it exists by the time a panel can open.
+    danmaku.openPanel = [this] {
+        if (m_panels)
+            m_panels->showDanmakuPanel();
+    };
     m_danmaku = new PlayerDanmakuHelper(std::move(danmaku), this);
     // Comments may follow the playback speed (a comment setting).
     connect(m_state->playback(), &PlaybackStateNotifier::changed, m_danmaku,

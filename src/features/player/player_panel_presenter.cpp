@@ -21,6 +21,7 @@ const QString kInfo = QStringLiteral("info");
 const QString kSettings = QStringLiteral("settings");
 const QString kSpeed = QStringLiteral("speed");
 const QString kVolume = QStringLiteral("volume");
+const QString kDanmaku = QStringLiteral("danmaku");
 
 } // namespace
 
@@ -236,6 +237,8 @@ void PlayerPanelPresenter::showSettingsPanel() {
     emit choicesChanged();
     open(kSettings);
 }
+
+void PlayerPanelPresenter::showDanmakuPanel() { open(kDanmaku); }
 
 void PlayerPanelPresenter::showPlaybackSpeedPanel(double anchorX, double anchorY) {
     const double speed = playbackState().playbackSpeed;

@@ -94,6 +94,8 @@ public:
     Q_INVOKABLE void showSubtitlePanel();
     Q_INVOKABLE void showInfoPanel();
     Q_INVOKABLE void showSettingsPanel();
+    // The in-player comment panel, a dialog over the player.
+    Q_INVOKABLE void showDanmakuPanel();
     // Anchored to the top-left corner of the pressed button, in page coordinates.
     Q_INVOKABLE void showPlaybackSpeedPanel(double anchorX, double anchorY);
     // Without a button: near the bottom-right corner of a page `width` x `height`.

@@ -26,7 +26,9 @@ Rectangle {
                 id: tab
                 required property int index
                 required property string modelData
-                readonly property bool selected: index === strip.selectedIndex
+                // Not "selected": that is the highlight's Enter signal, which a property
+                // of the same name would hide (Enter would then do nothing).
+                readonly property bool isCurrent: index === strip.selectedIndex
                 objectName: "headerTab" + index
                 implicitWidth: label.implicitWidth + 32 * strip.unit
                 implicitHeight: 28 * strip.unit
@@ -38,7 +40,7 @@ Rectangle {
                     Rectangle {
                         anchors.fill: parent
                         radius: height / 2
-                        color: tab.tvFocused ? "transparent" : (tab.selected ? Qt.rgba(1, 1, 1, 0.18) : "transparent")
+                        color: tab.tvFocused ? "transparent" : (tab.isCurrent ? Qt.rgba(1, 1, 1, 0.18) : "transparent")
                         Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.InOutQuad } }
                     },
                     AppText {
@@ -47,10 +49,10 @@ Rectangle {
                         text: tab.modelData
                         textFormat: Text.PlainText
                         color: tab.tvFocused ? Qt.rgba(0, 0, 0, 0.87)
-                             : tab.selected ? "white" : Qt.rgba(1, 1, 1, 0.6)
+                             : tab.isCurrent ? "white" : Qt.rgba(1, 1, 1, 0.6)
                         font.family: Theme.fontFamily
                         font.pixelSize: 14 * strip.unit
-                        font.weight: tab.selected ? Font.DemiBold : Font.Normal
+                        font.weight: tab.isCurrent ? Font.DemiBold : Font.Normal
                         Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.InOutQuad } }
                     },
                     MouseArea {

@@ -27,7 +27,7 @@ Rectangle {
                 id: entry
                 required property int index
                 required property string modelData
-                readonly property bool selected: index === nav.currentIndex
+                readonly property bool isCurrent: index === nav.currentIndex
                 objectName: "bottomNav_" + modelData
                 width: nav.width / Math.max(1, nav.entryCount)
                 height: nav.height
@@ -43,16 +43,16 @@ Rectangle {
                             name: entry.modelData
                             size: 24
                             color: entry.tvFocused ? Qt.rgba(0, 0, 0, 0.87)
-                                 : entry.selected ? Theme.accent : Qt.rgba(1, 1, 1, 0.6)
+                                 : entry.isCurrent ? Theme.accent : Qt.rgba(1, 1, 1, 0.6)
                         }
                         AppText {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: ShellLogic.bottomNavLabel(entry.index, AppScope.locale.language)
                             color: entry.tvFocused ? Qt.rgba(0, 0, 0, 0.87)
-                                 : entry.selected ? Theme.accent : Qt.rgba(1, 1, 1, 0.6)
+                                 : entry.isCurrent ? Theme.accent : Qt.rgba(1, 1, 1, 0.6)
                             font.family: Theme.fontFamily
                             font.pixelSize: 12
-                            font.weight: entry.selected ? Font.DemiBold : Font.Normal
+                            font.weight: entry.isCurrent ? Font.DemiBold : Font.Normal
                         }
                     },
                     MouseArea {

@@ -9,6 +9,8 @@
 #include "core/logging/app_logger.h"
 #include "core/providers/add_server_mode_provider.h"
 #include "core/providers/app_scope.h"
+#include "core/providers/async_list_model.h"
+#include "core/providers/home_provider.h"
 #include "shared/widgets/emby_toast.h"
 #include "core/utils/clock.h"
 #include "modules/server/providers/server_providers.h"
@@ -58,6 +60,44 @@ QCoro::Task<> runFlag(QPointer<EmbyApi> api, QString itemId, bool value, bool fa
 } // namespace
 
 LibraryViewsModel::LibraryViewsModel(EmbyApi *api, QObject *parent) : QAbstractListModel(parent), m_api(api) {}
+
+LibraryViewsModel::LibraryViewsModel(EmbyApi *api, LibraryListModel *source, QObject *parent)
+    : QAbstractListModel(parent), m_api(api), m_source(source) {
+    connect(source, &AsyncListModel::loadingChanged, this, &LibraryViewsModel::follow);
+    connect(source, &AsyncListModel::errorChanged, this, &LibraryViewsModel::follow);
+    connect(source, &AsyncListModel::hasValueChanged, this, &LibraryViewsModel::follow);
+    connect(source, &QAbstractItemModel::modelReset, this, &LibraryViewsModel::follow);
+    connect(source, &AsyncListModel::loaded, this, &LibraryViewsModel::follow);
+    follow();
+}
+
+void LibraryViewsModel::follow() {
+    if (!m_source)
+        return;
+    QList<Row> rows;
+    for (const MediaLibrary &lib : m_source->libraries())
+        rows.append({lib.id, lib.name, lib.collectionType.value_or(QString()),
+                     lib.primaryImageTag.value_or(lib.imageTag.value_or(QString()))});
+    const bool same = rows.size() == m_rows.size()
+                      && std::equal(rows.begin(), rows.end(), m_rows.begin(), [](const Row &a, const Row &b) {
+                             return a.id == b.id && a.name == b.name && a.collectionType == b.collectionType
+                                    && a.imageTag == b.imageTag;
+                         });
+    if (!same) {
+        beginResetModel();
+        m_rows = rows;
+        endResetModel();
+        emit countChanged();
+    }
+    if (m_error != m_source->error()) {
+        m_error = m_source->error();
+        emit errorChanged();
+    }
+    if (m_loading != m_source->loading()) {
+        m_loading = m_source->loading();
+        emit loadingChanged();
+    }
+}
 
 int LibraryViewsModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
 
@@ -112,6 +152,10 @@ void LibraryViewsModel::clear() {
 }
 
 void LibraryViewsModel::reload() {
+    if (m_source) {
+        m_source->reload();
+        return;
+    }
     const int generation = ++m_generation;
     if (!m_api || !m_api->userId || m_api->accessToken.value_or(QString()).isEmpty()) {
         clear();
@@ -148,17 +192,24 @@ void LibraryViewsModel::reload() {
 }
 
 ShellServices::ShellServices(AppScope *scope, QObject *parent)
-    : QObject(parent), m_scope(scope), m_api(scope->embyApi()), m_libraries(new LibraryViewsModel(m_api, this)),
+    : QObject(parent), m_scope(scope), m_api(scope->embyApi()),
+      // The drawer shows the session's library list, which follows the
+      // sign-in and the server's events itself: one request for both.
+      m_libraries(scope->sessionLibraries() ? new LibraryViewsModel(m_api, scope->sessionLibraries()->list(), this)
+                                            : new LibraryViewsModel(m_api, this)),
       m_avatarStamp(scope->clock()->nowMs()) {
-    connect(scope->user(), &UserNotifier::stateChanged, this, [this] {
+    const bool ownList = !scope->sessionLibraries();
+    connect(scope->user(), &UserNotifier::stateChanged, this, [this, ownList] {
         emit userImageUrlChanged();
-        m_libraries->reload();
+        if (ownList)
+            m_libraries->reload();
     });
     connect(scope->user(), &UserNotifier::isLoggedInChanged, this, &ShellServices::userImageUrlChanged);
-    connect(scope, &AppScope::librariesInvalidated, m_libraries, &LibraryViewsModel::reload);
+    if (ownList)
+        connect(scope, &AppScope::librariesInvalidated, m_libraries, &LibraryViewsModel::reload);
     connect(scope->activeServer(), &ActiveServerNotifier::activeServerChanged, this, &ShellServices::serverChanged);
     connect(scope->server(), &ServerNotifier::stateChanged, this, &ShellServices::serverChanged);
-    if (scope->user()->isLoggedIn())
+    if (ownList && scope->user()->isLoggedIn())
         m_libraries->reload();
 }
 

@@ -16,6 +16,7 @@ namespace noxa {
 class AppScope;
 class Clock;
 class EmbyApi;
+class LibraryListModel;
 struct MediaLibrary;
 
 // The signed-in user's library views, as the drawer lists them. Reloads when
@@ -32,6 +33,9 @@ public:
     enum Role { IdRole = Qt::UserRole + 1, NameRole, CollectionTypeRole, IconRole, ImageUrlRole };
 
     LibraryViewsModel(EmbyApi *api, QObject *parent = nullptr);
+    // Shows `source` (the session's one library list) instead of asking the
+    // server itself; reload() reloads the source.
+    LibraryViewsModel(EmbyApi *api, LibraryListModel *source, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -53,7 +57,10 @@ private:
     struct Row {
         QString id, name, collectionType, imageTag;
     };
+    void follow();
+
     EmbyApi *m_api;
+    QPointer<LibraryListModel> m_source;
     QList<Row> m_rows;
     bool m_loading = false;
     QString m_error;

@@ -1,5 +1,6 @@
 #include "core/providers/backdrop_provider.h"
 #include "core/providers/home_provider.h"
+#include "core/providers/homescreen_config_provider.h"
 #include "core/providers/library_provider.h"
 #include "core/services/playback_info_prefetch_service.h"
 #include "features/home/hero_carousel.h"
@@ -91,6 +92,31 @@ TEST_F(HomePageTest, ReturningFromThePlayerRefreshesAtOnceAndAgainLater) {
     EXPECT_EQ(server.requestsTo("GET", "/Users/*/Views").size(), 0) << "libraries are not refreshed";
 }
 
+TEST_F(HomePageTest, StartedAtOnceEveryRequestLeavesBeforeAnyAnswer) {
+    controller.reset();
+    // The session's libraries and home configuration load at the sign-in.
+    ASSERT_TRUE(settles([&] {
+        return scope()->sessionLibraries()->list()->hasValue() && scope()->homescreenConfig()->hasValue();
+    }));
+    // From here on no answer comes back for a long while: whatever arrives
+    // meanwhile was sent without waiting for another request.
+    for (const char *path : {"/Users/*/Items", "/Users/*/Items/Latest", "/Users/*/Items/Resume", "/Shows/NextUp",
+                             "/DisplayPreferences/*", "/Users/*"})
+        server.on("GET", path, FakeResponse::json(Json::object()).withDelay(6000));
+    server.clearRequests();
+    HomePageController page(scope());
+    page.setStartAtOnce(true);
+    ASSERT_NE(page.providers(), nullptr);
+    // Hero, resume, resumable audio and the latest row of both libraries:
+    // five, within the client's six connections to one server.
+    ASSERT_TRUE(server.waitForRequests(5, 5000));
+    noxa::testing::spin(200);
+    EXPECT_EQ(server.requestsTo("GET", "/Users/*/Items/Latest").size(), 2);
+    EXPECT_EQ(server.requestsTo("GET", "/Users/*/Items/Resume").size(), 2);
+    EXPECT_EQ(server.requestsTo("GET", "/Users/*/Items").size(), 1);
+    EXPECT_EQ(server.requestCount(), 5) << "the session's libraries and configuration serve the page";
+}
+
 TEST_F(HomePageTest, LeavingThePageCancelsThePendingRefresh) {
     providers->resumeItems();
     ASSERT_TRUE(settles([&] { return providers->resumeItems()->hasValue(); }));
@@ -180,7 +206,7 @@ TEST_F(HomePageTest, BackdropsRotateOverTheItemsWithABackdrop) {
 TEST_F(HomePageTest, BackdropsNeedASignedInUser) {
     signOut();
     awaitTask(scope()->backdrop()->loadBackdrops());
-    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_TRUE(server.requestsTo("GET", "/Users/*/Items").isEmpty());
     EXPECT_FALSE(scope()->backdrop()->isLoading());
 }
 

@@ -1,5 +1,6 @@
 #include "core/providers/home_provider.h"
 #include "core/settings/display_settings.h"
+#include "shared/widgets/shell_services.h"
 
 #include "home_test_support.h"
 
@@ -19,6 +20,9 @@ int count(const QList<RecordedRequest> &requests) { return int(requests.size());
 
 TEST_F(HomeProvidersTest, SignedOutListsAreEmptyAndSendNothing) {
     signOut();
+    scope()->user()->setLoggedIn(false);
+    noxa::testing::spin(100); // the sign-in's own library request, if it got out
+    server.clearRequests();
     HomeProviders home(scope());
     QList<AsyncListModel *> lists{home.libraries(), home.heroItems(), home.resumeItems(), home.resumeAudio(),
                                   home.resumeEpisodes(), home.nextUp(), home.latestItems(QStringLiteral("lib-movies"))};
@@ -142,6 +146,7 @@ TEST_F(HomeProvidersTest, AFailureIsTheErrorStateAndARetryRecovers) {
     server.on("GET", "/Users/*/Views", FakeResponse::text(QStringLiteral("boom"), 500));
     HomeProviders home(scope());
     LibraryListModel *libs = home.libraries();
+    home.invalidateLibraries(); // whatever the sign-in's own load brought: Retry
     ASSERT_TRUE(settles([&] { return !libs->loading(); }));
     EXPECT_FALSE(libs->hasValue());
     EXPECT_FALSE(libs->error().isEmpty());
@@ -150,6 +155,37 @@ TEST_F(HomeProvidersTest, AFailureIsTheErrorStateAndARetryRecovers) {
     ASSERT_TRUE(settles([&] { return libs->hasValue(); }));
     EXPECT_TRUE(libs->error().isEmpty());
     EXPECT_EQ(libs->count(), 2);
+}
+
+TEST_F(HomeProvidersTest, LibrariesLoadAtSignInAndNeverShowThePreviousUsers) {
+    LibraryListModel *session = scope()->sessionLibraries()->list();
+    // Signed in, no page yet: the session's list is already on its way.
+    ASSERT_TRUE(settles([&] { return session->hasValue(); }));
+    EXPECT_EQ(session->count(), 2);
+    noxa::testing::spin(100);
+    EXPECT_EQ(count(server.requestsTo("GET", "/Users/*/Views")), 1) << "one request serves the drawer and the home";
+    EXPECT_EQ(scope()->shell()->libraries()->rowCount(), 2);
+    server.clearRequests();
+    HomeProviders home(scope());
+    EXPECT_EQ(home.libraries(), session) << "the page shares the session's list";
+    noxa::testing::spin(100);
+    EXPECT_TRUE(server.requestsTo("GET", "/Users/*/Views").isEmpty());
+
+    // The next user: never the previous one's libraries, not even while loading.
+    server.on("GET", "/Users/*/Views", FakeResponse::json(Json{{"Items", Json::array()}}).withDelay(500));
+    scope()->user()->setLoggedIn(false);
+    EXPECT_EQ(session->count(), 0);
+    signIn(QStringLiteral("user-2"));
+    EXPECT_EQ(session->count(), 0);
+    EXPECT_FALSE(session->hasValue());
+    EXPECT_TRUE(session->loading());
+    ASSERT_TRUE(settles([&] { return session->hasValue(); }));
+    EXPECT_EQ(server.requestsTo("GET", "/Users/*/Views").last().apiPath(), QStringLiteral("/Users/user-2/Views"));
+    // A refresh of the same sign-in (the user record reloaded) asks nothing again.
+    server.clearRequests();
+    signIn(QStringLiteral("user-2"));
+    noxa::testing::spin(100);
+    EXPECT_TRUE(server.requestsTo("GET", "/Users/*/Views").isEmpty());
 }
 
 TEST_F(HomeProvidersTest, ServerEventsReloadOnlyTheListsTheyConcern) {

@@ -19,6 +19,8 @@ protected:
     void SetUp() override {
         server.installFixtures();
         fixture.makeScope();
+        // The new scope's check for a saved sign-in ends first (it finds none).
+        settles([&] { return !fixture.scope->user()->isLoading(); });
         signIn();
     }
     void signIn(const QString &userId = QString::fromLatin1(fixtures::kUserId)) {

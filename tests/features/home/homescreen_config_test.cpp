@@ -10,13 +10,22 @@ using namespace noxa::test;
 
 namespace {
 
+// A sign-in loads the configuration, so each test signs in once its
+// answers are in place.
 class HomeConfigTest : public HomeScopeTest {
 protected:
+    void SetUp() override {
+        server.installFixtures();
+        fixture.makeScope();
+        settles([&] { return !fixture.scope->user()->isLoading(); });
+    }
     HomescreenConfigNotifier *config() { return scope()->homescreenConfig(); }
     void serve(Json prefs) {
         server.on("GET", "/DisplayPreferences/*", FakeResponse::json(std::move(prefs)));
     }
     bool loaded() {
+        if (!scope()->user()->isLoggedIn())
+            signIn();
         config()->ensureLoaded();
         return settles([&] { return config()->hasValue(); });
     }
@@ -61,12 +70,10 @@ TEST_F(HomeConfigTest, ChangesShowAtOnceAndAreWrittenOneAfterAnother) {
     ASSERT_TRUE(settles([&] { return !config()->writing(); }));
     QStringList order;
     for (const auto &r : server.requests())
-        order << QString::fromLatin1(r.method) + QLatin1Char(' ') + r.apiPath().section(QLatin1Char('/'), 1, 1);
-    // The libraries' invalidation may re-read the user's views at once: only the
-    // writes' own sequence is fixed.
-    ASSERT_GE(order.size(), 6) << order.join(QStringLiteral(", ")).toStdString();
-    EXPECT_EQ(order.mid(0, 6), (QStringList{"GET DisplayPreferences", "POST DisplayPreferences", "GET DisplayPreferences",
-                                            "POST DisplayPreferences", "GET Users", "POST Users"}))
+        if (!r.apiPath().endsWith(QLatin1String("/Views"))) // the library list's own reload, checked below
+            order << QString::fromLatin1(r.method) + QLatin1Char(' ') + r.apiPath().section(QLatin1Char('/'), 1, 1);
+    EXPECT_EQ(order, (QStringList{"GET DisplayPreferences", "POST DisplayPreferences", "GET DisplayPreferences",
+                                  "POST DisplayPreferences", "GET Users", "POST Users"}))
         << order.join(QStringLiteral(", ")).toStdString();
     const auto posts = server.requestsTo("POST", "/DisplayPreferences/*");
     EXPECT_EQ(posts.at(1).json()["CustomPrefs"]["homesection4"], "resume");

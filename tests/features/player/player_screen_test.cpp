@@ -1,4 +1,7 @@
+#include "core/danmu_api/danmu_api_service.h"
+#include "core/providers/danmu_api_service_provider.h"
 #include "core/services/playback_info_prefetch_service.h"
+#include "core/settings/danmaku_settings.h"
 #include "core/settings/playback_settings.h"
 #include "features/player/mpv_engine.h"
 #include "features/player/player_page.h"
@@ -7,6 +10,7 @@
 
 #include "fake_player_parts.h"
 #include "support/coro_wait.h"
+#include "support/stub_http_server.h"
 #include "support/test_media.h"
 #include "support/wait_until.h"
 
@@ -329,6 +333,39 @@ TEST_F(PlayerScreenTest, TrackPanelsMarkTheChoiceAndFollowChangesMadeElsewhere) 
     panels()->close();
     panels()->showSubtitlePanel();
     EXPECT_EQ(panels()->subtitleTab(), 0) << "every opening starts on the track list";
+}
+
+TEST_F(PlayerScreenTest, CommentPanelOpensFromTheButtonAndAfterAFailedMatch) {
+    const auto previousStore = DanmakuSettings::store();
+    DanmakuSettings::setStore(std::make_shared<QSettings>(dir.filePath("danmaku.ini"), QSettings::IniFormat));
+    overrideDanmuApiServiceProvider(std::make_shared<DanmuApiService>());
+    // The comment service knows no show: the automatic match fails.
+    StubHttpServer service([](const StubRequest &) {
+        return StubResponse::json({{"success", true}, {"animes", nlohmann::ordered_json::array()}});
+    });
+    DanmakuSettings::setCustomApiUrl(service.baseUrl());
+    DanmakuSettings::setDanmakuSource("dandan");
+    DanmakuSettings::setEnabled(true);
+    DanmakuSettings::setAutoOpenPanelOnFail(true);
+
+    open();
+    ASSERT_TRUE(waitFor([&] { return opened(); }));
+    ASSERT_TRUE(waitFor([&] { return panels()->openPanel() == "danmaku"; }, 20000))
+        << "a failed automatic match opens the comment panel by itself";
+    EXPECT_FALSE(toasts.isEmpty());
+
+    // The controls' comment-settings button opens it too; it is one of the
+    // player's panels, so another panel replaces it.
+    panels()->close();
+    EXPECT_TRUE(page->danmakuPanelAvailable());
+    page->showDanmakuPanel();
+    EXPECT_EQ(panels()->openPanel(), "danmaku");
+    panels()->showAudioTrackPanel();
+    EXPECT_EQ(panels()->openPanel(), "audio");
+
+    delete page.data();
+    overrideDanmuApiServiceProvider(nullptr);
+    DanmakuSettings::setStore(previousStore);
 }
 
 TEST_F(PlayerScreenTest, SpeedFitAspectAndVolumeReachTheEngine) {

@@ -3706,4 +3706,218 @@
         <translation>アバターの削除に失敗しました: </translation>
     </message>
 </context>
+<context>
+    <name>DanmakuPanel</name>
+    <message>
+        <source>Unknown</source>
+        <translation>不明</translation>
+    </message>
+    <message>
+        <source>%1 items</source>
+        <translation>%1 件</translation>
+    </message>
+    <message>
+        <source>Switched to: %1 - %2</source>
+        <translation>切り替えました：%1 - %2</translation>
+    </message>
+    <message>
+        <source>Load failed</source>
+        <translation>読み込みに失敗しました</translation>
+    </message>
+    <message>
+        <source>DanDan Play</source>
+        <translation>DanDan Play</translation>
+    </message>
+    <message>
+        <source>Bilibili</source>
+        <translation>Bilibili</translation>
+    </message>
+    <message>
+        <source>iQIYI</source>
+        <translation>iQIYI</translation>
+    </message>
+    <message>
+        <source>Youku</source>
+        <translation>Youku</translation>
+    </message>
+    <message>
+        <source>Tencent Video</source>
+        <translation>Tencent Video</translation>
+    </message>
+    <message>
+        <source>Mango TV</source>
+        <translation>Mango TV</translation>
+    </message>
+    <message>
+        <source>Migu Video</source>
+        <translation>Migu Video</translation>
+    </message>
+    <message>
+        <source>Sohu Video</source>
+        <translation>Sohu Video</translation>
+    </message>
+    <message>
+        <source>LeTV</source>
+        <translation>LeTV</translation>
+    </message>
+    <message>
+        <source>Xigua Video</source>
+        <translation>Xigua Video</translation>
+    </message>
+    <message>
+        <source>Maiduidui</source>
+        <translation>Maiduidui</translation>
+    </message>
+    <message>
+        <source>Renren TV</source>
+        <translation>Renren TV</translation>
+    </message>
+    <message>
+        <source>Hanjutv</source>
+        <translation>Hanjutv</translation>
+    </message>
+    <message>
+        <source>Bahamut</source>
+        <translation>Bahamut</translation>
+    </message>
+    <message>
+        <source>%1 episodes</source>
+        <translation>%1 話</translation>
+    </message>
+    <message>
+        <source>%1 results</source>
+        <translation>%1 件の結果</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelInfoTab</name>
+    <message>
+        <source>Current Danmaku Source</source>
+        <translation>現在の弾幕ソース</translation>
+    </message>
+    <message>
+        <source>No Source Matched</source>
+        <translation>ソース未一致</translation>
+    </message>
+    <message>
+        <source>No danmaku source matched, please search and match in Manual Match tab</source>
+        <translation>弾幕ソースが見つかりません。「手動マッチ」タブで検索してください</translation>
+    </message>
+    <message>
+        <source>Anime</source>
+        <translation>作品</translation>
+    </message>
+    <message>
+        <source>Episode</source>
+        <translation>エピソード</translation>
+    </message>
+    <message>
+        <source>Platform</source>
+        <translation>プラットフォーム</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>件数</translation>
+    </message>
+    <message>
+        <source>Quick Actions</source>
+        <translation>クイック操作</translation>
+    </message>
+    <message>
+        <source>Manual Match</source>
+        <translation>手動マッチ</translation>
+    </message>
+    <message>
+        <source>Adjust Style</source>
+        <translation>スタイル調整</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelMatchTab</name>
+    <message>
+        <source>Enter anime name to search</source>
+        <translation>作品名を入力して検索</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>Search Sources</source>
+        <translation>検索ソース</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>すべて選択</translation>
+    </message>
+    <message>
+        <source>Deselect All</source>
+        <translation>すべて解除</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelResultRow</name>
+    <message>
+        <source>Select</source>
+        <translation>選択</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelStyleTab</name>
+    <message>
+        <source>Opacity</source>
+        <translation>不透明度</translation>
+    </message>
+    <message>
+        <source>Font Size</source>
+        <translation>文字サイズ</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <source>Display Area</source>
+        <translation>表示エリア</translation>
+    </message>
+    <message>
+        <source>Display Settings</source>
+        <translation>表示設定</translation>
+    </message>
+    <message>
+        <source>Filter Settings</source>
+        <translation>フィルター設定</translation>
+    </message>
+    <message>
+        <source>Hide Top</source>
+        <translation>上部を非表示</translation>
+    </message>
+    <message>
+        <source>Hide Bottom</source>
+        <translation>下部を非表示</translation>
+    </message>
+    <message>
+        <source>Hide Scrolling</source>
+        <translation>スクロールを非表示</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPlayerSettings</name>
+    <message>
+        <source>Danmaku Settings</source>
+        <translation>弾幕設定</translation>
+    </message>
+    <message>
+        <source>Danmaku Info</source>
+        <translation>弾幕情報</translation>
+    </message>
+    <message>
+        <source>Style Settings</source>
+        <translation>スタイル設定</translation>
+    </message>
+    <message>
+        <source>Manual Match</source>
+        <translation>手動マッチ</translation>
+    </message>
+</context>
 </TS>

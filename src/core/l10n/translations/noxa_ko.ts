@@ -3706,4 +3706,218 @@
         <translation>아바타 삭제 실패: </translation>
     </message>
 </context>
+<context>
+    <name>DanmakuPanel</name>
+    <message>
+        <source>Unknown</source>
+        <translation>알 수 없음</translation>
+    </message>
+    <message>
+        <source>%1 items</source>
+        <translation>%1개</translation>
+    </message>
+    <message>
+        <source>Switched to: %1 - %2</source>
+        <translation>전환됨: %1 - %2</translation>
+    </message>
+    <message>
+        <source>Load failed</source>
+        <translation>불러오기 실패</translation>
+    </message>
+    <message>
+        <source>DanDan Play</source>
+        <translation>DanDan Play</translation>
+    </message>
+    <message>
+        <source>Bilibili</source>
+        <translation>Bilibili</translation>
+    </message>
+    <message>
+        <source>iQIYI</source>
+        <translation>iQIYI</translation>
+    </message>
+    <message>
+        <source>Youku</source>
+        <translation>Youku</translation>
+    </message>
+    <message>
+        <source>Tencent Video</source>
+        <translation>Tencent Video</translation>
+    </message>
+    <message>
+        <source>Mango TV</source>
+        <translation>Mango TV</translation>
+    </message>
+    <message>
+        <source>Migu Video</source>
+        <translation>Migu Video</translation>
+    </message>
+    <message>
+        <source>Sohu Video</source>
+        <translation>Sohu Video</translation>
+    </message>
+    <message>
+        <source>LeTV</source>
+        <translation>LeTV</translation>
+    </message>
+    <message>
+        <source>Xigua Video</source>
+        <translation>Xigua Video</translation>
+    </message>
+    <message>
+        <source>Maiduidui</source>
+        <translation>Maiduidui</translation>
+    </message>
+    <message>
+        <source>Renren TV</source>
+        <translation>Renren TV</translation>
+    </message>
+    <message>
+        <source>Hanjutv</source>
+        <translation>Hanjutv</translation>
+    </message>
+    <message>
+        <source>Bahamut</source>
+        <translation>Bahamut</translation>
+    </message>
+    <message>
+        <source>%1 episodes</source>
+        <translation>%1화</translation>
+    </message>
+    <message>
+        <source>%1 results</source>
+        <translation>결과 %1개</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelInfoTab</name>
+    <message>
+        <source>Current Danmaku Source</source>
+        <translation>현재 탄막 소스</translation>
+    </message>
+    <message>
+        <source>No Source Matched</source>
+        <translation>일치하는 소스 없음</translation>
+    </message>
+    <message>
+        <source>No danmaku source matched, please search and match in Manual Match tab</source>
+        <translation>일치하는 탄막 소스가 없습니다. 수동 매칭 탭에서 검색해 매칭하세요</translation>
+    </message>
+    <message>
+        <source>Anime</source>
+        <translation>작품</translation>
+    </message>
+    <message>
+        <source>Episode</source>
+        <translation>에피소드</translation>
+    </message>
+    <message>
+        <source>Platform</source>
+        <translation>플랫폼</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>개수</translation>
+    </message>
+    <message>
+        <source>Quick Actions</source>
+        <translation>빠른 작업</translation>
+    </message>
+    <message>
+        <source>Manual Match</source>
+        <translation>수동 매칭</translation>
+    </message>
+    <message>
+        <source>Adjust Style</source>
+        <translation>스타일 조정</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelMatchTab</name>
+    <message>
+        <source>Enter anime name to search</source>
+        <translation>작품 이름을 입력해 검색</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>검색</translation>
+    </message>
+    <message>
+        <source>Search Sources</source>
+        <translation>검색 소스</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>모두 선택</translation>
+    </message>
+    <message>
+        <source>Deselect All</source>
+        <translation>모두 해제</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelResultRow</name>
+    <message>
+        <source>Select</source>
+        <translation>선택</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelStyleTab</name>
+    <message>
+        <source>Opacity</source>
+        <translation>불투명도</translation>
+    </message>
+    <message>
+        <source>Font Size</source>
+        <translation>글자 크기</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>속도</translation>
+    </message>
+    <message>
+        <source>Display Area</source>
+        <translation>표시 영역</translation>
+    </message>
+    <message>
+        <source>Display Settings</source>
+        <translation>표시 설정</translation>
+    </message>
+    <message>
+        <source>Filter Settings</source>
+        <translation>필터 설정</translation>
+    </message>
+    <message>
+        <source>Hide Top</source>
+        <translation>상단 숨기기</translation>
+    </message>
+    <message>
+        <source>Hide Bottom</source>
+        <translation>하단 숨기기</translation>
+    </message>
+    <message>
+        <source>Hide Scrolling</source>
+        <translation>스크롤 숨기기</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPlayerSettings</name>
+    <message>
+        <source>Danmaku Settings</source>
+        <translation>탄막 설정</translation>
+    </message>
+    <message>
+        <source>Danmaku Info</source>
+        <translation>탄막 정보</translation>
+    </message>
+    <message>
+        <source>Style Settings</source>
+        <translation>스타일 설정</translation>
+    </message>
+    <message>
+        <source>Manual Match</source>
+        <translation>수동 매칭</translation>
+    </message>
+</context>
 </TS>

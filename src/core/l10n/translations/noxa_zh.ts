@@ -3706,4 +3706,218 @@
         <translation>移除头像失败：</translation>
     </message>
 </context>
+<context>
+    <name>DanmakuPanel</name>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>%1 items</source>
+        <translation>%1 条</translation>
+    </message>
+    <message>
+        <source>Switched to: %1 - %2</source>
+        <translation>已切换到：%1 - %2</translation>
+    </message>
+    <message>
+        <source>Load failed</source>
+        <translation>加载失败</translation>
+    </message>
+    <message>
+        <source>DanDan Play</source>
+        <translation>弹弹Play</translation>
+    </message>
+    <message>
+        <source>Bilibili</source>
+        <translation>B站</translation>
+    </message>
+    <message>
+        <source>iQIYI</source>
+        <translation>爱奇艺</translation>
+    </message>
+    <message>
+        <source>Youku</source>
+        <translation>优酷</translation>
+    </message>
+    <message>
+        <source>Tencent Video</source>
+        <translation>腾讯视频</translation>
+    </message>
+    <message>
+        <source>Mango TV</source>
+        <translation>芒果TV</translation>
+    </message>
+    <message>
+        <source>Migu Video</source>
+        <translation>咪咕视频</translation>
+    </message>
+    <message>
+        <source>Sohu Video</source>
+        <translation>搜狐视频</translation>
+    </message>
+    <message>
+        <source>LeTV</source>
+        <translation>乐视视频</translation>
+    </message>
+    <message>
+        <source>Xigua Video</source>
+        <translation>西瓜视频</translation>
+    </message>
+    <message>
+        <source>Maiduidui</source>
+        <translation>埋堆堆</translation>
+    </message>
+    <message>
+        <source>Renren TV</source>
+        <translation>人人视频</translation>
+    </message>
+    <message>
+        <source>Hanjutv</source>
+        <translation>韩剧TV</translation>
+    </message>
+    <message>
+        <source>Bahamut</source>
+        <translation>巴哈姆特</translation>
+    </message>
+    <message>
+        <source>%1 episodes</source>
+        <translation>%1 集</translation>
+    </message>
+    <message>
+        <source>%1 results</source>
+        <translation>%1 个结果</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelInfoTab</name>
+    <message>
+        <source>Current Danmaku Source</source>
+        <translation>当前弹幕源</translation>
+    </message>
+    <message>
+        <source>No Source Matched</source>
+        <translation>未匹配弹幕源</translation>
+    </message>
+    <message>
+        <source>No danmaku source matched, please search and match in Manual Match tab</source>
+        <translation>未匹配到弹幕源，请在“手动匹配”中搜索并匹配</translation>
+    </message>
+    <message>
+        <source>Anime</source>
+        <translation>番剧</translation>
+    </message>
+    <message>
+        <source>Episode</source>
+        <translation>剧集</translation>
+    </message>
+    <message>
+        <source>Platform</source>
+        <translation>平台</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Quick Actions</source>
+        <translation>快捷操作</translation>
+    </message>
+    <message>
+        <source>Manual Match</source>
+        <translation>手动匹配</translation>
+    </message>
+    <message>
+        <source>Adjust Style</source>
+        <translation>调整样式</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelMatchTab</name>
+    <message>
+        <source>Enter anime name to search</source>
+        <translation>输入番剧名称搜索</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Search Sources</source>
+        <translation>搜索源</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Deselect All</source>
+        <translation>全不选</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelResultRow</name>
+    <message>
+        <source>Select</source>
+        <translation>选择</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelStyleTab</name>
+    <message>
+        <source>Opacity</source>
+        <translation>不透明度</translation>
+    </message>
+    <message>
+        <source>Font Size</source>
+        <translation>字体大小</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <source>Display Area</source>
+        <translation>显示区域</translation>
+    </message>
+    <message>
+        <source>Display Settings</source>
+        <translation>显示设置</translation>
+    </message>
+    <message>
+        <source>Filter Settings</source>
+        <translation>屏蔽设置</translation>
+    </message>
+    <message>
+        <source>Hide Top</source>
+        <translation>屏蔽顶部</translation>
+    </message>
+    <message>
+        <source>Hide Bottom</source>
+        <translation>屏蔽底部</translation>
+    </message>
+    <message>
+        <source>Hide Scrolling</source>
+        <translation>屏蔽滚动</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPlayerSettings</name>
+    <message>
+        <source>Danmaku Settings</source>
+        <translation>弹幕设置</translation>
+    </message>
+    <message>
+        <source>Danmaku Info</source>
+        <translation>弹幕信息</translation>
+    </message>
+    <message>
+        <source>Style Settings</source>
+        <translation>样式设置</translation>
+    </message>
+    <message>
+        <source>Manual Match</source>
+        <translation>手动匹配</translation>
+    </message>
+</context>
 </TS>

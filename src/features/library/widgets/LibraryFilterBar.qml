@@ -55,9 +55,16 @@ Item {
         }
         LibraryFilterButton { iconName: "filter_list"; label: qsTr("Filter"); onTapped: bar.filterRequested(); objectName: "libraryFilter" }
         LibraryFilterButton {
+            id: viewSwitch
             objectName: "libraryViewSwitch"
             iconName: bar.gridView ? "list" : "grid_view"
-            onTapped: bar.toggleView()
+            onTapped: {
+                bar.toggleView()
+                // The view that appears takes its scope's focus; on TV the
+                // remote stays on the switch the user just pressed.
+                if (TvFocus.enabled)
+                    Qt.callLater(viewSwitch.forceActiveFocus)
+            }
         }
     }
 

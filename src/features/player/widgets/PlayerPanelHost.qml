@@ -43,6 +43,11 @@ Item {
         onOpenChanged: if (open) forceActiveFocus()
     }
 
+    DanmakuPanelDialog {
+        page: root.page
+        shown: root.openPanel === "danmaku"
+    }
+
     Component { id: playlist; PlaylistPanelContent { panels: root.panels; mobile: root.mobile } }
     Component { id: audio; AudioTrackPanelContent { panels: root.panels } }
     Component { id: subtitle; SubtitlePanelContent { panels: root.panels; styleSettings: root.page ? root.page.subtitleSettings : null } }

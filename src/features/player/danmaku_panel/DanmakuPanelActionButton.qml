@@ -1,0 +1,37 @@
+import QtQuick
+import Noxa
+
+// A wide button of the panel: icon and label centred, green when primary,
+// dark grey otherwise.
+DanmakuPanelFocusBox {
+    id: root
+    property string iconName: ""
+    property string label: ""
+    property bool primary: true
+    property real s: 1
+    readonly property color ink: root.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : "white"
+
+    implicitHeight: row.implicitHeight + 24 * s
+    implicitWidth: row.implicitWidth + 24 * s
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 4
+        visible: !root.tvFocused
+        color: root.primary ? "#52B54B" : "#333333"
+        opacity: root.pressed ? 0.8 : 1
+    }
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 8 * root.s
+        DanmakuPanelIcon { anchors.verticalCenter: parent.verticalCenter; name: root.iconName; size: 18 * root.s; color: root.ink }
+        AppText {
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.label
+            color: root.ink
+            font.pixelSize: 14 * root.s
+            font.weight: Font.Medium
+        }
+    }
+}

@@ -1,0 +1,56 @@
+import QtQuick
+import Noxa
+
+// The in-player comment panel as a dialog over the player: a transparent
+// barrier, a box 520 wide (or the window's width) and 80 % of the window's
+// height (85 % on a narrow window), at most 700. A tap around the box closes
+// it. `shown` follows the presenter; closing tells the presenter.
+TvDialog {
+    id: dialog
+    objectName: "danmakuPanelDialog"
+    property var page: null
+    property bool shown: false
+    readonly property real windowWidth: parent ? parent.width : 0
+    readonly property real windowHeight: parent ? parent.height : 0
+    readonly property bool compact: windowWidth < 600
+
+    barrierColor: "transparent"
+    onShownChanged: shown ? open() : close()
+    onClosed: if (dialog.page && dialog.page.panels && dialog.page.panels.openPanel === "danmaku") dialog.page.panels.close()
+
+    contentComponent: Component {
+        Item {
+            id: catcher
+            implicitWidth: dialog.windowWidth
+            implicitHeight: dialog.windowHeight
+            // The remote's Back closes the panel (Escape is the dialog's own).
+            Keys.onPressed: (event) => {
+                if (event.key === Qt.Key_Back) {
+                    dialog.close()
+                    event.accepted = true
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: dialog.close()
+            }
+            Rectangle {
+                objectName: "danmakuPanelBox"
+                anchors.centerIn: parent
+                width: Math.min(520, catcher.width)
+                height: Math.min(700, dialog.windowHeight * (dialog.compact ? 0.85 : 0.8), catcher.height)
+                radius: 16
+                color: "#121212"
+                clip: true
+                // Taps on the box that no control takes are handled by the panel.
+                MouseArea { anchors.fill: parent }
+                DanmakuPlayerSettings {
+                    anchors.fill: parent
+                    focus: true
+                    helper: dialog.page ? dialog.page.danmakuHelper : null
+                    onCloseRequested: dialog.close()
+                }
+            }
+        }
+    }
+}

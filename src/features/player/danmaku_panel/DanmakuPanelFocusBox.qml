@@ -1,0 +1,66 @@
+import QtQuick
+import Noxa
+
+// A control of the comment panel: a tap target everywhere, and in TV mode a
+// focus target that turns white while focused and answers Enter or Select.
+// `keyFilter` sees each TV key first (a slider card in adjust mode takes the
+// arrows and Back before they move the focus or close the panel).
+Item {
+    id: root
+
+    property real radius: 4
+    property bool focusable: true
+    property bool autofocus: false
+    property bool clickable: true
+    property bool handCursor: true
+    property var keyFilter: null
+    readonly property bool tvFocusTarget: TvFocus.enabled && focusable && visible
+    readonly property bool tvAutofocus: autofocus
+    readonly property bool tvFocused: TvFocus.enabled && activeFocus
+    readonly property bool hovered: area.containsMouse
+    readonly property bool pressed: area.pressed
+
+    signal activated()
+
+    activeFocusOnTab: false
+
+    Rectangle {
+        anchors.fill: parent
+        radius: root.radius
+        visible: root.tvFocused
+        color: "white"
+    }
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        enabled: root.clickable
+        hoverEnabled: true
+        cursorShape: root.handCursor ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onClicked: root.activated()
+    }
+
+    onActiveFocusChanged: if (activeFocus) TvFocus.focusGained(root)
+    Component.onCompleted: if (TvFocus.enabled && autofocus) Qt.callLater(TvFocus.autofocus, root)
+
+    Keys.onPressed: (event) => {
+        const enter = event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Select
+        if (!TvFocus.enabled) {
+            if (root.clickable && (enter || event.key === Qt.Key_Space)) {
+                root.activated()
+                event.accepted = true
+            }
+            return
+        }
+        if (root.keyFilter && root.keyFilter(event)) {
+            event.accepted = true
+            return
+        }
+        if (enter) {
+            TvFocus.selected()
+            root.activated()
+            event.accepted = true
+            return
+        }
+        event.accepted = TvFocus.handleKey(root, event.key, event.modifiers)
+    }
+}
