@@ -20,5 +20,8 @@ if [ "$(cat "$build/.noxa_file_list" 2>/dev/null)" != "$list" ]; then
   find "$build" -path '*_autogen/timestamp' -delete
   echo "$list" > "$build/.noxa_file_list"
 fi
-# NOXA_BUILD_JOBS limits the parallelism when memory is short.
-cmake --build "$build" -j"${NOXA_BUILD_JOBS:-$(nproc)}"
+# NOXA_BUILD_JOBS limits the parallelism when memory is short; NOXA_BUILD_TARGETS
+# (space-separated) builds only those targets.
+targets=()
+for t in ${NOXA_BUILD_TARGETS:-}; do targets+=(--target "$t"); done
+cmake --build "$build" -j"${NOXA_BUILD_JOBS:-$(nproc)}" "${targets[@]}"

@@ -5,7 +5,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 [ -n "${NOXA_SKIP_SETUP:-}" ] || "$root/scripts/setup.sh"
-"$root/scripts/build.sh"
+# NOXA_SKIP_BUILD=1 runs the tests of the build as it stands (e.g. while
+# another build of the same folder is still running for other executables).
+[ -n "${NOXA_SKIP_BUILD:-}" ] || "$root/scripts/build.sh"
 build=${NOXA_BUILD_DIR:-$root/build}
 
 display=""

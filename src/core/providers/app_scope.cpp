@@ -187,6 +187,14 @@ AppScope::~AppScope() {
         ServerListAccess::setCurrent(nullptr);
     if (currentScope() == this)
         currentScope().clear();
+    // The event socket goes first, while everything else still lives: its end
+    // resumes a sign-in or probe waiting for it, which then reports to the
+    // pages, and they read the client. Children would otherwise die in the
+    // order they were made, the client before the socket.
+    delete m_eventHandler;
+    m_eventHandler = nullptr;
+    delete m_webSocketManager;
+    m_webSocketManager = nullptr;
 }
 
 void AppScope::setCurrent(AppScope *scope) { currentScope() = scope; }

@@ -238,13 +238,14 @@ TEST_F(DetailPageTest, OnlyWebLinksOpen) {
 }
 
 TEST_F(DetailPageTest, LeavingThePageCancelsItsRequests) {
-    server.on("GET", "/Users/*/Items/movie-3", FakeResponse::json(fixtures::movie(3)).withDelay(3000));
+    server.on("GET", "/Users/*/Items/movie-3", FakeResponse::json(fixtures::movie(3)).withDelay(300));
     auto c = page("movie-3");
     ASSERT_TRUE(server.waitForRequests(1));
     c.reset();
-    // Nothing touches the gone page when the late answer would have arrived.
-    QTest::qWait(200);
-    SUCCEED();
+    // Nothing touches the gone page when the late answer would have arrived
+    // (a use after free here is what the sanitized run reports).
+    QTest::qWait(1500);
+    EXPECT_TRUE(toasts.isEmpty());
 }
 
 TEST_F(DetailPageTest, PersonAndFilmography) {

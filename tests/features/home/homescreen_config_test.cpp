@@ -73,7 +73,8 @@ TEST_F(HomeConfigTest, ChangesShowAtOnceAndAreWrittenOneAfterAnother) {
         if (!r.apiPath().endsWith(QLatin1String("/Views"))) // the library list's own reload, checked below
             order << QString::fromLatin1(r.method) + QLatin1Char(' ') + r.apiPath().section(QLatin1Char('/'), 1, 1);
     EXPECT_EQ(order, (QStringList{"GET DisplayPreferences", "POST DisplayPreferences", "GET DisplayPreferences",
-                                  "POST DisplayPreferences", "GET Users", "POST Users"}));
+                                  "POST DisplayPreferences", "GET Users", "POST Users"}))
+        << order.join(QStringLiteral(", ")).toStdString();
     const auto posts = server.requestsTo("POST", "/DisplayPreferences/*");
     EXPECT_EQ(posts.at(1).json()["CustomPrefs"]["homesection4"], "resume");
     EXPECT_EQ(posts.at(1).json()["CustomPrefs"]["homesection0"], "smalllibrarytiles") << "the whole object goes back";

@@ -12,6 +12,7 @@
 #include "support/emby_fixtures.h"
 #include "support/fake_emby_server.h"
 #include "support/log_capture.h"
+#include "support/wait_until.h"
 
 #include <QSignalSpy>
 #include <QFile>
@@ -77,6 +78,29 @@ TEST_F(SignInTest, SignInSurvivesARestartWithoutARequest) {
     EXPECT_EQ(scope->embyApi()->accessToken, QStringLiteral("test-token"));
     EXPECT_EQ(scope->embyApi()->baseUrl, server->baseUrl());
     EXPECT_EQ(server->requestCount(), 0) << "a restored sign-in sends nothing";
+}
+
+// The program closing while a sign-in waits for its event socket: the socket
+// manager's end resumes the sign-in, which reports to the pages, so everything
+// they read must still be there when it does.
+TEST_F(SignInTest, ClosingDuringTheSocketConnectReportsWhileTheClientLives) {
+    server->on("GET", "/socket*", test::FakeResponse::text("", 500).withDelay(20000));
+    auto *scope = fixture.scope.get();
+    QPointer<EmbyApi> api = scope->embyApi();
+    int reports = 0, reportsWithoutClient = 0;
+    QObject::connect(scope->user(), &UserNotifier::stateChanged, [&] {
+        ++reports;
+        if (!api)
+            ++reportsWithoutClient;
+    });
+    auto login = scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword);
+    ASSERT_TRUE(noxa::testing::waitUntil(
+        [&] { return scope->webSocketManager()->currentState() == WebSocketManager::ConnectionState::connecting; },
+        30000));
+    const int before = reports;
+    fixture.scope.reset();
+    EXPECT_GT(reports, before) << "the interrupted sign-in reports its end";
+    EXPECT_EQ(reportsWithoutClient, 0);
 }
 
 TEST_F(SignInTest, WrongPasswordChangesNothing) {
