@@ -283,17 +283,15 @@ FocusScope {
                             showVersions: true
                             focus: true
                         }
-                        Item { width: 1; height: 12; visible: continueLine.visible }
-                        AppText {
-                            id: continueLine
+                        ContinueWatchingInfo {
                             objectName: "detailContinue"
                             width: parent.width
-                            visible: text !== ""
-                            color: "#52B54B"
-                            textFormat: Text.PlainText
-                            font.family: Theme.fontFamily
-                            font.pixelSize: 14 * page.unit
-                            text: controller.continueText
+                            visible: controller.continueInfo.label !== undefined
+                            label: controller.continueInfo.label || ""
+                            progressPercent: controller.continueInfo.percent || 0
+                            remainingText: controller.continueInfo.remaining || ""
+                            compact: page.mobile
+                            onTapped: controller.playContinue()
                         }
                         Item { width: 1; height: 24 }
                         DetailOverview {
@@ -555,18 +553,15 @@ FocusScope {
                         showVersions: true
                         focus: true
                     }
-                    Item { width: 1; height: 12; visible: mobileContinue.visible }
-                    AppText {
-                        id: mobileContinue
+                    ContinueWatchingInfo {
                         objectName: "detailContinue"
                         width: parent.width
-                        visible: text !== ""
-                        wrapMode: Text.Wrap
-                        color: "#52B54B"
-                        textFormat: Text.PlainText
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 13
-                        text: controller.continueText
+                        visible: controller.continueInfo.label !== undefined
+                        label: controller.continueInfo.label || ""
+                        progressPercent: controller.continueInfo.percent || 0
+                        remainingText: controller.continueInfo.remaining || ""
+                        compact: flick.narrow
+                        onTapped: controller.playContinue()
                     }
                     Item { width: 1; height: 20 }
                     DetailOverview {

@@ -165,15 +165,32 @@ FocusScope {
                                 text: page.person.name || ""
                             }
                             Repeater {
-                                model: [page.person.birthDate, page.person.birthPlace, page.person.ageText]
-                                delegate: AppText {
+                                model: [{ icon: "cake", text: page.person.birthDate || "" },
+                                        { icon: "place", text: page.person.birthPlace || "" },
+                                        { icon: "schedule", text: page.person.ageText || "" }]
+                                delegate: Row {
                                     required property var modelData
-                                    visible: !!modelData
-                                    color: Qt.rgba(1, 1, 1, 0.7)
-                                    font.family: Theme.fontFamily
-                                    font.pixelSize: Theme.bodyMediumSize * page.unit
-                                    textFormat: Text.PlainText
-                                    text: modelData || ""
+                                    objectName: "personInfo_" + modelData.icon
+                                    width: parent.width
+                                    visible: modelData.text !== ""
+                                    spacing: 6
+                                    AppIcon {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        name: modelData.icon
+                                        size: page.mobile ? 14 : 16
+                                        color: Qt.rgba(1, 1, 1, 0.7)
+                                    }
+                                    AppText {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        width: parent.width - x
+                                        color: Qt.rgba(1, 1, 1, 0.7)
+                                        font.family: Theme.fontFamily
+                                        font.pixelSize: Theme.bodyMediumSize * page.unit
+                                        elide: Text.ElideRight
+                                        maximumLineCount: 1
+                                        textFormat: Text.PlainText
+                                        text: modelData.text
+                                    }
                                 }
                             }
                             Row {

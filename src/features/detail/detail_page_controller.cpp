@@ -14,6 +14,7 @@
 #include "features/player/item_player.h"
 #include "features/player/player_page.h"
 #include "shared/widgets/emby_toast.h"
+#include "shared/widgets/shell_logic.h"
 
 #include <QDesktopServices>
 #include <QSettings>
@@ -547,26 +548,53 @@ QVariantList DetailPageController::seasons() const {
     return out;
 }
 
-QString DetailPageController::continueText() const {
+std::optional<Episode> DetailPageController::continueEpisode() const {
+    if (m_episodes.all().isEmpty())
+        return std::nullopt;
+    // The likely episode is the highest-numbered one in progress when any is.
+    Episode e = selectLikelyEpisode(m_episodes.all());
+    if (!isEpisodeInProgress(e))
+        return std::nullopt;
+    return e;
+}
+
+QVariantMap DetailPageController::continueInfo() const {
     if (!shownItem())
         return {};
+    const QString language = m_scope && m_scope->locale() ? m_scope->locale()->language() : QString();
+    QVariantMap info;
+    std::optional<QString> left;
     if (shownItem()->type != QLatin1String("Series")) {
         // A single item goes by the server's own played percentage.
         if (!isItemInProgress(shownItem()->userData))
             return {};
-        const QString language = m_scope && m_scope->locale() ? m_scope->locale()->language() : QString();
-        const auto left = formatRemainingTimeFromItem(language, *shownItem());
-        return tr("Continue: %1").arg(shownItem()->name) + (left ? QStringLiteral(" · ") + *left : QString());
+        info[QStringLiteral("label")] = shownItem()->name;
+        info[QStringLiteral("percent")] = shownItem()->userData.playedPercentage.value_or(0.0);
+        left = formatRemainingTimeFromItem(language, *shownItem());
+    } else {
+        const auto e = continueEpisode();
+        if (!e)
+            return {};
+        const auto number = [](const std::optional<qint64> &n) { return n ? QVariant(*n) : QVariant(); };
+        info[QStringLiteral("label")] =
+            ShellLogic::episodeDisplayTitle(language, number(e->parentIndexNumber), number(e->indexNumber), e->name);
+        info[QStringLiteral("percent")] = episodeProgressPercent(*e);
+        left = formatRemainingTimeFromEpisode(language, *e);
     }
-    if (m_episodes.all().isEmpty())
-        return {};
-    const Episode e = selectLikelyEpisode(m_episodes.all());
-    if (!isEpisodeInProgress(e))
-        return {};
-    return tr("Continue: S%1:E%2 %3")
-        .arg(e.parentIndexNumber.value_or(0))
-        .arg(e.indexNumber.value_or(0))
-        .arg(e.name);
+    info[QStringLiteral("remaining")] = left.value_or(QString());
+    return info;
+}
+
+void DetailPageController::playContinue() {
+    if (!shownItem())
+        return;
+    if (shownItem()->type != QLatin1String("Series"))
+        return play();
+    const auto e = continueEpisode();
+    if (!e || m_guard.busy())
+        return;
+    setBusy(true);
+    openPlayer(e->toMediaItem(), e->userData.playbackPositionTicks, std::nullopt);
 }
 
 void DetailPageController::selectSeason(int index) {

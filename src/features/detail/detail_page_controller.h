@@ -115,7 +115,8 @@ class DetailPageController : public QObject {
     Q_PROPERTY(bool episodesLoading READ episodesLoading NOTIFY seasonsChanged)
     Q_PROPERTY(noxa::DetailEpisodesModel *episodes READ episodes CONSTANT)
     Q_PROPERTY(noxa::MediaItemListModel *similar READ similar NOTIFY similarChanged)
-    Q_PROPERTY(QString continueText READ continueText NOTIFY continueChanged)
+    // What to continue: {label, percent, remaining}; empty when nothing is in progress.
+    Q_PROPERTY(QVariantMap continueInfo READ continueInfo NOTIFY continueChanged)
     Q_PROPERTY(bool versionChoice READ versionChoice NOTIFY itemChanged)
     Q_PROPERTY(QString chosenSourceText READ chosenSourceText NOTIFY mediaSourceChanged)
 
@@ -153,7 +154,7 @@ public:
     bool episodesLoading() const { return m_episodesLoading; }
     DetailEpisodesModel *episodes() { return &m_episodes; }
     MediaItemListModel *similar() const { return m_similar; }
-    QString continueText() const;
+    QVariantMap continueInfo() const;
     bool versionChoice() const { return shownItem() && offersVersionChoice(*shownItem()); }
     // The version the picker checks: the stored choice as it stands (also one
     // the item no longer has), else the first version while nothing was picked.
@@ -173,6 +174,8 @@ public:
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void play();
     Q_INVOKABLE void playEpisode(int row);
+    // Plays what the continue-watching line shows: the series' episode in progress, else the item.
+    Q_INVOKABLE void playContinue();
     // A similar item's play action: the same rules as the page's own button.
     Q_INVOKABLE void playSimilar(int row);
     // Shows the episode of `row` in place of the page's item until a refresh.
@@ -216,6 +219,7 @@ signals:
     void episodeShown();
 
 private:
+    std::optional<Episode> continueEpisode() const;
     QCoro::Task<> loadItem();
     QCoro::Task<> loadSeasons(QString seriesId);
     QCoro::Task<> loadEpisodes(QString seriesId);

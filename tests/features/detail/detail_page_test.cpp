@@ -116,6 +116,46 @@ TEST_F(DetailPageTest, SeriesPlaysTheLikelyEpisodeOnceUntilThePlayerCloses) {
     EXPECT_EQ(opened[1].itemId, "ep-2-1");
 }
 
+TEST_F(DetailPageTest, ContinueLineFollowsThePlayedPercentageAndPlaysOnTap) {
+    struct Case {
+        double percent; // 0: the server sends none
+        bool shown;
+    } cases[] = {{22.5, true}, {94.9, true}, {95.0, false}, {0.0, false}};
+    for (const Case &k : cases) {
+        Json film = fixtures::movie(1);
+        film["UserData"] = fixtures::userData(12000000000LL, false, k.percent, false);
+        server.on("GET", "/Users/*/Items/movie-1", FakeResponse::json(film));
+        auto c = page("movie-1");
+        ASSERT_TRUE(settles([&] { return !c->loading() && !c->mediaSources().isEmpty(); })) << k.percent;
+        const QVariantMap info = c->continueInfo();
+        EXPECT_EQ(!info.isEmpty(), k.shown) << k.percent;
+        if (k.shown) {
+            EXPECT_TRUE(info.value("label").toString().startsWith("Film number 1"));
+            EXPECT_DOUBLE_EQ(info.value("percent").toDouble(), k.percent);
+            EXPECT_FALSE(info.value("remaining").toString().isEmpty()) << "the film has a run time";
+            c->playContinue();
+            ASSERT_FALSE(opened.isEmpty());
+            EXPECT_EQ(opened.last().itemId, "movie-1");
+            EXPECT_EQ(opened.last().start, 12000000000LL) << "from where it stopped";
+            closePlayer();
+        }
+    }
+}
+
+TEST_F(DetailPageTest, SeriesContinueLineShowsTheEpisodeInProgressAndPlaysIt) {
+    auto c = page(fixtures::kSeriesId, {{"itemId", fixtures::kSeriesId}, {"type", "Series"}, {"name", "Harbour"}});
+    EXPECT_TRUE(c->continueInfo().isEmpty()) << "nothing while the episodes load";
+    ASSERT_TRUE(settles([&] { return !c->continueInfo().isEmpty(); }));
+    const QVariantMap info = c->continueInfo();
+    EXPECT_TRUE(info.value("label").toString().startsWith("S1:E3 · ")) << info.value("label").toString().toStdString();
+    EXPECT_NEAR(info.value("percent").toDouble(), 9000000000.0 / 26000000000.0 * 100, 1e-9);
+    c->playContinue();
+    c->playContinue(); // a second tap while the player opens does nothing
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].itemId, "ep-1-3");
+    EXPECT_EQ(opened[0].start, 9000000000LL);
+}
+
 TEST_F(DetailPageTest, EpisodeSearchNarrowsTheSeason) {
     auto c = page(fixtures::kSeriesId, {{"itemId", fixtures::kSeriesId}, {"type", "Series"}});
     ASSERT_TRUE(settles([&] { return c->episodes()->rowCount() == 3; }));

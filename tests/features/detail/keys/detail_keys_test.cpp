@@ -231,6 +231,39 @@ TEST_F(DetailKeysTest, NarrowWindowPicksAVersionThatTheNextVisitKeeps) {
     EXPECT_EQ(item("detailOverviewToggle")->property("text").toString(), "Show less") << "the page's state stays";
 }
 
+TEST_F(DetailKeysTest, ContinueBarIsFilledToThePlayedShareAndHiddenWithoutProgress) {
+    // movie-5 stops at 22.5 %, movie-1 was never started.
+    open("DetailPage.qml", {{"itemId", "movie-5"}, {"item", QVariantMap{{"itemId", "movie-5"}, {"type", "Movie"}}}},
+         {1280, 900}, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return detail() && !detail()->loading(); }, 10000));
+    QQuickItem *line = item("detailContinue");
+    ASSERT_TRUE(line);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return line->isVisible(); }, 4000));
+    QQuickItem *bar = item("continueBar");
+    QQuickItem *fill = item("continueBarFill");
+    ASSERT_TRUE(bar && fill);
+    EXPECT_DOUBLE_EQ(bar->width(), 200);
+    EXPECT_NEAR(fill->width() / bar->width(), 0.225, 1e-6);
+    EXPECT_TRUE(item("continueRemaining")->isVisible()) << "a film with a run time tells what is left";
+
+    open("DetailPage.qml", {{"itemId", "movie-1"}, {"item", QVariantMap{{"itemId", "movie-1"}, {"type", "Movie"}}}},
+         {1280, 900}, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return detail() && !detail()->loading(); }, 10000));
+    ASSERT_TRUE(item("detailContinue"));
+    EXPECT_FALSE(item("detailContinue")->isVisible());
+}
+
+TEST_F(DetailKeysTest, PersonInfoRowsShowOnlyWhatIsKnown) {
+    Json person = fixtures::person();
+    person.erase("ProductionLocations");
+    server.on("GET", "/Users/*/Items/person-1", FakeResponse::json(person));
+    open("PersonPage.qml", {{"personId", "person-1"}}, {1280, 900}, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("personInfo_cake") && item("personInfo_cake")->isVisible(); },
+                                10000));
+    EXPECT_TRUE(item("personInfo_schedule")->isVisible()) << "a birth date gives an age";
+    EXPECT_FALSE(item("personInfo_place")->isVisible()) << "no birth place, no row";
+}
+
 TEST_F(DetailKeysTest, EpisodeCardsInViewFetchTheirPlaybackInformation) {
     open("DetailPage.qml",
          {{"itemId", fixtures::kSeriesId}, {"item", QVariantMap{{"itemId", fixtures::kSeriesId}, {"type", "Series"}}}},
