@@ -199,9 +199,12 @@ QList<StartupStep> Startup::steps() {
              m_view->setFlags(Qt::Window | Qt::FramelessWindowHint);
              m_view->setColor(Qt::black);
              m_view->setResizeMode(QQuickView::SizeRootObjectToView);
-             m_view->resize(1280, 800);
+             // 1280x800, but never larger than the screen: on a small one the
+             // window would hang off its edges.
              const QRect screen = m_view->screen()->availableGeometry();
-             m_view->setPosition(screen.center() - QPoint(1280 / 2, 800 / 2));
+             const QSize size = QSize(1280, 800).boundedTo(screen.size());
+             m_view->resize(size);
+             m_view->setPosition(screen.center() - QPoint(size.width() / 2, size.height() / 2));
              if (m_options.showWindow) {
                  // Shown once the loop runs; start-up does not wait for it.
                  QTimer::singleShot(0, m_view.get(), [view = m_view.get()] {
