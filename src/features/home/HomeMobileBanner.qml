@@ -111,14 +111,17 @@ Column {
                             id: badge
                             anchors.centerIn: parent
                             spacing: 4
-                            AppText {
-                                text: page.model.itemType === "Movie" ? "\uD83C\uDFAC"
+                            // Drawn glyphs: an emoji font may be missing and show a box.
+                            AppIcon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: page.model.itemType === "Movie" ? "movie"
                                       : (page.model.itemType === "Series" || page.model.itemType === "Episode")
-                                        ? "\uD83D\uDCFA" : "\uD83C\uDF9E"
-                                font.pixelSize: 14
+                                        ? "tv" : "ondemand_video"
+                                size: 14
                                 color: Qt.rgba(1, 1, 1, 0.7)
                             }
                             AppText {
+                                anchors.verticalCenter: parent.verticalCenter
                                 text: page.model.typeLabel
                                 textFormat: Text.PlainText
                                 font.family: Theme.fontFamily

@@ -2,10 +2,12 @@
 #include "core/providers/layout_mode_provider.h"
 #include "core/tv/tv_focus.h"
 #include "core/tv/tv_sound_effect.h"
+#include "shared/widgets/app_navigation.h"
 
 #include "features/home/home_test_support.h"
 #include "support/qml_scene.h"
 
+#include <QPointer>
 #include <QSet>
 #include <QTest>
 
@@ -30,12 +32,12 @@ protected:
     }
     void TearDown() override {
         scene.reset();
+        AppNavigation::instance()->setNavigator(nullptr);
         TvFocus::instance().setEnabled(false);
     }
-    void open() {
-        scene = std::make_unique<QmlScene>("import QtQuick\nimport Noxa\n"
-                                           "Item { HomePage { objectName: \"page\"; anchors.fill: parent; focus: true } }",
-                                           1920, 1080);
+    void open(const QByteArray &qml = "import QtQuick\nimport Noxa\n"
+                                      "Item { HomePage { objectName: \"page\"; anchors.fill: parent; focus: true } }") {
+        scene = std::make_unique<QmlScene>(qml, 1920, 1080);
         ASSERT_TRUE(scene->ok());
         // Every row in and the hero's button focused (it takes focus on arrival).
         ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("heroDetailButton"); }, 20000))
@@ -83,8 +85,44 @@ protected:
         }
         return seen;
     }
+    QQuickItem *focusedTarget() const {
+        for (QQuickItem *it = focused(); it; it = it->parentItem())
+            if (it->property("tvFocusTarget").toBool())
+                return it;
+        return nullptr;
+    }
     std::unique_ptr<QmlScene> scene;
 };
+
+// The window's page stack as the program builds it: the home page in a Loader
+// as the first page, the detail page registered, and Back popping the stack.
+const char *kStackScene = R"(
+import QtQuick
+import Noxa
+FocusScope {
+    focus: true
+    Navigator {
+        id: nav
+        objectName: "nav"
+        anchors.fill: parent
+        focus: true
+        initialItem: Component {
+            Loader { focus: true; sourceComponent: Component { HomePage { objectName: "page" } } }
+        }
+    }
+    Component { id: detail; DetailPage {} }
+    Component.onCompleted: {
+        AppNavigation.navigator = nav
+        AppNavigation.registerPage("detail", detail, PageTransitions.SharedAxis)
+    }
+    Keys.onPressed: event => {
+        if (AppKeyMap.intentFor(event.key, event.modifiers, true) === AppKeyMap.GoBack && nav.depth > 1) {
+            nav.popPage()
+            event.accepted = true
+        }
+    }
+}
+)";
 
 } // namespace
 
@@ -109,4 +147,37 @@ TEST_F(HomeTvKeysTest, ArrowsReachEveryRowTheHeroAndTheTabs) {
     QTest::keyClick(scene->window, Qt::Key_Return);
     QQuickItem *page = scene->item("page");
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->property("selectedTab").toInt() == 1; }, 5000));
+}
+
+TEST_F(HomeTvKeysTest, BackFromAnOpenedCardReturnsTheRemoteToIt) {
+    open(kStackScene);
+    QObject *nav = scene->item("nav");
+    ASSERT_TRUE(nav);
+    // Down to a card of the first row (past its title), then open it.
+    const auto onCard = [&] {
+        return place().startsWith(QLatin1String("row:")) && focusedTarget()
+               && focusedTarget()->property("cardType").isValid();
+    };
+    for (int i = 0; i < 6 && !onCard(); ++i)
+        walk(Qt::Key_Down, 1);
+    ASSERT_TRUE(onCard()) << place().toStdString();
+    QPointer<QQuickItem> card = focusedTarget();
+    ASSERT_TRUE(card);
+    QTest::keyClick(scene->window, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav->property("depth").toInt() == 2; }, 5000));
+    QQuickItem *detail = scene->item("detailPage");
+    ASSERT_TRUE(detail);
+    // The detail page takes the remote once it has loaded.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && detail->isAncestorOf(focused()); }, 20000));
+
+    QTest::keyClick(scene->window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav->property("depth").toInt() == 1 && !scene->item("detailPage"); },
+                                5000));
+    // Back on the card that was opened, and the arrows move on from it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedTarget() == card.data(); }, 5000))
+        << "focus on " << focusedName().toStdString();
+    QTest::keyClick(scene->window, Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedTarget() && focusedTarget() != card.data(); }, 3000))
+        << "focus stayed on " << focusedName().toStdString();
+    EXPECT_TRUE(scene->item("page")->isAncestorOf(focusedTarget()));
 }
