@@ -79,7 +79,8 @@ TEST_F(StartupTest, RunsEveryStepInOrderQuietly) {
     // The window is prepared as the program shows it, with the login page.
     QQuickView *view = startup->view();
     EXPECT_EQ(view->title(), "Noxa");
-    EXPECT_EQ(view->size(), QSize(1280, 800));
+    // 1280x800, within the screen (the offscreen platform's screen is smaller).
+    EXPECT_EQ(view->size(), QSize(1280, 800).boundedTo(view->screen()->availableGeometry().size()));
     EXPECT_EQ(view->color(), QColor(Qt::black));
     const QPoint offset = view->geometry().center() - view->screen()->availableGeometry().center();
     EXPECT_LE(offset.manhattanLength(), 2) << "centred on the screen";
