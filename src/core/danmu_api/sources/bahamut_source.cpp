@@ -17,11 +17,6 @@ const QString kSource = QStringLiteral("bahamut");
 
 QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
 
-void requireSuccess(const HttpResult &r) {
-    if (!r.isSuccess())
-        throw std::runtime_error(r.hasStatus() ? "HTTP status " + std::to_string(r.status) : r.errorText.toStdString());
-}
-
 // Outside the coroutines: GCC 12 miscompiles range loops over temporaries there.
 std::vector<DanmuAnime> showsOf(const QByteArray &page) {
     std::vector<DanmuAnime> out;
@@ -66,7 +61,7 @@ QCoro::Task<std::vector<DanmuAnime>> BahamutSource::search(QString keyword) {
     try {
         const QUrl url = buildUrl(siteBase(), u"/search.php"_s, {{u"kw"_s, keyword}, {u"page"_s, u"1"_s}});
         const HttpResult r = co_await http().get(url);
-        requireSuccess(r);
+        r.requireSuccess();
         out = showsOf(r.body);
     } catch (const std::exception &e) {
         logError(u"巴哈姆特搜索失败"_s, errorText(e), NOXA_HERE);
@@ -80,7 +75,7 @@ QCoro::Task<std::vector<DanmuEpisode>> BahamutSource::getEpisodes(QString animeI
     try {
         const QUrl url = buildUrl(siteBase(), u"/animeVideo.php"_s, {{u"sn"_s, animeId}});
         const HttpResult r = co_await http().get(url);
-        requireSuccess(r);
+        r.requireSuccess();
         out = episodesOf(r.body, animeId);
     } catch (const std::exception &e) {
         logError(u"获取巴哈姆特剧集列表失败"_s, errorText(e), NOXA_HERE);
@@ -138,7 +133,7 @@ QCoro::Task<std::vector<DanmuComment>> BahamutSource::getDanmu(QString episodeId
     try {
         const QUrl url = buildUrl(siteBase(), u"/ajax/danmuGet.php"_s, {{u"sn"_s, episodeId}});
         const HttpResult r = co_await http().get(url);
-        requireSuccess(r);
+        r.requireSuccess();
         out = parseComments(r.body, episodeId, m_clock->nowMs() / 1000);
     } catch (const std::exception &e) {
         logError(u"获取巴哈姆特弹幕失败"_s, errorText(e), NOXA_HERE);

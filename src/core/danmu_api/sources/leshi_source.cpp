@@ -17,11 +17,6 @@ const QString kSource = QStringLiteral("leshi");
 
 QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
 
-void requireSuccess(const HttpResult &r) {
-    if (!r.isSuccess())
-        throw std::runtime_error(r.hasStatus() ? "HTTP status " + std::to_string(r.status) : r.errorText.toStdString());
-}
-
 QUrl searchUrl(const QString &keyword) {
     return buildUrl(LeshiSource::searchBase(), u"/s"_s,
                     {{u"wd"_s, keyword},
@@ -105,7 +100,7 @@ QCoro::Task<std::vector<DanmuAnime>> LeshiSource::search(QString keyword) {
     try {
         const QUrl url = searchUrl(keyword);
         const HttpResult r = co_await http().get(url);
-        requireSuccess(r);
+        r.requireSuccess();
         if (r.body.isEmpty())
             co_return out;
         try {
@@ -141,7 +136,7 @@ QCoro::Task<std::vector<DanmuEpisode>> LeshiSource::getEpisodes(QString animeId)
     try {
         const QUrl url = buildUrl(detailBase(), u"/detail/block"_s, {{u"pid"_s, animeId}, {u"ref"_s, u"pc"_s}});
         const HttpResult r = co_await http().get(url);
-        requireSuccess(r);
+        r.requireSuccess();
         const Json body = parseJsonLenient(r.body);
         if (body.is_discarded())
             throw std::runtime_error("detail answer is not JSON");
@@ -201,7 +196,7 @@ QCoro::Task<std::vector<DanmuComment>> LeshiSource::getDanmu(QString episodeId, 
             try {
                 const QUrl url = windowUrl(episodeId, i);
                 const HttpResult r = co_await http().get(url);
-                requireSuccess(r);
+                r.requireSuccess();
                 const qsizetype held = appendWindow(r.body, episodeId, m_clock->nowMs() / 1000, out);
                 if (progress)
                     progress(double(i + 1) / kWindows);

@@ -17,8 +17,7 @@ const QString kSource = QStringLiteral("migu");
 QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
 
 Json decode(const HttpResult &r, const char *what) {
-    if (!r.isSuccess())
-        throw std::runtime_error(r.hasStatus() ? "HTTP status " + std::to_string(r.status) : r.errorText.toStdString());
+    r.requireSuccess();
     Json body = parseJsonLenient(r.body);
     if (body.is_discarded())
         throw std::runtime_error(std::string(what) + " is not JSON");

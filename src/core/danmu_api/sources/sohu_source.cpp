@@ -121,8 +121,7 @@ QCoro::Task<std::vector<DanmuAnime>> SohuSource::search(QString keyword) {
     std::vector<DanmuAnime> out;
     try {
         const HttpResult r = co_await http().get(searchUrl(keyword, m_clock->nowMs()));
-        if (!r.isSuccess())
-            throw std::runtime_error(r.hasStatus() ? "HTTP status " + std::to_string(r.status) : r.errorText.toStdString());
+        r.requireSuccess();
         if (r.body.isEmpty())
             co_return out;
         const Json body = parseJsonLenient(r.body);
@@ -233,8 +232,7 @@ QCoro::Task<std::vector<DanmuComment>> SohuSource::getDanmu(QString episodeId, P
     std::vector<DanmuComment> out;
     try {
         const HttpResult r = co_await http().get(commentUrl(episodeId, m_clock->nowMs()));
-        if (!r.isSuccess())
-            throw std::runtime_error(r.hasStatus() ? "HTTP status " + std::to_string(r.status) : r.errorText.toStdString());
+        r.requireSuccess();
         std::vector<DanmuComment> got = parseComments(r.body, episodeId, m_clock->nowMs() / 1000);
         std::set<QString> seen;
         for (auto &c : got) {

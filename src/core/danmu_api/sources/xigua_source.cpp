@@ -64,8 +64,7 @@ QCoro::Task<std::vector<DanmuAnime>> XiguaSource::search(QString keyword) {
         if (!url)
             throw std::runtime_error("the keyword can't be a path segment");
         const HttpResult r = co_await http().get(*url);
-        if (!r.isSuccess())
-            throw std::runtime_error(r.hasStatus() ? "HTTP status " + std::to_string(r.status) : r.errorText.toStdString());
+        r.requireSuccess();
         out = showsOf(r.body);
     } catch (const std::exception &e) {
         logError(u"西瓜视频搜索失败"_s, QString::fromUtf8(e.what()), NOXA_HERE);

@@ -34,8 +34,7 @@ QString secretSummary(const QString &value) {
 }
 
 Json decodeSuccess(const HttpResult &r, const char *what) {
-    if (!r.isSuccess())
-        throw std::runtime_error(r.hasStatus() ? "HTTP status " + std::to_string(r.status) : r.errorText.toStdString());
+    r.requireSuccess();
     Json body = parseJsonLenient(r.body);
     if (body.is_discarded())
         throw std::runtime_error(std::string(what) + " is not JSON");
@@ -360,8 +359,7 @@ QCoro::Task<YoukuSource::AuthInfo> YoukuSource::getAuthInfo() {
     try {
         const QUrl url = buildUrl(analyticsBase(), u"/eg.js"_s);
         const HttpResult r = co_await http().get(url);
-        if (!r.isSuccess())
-            throw std::runtime_error(r.hasStatus() ? "HTTP status " + std::to_string(r.status) : r.errorText.toStdString());
+        r.requireSuccess();
         auth.cna = QString::fromUtf8(r.headerValues("etag").value(0)).remove(u'"');
         ylog().debug(u"[Youku] 从etag获取cna: "_s + auth.cna);
     } catch (const std::exception &e) {
@@ -376,8 +374,7 @@ QCoro::Task<YoukuSource::AuthInfo> YoukuSource::getAuthInfo() {
                                   {{u"jsv"_s, u"2.5.1"_s}, {u"appKey"_s, appKey()}});
         const HttpHeaders headers = {{"Content-Type", "application/json"}};
         const HttpResult r = co_await http().get(url, headers);
-        if (!r.isSuccess())
-            throw std::runtime_error(r.hasStatus() ? "HTTP status " + std::to_string(r.status) : r.errorText.toStdString());
+        r.requireSuccess();
         const AuthInfo tokens = tokensFromCookies(r.headerValues("set-cookie"));
         auth.token = tokens.token;
         auth.tokenEnc = tokens.tokenEnc;
@@ -491,8 +488,7 @@ QCoro::Task<std::vector<DanmuComment>> YoukuSource::getSegmentDanmu(AuthInfo aut
             {"Cookie", "_m_h5_tk=" + auth.token.toUtf8() + ";_m_h5_tk_enc=" + auth.tokenEnc.toUtf8() + ";"},
             {"Referer", webBase().toUtf8()}};
         const HttpResult r = co_await http().post(req.url, req.body, headers);
-        if (!r.isSuccess())
-            throw std::runtime_error(r.hasStatus() ? "HTTP status " + std::to_string(r.status) : r.errorText.toStdString());
+        r.requireSuccess();
         if (minute == 1)
             ylog().debug(u"[Youku] 弹幕响应: "_s + redact(QString::fromUtf8(r.body).left(200), secrets));
         co_return parseSegment(r.body, minute, m_clock->nowMs() / 1000);

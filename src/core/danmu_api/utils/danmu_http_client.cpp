@@ -1,5 +1,8 @@
 #include "core/danmu_api/utils/danmu_http_client.h"
 
+#include <stdexcept>
+#include <string>
+
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -172,6 +175,11 @@ QUrl buildUrl(const QString &base, const QString &path, const QList<QPair<QStrin
     if (!items.isEmpty())
         url.setQuery(encodeFormQuery(items), QUrl::StrictMode);
     return url;
+}
+
+void HttpResult::requireSuccess() const {
+    if (!isSuccess())
+        throw std::runtime_error(hasStatus() ? "HTTP status " + std::to_string(status) : errorText.toStdString());
 }
 
 } // namespace noxa

@@ -33,6 +33,9 @@ struct HttpResult {
 
     bool hasStatus() const { return status > 0; }
     bool isSuccess() const { return status >= 200 && status < 300; }
+    // Throws std::runtime_error ("HTTP status N", or the transport's error
+    // text) unless the answer is a 2xx: the sources' one way to refuse it.
+    void requireSuccess() const;
 };
 
 struct DanmuHttpOptions {
