@@ -79,7 +79,7 @@ QCoro::Task<bool> DanmakuMatchController::autoMatchAndLoad(QString title, std::o
     }
 }
 
-bool DanmakuMatchController::mayLoad(const std::optional<int> &expectedVersion) const {
+bool DanmakuMatchController::startLoad(const std::optional<int> &expectedVersion) {
     if (m_disposed) {
         log().info(QStringLiteral("DanmakuMatchController 已释放，跳过加载"));
         return false;
@@ -90,17 +90,16 @@ bool DanmakuMatchController::mayLoad(const std::optional<int> &expectedVersion) 
                        .arg(m_version));
         return false;
     }
+    setError(std::nullopt);
     return true;
 }
 
 QCoro::Task<bool> DanmakuMatchController::loadDanmaku(QString animeTitle, qint64 episodeId, QString episodeTitle,
                                                       std::optional<int> expectedVersion) {
-    if (!mayLoad(expectedVersion))
+    if (!startLoad(expectedVersion))
         co_return false;
     QPointer<DanmakuMatchController> self(this);
     RunningGuard running(this, &m_running);
-    setError(std::nullopt);
-    emit changed();
     try {
         std::vector<Danmaku> comments = co_await DanmakuApi::getComments(episodeId, DanmakuSettings::getChConvert());
         if (!self)
@@ -123,12 +122,10 @@ QCoro::Task<bool> DanmakuMatchController::loadDanmakuFromLocal(QString animeTitl
                                                                std::optional<int> expectedVersion) {
     log().info(QStringLiteral("开始从本地服务加载弹幕: source=%1, episodeId=%2, expectedVersion=%3")
                    .arg(source, episodeId, expectedVersion ? QString::number(*expectedVersion) : QStringLiteral("null")));
-    if (!mayLoad(expectedVersion))
+    if (!startLoad(expectedVersion))
         co_return false;
     QPointer<DanmakuMatchController> self(this);
     RunningGuard running(this, &m_running);
-    setError(std::nullopt);
-    emit changed();
     try {
         log().info(QStringLiteral("调用弹幕API获取弹幕..."));
         const std::vector<DanmuComment> raw = co_await m_registry->getDanmu(

@@ -64,9 +64,10 @@ private:
         std::optional<QString> localEpisodeId;
         QString matchedSourceType;
     };
-    // The steps both loads share: whether one may start, what to do with the
-    // fetched comments (hand them to the engine, mark them current) and a failure.
-    bool mayLoad(const std::optional<int> &expectedVersion) const;
+    // The steps both loads share: whether one may start (and then the old error
+    // goes), what to do with the fetched comments (hand them to the engine, mark
+    // them current) and a failure.
+    bool startLoad(const std::optional<int> &expectedVersion);
     QCoro::Task<bool> takeFetched(Current target, std::vector<Danmaku> comments, std::optional<int> expectedVersion);
     void fail(const QString &prefix, const std::exception &e);
     bool stale(const std::optional<int> &expected) const { return expected && *expected != m_version; }
