@@ -146,6 +146,9 @@ void DanmakuEngineController::updateDanmakuStyleSync() {
 
 void DanmakuEngineController::setDanmakuScreenController(std::shared_ptr<DanmakuScreenController> canvas) {
     m_canvas = std::move(canvas);
+    // A new canvas (comments switched on again) starts at the next position:
+    // what fell due while comments were off is not dumped late.
+    m_previous.reset();
     updateDanmakuStyleSync();
     QPointer<DanmakuEngineController> self(this);
     QTimer::singleShot(0, this, [self] {
