@@ -19,8 +19,6 @@ const QString kSource = QStringLiteral("sohu");
 const QByteArray kUserAgent =
     "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/141.0.0.0 Safari/537.36";
 
-QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
-
 QString textOr(const Json &obj, const char *key, const QString &fallback = {}) {
     return jsonText(obj, key).value_or(fallback);
 }
@@ -124,15 +122,13 @@ QCoro::Task<std::vector<DanmuAnime>> SohuSource::search(QString keyword) {
         r.requireSuccess();
         if (r.body.isEmpty())
             co_return out;
-        const Json body = parseJsonLenient(r.body);
-        if (body.is_discarded())
-            throw std::runtime_error("search answer is not JSON");
+        const Json body = site::requireJson(r.body, "search answer");
         for (const Json &item : site::listOf(jsonAt(body, {"data", "items"}), "items")) {
             if (auto a = parseAnime(item))
                 out.push_back(std::move(*a));
         }
     } catch (const std::exception &e) {
-        logError(u"搜狐视频搜索失败"_s, errorText(e), NOXA_HERE);
+        logError(u"搜狐视频搜索失败"_s, site::errorText(e), NOXA_HERE);
         out.clear();
     }
     co_return out;
@@ -141,9 +137,7 @@ QCoro::Task<std::vector<DanmuAnime>> SohuSource::search(QString keyword) {
 // ---- episodes ----
 
 std::vector<DanmuEpisode> SohuSource::parseEpisodes(const QByteArray &body, const QString &albumId) {
-    const Json root = parseJsonLenient(site::unwrapJsonp(body));
-    if (root.is_discarded())
-        throw std::runtime_error("playlist answer is not JSON");
+    const Json root = site::requireJson(site::unwrapJsonp(body), "playlist answer");
     std::vector<DanmuEpisode> out;
     int k = 0;
     for (const Json &v : site::listOf(site::member(root, "videos"), "videos")) {
@@ -173,7 +167,7 @@ QCoro::Task<std::vector<DanmuEpisode>> SohuSource::getEpisodes(QString animeId) 
         if (r.status == 200)
             out = parseEpisodes(r.body, animeId);
     } catch (const std::exception &e) {
-        logError(u"获取搜狐视频剧集列表失败"_s, errorText(e), NOXA_HERE);
+        logError(u"获取搜狐视频剧集列表失败"_s, site::errorText(e), NOXA_HERE);
         out.clear();
     }
     co_return out;
@@ -183,10 +177,8 @@ QCoro::Task<std::vector<DanmuEpisode>> SohuSource::getEpisodes(QString animeId) 
 
 std::vector<DanmuComment> SohuSource::parseComments(const QByteArray &body, const QString &videoId, qint64 nowSec) {
     using site::JsonView;
-    const auto doc = site::JsonDocument::parse(std::string_view(body.constData(), std::size_t(body.size())));
-    if (!doc)
-        throw std::runtime_error("comment answer is not JSON");
-    const JsonView list = doc->root()["data"]["comments"];
+    const site::JsonDocument doc = site::JsonDocument::require(body, "comment answer");
+    const JsonView list = doc.root()["data"]["comments"];
     std::vector<DanmuComment> out;
     if (list.isMissing())
         return out;
@@ -243,7 +235,7 @@ QCoro::Task<std::vector<DanmuComment>> SohuSource::getDanmu(QString episodeId, P
             progress(1.0);
         std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.time < b.time; });
     } catch (const std::exception &e) {
-        logError(u"获取搜狐视频弹幕失败"_s, errorText(e), NOXA_HERE);
+        logError(u"获取搜狐视频弹幕失败"_s, site::errorText(e), NOXA_HERE);
         out.clear();
     }
     co_return out;

@@ -2,6 +2,7 @@
 
 #include "core/api/models/json_read.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -78,6 +79,9 @@ private:
 class JsonDocument {
 public:
     static std::optional<JsonDocument> parse(std::string_view text);
+    // A comment answer that must be JSON; throws (`what` + " is not JSON").
+    // The bytes must outlive the document.
+    static JsonDocument require(const QByteArray &body, const char *what);
     JsonView root() const { return m_root; }
 
 private:
