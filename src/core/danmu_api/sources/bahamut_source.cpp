@@ -89,18 +89,7 @@ std::vector<DanmuComment> BahamutSource::parseComments(const QByteArray &body, c
     using site::JsonView;
     const site::JsonDocument doc = site::JsonDocument::require(body, "comment answer");
     std::vector<DanmuComment> out;
-    const JsonView list = doc.root()["anime"]["danmu"];
-    if (list.isMissing())
-        return out;
-    if (!list.isArray())
-        throw site::SiteKindError("danmu is not a list");
-    for (const JsonView &element : list.elements()) {
-        if (!element.isObject())
-            continue;
-        const site::JsonFields c(element);
-        QString text = c["text"].text().value_or(QString());
-        if (text.isEmpty())
-            continue;
+    site::forEachComment(doc.root()["anime"]["danmu"], "danmu", [&](const site::JsonFields &c, QString text) {
         const JsonView time = c["time"];
         if (!time.isMissing() && !time.isNumber())
             throw site::SiteKindError("time is not a number");
@@ -114,12 +103,12 @@ std::vector<DanmuComment> BahamutSource::parseComments(const QByteArray &body, c
         d.time = time.real().value_or(0.0);
         d.content = std::move(text);
         d.color = ok && !colorText.startsWith(u"0x"_s, Qt::CaseInsensitive) ? site::colorFromRgb(rgb) : QColor(255, 255, 255);
-        d.id = c["id"].text().value_or(serial + u"_"_s + site::realText(d.time));
-        d.user = u"[Bahamut]"_s + c["userid"].text().value_or(u"anonymous"_s);
+        d.id = site::commentIdOr(c, serial, d.time);
+        d.user = site::taggedUser(u"[Bahamut]"_s, c, "userid");
         d.createTime = nowSec;
         d.source = kSource;
         out.push_back(std::move(d));
-    }
+    }, site::OtherElements::Skip, "text");
     std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.time < b.time; });
     return out;
 }

@@ -128,31 +128,20 @@ std::vector<DanmuComment> JsonApiSource::parseComments(const JsonApiSite &site, 
     using site::JsonView;
     const site::JsonDocument doc = site::JsonDocument::require(body, "comment answer");
     std::vector<DanmuComment> out;
-    const JsonView list = doc.root()["data"];
-    if (list.isMissing())
-        return out;
-    if (!list.isArray())
-        throw site::SiteKindError("data is not a list");
     const std::string_view timeKey(site.commentTimeKey);
-    for (const JsonView &element : list.elements()) {
-        if (!element.isObject())
-            continue;
-        const site::JsonFields c(element);
-        QString content = c["content"].text().value_or(QString());
-        if (content.isEmpty())
-            continue;
+    site::forEachComment(doc.root()["data"], "data", [&](const site::JsonFields &c, QString content) {
         const JsonView time = c[timeKey];
         if (!time.isMissing() && !time.isNumber())
             throw site::SiteKindError("comment time is not a number");
         DanmuComment d;
         d.time = time.real().value_or(0.0);
         d.content = std::move(content);
-        d.id = c["id"].text().value_or(episodeId + u"_"_s + site::realText(d.time));
-        d.user = site.userTag + c["userId"].text().value_or(u"anonymous"_s);
+        d.id = site::commentIdOr(c, episodeId, d.time);
+        d.user = site::taggedUser(site.userTag, c, "userId");
         d.createTime = nowSec;
         d.source = site.name;
         out.push_back(std::move(d));
-    }
+    });
     std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.time < b.time; });
     return out;
 }

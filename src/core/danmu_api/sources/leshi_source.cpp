@@ -147,19 +147,7 @@ qsizetype LeshiSource::appendWindow(const QByteArray &body, const QString &video
                                     std::vector<DanmuComment> &out) {
     using site::JsonView;
     const site::JsonDocument doc = site::JsonDocument::require(body, "comment window");
-    const JsonView list = doc.root()["data"];
-    if (list.isMissing())
-        return 0;
-    if (!list.isArray())
-        throw site::SiteKindError("data is not a list");
-    const std::vector<JsonView> elements = list.elements();
-    for (const JsonView &element : elements) {
-        if (!element.isObject())
-            continue;
-        const site::JsonFields c(element);
-        QString content = c["content"].text().value_or(QString());
-        if (content.isEmpty())
-            continue;
+    return qsizetype(site::forEachComment(doc.root()["data"], "data", [&](const site::JsonFields &c, QString content) {
         const JsonView showTime = c["showTime"];
         if (!showTime.isMissing() && !showTime.isNumber())
             throw site::SiteKindError("showTime is not a number");
@@ -171,13 +159,12 @@ qsizetype LeshiSource::appendWindow(const QByteArray &body, const QString &video
         d.time = showTime.real().value_or(0.0);
         d.content = std::move(content);
         d.mode = pos == 1 ? 5 : pos == 3 ? 4 : 1;
-        d.id = c["id"].text().value_or(videoId + u"_"_s + site::realText(d.time));
-        d.user = u"[Leshi]"_s + c["uid"].text().value_or(u"anonymous"_s);
+        d.id = site::commentIdOr(c, videoId, d.time);
+        d.user = site::taggedUser(u"[Leshi]"_s, c, "uid");
         d.createTime = nowSec;
         d.source = kSource;
         out.push_back(std::move(d));
-    }
-    return qsizetype(elements.size());
+    }));
 }
 
 QCoro::Task<std::vector<DanmuComment>> LeshiSource::getDanmu(QString episodeId, ProgressCallback progress) {

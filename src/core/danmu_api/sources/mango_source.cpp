@@ -226,22 +226,9 @@ std::vector<DanmuComment> MangoSource::parsePage(const QByteArray &body) {
     using site::JsonView;
     const site::JsonDocument doc = site::JsonDocument::require(body, "comment page");
     std::vector<DanmuComment> out;
-    const JsonView items = doc.root()["data"]["items"];
-    if (items.isMissing())
-        return out;
-    if (!items.isArray())
-        throw site::SiteKindError("items is not a list");
     const QString source = kSource;
     const QString tag = u"[mango]"_s;
-    const std::vector<JsonView> elements = items.elements();
-    out.reserve(elements.size());
-    for (const JsonView &element : elements) {
-        if (!element.isObject())
-            throw site::SiteKindError("comment is not an object");
-        const site::JsonFields e(element);
-        QString content = e["content"].text().value_or(QString());
-        if (content.isEmpty())
-            continue;
+    site::forEachComment(doc.root()["data"]["items"], "items", [&](const site::JsonFields &e, QString content) {
         const JsonView time = e["time"];
         if (!time.isMissing() && !time.isNumber())
             throw site::SiteKindError("time is not a number");
@@ -258,7 +245,7 @@ std::vector<DanmuComment> MangoSource::parsePage(const QByteArray &body) {
         c.user = tag + e["uid"].text().value_or(QString());
         c.source = source;
         out.push_back(std::move(c));
-    }
+    }, site::OtherElements::Fail);
     return out;
 }
 

@@ -170,30 +170,19 @@ void MiguSource::appendWindow(const QByteArray &body, const QString &contentId, 
                               std::vector<DanmuComment> &out) {
     using site::JsonView;
     const site::JsonDocument doc = site::JsonDocument::require(body, "comment window");
-    const JsonView list = doc.root()["body"]["content"];
-    if (list.isMissing())
-        return;
-    if (!list.isArray())
-        throw site::SiteKindError("content is not a list");
-    for (const JsonView &element : list.elements()) {
-        if (!element.isObject())
-            continue;
-        const site::JsonFields c(element);
-        QString content = c["content"].text().value_or(QString());
-        if (content.isEmpty())
-            continue;
+    site::forEachComment(doc.root()["body"]["content"], "content", [&](const site::JsonFields &c, QString content) {
         const JsonView sendTime = c["sendTime"];
         if (!sendTime.isMissing() && !sendTime.isInteger())
             throw site::SiteKindError("sendTime is not an integer");
         DanmuComment d;
         d.time = double(sendTime.integer().value_or(0)) / 1000.0;
         d.content = std::move(content);
-        d.id = c["id"].text().value_or(contentId + u"_"_s + site::realText(d.time));
-        d.user = u"[Migu]"_s + c["userId"].text().value_or(u"anonymous"_s);
+        d.id = site::commentIdOr(c, contentId, d.time);
+        d.user = site::taggedUser(u"[Migu]"_s, c, "userId");
         d.createTime = nowSec;
         d.source = kSource;
         out.push_back(std::move(d));
-    }
+    });
 }
 
 QCoro::Task<std::vector<DanmuComment>> MiguSource::getDanmu(QString episodeId, ProgressCallback progress) {

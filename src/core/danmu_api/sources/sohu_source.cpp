@@ -178,21 +178,10 @@ QCoro::Task<std::vector<DanmuEpisode>> SohuSource::getEpisodes(QString animeId) 
 std::vector<DanmuComment> SohuSource::parseComments(const QByteArray &body, const QString &videoId, qint64 nowSec) {
     using site::JsonView;
     const site::JsonDocument doc = site::JsonDocument::require(body, "comment answer");
-    const JsonView list = doc.root()["data"]["comments"];
     std::vector<DanmuComment> out;
-    if (list.isMissing())
-        return out;
-    if (!list.isArray())
-        throw site::SiteKindError("comments is not a list");
     const QString source = kSource;
     const QString tag = u"[Sohu]"_s;
-    for (const JsonView &element : list.elements()) {
-        if (!element.isObject())
-            throw site::SiteKindError("comment is not an object");
-        const site::JsonFields c(element);
-        QString content = c["content"].text().value_or(QString());
-        if (content.isEmpty())
-            continue;
+    site::forEachComment(doc.root()["data"]["comments"], "comments", [&](const site::JsonFields &c, QString content) {
         DanmuComment d;
         d.content = std::move(content);
         const JsonView showTime = c["showTime"];
@@ -203,18 +192,18 @@ std::vector<DanmuComment> SohuSource::parseComments(const QByteArray &body, cons
         if (!position.isMissing() && !position.isInteger())
             throw site::SiteKindError("position is not an integer");
         const qint64 pos = position.integer().value_or(1);
-        d.id = c["id"].text().value_or(videoId + u"_"_s + site::realText(d.time));
+        d.id = site::commentIdOr(c, videoId, d.time);
         const JsonView color = c["color"];
         d.color = color.isInteger() ? site::colorFromRgb(*color.integer()) : QColor(255, 255, 255);
         const JsonView created = c["createTime"];
         if (!created.isMissing() && !created.isInteger())
             throw site::SiteKindError("createTime is not an integer");
         d.createTime = created.integer().value_or(nowSec);
-        d.user = tag + c["userId"].text().value_or(u"anonymous"_s);
+        d.user = site::taggedUser(tag, c, "userId");
         d.mode = pos == 4 ? 5 : pos == 5 ? 4 : 1;
         d.source = source;
         out.push_back(std::move(d));
-    }
+    }, site::OtherElements::Fail);
     return out;
 }
 

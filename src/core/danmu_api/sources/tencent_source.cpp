@@ -398,15 +398,7 @@ std::vector<DanmuComment> TencentSource::parseSegment(const QByteArray &bytes) {
         return out;
     const QString source = kSource;
     const QString tag = u"[tencent]"_s;
-    const std::vector<JsonView> elements = list.elements();
-    out.reserve(elements.size());
-    for (const JsonView &element : elements) {
-        if (!element.isObject())
-            continue;
-        const site::JsonFields e(element);
-        QString content = e["content"].text().value_or(QString());
-        if (content.isEmpty())
-            continue;
+    site::forEachComment(list, "barrage_list", [&](const site::JsonFields &e, QString content) {
         JsonView style = e["content_style"];
         if (!style.isObject())
             style = JsonView();
@@ -442,7 +434,7 @@ std::vector<DanmuComment> TencentSource::parseSegment(const QByteArray &bytes) {
         c.user = tag + e["nick"].text().value_or(QString());
         c.source = source;
         out.push_back(std::move(c));
-    }
+    });
     return out;
 }
 
