@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -215,9 +216,12 @@ QCoro::Task<std::vector<DanmuComment>> SohuSource::getDanmu(QString episodeId, P
         const HttpResult r = co_await http().get(commentUrl(episodeId, m_clock->nowMs()));
         r.requireSuccess();
         std::vector<DanmuComment> got = parseComments(r.body, episodeId, m_clock->nowMs() / 1000);
-        std::set<QString> seen;
+        // A comment the site repeats is kept once. Comments without an id of
+        // their own share one when sent at the same moment, so the text
+        // tells those apart.
+        std::set<std::pair<QString, QString>> seen;
         for (auto &c : got) {
-            if (seen.insert(c.id).second)
+            if (seen.emplace(c.id, c.content).second)
                 out.push_back(std::move(c));
         }
         if (progress)
