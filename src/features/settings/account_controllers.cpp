@@ -87,10 +87,7 @@ QCoro::Task<> UserSettingsController::runSaveName(QString name) {
     emit busyChanged();
     bool ok = false;
     try {
-        EmbyApi *api = m_scope ? m_scope->embyApi() : nullptr;
-        if (!api)
-            throw std::runtime_error("Exception: User not authenticated");
-        co_await api->updateUserName(name);
+        co_await signedInApi().updateUserName(name);
         // The server may keep the name in its own form: what it answers is
         // what the saved sign-in and every view show from now on.
         std::optional<QString> confirmed;
@@ -135,28 +132,43 @@ void UserSettingsController::changePassword(const QString &current, const QStrin
     runPassword(current, newPassword);
 }
 
-QCoro::Task<> UserSettingsController::runPassword(QString current, QString next) {
+QCoro::Task<bool> UserSettingsController::send(Request request, bool *busy, QString done, QString failedPrefix) {
     QPointer<UserSettingsController> self(this);
-    m_changingPassword = true;
-    emit busyChanged();
+    if (busy) {
+        *busy = true;
+        emit busyChanged();
+    }
     bool ok = false;
     try {
-        EmbyApi *api = m_scope ? m_scope->embyApi() : nullptr;
-        if (!api)
-            throw std::runtime_error("Exception: User not authenticated");
-        co_await api->updateUserPassword(current, next);
+        co_await request(signedInApi());
         ok = true;
         if (self)
-            EmbyToast::instance().showSuccess(tr("Password changed successfully"));
+            EmbyToast::instance().showSuccess(done);
     } catch (const std::exception &e) {
         if (self)
-            EmbyToast::instance().showError(tr("Failed to change password: ") + errorText(e));
+            EmbyToast::instance().showError(failedPrefix + errorText(e));
     }
-    if (!self)
-        co_return;
-    m_changingPassword = false;
-    emit busyChanged();
-    emit passwordChanged(ok);
+    if (self && busy) {
+        *busy = false;
+        emit busyChanged();
+    }
+    co_return ok;
+}
+
+EmbyApi &UserSettingsController::signedInApi() const {
+    EmbyApi *api = m_scope ? m_scope->embyApi() : nullptr;
+    if (!api)
+        throw std::runtime_error("Exception: User not authenticated");
+    return *api;
+}
+
+QCoro::Task<> UserSettingsController::runPassword(QString current, QString next) {
+    QPointer<UserSettingsController> self(this);
+    const bool ok = co_await send([current, next](EmbyApi &api) { return api.updateUserPassword(current, next); },
+                                  &m_changingPassword, tr("Password changed successfully"),
+                                  tr("Failed to change password: "));
+    if (self)
+        emit passwordChanged(ok);
 }
 
 void UserSettingsController::uploadAvatarFile(const QUrl &file) {
@@ -212,44 +224,20 @@ void UserSettingsController::uploadCameraPhoto(const QUrl &file) {
 
 QCoro::Task<> UserSettingsController::runUpload(QByteArray bytes, QString contentType) {
     QPointer<UserSettingsController> self(this);
-    m_uploading = true;
-    emit busyChanged();
-    try {
-        EmbyApi *api = m_scope ? m_scope->embyApi() : nullptr;
-        if (!api)
-            throw std::runtime_error("Exception: User not authenticated");
-        co_await api->uploadUserImage(bytes, contentType);
-        if (self && self->m_scope)
-            self->m_scope->shell()->refreshAvatar();
-        if (self)
-            EmbyToast::instance().showSuccess(tr("Avatar uploaded successfully"));
-    } catch (const std::exception &e) {
-        if (self)
-            EmbyToast::instance().showError(tr("Failed to upload avatar: ") + errorText(e));
-    }
-    if (!self)
-        co_return;
-    m_uploading = false;
-    emit busyChanged();
+    const bool ok = co_await send([bytes, contentType](EmbyApi &api) { return api.uploadUserImage(bytes, contentType); },
+                                  &m_uploading, tr("Avatar uploaded successfully"), tr("Failed to upload avatar: "));
+    if (ok && self && m_scope)
+        m_scope->shell()->refreshAvatar();
 }
 
 void UserSettingsController::removeAvatar() { runRemove(); }
 
 QCoro::Task<> UserSettingsController::runRemove() {
     QPointer<UserSettingsController> self(this);
-    try {
-        EmbyApi *api = m_scope ? m_scope->embyApi() : nullptr;
-        if (!api)
-            throw std::runtime_error("Exception: User not authenticated");
-        co_await api->deleteUserImage();
-        if (self && self->m_scope)
-            self->m_scope->shell()->refreshAvatar();
-        if (self)
-            EmbyToast::instance().showSuccess(tr("Avatar removed"));
-    } catch (const std::exception &e) {
-        if (self)
-            EmbyToast::instance().showError(tr("Failed to remove avatar: ") + errorText(e));
-    }
+    const bool ok = co_await send([](EmbyApi &api) { return api.deleteUserImage(); }, nullptr, tr("Avatar removed"),
+                                  tr("Failed to remove avatar: "));
+    if (ok && self && m_scope)
+        m_scope->shell()->refreshAvatar();
 }
 
 void UserSettingsController::signOut() { runSignOut(); }

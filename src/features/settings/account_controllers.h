@@ -6,11 +6,13 @@
 #include <QPointer>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <QtQml/qqmlregistration.h>
 
 namespace noxa {
 
 class AppScope;
+class EmbyApi;
 
 // The user account page: who is signed in where, renaming, the password,
 // the picture and signing out, against the server of the signed-in user.
@@ -74,6 +76,14 @@ signals:
     void signedOut();
 
 private:
+    using Request = std::function<QCoro::Task<>(EmbyApi &)>;
+    // One change on the server: `busy` (if any) is set while it runs, the
+    // outcome is toasted (`done`, or `failedPrefix` with the reason), and the
+    // result says whether the server took it. Nothing of a page that went
+    // away meanwhile is touched.
+    QCoro::Task<bool> send(Request request, bool *busy, QString done, QString failedPrefix);
+    // The signed-in server's client; throws when nobody is signed in.
+    EmbyApi &signedInApi() const;
     QCoro::Task<> runSaveName(QString name);
     QCoro::Task<> runPassword(QString current, QString next);
     QCoro::Task<> runUpload(QByteArray bytes, QString contentType);
