@@ -57,16 +57,7 @@ Popup {
         }
     }
 
-    // What the remote was on when the dialog opened: it goes back there on
-    // close, or the remote would be left with nothing focused.
-    property Item returnFocusTo: null
-    onAboutToShow: returnFocusTo = parent && parent.Window.window ? parent.Window.window.activeFocusItem : null
     onOpened: if (TvFocus.enabled) TvFocus.focusFirst(group)
-    onClosed: {
-        const back = returnFocusTo
-        returnFocusTo = null
-        if (TvFocus.enabled && back && back.visible)
-            back.forceActiveFocus()
-        finished(result)
-    }
+    onClosed: finished(result)
+    TvFocusReturn { target: dialog }
 }

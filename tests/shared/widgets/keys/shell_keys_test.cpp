@@ -198,6 +198,8 @@ TEST_F(ShellKeysTest, RemoteReachesEveryControlOfTheFrame) {
         EXPECT_TRUE(QmlScene::findItem(drawerContent, QString::fromLatin1(name))) << name;
     QTest::keyClick(scene->window, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !drawer->property("visible").toBool(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("headerMenu"); }, 5000))
+        << "after the drawer, focus on " << focusedName().toStdString();
 
     // The avatar opens the user menu; every entry is reached.
     QTest::keyClick(scene->window, Qt::Key_Up);
@@ -209,10 +211,15 @@ TEST_F(ShellKeysTest, RemoteReachesEveryControlOfTheFrame) {
     QTest::keyClick(scene->window, Qt::Key_Return);
     QQuickItem *menu = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        menu = scene->item("userMenu");
+        QQuickItem *first = scene->item("menuSwitchUser");
+        menu = first ? first->parentItem() : nullptr;
         return menu && menu->isAncestorOf(focused());
     }, 5000)) << "focus on " << focusedName().toStdString();
     expectAllReached(menu, {Qt::Key_Down, Qt::Key_Up}, 5, "user menu");
+    // Closing the menu gives the remote back to the avatar.
+    QTest::keyClick(scene->window, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("userAvatarButton"); }, 5000))
+        << "focus on " << focusedName().toStdString();
 }
 
 // The narrow form reloads the home lists when the window comes back from
