@@ -15,11 +15,17 @@ QtObject {
     function windowOf() {
         return keeper.target && keeper.target.parent ? keeper.target.parent.Window.window : null
     }
+    // A popup closed while its page is torn down calls in after this
+    // object's context has gone: `keeper` is then null.
     function remember() {
+        if (!keeper)
+            return
         const w = keeper.windowOf()
         keeper.returnTo = w ? w.activeFocusItem : null
     }
     function giveBack() {
+        if (!keeper)
+            return
         const back = keeper.returnTo
         keeper.returnTo = null
         const w = keeper.windowOf()
