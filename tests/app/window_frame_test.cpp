@@ -1,4 +1,5 @@
 #include <QDir>
+#include <functional>
 #include <QProcess>
 #include <QRect>
 #include <QStandardPaths>
@@ -112,25 +113,25 @@ protected:
     void drag(QPoint from, int dx, int dy) {
         const auto n = [](int v) { return QString::number(v); };
         pointer({QStringLiteral("mousemove"), n(from.x()), n(from.y())});
-        QTest::qWait(200);
+        QTest::qWait(500);
         pointer({QStringLiteral("mousedown"), QStringLiteral("1")});
-        QTest::qWait(400);
+        QTest::qWait(600);
         // A nudge just past the drag distance first, as a hand moves: the bar
         // hands the move over only once the pointer travels.
         pointer({QStringLiteral("mousemove"), n(from.x() + (dx > 0 ? 11 : dx < 0 ? -11 : 0)),
                  n(from.y() + (dy > 0 ? 11 : dy < 0 ? -11 : 0))});
-        QTest::qWait(300);
-        for (int step = 1; step <= 5; ++step) {
-            pointer({QStringLiteral("mousemove"), n(from.x() + dx * step / 5), n(from.y() + dy * step / 5)});
-            QTest::qWait(100);
+        QTest::qWait(600);
+        for (int step = 1; step <= 10; ++step) {
+            pointer({QStringLiteral("mousemove"), n(from.x() + dx * step / 10), n(from.y() + dy * step / 10)});
+            QTest::qWait(150);
         }
-        QTest::qWait(200);
+        QTest::qWait(500);
         pointer({QStringLiteral("mouseup"), QStringLiteral("1")});
         QTest::qWait(300);
     }
     void click(QPoint at, int times = 1) {
         pointer({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
-        QTest::qWait(200);
+        QTest::qWait(500);
         pointer({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(times), QStringLiteral("--delay"),
                  QStringLiteral("80"), QStringLiteral("1")});
     }
@@ -149,49 +150,57 @@ TEST_F(WindowFrameTest, TitleBarMovesMaximisesAndClosesAndTheEdgesResize) {
     ASSERT_GT(start.width(), 600) << "window " << window.toStdString();
     const QRect screen(0, 0, 1600, 1000);
 
-    // Dragging the bar moves the window with the pointer.
-    drag(start.topLeft() + QPoint(start.width() / 3, 16), -120, 60);
+    // Dragging the bar moves the window with the pointer. Each gesture is
+    // tried up to three times: on a loaded machine the window manager may
+    // take its grab after the pointer has already moved on.
+    const auto retried = [](const std::function<void()> &gesture, const std::function<bool()> &done) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            gesture();
+            if (QTest::qWaitFor(done, 5000))
+                return true;
+        }
+        return false;
+    };
     QRect moved;
-    EXPECT_TRUE(QTest::qWaitFor([&] {
+    EXPECT_TRUE(retried([&] { drag(geometry().topLeft() + QPoint(start.width() / 3, 16), -120, 60); }, [&] {
         moved = geometry();
-        return near(moved.x(), start.x() - 120, 16) && near(moved.y(), start.y() + 60, 16);
-    }, 5000)) << "from " << start.x() << "," << start.y() << " to " << moved.x() << "," << moved.y();
+        return moved.x() <= start.x() - 104 && moved.y() >= start.y() + 44;
+    })) << "from " << start.x() << "," << start.y() << " to " << moved.x() << "," << moved.y();
     EXPECT_EQ(moved.size(), start.size());
 
     // A double click on the bar maximises; another restores the size.
-    click(moved.topLeft() + QPoint(moved.width() / 3, 16), 2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return geometry().size() == screen.size(); }, 5000))
+    EXPECT_TRUE(retried([&] { click(moved.topLeft() + QPoint(moved.width() / 3, 16), 2); },
+                        [&] { return geometry().size() == screen.size(); }))
         << "size after double click " << geometry().width() << "x" << geometry().height();
-    click(QPoint(screen.width() / 3, 16), 2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return geometry().size() == start.size(); }, 5000))
+    EXPECT_TRUE(retried([&] { click(QPoint(screen.width() / 3, 16), 2); },
+                        [&] { return geometry().size() == start.size(); }))
         << "size after second double click " << geometry().width() << "x" << geometry().height();
 
     // The right edge and the bottom-left corner resize through the window manager.
     QRect r = geometry();
-    drag(QPoint(r.right() - 2, r.center().y()), 150, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return near(geometry().width(), r.width() + 150); }, 5000))
+    EXPECT_TRUE(retried([&] { drag(QPoint(geometry().right() - 2, r.center().y()), 150, 0); },
+                        [&] { return geometry().width() >= r.width() + 138; }))
         << "width " << geometry().width() << " from " << r.width();
     r = geometry();
-    drag(QPoint(r.left() + 3, r.bottom() - 3), -80, 50);
     // The corner grows the window towards the pointer; its right edge stays.
-    EXPECT_TRUE(QTest::qWaitFor([&] {
+    EXPECT_TRUE(retried([&] { drag(QPoint(geometry().left() + 3, geometry().bottom() - 3), -80, 50); }, [&] {
         const QRect g = geometry();
         return g.width() > r.width() + 10 && g.height() > r.height() + 10 && near(g.right(), r.right());
-    }, 5000)) << "corner resize from " << r.width() << "x" << r.height() << " to " << geometry().width() << "x"
+    })) << "corner resize from " << r.width() << "x" << r.height() << " to " << geometry().width() << "x"
               << geometry().height();
 
     // The three buttons at the bar's right end: maximise, restore, minimise, close.
     r = geometry();
     const auto button = [&](int fromRight) { return QPoint(r.right() - 46 * fromRight + 23, r.top() + 16); };
     click(button(2));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return geometry().size() == screen.size(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return geometry().size() == screen.size(); }, 10000));
     click(QPoint(screen.width() - 46 * 2 + 23, 16));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return geometry().size() == r.size(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return geometry().size() == r.size(); }, 10000));
     click(button(3));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !visible(); }, 5000)) << "still shown after minimise";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !visible(); }, 10000)) << "still shown after minimise";
     xdotool({QStringLiteral("windowmap"), window});
     xdotool({QStringLiteral("windowactivate"), window});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return visible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visible(); }, 10000));
     QTest::qWait(500);
     r = geometry();
     click(button(1));

@@ -129,7 +129,9 @@ void UserSettingsController::changePassword(const QString &current, const QStrin
         EmbyToast::instance().showError(problem);
         return;
     }
-    runPassword(current, newPassword);
+    // The request is made here, outside any coroutine: lambdas that capture a
+    // coroutine's parameters are miscompiled by GCC 12.
+    runPassword([current, newPassword](EmbyApi &api) { return api.updateUserPassword(current, newPassword); });
 }
 
 QCoro::Task<bool> UserSettingsController::send(Request request, bool *busy, QString done, QString failedPrefix) {
@@ -162,10 +164,9 @@ EmbyApi &UserSettingsController::signedInApi() const {
     return *api;
 }
 
-QCoro::Task<> UserSettingsController::runPassword(QString current, QString next) {
+QCoro::Task<> UserSettingsController::runPassword(Request request) {
     QPointer<UserSettingsController> self(this);
-    const bool ok = co_await send([current, next](EmbyApi &api) { return api.updateUserPassword(current, next); },
-                                  &m_changingPassword, tr("Password changed successfully"),
+    const bool ok = co_await send(std::move(request), &m_changingPassword, tr("Password changed successfully"),
                                   tr("Failed to change password: "));
     if (self)
         emit passwordChanged(ok);
@@ -222,23 +223,24 @@ void UserSettingsController::uploadCameraPhoto(const QUrl &file) {
     runUpload(bytes, QStringLiteral("image/jpeg"));
 }
 
-QCoro::Task<> UserSettingsController::runUpload(QByteArray bytes, QString contentType) {
+void UserSettingsController::runUpload(QByteArray bytes, QString contentType) {
+    runAvatarChange([bytes, contentType](EmbyApi &api) { return api.uploadUserImage(bytes, contentType); },
+                    &m_uploading, tr("Avatar uploaded successfully"), tr("Failed to upload avatar: "));
+}
+
+QCoro::Task<> UserSettingsController::runAvatarChange(Request request, bool *busy, QString done,
+                                                      QString failedPrefix) {
     QPointer<UserSettingsController> self(this);
-    const bool ok = co_await send([bytes, contentType](EmbyApi &api) { return api.uploadUserImage(bytes, contentType); },
-                                  &m_uploading, tr("Avatar uploaded successfully"), tr("Failed to upload avatar: "));
+    const bool ok = co_await send(std::move(request), busy, std::move(done), std::move(failedPrefix));
     if (ok && self && m_scope)
         m_scope->shell()->refreshAvatar();
 }
 
-void UserSettingsController::removeAvatar() { runRemove(); }
-
-QCoro::Task<> UserSettingsController::runRemove() {
-    QPointer<UserSettingsController> self(this);
-    const bool ok = co_await send([](EmbyApi &api) { return api.deleteUserImage(); }, nullptr, tr("Avatar removed"),
-                                  tr("Failed to remove avatar: "));
-    if (ok && self && m_scope)
-        m_scope->shell()->refreshAvatar();
+void UserSettingsController::removeAvatar() {
+    runAvatarChange([](EmbyApi &api) { return api.deleteUserImage(); }, nullptr, tr("Avatar removed"),
+                    tr("Failed to remove avatar: "));
 }
+
 
 void UserSettingsController::signOut() { runSignOut(); }
 

@@ -85,9 +85,10 @@ private:
     // The signed-in server's client; throws when nobody is signed in.
     EmbyApi &signedInApi() const;
     QCoro::Task<> runSaveName(QString name);
-    QCoro::Task<> runPassword(QString current, QString next);
-    QCoro::Task<> runUpload(QByteArray bytes, QString contentType);
-    QCoro::Task<> runRemove();
+    QCoro::Task<> runPassword(Request request);
+    void runUpload(QByteArray bytes, QString contentType);
+    // An avatar upload or removal; the avatar stamp moves once the server took it.
+    QCoro::Task<> runAvatarChange(Request request, bool *busy, QString done, QString failedPrefix);
     QCoro::Task<> runSignOut();
 
     QPointer<AppScope> m_scope;
