@@ -18,13 +18,15 @@ TvScaleFocus {
     visible: inProgress
     focusable: inProgress
     focusScale: 1.0
+    implicitWidth: progress.implicitWidth
     implicitHeight: progress.implicitHeight + 8
 
     Rectangle {
         objectName: "detailContinueRing"
         x: -8
         y: 4
-        width: line.width + 16
+        // Around what is drawn, not across the whole column.
+        width: Math.min(line.width, progress.implicitWidth) + 16
         height: line.height - 4
         radius: 8
         visible: line.tvFocused
