@@ -894,6 +894,17 @@ QString PlayerPage::seriesTitle() const {
     return player_screen::itemTitle(item ? *item : m_params.item);
 }
 
+QString PlayerPage::titleLogoUrl() const {
+    if (!m_services.showLogoAsTitle || !m_services.showLogoAsTitle() || !m_services.server)
+        return {};
+    const auto &cached = session().cachedMediaItem;
+    const player_screen::TitleLogo logo = player_screen::titleLogo(cached ? *cached : m_params.item);
+    EmbyApi *api = m_services.server->client();
+    if (logo.tag.isEmpty() || !api)
+        return {};
+    return api->getOptimizedImageUrl(logo.itemId, logo.tag, logo.imageType);
+}
+
 void PlayerPage::showInfo() {
     if (!m_isLeaving)
         m_panels->showInfoPanel();
