@@ -348,6 +348,8 @@ private:
     double m_controlsInset = 0.0;
 
     bool m_isLeaving = false;
+    // Set while the user's own press opens the comment panel.
+    bool m_openingDanmakuPanel = false;
     bool m_navigationPrepared = false;
     bool m_mounted = true;
     bool m_disposed = false;

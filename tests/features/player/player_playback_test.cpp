@@ -1,4 +1,5 @@
 #include "core/logging/app_logger.h"
+#include "core/settings/danmaku_settings.h"
 #include "core/tv/tv_focus.h"
 #include "features/player/player_launcher.h"
 #include "support/player_harness.h"
@@ -12,6 +13,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -315,8 +317,18 @@ TEST_F(PlaybackTest, TvRemoteReachesEveryControlAndPanelChoicesReachTheEngine) {
     if (!h.ready() || media.isEmpty())
         GTEST_SKIP() << "ffmpeg is not available";
     serveTwoTrackMovie(h, media);
+    // Comments off: a failed automatic match would open the comment panel
+    // (and take the remote's focus) at a moment of its own.
+    const auto previousStore = DanmakuSettings::store();
+    QTemporaryDir settingsDir;
+    DanmakuSettings::setStore(
+        std::make_shared<QSettings>(settingsDir.filePath("danmaku.ini"), QSettings::IniFormat));
+    DanmakuSettings::setEnabled(false);
     TvFocus::instance().setEnabled(true);
-    auto tvOff = qScopeGuard([] { TvFocus::instance().setEnabled(false); });
+    auto restore = qScopeGuard([&] {
+        TvFocus::instance().setEnabled(false);
+        DanmakuSettings::setStore(previousStore);
+    });
     PlayerPage::Services services = h.services();
     services.isTvMode = [] { return true; };
     QPointer<PlayerPage> page = openPlaying(h, std::move(services));
@@ -326,6 +338,9 @@ TEST_F(PlaybackTest, TvRemoteReachesEveryControlAndPanelChoicesReachTheEngine) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return focusedControl(h.view.get()) == "playPause"; }, 3000))
         << "play/pause takes the focus first, not " << focusedControl(h.view.get()).toStdString();
     EXPECT_EQ(findItem(h.view.get(), "fullscreenButton")->isVisible(), false);
+    // Enter on play/pause pauses; paused, the short test file never ends under the test.
+    press(h.view.get(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isPlaying(); }, 3000));
 
     QSet<QString> reached;
     for (int i = 0; i < 12; ++i) {
@@ -339,11 +354,7 @@ TEST_F(PlaybackTest, TvRemoteReachesEveryControlAndPanelChoicesReachTheEngine) {
     // The seek bar is a stop of its own: Left and Right seek.
     page->seekMs(6000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->positionMs() >= 5500 && !page->isSeeking(); }, 5000));
-    auto *seekBar = findItem(h.view.get(), "seekBar");
-    ASSERT_TRUE(moveFocusTo(h.view.get(), Qt::Key_Up, "seekBar"))
-        << "at " << focusedControl(h.view.get()).toStdString() << " target "
-        << seekBar->property("tvFocusTarget").toBool() << " visible " << seekBar->isVisible() << " enabled "
-        << seekBar->isEnabled() << " size " << seekBar->width() << "x" << seekBar->height();
+    ASSERT_TRUE(moveFocusTo(h.view.get(), Qt::Key_Up, "seekBar")) << "at " << focusedControl(h.view.get()).toStdString();
     press(h.view.get(), Qt::Key_Left);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->positionMs() < 3000; }, 5000)) << page->positionMs();
     EXPECT_EQ(focusedControl(h.view.get()), "seekBar");
@@ -365,7 +376,8 @@ TEST_F(PlaybackTest, TvRemoteReachesEveryControlAndPanelChoicesReachTheEngine) {
     QTest::qWait(400); // the slide
     EXPECT_FALSE(h.view->grabWindow().isNull());
     EXPECT_EQ(page->panels()->mediaSources()->selectedRow(), 0);
-    EXPECT_TRUE(findItem(h.view.get(), "sidePanel")->isAncestorOf(h.view->activeFocusItem()))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return findItem(h.view.get(), "sidePanel")->isAncestorOf(h.view->activeFocusItem()); }, 5000))
         << "the remote's focus moves into the panel; it is on " << focusedControl(h.view.get()).toStdString();
 
     // Escape closes the panel, not the player, and the remote goes on.
@@ -380,7 +392,9 @@ TEST_F(PlaybackTest, TvRemoteReachesEveryControlAndPanelChoicesReachTheEngine) {
     ASSERT_TRUE(moveFocusTo(h.view.get(), Qt::Key_Right, "audioButton"));
     press(h.view.get(), Qt::Key_Return);
     ASSERT_EQ(page->panels()->openPanel(), "audio");
-    QTest::qWait(300); // the focus moves in as the panel slides
+    // The focus moves in as the panel slides, onto the playing track.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedControl(h.view.get()) == "audioTrackList"; }, 5000))
+        << "at " << focusedControl(h.view.get()).toStdString();
     press(h.view.get(), Qt::Key_Down);
     press(h.view.get(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->engine()->getProperty("aid") == "2"; }, 5000))

@@ -320,6 +320,16 @@ TEST_F(PlayerScreenTest, CommentPanelOpensFromTheButtonAndAfterAFailedMatch) {
     DanmakuSettings::setEnabled(true);
     DanmakuSettings::setAutoOpenPanelOnFail(true);
 
+    // A panel the user has open keeps its place when the match fails.
+    open();
+    ASSERT_TRUE(waitFor([&] { return opened(); }));
+    panels()->showAudioTrackPanel();
+    ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty(); }, 20000));
+    QTest::qWait(1500); // past the comment panel's delay
+    EXPECT_EQ(panels()->openPanel(), "audio");
+    delete page.data();
+    toasts.clear();
+
     open();
     ASSERT_TRUE(waitFor([&] { return opened(); }));
     ASSERT_TRUE(waitFor([&] { return panels()->openPanel() == "danmaku"; }, 20000))
