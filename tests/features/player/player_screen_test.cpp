@@ -437,12 +437,17 @@ TEST_F(PlayerScreenTest, PlaylistPrefetchesNeighboursAndSwitchesThroughThePage) 
     EXPECT_TRUE(page->episodeNavigator()->isNavigatingToEpisode());
 }
 
-TEST_F(PlayerScreenTest, NoEpisodesGivesANoticeAndClosingInfoRestartsTheHideTimer) {
+TEST_F(PlayerScreenTest, NoticesForNoEpisodesAndCastAndClosingInfoRestartsTheHideTimer) {
     open();
     ASSERT_TRUE(waitFor([&] { return opened(); }));
     panels()->showPlaylistPanel();
     EXPECT_EQ(panels()->openPanel(), "");
     EXPECT_TRUE(toasts.contains("No more episodes"));
+    // Cast only says so, every time.
+    page->showCastNotice();
+    page->showCastNotice();
+    EXPECT_EQ(toasts.count("This feature is coming soon"), 2);
+    EXPECT_EQ(panels()->openPanel(), "");
 
     engine->setPlaying(true);
     ASSERT_TRUE(waitFor([&] { return states.playback()->state().isPlaying; }));
