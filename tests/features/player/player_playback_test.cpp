@@ -424,6 +424,21 @@ TEST_F(PlaybackTest, PointerDrivesPanelsAndTheSeekBarOfTheRealEngine) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(page->positionMs() - duration * 0.75) < 1000; }, 5000))
         << page->positionMs() << " of " << duration;
 
+    // Hover shows the time under the pointer; a drag seeks where it ends.
+    const auto at = [&](double f) { return bar->mapToScene(QPointF(bar->width() * f, bar->height() / 2)).toPoint(); };
+    QTest::mouseMove(h.view.get(), at(0.5));
+    QTest::mouseMove(h.view.get(), at(0.52));
+    auto *tooltip = findItem(h.view.get(), "seekTooltip");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tooltip->isVisible(); }, 2000));
+    QTest::mousePress(h.view.get(), Qt::LeftButton, {}, at(0.5));
+    for (double f : {0.45, 0.4, 0.35, 0.3, 0.25})
+        QTest::mouseMove(h.view.get(), at(f));
+    EXPECT_NEAR(page->positionMs(), duration * 0.25, 300) << "the position follows the drag";
+    QTest::mouseRelease(h.view.get(), Qt::LeftButton, {}, at(0.25));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(page->engine()->position().count() / 1000.0 - duration * 0.25) < 1000; }, 5000))
+        << page->positionMs() << " of " << duration;
+    EXPECT_TRUE(tooltip->isVisible()) << "on the desktop the pointer is still over the bar";
+
     clickOn(h.view.get(), findItem(h.view.get(), "subtitleButton"));
     ASSERT_EQ(page->panels()->openPanel(), "subtitle");
     QTest::qWait(400); // the slide
