@@ -264,8 +264,19 @@ QPointer<PlayerPage> openPlaying(PlayerHarness &h, PlayerPage::Services services
     return playing && settled ? page : nullptr;
 }
 
+// On the one X server the suite shares, another test's window may take the
+// keyboard focus at any moment, and with it the focus of every item here:
+// take it back before reading or moving the focus.
+void activate(QQuickWindow *window) {
+    for (int i = 0; i < 10 && !window->isActive(); ++i) {
+        window->requestActivate();
+        QTest::qWaitForWindowActive(window, 500);
+    }
+}
+
 // The name of the focused control: the nearest named item around the focus.
 QString focusedControl(QQuickWindow *window) {
+    activate(window);
     for (QQuickItem *item = window->activeFocusItem(); item; item = item->parentItem())
         if (!item->objectName().isEmpty())
             return item->objectName();
@@ -277,6 +288,7 @@ QQuickItem *findItem(QQuickView *view, const char *name) {
 }
 
 void press(QQuickView *view, Qt::Key key) {
+    activate(view);
     QTest::keyClick(view, key);
     QTest::qWait(30);
 }
@@ -333,8 +345,6 @@ TEST_F(PlaybackTest, TvRemoteReachesEveryControlAndPanelChoicesReachTheEngine) {
     services.isTvMode = [] { return true; };
     QPointer<PlayerPage> page = openPlaying(h, std::move(services));
     ASSERT_TRUE(page);
-    h.view->requestActivate();
-    QTest::qWaitForWindowActive(h.view.get(), 3000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return focusedControl(h.view.get()) == "playPause"; }, 3000))
         << "play/pause takes the focus first, not " << focusedControl(h.view.get()).toStdString();
     EXPECT_EQ(findItem(h.view.get(), "fullscreenButton")->isVisible(), false);
@@ -377,7 +387,11 @@ TEST_F(PlaybackTest, TvRemoteReachesEveryControlAndPanelChoicesReachTheEngine) {
     EXPECT_FALSE(h.view->grabWindow().isNull());
     EXPECT_EQ(page->panels()->mediaSources()->selectedRow(), 0);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return findItem(h.view.get(), "sidePanel")->isAncestorOf(h.view->activeFocusItem()); }, 5000))
+        [&] {
+            activate(h.view.get());
+            return findItem(h.view.get(), "sidePanel")->isAncestorOf(h.view->activeFocusItem());
+        },
+        5000))
         << "the remote's focus moves into the panel; it is on " << focusedControl(h.view.get()).toStdString();
 
     // Escape closes the panel, not the player, and the remote goes on.
