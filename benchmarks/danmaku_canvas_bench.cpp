@@ -23,6 +23,8 @@
 #include <QRandomGenerator>
 #include <QTimer>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -253,7 +255,11 @@ Result run(QQuickWindow &window, bool naive, int n, int seconds) {
 // Resident memory held by comments on screen: images, textures (in system
 // memory with software GL) and bookkeeping, measured on a canvas whose
 // comments stay put for the whole measurement.
-double kibPer1000(QQuickWindow &window) {
+struct Resident {
+    double raw = 0;     // KiB per 1000 comments, as the process holds it
+    double trimmed = 0; // the same after the heap's free pages went back
+};
+Resident kibPer1000(QQuickWindow &window) {
     QRandomGenerator rng(7);
     auto *screen = new DanmakuScreen(window.contentItem());
     screen->setSize(window.size());
@@ -275,6 +281,7 @@ double kibPer1000(QQuickWindow &window) {
     for (int i = 0; i < 50; ++i)
         screen->addDanmaku(randomComment(rng));
     settle(1500);
+    malloc_trim(0);
     const qint64 before = residentBytes();
     const int added = 2000;
     for (int i = 0; i < added; ++i) {
@@ -284,9 +291,13 @@ double kibPer1000(QQuickWindow &window) {
     }
     settle(1500);
     const qint64 after = residentBytes();
+    // Freed images (each comment's pixels pass through two short-lived copies
+    // on their way to the texture) stay in the heap until trimmed.
+    malloc_trim(0);
+    const qint64 trimmed = residentBytes();
     delete screen;
     settle(300);
-    return double(after - before) / 1024.0 / added * 1000.0;
+    return {double(after - before) / 1024.0 / added * 1000.0, double(trimmed - before) / 1024.0 / added * 1000.0};
 }
 
 } // namespace
@@ -303,7 +314,9 @@ int main(int argc, char **argv) {
     while (!window.isExposed() && wait.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 
-    std::printf("resident memory: %.0f KiB per 1000 comments on screen\n", kibPer1000(window));
+    const Resident resident = kibPer1000(window);
+    std::printf("resident memory: %.0f KiB per 1000 comments on screen (%.0f KiB once freed heap pages are returned)\n",
+                resident.raw, resident.trimmed);
     std::printf("%-16s %6s %7s %10s %9s %11s %10s %9s %10s\n", "canvas", "N", "fps", "gui med", "gui p99",
                 "render med", "render p99", "tex/cmt", "");
     std::vector<Result> results;

@@ -58,7 +58,7 @@ void DanmakuEngineController::logDropped() {
     m_droppedByCap = 0;
 }
 
-QCoro::Task<> DanmakuEngineController::loadDanmaku(std::vector<Danmaku> comments) {
+QCoro::Task<bool> DanmakuEngineController::loadDanmaku(std::vector<Danmaku> comments) {
     QPointer<DanmakuEngineController> self(this);
     m_refresh->stopAutoRefreshTimer();
     if (m_canvas)
@@ -70,7 +70,7 @@ QCoro::Task<> DanmakuEngineController::loadDanmaku(std::vector<Danmaku> comments
     emit bucketsReplaced();
     if (comments.empty()) {
         emit changed();
-        co_return;
+        co_return !m_disposed;
     }
     const double offset = timelineOffset();
     const quint64 generation = m_generation;
@@ -83,16 +83,17 @@ QCoro::Task<> DanmakuEngineController::loadDanmaku(std::vector<Danmaku> comments
         buckets = co_await DanmakuLoader::processDanmakuDataAsync(std::move(comments), offset, m_nextKey);
         // A later load or the disposal has taken over meanwhile.
         if (!self || m_disposed || generation != m_generation)
-            co_return;
+            co_return false;
     }
     m_nextKey += count;
     m_buckets = std::move(buckets);
     ++m_generation;
     emit bucketsReplaced();
     if (m_disposed)
-        co_return;
+        co_return false;
     emit changed();
     m_refresh->updateAutoRefreshTimer();
+    co_return true;
 }
 
 void DanmakuEngineController::mergeIntoBuckets(QSet<QString> &ids, const std::vector<Danmaku> &comments) {
@@ -145,6 +146,9 @@ void DanmakuEngineController::updateDanmakuStyleSync() {
 
 void DanmakuEngineController::setDanmakuScreenController(std::shared_ptr<DanmakuScreenController> canvas) {
     m_canvas = std::move(canvas);
+    // A new canvas (comments switched on again) starts at the next position:
+    // what fell due while comments were off is not dumped late.
+    m_previous.reset();
     updateDanmakuStyleSync();
     QPointer<DanmakuEngineController> self(this);
     QTimer::singleShot(0, this, [self] {

@@ -70,7 +70,9 @@ public:
     DanmakuMatchController *matchController() const { return m_match; }
     DanmakuRefreshController *refreshController() const { return m_refresh; }
 
-    QCoro::Task<> loadDanmaku(std::vector<Danmaku> comments);
+    // False when a later load or the disposal took over before these
+    // comments were in place (they are then dropped).
+    QCoro::Task<bool> loadDanmaku(std::vector<Danmaku> comments);
     void pause();
     void resume();
     bool isPaused() const { return m_paused; }

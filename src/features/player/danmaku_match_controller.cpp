@@ -79,55 +79,40 @@ QCoro::Task<bool> DanmakuMatchController::autoMatchAndLoad(QString title, std::o
     }
 }
 
-QCoro::Task<bool> DanmakuMatchController::loadDanmaku(QString animeTitle, qint64 episodeId, QString episodeTitle,
-                                                      std::optional<int> expectedVersion) {
+bool DanmakuMatchController::startLoad(const std::optional<int> &expectedVersion) {
     if (m_disposed) {
         log().info(QStringLiteral("DanmakuMatchController 已释放，跳过加载"));
-        co_return false;
+        return false;
     }
     if (stale(expectedVersion)) {
         log().info(QStringLiteral("版本不匹配，跳过加载结果 (expected: %1, current: %2)")
                        .arg(*expectedVersion)
                        .arg(m_version));
-        co_return false;
+        return false;
     }
+    setError(std::nullopt);
+    return true;
+}
+
+QCoro::Task<bool> DanmakuMatchController::loadDanmaku(QString animeTitle, qint64 episodeId, QString episodeTitle,
+                                                      std::optional<int> expectedVersion) {
+    if (!startLoad(expectedVersion))
+        co_return false;
     QPointer<DanmakuMatchController> self(this);
     RunningGuard running(this, &m_running);
-    setError(std::nullopt);
-    emit changed();
     try {
         std::vector<Danmaku> comments = co_await DanmakuApi::getComments(episodeId, DanmakuSettings::getChConvert());
-        if (!self || m_disposed)
-            co_return false;
-        if (stale(expectedVersion)) {
-            log().info(QStringLiteral("版本不匹配（API返回后），跳过加载结果"));
-            emit changed();
-            co_return false;
-        }
-        if (comments.empty()) {
-            setError(QStringLiteral("该集暂无弹幕"));
-            emit changed();
-            co_return false;
-        }
-        co_await m_engine->loadDanmaku(std::move(comments));
-        if (!self || m_disposed)
-            co_return false;
-        m_currentEpisodeId = episodeId;
-        m_currentAnimeTitle = animeTitle;
-        m_currentEpisodeTitle = episodeTitle;
-        m_currentSourceName.reset();
-        m_currentLocalEpisodeId.reset();
-        m_currentMatchedSourceType = QStringLiteral("dandan");
-        // The engine armed its refresh before this episode was marked current,
-        // when it still saw nothing loaded; arm it now that it is.
-        m_engine->updateAutoRefreshTimer();
-        emit changed();
-        co_return true;
-    } catch (const std::exception &e) {
         if (!self)
             co_return false;
-        setError(QStringLiteral("加载弹幕失败: ") + QString::fromUtf8(e.what()));
-        emit changed();
+        Current target;
+        target.episodeId = episodeId;
+        target.animeTitle = std::move(animeTitle);
+        target.episodeTitle = std::move(episodeTitle);
+        target.matchedSourceType = QStringLiteral("dandan");
+        co_return co_await takeFetched(std::move(target), std::move(comments), expectedVersion);
+    } catch (const std::exception &e) {
+        if (self)
+            fail(QStringLiteral("加载弹幕失败: "), e);
         co_return false;
     }
 }
@@ -137,67 +122,77 @@ QCoro::Task<bool> DanmakuMatchController::loadDanmakuFromLocal(QString animeTitl
                                                                std::optional<int> expectedVersion) {
     log().info(QStringLiteral("开始从本地服务加载弹幕: source=%1, episodeId=%2, expectedVersion=%3")
                    .arg(source, episodeId, expectedVersion ? QString::number(*expectedVersion) : QStringLiteral("null")));
-    if (m_disposed) {
-        log().info(QStringLiteral("DanmakuMatchController 已释放，跳过加载"));
+    if (!startLoad(expectedVersion))
         co_return false;
-    }
-    if (stale(expectedVersion)) {
-        log().info(QStringLiteral("版本不匹配，跳过加载结果 (expected: %1, current: %2)")
-                       .arg(*expectedVersion)
-                       .arg(m_version));
-        co_return false;
-    }
     QPointer<DanmakuMatchController> self(this);
     RunningGuard running(this, &m_running);
-    setError(std::nullopt);
-    emit changed();
     try {
         log().info(QStringLiteral("调用弹幕API获取弹幕..."));
         const std::vector<DanmuComment> raw = co_await m_registry->getDanmu(
             source, episodeId, [](double p) { log().debug(QStringLiteral("弹幕加载进度: %1%").arg(p)); });
-        if (!self || m_disposed)
-            co_return false;
-        if (stale(expectedVersion)) {
-            log().info(QStringLiteral("版本不匹配（API返回后），跳过加载结果"));
-            emit changed();
-            co_return false;
-        }
-        log().info(QStringLiteral("获取到 %1 条原始弹幕").arg(raw.size()));
-        if (raw.empty()) {
-            log().warning(QStringLiteral("该集暂无弹幕"));
-            setError(QStringLiteral("该集暂无弹幕"));
-            emit changed();
-            co_return false;
-        }
-        std::vector<Danmaku> comments = DanmakuLoader::convertComments(raw);
-        const auto count = comments.size();
-        log().info(QStringLiteral("转换后弹幕数量: %1").arg(count));
-        co_await m_engine->loadDanmaku(std::move(comments));
-        if (!self || m_disposed)
-            co_return false;
-        log().info(QStringLiteral("弹幕加载完成: %1 条").arg(count));
-        m_currentEpisodeId = qint64(qHash(episodeId));
-        m_currentAnimeTitle = animeTitle;
-        m_currentEpisodeTitle = episodeTitle;
-        m_currentSourceName = source;
-        m_currentLocalEpisodeId = episodeId;
-        m_currentMatchedSourceType = source;
-        m_engine->updateAutoRefreshTimer();
-        emit changed();
-        co_return true;
-    } catch (const std::exception &e) {
         if (!self)
             co_return false;
-        log().error(QStringLiteral("弹幕加载失败"), QString::fromUtf8(e.what()));
-        setError(QStringLiteral("加载失败: ") + QString::fromUtf8(e.what()));
-        emit changed();
+        log().info(QStringLiteral("获取到 %1 条原始弹幕").arg(raw.size()));
+        Current target;
+        target.episodeId = qint64(qHash(episodeId));
+        target.animeTitle = std::move(animeTitle);
+        target.episodeTitle = std::move(episodeTitle);
+        target.sourceName = source;
+        target.localEpisodeId = episodeId;
+        target.matchedSourceType = source;
+        co_return co_await takeFetched(std::move(target), DanmakuLoader::convertComments(raw), expectedVersion);
+    } catch (const std::exception &e) {
+        if (self)
+            fail(QStringLiteral("加载失败: "), e);
         co_return false;
     }
 }
 
+QCoro::Task<bool> DanmakuMatchController::takeFetched(Current target, std::vector<Danmaku> comments,
+                                                      std::optional<int> expectedVersion) {
+    if (m_disposed)
+        co_return false;
+    if (stale(expectedVersion)) {
+        log().info(QStringLiteral("版本不匹配（API返回后），跳过加载结果"));
+        emit changed();
+        co_return false;
+    }
+    if (comments.empty()) {
+        log().warning(QStringLiteral("该集暂无弹幕"));
+        setError(QStringLiteral("该集暂无弹幕"));
+        emit changed();
+        co_return false;
+    }
+    QPointer<DanmakuMatchController> self(this);
+    const auto count = comments.size();
+    // False when a later load took the engine over while this one was
+    // bucketing: that load marks what is current, not this one, so a refresh
+    // never fetches this episode into the other's comments.
+    const bool applied = co_await m_engine->loadDanmaku(std::move(comments));
+    if (!self || m_disposed || !applied)
+        co_return false;
+    log().info(QStringLiteral("弹幕加载完成: %1 条").arg(count));
+    m_currentEpisodeId = target.episodeId;
+    m_currentAnimeTitle = std::move(target.animeTitle);
+    m_currentEpisodeTitle = std::move(target.episodeTitle);
+    m_currentSourceName = std::move(target.sourceName);
+    m_currentLocalEpisodeId = std::move(target.localEpisodeId);
+    m_currentMatchedSourceType = std::move(target.matchedSourceType);
+    // The engine armed its refresh before this episode was marked current,
+    // when it still saw nothing loaded; arm it now that it is.
+    m_engine->updateAutoRefreshTimer();
+    emit changed();
+    co_return true;
+}
+
+void DanmakuMatchController::fail(const QString &prefix, const std::exception &e) {
+    log().error(QStringLiteral("弹幕加载失败"), QString::fromUtf8(e.what()));
+    setError(prefix + QString::fromUtf8(e.what()));
+    emit changed();
+}
+
 QCoro::Task<> DanmakuMatchController::selectUnifiedEpisode(UnifiedSearchResult result, UnifiedEpisode episode) {
     log().info(QStringLiteral("选择分集: %1 - %2 - %3").arg(result.source, result.title, episode.title));
-    QPointer<DanmakuMatchController> self(this);
     if (result.source == QLatin1String("dandan")) {
         qint64 id = 0;
         if (const auto *raw = std::get_if<DanmakuEpisode>(&episode.rawEpisode))
@@ -211,8 +206,6 @@ QCoro::Task<> DanmakuMatchController::selectUnifiedEpisode(UnifiedSearchResult r
             id = raw->id;
         co_await loadDanmakuFromLocal(result.title, id, episode.title, result.source);
     }
-    if (self && !m_disposed)
-        m_engine->updateAutoRefreshTimer();
 }
 
 QCoro::Task<> DanmakuMatchController::searchAnime(QString keyword) {

@@ -3,6 +3,7 @@
 #include "core/utils/clock.h"
 #include "features/player/danmaku_auto_match_controller.h"
 #include "features/player/danmaku_search_controller.h"
+#include "modules/danmaku/danmaku_model.h"
 #include "modules/danmaku/unified_search_result.h"
 
 #include <QCoroTask>
@@ -54,6 +55,21 @@ signals:
     void changed();
 
 private:
+    // What a successful load marks as current.
+    struct Current {
+        qint64 episodeId = 0;
+        QString animeTitle;
+        QString episodeTitle;
+        std::optional<QString> sourceName;
+        std::optional<QString> localEpisodeId;
+        QString matchedSourceType;
+    };
+    // The steps both loads share: whether one may start (and then the old error
+    // goes), what to do with the fetched comments (hand them to the engine, mark
+    // them current) and a failure.
+    bool startLoad(const std::optional<int> &expectedVersion);
+    QCoro::Task<bool> takeFetched(Current target, std::vector<Danmaku> comments, std::optional<int> expectedVersion);
+    void fail(const QString &prefix, const std::exception &e);
     bool stale(const std::optional<int> &expected) const { return expected && *expected != m_version; }
     void setError(std::optional<QString> text);
 

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace noxa;
 using namespace noxa::test;
 using namespace std::chrono;
@@ -352,7 +354,14 @@ TEST_F(PlayerPageTest, ServerEventsReachTheOpenPageThroughTheCommandBus) {
         co_await m.connect(QStringLiteral("T"), QStringLiteral("D"), address, {});
         done = true;
     }(manager, QStringLiteral("http://127.0.0.1:%1").arg(socketServer.serverPort()), connected);
-    ASSERT_TRUE(waitFor([&] { return connected && !clients.isEmpty(); }));
+    // connect() can end unconnected when the machine is loaded (the scaled
+    // attempt time-out is short): wait for the link a reconnect brings up, so
+    // no command goes to the socket of an abandoned attempt.
+    ASSERT_TRUE(waitFor([&] {
+        return connected && manager.currentState() == WebSocketManager::ConnectionState::connected &&
+               std::any_of(clients.cbegin(), clients.cend(),
+                           [](const QPointer<QWebSocket> &c) { return c && c->state() == QAbstractSocket::ConnectedState; });
+    }));
     handler.startListening();
 
     connectRemote = remoteCommandConnector(RemoteCommandBus::instance());

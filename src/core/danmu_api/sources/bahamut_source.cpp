@@ -15,8 +15,6 @@ namespace {
 
 const QString kSource = QStringLiteral("bahamut");
 
-QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
-
 // Outside the coroutines: GCC 12 miscompiles range loops over temporaries there.
 std::vector<DanmuAnime> showsOf(const QByteArray &page) {
     std::vector<DanmuAnime> out;
@@ -64,7 +62,7 @@ QCoro::Task<std::vector<DanmuAnime>> BahamutSource::search(QString keyword) {
         r.requireSuccess();
         out = showsOf(r.body);
     } catch (const std::exception &e) {
-        logError(u"巴哈姆特搜索失败"_s, errorText(e), NOXA_HERE);
+        logError(u"巴哈姆特搜索失败"_s, site::errorText(e), NOXA_HERE);
         out.clear();
     }
     co_return out;
@@ -78,7 +76,7 @@ QCoro::Task<std::vector<DanmuEpisode>> BahamutSource::getEpisodes(QString animeI
         r.requireSuccess();
         out = episodesOf(r.body, animeId);
     } catch (const std::exception &e) {
-        logError(u"获取巴哈姆特剧集列表失败"_s, errorText(e), NOXA_HERE);
+        logError(u"获取巴哈姆特剧集列表失败"_s, site::errorText(e), NOXA_HERE);
         out.clear();
     }
     // A show found by search can always be chosen.
@@ -89,22 +87,9 @@ QCoro::Task<std::vector<DanmuEpisode>> BahamutSource::getEpisodes(QString animeI
 
 std::vector<DanmuComment> BahamutSource::parseComments(const QByteArray &body, const QString &serial, qint64 nowSec) {
     using site::JsonView;
-    const auto doc = site::JsonDocument::parse(std::string_view(body.constData(), std::size_t(body.size())));
-    if (!doc)
-        throw std::runtime_error("comment answer is not JSON");
+    const site::JsonDocument doc = site::JsonDocument::require(body, "comment answer");
     std::vector<DanmuComment> out;
-    const JsonView list = doc->root()["anime"]["danmu"];
-    if (list.isMissing())
-        return out;
-    if (!list.isArray())
-        throw site::SiteKindError("danmu is not a list");
-    for (const JsonView &element : list.elements()) {
-        if (!element.isObject())
-            continue;
-        const site::JsonFields c(element);
-        QString text = c["text"].text().value_or(QString());
-        if (text.isEmpty())
-            continue;
+    site::forEachComment(doc.root()["anime"]["danmu"], "danmu", [&](const site::JsonFields &c, QString text) {
         const JsonView time = c["time"];
         if (!time.isMissing() && !time.isNumber())
             throw site::SiteKindError("time is not a number");
@@ -118,12 +103,12 @@ std::vector<DanmuComment> BahamutSource::parseComments(const QByteArray &body, c
         d.time = time.real().value_or(0.0);
         d.content = std::move(text);
         d.color = ok && !colorText.startsWith(u"0x"_s, Qt::CaseInsensitive) ? site::colorFromRgb(rgb) : QColor(255, 255, 255);
-        d.id = c["id"].text().value_or(serial + u"_"_s + site::realText(d.time));
-        d.user = u"[Bahamut]"_s + c["userid"].text().value_or(u"anonymous"_s);
+        d.id = site::commentIdOr(c, serial, d.time);
+        d.user = site::taggedUser(u"[Bahamut]"_s, c, "userid");
         d.createTime = nowSec;
         d.source = kSource;
         out.push_back(std::move(d));
-    }
+    }, site::OtherElements::Skip, "text");
     std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.time < b.time; });
     return out;
 }
@@ -136,7 +121,7 @@ QCoro::Task<std::vector<DanmuComment>> BahamutSource::getDanmu(QString episodeId
         r.requireSuccess();
         out = parseComments(r.body, episodeId, m_clock->nowMs() / 1000);
     } catch (const std::exception &e) {
-        logError(u"获取巴哈姆特弹幕失败"_s, errorText(e), NOXA_HERE);
+        logError(u"获取巴哈姆特弹幕失败"_s, site::errorText(e), NOXA_HERE);
         out.clear();
     }
     co_return out;

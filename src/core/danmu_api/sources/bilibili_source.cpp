@@ -2,6 +2,7 @@
 
 #include "core/danmu_api/sources/bilibili_segment.h"
 #include "core/danmu_api/utils/danmu_site_config.h"
+#include "core/danmu_api/utils/site_json.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -41,8 +42,6 @@ KeyCache &keyCache() {
 }
 
 ModuleLogger &log() { return AppLogger::danmaku(); }
-
-QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
 
 QString keyName(const QString &url) {
     const QString tail = url.mid(url.lastIndexOf(QLatin1Char('/')) + 1);
@@ -210,7 +209,7 @@ QCoro::Task<QString> BilibiliSource::getWbiMixinKey() {
             }
         }
     } catch (const std::exception &e) {
-        log().warning(u"[Bilibili] 获取 WBI 密钥失败: "_s + errorText(e));
+        log().warning(u"[Bilibili] 获取 WBI 密钥失败: "_s + site::errorText(e));
     }
     log().info(u"[Bilibili] 使用 fallback WBI key"_s);
     co_return fallbackMixinKey();
@@ -337,7 +336,7 @@ QCoro::Task<std::vector<DanmuAnime>> BilibiliSource::searchByType(QString keywor
             }
         }
     } catch (const std::exception &e) {
-        log().error(u"B站搜索失败(type="_s + searchType + u"): "_s + errorText(e));
+        log().error(u"B站搜索失败(type="_s + searchType + u"): "_s + site::errorText(e));
         out.clear();
     }
     co_return out;
@@ -358,7 +357,7 @@ QCoro::Task<std::vector<DanmuAnime>> BilibiliSource::search(QString keyword) {
         }
         log().info(u"B站搜索完成: 找到 "_s + QString::number(out.size()) + u" 个结果"_s);
     } catch (const std::exception &e) {
-        log().error(u"B站搜索失败: "_s + errorText(e));
+        log().error(u"B站搜索失败: "_s + site::errorText(e));
         out.clear();
     }
     co_return out;
@@ -394,7 +393,7 @@ QCoro::Task<std::vector<DanmuEpisode>> BilibiliSource::getPgcEpisodes(QString se
                         break;
                 }
             } catch (const std::exception &e) {
-                logError(u"getEpisodes failed: "_s + errorText(e));
+                logError(u"getEpisodes failed: "_s + site::errorText(e));
             }
         }
         static const QRegularExpression numeric(QStringLiteral("^\\d+(\\.\\d+)?$"));
@@ -481,7 +480,7 @@ QCoro::Task<std::vector<DanmuEpisode>> BilibiliSource::getEpisodes(QString anime
                 co_return result;
             }
     } catch (const std::exception &e) {
-        log().error(u"B站获取剧集失败: "_s + errorText(e));
+        log().error(u"B站获取剧集失败: "_s + site::errorText(e));
     }
     co_return std::vector<DanmuEpisode>{};
 }
@@ -515,7 +514,7 @@ QCoro::Task<std::optional<BilibiliSource::VideoInfo>> BilibiliSource::getVideoIn
                 }
             }
         } catch (const std::exception &e) {
-            logError(u"getVideoInfo cid fallback failed: "_s + errorText(e));
+            logError(u"getVideoInfo cid fallback failed: "_s + site::errorText(e));
         }
     }
     if (!info.duration && !info.aid.isEmpty()) {
@@ -531,7 +530,7 @@ QCoro::Task<std::optional<BilibiliSource::VideoInfo>> BilibiliSource::getVideoIn
                                                              : d->get<qint64>();
             }
         } catch (const std::exception &e) {
-            logError(u"getVideoInfo second attempt failed: "_s + errorText(e));
+            logError(u"getVideoInfo second attempt failed: "_s + site::errorText(e));
         }
     }
     if (info.cid.isEmpty())
@@ -584,7 +583,7 @@ QCoro::Task<BilibiliSource::SegmentOutcome> BilibiliSource::getSegmentOutcome(QS
     try {
         outcome.comments = co_await getSegment(cid, n, aid);
     } catch (const std::exception &e) {
-        outcome.error = errorText(e);
+        outcome.error = site::errorText(e);
     }
     co_return outcome;
 }
@@ -633,7 +632,7 @@ QCoro::Task<std::vector<DanmuComment>> BilibiliSource::getDanmu(QString episodeI
         }
         log().info(u"B站弹幕获取完成: 共 "_s + QString::number(all.size()) + u" 条"_s);
     } catch (const std::exception &e) {
-        log().error(u"B站弹幕获取失败"_s, errorText(e), NOXA_HERE);
+        log().error(u"B站弹幕获取失败"_s, site::errorText(e), NOXA_HERE);
     }
     co_return all;
 }

@@ -90,16 +90,6 @@ std::optional<QString> pageVideoId(const QString &text, bool lazy) {
     return firstGroup(lazy ? lazyRe : greedyRe, text);
 }
 
-// An integer as given, or read from the text of any other value; 0 when
-// unreadable. Used for the durations of the information answers.
-qint64 looseInt(const Json *v) {
-    if (!v || v->is_null())
-        return 0;
-    if (v->is_number_integer())
-        return *site::intOf(v);
-    return site::parseInt(jsonText(v).value_or(QString())).value_or(0);
-}
-
 // The two directory names of a comment file: the 4th- and 3rd-last, and the
 // last two characters of the id padded to four.
 std::pair<QString, QString> directoryParts(const QString &id) {
@@ -559,7 +549,7 @@ QCoro::Task<std::vector<IqiyiSource::Segment>> IqiyiSource::getDanmuSegments(QSt
             const Json *d = site::member(data, "durationSec");
             if (!d)
                 d = site::member(data, "duration");
-            facts.duration = looseInt(d);
+            facts.duration = site::looseInt(d).value_or(0);
             facts.albumId = jsonText(data, "albumId");
             facts.categoryId = jsonText(data, "channelId");
             if (!facts.categoryId)

@@ -12,28 +12,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace noxa {
 namespace {
 
-QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
-
-Json decodeObject(const QByteArray &body, const char *what) {
-    Json root = parseJsonLenient(body);
-    if (root.is_discarded())
-        throw std::runtime_error(std::string(what) + " is not JSON");
-    return root;
-}
-
-// A member read as a whole number the way these sites mean it: an integer as
-// it is, a text holding one, else nothing.
-std::optional<int> looseInt(const Json *v) {
-    if (!v || v->is_null())
-        return std::nullopt;
-    if (v->is_number_integer())
-        return site::clampInt(*site::intOf(v));
-    if (const auto t = jsonText(v))
-        if (const auto n = site::parseInt(*t))
-            return site::clampInt(*n);
-    return std::nullopt;
-}
-
 } // namespace
 
 JsonApiSource::JsonApiSource(const JsonApiSite &site, std::shared_ptr<Clock> clock)
@@ -74,7 +52,7 @@ std::vector<DanmuAnime> JsonApiSource::parseSearch(const JsonApiSite &site, cons
     std::vector<DanmuAnime> out;
     if (body.isEmpty())
         return out;
-    const Json root = decodeObject(body, "search answer");
+    const Json root = site::requireJson(body, "search answer");
     for (const Json &item : site::listOf(jsonAt(root, {"data", "list"}), "list")) {
         const auto id = jsonText(item, "id");
         if (!id)
@@ -105,7 +83,7 @@ QCoro::Task<std::vector<DanmuAnime>> JsonApiSource::search(QString keyword) {
         const QByteArray body = co_await fetch(url);
         out = parseSearch(m_site, body);
     } catch (const std::exception &e) {
-        logError(m_site.searchFailure, errorText(e), NOXA_HERE);
+        logError(m_site.searchFailure, site::errorText(e), NOXA_HERE);
         out.clear();
     }
     co_return out;
@@ -115,7 +93,7 @@ QCoro::Task<std::vector<DanmuAnime>> JsonApiSource::search(QString keyword) {
 
 std::vector<DanmuEpisode> JsonApiSource::parseEpisodes(const JsonApiSite &site, const QByteArray &body,
                                                        const QString &animeId) {
-    const Json root = decodeObject(body, "detail answer");
+    const Json root = site::requireJson(body, "detail answer");
     std::vector<DanmuEpisode> out;
     int n = 0;
     for (const Json &e : site::listOf(jsonAt(root, {"data", "episodes"}), "episodes")) {
@@ -123,7 +101,7 @@ std::vector<DanmuEpisode> JsonApiSource::parseEpisodes(const JsonApiSite &site, 
         const auto id = jsonText(e, "id");
         if (!id)
             continue;
-        const int number = looseInt(site::member(e, "episode")).value_or(n);
+        const int number = site::clampInt(site::looseInt(site::member(e, "episode")).value_or(n));
         const QString title = jsonText(e, site.episodeTitleKey).value_or(u"第"_s + QString::number(n) + u"集"_s);
         out.push_back(DanmuEpisode{*id, number, title, animeId, site.name});
     }
@@ -137,7 +115,7 @@ QCoro::Task<std::vector<DanmuEpisode>> JsonApiSource::getEpisodes(QString animeI
         const QByteArray body = co_await fetch(url);
         out = parseEpisodes(m_site, body, animeId);
     } catch (const std::exception &e) {
-        logError(m_site.episodesFailure, errorText(e), NOXA_HERE);
+        logError(m_site.episodesFailure, site::errorText(e), NOXA_HERE);
         out.clear();
     }
     co_return out;
@@ -148,35 +126,22 @@ QCoro::Task<std::vector<DanmuEpisode>> JsonApiSource::getEpisodes(QString animeI
 std::vector<DanmuComment> JsonApiSource::parseComments(const JsonApiSite &site, const QByteArray &body,
                                                        const QString &episodeId, qint64 nowSec) {
     using site::JsonView;
-    const auto doc = site::JsonDocument::parse(std::string_view(body.constData(), std::size_t(body.size())));
-    if (!doc)
-        throw std::runtime_error("comment answer is not JSON");
+    const site::JsonDocument doc = site::JsonDocument::require(body, "comment answer");
     std::vector<DanmuComment> out;
-    const JsonView list = doc->root()["data"];
-    if (list.isMissing())
-        return out;
-    if (!list.isArray())
-        throw site::SiteKindError("data is not a list");
     const std::string_view timeKey(site.commentTimeKey);
-    for (const JsonView &element : list.elements()) {
-        if (!element.isObject())
-            continue;
-        const site::JsonFields c(element);
-        QString content = c["content"].text().value_or(QString());
-        if (content.isEmpty())
-            continue;
+    site::forEachComment(doc.root()["data"], "data", [&](const site::JsonFields &c, QString content) {
         const JsonView time = c[timeKey];
         if (!time.isMissing() && !time.isNumber())
             throw site::SiteKindError("comment time is not a number");
         DanmuComment d;
         d.time = time.real().value_or(0.0);
         d.content = std::move(content);
-        d.id = c["id"].text().value_or(episodeId + u"_"_s + site::realText(d.time));
-        d.user = site.userTag + c["userId"].text().value_or(u"anonymous"_s);
+        d.id = site::commentIdOr(c, episodeId, d.time);
+        d.user = site::taggedUser(site.userTag, c, "userId");
         d.createTime = nowSec;
         d.source = site.name;
         out.push_back(std::move(d));
-    }
+    });
     std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.time < b.time; });
     return out;
 }
@@ -188,7 +153,7 @@ QCoro::Task<std::vector<DanmuComment>> JsonApiSource::getDanmu(QString episodeId
         const QByteArray body = co_await fetch(url);
         out = parseComments(m_site, body, episodeId, m_clock->nowMs() / 1000);
     } catch (const std::exception &e) {
-        logError(m_site.commentsFailure, errorText(e), NOXA_HERE);
+        logError(m_site.commentsFailure, site::errorText(e), NOXA_HERE);
         out.clear();
     }
     co_return out;

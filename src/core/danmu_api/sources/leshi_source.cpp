@@ -15,8 +15,6 @@ namespace {
 
 const QString kSource = QStringLiteral("leshi");
 
-QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
-
 QUrl searchUrl(const QString &keyword) {
     return buildUrl(LeshiSource::searchBase(), u"/s"_s,
                     {{u"wd"_s, keyword},
@@ -72,9 +70,7 @@ void LeshiSource::parseSearchPage(const QByteArray &page, std::vector<DanmuAnime
     const auto json = pages::leshiSearchResult(page);
     if (!json)
         return;
-    const Json root = parseJsonLenient(*json);
-    if (root.is_discarded())
-        throw std::runtime_error("searchResult is not JSON");
+    const Json root = site::requireJson(*json, "searchResult");
     for (const Json &item : site::listOf(jsonAt(root, {"data", "list", "itemList"}), "itemList")) {
         const auto pid = jsonText(item, "pid");
         const auto title = jsonText(item, "title");
@@ -106,10 +102,10 @@ QCoro::Task<std::vector<DanmuAnime>> LeshiSource::search(QString keyword) {
         try {
             parseSearchPage(r.body, out);
         } catch (const std::exception &e) {
-            logWarning(u"乐视搜索结果解析失败: "_s + errorText(e));
+            logWarning(u"乐视搜索结果解析失败: "_s + site::errorText(e));
         }
     } catch (const std::exception &e) {
-        logError(u"乐视视频搜索失败"_s, errorText(e), NOXA_HERE);
+        logError(u"乐视视频搜索失败"_s, site::errorText(e), NOXA_HERE);
         out.clear();
     }
     co_return out;
@@ -136,13 +132,10 @@ QCoro::Task<std::vector<DanmuEpisode>> LeshiSource::getEpisodes(QString animeId)
     try {
         const QUrl url = buildUrl(detailBase(), u"/detail/block"_s, {{u"pid"_s, animeId}, {u"ref"_s, u"pc"_s}});
         const HttpResult r = co_await http().get(url);
-        r.requireSuccess();
-        const Json body = parseJsonLenient(r.body);
-        if (body.is_discarded())
-            throw std::runtime_error("detail answer is not JSON");
+        const Json body = site::requireJson(r, "detail answer");
         out = parseEpisodes(body, animeId);
     } catch (const std::exception &e) {
-        logError(u"获取乐视视频剧集列表失败"_s, errorText(e), NOXA_HERE);
+        logError(u"获取乐视视频剧集列表失败"_s, site::errorText(e), NOXA_HERE);
         out.clear();
     }
     co_return out;
@@ -153,22 +146,8 @@ QCoro::Task<std::vector<DanmuEpisode>> LeshiSource::getEpisodes(QString animeId)
 qsizetype LeshiSource::appendWindow(const QByteArray &body, const QString &videoId, qint64 nowSec,
                                     std::vector<DanmuComment> &out) {
     using site::JsonView;
-    const auto doc = site::JsonDocument::parse(std::string_view(body.constData(), std::size_t(body.size())));
-    if (!doc)
-        throw std::runtime_error("comment window is not JSON");
-    const JsonView list = doc->root()["data"];
-    if (list.isMissing())
-        return 0;
-    if (!list.isArray())
-        throw site::SiteKindError("data is not a list");
-    const std::vector<JsonView> elements = list.elements();
-    for (const JsonView &element : elements) {
-        if (!element.isObject())
-            continue;
-        const site::JsonFields c(element);
-        QString content = c["content"].text().value_or(QString());
-        if (content.isEmpty())
-            continue;
+    const site::JsonDocument doc = site::JsonDocument::require(body, "comment window");
+    return qsizetype(site::forEachComment(doc.root()["data"], "data", [&](const site::JsonFields &c, QString content) {
         const JsonView showTime = c["showTime"];
         if (!showTime.isMissing() && !showTime.isNumber())
             throw site::SiteKindError("showTime is not a number");
@@ -180,13 +159,12 @@ qsizetype LeshiSource::appendWindow(const QByteArray &body, const QString &video
         d.time = showTime.real().value_or(0.0);
         d.content = std::move(content);
         d.mode = pos == 1 ? 5 : pos == 3 ? 4 : 1;
-        d.id = c["id"].text().value_or(videoId + u"_"_s + site::realText(d.time));
-        d.user = u"[Leshi]"_s + c["uid"].text().value_or(u"anonymous"_s);
+        d.id = site::commentIdOr(c, videoId, d.time);
+        d.user = site::taggedUser(u"[Leshi]"_s, c, "uid");
         d.createTime = nowSec;
         d.source = kSource;
         out.push_back(std::move(d));
-    }
-    return qsizetype(elements.size());
+    }));
 }
 
 QCoro::Task<std::vector<DanmuComment>> LeshiSource::getDanmu(QString episodeId, ProgressCallback progress) {
@@ -208,7 +186,7 @@ QCoro::Task<std::vector<DanmuComment>> LeshiSource::getDanmu(QString episodeId, 
         }
         std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.time < b.time; });
     } catch (const std::exception &e) {
-        logError(u"获取乐视视频弹幕失败"_s, errorText(e), NOXA_HERE);
+        logError(u"获取乐视视频弹幕失败"_s, site::errorText(e), NOXA_HERE);
         out.clear();
     }
     co_return out;

@@ -26,15 +26,6 @@ const Json *firstOf(const Json &obj, std::initializer_list<const char *> keys) {
     return nullptr;
 }
 
-std::optional<Json> decodeBody(const HttpResult &r) {
-    if (!r.isSuccess())
-        return std::nullopt;
-    Json body = parseJsonLenient(r.body);
-    if (body.is_discarded())
-        return std::nullopt;
-    return body;
-}
-
 QUrl searchUrl(const QString &keyword) {
     return buildUrl(MangoSource::searchBase(), u"/msite/search/v2"_s,
                     {{u"q"_s, keyword},
@@ -135,7 +126,7 @@ std::optional<DanmuAnime> MangoSource::parseAnime(const Json &item) {
 QCoro::Task<std::vector<DanmuAnime>> MangoSource::search(QString keyword) {
     std::vector<DanmuAnime> out;
     try {
-        const auto body = decodeBody(co_await http().get(searchUrl(keyword)));
+        const auto body = site::successJson(co_await http().get(searchUrl(keyword)));
         if (!body)
             co_return out;
         for (const Json &item : site::listOf(jsonAt(*body, {"data", "list"}), "list")) {
@@ -170,7 +161,7 @@ std::vector<DanmuEpisode> MangoSource::parseEpisodes(const Json &body, const QSt
 
 QCoro::Task<std::vector<DanmuEpisode>> MangoSource::getEpisodes(QString animeId) {
     try {
-        const auto body = decodeBody(co_await http().get(episodesUrl(animeId)));
+        const auto body = site::successJson(co_await http().get(episodesUrl(animeId)));
         if (body)
             co_return parseEpisodes(*body, animeId);
     } catch (const std::exception &) {
@@ -233,26 +224,11 @@ QColor MangoSource::transformV2Color(const site::JsonView &value) {
 
 std::vector<DanmuComment> MangoSource::parsePage(const QByteArray &body) {
     using site::JsonView;
-    const auto doc = site::JsonDocument::parse(std::string_view(body.constData(), std::size_t(body.size())));
-    if (!doc)
-        throw std::runtime_error("comment page is not JSON");
+    const site::JsonDocument doc = site::JsonDocument::require(body, "comment page");
     std::vector<DanmuComment> out;
-    const JsonView items = doc->root()["data"]["items"];
-    if (items.isMissing())
-        return out;
-    if (!items.isArray())
-        throw site::SiteKindError("items is not a list");
     const QString source = kSource;
     const QString tag = u"[mango]"_s;
-    const std::vector<JsonView> elements = items.elements();
-    out.reserve(elements.size());
-    for (const JsonView &element : elements) {
-        if (!element.isObject())
-            throw site::SiteKindError("comment is not an object");
-        const site::JsonFields e(element);
-        QString content = e["content"].text().value_or(QString());
-        if (content.isEmpty())
-            continue;
+    site::forEachComment(doc.root()["data"]["items"], "items", [&](const site::JsonFields &e, QString content) {
         const JsonView time = e["time"];
         if (!time.isMissing() && !time.isNumber())
             throw site::SiteKindError("time is not a number");
@@ -269,7 +245,7 @@ std::vector<DanmuComment> MangoSource::parsePage(const QByteArray &body) {
         c.user = tag + e["uid"].text().value_or(QString());
         c.source = source;
         out.push_back(std::move(c));
-    }
+    }, site::OtherElements::Fail);
     return out;
 }
 
@@ -288,7 +264,7 @@ site::SegmentFetch<DanmuComment> MangoSource::pageFetcher(const QString &videoId
 
 QCoro::Task<std::vector<DanmuComment>> MangoSource::getDanmu(QString episodeId, ProgressCallback progress) {
     try {
-        const auto info = decodeBody(co_await http().get(infoUrl(episodeId)));
+        const auto info = site::successJson(co_await http().get(infoUrl(episodeId)));
         if (!info || !jsonAt(*info, {"data", "list"}))
             co_return std::vector<DanmuComment>{};
         auto all = co_await site::fetchSegments<DanmuComment>(kPages, pageFetcher(episodeId), progress);

@@ -14,27 +14,6 @@ namespace {
 
 const QString kSource = QStringLiteral("migu");
 
-QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
-
-Json decode(const HttpResult &r, const char *what) {
-    r.requireSuccess();
-    Json body = parseJsonLenient(r.body);
-    if (body.is_discarded())
-        throw std::runtime_error(std::string(what) + " is not JSON");
-    return body;
-}
-
-std::optional<int> looseInt(const Json *v) {
-    if (!v || v->is_null())
-        return std::nullopt;
-    if (v->is_number_integer())
-        return site::clampInt(*site::intOf(v));
-    if (const auto t = jsonText(v))
-        if (const auto n = site::parseInt(*t))
-            return site::clampInt(*n);
-    return std::nullopt;
-}
-
 QUrl windowUrl(const QString &contentId, qint64 i) {
     return buildUrl(MiguSource::commentBase(), u"/webbms/webPage/v2/danmu/content"_s,
                     {{u"contId"_s, contentId},
@@ -131,13 +110,13 @@ QCoro::Task<std::vector<DanmuAnime>> MiguSource::search(QString keyword) {
         const HttpResult r = co_await http().post(url, searchBody(keyword), headers);
         if (r.isSuccess() && r.body.isEmpty())
             co_return out;
-        const Json body = decode(r, "search answer");
+        const Json body = site::requireJson(r, "search answer");
         for (const Json &element : site::listOf(jsonAt(body, {"body", "contentInfoList"}), "contentInfoList")) {
             if (auto a = parseAnime(element))
                 out.push_back(std::move(*a));
         }
     } catch (const std::exception &e) {
-        logError(u"咪咕视频搜索失败"_s, errorText(e), NOXA_HERE);
+        logError(u"咪咕视频搜索失败"_s, site::errorText(e), NOXA_HERE);
         out.clear();
     }
     co_return out;
@@ -155,7 +134,7 @@ QCoro::Task<Json> MiguSource::contentInfo(QString contentId) {
     url.setPath(url.path().chopped(url.path().endsWith(u'/') ? 1 : 0) + path, QUrl::StrictMode);
     const HttpHeaders headers = {{"user-agent", "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36"}};
     const HttpResult r = co_await http().get(url, headers);
-    co_return decode(r, "content information");
+    co_return site::requireJson(r, "content information");
 }
 
 std::vector<DanmuEpisode> MiguSource::parseEpisodes(const Json &info, const QString &contentId) {
@@ -166,7 +145,7 @@ std::vector<DanmuEpisode> MiguSource::parseEpisodes(const Json &info, const QStr
         const auto id = jsonText(e, "epsId");
         if (!id)
             continue;
-        const int number = looseInt(site::member(e, "eps")).value_or(n);
+        const int number = site::clampInt(site::looseInt(site::member(e, "eps")).value_or(n));
         const QString title = jsonText(e, "epsName").value_or(u"第"_s + QString::number(n) + u"集"_s);
         out.push_back(DanmuEpisode{*id, number, title, contentId, kSource});
     }
@@ -179,7 +158,7 @@ QCoro::Task<std::vector<DanmuEpisode>> MiguSource::getEpisodes(QString animeId) 
         const Json info = co_await contentInfo(animeId);
         out = parseEpisodes(info, animeId);
     } catch (const std::exception &e) {
-        logError(u"获取咪咕视频剧集列表失败"_s, errorText(e), NOXA_HERE);
+        logError(u"获取咪咕视频剧集列表失败"_s, site::errorText(e), NOXA_HERE);
         out.clear();
     }
     co_return out;
@@ -190,33 +169,20 @@ QCoro::Task<std::vector<DanmuEpisode>> MiguSource::getEpisodes(QString animeId) 
 void MiguSource::appendWindow(const QByteArray &body, const QString &contentId, qint64 nowSec,
                               std::vector<DanmuComment> &out) {
     using site::JsonView;
-    const auto doc = site::JsonDocument::parse(std::string_view(body.constData(), std::size_t(body.size())));
-    if (!doc)
-        throw std::runtime_error("comment window is not JSON");
-    const JsonView list = doc->root()["body"]["content"];
-    if (list.isMissing())
-        return;
-    if (!list.isArray())
-        throw site::SiteKindError("content is not a list");
-    for (const JsonView &element : list.elements()) {
-        if (!element.isObject())
-            continue;
-        const site::JsonFields c(element);
-        QString content = c["content"].text().value_or(QString());
-        if (content.isEmpty())
-            continue;
+    const site::JsonDocument doc = site::JsonDocument::require(body, "comment window");
+    site::forEachComment(doc.root()["body"]["content"], "content", [&](const site::JsonFields &c, QString content) {
         const JsonView sendTime = c["sendTime"];
         if (!sendTime.isMissing() && !sendTime.isInteger())
             throw site::SiteKindError("sendTime is not an integer");
         DanmuComment d;
         d.time = double(sendTime.integer().value_or(0)) / 1000.0;
         d.content = std::move(content);
-        d.id = c["id"].text().value_or(contentId + u"_"_s + site::realText(d.time));
-        d.user = u"[Migu]"_s + c["userId"].text().value_or(u"anonymous"_s);
+        d.id = site::commentIdOr(c, contentId, d.time);
+        d.user = site::taggedUser(u"[Migu]"_s, c, "userId");
         d.createTime = nowSec;
         d.source = kSource;
         out.push_back(std::move(d));
-    }
+    });
 }
 
 QCoro::Task<std::vector<DanmuComment>> MiguSource::getDanmu(QString episodeId, ProgressCallback progress) {
@@ -243,7 +209,7 @@ QCoro::Task<std::vector<DanmuComment>> MiguSource::getDanmu(QString episodeId, P
         }
         std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.time < b.time; });
     } catch (const std::exception &e) {
-        logError(u"获取咪咕视频弹幕失败"_s, errorText(e), NOXA_HERE);
+        logError(u"获取咪咕视频弹幕失败"_s, site::errorText(e), NOXA_HERE);
         out.clear();
     }
     co_return out;

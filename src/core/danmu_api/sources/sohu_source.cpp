@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -18,8 +19,6 @@ namespace {
 const QString kSource = QStringLiteral("sohu");
 const QByteArray kUserAgent =
     "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/141.0.0.0 Safari/537.36";
-
-QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
 
 QString textOr(const Json &obj, const char *key, const QString &fallback = {}) {
     return jsonText(obj, key).value_or(fallback);
@@ -124,15 +123,13 @@ QCoro::Task<std::vector<DanmuAnime>> SohuSource::search(QString keyword) {
         r.requireSuccess();
         if (r.body.isEmpty())
             co_return out;
-        const Json body = parseJsonLenient(r.body);
-        if (body.is_discarded())
-            throw std::runtime_error("search answer is not JSON");
+        const Json body = site::requireJson(r.body, "search answer");
         for (const Json &item : site::listOf(jsonAt(body, {"data", "items"}), "items")) {
             if (auto a = parseAnime(item))
                 out.push_back(std::move(*a));
         }
     } catch (const std::exception &e) {
-        logError(u"搜狐视频搜索失败"_s, errorText(e), NOXA_HERE);
+        logError(u"搜狐视频搜索失败"_s, site::errorText(e), NOXA_HERE);
         out.clear();
     }
     co_return out;
@@ -141,9 +138,7 @@ QCoro::Task<std::vector<DanmuAnime>> SohuSource::search(QString keyword) {
 // ---- episodes ----
 
 std::vector<DanmuEpisode> SohuSource::parseEpisodes(const QByteArray &body, const QString &albumId) {
-    const Json root = parseJsonLenient(site::unwrapJsonp(body));
-    if (root.is_discarded())
-        throw std::runtime_error("playlist answer is not JSON");
+    const Json root = site::requireJson(site::unwrapJsonp(body), "playlist answer");
     std::vector<DanmuEpisode> out;
     int k = 0;
     for (const Json &v : site::listOf(site::member(root, "videos"), "videos")) {
@@ -173,7 +168,7 @@ QCoro::Task<std::vector<DanmuEpisode>> SohuSource::getEpisodes(QString animeId) 
         if (r.status == 200)
             out = parseEpisodes(r.body, animeId);
     } catch (const std::exception &e) {
-        logError(u"获取搜狐视频剧集列表失败"_s, errorText(e), NOXA_HERE);
+        logError(u"获取搜狐视频剧集列表失败"_s, site::errorText(e), NOXA_HERE);
         out.clear();
     }
     co_return out;
@@ -183,24 +178,11 @@ QCoro::Task<std::vector<DanmuEpisode>> SohuSource::getEpisodes(QString animeId) 
 
 std::vector<DanmuComment> SohuSource::parseComments(const QByteArray &body, const QString &videoId, qint64 nowSec) {
     using site::JsonView;
-    const auto doc = site::JsonDocument::parse(std::string_view(body.constData(), std::size_t(body.size())));
-    if (!doc)
-        throw std::runtime_error("comment answer is not JSON");
-    const JsonView list = doc->root()["data"]["comments"];
+    const site::JsonDocument doc = site::JsonDocument::require(body, "comment answer");
     std::vector<DanmuComment> out;
-    if (list.isMissing())
-        return out;
-    if (!list.isArray())
-        throw site::SiteKindError("comments is not a list");
     const QString source = kSource;
     const QString tag = u"[Sohu]"_s;
-    for (const JsonView &element : list.elements()) {
-        if (!element.isObject())
-            throw site::SiteKindError("comment is not an object");
-        const site::JsonFields c(element);
-        QString content = c["content"].text().value_or(QString());
-        if (content.isEmpty())
-            continue;
+    site::forEachComment(doc.root()["data"]["comments"], "comments", [&](const site::JsonFields &c, QString content) {
         DanmuComment d;
         d.content = std::move(content);
         const JsonView showTime = c["showTime"];
@@ -211,18 +193,18 @@ std::vector<DanmuComment> SohuSource::parseComments(const QByteArray &body, cons
         if (!position.isMissing() && !position.isInteger())
             throw site::SiteKindError("position is not an integer");
         const qint64 pos = position.integer().value_or(1);
-        d.id = c["id"].text().value_or(videoId + u"_"_s + site::realText(d.time));
+        d.id = site::commentIdOr(c, videoId, d.time);
         const JsonView color = c["color"];
         d.color = color.isInteger() ? site::colorFromRgb(*color.integer()) : QColor(255, 255, 255);
         const JsonView created = c["createTime"];
         if (!created.isMissing() && !created.isInteger())
             throw site::SiteKindError("createTime is not an integer");
         d.createTime = created.integer().value_or(nowSec);
-        d.user = tag + c["userId"].text().value_or(u"anonymous"_s);
+        d.user = site::taggedUser(tag, c, "userId");
         d.mode = pos == 4 ? 5 : pos == 5 ? 4 : 1;
         d.source = source;
         out.push_back(std::move(d));
-    }
+    }, site::OtherElements::Fail);
     return out;
 }
 
@@ -234,16 +216,19 @@ QCoro::Task<std::vector<DanmuComment>> SohuSource::getDanmu(QString episodeId, P
         const HttpResult r = co_await http().get(commentUrl(episodeId, m_clock->nowMs()));
         r.requireSuccess();
         std::vector<DanmuComment> got = parseComments(r.body, episodeId, m_clock->nowMs() / 1000);
-        std::set<QString> seen;
+        // A comment the site repeats is kept once. Comments without an id of
+        // their own share one when sent at the same moment, so the text
+        // tells those apart.
+        std::set<std::pair<QString, QString>> seen;
         for (auto &c : got) {
-            if (seen.insert(c.id).second)
+            if (seen.emplace(c.id, c.content).second)
                 out.push_back(std::move(c));
         }
         if (progress)
             progress(1.0);
         std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.time < b.time; });
     } catch (const std::exception &e) {
-        logError(u"获取搜狐视频弹幕失败"_s, errorText(e), NOXA_HERE);
+        logError(u"获取搜狐视频弹幕失败"_s, site::errorText(e), NOXA_HERE);
         out.clear();
     }
     co_return out;

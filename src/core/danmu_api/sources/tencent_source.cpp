@@ -27,16 +27,6 @@ QString textOr(const Json &obj, const char *key, const QString &fallback = {}) {
     return jsonText(obj, key).value_or(fallback);
 }
 
-// A body that arrived as text is decoded here; nothing when it is not JSON.
-std::optional<Json> decodeBody(const HttpResult &r) {
-    if (!r.isSuccess() || r.body.isEmpty())
-        return std::nullopt;
-    Json body = parseJsonLenient(r.body);
-    if (body.is_discarded())
-        return std::nullopt;
-    return body;
-}
-
 bool retIsZero(const Json &body) {
     const Json *ret = site::member(body, "ret");
     return ret && ret->is_number() && ret->get<double>() == 0;
@@ -272,7 +262,7 @@ QCoro::Task<std::vector<DanmuAnime>> TencentSource::search(QString keyword) {
         const HttpResult r = co_await http().post(
             apiUrl(u"/trpc.videosearch.mobile_search.MultiTerminalSearch/MbSearch"_s, u"vplatform=2"_s),
             searchBody(keyword), searchHeaders(keyword));
-        const auto body = decodeBody(r);
+        const auto body = site::successJson(r);
         if (!body || !retIsZero(*body))
             co_return out;
         const Json *items = nullptr;
@@ -303,7 +293,7 @@ QCoro::Task<std::optional<Json>> TencentSource::pageData(QString coverId, QStrin
         apiUrl(u"/trpc.universal_backend_service.page_server_rpc.PageServer/GetPageData"_s,
                u"video_appid=3000010&vversion_name=8.2.96&vversion_platform=2"_s),
         pageDataBody(coverId, pageContext), pageDataHeaders(coverId));
-    auto answer = decodeBody(r);
+    auto answer = site::successJson(r);
     if (!answer || !retIsZero(*answer))
         co_return std::nullopt;
     co_return answer;
@@ -408,15 +398,7 @@ std::vector<DanmuComment> TencentSource::parseSegment(const QByteArray &bytes) {
         return out;
     const QString source = kSource;
     const QString tag = u"[tencent]"_s;
-    const std::vector<JsonView> elements = list.elements();
-    out.reserve(elements.size());
-    for (const JsonView &element : elements) {
-        if (!element.isObject())
-            continue;
-        const site::JsonFields e(element);
-        QString content = e["content"].text().value_or(QString());
-        if (content.isEmpty())
-            continue;
+    site::forEachComment(list, "barrage_list", [&](const site::JsonFields &e, QString content) {
         JsonView style = e["content_style"];
         if (!style.isObject())
             style = JsonView();
@@ -452,7 +434,7 @@ std::vector<DanmuComment> TencentSource::parseSegment(const QByteArray &bytes) {
         c.user = tag + e["nick"].text().value_or(QString());
         c.source = source;
         out.push_back(std::move(c));
-    }
+    });
     return out;
 }
 
@@ -483,7 +465,7 @@ QCoro::Task<std::optional<std::vector<QUrl>>> TencentSource::getDanmuSegments(QS
         if (!site::isPlainPathSegment(videoId))
             co_return std::nullopt;
         const HttpResult r = co_await http().get(indexUrl(videoId), commentHeaders());
-        const auto body = decodeBody(r);
+        const auto body = site::successJson(r);
         if (!body)
             co_return std::nullopt;
         const Json *index = site::member(*body, "segment_index");

@@ -33,25 +33,6 @@ QString secretSummary(const QString &value) {
     return value.isEmpty() ? u"(none)"_s : u"(set, %1 chars)"_s.arg(value.size());
 }
 
-Json decodeSuccess(const HttpResult &r, const char *what) {
-    r.requireSuccess();
-    Json body = parseJsonLenient(r.body);
-    if (body.is_discarded())
-        throw std::runtime_error(std::string(what) + " is not JSON");
-    return body;
-}
-
-// A member read as a whole number: an integer as it is, else its text.
-std::optional<qint64> looseInt(const Json *v) {
-    if (!v || v->is_null())
-        return std::nullopt;
-    if (v->is_number_integer())
-        return site::intOf(v);
-    if (const auto t = jsonText(v))
-        return site::parseInt(*t);
-    return std::nullopt;
-}
-
 bool equalsOne(const Json *v) { return v && v->is_number() && v->get<double>() == 1.0; }
 
 const char *typeName(const Json *v) {
@@ -195,7 +176,7 @@ QCoro::Task<std::vector<DanmuAnime>> YoukuSource::search(QString keyword) {
         const QUrl url = buildUrl(searchBase(), u"/api/search"_s,
                                   {{u"keyword"_s, keyword}, {u"pg"_s, u"1"_s}, {u"scene"_s, u"page"_s}, {u"type"_s, u"show"_s}});
         const HttpResult r = co_await http().get(url);
-        const Json body = decodeSuccess(r, "search answer");
+        const Json body = site::requireJson(r, "search answer");
         for (const Json &component : site::listOf(site::member(body, "pageComponentList"), "pageComponentList")) {
             const Json *data = site::member(component, "commonData");
             if (!data)
@@ -235,7 +216,7 @@ std::vector<DanmuEpisode> YoukuSource::parseEpisodes(const Json &body, const QSt
         const Json *number = site::member(v, "episode");
         if (!number)
             number = site::member(v, "episode_seq");
-        const int episode = number ? site::clampInt(looseInt(number).value_or(n)) : n;
+        const int episode = number ? site::clampInt(site::looseInt(number).value_or(n)) : n;
         const QString title = jsonText(v, "title").value_or(u"第"_s + QString::number(n) + u"集"_s);
         out.push_back(DanmuEpisode{id, episode, title, showId, kSource});
     }
@@ -253,7 +234,7 @@ QCoro::Task<std::vector<DanmuEpisode>> YoukuSource::getEpisodes(QString animeId)
                                    {u"page"_s, u"1"_s},
                                    {u"count"_s, u"100"_s}});
         const HttpResult r = co_await http().get(url);
-        const Json body = decodeSuccess(r, "video list");
+        const Json body = site::requireJson(r, "video list");
         out = parseEpisodes(body, animeId);
     } catch (const std::exception &) {
         out.clear();
@@ -302,7 +283,7 @@ QCoro::Task<std::optional<YoukuSource::VideoInfo>> YoukuSource::getVideoInfo(QSt
         ylog().debug(u"[Youku] 获取视频信息: "_s + redact(url.toString()) + u" client_id "_s + secretSummary(clientId()));
         const HttpResult r = co_await http().get(url);
         ylog().debug(u"[Youku] 视频信息响应: "_s + redact(QString::fromUtf8(r.body).left(500)));
-        const Json body = decodeSuccess(r, "video information");
+        const Json body = site::requireJson(r, "video information");
         if (!site::member(body, "id")) {
             ylog().warning(u"[Youku] 视频信息中没有id字段"_s);
             co_return std::nullopt;
@@ -428,9 +409,7 @@ YoukuSource::SignedRequest YoukuSource::buildSegmentRequest(const AuthInfo &auth
 std::vector<DanmuComment> YoukuSource::parseSegment(const QByteArray &body, int minute, qint64 nowSec) {
     std::vector<DanmuComment> out;
     const QByteArray trimmed = body.trimmed();
-    const Json root = parseJsonLenient(trimmed.startsWith('{') ? trimmed : site::unwrapJsonp(trimmed));
-    if (root.is_discarded())
-        throw std::runtime_error("segment answer is not JSON");
+    const Json root = site::requireJson(trimmed.startsWith('{') ? trimmed : site::unwrapJsonp(trimmed), "segment answer");
     const Json *data = site::member(root, "data");
     const Json *resultMember = data ? site::member(*data, "result") : nullptr;
     if (!resultMember)
@@ -451,14 +430,14 @@ std::vector<DanmuComment> YoukuSource::parseSegment(const QByteArray &body, int 
             continue;
         DanmuComment c;
         c.content = content;
-        c.time = double(looseInt(site::member(e, "playat")).value_or(0)) / 1000.0;
+        c.time = double(site::looseInt(site::member(e, "playat")).value_or(0)) / 1000.0;
         qint64 rgb = 16777215;
         int mode = 1;
         if (const Json *props = site::member(e, "propertis")) {
             Json decoded = props->is_string() ? parseJsonLenient(QByteArray::fromStdString(props->get<std::string>())) : *props;
             if (decoded.is_object()) {
                 if (const Json *color = site::member(decoded, "color"))
-                    rgb = looseInt(color).value_or(16777215);
+                    rgb = site::looseInt(color).value_or(16777215);
                 const Json *pos = site::member(decoded, "pos");
                 mode = equalsOne(pos) ? 5 : (pos && pos->is_number() && pos->get<double>() == 2.0) ? 4 : 1;
             }

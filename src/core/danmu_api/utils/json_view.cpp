@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 namespace noxa::site {
 
@@ -354,6 +356,13 @@ QString unescape(std::string_view body) {
 }
 
 } // namespace
+
+JsonDocument JsonDocument::require(const QByteArray &body, const char *what) {
+    auto doc = parse(std::string_view(body.constData(), std::size_t(body.size())));
+    if (!doc)
+        throw std::runtime_error(std::string(what) + " is not JSON");
+    return std::move(*doc);
+}
 
 std::optional<JsonDocument> JsonDocument::parse(std::string_view text) {
     // Offsets are kept in 32 bits; answers that large are refused anyway.

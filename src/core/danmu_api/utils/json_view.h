@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/api/models/json_read.h"
+#include "core/danmu_api/utils/site_json.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -78,6 +80,9 @@ private:
 class JsonDocument {
 public:
     static std::optional<JsonDocument> parse(std::string_view text);
+    // A comment answer that must be JSON; throws (`what` + " is not JSON").
+    // The bytes must outlive the document.
+    static JsonDocument require(const QByteArray &body, const char *what);
     JsonView root() const { return m_root; }
 
 private:
@@ -107,5 +112,49 @@ public:
 private:
     std::vector<JsonView::Member> m_members;
 };
+
+// What a comment list does with an element that is not an object.
+enum class OtherElements { Skip, Fail };
+
+// The walk every JSON comment list of the sites shares: an absent list gives
+// nothing, a member of another kind than a list throws SiteKindError, and each
+// object element whose `contentKey` text is not empty is handed to
+// `each(fields, content)` in order. Other elements are skipped (or, with
+// OtherElements::Fail, a non-object throws). Returns the number of elements,
+// skipped ones included.
+template <typename Each>
+std::size_t forEachComment(const JsonView &list, const char *what, Each &&each,
+                           OtherElements others = OtherElements::Skip, std::string_view contentKey = "content") {
+    if (list.isMissing())
+        return 0;
+    if (!list.isArray())
+        throw SiteKindError(std::string(what) + " is not a list");
+    const std::vector<JsonView> elements = list.elements();
+    for (const JsonView &element : elements) {
+        if (!element.isObject()) {
+            if (others == OtherElements::Fail)
+                throw SiteKindError("a comment is not an object");
+            continue;
+        }
+        const JsonFields fields(element);
+        QString content = fields[contentKey].text().value_or(QString());
+        if (!content.isEmpty())
+            each(fields, std::move(content));
+    }
+    return elements.size();
+}
+
+// A comment's "id" as text; for a site that sends none, the episode id and the
+// time as the site's scripts print it ("7001_12.5").
+inline QString commentIdOr(const JsonFields &c, const QString &episodeId, double time) {
+    if (auto id = c["id"].text())
+        return std::move(*id);
+    return episodeId + QLatin1Char('_') + realText(time);
+}
+
+// The site tag followed by the writer's id, or "anonymous" when there is none.
+inline QString taggedUser(const QString &tag, const JsonFields &c, std::string_view key) {
+    return tag + c[key].text().value_or(QStringLiteral("anonymous"));
+}
 
 } // namespace noxa::site

@@ -122,21 +122,23 @@ TEST_F(SohuTest, CommentsAreFetchedOnceDeduplicatedAndSorted) {
         {{"id", 2}, {"content", "top"}, {"showTime", 20.25}, {"position", 4}},
         {{"id", 3}, {"content", "bottom"}, {"showTime", 10}, {"position", 5}, {"color", "#ff0000"}},
         {{"content", "no id"}, {"showTime", 12.5}},
+        {{"content", "no id either"}, {"showTime", 12.5}}, // the same made-up id, another comment
         {{"id", 1}, {"content", "scroll"}, {"showTime", 30}, {"position", 1}}, // the same comment again
         {{"id", 9}, {"showTime", 1}},                                         // no content
     });
     QList<double> progress;
     const auto comments = QCoro::waitFor(source.getDanmu("7001", [&](double p) { progress << p; }));
-    ASSERT_EQ(comments.size(), 4u);
+    ASSERT_EQ(comments.size(), 5u);
     EXPECT_EQ(comments[0].content, "bottom");
     EXPECT_EQ(comments[0].mode, 4);
     EXPECT_EQ(comments[0].color, QColor(Qt::white)); // a text colour is not a colour here
     EXPECT_EQ(comments[1].id, "7001_12.5");
     EXPECT_EQ(comments[1].user, "[Sohu]anonymous");
     EXPECT_GT(comments[1].createTime, 1600000000); // now, when the site gives none
-    EXPECT_EQ(comments[2].mode, 5);
-    EXPECT_DOUBLE_EQ(comments[2].time, 20.25);
-    EXPECT_EQ(comments[3], (DanmuComment{"1", "scroll", 30.0, 1, 25.0, QColor(0, 255, 0), 5, 0, "[Sohu]7", "sohu"}));
+    EXPECT_EQ(comments[2].content, "no id either");
+    EXPECT_EQ(comments[3].mode, 5);
+    EXPECT_DOUBLE_EQ(comments[3].time, 20.25);
+    EXPECT_EQ(comments[4], (DanmuComment{"1", "scroll", 30.0, 1, 25.0, QColor(0, 255, 0), 5, 0, "[Sohu]7", "sohu"}));
     EXPECT_EQ(progress, QList<double>({1.0}));
 
     const auto reqs = site->requestsTo("/danmu/v2/danmu");

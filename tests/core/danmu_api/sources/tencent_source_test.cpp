@@ -1,6 +1,7 @@
 #include "core/danmu_api/sources/tencent_source.h"
 
 #include "support/danmaku_test_env.h"
+#include "support/log_capture.h"
 #include "support/video_site_stand_ins.h"
 
 #include <QCoroTask>
@@ -192,6 +193,17 @@ TEST_F(TencentTest, CommentsOfEverySegmentInIndexOrder) {
     EXPECT_TRUE(QCoro::waitFor(source.getDanmu("../v1")).empty());
     EXPECT_TRUE(QCoro::waitFor(source.getDanmu("nosuch")).empty());
     EXPECT_EQ(site->server.requests().size(), before + 1);
+}
+
+TEST(TencentSegments, AHugeIndexIsCutWithOneWarning) {
+    LogCapture log;
+    Json index = Json::object();
+    for (int i = 0; i <= TencentSource::kMaxSegments + 50; ++i)
+        index[std::to_string(i * 30000)] = {{"segment_name", std::to_string(i * 30000)}};
+    const auto urls = TencentSource::segmentUrls(index, "v1");
+    ASSERT_EQ(urls.size(), std::size_t(TencentSource::kMaxSegments));
+    EXPECT_EQ(urls.back().path(QUrl::FullyEncoded), "/barrage/segment/v1/" + QString::number((TencentSource::kMaxSegments - 1) * 30000));
+    EXPECT_EQ(log.count("弹幕分段过多"), 1);
 }
 
 TEST(TencentColour, ValuesAndTexts) {

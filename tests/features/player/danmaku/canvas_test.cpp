@@ -229,3 +229,34 @@ TEST(DanmakuCanvas, PauseClearResumeLeavesAnEmptyCanvasWhoseClockContinues) {
     c.screen.tick(100);
     EXPECT_EQ(c.screen.clock(), 1300);
 }
+
+// The opacity, weight and outline settings change what is drawn, not only the
+// option: a slider that does nothing would look broken.
+TEST(DanmakuCanvas, OpacityWeightAndOutlineReachTheDrawing) {
+    Canvas c;
+    c.screen.addDanmaku(item("outlined 描边"));
+    const double outlined = c.of(DanmakuItemType::Scroll)[0].rect.width();
+    DanmakuOption o = c.screen.option();
+    o.opacity = 0.4;
+    o.strokeWidth = 0.0;
+    c.screen.updateOption(o);
+    EXPECT_DOUBLE_EQ(c.screen.opacity(), 0.4);
+    EXPECT_DOUBLE_EQ(c.of(DanmakuItemType::Scroll)[0].rect.width(), outlined - 1.5);
+    o.opacity = 7.0; // out of range from a hand-edited setting
+    c.screen.updateOption(o);
+    EXPECT_DOUBLE_EQ(c.screen.opacity(), 1.0);
+
+    const DanmakuContentItem text = item("Weight 字重");
+    const QImage regular = danmaku_image::render(text, danmaku_image::font(30, 4, QString()), 0.0, 1.0).image;
+    const QImage heavy = danmaku_image::render(text, danmaku_image::font(30, 8, QString()), 0.0, 1.0).image;
+    const QImage outline = danmaku_image::render(text, danmaku_image::font(30, 4, QString()), 1.5, 1.0).image;
+    EXPECT_NE(regular, heavy);
+    // The outline is black under the text: some pixel is dark and opaque.
+    bool dark = false;
+    for (int y = 0; y < outline.height() && !dark; ++y)
+        for (int x = 0; x < outline.width() && !dark; ++x) {
+            const QColor p = outline.pixelColor(x, y);
+            dark = p.alpha() > 200 && p.value() < 40;
+        }
+    EXPECT_TRUE(dark);
+}

@@ -139,6 +139,14 @@ TEST(DanmakuEmission, EmitsTheWindowBetweenTwoPositionsAndStartsFromTheCurrentPl
     e.at(0);
     e.at(1000);
     EXPECT_EQ(e.canvas->texts(), (QStringList{"early"}));
+
+    // Comments switched off at 1 s and on again at 12.5 s (no events between):
+    // the new canvas starts at the current place and gets nothing of the
+    // seconds that passed while they were off.
+    auto fresh = std::make_shared<RecordingCanvas>();
+    e.engine.setDanmakuScreenController(fresh);
+    e.at(12500);
+    EXPECT_TRUE(fresh->added.empty());
 }
 
 TEST(DanmakuEmission, JumpsBeyondFiveSecondsBackOrThirtyAheadClearInsteadOfEmitting) {

@@ -206,6 +206,22 @@ TEST_F(DanmakuMatchTest, RefreshMergesOnlyNewCommentsOfTheSameEpisode) {
             EXPECT_TRUE(c.danmaku.message.contains("ep2"));
 }
 
+// A large episode buckets on the worker; a pick that lands meanwhile wins, and
+// the large one never marks itself current over the other's comments (a
+// refresh would then fetch it into them).
+TEST_F(DanmakuMatchTest, ALoadOvertakenWhileBucketingLeavesTheNewerEpisodeCurrent) {
+    show("Big", 1, DanmakuEngineController::kAsyncThreshold + 10);
+    show("Small", 1, 2);
+    auto *match = facade->matchController();
+    auto big = match->loadDanmakuFromLocal("Big", "Big-1", "第1集", "bilibili");
+    ASSERT_TRUE(awaitTask(match->loadDanmakuFromLocal("Small", "Small-1", "第1集", "bilibili")));
+    EXPECT_FALSE(awaitTask(std::move(big)));
+    EXPECT_EQ(match->currentLocalEpisodeId(), QStringLiteral("Small-1"));
+    EXPECT_EQ(match->currentAnimeTitle(), QStringLiteral("Small"));
+    EXPECT_EQ(facade->totalDanmakuCount(), 2);
+    EXPECT_FALSE(match->isLoading());
+}
+
 TEST_F(DanmakuMatchTest, AutomaticRefreshNeedsSomethingLoaded) {
     DanmakuSettings::setAutoRefreshEnabled(true);
     auto *refresh = facade->engineController()->refreshController();
