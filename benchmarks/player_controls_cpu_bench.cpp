@@ -7,6 +7,11 @@
 // The stream is a 1080p30 H.264 file made with ffmpeg; the engine decodes and
 // renders it into the real video item under the real controls.
 
+#include "core/danmu_api/danmu_api_service.h"
+#include "core/settings/danmaku_settings.h"
+#include "features/player/danmaku_controller.h"
+#include "features/player/danmaku_engine_controller.h"
+#include "features/player/danmaku_player_helper.h"
 #include "features/player/mpv_engine.h"
 #include "features/player/mpv_video_item.h"
 
@@ -18,6 +23,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSettings>
 #include <QSGRendererInterface>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -48,13 +54,14 @@ class BenchPage : public QObject {
     Q_PROPERTY(bool isPlaying READ isPlaying CONSTANT)
     Q_PROPERTY(bool isSeeking READ isSeeking CONSTANT)
     Q_PROPERTY(double frozenProgress READ frozenProgress CONSTANT)
-    Q_PROPERTY(QObject *danmakuHelper READ none CONSTANT)
+    Q_PROPERTY(QObject *danmakuHelper READ helper CONSTANT)
     Q_PROPERTY(bool danmakuPanelAvailable READ no CONSTANT)
     Q_PROPERTY(double playbackSpeed READ speed CONSTANT)
     Q_PROPERTY(QString itemTitle READ title CONSTANT)
     Q_PROPERTY(QString itemCaption READ caption CONSTANT)
     Q_PROPERTY(QString volumeIcon READ volumeIcon CONSTANT)
     Q_PROPERTY(QString seriesTitle READ title CONSTANT)
+    Q_PROPERTY(QString titleLogoUrl READ noLogo CONSTANT)
     Q_PROPERTY(bool hasNextEpisode READ yes CONSTANT)
     Q_PROPERTY(bool danmakuAvailable READ yes CONSTANT)
     Q_PROPERTY(bool danmakuEnabled READ yes CONSTANT)
@@ -65,7 +72,7 @@ class BenchPage : public QObject {
     Q_PROPERTY(int selectedSubtitleIndex READ one CONSTANT)
 
 public:
-    explicit BenchPage(noxa::MpvEngine *engine) : m_engine(engine) {
+    BenchPage(noxa::MpvEngine *engine, QObject *helper) : m_engine(engine), m_helper(helper) {
         connect(engine, &noxa::PlayerEngine::positionChanged, this, [this](noxa::Duration p) {
             m_position = double(p.count()) / 1000.0;
             emit progressChanged();
@@ -81,7 +88,8 @@ public:
     bool isPlaying() const { return true; }
     bool isSeeking() const { return false; }
     double frozenProgress() const { return 0; }
-    QObject *none() const { return nullptr; }
+    QObject *helper() const { return m_helper; }
+    QString noLogo() const { return {}; }
     double speed() const { return 1.0; }
     QString title() const { return QStringLiteral("Benchmark Show"); }
     QString caption() const { return QStringLiteral("S1:E1 - Pilot"); }
@@ -95,8 +103,29 @@ signals:
 
 private:
     noxa::MpvEngine *m_engine;
+    QObject *m_helper;
     double m_position = 0, m_duration = 0;
 };
+
+// The comment helper with an episode's worth of comments loaded, so the
+// density wave above the seek bar is drawn as it is during playback.
+QCoro::Task<> loadComments(noxa::PlayerDanmakuHelper *helper, int seconds, bool *loaded) {
+    co_await helper->initialize();
+    std::vector<noxa::Danmaku> comments;
+    for (int i = 0; i < seconds * 20; ++i) {
+        noxa::Danmaku d;
+        d.cid = QString::number(i);
+        d.message = QStringLiteral("comment %1").arg(i);
+        // Denser in the middle, so the wave has a shape.
+        const double t = double(i) / 20.0;
+        d.time = t < seconds / 2.0 ? t * 0.8 + seconds * 0.1 : t;
+        d.type = 1;
+        comments.push_back(d);
+    }
+    if (helper->controller())
+        co_await helper->controller()->engineController()->loadDanmaku(std::move(comments));
+    *loaded = true;
+}
 
 QCoro::Task<> openStream(noxa::MpvEngine *engine, QString url, bool *opened) {
     co_await engine->open(url, {});
@@ -132,7 +161,18 @@ int main(int argc, char **argv) {
     noxa::MpvEngine::Config config;
     config.audioOutput = QStringLiteral("null");
     noxa::MpvEngine engine(config);
-    BenchPage page(&engine);
+    noxa::DanmakuSettings::setStore(
+        std::make_shared<QSettings>(dir.filePath(QStringLiteral("comments.ini")), QSettings::IniFormat));
+    noxa::PlayerDanmakuHelper::Deps helperDeps;
+    helperDeps.isLeaving = [] { return false; };
+    helperDeps.isMounted = [] { return true; };
+    helperDeps.autoMatchAction = [] {};
+    helperDeps.registry = std::make_shared<noxa::DanmuApiService>();
+    helperDeps.toast = [](noxa::PlayerToastKind, const QString &, const QString &) {};
+    noxa::PlayerDanmakuHelper helper(helperDeps);
+    bool loaded = false;
+    loadComments(&helper, total, &loaded);
+    BenchPage page(&engine, &helper);
 
     QQuickView view;
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -173,6 +213,11 @@ int main(int argc, char **argv) {
         return 1;
     }
     wait(2000);
+    auto *wave = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("danmakuEnergyBar"));
+    if (!loaded || !wave || !wave->isVisible()) {
+        std::cerr << "the density wave is not drawn\n";
+        return 1;
+    }
 
     double shown = 0, hidden = 0;
     for (int round = 0; round < 2; ++round) {

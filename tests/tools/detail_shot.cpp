@@ -5,6 +5,8 @@
 //
 // NOXA_SHOT_SCROLL=<px> scrolls the page down that far before the picture.
 // NOXA_SHOT_WAIT_MS=<ms> waits that long before it (3500 by default).
+// NOXA_SHOT_FOCUS=<objectName> gives that item the focus first (in TV mode it
+// shows its focus mark).
 
 #include "core/api/emby_api.h"
 #include "core/providers/app_scope.h"
@@ -83,6 +85,23 @@ int main(int argc, char **argv) {
         walk(view.contentItem());
         if (best)
             best->setProperty("contentY", scroll);
+    });
+    const QString focusName = qEnvironmentVariable("NOXA_SHOT_FOCUS");
+    QTimer::singleShot(std::max(0, wait - 800), &app, [&] {
+        if (focusName.isEmpty())
+            return;
+        std::function<QQuickItem *(QQuickItem *)> find = [&](QQuickItem *it) -> QQuickItem * {
+            if (it->objectName() == focusName)
+                return it;
+            for (QQuickItem *c : it->childItems())
+                if (QQuickItem *hit = find(c))
+                    return hit;
+            return nullptr;
+        };
+        if (QQuickItem *target = find(view.contentItem()))
+            target->forceActiveFocus();
+        else
+            std::cerr << "no item named " << focusName.toStdString() << std::endl;
     });
     QTimer::singleShot(wait, &app, [&] {
         view.grabWindow().save(out);

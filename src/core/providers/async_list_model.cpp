@@ -31,6 +31,43 @@ void AsyncListModel::discard() {
     setLoading(false);
 }
 
+QVariantMap AsyncListModel::get(int row) const {
+    QVariantMap map;
+    if (row < 0 || row >= rowCount())
+        return map;
+    const QHash<int, QByteArray> names = roleNames();
+    for (auto it = names.begin(); it != names.end(); ++it)
+        map.insert(QString::fromLatin1(it.value()), data(index(row), it.key()));
+    return map;
+}
+
+template <typename T>
+QCoro::Task<> AsyncListModel::deliver(quint64 gen, std::function<QCoro::Task<QList<T>>(CancelToken)> request,
+                                      CancelToken token, std::function<void(QList<T>)> apply) {
+    QPointer<AsyncListModel> self(this);
+    if (!request) {
+        succeed(gen);
+        co_return;
+    }
+    QString failure;
+    try {
+        QList<T> list = co_await request(token);
+        if (!self || !self->isCurrent(gen))
+            co_return;
+        apply(std::move(list));
+        self->succeed(gen);
+        co_return;
+    } catch (const EmbyException &e) {
+        if (e.isCancellation())
+            co_return;
+        failure = e.message();
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (self)
+        self->fail(gen, failure);
+}
+
 void AsyncListModel::succeed(quint64 gen) {
     if (!isCurrent(gen))
         return;
@@ -144,53 +181,13 @@ QHash<int, QByteArray> MediaItemListModel::roleNames() const {
             {UnplayedCountRole, "unplayedCount"}};
 }
 
-QVariantMap MediaItemListModel::get(int row) const {
-    QVariantMap map;
-    if (row < 0 || row >= m_items.size())
-        return map;
-    const QHash<int, QByteArray> names = roleNames();
-    for (auto it = names.begin(); it != names.end(); ++it)
-        map.insert(QString::fromLatin1(it.value()), data(index(row), it.key()));
-    return map;
-}
-
 void MediaItemListModel::setItems(QList<MediaItem> items) {
-    bool sameRows = items.size() == m_items.size();
-    for (qsizetype i = 0; sameRows && i < items.size(); ++i)
-        sameRows = items.at(i).id == m_items.at(i).id;
-    if (sameRows) {
-        // Same rows: delegates (and their focus) stay, only their data changes.
-        m_items = std::move(items);
-        if (!m_items.isEmpty())
-            emit dataChanged(index(0), index(int(m_items.size()) - 1));
-        return;
-    }
-    beginResetModel();
-    m_items = std::move(items);
-    endResetModel();
-    emit countChanged();
+    replaceRows(m_items, std::move(items), [](const MediaItem &a, const MediaItem &b) { return a.id == b.id; });
 }
 
 QCoro::Task<> MediaItemListModel::fetch(quint64 gen, CancelToken token) {
-    QPointer<MediaItemListModel> self(this);
-    const Fetch fetchFn = m_fetch;
-    QString failure;
-    try {
-        QList<MediaItem> list = co_await fetchFn(token);
-        if (!self || !self->isCurrent(gen))
-            co_return;
-        self->setItems(std::move(list));
-        self->succeed(gen);
-        co_return;
-    } catch (const EmbyException &e) {
-        if (e.isCancellation())
-            co_return;
-        failure = e.message();
-    } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
-    }
-    if (self)
-        self->fail(gen, failure);
+    return deliver<MediaItem>(gen, m_fetch, std::move(token),
+                              [this](QList<MediaItem> items) { setItems(std::move(items)); });
 }
 
 // ---- LibraryListModel ----
@@ -227,56 +224,14 @@ QHash<int, QByteArray> LibraryListModel::roleNames() const {
             {ImageUrlRole, "imageUrl"}};
 }
 
-QVariantMap LibraryListModel::get(int row) const {
-    QVariantMap map;
-    if (row < 0 || row >= m_libraries.size())
-        return map;
-    const QHash<int, QByteArray> names = roleNames();
-    for (auto it = names.begin(); it != names.end(); ++it)
-        map.insert(QString::fromLatin1(it.value()), data(index(row), it.key()));
-    return map;
-}
-
 void LibraryListModel::setLibraries(QList<MediaLibrary> libraries) {
-    bool same = libraries.size() == m_libraries.size();
-    for (qsizetype i = 0; same && i < libraries.size(); ++i)
-        same = libraries.at(i).id == m_libraries.at(i).id && libraries.at(i).name == m_libraries.at(i).name;
-    if (same) {
-        m_libraries = std::move(libraries);
-        if (!m_libraries.isEmpty())
-            emit dataChanged(index(0), index(int(m_libraries.size()) - 1));
-        return;
-    }
-    beginResetModel();
-    m_libraries = std::move(libraries);
-    endResetModel();
-    emit countChanged();
+    replaceRows(m_libraries, std::move(libraries),
+                [](const MediaLibrary &a, const MediaLibrary &b) { return a.id == b.id && a.name == b.name; });
 }
 
 QCoro::Task<> LibraryListModel::fetch(quint64 gen, CancelToken token) {
-    QPointer<LibraryListModel> self(this);
-    const Fetch fetchFn = m_fetch;
-    if (!fetchFn) {
-        succeed(gen);
-        co_return;
-    }
-    QString failure;
-    try {
-        QList<MediaLibrary> list = co_await fetchFn(token);
-        if (!self || !self->isCurrent(gen))
-            co_return;
-        self->setLibraries(std::move(list));
-        self->succeed(gen);
-        co_return;
-    } catch (const EmbyException &e) {
-        if (e.isCancellation())
-            co_return;
-        failure = e.message();
-    } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
-    }
-    if (self)
-        self->fail(gen, failure);
+    return deliver<MediaLibrary>(gen, m_fetch, std::move(token),
+                                 [this](QList<MediaLibrary> list) { setLibraries(std::move(list)); });
 }
 
 } // namespace noxa

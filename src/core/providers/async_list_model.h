@@ -41,6 +41,9 @@ public:
 
     // Discards the value and loads again.
     Q_INVOKABLE void reload();
+    // Every role of one row, by role name (for views that show one item);
+    // empty outside the list.
+    Q_INVOKABLE QVariantMap get(int row) const;
     // Forgets the list and any load in flight, as if never started: no rows,
     // no value, nothing loading.
     void discard();
@@ -69,6 +72,32 @@ protected:
     void setLoading(bool on);
     void setHasValue(bool on);
     void setError(const QString &error);
+
+    // Awaits `request` for load `gen` and hands its list to `apply`, unless the
+    // model is gone or a newer load started; a failure but a cancellation is
+    // the load's error. Without a request the list is only set from outside.
+    template <typename T>
+    QCoro::Task<> deliver(quint64 gen, std::function<QCoro::Task<QList<T>>(CancelToken)> request,
+                          CancelToken token, std::function<void(QList<T>)> apply);
+
+    // Puts `next` in place of `rows`. When `sameRow` holds for every pair the
+    // delegates (and their focus) stay and only their data changes.
+    template <typename T, typename Same>
+    void replaceRows(QList<T> &rows, QList<T> next, Same sameRow) {
+        bool same = next.size() == rows.size();
+        for (qsizetype i = 0; same && i < next.size(); ++i)
+            same = sameRow(next.at(i), rows.at(i));
+        if (same) {
+            rows = std::move(next);
+            if (!rows.isEmpty())
+                emit dataChanged(index(0), index(int(rows.size()) - 1));
+            return;
+        }
+        beginResetModel();
+        rows = std::move(next);
+        endResetModel();
+        emit countChanged();
+    }
 
 private:
     quint64 m_generation = 0;
@@ -125,8 +154,6 @@ public:
 
     const QList<MediaItem> &items() const { return m_items; }
     std::optional<MediaItem> itemAt(int row) const;
-    // Every role of one row, by role name (for views that show one item).
-    Q_INVOKABLE QVariantMap get(int row) const;
     // Replaces the list; rows with the same ids are updated in place.
     void setItems(QList<MediaItem> items);
 
@@ -162,7 +189,6 @@ public:
     const QList<MediaLibrary> &libraries() const { return m_libraries; }
     EmbyApi *imageApi() const;
     void setLibraries(QList<MediaLibrary> libraries);
-    Q_INVOKABLE QVariantMap get(int row) const;
 
 protected:
     QCoro::Task<> fetch(quint64 gen, CancelToken token) override;

@@ -59,4 +59,5 @@ Popup {
 
     onOpened: if (TvFocus.enabled) TvFocus.focusFirst(group)
     onClosed: finished(result)
+    TvFocusReturn { target: dialog }
 }

@@ -262,8 +262,13 @@ QCoro::Task<QWebSocket *> WebSocketManager::tryConnect(ServerAddress address, QS
         co_return nullptr;
     if (m_attempt == socket)
         m_attempt = nullptr;
-    const QString error = waiter->error();
+    QString error = waiter->error();
     delete waiter;
+    // The end of a socket that a server closed at once (as it does for a
+    // refused token) can come before this turn, while the waiter no longer
+    // listened: taken for a link, it would stay "connected" and never reconnect.
+    if (error.isEmpty() && socket->state() != QAbstractSocket::ConnectedState)
+        error = QStringLiteral("connection closed while opening");
     if (error.isEmpty())
         co_return socket;
     socket->abort();

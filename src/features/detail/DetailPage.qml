@@ -283,13 +283,9 @@ FocusScope {
                             showVersions: true
                             focus: true
                         }
-                        ContinueWatchingInfo {
-                            objectName: "detailContinue"
+                        DetailContinueLine {
                             width: parent.width
-                            visible: controller.continueInfo.label !== undefined
-                            label: controller.continueInfo.label || ""
-                            progressPercent: controller.continueInfo.percent || 0
-                            remainingText: controller.continueInfo.remaining || ""
+                            info: controller.continueInfo
                             compact: page.mobile
                             onTapped: controller.playContinue()
                         }
@@ -553,13 +549,9 @@ FocusScope {
                         showVersions: true
                         focus: true
                     }
-                    ContinueWatchingInfo {
-                        objectName: "detailContinue"
+                    DetailContinueLine {
                         width: parent.width
-                        visible: controller.continueInfo.label !== undefined
-                        label: controller.continueInfo.label || ""
-                        progressPercent: controller.continueInfo.percent || 0
-                        remainingText: controller.continueInfo.remaining || ""
+                        info: controller.continueInfo
                         compact: flick.narrow
                         onTapped: controller.playContinue()
                     }

@@ -85,6 +85,9 @@ Item {
         }
     }
 
+    // The hero layout has scrolled under the floating header.
+    readonly property bool scrolledUnderHeader: body.item !== null && body.item.scrolled === true
+
     Loader {
         id: body
         anchors.fill: parent

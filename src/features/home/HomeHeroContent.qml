@@ -19,6 +19,8 @@ Item {
     readonly property real scaleFactor: ResponsiveUtils.desktopScaleFactor(width)
     readonly property real bandHeight: 160 * scaleFactor + (AppScope.tvMode ? 40 : 0)
     readonly property bool pinnedBackdrop: AppScope.displaySettings.enableBackdrops
+    // The page has moved under the floating header.
+    readonly property bool scrolled: scroller.contentY > 8
 
     width: parent ? parent.width : 900
     height: parent ? parent.height : 700

@@ -14,6 +14,8 @@ FocusScope {
     property int selectedTab: 0
     readonly property bool mobileForm: ResponsiveUtils.isMobile(width) && !AppScope.tvMode
     readonly property bool heroOn: AppScope.displaySettings.enableHomeHero
+    // The hero layout has scrolled under the floating header.
+    property bool heroScrolled: false
     // The desktop hero takes the background's place.
     readonly property bool showBackdrop: AppScope.displaySettings.enableBackdrops
                                          && (mobileForm || !heroOn || selectedTab === 1)
@@ -158,6 +160,7 @@ FocusScope {
         selectedTabIndex: page.selectedTab
         onTabClicked: index => page.selectedTab = index
         extendBody: page.heroOn && page.selectedTab === 0
+        contentScrolled: page.heroScrolled && page.selectedTab === 0
         content: homeBody
         mobilePages: AppNavigation.revision >= 0 && AppNavigation.has("settings")
                      ? [homeBody, searchBody, settingsBody] : [homeBody, searchBody]
@@ -169,6 +172,7 @@ FocusScope {
         Item {
             HomeContent {
                 anchors.fill: parent
+                onScrolledUnderHeaderChanged: page.heroScrolled = scrolledUnderHeader
                 visible: page.selectedTab === 0
                 focus: visible
                 providers: homeProviders

@@ -25,17 +25,21 @@ EmbyApi &requireApi(EmbyApi *api) {
 }
 
 QByteArray readImageFile(const QString &path) {
+    const auto tooLarge = [] {
+        return EmbyException(QCoreApplication::translate("ImageEditController", "The image is larger than %1 MB")
+                                 .arg(ImageEditController::kMaxUploadBytes / (1024 * 1024)));
+    };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw EmbyException(QCoreApplication::translate("ImageEditController", "Cannot read the file: %1")
                                 .arg(file.errorString()));
+    // The size is asked first, and the read is bounded too: a file may grow
+    // between the two.
     if (file.size() > ImageEditController::kMaxUploadBytes)
-        throw EmbyException(QCoreApplication::translate("ImageEditController", "The image is larger than %1 MB")
-                                .arg(ImageEditController::kMaxUploadBytes / (1024 * 1024)));
+        throw tooLarge();
     const QByteArray bytes = file.read(ImageEditController::kMaxUploadBytes + 1);
     if (bytes.size() > ImageEditController::kMaxUploadBytes)
-        throw EmbyException(QCoreApplication::translate("ImageEditController", "The image is larger than %1 MB")
-                                .arg(ImageEditController::kMaxUploadBytes / (1024 * 1024)));
+        throw tooLarge();
     return bytes;
 }
 
@@ -196,26 +200,19 @@ QCoro::Task<> ImageEditController::afterChange(QString successText) {
         m_changed = true;
         emit changedChanged();
     }
-    EmbyToast::instance().showSuccess(successText);
+    if (!successText.isEmpty())
+        EmbyToast::instance().showSuccess(successText);
     // Pictures of this item that the cache holds may be the old ones.
     co_await EmbyImageCacheManager::evictItemImages(m_itemId);
     if (self)
         co_await loadTask();
 }
 
-void ImageEditController::uploadFile(const QString &imageType, const QUrl &file) {
-    if (file.isEmpty())
-        return;
-    uploadFileTask(imageType, file.isLocalFile() ? file.toLocalFile() : file.toString());
-}
-
-QCoro::Task<> ImageEditController::uploadFileTask(QString imageType, QString path) {
+QCoro::Task<> ImageEditController::runChange(std::function<QCoro::Task<>(EmbyApi &)> request, QString successText) {
     QPointer<ImageEditController> self(this);
     setBusy(1);
     try {
-        const QByteArray bytes = readImageFile(path);
-        // The bytes' own type goes with them (a PNG is sent as image/png).
-        co_await requireApi(api()).uploadItemImage(m_itemId, imageType, bytes);
+        co_await request(requireApi(api()));
     } catch (const std::exception &e) {
         if (self) {
             setBusy(-1);
@@ -226,7 +223,24 @@ QCoro::Task<> ImageEditController::uploadFileTask(QString imageType, QString pat
     if (!self)
         co_return;
     setBusy(-1);
-    co_await afterChange(tr("Image uploaded"));
+    co_await afterChange(successText);
+}
+
+void ImageEditController::uploadFile(const QString &imageType, const QUrl &file) {
+    if (file.isEmpty())
+        return;
+    uploadFileTask(imageType, file.isLocalFile() ? file.toLocalFile() : file.toString());
+}
+
+QCoro::Task<> ImageEditController::uploadFileTask(QString imageType, QString path) {
+    return runChange(
+        [this, imageType, path](EmbyApi &client) {
+            // Read within the change, so an unreadable or too large file is
+            // told like a failed upload. The bytes' own type goes with them
+            // (a PNG is sent as image/png).
+            return client.uploadItemImage(m_itemId, imageType, readImageFile(path));
+        },
+        tr("Image uploaded"));
 }
 
 bool ImageEditController::uploadFromUrl(const QString &imageType, const QString &address) {
@@ -238,21 +252,11 @@ bool ImageEditController::uploadFromUrl(const QString &imageType, const QString 
 }
 
 QCoro::Task<> ImageEditController::uploadUrlTask(QString imageType, QString address) {
-    QPointer<ImageEditController> self(this);
-    setBusy(1);
-    try {
-        co_await requireApi(api()).uploadItemImageFromUrl(m_itemId, imageType, address);
-    } catch (const std::exception &e) {
-        if (self) {
-            setBusy(-1);
-            EmbyToast::instance().showError(failureText(e));
-        }
-        co_return;
-    }
-    if (!self)
-        co_return;
-    setBusy(-1);
-    co_await afterChange(tr("Image uploaded"));
+    return runChange(
+        [this, imageType, address](EmbyApi &client) {
+            return client.uploadItemImageFromUrl(m_itemId, imageType, address);
+        },
+        tr("Image uploaded"));
 }
 
 void ImageEditController::deleteImage(const QString &imageType, int index) {
@@ -262,21 +266,9 @@ void ImageEditController::deleteImage(const QString &imageType, int index) {
 }
 
 QCoro::Task<> ImageEditController::deleteTask(QString imageType, int index) {
-    QPointer<ImageEditController> self(this);
-    setBusy(1);
-    try {
-        co_await requireApi(api()).deleteItemImage(m_itemId, imageType, index);
-    } catch (const std::exception &e) {
-        if (self) {
-            setBusy(-1);
-            EmbyToast::instance().showError(failureText(e));
-        }
-        co_return;
-    }
-    if (!self)
-        co_return;
-    setBusy(-1);
-    co_await afterChange(tr("Image deleted"));
+    return runChange(
+        [this, imageType, index](EmbyApi &client) { return client.deleteItemImage(m_itemId, imageType, index); },
+        tr("Image deleted"));
 }
 
 void ImageEditController::remoteSearch(const QString &imageType) { remoteSearchTask(imageType); }
@@ -304,16 +296,8 @@ QCoro::Task<> ImageEditController::remoteSearchTask(QString imageType) {
 }
 
 void ImageEditController::remoteImageDownloaded() {
-    if (!m_changed) {
-        m_changed = true;
-        emit changedChanged();
-    }
-    QPointer<ImageEditController> self(this);
-    [](QPointer<ImageEditController> self, QString id) -> QCoro::Task<> {
-        co_await EmbyImageCacheManager::evictItemImages(id);
-        if (self)
-            co_await self->loadTask();
-    }(self, m_itemId);
+    // The search dialog has told of the download already.
+    afterChange({});
 }
 
 bool ImageEditController::openInBrowser(const QString &imageType, int index) {

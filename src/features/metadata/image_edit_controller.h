@@ -83,7 +83,12 @@ signals:
     void remoteSearchReady(const QString &imageType, const QString &typeLabel, const QStringList &providers);
 
 private:
+    // Marks the item changed, tells `successText` (when not empty), drops the
+    // cache's pictures of the item and reads the list again.
     QCoro::Task<> afterChange(QString successText);
+    // An upload or a deletion: busy while it runs, a failure told, and
+    // afterChange() once it succeeded.
+    QCoro::Task<> runChange(std::function<QCoro::Task<>(EmbyApi &)> request, QString successText);
     void setBusy(int delta);
     std::optional<QString> itemTag(const QString &imageType) const;
 

@@ -154,6 +154,7 @@ FocusScope {
                     objectName: "topBar"
                     anchors { left: parent.left; right: parent.right; top: parent.top }
                     title: root.controller ? root.controller.seriesTitle : ""
+                    logoUrl: root.controller ? root.controller.titleLogoUrl : ""
                     initialized: root.controller ? root.controller.isInitialized : false
                     tvMode: root.tvMode
                     mobile: root.narrow

@@ -3,6 +3,7 @@
 #include "shared/widgets/emby_toast.h"
 #include "core/logging/app_logger.h"
 #include "core/providers/app_scope.h"
+#include "core/settings/display_settings.h"
 #include "core/shortcuts/app_shortcut_manager.h"
 #include "core/shortcuts/shortcut_settings.h"
 #include "core/websocket/remote_command_bus.h"
@@ -120,6 +121,7 @@ PlayerPage::Services playerAppServices(AppScope *scope, EmbyApi *api, QQuickWind
     };
     s.pickFolder = [win](const std::optional<QString> &start) { return pickFolder(win, start); };
     s.isTvMode = [sc] { return sc && sc->tvMode(); };
+    s.showLogoAsTitle = [sc] { return sc && sc->displaySettings() && sc->displaySettings()->showLogoAsTitle(); };
     s.isFullscreen = [sc] { return sc && sc->fullscreen(); };
     s.setFullscreen = [sc, win](bool on) {
         if (on)

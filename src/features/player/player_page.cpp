@@ -159,8 +159,10 @@ void PlayerPage::initialize() {
         toast(kind, text, secondary);
     };
     // The presenter is made later; it exists by the time a panel can open.
+    // Opened by itself (after a failed automatic match) the comment panel
+    // never takes the place of a panel the user has open.
     danmaku.openPanel = [this] {
-        if (m_panels)
+        if (m_panels && (m_openingDanmakuPanel || m_panels->openPanel().isEmpty()))
             m_panels->showDanmakuPanel();
     };
     m_danmaku = new PlayerDanmakuHelper(std::move(danmaku), this);
@@ -894,6 +896,17 @@ QString PlayerPage::seriesTitle() const {
     return player_screen::itemTitle(item ? *item : m_params.item);
 }
 
+QString PlayerPage::titleLogoUrl() const {
+    if (!m_services.showLogoAsTitle || !m_services.showLogoAsTitle() || !m_services.server)
+        return {};
+    const auto &cached = session().cachedMediaItem;
+    const player_screen::TitleLogo logo = player_screen::titleLogo(cached ? *cached : m_params.item);
+    EmbyApi *api = m_services.server->client();
+    if (logo.tag.isEmpty() || !api)
+        return {};
+    return api->getOptimizedImageUrl(logo.itemId, logo.tag, logo.imageType);
+}
+
 void PlayerPage::showInfo() {
     if (!m_isLeaving)
         m_panels->showInfoPanel();
@@ -910,8 +923,11 @@ void PlayerPage::toggleDanmaku() {
 }
 
 void PlayerPage::showDanmakuPanel() {
-    if (!m_isLeaving && danmakuPanelAvailable())
-        QMetaObject::invokeMethod(m_danmaku, "showPanel");
+    if (m_isLeaving || !danmakuPanelAvailable())
+        return;
+    m_openingDanmakuPanel = true;
+    QMetaObject::invokeMethod(m_danmaku, "showPanel");
+    m_openingDanmakuPanel = false;
 }
 
 void PlayerPage::seekStart() {

@@ -70,6 +70,9 @@ class PlayerPage : public QObject {
     Q_PROPERTY(bool isFullscreen READ isFullscreen NOTIFY stateChanged)
     Q_PROPERTY(QString itemCaption READ itemCaption NOTIFY stateChanged)
     Q_PROPERTY(QString seriesTitle READ seriesTitle NOTIFY stateChanged)
+    // The logo drawn in place of the title text; empty when the user wants text
+    // or the item has no logo.
+    Q_PROPERTY(QString titleLogoUrl READ titleLogoUrl NOTIFY stateChanged)
     Q_PROPERTY(bool danmakuEnabled READ danmakuEnabled NOTIFY stateChanged)
     Q_PROPERTY(bool danmakuAvailable READ danmakuAvailable NOTIFY stateChanged)
     Q_PROPERTY(bool danmakuPanelAvailable READ danmakuPanelAvailable NOTIFY stateChanged)
@@ -128,6 +131,8 @@ public:
         PlayerToastSink toast;
         std::function<QCoro::Task<std::optional<QString>>(const std::optional<QString> &)> pickFolder;
         std::function<bool()> isTvMode;
+        // The display setting that puts the item's logo in place of its title.
+        std::function<bool()> showLogoAsTitle;
         std::function<bool()> isFullscreen;
         std::function<void(bool)> setFullscreen;
         std::function<void()> toggleWindowFullscreen;
@@ -167,6 +172,7 @@ public:
     QString itemCaption() const;
     // The series name, else the item's own: the title over the controls.
     QString seriesTitle() const;
+    QString titleLogoUrl() const;
     bool danmakuEnabled() const { return m_danmaku && m_danmaku->enabled(); }
     // The comment switches act once the comment facade exists.
     bool danmakuAvailable() const { return m_danmaku && m_danmaku->controller(); }
@@ -342,6 +348,8 @@ private:
     double m_controlsInset = 0.0;
 
     bool m_isLeaving = false;
+    // Set while the user's own press opens the comment panel.
+    bool m_openingDanmakuPanel = false;
     bool m_navigationPrepared = false;
     bool m_mounted = true;
     bool m_disposed = false;

@@ -87,10 +87,7 @@ QCoro::Task<> UserSettingsController::runSaveName(QString name) {
     emit busyChanged();
     bool ok = false;
     try {
-        EmbyApi *api = m_scope ? m_scope->embyApi() : nullptr;
-        if (!api)
-            throw std::runtime_error("Exception: User not authenticated");
-        co_await api->updateUserName(name);
+        co_await signedInApi().updateUserName(name);
         // The server may keep the name in its own form: what it answers is
         // what the saved sign-in and every view show from now on.
         std::optional<QString> confirmed;
@@ -132,31 +129,47 @@ void UserSettingsController::changePassword(const QString &current, const QStrin
         EmbyToast::instance().showError(problem);
         return;
     }
-    runPassword(current, newPassword);
+    // The request is made here, outside any coroutine: lambdas that capture a
+    // coroutine's parameters are miscompiled by GCC 12.
+    runPassword([current, newPassword](EmbyApi &api) { return api.updateUserPassword(current, newPassword); });
 }
 
-QCoro::Task<> UserSettingsController::runPassword(QString current, QString next) {
+QCoro::Task<bool> UserSettingsController::send(Request request, bool *busy, QString done, QString failedPrefix) {
     QPointer<UserSettingsController> self(this);
-    m_changingPassword = true;
-    emit busyChanged();
+    if (busy) {
+        *busy = true;
+        emit busyChanged();
+    }
     bool ok = false;
     try {
-        EmbyApi *api = m_scope ? m_scope->embyApi() : nullptr;
-        if (!api)
-            throw std::runtime_error("Exception: User not authenticated");
-        co_await api->updateUserPassword(current, next);
+        co_await request(signedInApi());
         ok = true;
         if (self)
-            EmbyToast::instance().showSuccess(tr("Password changed successfully"));
+            EmbyToast::instance().showSuccess(done);
     } catch (const std::exception &e) {
         if (self)
-            EmbyToast::instance().showError(tr("Failed to change password: ") + errorText(e));
+            EmbyToast::instance().showError(failedPrefix + errorText(e));
     }
-    if (!self)
-        co_return;
-    m_changingPassword = false;
-    emit busyChanged();
-    emit passwordChanged(ok);
+    if (self && busy) {
+        *busy = false;
+        emit busyChanged();
+    }
+    co_return ok;
+}
+
+EmbyApi &UserSettingsController::signedInApi() const {
+    EmbyApi *api = m_scope ? m_scope->embyApi() : nullptr;
+    if (!api)
+        throw std::runtime_error("Exception: User not authenticated");
+    return *api;
+}
+
+QCoro::Task<> UserSettingsController::runPassword(Request request) {
+    QPointer<UserSettingsController> self(this);
+    const bool ok = co_await send(std::move(request), &m_changingPassword, tr("Password changed successfully"),
+                                  tr("Failed to change password: "));
+    if (self)
+        emit passwordChanged(ok);
 }
 
 void UserSettingsController::uploadAvatarFile(const QUrl &file) {
@@ -210,47 +223,24 @@ void UserSettingsController::uploadCameraPhoto(const QUrl &file) {
     runUpload(bytes, QStringLiteral("image/jpeg"));
 }
 
-QCoro::Task<> UserSettingsController::runUpload(QByteArray bytes, QString contentType) {
-    QPointer<UserSettingsController> self(this);
-    m_uploading = true;
-    emit busyChanged();
-    try {
-        EmbyApi *api = m_scope ? m_scope->embyApi() : nullptr;
-        if (!api)
-            throw std::runtime_error("Exception: User not authenticated");
-        co_await api->uploadUserImage(bytes, contentType);
-        if (self && self->m_scope)
-            self->m_scope->shell()->refreshAvatar();
-        if (self)
-            EmbyToast::instance().showSuccess(tr("Avatar uploaded successfully"));
-    } catch (const std::exception &e) {
-        if (self)
-            EmbyToast::instance().showError(tr("Failed to upload avatar: ") + errorText(e));
-    }
-    if (!self)
-        co_return;
-    m_uploading = false;
-    emit busyChanged();
+void UserSettingsController::runUpload(QByteArray bytes, QString contentType) {
+    runAvatarChange([bytes, contentType](EmbyApi &api) { return api.uploadUserImage(bytes, contentType); },
+                    &m_uploading, tr("Avatar uploaded successfully"), tr("Failed to upload avatar: "));
 }
 
-void UserSettingsController::removeAvatar() { runRemove(); }
-
-QCoro::Task<> UserSettingsController::runRemove() {
+QCoro::Task<> UserSettingsController::runAvatarChange(Request request, bool *busy, QString done,
+                                                      QString failedPrefix) {
     QPointer<UserSettingsController> self(this);
-    try {
-        EmbyApi *api = m_scope ? m_scope->embyApi() : nullptr;
-        if (!api)
-            throw std::runtime_error("Exception: User not authenticated");
-        co_await api->deleteUserImage();
-        if (self && self->m_scope)
-            self->m_scope->shell()->refreshAvatar();
-        if (self)
-            EmbyToast::instance().showSuccess(tr("Avatar removed"));
-    } catch (const std::exception &e) {
-        if (self)
-            EmbyToast::instance().showError(tr("Failed to remove avatar: ") + errorText(e));
-    }
+    const bool ok = co_await send(std::move(request), busy, std::move(done), std::move(failedPrefix));
+    if (ok && self && m_scope)
+        m_scope->shell()->refreshAvatar();
 }
+
+void UserSettingsController::removeAvatar() {
+    runAvatarChange([](EmbyApi &api) { return api.deleteUserImage(); }, nullptr, tr("Avatar removed"),
+                    tr("Failed to remove avatar: "));
+}
+
 
 void UserSettingsController::signOut() { runSignOut(); }
 

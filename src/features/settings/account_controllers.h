@@ -6,11 +6,13 @@
 #include <QPointer>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <QtQml/qqmlregistration.h>
 
 namespace noxa {
 
 class AppScope;
+class EmbyApi;
 
 // The user account page: who is signed in where, renaming, the password,
 // the picture and signing out, against the server of the signed-in user.
@@ -74,10 +76,19 @@ signals:
     void signedOut();
 
 private:
+    using Request = std::function<QCoro::Task<>(EmbyApi &)>;
+    // One change on the server: `busy` (if any) is set while it runs, the
+    // outcome is toasted (`done`, or `failedPrefix` with the reason), and the
+    // result says whether the server took it. Nothing of a page that went
+    // away meanwhile is touched.
+    QCoro::Task<bool> send(Request request, bool *busy, QString done, QString failedPrefix);
+    // The signed-in server's client; throws when nobody is signed in.
+    EmbyApi &signedInApi() const;
     QCoro::Task<> runSaveName(QString name);
-    QCoro::Task<> runPassword(QString current, QString next);
-    QCoro::Task<> runUpload(QByteArray bytes, QString contentType);
-    QCoro::Task<> runRemove();
+    QCoro::Task<> runPassword(Request request);
+    void runUpload(QByteArray bytes, QString contentType);
+    // An avatar upload or removal; the avatar stamp moves once the server took it.
+    QCoro::Task<> runAvatarChange(Request request, bool *busy, QString done, QString failedPrefix);
     QCoro::Task<> runSignOut();
 
     QPointer<AppScope> m_scope;

@@ -32,6 +32,7 @@ Drawer {
     dim: true
     background: Rectangle { color: "#1A1A1A" }
     onOpened: if (TvFocus.enabled) TvFocus.focusFirst(group)
+    TvFocusReturn { target: drawer }
 
     contentItem: TvFocusGroup {
         id: group

@@ -78,14 +78,25 @@ Item {
             font.weight: Font.Bold
             anchors.verticalCenter: parent.verticalCenter
         }
-        Rectangle {
+        // In TV mode the dot is a focus target of its own, so the remote
+        // reaches the update dialog too.
+        TvFocusHighlight {
             objectName: "updateBadge"
             visible: header.updateAvailable
-            width: 8 * logo.unit
+            focusable: visible
+            width: (TvFocus.enabled ? 20 : 8) * logo.unit
             height: width
             radius: width / 2
-            color: "#E53935"
+            padding: TvFocus.enabled ? 6 * logo.unit : 0
             anchors.verticalCenter: parent.verticalCenter
+            onSelected: header.updateBadgeClicked()
+            Rectangle {
+                anchors.centerIn: parent
+                width: 8 * logo.unit
+                height: width
+                radius: width / 2
+                color: "#E53935"
+            }
             MouseArea {
                 anchors.fill: parent
                 anchors.margins: -6

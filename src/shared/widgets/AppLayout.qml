@@ -28,6 +28,10 @@ FocusScope {
     // The pages of the bottom navigation (home, search, settings), or none.
     property var mobilePages: []
     property string selectedLibraryId
+    // The page has scrolled under the floating header of the extended-body
+    // form: the header then gets the page colour behind it, so rows sliding
+    // under it never show through its buttons and logo.
+    property bool contentScrolled: false
 
     signal tabClicked(int index)
 
@@ -165,6 +169,15 @@ FocusScope {
                 GradientStop { position: 0.6; color: Qt.rgba(0, 0, 0, 0.2) }
                 GradientStop { position: 1.0; color: "transparent" }
             }
+        }
+
+        Rectangle {
+            objectName: "floatingHeaderFill"
+            anchors.fill: chrome
+            color: Theme.pageBackground
+            opacity: layout.form === ShellLogic.ExtendedBodyForm && layout.contentScrolled ? 0.97 : 0
+            visible: opacity > 0
+            Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
         }
 
         Column {

@@ -29,7 +29,8 @@ Popup {
     background: Item {}
     enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 120 } }
     exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 90 } }
-    onClosed: destroy()
+    // Later, so the focus return (and any other listener) still runs in a live context.
+    onClosed: Qt.callLater(popup.destroy)
 
     contentItem: TvFocusGroup {
         implicitHeight: box.implicitHeight
@@ -53,4 +54,5 @@ Popup {
     // The library menu leaves the focus where it was.
     property bool focusFirstOnOpen: true
     onOpened: if (TvFocus.enabled && focusFirstOnOpen) TvFocus.focusFirst(contentItem)
+    TvFocusReturn { target: popup }
 }

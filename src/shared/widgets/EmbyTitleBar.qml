@@ -34,7 +34,24 @@ Item {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         acceptedButtons: Qt.LeftButton
-        onPressed: if (bar.window) bar.window.startSystemMove()
+        // The move is handed to the window manager only once the pointer
+        // travels: a window manager that takes the pointer on the press
+        // would swallow the second click of a double click.
+        property point pressedAt
+        property bool moving: false
+        onPressed: (mouse) => {
+            pressedAt = Qt.point(mouse.x, mouse.y)
+            moving = false
+        }
+        onPositionChanged: (mouse) => {
+            if (!pressed || moving || !bar.window)
+                return
+            const d = Qt.styleHints.startDragDistance
+            if (Math.abs(mouse.x - pressedAt.x) >= d || Math.abs(mouse.y - pressedAt.y) >= d) {
+                moving = true
+                bar.window.startSystemMove()
+            }
+        }
         onDoubleClicked: bar.toggleMaximized()
     }
 

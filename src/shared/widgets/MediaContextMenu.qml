@@ -159,18 +159,6 @@ ContextMenuPopup {
         }
     }
     ContextMenuRow {
-        objectName: "menuIdentify"
-        visible: MetadataAccess.canEdit
-        label: qsTr("Identify/Match")
-        iconName: "search"
-        onClicked: {
-            const year = menu.item && menu.item.productionYear ? String(menu.item.productionYear)
-                       : menu.item && menu.item.year ? String(menu.item.year) : ""
-            menu.openMetadataDialog("MetadataIdentifyDialog",
-                                    { itemId: menu.itemId, itemName: menu.itemName, productionYear: year })
-        }
-    }
-    ContextMenuRow {
         objectName: "menuEditImages"
         visible: MetadataAccess.canEdit
         label: qsTr("Edit Images")
@@ -182,6 +170,18 @@ ContextMenuPopup {
                 return
             }
             menu.openMetadataDialog("MetadataImageEditDialog", { itemId: menu.itemId, itemType: menu.itemType })
+        }
+    }
+    ContextMenuRow {
+        objectName: "menuIdentify"
+        visible: MetadataAccess.canEdit
+        label: qsTr("Identify/Match")
+        iconName: "search"
+        onClicked: {
+            const year = menu.item && menu.item.productionYear ? String(menu.item.productionYear)
+                       : menu.item && menu.item.year ? String(menu.item.year) : ""
+            menu.openMetadataDialog("MetadataIdentifyDialog",
+                                    { itemId: menu.itemId, itemName: menu.itemName, productionYear: year })
         }
     }
 }

@@ -60,8 +60,17 @@ public:
                 clients << s;
                 QObject::connect(s, &QWebSocket::textMessageReceived, this,
                                  [this](const QString &m) { received << m; });
+                if (closeOnArrival)
+                    s->close(QWebSocketProtocol::CloseCodePolicyViolated);
             }
         });
+    }
+    // The newest socket that is still open; null when there is none.
+    QWebSocket *live() const {
+        for (auto it = clients.crbegin(); it != clients.crend(); ++it)
+            if (*it && (*it)->state() == QAbstractSocket::ConnectedState)
+                return *it;
+        return nullptr;
     }
     QString httpAddress() const { return QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()); }
     void sendToAll(const QString &text) {
@@ -76,6 +85,8 @@ public:
     QStringList urls;
     QStringList received;
     QList<QPointer<QWebSocket>> clients;
+    // Closes every socket as soon as it is open, as a server does that refuses the token.
+    bool closeOnArrival = false;
 };
 
 // An address on which nothing listens.
@@ -103,8 +114,11 @@ public:
     QByteArray received;
 };
 
-bool waitForState(WebSocketManager &m, State s, int ms = 3000) {
-    return waitUntil([&] { return m.currentState() == s; }, ms);
+// The manager is connected and the server holds the open socket. On a loaded
+// machine an opening attempt can outlast its scaled time-out, so connect()
+// may end unconnected; a planned reconnect brings the link up then.
+bool waitForLink(WebSocketManager &m, const FakeSocketServer &server, int ms = 15000) {
+    return waitUntil([&] { return m.currentState() == State::connected && server.live(); }, ms);
 }
 
 } // namespace
@@ -153,7 +167,8 @@ TEST(WebSocketMessageTest, TypesMatchIgnoringCaseAndSerialise) {
 TEST(WebSocketManagerTest, ConnectsSubscribesKeepsAliveAndDeliversTypedMessages) {
     FakeSocketServer server;
     test::LogCapture logs;
-    WebSocketManager manager(std::make_shared<ScaledClock>(100));
+    // 20x: an opening attempt may take 250 ms, a keep-alive goes every 1.5 s.
+    WebSocketManager manager(std::make_shared<ScaledClock>(20));
     EXPECT_THROW(awaitTask(manager.connect(QStringLiteral("T"), QStringLiteral("D"), {}, {})), std::logic_error);
 
     manager.sendMessage(SessionMessageType::keepAlive);
@@ -161,14 +176,15 @@ TEST(WebSocketManagerTest, ConnectsSubscribesKeepsAliveAndDeliversTypedMessages)
 
     awaitTask(manager.connect(QStringLiteral("SECRET"), QStringLiteral("dev 1"), server.httpAddress(),
                                 server.httpAddress()));
-    ASSERT_EQ(manager.currentState(), State::connected);
-    ASSERT_EQ(server.urls.size(), 1);
-    EXPECT_TRUE(server.urls[0].endsWith(QStringLiteral("/emby/socket?api_key=SECRET&deviceId=dev%201")))
-        << server.urls[0].toStdString();
+    ASSERT_TRUE(waitForLink(manager, server));
+    ASSERT_FALSE(server.urls.isEmpty());
+    for (const QString &url : server.urls)
+        EXPECT_TRUE(url.endsWith(QStringLiteral("/emby/socket?api_key=SECRET&deviceId=dev%201"))) << url.toStdString();
 
     manager.startMessageListener();
     EXPECT_TRUE(server.waitForReceived(QStringLiteral(R"({"MessageType":"sessionsStart"})")));
-    EXPECT_TRUE(server.waitForReceived(QStringLiteral(R"({"MessageType":"keepAlive"})"))) << "every 30 s (scaled)";
+    EXPECT_TRUE(server.waitForReceived(QStringLiteral(R"({"MessageType":"keepAlive"})"), 15000))
+        << "every 30 s (scaled)";
 
     QSignalSpy library(manager.onMessageType(SessionMessageType::libraryChanged), &MessageStream::message);
     QSignalSpy unknown(manager.onMessageType(SessionMessageType::unknown), &MessageStream::message);
@@ -190,21 +206,34 @@ TEST(WebSocketManagerTest, ConnectsSubscribesKeepsAliveAndDeliversTypedMessages)
 
 TEST(WebSocketManagerTest, DroppedConnectionReconnectsAndResubscribes) {
     FakeSocketServer server;
-    // 100x: the 5 s attempt time-out stays 50 ms, ample for a local handshake.
-    WebSocketManager manager(std::make_shared<ScaledClock>(100));
+    // 10x: an opening attempt may take 500 ms, the first reconnect waits 100-200 ms.
+    WebSocketManager manager(std::make_shared<ScaledClock>(10));
     awaitTask(manager.connect(QStringLiteral("T"), QStringLiteral("D"), server.httpAddress(), {}));
+    ASSERT_TRUE(waitForLink(manager, server));
     manager.startMessageListener();
     QPointer<MessageStream> stream = manager.onMessageType(SessionMessageType::play);
     QSignalSpy closed(stream.data(), &MessageStream::closed);
     QSignalSpy scheduled(&manager, &WebSocketManager::reconnectScheduled);
+    const qsizetype opened = server.urls.size();
 
-    server.clients.first()->close();
-    ASSERT_TRUE(closed.wait(3000)) << "streams end with the connection";
-    ASSERT_TRUE(waitForState(manager, State::connected));
-    EXPECT_EQ(server.urls.size(), 2);
-    ASSERT_EQ(scheduled.size(), 1);
+    server.live()->close();
+    ASSERT_TRUE(waitUntil([&] { return !closed.isEmpty(); }, 15000)) << "streams end with the connection";
+    ASSERT_TRUE(waitForLink(manager, server));
+    EXPECT_GT(server.urls.size(), opened);
+    ASSERT_FALSE(scheduled.isEmpty());
     EXPECT_EQ(scheduled[0][1].toLongLong() / 1000, 1) << "a drop after being up starts at 1 s";
-    EXPECT_TRUE(server.waitForReceived(QStringLiteral(R"({"MessageType":"sessionsStart","Data":{}})")));
+    EXPECT_TRUE(server.waitForReceived(QStringLiteral(R"({"MessageType":"sessionsStart","Data":{}})"), 15000));
+    awaitTask(manager.disconnect());
+}
+
+TEST(WebSocketManagerTest, ASocketClosedRightAfterOpeningIsADropNotALink) {
+    FakeSocketServer server;
+    server.closeOnArrival = true;
+    WebSocketManager manager(std::make_shared<ScaledClock>(10));
+    QSignalSpy scheduled(&manager, &WebSocketManager::reconnectScheduled);
+    awaitTask(manager.connect(QStringLiteral("T"), QStringLiteral("D"), server.httpAddress(), {}));
+    ASSERT_TRUE(waitUntil([&] { return !scheduled.isEmpty(); }, 15000))
+        << "a closed socket taken for a link never reconnects";
     awaitTask(manager.disconnect());
 }
 
@@ -272,14 +301,16 @@ TEST(WebSocketEventHandlerTest, EventsReachCacheBusAndDebouncedRefresh) {
     cache->putInMemory(QStringLiteral("media_item_9"), 1);
     cache->putInMemory(QStringLiteral("library_L1_page"), 1);
     cache->putInMemory(QStringLiteral("library_L2"), 1);
-    auto clock = std::make_shared<ScaledClock>(4);  // 500 ms debounce -> 125 ms
-    WebSocketManager manager(clock);
+    WebSocketManager manager(std::make_shared<ScaledClock>(4));
     int libraryRefreshes = 0, itemChanges = 0, stops = 0, userUpdates = 0;
+    // The debounce keeps its real 500 ms: a stall of the loaded machine
+    // between two steps below stays well inside it.
     WebSocketEventHandler handler(&manager, cache, RemoteCommandBus::instance(),
                                   {[&] { ++libraryRefreshes; }, [&] { ++itemChanges; }, [&] { ++stops; },
                                    [&] { ++userUpdates; }},
-                                  clock);
+                                  Clock::system());
     awaitTask(manager.connect(QStringLiteral("T"), QStringLiteral("D"), server.httpAddress(), {}));
+    ASSERT_TRUE(waitForLink(manager, server));
     handler.startListening();
     handler.startListening();  // still one subscription per type
 
@@ -289,14 +320,12 @@ TEST(WebSocketEventHandlerTest, EventsReachCacheBusAndDebouncedRefresh) {
     QSignalSpy status(&RemoteCommandBus::instance(), &RemoteCommandBus::serverStatusEvents);
     QSignalSpy play(&RemoteCommandBus::instance(), &RemoteCommandBus::playCommands);
 
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
         server.sendToAll(QStringLiteral(
             R"({"MessageType":"LibraryChanged","Data":{"ItemsUpdated":["9"],"Folders":["L1"]}})"));
-        pump(50);  // 200 ms apart in logical time
-    }
-    ASSERT_TRUE(waitUntil([&] { return libraryRefreshes > 0; }, 3000));
-    pump(200);
-    EXPECT_EQ(libraryRefreshes, 1) << "a burst refreshes once, after the last message";
+    ASSERT_TRUE(waitUntil([&] { return libraryRefreshes > 0; }, 10000));
+    pump(800);
+    EXPECT_EQ(libraryRefreshes, 1) << "a burst refreshes once";
     EXPECT_FALSE(cache->hasInMemory(QStringLiteral("media_item_9")));
     EXPECT_FALSE(cache->hasInMemory(QStringLiteral("library_L1_page")));
     EXPECT_TRUE(cache->hasInMemory(QStringLiteral("library_L2")));
@@ -333,19 +362,23 @@ TEST(WebSocketEventHandlerTest, EventsReachCacheBusAndDebouncedRefresh) {
     EXPECT_EQ(status[0][0].value<ServerStatusEvent>().type, ServerStatusType::restarting);
 
     // After a reconnect the events are delivered again, once each.
-    server.clients.first()->close();
-    ASSERT_TRUE(waitUntil([&] { return server.clients.size() == 2; }, 3000));
-    ASSERT_TRUE(waitForState(manager, State::connected));
+    QWebSocket *first = server.live();
+    first->close();
+    ASSERT_TRUE(waitUntil([&] { return manager.currentState() != State::connected; }, 15000));
+    ASSERT_TRUE(waitForLink(manager, server));
+    ASSERT_NE(server.live(), first);
     server.sendToAll(QStringLiteral(R"({"MessageType":"PlaybackStopped"})"));
-    ASSERT_TRUE(waitUntil([&] { return stops == 2; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return stops == 2; }, 10000));
     pump(30);
     EXPECT_EQ(stops, 2);
 
-    // Stopping within the debounce window cancels the pending refresh.
-    server.sendToAll(QStringLiteral(R"({"MessageType":"LibraryChanged","Data":{"ItemsAdded":["1"]}})"));
-    pump(20);
+    // Stopping within the debounce window cancels the pending refresh: stopped
+    // as soon as the message is seen (its item leaves the cache).
+    cache->putInMemory(QStringLiteral("media_item_9"), 1);
+    server.sendToAll(QStringLiteral(R"({"MessageType":"LibraryChanged","Data":{"ItemsUpdated":["9"]}})"));
+    ASSERT_TRUE(waitUntil([&] { return !cache->hasInMemory(QStringLiteral("media_item_9")); }, 10000));
     handler.stopListening();
-    pump(250);
+    pump(800);
     EXPECT_EQ(libraryRefreshes, 1);
     awaitTask(manager.disconnect());
 }

@@ -7,7 +7,7 @@
 #include "core/websocket/web_socket_event_handler.h"
 #include "core/websocket/web_socket_manager.h"
 
-#include "fake_player_parts.h"
+#include "player_page_fixture.h"
 
 #include <QPointer>
 #include <QSettings>
@@ -18,6 +18,8 @@
 #include <QWebSocketServer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace noxa;
 using namespace noxa::test;
@@ -50,69 +52,9 @@ PlaybackInfo sampleInfo() {
     return info;
 }
 
-class PlayerPageTest : public ::testing::Test {
+class PlayerPageTest : public PlayerPageFixture {
 protected:
-    void SetUp() override {
-        server = std::make_shared<FakeServer>();
-        server->info = sampleInfo();
-        settings = std::make_unique<QSettings>(dir.filePath("s.ini"), QSettings::IniFormat);
-        PlaybackSettingsStore::resetForTesting();
-        PlaybackSettingsStore::init(settings.get());
-    }
-    void TearDown() override {
-        delete page.data();
-        // Let detached release work finish.
-        QTest::qWait(20);
-        PlaybackSettingsStore::resetForTesting();
-    }
-
-    void open(std::optional<qint64> startTicks = std::nullopt, QString itemId = "item1",
-              std::optional<QString> seriesId = std::nullopt) {
-        PlayerPage::Params params;
-        params.itemId = itemId;
-        params.startPositionTicks = startTicks;
-        params.seriesId = seriesId;
-        params.item.id = itemId;
-        params.item.seriesId = seriesId;
-        params.prefetchedPlaybackInfo = prefetched;
-        params.item.name = "Big Buck";
-        params.item.type = "Movie";
-        PlayerPage::Services services;
-        services.createEngine = [this] {
-            auto e = std::make_unique<FakeEngine>(&journal);
-            engine = e.get();
-            return e;
-        };
-        services.server = server;
-        services.state = &stateScope;
-        services.clock = clock;
-        services.toast = [this](PlayerToastKind, const QString &text, const QString &) { toasts << text; };
-        services.connectRemoteCommands = connectRemote;
-        services.prefetch = prefetchService;
-        page = new PlayerPage(std::move(params), std::move(services));
-        QObject::connect(page, &PlayerPage::closeRequested, page, [this] {
-            ++closes;
-            page->deleteLater(); // the navigator pops the route
-        });
-    }
-
-    // Generous: the whole suite runs in parallel on a loaded machine.
-    bool waitFor(const std::function<bool()> &f, int ms = 10000) { return QTest::qWaitFor(f, ms); }
-    bool opened() { return page && page->mainLayer() == PlayerPage::PlayerUi; }
-
-    QTemporaryDir dir;
-    std::unique_ptr<QSettings> settings;
-    std::shared_ptr<FakeServer> server;
-    std::shared_ptr<ScaledClock> clock = std::make_shared<ScaledClock>(50);
-    PlayerStateScope stateScope;
-    QPointer<PlayerPage> page;
-    FakeEngine *engine = nullptr;
-    QStringList journal;
-    QStringList toasts;
-    int closes = 0;
-    std::function<QList<QMetaObject::Connection>(PlayerRemoteCommandController *)> connectRemote;
-    std::shared_ptr<PendingPlaybackInfo> prefetched;
-    QPointer<PlaybackInfoPrefetchService> prefetchService;
+    PlayerPageTest() : PlayerPageFixture(sampleInfo()) {}
 };
 
 } // namespace
@@ -158,7 +100,7 @@ TEST_F(PlayerPageTest, NoStartPositionMeansNoStartTicksAndNoWatchdog) {
     EXPECT_FALSE(page->pendingResumePosition());
     // Subtitles in the user's style, subtitles of the engine off.
     ASSERT_TRUE(waitFor([&] { return engine->calls.contains("sid no"); }));
-    EXPECT_EQ(stateScope.track()->state().subtitleViewConfig,
+    EXPECT_EQ(states.track()->state().subtitleViewConfig,
               buildSubtitleViewConfiguration(SubtitleSettingsNotifier::instance().state()));
     EXPECT_EQ(page->subtitleStyle().value("pixelSize").toDouble(), 24.0);
     // The view rebuilds its shadows on a style change only, not with every position.
@@ -290,7 +232,7 @@ TEST_F(PlayerPageTest, AFailureAfterTheStreamOpenedStopsTheEngineFirst) {
         return e;
     };
     services.server = server;
-    services.state = &stateScope;
+    services.state = &states;
     services.clock = clock;
     page = new PlayerPage(std::move(params), std::move(services));
     ASSERT_TRUE(waitFor([&] { return page->mainLayer() == PlayerPage::Error; }))
@@ -348,7 +290,14 @@ TEST_F(PlayerPageTest, ServerEventsReachTheOpenPageThroughTheCommandBus) {
         co_await m.connect(QStringLiteral("T"), QStringLiteral("D"), address, {});
         done = true;
     }(manager, QStringLiteral("http://127.0.0.1:%1").arg(socketServer.serverPort()), connected);
-    ASSERT_TRUE(waitFor([&] { return connected && !clients.isEmpty(); }));
+    // connect() can end unconnected when the machine is loaded (the scaled
+    // attempt time-out is short): wait for the link a reconnect brings up, so
+    // no command goes to the socket of an abandoned attempt.
+    ASSERT_TRUE(waitFor([&] {
+        return connected && manager.currentState() == WebSocketManager::ConnectionState::connected &&
+               std::any_of(clients.cbegin(), clients.cend(),
+                           [](const QPointer<QWebSocket> &c) { return c && c->state() == QAbstractSocket::ConnectedState; });
+    }));
     handler.startListening();
 
     connectRemote = remoteCommandConnector(RemoteCommandBus::instance());
@@ -386,22 +335,22 @@ TEST_F(PlayerPageTest, ServerEventsReachTheOpenPageThroughTheCommandBus) {
 TEST_F(PlayerPageTest, RemoteTrackCommandsSwitchTracksThroughTheTrackController) {
     open();
     ASSERT_TRUE(waitFor([&] { return opened(); }));
-    EXPECT_EQ(stateScope.track()->state().selectedAudioIndex, 1) << "the default audio stream";
-    EXPECT_EQ(stateScope.track()->state().selectedSubtitleIndex, -1) << "no default subtitle stream";
+    EXPECT_EQ(states.track()->state().selectedAudioIndex, 1) << "the default audio stream";
+    EXPECT_EQ(states.track()->state().selectedSubtitleIndex, -1) << "no default subtitle stream";
     engine->setDuration(seconds(600));
     engine->setPosition(seconds(30));
 
     page->remoteCommands()->handleGeneral("SetSubtitleStreamIndex", {{"Index", "2"}});
     ASSERT_TRUE(waitFor([&] { return engine->properties.value("sid") == "1"; }))
         << "the first subtitle track of the engine";
-    EXPECT_EQ(stateScope.track()->state().selectedSubtitleIndex, 2);
+    EXPECT_EQ(states.track()->state().selectedSubtitleIndex, 2);
     // The server hears of the position with the change.
     ASSERT_TRUE(waitFor([&] { return !server->progress.isEmpty(); }));
     EXPECT_EQ(server->progress.first().positionTicks, 300000000);
 
     page->remoteCommands()->handleGeneral("SetSubtitleStreamIndex", {{"Index", "7"}});
     QTest::qWait(20);
-    EXPECT_EQ(stateScope.track()->state().selectedSubtitleIndex, 2) << "an unknown stream changes nothing";
+    EXPECT_EQ(states.track()->state().selectedSubtitleIndex, 2) << "an unknown stream changes nothing";
 }
 
 TEST_F(PlayerPageTest, NextEpisodeLeavesOnceAndHandsOverTheNextPage) {
@@ -446,7 +395,7 @@ TEST_F(PlayerPageTest, OpensFromThePrefetchersResultAndDropsItAfterTheStop) {
     service.prefetch("item1");
     ASSERT_TRUE(waitFor([&] { return service.isReady("item1"); }));
     prefetched = prefetchedPlaybackInfo(service, "item1");
-    prefetchService = &service;
+    prefetch = &service;
     EXPECT_FALSE(service.isReady("item1")) << "a prefetched result is handed out once";
     open();
     ASSERT_TRUE(waitFor([&] { return opened(); }));

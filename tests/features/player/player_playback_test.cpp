@@ -1,4 +1,7 @@
 #include "core/logging/app_logger.h"
+#include "core/settings/danmaku_settings.h"
+#include "core/tv/tv_focus.h"
+#include "features/player/player_launcher.h"
 #include "support/player_harness.h"
 #include "support/test_media.h"
 #include "support/test_movie.h"
@@ -8,6 +11,9 @@
 #include <QImage>
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickView>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -228,4 +234,263 @@ TEST_F(PlaybackTest, PointerAtTheEdgeOfTheVideoBringsTheControlsBack) {
     QTest::mouseMove(h.view.get(), QPoint(640, 700));
     QTest::mouseMove(h.view.get(), QPoint(642, 702));
     EXPECT_TRUE(QTest::qWaitFor([&] { return page->controlsVisible(); }, 2000));
+}
+
+namespace {
+
+// The test file's streams as the server lists them, in two versions.
+void serveTwoTrackMovie(PlayerHarness &h, const QString &media) {
+    h.server->serveFile(QStringLiteral("/Videos/item1/stream"), media, "video/x-matroska");
+    Json &source = h.playbackInfo["MediaSources"][0];
+    source["Container"] = "mkv";
+    source["Name"] = "1080p";
+    source["MediaStreams"] = Json::array(
+        {{{"Index", 0}, {"Type", "Video"}, {"Codec", "h264"}},
+         {{"Index", 1}, {"Type", "Audio"}, {"Codec", "aac"}, {"Language", "eng"}, {"IsDefault", true}},
+         {{"Index", 2}, {"Type", "Audio"}, {"Codec", "aac"}, {"Language", "jpn"}},
+         {{"Index", 3}, {"Type", "Subtitle"}, {"Codec", "subrip"}, {"Language", "eng"}}});
+    Json second = source;
+    second["Id"] = "src2";
+    second["Name"] = "720p";
+    h.playbackInfo["MediaSources"].push_back(second);
+}
+
+// Opens the page and waits until it plays and its route has settled.
+QPointer<PlayerPage> openPlaying(PlayerHarness &h, PlayerPage::Services services) {
+    QPointer<PlayerPage> page = PlayerLauncher::open(h.navigator, h.params(std::nullopt), std::move(services));
+    const bool playing = QTest::qWaitFor(
+        [&] { return page && page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 10000);
+    const bool settled = QTest::qWaitFor([&] { return !h.navigator->property("busy").toBool(); }, 3000);
+    return playing && settled ? page : nullptr;
+}
+
+// On the one X server the suite shares, another test's window may take the
+// keyboard focus at any moment, and with it the focus of every item here:
+// take it back before reading or moving the focus.
+void activate(QQuickWindow *window) {
+    for (int i = 0; i < 10 && !window->isActive(); ++i) {
+        window->requestActivate();
+        QTest::qWaitForWindowActive(window, 500);
+    }
+}
+
+// The name of the focused control: the nearest named item around the focus.
+QString focusedControl(QQuickWindow *window) {
+    activate(window);
+    for (QQuickItem *item = window->activeFocusItem(); item; item = item->parentItem())
+        if (!item->objectName().isEmpty())
+            return item->objectName();
+    return {};
+}
+
+QQuickItem *findItem(QQuickView *view, const char *name) {
+    return view->rootObject()->findChild<QQuickItem *>(QString::fromLatin1(name));
+}
+
+void press(QQuickView *view, Qt::Key key) {
+    activate(view);
+    QTest::keyClick(view, key);
+    QTest::qWait(30);
+}
+
+// Presses `key` until the control named `name` has the focus; false when it never comes.
+bool moveFocusTo(QQuickView *view, Qt::Key key, const QString &name, int presses = 14) {
+    for (int i = 0; i < presses && focusedControl(view) != name; ++i)
+        press(view, key);
+    return focusedControl(view) == name;
+}
+
+// The first item under `root` whose "title" (or "label") reads `text`.
+QQuickItem *itemTitled(QQuickItem *root, const QString &text) {
+    if (!root)
+        return nullptr;
+    if (root->property("title").toString() == text || root->property("label").toString() == text)
+        return root;
+    for (auto *child : root->childItems())
+        if (auto *found = itemTitled(child, text))
+            return found;
+    return nullptr;
+}
+
+void clickOn(QQuickView *view, QQuickItem *item, QPointF at = {-1, -1}) {
+    const QPointF local = at.x() < 0 ? QPointF(item->width() / 2, item->height() / 2) : at;
+    QTest::mouseClick(view, Qt::LeftButton, {}, item->mapToScene(local).toPoint());
+}
+
+} // namespace
+
+// With the remote alone, in TV layout: every control of the row and of the top
+// bar takes the focus, Enter opens the panels, and their choices reach the
+// real engine. The window's picture is taken with the panel open; the checks
+// are on state, not on pixels.
+TEST_F(PlaybackTest, TvRemoteReachesEveryControlAndPanelChoicesReachTheEngine) {
+    PlayerHarness h(5);
+    const QString media = noxa::testing::testMediaFile();
+    if (!h.ready() || media.isEmpty())
+        GTEST_SKIP() << "ffmpeg is not available";
+    serveTwoTrackMovie(h, media);
+    // Comments off: a failed automatic match would open the comment panel
+    // (and take the remote's focus) at a moment of its own.
+    const auto previousStore = DanmakuSettings::store();
+    QTemporaryDir settingsDir;
+    DanmakuSettings::setStore(
+        std::make_shared<QSettings>(settingsDir.filePath("danmaku.ini"), QSettings::IniFormat));
+    DanmakuSettings::setEnabled(false);
+    TvFocus::instance().setEnabled(true);
+    auto restore = qScopeGuard([&] {
+        TvFocus::instance().setEnabled(false);
+        DanmakuSettings::setStore(previousStore);
+    });
+    PlayerPage::Services services = h.services();
+    services.isTvMode = [] { return true; };
+    QPointer<PlayerPage> page = openPlaying(h, std::move(services));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedControl(h.view.get()) == "playPause"; }, 3000))
+        << "play/pause takes the focus first, not " << focusedControl(h.view.get()).toStdString();
+    EXPECT_EQ(findItem(h.view.get(), "fullscreenButton")->isVisible(), false);
+    // Enter on play/pause pauses; paused, the short test file never ends under the test.
+    press(h.view.get(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isPlaying(); }, 3000));
+
+    QSet<QString> reached;
+    for (int i = 0; i < 12; ++i) {
+        reached << focusedControl(h.view.get());
+        press(h.view.get(), Qt::Key_Right);
+    }
+    for (const char *name : {"playPause", "volumeButton", "subtitleButton", "audioButton", "playlistButton",
+                             "speedButton"})
+        EXPECT_TRUE(reached.contains(name)) << name << " never took the focus; reached "
+                                            << QStringList(reached.values()).join(",").toStdString();
+    // The seek bar is a stop of its own: Left and Right seek.
+    page->seekMs(6000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->positionMs() >= 5500 && !page->isSeeking(); }, 5000));
+    ASSERT_TRUE(moveFocusTo(h.view.get(), Qt::Key_Up, "seekBar")) << "at " << focusedControl(h.view.get()).toStdString();
+    press(h.view.get(), Qt::Key_Left);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->positionMs() < 3000; }, 5000)) << page->positionMs();
+    EXPECT_EQ(focusedControl(h.view.get()), "seekBar");
+
+    ASSERT_TRUE(moveFocusTo(h.view.get(), Qt::Key_Up, "topBack") || moveFocusTo(h.view.get(), Qt::Key_Left, "topBack"))
+        << "reached " << focusedControl(h.view.get()).toStdString();
+    reached.clear();
+    for (int i = 0; i < 8; ++i) {
+        reached << focusedControl(h.view.get());
+        press(h.view.get(), Qt::Key_Right);
+    }
+    for (const char *name : {"topBack", "topScreenshot", "topInfo", "topCast", "topSettings"})
+        EXPECT_TRUE(reached.contains(name)) << name << " never took the focus";
+
+    // Settings with Enter: the panel opens with the playing source marked.
+    ASSERT_TRUE(moveFocusTo(h.view.get(), Qt::Key_Right, "topSettings"));
+    press(h.view.get(), Qt::Key_Return);
+    ASSERT_EQ(page->panels()->openPanel(), "settings");
+    QTest::qWait(400); // the slide
+    EXPECT_FALSE(h.view->grabWindow().isNull());
+    EXPECT_EQ(page->panels()->mediaSources()->selectedRow(), 0);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            activate(h.view.get());
+            return findItem(h.view.get(), "sidePanel")->isAncestorOf(h.view->activeFocusItem());
+        },
+        5000))
+        << "the remote's focus moves into the panel; it is on " << focusedControl(h.view.get()).toStdString();
+
+    // Escape closes the panel, not the player, and the remote goes on.
+    press(h.view.get(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel().isEmpty(); }, 2000));
+    ASSERT_TRUE(page);
+
+    // Closing hands the focus back to play/pause; the audio panel through
+    // the row: the second track reaches the engine.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedControl(h.view.get()) == "playPause"; }, 2000))
+        << "at " << focusedControl(h.view.get()).toStdString();
+    ASSERT_TRUE(moveFocusTo(h.view.get(), Qt::Key_Right, "audioButton"));
+    press(h.view.get(), Qt::Key_Return);
+    ASSERT_EQ(page->panels()->openPanel(), "audio");
+    // The focus moves in as the panel slides, onto the playing track.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedControl(h.view.get()) == "audioTrackList"; }, 5000))
+        << "at " << focusedControl(h.view.get()).toStdString();
+    press(h.view.get(), Qt::Key_Down);
+    press(h.view.get(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->engine()->getProperty("aid") == "2"; }, 5000))
+        << "aid " << page->engine()->getProperty("aid").toStdString();
+    EXPECT_EQ(page->state()->track()->state().selectedAudioIndex, 2);
+    EXPECT_TRUE(page->panels()->openPanel().isEmpty());
+}
+
+// With the pointer on desktop: the buttons open their panels, the rows choose,
+// and a click on the seek bar seeks the real engine.
+TEST_F(PlaybackTest, PointerDrivesPanelsAndTheSeekBarOfTheRealEngine) {
+    PlayerHarness h(5);
+    const QString media = noxa::testing::testMediaFile();
+    if (!h.ready() || media.isEmpty())
+        GTEST_SKIP() << "ffmpeg is not available";
+    serveTwoTrackMovie(h, media);
+    QPointer<PlayerPage> page = openPlaying(h, h.services());
+    ASSERT_TRUE(page);
+    page->togglePlayPause(); // the controls stay up while paused
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isPlaying() && page->controlsVisible(); }, 3000));
+
+    // A click at three quarters of the seek bar seeks there.
+    auto *bar = findItem(h.view.get(), "seekBar");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->durationMs() > 1000; }, 5000));
+    const double duration = page->durationMs();
+    clickOn(h.view.get(), bar, QPointF(bar->width() * 0.75, bar->height() / 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(page->positionMs() - duration * 0.75) < 1000; }, 5000))
+        << page->positionMs() << " of " << duration;
+
+    // Hover shows the time under the pointer; a drag seeks where it ends.
+    const auto at = [&](double f) { return bar->mapToScene(QPointF(bar->width() * f, bar->height() / 2)).toPoint(); };
+    QTest::mouseMove(h.view.get(), at(0.5));
+    QTest::mouseMove(h.view.get(), at(0.52));
+    auto *tooltip = findItem(h.view.get(), "seekTooltip");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tooltip->isVisible(); }, 2000));
+    QTest::mousePress(h.view.get(), Qt::LeftButton, {}, at(0.5));
+    for (double f : {0.45, 0.4, 0.35, 0.3, 0.25})
+        QTest::mouseMove(h.view.get(), at(f));
+    EXPECT_NEAR(page->positionMs(), duration * 0.25, 300) << "the position follows the drag";
+    QTest::mouseRelease(h.view.get(), Qt::LeftButton, {}, at(0.25));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(page->engine()->position().count() / 1000.0 - duration * 0.25) < 1000; }, 5000))
+        << page->positionMs() << " of " << duration;
+    EXPECT_TRUE(tooltip->isVisible()) << "on the desktop the pointer is still over the bar";
+
+    clickOn(h.view.get(), findItem(h.view.get(), "subtitleButton"));
+    ASSERT_EQ(page->panels()->openPanel(), "subtitle");
+    QTest::qWait(400); // the slide
+    auto *list = findItem(h.view.get(), "subtitleTrackList");
+    ASSERT_TRUE(list);
+    const auto row = [&](const QString &title) { return itemTitled(list, title); };
+    ASSERT_TRUE(row("Close Subtitle") && row("eng")) << "Close Subtitle, then the source's subtitle streams";
+    clickOn(h.view.get(), row("Close Subtitle"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->state()->track()->state().selectedSubtitleIndex == -1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->engine()->getProperty("sid") == "no"; }, 5000))
+        << "sid " << page->engine()->getProperty("sid").toStdString();
+    clickOn(h.view.get(), row("eng"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->state()->track()->state().selectedSubtitleIndex == 3; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->engine()->getProperty("sid") == "1"; }, 5000))
+        << "sid " << page->engine()->getProperty("sid").toStdString();
+    EXPECT_EQ(page->panels()->openPanel(), "subtitle") << "a subtitle choice keeps the panel open";
+    page->panels()->close();
+    QTest::qWait(400); // the slide out
+
+    // Ratio and fit through the settings panel's chips.
+    clickOn(h.view.get(), findItem(h.view.get(), "topSettings"));
+    ASSERT_EQ(page->panels()->openPanel(), "settings");
+    QTest::qWait(400);
+    QQuickItem *chip = itemTitled(findItem(h.view.get(), "aspectChips"), "4:3");
+    ASSERT_TRUE(chip);
+    clickOn(h.view.get(), chip);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->state()->playback()->state().aspectRatio == "4:3"; }, 3000));
+    EXPECT_EQ(page->engine()->getProperty("video-aspect-override").left(4), "1.33");
+    EXPECT_EQ(page->panels()->openPanel(), "settings");
+
+    // The second version: the panel closes and the stream of that source plays.
+    clickOn(h.view.get(), itemTitled(findItem(h.view.get(), "sidePanel"), "720p"));
+    EXPECT_TRUE(page->panels()->openPanel().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto streams = h.server->requestsTo("GET", "/Videos/item1/stream");
+        return !streams.isEmpty() && streams.last().queryValue("MediaSourceId") == "src2";
+    }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->state()->track()->state().currentMediaSource->id == "src2"; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->durationMs() > 1000; }, 10000));
+
 }

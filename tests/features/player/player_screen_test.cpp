@@ -8,7 +8,7 @@
 #include "features/player/widgets/player_panel_models.h"
 #include "features/player/widgets/player_screen_format.h"
 
-#include "fake_player_parts.h"
+#include "player_page_fixture.h"
 #include "support/coro_wait.h"
 #include "support/stub_http_server.h"
 #include "support/test_media.h"
@@ -115,6 +115,23 @@ TEST(PlayerScreenFormat, CaptionsAndStreamTitles) {
     EXPECT_EQ(streamTitle(s, "Subtitle "), "jpn");
     s.displayTitle = "Japanese (ASS)";
     EXPECT_EQ(streamTitle(s, "Subtitle "), "Japanese (ASS)");
+}
+
+TEST(PlayerScreenFormat, TitleLogoPrefersTheLightColourLogoThenTheParents) {
+    MediaItem item;
+    item.id = "ep";
+    EXPECT_TRUE(titleLogo(item).tag.isEmpty());
+    item.parentLogoImageTag = "p";
+    EXPECT_TRUE(titleLogo(item).tag.isEmpty()) << "a parent logo needs its item id too";
+    item.parentLogoItemId = "series";
+    TitleLogo logo = titleLogo(item);
+    EXPECT_EQ(logo.itemId + "/" + logo.tag + "/" + logo.imageType, "series/p/Logo");
+    item.logoImageTag = "plain";
+    item.logoLightImageTag = "light";
+    logo = titleLogo(item);
+    EXPECT_EQ(logo.itemId + "/" + logo.tag + "/" + logo.imageType, "ep/light/LogoLight");
+    item.logoLightColorImageTag = "colour";
+    EXPECT_EQ(titleLogo(item).imageType, "LogoLightColor");
 }
 
 // ---------------------------------------------------------------- information panel
@@ -245,44 +262,10 @@ PlaybackInfo screenInfo() {
     return info;
 }
 
-class PlayerScreenTest : public ::testing::Test {
+class PlayerScreenTest : public PlayerPageFixture {
 protected:
-    void SetUp() override {
-        server = std::make_shared<FakeServer>();
-        server->info = screenInfo();
-        settings = std::make_unique<QSettings>(dir.filePath("s.ini"), QSettings::IniFormat);
-        PlaybackSettingsStore::resetForTesting();
-        PlaybackSettingsStore::init(settings.get());
-    }
-    void TearDown() override {
-        delete page.data();
-        QTest::qWait(20);
-        PlaybackSettingsStore::resetForTesting();
-    }
+    PlayerScreenTest() : PlayerPageFixture(screenInfo()) {}
 
-    void open(QString itemId = "item1", std::optional<QString> seriesId = std::nullopt) {
-        PlayerPage::Params params;
-        params.itemId = itemId;
-        params.seriesId = seriesId;
-        params.item.id = itemId;
-        params.item.seriesId = seriesId;
-        params.item.name = "Big Buck";
-        PlayerPage::Services services;
-        services.createEngine = [this] {
-            auto e = std::make_unique<FakeEngine>(&journal);
-            engine = e.get();
-            return e;
-        };
-        services.server = server;
-        services.state = &states;
-        services.clock = clock;
-        services.toast = [this](PlayerToastKind, const QString &text, const QString &) { toasts << text; };
-        services.prefetch = prefetch;
-        page = new PlayerPage(std::move(params), std::move(services));
-        QObject::connect(page, &PlayerPage::closeRequested, page, [this] { page->deleteLater(); });
-    }
-    bool waitFor(const std::function<bool()> &f, int ms = 3000) { return QTest::qWaitFor(f, ms); }
-    bool opened() { return page && page->mainLayer() == PlayerPage::PlayerUi; }
     PlayerPanelPresenter *panels() { return page->panels(); }
     static QStringList titles(PlayerPanelListModel *m) {
         QStringList out;
@@ -290,17 +273,6 @@ protected:
             out << r.title;
         return out;
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<QSettings> settings;
-    std::shared_ptr<FakeServer> server;
-    std::shared_ptr<ScaledClock> clock = std::make_shared<ScaledClock>(50);
-    PlayerStateScope states;
-    QPointer<PlayerPage> page;
-    FakeEngine *engine = nullptr;
-    QStringList journal;
-    QStringList toasts;
-    QPointer<PlaybackInfoPrefetchService> prefetch;
 };
 
 } // namespace
@@ -347,6 +319,16 @@ TEST_F(PlayerScreenTest, CommentPanelOpensFromTheButtonAndAfterAFailedMatch) {
     DanmakuSettings::setDanmakuSource("dandan");
     DanmakuSettings::setEnabled(true);
     DanmakuSettings::setAutoOpenPanelOnFail(true);
+
+    // A panel the user has open keeps its place when the match fails.
+    open();
+    ASSERT_TRUE(waitFor([&] { return opened(); }));
+    panels()->showAudioTrackPanel();
+    ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty(); }, 20000));
+    QTest::qWait(1500); // past the comment panel's delay
+    EXPECT_EQ(panels()->openPanel(), "audio");
+    delete page.data();
+    toasts.clear();
 
     open();
     ASSERT_TRUE(waitFor([&] { return opened(); }));
@@ -419,7 +401,7 @@ TEST_F(PlayerScreenTest, SpeedFitAspectAndVolumeReachTheEngine) {
 TEST_F(PlayerScreenTest, PlaylistPrefetchesNeighboursAndSwitchesThroughThePage) {
     PlaybackInfoPrefetchService service([this] { return server->client(); }, clock);
     prefetch = &service;
-    open("ep-1-2", QStringLiteral("series-1"));
+    open(std::nullopt, "ep-1-2", QStringLiteral("series-1"));
     ASSERT_TRUE(waitFor([&] { return opened() && page->episodeNavigator()->episodeCount() > 0; }));
     const auto &episodes = page->episodeNavigator()->episodes();
     const qint64 current = page->episodeNavigator()->currentIndex();
@@ -455,12 +437,17 @@ TEST_F(PlayerScreenTest, PlaylistPrefetchesNeighboursAndSwitchesThroughThePage) 
     EXPECT_TRUE(page->episodeNavigator()->isNavigatingToEpisode());
 }
 
-TEST_F(PlayerScreenTest, NoEpisodesGivesANoticeAndClosingInfoRestartsTheHideTimer) {
+TEST_F(PlayerScreenTest, NoticesForNoEpisodesAndCastAndClosingInfoRestartsTheHideTimer) {
     open();
     ASSERT_TRUE(waitFor([&] { return opened(); }));
     panels()->showPlaylistPanel();
     EXPECT_EQ(panels()->openPanel(), "");
     EXPECT_TRUE(toasts.contains("No more episodes"));
+    // Cast only says so, every time.
+    page->showCastNotice();
+    page->showCastNotice();
+    EXPECT_EQ(toasts.count("This feature is coming soon"), 2);
+    EXPECT_EQ(panels()->openPanel(), "");
 
     engine->setPlaying(true);
     ASSERT_TRUE(waitFor([&] { return states.playback()->state().isPlaying; }));

@@ -2,2313 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja">
 <context>
-    <name>AppDrawer</name>
-    <message>
-        <source>Close</source>
-        <translation>閉じる</translation>
-    </message>
-    <message>
-        <source>Home</source>
-        <translation>ホーム</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>検索</translation>
-    </message>
-    <message>
-        <source>My Media</source>
-        <translation>マイメディア</translation>
-    </message>
-    <message>
-        <source>Load Failed</source>
-        <translation>読み込みに失敗しました</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>設定</translation>
-    </message>
-    <message>
-        <source>Sign Out</source>
-        <translation>サインアウト</translation>
-    </message>
-    <message>
-        <source>Exit App</source>
-        <translation>アプリを終了</translation>
-    </message>
-</context>
-<context>
-    <name>AppHeader</name>
-    <message>
-        <source>Back</source>
-        <translation>戻る</translation>
-    </message>
-    <message>
-        <source>Home</source>
-        <translation>ホーム</translation>
-    </message>
-    <message>
-        <source>Open navigation menu</source>
-        <translation>ナビゲーションメニューを開く</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>検索</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>設定</translation>
-    </message>
-    <message>
-        <source>Exit Fullscreen</source>
-        <translation>全画面を終了</translation>
-    </message>
-    <message>
-        <source>Fullscreen</source>
-        <translation>全画面</translation>
-    </message>
-</context>
-<context>
-    <name>AppLayout</name>
-    <message>
-        <source>Press again to exit</source>
-        <translation>もう一度押すと終了します</translation>
-    </message>
-</context>
-<context>
-    <name>EmbyTitleBar</name>
-    <message>
-        <source>Minimize</source>
-        <translation>最小化</translation>
-    </message>
-    <message>
-        <source>Restore</source>
-        <translation>元に戻す</translation>
-    </message>
-    <message>
-        <source>Maximize</source>
-        <translation>最大化</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>閉じる</translation>
-    </message>
-</context>
-<context>
-    <name>HomePage</name>
-    <message>
-        <source>Home</source>
-        <translation>ホーム</translation>
-    </message>
-    <message>
-        <source>Your libraries, recently added items and everything you are watching will appear here.</source>
-        <translation>ライブラリ、最近追加されたアイテム、視聴中の作品がここに表示されます。</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>検索</translation>
-    </message>
-    <message>
-        <source>Sign Out</source>
-        <translation>サインアウト</translation>
-    </message>
-    <message>
-        <source>Favorites</source>
-        <translation>お気に入り</translation>
-    </message>
-</context>
-<context>
-    <name>LibraryContextMenu</name>
-    <message>
-        <source>Open</source>
-        <translation>開く</translation>
-    </message>
-    <message>
-        <source>Shuffle</source>
-        <translation>シャッフル再生</translation>
-    </message>
-</context>
-<context>
-    <name>LoginPage</name>
-    <message>
-        <source>Connect to Server</source>
-        <translation>サーバーに接続</translation>
-    </message>
-    <message>
-        <source>Select User</source>
-        <translation>ユーザーを選択</translation>
-    </message>
-    <message>
-        <source>Sign in to your account</source>
-        <translation>アカウントにサインイン</translation>
-    </message>
-    <message>
-        <source>Select Server</source>
-        <translation>サーバーを選択</translation>
-    </message>
-    <message>
-        <source>Server Address</source>
-        <translation>サーバーアドレス</translation>
-    </message>
-    <message>
-        <source>e.g. %1 %2 %3</source>
-        <translation>例: %1 %2 %3</translation>
-    </message>
-    <message>
-        <source>or</source>
-        <translation>または</translation>
-    </message>
-    <message>
-        <source>Version %1</source>
-        <translation>バージョン %1</translation>
-    </message>
-    <message>
-        <source>Select Account</source>
-        <translation>アカウントを選択</translation>
-    </message>
-    <message>
-        <source>Manual Login</source>
-        <translation>手動ログイン</translation>
-    </message>
-    <message>
-        <source>Username</source>
-        <translation>ユーザー名</translation>
-    </message>
-    <message>
-        <source>Please enter password</source>
-        <translation>パスワードを入力してください</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>パスワード</translation>
-    </message>
-    <message>
-        <source>Connect</source>
-        <translation>接続</translation>
-    </message>
-    <message>
-        <source>Sign In</source>
-        <translation>サインイン</translation>
-    </message>
-    <message>
-        <source>Select Existing Server</source>
-        <translation>既存のサーバーを選択</translation>
-    </message>
-    <message>
-        <source>Change Server</source>
-        <translation>サーバーを変更</translation>
-    </message>
-</context>
-<context>
-    <name>MediaContextMenu</name>
-    <message>
-        <source>Play</source>
-        <translation>再生</translation>
-    </message>
-    <message>
-        <source>Remove from Favorites</source>
-        <translation>お気に入りから削除</translation>
-    </message>
-    <message>
-        <source>Add to Favorites</source>
-        <translation>お気に入りに追加</translation>
-    </message>
-    <message>
-        <source>Next Episode</source>
-        <translation>次のエピソード</translation>
-    </message>
-    <message>
-        <source>Play with</source>
-        <translation>外部プレーヤーで再生</translation>
-    </message>
-    <message>
-        <source>Refresh Metadata</source>
-        <translation>メタデータを更新</translation>
-    </message>
-    <message>
-        <source>Edit Metadata</source>
-        <translation>メタデータを編集</translation>
-    </message>
-    <message>
-        <source>Unable to get item info</source>
-        <translation>項目の情報を取得できません</translation>
-    </message>
-    <message>
-        <source>Identify/Match</source>
-        <translation>識別/マッチ</translation>
-    </message>
-    <message>
-        <source>Edit Images</source>
-        <translation>画像を編集</translation>
-    </message>
-</context>
-<context>
-    <name>NextEpisodePrompt</name>
-    <message>
-        <source>Playing next episode</source>
-        <translation>次のエピソードを再生</translation>
-    </message>
-    <message>
-        <source>Episode %1</source>
-        <translation>第%1話</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>キャンセル</translation>
-    </message>
-    <message>
-        <source>Skip to Next</source>
-        <translation>次へスキップ</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerBufferInfoController</name>
-    <message>
-        <source>Buffering</source>
-        <translation>バッファリング中</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerErrorOverlay</name>
-    <message>
-        <source>Network Error</source>
-        <translation>ネットワークエラー</translation>
-    </message>
-    <message>
-        <source>Source Error</source>
-        <translation>ソースエラー</translation>
-    </message>
-    <message>
-        <source>Loading failed</source>
-        <translation>読み込みに失敗しました</translation>
-    </message>
-    <message>
-        <source>Back</source>
-        <translation>戻る</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>再試行</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerPage</name>
-    <message>
-        <source>Network Error</source>
-        <translation>ネットワークエラー</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerTrackController</name>
-    <message>
-        <source>Unable to play video, please check network connection or try another source</source>
-        <translation>動画を再生できません。ネットワーク接続を確認するか、別のソースをお試しください</translation>
-    </message>
-    <message>
-        <source>Unable to play video</source>
-        <translation>動画を再生できません</translation>
-    </message>
-</context>
-<context>
-    <name>QuickServerSelectDialog</name>
-    <message>
-        <source>Select Server</source>
-        <translation>サーバーを選択</translation>
-    </message>
-    <message>
-        <source>No servers added yet</source>
-        <translation>サーバーがまだ追加されていません</translation>
-    </message>
-    <message>
-        <source>Tap &quot;Add Server&quot; button to add your first Emby server</source>
-        <translation>「サーバーを追加」ボタンをタップして最初の Emby サーバーを追加してください</translation>
-    </message>
-    <message>
-        <source>Add New Server</source>
-        <translation>新しいサーバーを追加</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>編集</translation>
-    </message>
-    <message>
-        <source>Server Address</source>
-        <translation>サーバーアドレス</translation>
-    </message>
-    <message>
-        <source>e.g. %1 %2 %3</source>
-        <translation>例: %1 %2 %3</translation>
-    </message>
-    <message>
-        <source>or</source>
-        <translation>または</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>キャンセル</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-    <message>
-        <source>Confirm Delete</source>
-        <translation>削除の確認</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to delete server &quot;%1&quot;?</source>
-        <translation>サーバー「%1」を削除してもよろしいですか？</translation>
-    </message>
-    <message>
-        <source>This action cannot be undone.</source>
-        <translation>この操作は元に戻せません。</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>削除</translation>
-    </message>
-</context>
-<context>
-    <name>ScreenshotPopup</name>
-    <message>
-        <source>Screenshot Captured</source>
-        <translation>スクリーンショット取得</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>閉じる</translation>
-    </message>
-    <message>
-        <source>Copy</source>
-        <translation>コピー</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-</context>
-<context>
-    <name>SearchPage</name>
-    <message>
-        <source>Back</source>
-        <translation>戻る</translation>
-    </message>
-    <message>
-        <source>Search movies, shows and people</source>
-        <translation>映画、番組、人物を検索</translation>
-    </message>
-    <message>
-        <source>No results for &quot;%1&quot;</source>
-        <translation>「%1」の検索結果はありません</translation>
-    </message>
-    <message>
-        <source>Type to search your libraries</source>
-        <translation>キーワードを入力してライブラリを検索</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>検索</translation>
-    </message>
-</context>
-<context>
-    <name>Shortcuts</name>
-    <message>
-        <source>Play/Pause</source>
-        <translation>再生/一時停止</translation>
-    </message>
-    <message>
-        <source>Toggle play or pause state</source>
-        <translation>再生と一時停止を切り替え</translation>
-    </message>
-    <message>
-        <source>Seek Forward</source>
-        <translation>早送り</translation>
-    </message>
-    <message>
-        <source>Seek forward by specified seconds</source>
-        <translation>指定した秒数だけ早送り</translation>
-    </message>
-    <message>
-        <source>Seek Backward</source>
-        <translation>巻き戻し</translation>
-    </message>
-    <message>
-        <source>Seek backward by specified seconds</source>
-        <translation>指定した秒数だけ巻き戻し</translation>
-    </message>
-    <message>
-        <source>Volume Up</source>
-        <translation>音量を上げる</translation>
-    </message>
-    <message>
-        <source>Increase volume</source>
-        <translation>音量を上げます</translation>
-    </message>
-    <message>
-        <source>Volume Down</source>
-        <translation>音量を下げる</translation>
-    </message>
-    <message>
-        <source>Decrease volume</source>
-        <translation>音量を下げます</translation>
-    </message>
-    <message>
-        <source>Toggle Fullscreen</source>
-        <translation>全画面切り替え</translation>
-    </message>
-    <message>
-        <source>Toggle player fullscreen state</source>
-        <translation>プレーヤーの全画面表示を切り替え</translation>
-    </message>
-    <message>
-        <source>Toggle Mute</source>
-        <translation>ミュート切り替え</translation>
-    </message>
-    <message>
-        <source>Toggle mute state</source>
-        <translation>ミュートを切り替え</translation>
-    </message>
-    <message>
-        <source>Previous Episode</source>
-        <translation>前のエピソード</translation>
-    </message>
-    <message>
-        <source>Play previous episode</source>
-        <translation>前のエピソードを再生</translation>
-    </message>
-    <message>
-        <source>Next Episode</source>
-        <translation>次のエピソード</translation>
-    </message>
-    <message>
-        <source>Play next episode</source>
-        <translation>次のエピソードを再生</translation>
-    </message>
-    <message>
-        <source>Toggle Danmaku</source>
-        <translation>弾幕切り替え</translation>
-    </message>
-    <message>
-        <source>Toggle danmaku display</source>
-        <translation>弾幕の表示を切り替え</translation>
-    </message>
-    <message>
-        <source>Go Back</source>
-        <translation>戻る</translation>
-    </message>
-    <message>
-        <source>Go back to previous page or close dialog</source>
-        <translation>前のページに戻るかダイアログを閉じる</translation>
-    </message>
-    <message>
-        <source>Open Search</source>
-        <translation>検索を開く</translation>
-    </message>
-    <message>
-        <source>Open search page</source>
-        <translation>検索ページを開く</translation>
-    </message>
-    <message>
-        <source>Window Fullscreen</source>
-        <translation>ウィンドウ全画面</translation>
-    </message>
-    <message>
-        <source>Toggle window fullscreen state</source>
-        <translation>ウィンドウの全画面表示を切り替え</translation>
-    </message>
-    <message>
-        <source>Screenshot</source>
-        <translation>スクリーンショット</translation>
-    </message>
-    <message>
-        <source>Capture current playback frame</source>
-        <translation>現在の再生フレームをキャプチャ</translation>
-    </message>
-    <message>
-        <source>Show Info</source>
-        <translation>情報を表示</translation>
-    </message>
-    <message>
-        <source>Show playback information panel</source>
-        <translation>再生情報パネルを表示</translation>
-    </message>
-</context>
-<context>
-    <name>UpdateDialog</name>
-    <message>
-        <source>New Version Available</source>
-        <translation>新しいバージョンがあります</translation>
-    </message>
-    <message>
-        <source>Later</source>
-        <translation>後で</translation>
-    </message>
-    <message>
-        <source>Download</source>
-        <translation>ダウンロード</translation>
-    </message>
-</context>
-<context>
-    <name>UserMenu</name>
-    <message>
-        <source>Sign Out</source>
-        <translation>サインアウト</translation>
-    </message>
-    <message>
-        <source>Switch User</source>
-        <translation>ユーザーを切り替え</translation>
-    </message>
-    <message>
-        <source>Switch Server</source>
-        <translation>サーバーを切り替え</translation>
-    </message>
-</context>
-<context>
-    <name>UserSwitchDialog</name>
-    <message>
-        <source>Switch User</source>
-        <translation>ユーザーを切り替え</translation>
-    </message>
-    <message>
-        <source>No public users available</source>
-        <translation>公開ユーザーがいません</translation>
-    </message>
-    <message>
-        <source>Current User</source>
-        <translation>現在のユーザー</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>パスワード</translation>
-    </message>
-    <message>
-        <source>Sign In</source>
-        <translation>サインイン</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::AppNavigation</name>
-    <message>
-        <source>This page is not available yet</source>
-        <translation>このページはまだ利用できません</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::LoginController</name>
-    <message>
-        <source>Please enter server address</source>
-        <translation>サーバーアドレスを入力してください</translation>
-    </message>
-    <message>
-        <source>Cannot connect to server, please check the address</source>
-        <translation>サーバーに接続できません。アドレスを確認してください</translation>
-    </message>
-    <message>
-        <source>Connection failed: </source>
-        <translation>接続に失敗しました: </translation>
-    </message>
-    <message>
-        <source>Please enter username</source>
-        <translation>ユーザー名を入力してください</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::PlayerPage</name>
-    <message>
-        <source>Unable to load playback info</source>
-        <translation>再生情報を取得できません</translation>
-    </message>
-    <message>
-        <source>Load Failed: </source>
-        <translation>読み込み失敗：</translation>
-    </message>
-    <message>
-        <source>Unable to switch episode</source>
-        <translation>エピソードを切り替えられません</translation>
-    </message>
-    <message>
-        <source>Server is restarting...</source>
-        <translation>サーバーを再起動しています...</translation>
-    </message>
-    <message>
-        <source>Server is shutting down...</source>
-        <translation>サーバーをシャットダウンしています...</translation>
-    </message>
-    <message>
-        <source>Server restart required</source>
-        <translation>サーバーの再起動が必要です</translation>
-    </message>
-    <message>
-        <source>This feature is coming soon</source>
-        <translation>この機能は近日公開予定です</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ScreenshotController</name>
-    <message>
-        <source>Screenshot Failed</source>
-        <translation>スクリーンショットに失敗しました</translation>
-    </message>
-    <message>
-        <source>Screenshot Saved</source>
-        <translation>スクリーンショットを保存しました</translation>
-    </message>
-    <message>
-        <source>Failed to save screenshot</source>
-        <translation>スクリーンショットの保存に失敗しました</translation>
-    </message>
-    <message>
-        <source>Screenshot copied to clipboard</source>
-        <translation>スクリーンショットをクリップボードにコピーしました</translation>
-    </message>
-    <message>
-        <source>Failed to copy screenshot to clipboard</source>
-        <translation>クリップボードへのコピーに失敗しました</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ServerPickerController</name>
-    <message>
-        <source>Please enter server address</source>
-        <translation>サーバーアドレスを入力してください</translation>
-    </message>
-    <message>
-        <source>Could not update server &quot;%1&quot;</source>
-        <translation>サーバー「%1」を更新できませんでした</translation>
-    </message>
-    <message>
-        <source>Server &quot;%1&quot; updated</source>
-        <translation>サーバー「%1」を更新しました</translation>
-    </message>
-    <message>
-        <source>Could not delete server &quot;%1&quot;</source>
-        <translation>サーバー「%1」を削除できませんでした</translation>
-    </message>
-    <message>
-        <source>Server &quot;%1&quot; deleted</source>
-        <translation>サーバー「%1」を削除しました</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ShellServices</name>
-    <message>
-        <source>Failed to switch server</source>
-        <translation>サーバーを切り替えられませんでした</translation>
-    </message>
-    <message>
-        <source>Switched to &quot;%1&quot;</source>
-        <translation>「%1」に切り替えました</translation>
-    </message>
-    <message>
-        <source>No more episodes</source>
-        <translation>これ以上エピソードはありません</translation>
-    </message>
-    <message>
-        <source>Failed to get next episode: </source>
-        <translation>次のエピソードを取得できませんでした: </translation>
-    </message>
-    <message>
-        <source>Episode %1</source>
-        <translation>第%1話</translation>
-    </message>
-    <message>
-        <source>Movie</source>
-        <translation>映画</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>シリーズ</translation>
-    </message>
-    <message>
-        <source>Season %1 Episode %2</source>
-        <translation>シーズン%1 第%2話</translation>
-    </message>
-    <message>
-        <source>Season %1</source>
-        <translation>シーズン%1</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::UpdateCheckService</name>
-    <message>
-        <source>This download address is not on the release site and was not opened.</source>
-        <translation>このダウンロード先はリリースサイトではないため、開きませんでした。</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::UserSwitchController</name>
-    <message>
-        <source>Failed to get user list</source>
-        <translation>ユーザー一覧を取得できませんでした</translation>
-    </message>
-</context>
-<context>
-    <name>DanmakuSearchController</name>
-    <message>
-        <source>No search source selected</source>
-        <translation>検索ソースが選択されていません</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::PlayerDanmakuHelper</name>
-    <message>
-        <source> danmaku</source>
-        <translation> 件のコメント</translation>
-    </message>
-    <message>
-        <source>No matching danmaku found</source>
-        <translation>一致するコメントが見つかりません</translation>
-    </message>
-</context>
-<context>
-    <name>SettingsStore</name>
-    <message>
-        <source>Settings could not be saved</source>
-        <translation>設定を保存できませんでした</translation>
-    </message>
-    <message>
-        <source>Failed to switch server</source>
-        <translation>サーバーを切り替えられませんでした</translation>
-    </message>
-    <message>
-        <source>Switched to &quot;%1&quot;</source>
-        <translation>「%1」に切り替えました</translation>
-    </message>
-    <message>
-        <source>No more episodes</source>
-        <translation>これ以上エピソードはありません</translation>
-    </message>
-    <message>
-        <source>Failed to get next episode: </source>
-        <translation>次のエピソードを取得できませんでした: </translation>
-    </message>
-</context>
-<context>
-    <name>Startup</name>
-    <message>
-        <source>Settings could not be read; defaults apply</source>
-        <translation>設定を読み込めなかったため、既定の設定を使用します</translation>
-    </message>
-    <message>
-        <source>The old file was kept as %1</source>
-        <translation>元のファイルは %1 として残してあります</translation>
-    </message>
-    <message>
-        <source>settings (%1)</source>
-        <translation>設定（%1）</translation>
-    </message>
-    <message>
-        <source>cache (%1)</source>
-        <translation>キャッシュ（%1）</translation>
-    </message>
-    <message>
-        <source>artwork (%1)</source>
-        <translation>画像キャッシュ（%1）</translation>
-    </message>
-    <message>
-        <source>Some data cannot be saved on this computer</source>
-        <translation>一部のデータをこのコンピューターに保存できません</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::UserNotifier</name>
-    <message>
-        <source>Sign-in will not be remembered</source>
-        <translation>このサインインは記憶されません</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerBottomControls</name>
-    <message>
-        <source>Pause</source>
-        <translation>一時停止</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>再生</translation>
-    </message>
-    <message>
-        <source>Next Episode</source>
-        <translation>次のエピソード</translation>
-    </message>
-    <message>
-        <source>Disable Danmaku</source>
-        <translation>弾幕をオフ</translation>
-    </message>
-    <message>
-        <source>Enable Danmaku</source>
-        <translation>弾幕をオン</translation>
-    </message>
-    <message>
-        <source>Danmaku Settings</source>
-        <translation>弾幕設定</translation>
-    </message>
-    <message>
-        <source>Unmute</source>
-        <translation>ミュート解除</translation>
-    </message>
-    <message>
-        <source>Mute</source>
-        <translation>ミュート</translation>
-    </message>
-    <message>
-        <source>Subtitle</source>
-        <translation>字幕</translation>
-    </message>
-    <message>
-        <source>Audio Track</source>
-        <translation>音声トラック</translation>
-    </message>
-    <message>
-        <source>Playlist</source>
-        <translation>プレイリスト</translation>
-    </message>
-    <message>
-        <source>Playback Speed</source>
-        <translation>再生速度</translation>
-    </message>
-    <message>
-        <source>Exit Fullscreen</source>
-        <translation>全画面を終了</translation>
-    </message>
-    <message>
-        <source>Fullscreen</source>
-        <translation>全画面</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>設定</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerSettingsPanelContent</name>
-    <message>
-        <source>Contain</source>
-        <translation>含む</translation>
-    </message>
-    <message>
-        <source>Cover</source>
-        <translation>カバー</translation>
-    </message>
-    <message>
-        <source>Fill</source>
-        <comment>video fit</comment>
-        <translation>フィル</translation>
-    </message>
-    <message>
-        <source>Original</source>
-        <comment>video fit</comment>
-        <translation>オリジナル</translation>
-    </message>
-    <message>
-        <source>Auto</source>
-        <translation>自動</translation>
-    </message>
-    <message>
-        <source>Fill</source>
-        <comment>aspect ratio</comment>
-        <translation>塗りつぶし</translation>
-    </message>
-    <message>
-        <source>Original</source>
-        <comment>aspect ratio</comment>
-        <translation>オリジナル</translation>
-    </message>
-    <message>
-        <source>Media Source</source>
-        <translation>メディアソース</translation>
-    </message>
-    <message>
-        <source>Video Fit</source>
-        <translation>ビデオフィット</translation>
-    </message>
-    <message>
-        <source>Aspect Ratio</source>
-        <translation>アスペクト比</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerSidePanel</name>
-    <message>
-        <source>Close</source>
-        <translation>閉じる</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerTopBar</name>
-    <message>
-        <source>Back</source>
-        <translation>戻る</translation>
-    </message>
-    <message>
-        <source>Screenshot</source>
-        <translation>スクリーンショット</translation>
-    </message>
-    <message>
-        <source>Playback Info</source>
-        <translation>再生情報</translation>
-    </message>
-    <message>
-        <source>Cast</source>
-        <translation>キャスト</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>設定</translation>
-    </message>
-</context>
-<context>
-    <name>PlaylistItemCard</name>
-    <message>
-        <source>Favorited</source>
-        <translation>お気に入り</translation>
-    </message>
-    <message>
-        <source>Played</source>
-        <translation>再生済み</translation>
-    </message>
-</context>
-<context>
-    <name>SubtitlePanelContent</name>
-    <message>
-        <source>Subtitle</source>
-        <translation>字幕</translation>
-    </message>
-    <message>
-        <source>Style Settings</source>
-        <translation>スタイル設定</translation>
-    </message>
-</context>
-<context>
-    <name>SubtitleStylePanel</name>
-    <message>
-        <source>Smaller</source>
-        <translation>極小</translation>
-    </message>
-    <message>
-        <source>Small</source>
-        <translation>小</translation>
-    </message>
-    <message>
-        <source>Medium</source>
-        <translation>中</translation>
-    </message>
-    <message>
-        <source>Large</source>
-        <translation>大</translation>
-    </message>
-    <message>
-        <source>Larger</source>
-        <translation>特大</translation>
-    </message>
-    <message>
-        <source>Extra Large</source>
-        <translation>巨大</translation>
-    </message>
-    <message>
-        <source>None</source>
-        <translation>なし</translation>
-    </message>
-    <message>
-        <source>Raised</source>
-        <translation>浮き出し</translation>
-    </message>
-    <message>
-        <source>Depressed</source>
-        <translation>くぼみ</translation>
-    </message>
-    <message>
-        <source>Uniform</source>
-        <translation>均一</translation>
-    </message>
-    <message>
-        <source>Drop Shadow</source>
-        <translation>ドロップシャドウ</translation>
-    </message>
-    <message>
-        <source>Quick Adjust</source>
-        <translation>クイック調整</translation>
-    </message>
-    <message>
-        <source>Text Size</source>
-        <translation>テキストサイズ</translation>
-    </message>
-    <message>
-        <source>Text Color</source>
-        <translation>テキスト色</translation>
-    </message>
-    <message>
-        <source>Shadow Effect</source>
-        <translation>シャドウ効果</translation>
-    </message>
-    <message>
-        <source>Stroke Color</source>
-        <translation>縁取り色</translation>
-    </message>
-    <message>
-        <source>Stroke Width</source>
-        <translation>縁取り幅</translation>
-    </message>
-    <message>
-        <source>Background Color</source>
-        <translation>背景色</translation>
-    </message>
-    <message>
-        <source>Position Settings</source>
-        <translation>位置設定</translation>
-    </message>
-    <message>
-        <source>Bottom Position</source>
-        <translation>下部位置</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::PlaybackInfoModel</name>
-    <message>
-        <source>Video</source>
-        <translation>ビデオ</translation>
-    </message>
-    <message>
-        <source>Codec</source>
-        <translation>コーデック</translation>
-    </message>
-    <message>
-        <source>Resolution</source>
-        <translation>解像度</translation>
-    </message>
-    <message>
-        <source>FPS</source>
-        <translation>フレームレート</translation>
-    </message>
-    <message>
-        <source>Bitrate</source>
-        <translation>ビットレート</translation>
-    </message>
-    <message>
-        <source>Pixel Format</source>
-        <translation>ピクセルフォーマット</translation>
-    </message>
-    <message>
-        <source>Color Space</source>
-        <translation>色空間</translation>
-    </message>
-    <message>
-        <source>Audio</source>
-        <translation>オーディオ</translation>
-    </message>
-    <message>
-        <source>Channels</source>
-        <translation>チャンネル</translation>
-    </message>
-    <message>
-        <source>Sample Rate</source>
-        <translation>サンプルレート</translation>
-    </message>
-    <message>
-        <source>File</source>
-        <translation>ファイル</translation>
-    </message>
-    <message>
-        <source>Container</source>
-        <translation>コンテナ</translation>
-    </message>
-    <message>
-        <source>File Size</source>
-        <translation>ファイルサイズ</translation>
-    </message>
-    <message>
-        <source>Play Method</source>
-        <translation>再生方法</translation>
-    </message>
-    <message>
-        <source>Protocol</source>
-        <translation>プロトコル</translation>
-    </message>
-    <message>
-        <source>File Path</source>
-        <translation>ファイルパス</translation>
-    </message>
-    <message>
-        <source>Playback Stats</source>
-        <translation>再生統計</translation>
-    </message>
-    <message>
-        <source>Cache Speed</source>
-        <translation>キャッシュ速度</translation>
-    </message>
-    <message>
-        <source>Buffering</source>
-        <translation>バッファリング</translation>
-    </message>
-    <message>
-        <source>Cached Ahead</source>
-        <translation>先読み済み</translation>
-    </message>
-    <message>
-        <source>Dropped Frames</source>
-        <translation>ドロップフレーム</translation>
-    </message>
-    <message>
-        <source>Playback Speed</source>
-        <translation>再生速度</translation>
-    </message>
-    <message>
-        <source>Normal</source>
-        <translation>通常</translation>
-    </message>
-    <message>
-        <source>Position</source>
-        <translation>位置</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::PlayerPanelPresenter</name>
-    <message>
-        <source>Playlist</source>
-        <translation>プレイリスト</translation>
-    </message>
-    <message>
-        <source>Audio Track</source>
-        <translation>音声トラック</translation>
-    </message>
-    <message>
-        <source>Subtitle</source>
-        <translation>字幕</translation>
-    </message>
-    <message>
-        <source>Playback Info</source>
-        <translation>再生情報</translation>
-    </message>
-    <message>
-        <source>Playback Settings</source>
-        <translation>再生設定</translation>
-    </message>
-    <message>
-        <source>No more episodes</source>
-        <translation>これ以上エピソードはありません</translation>
-    </message>
-    <message>
-        <source>S%1:E%2 · %3</source>
-        <translation>S%1:E%2 · %3</translation>
-    </message>
-    <message>
-        <source>min</source>
-        <translation>分</translation>
-    </message>
-    <message>
-        <source>Audio Track </source>
-        <translation>音声トラック </translation>
-    </message>
-    <message>
-        <source>Close Subtitle</source>
-        <translation>字幕を閉じる</translation>
-    </message>
-    <message>
-        <source>Subtitle </source>
-        <translation>字幕 </translation>
-    </message>
-</context>
-<context>
-    <name>HomeBottomBand</name>
-    <message>
-        <source>My Media</source>
-        <translation>マイメディア</translation>
-    </message>
-    <message>
-        <source>Continue Watching</source>
-        <translation>続きを見る</translation>
-    </message>
-    <message>
-        <source>Continue Listening</source>
-        <translation>続きを聴く</translation>
-    </message>
-    <message>
-        <source>Next Up</source>
-        <translation>次に見る</translation>
-    </message>
-    <message>
-        <source>Latest %1</source>
-        <translation>最新の%1</translation>
-    </message>
-</context>
-<context>
-    <name>HomeContent</name>
-    <message>
-        <source>Error: </source>
-        <translation>エラー：</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>再試行</translation>
-    </message>
-</context>
-<context>
-    <name>HomeFavorites</name>
-    <message>
-        <source>Favorite Movies</source>
-        <translation>お気に入りの映画</translation>
-    </message>
-    <message>
-        <source>Favorite Series</source>
-        <translation>お気に入りのシリーズ</translation>
-    </message>
-    <message>
-        <source>Favorite Episodes</source>
-        <translation>お気に入りのエピソード</translation>
-    </message>
-    <message>
-        <source>Favorite Collections</source>
-        <translation>お気に入りのコレクション</translation>
-    </message>
-</context>
-<context>
-    <name>HomeHeroInfo</name>
-    <message>
-        <source>View Details</source>
-        <translation>詳細を見る</translation>
-    </message>
-</context>
-<context>
-    <name>HomeMyMediaRow</name>
-    <message>
-        <source>My Media</source>
-        <translation>マイメディア</translation>
-    </message>
-</context>
-<context>
-    <name>HomeSections</name>
-    <message>
-        <source>Continue Watching</source>
-        <translation>続きを見る</translation>
-    </message>
-    <message>
-        <source>Continue Listening</source>
-        <translation>続きを聴く</translation>
-    </message>
-    <message>
-        <source>Next Up</source>
-        <translation>次に見る</translation>
-    </message>
-    <message>
-        <source>Latest %1</source>
-        <translation>最新の%1</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::AsyncListModel</name>
-    <message>
-        <source>Unknown error</source>
-        <translation>不明なエラー</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::HomePageController</name>
-    <message>
-        <source>Unable to get episode list</source>
-        <translation>エピソード一覧を取得できません</translation>
-    </message>
-    <message>
-        <source>Error: </source>
-        <translation>エラー：</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::display</name>
-    <message>
-        <source>Episode %1</source>
-        <translation>第%1話</translation>
-    </message>
-    <message>
-        <source>Movie</source>
-        <translation>映画</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>シリーズ</translation>
-    </message>
-    <message>
-        <source>Season %1 Episode %2</source>
-        <translation>シーズン%1 第%2話</translation>
-    </message>
-    <message>
-        <source>Season %1</source>
-        <translation>シーズン%1</translation>
-    </message>
-</context>
-<context>
-    <name>DetailCast</name>
-    <message>
-        <source>Cast &amp; Crew</source>
-        <translation>キャストとスタッフ</translation>
-    </message>
-    <message>
-        <source>Cast</source>
-        <translation>キャスト</translation>
-    </message>
-</context>
-<context>
-    <name>DetailChapters</name>
-    <message>
-        <source>Chapters</source>
-        <translation>チャプター</translation>
-    </message>
-    <message>
-        <source> chapters</source>
-        <translation> チャプター</translation>
-    </message>
-</context>
-<context>
-    <name>DetailEpisodes</name>
-    <message>
-        <source>Seasons and Episodes</source>
-        <translation>シーズンとエピソード</translation>
-    </message>
-    <message>
-        <source>Search episodes</source>
-        <translation>エピソードを検索</translation>
-    </message>
-    <message>
-        <source>No episodes</source>
-        <translation>エピソードがありません</translation>
-    </message>
-    <message>
-        <source>Episodes</source>
-        <translation>エピソード</translation>
-    </message>
-    <message>
-        <source>Search episodes...</source>
-        <translation>エピソードを検索...</translation>
-    </message>
-    <message>
-        <source> unplayed</source>
-        <translation> 未再生</translation>
-    </message>
-    <message>
-        <source>Found %1 episodes</source>
-        <translation>%1 件のエピソードが見つかりました</translation>
-    </message>
-    <message>
-        <source>No matching episodes found</source>
-        <translation>一致するエピソードが見つかりません</translation>
-    </message>
-</context>
-<context>
-    <name>DetailMediaInfo</name>
-    <message>
-        <source>Media Info</source>
-        <translation>メディア情報</translation>
-    </message>
-    <message>
-        <source>Video</source>
-        <translation>映像</translation>
-    </message>
-    <message>
-        <source>Audio</source>
-        <translation>音声</translation>
-    </message>
-    <message>
-        <source>Subtitle</source>
-        <translation>字幕</translation>
-    </message>
-    <message>
-        <source>Links</source>
-        <translation>リンク</translation>
-    </message>
-    <message>
-        <source>External Links</source>
-        <translation>外部リンク</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>閉じる</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>開く</translation>
-    </message>
-</context>
-<context>
-    <name>DetailPage</name>
-    <message>
-        <source>Error</source>
-        <translation>エラー</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>再試行</translation>
-    </message>
-    <message>
-        <source>Resume</source>
-        <translation>続きから再生</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>再生</translation>
-    </message>
-    <message>
-        <source>Remove from Favorites</source>
-        <translation>お気に入りから削除</translation>
-    </message>
-    <message>
-        <source>Add to Favorites</source>
-        <translation>お気に入りに追加</translation>
-    </message>
-    <message>
-        <source>Mark as Unplayed</source>
-        <translation>未視聴にする</translation>
-    </message>
-    <message>
-        <source>Mark as Played</source>
-        <translation>視聴済みにする</translation>
-    </message>
-    <message>
-        <source>Version</source>
-        <translation>バージョン</translation>
-    </message>
-    <message>
-        <source>More Like This</source>
-        <translation>似た作品</translation>
-    </message>
-    <message>
-        <source>Chapters</source>
-        <translation>チャプター</translation>
-    </message>
-</context>
-<context>
-    <name>PersonPage</name>
-    <message>
-        <source>Error</source>
-        <translation>エラー</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>再試行</translation>
-    </message>
-    <message>
-        <source>Overview</source>
-        <translation>あらすじ</translation>
-    </message>
-    <message>
-        <source>Show less</source>
-        <translation>閉じる</translation>
-    </message>
-    <message>
-        <source>Show more</source>
-        <translation>もっと見る</translation>
-    </message>
-    <message>
-        <source>Filmography</source>
-        <translation>出演作品</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::DetailPageController</name>
-    <message>
-        <source>%1 min</source>
-        <translation>%1 分</translation>
-    </message>
-    <message>
-        <source>%1 h %2 min</source>
-        <translation>%1 時間 %2 分</translation>
-    </message>
-    <message>
-        <source>Continue: S%1:E%2 %3</source>
-        <translation>続きから：S%1:E%2 %3</translation>
-    </message>
-    <message>
-        <source>Unable to get episode list</source>
-        <translation>エピソード一覧を取得できません</translation>
-    </message>
-    <message>
-        <source>Add to Favorites</source>
-        <translation>お気に入りに追加</translation>
-    </message>
-    <message>
-        <source>Remove from Favorites</source>
-        <translation>お気に入りから削除</translation>
-    </message>
-    <message>
-        <source>Mark as Played</source>
-        <translation>視聴済みにする</translation>
-    </message>
-    <message>
-        <source>Mark as Unplayed</source>
-        <translation>未視聴にする</translation>
-    </message>
-    <message>
-        <source>Load Failed: </source>
-        <translation>読み込みに失敗しました：</translation>
-    </message>
-    <message>
-        <source>Cannot open link: </source>
-        <translation>リンクを開けません：</translation>
-        <translation>不明なエラー</translation>
-    </message>
-    <message>
-        <source>Studio</source>
-        <translation>スタジオ</translation>
-    </message>
-    <message>
-        <source>Genres</source>
-        <translation>ジャンル</translation>
-    </message>
-    <message>
-        <source>Video</source>
-        <translation>ビデオ</translation>
-    </message>
-    <message>
-        <source>Audio</source>
-        <translation>オーディオ</translation>
-    </message>
-    <message>
-        <source>Subtitle</source>
-        <translation>字幕</translation>
-    </message>
-    <message>
-        <source>Unknown</source>
-        <translation>不明</translation>
-    </message>
-    <message>
-        <source>File</source>
-        <translation>ファイル</translation>
-    </message>
-    <message>
-        <source>External Links</source>
-        <translation>外部リンク</translation>
-    </message>
-    <message>
-        <source>Continue: %1</source>
-        <translation>続きを見る：%1</translation>
-    </message>
-    <message>
-        <source>Failed to open link: </source>
-        <translation>リンクを開けませんでした：</translation>
-    </message>
-</context>
-<context>
-    <name>ResumeHistoryPage</name>
-    <message>
-        <source>Continue Watching</source>
-        <translation>視聴を続ける</translation>
-    </message>
-    <message>
-        <source>%1 items</source>
-        <translation>%1 件</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>更新</translation>
-    </message>
-    <message>
-        <source>Refresh List</source>
-        <translation>リストを更新</translation>
-    </message>
-    <message>
-        <source>Recently Watched</source>
-        <translation>最近視聴した順</translation>
-    </message>
-    <message>
-        <source>Sort</source>
-        <translation>並べ替え</translation>
-    </message>
-    <message>
-        <source>Sort by recently watched</source>
-        <translation>最近視聴した順に並べ替え</translation>
-    </message>
-    <message>
-        <source>Load Failed: </source>
-        <translation>読み込みに失敗しました：</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>再試行</translation>
-    </message>
-    <message>
-        <source>No Playback History</source>
-        <translation>再生履歴はありません</translation>
-    </message>
-    <message>
-        <source>Start watching some content and it will appear here</source>
-        <translation>コンテンツを視聴するとここに表示されます</translation>
-    </message>
-</context>
-<context>
-    <name>Search</name>
-    <message>
-        <source>Movie</source>
-        <translation>映画</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>シリーズ</translation>
-    </message>
-    <message>
-        <source>Media</source>
-        <translation>メディア</translation>
-    </message>
-    <message>
-        <source>Movies</source>
-        <translation>映画</translation>
-    </message>
-    <message>
-        <source>All</source>
-        <translation>すべて</translation>
-    </message>
-</context>
-<context>
-    <name>SearchCategoryTabs</name>
-    <message>
-        <source>All</source>
-        <translation>すべて</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>シリーズ</translation>
-    </message>
-    <message>
-        <source>Movies</source>
-        <translation>映画</translation>
-    </message>
-</context>
-<context>
-    <name>SearchHistorySection</name>
-    <message>
-        <source>History</source>
-        <translation>履歴</translation>
-    </message>
-    <message>
-        <source>Delete All</source>
-        <translation>すべて削除</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>キャンセル</translation>
-    </message>
-</context>
-<context>
-    <name>SearchView</name>
-    <message>
-        <source>Search</source>
-        <translation>検索</translation>
-    </message>
-    <message>
-        <source>Suggestions</source>
-        <translation>おすすめ</translation>
-    </message>
-    <message>
-        <source>No suggestions</source>
-        <translation>おすすめはありません</translation>
-    </message>
-    <message>
-        <source>Search failed: </source>
-        <translation>検索に失敗しました：</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>再試行</translation>
-    </message>
-    <message>
-        <source>No results found for</source>
-        <translation>次の検索結果はありません：</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ResumeHistoryServices</name>
-    <message>
-        <source>Load Failed: </source>
-        <translation>読み込みに失敗しました：</translation>
-    </message>
-    <message>
-        <source>Unable to get episode list</source>
-        <translation>エピソード一覧を取得できません</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::SearchHistoryNotifier</name>
-    <message>
-        <source>Search history could not be saved: </source>
-        <translation>検索履歴を保存できませんでした：</translation>
-    </message>
-</context>
-<context>
-    <name>ImageEditController</name>
-    <message>
-        <source>Cannot read the file: %1</source>
-        <translation>ファイルを読み込めません：%1</translation>
-    </message>
-    <message>
-        <source>The image is larger than %1 MB</source>
-        <translation>画像が %1 MB を超えています</translation>
-    </message>
-</context>
-<context>
-    <name>MetadataConfirmDialog</name>
-    <message>
-        <source>Cancel</source>
-        <translation>キャンセル</translation>
-    </message>
-</context>
-<context>
-    <name>MetadataEditDialog</name>
-    <message>
-        <source>Edit Metadata</source>
-        <translation>メタデータを編集</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>再試行</translation>
-    </message>
-    <message>
-        <source>Title</source>
-        <translation>タイトル</translation>
-    </message>
-    <message>
-        <source>Original Title</source>
-        <translation>原題</translation>
-    </message>
-    <message>
-        <source>Year</source>
-        <translation>年</translation>
-    </message>
-    <message>
-        <source>Enter a year such as 2019</source>
-        <translation>2019 のように年を入力してください</translation>
-    </message>
-    <message>
-        <source>Tagline</source>
-        <translation>キャッチコピー</translation>
-    </message>
-    <message>
-        <source>Overview</source>
-        <translation>概要</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>キャンセル</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-</context>
-<context>
-    <name>MetadataIdentifyDialog</name>
-    <message>
-        <source>Identify Metadata</source>
-        <translation>メタデータを識別</translation>
-    </message>
-    <message>
-        <source>Search Name</source>
-        <translation>検索名</translation>
-    </message>
-    <message>
-        <source>Year</source>
-        <translation>年</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>検索</translation>
-    </message>
-    <message>
-        <source>Search Results</source>
-        <translation>検索結果</translation>
-    </message>
-    <message>
-        <source>No results found</source>
-        <translation>結果が見つかりません</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>キャンセル</translation>
-    </message>
-    <message>
-        <source>Apply</source>
-        <translation>適用</translation>
-    </message>
-</context>
-<context>
-    <name>MetadataImageCardMenu</name>
-    <message>
-        <source>Remote Search</source>
-        <translation>リモート検索</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>削除</translation>
-    </message>
-    <message>
-        <source>Upload Image</source>
-        <translation>画像をアップロード</translation>
-    </message>
-    <message>
-        <source>Add from URL</source>
-        <translation>URL から追加</translation>
-    </message>
-    <message>
-        <source>Open in New Window</source>
-        <translation>新しいウィンドウで開く</translation>
-    </message>
-</context>
-<context>
-    <name>MetadataImageEditDialog</name>
-    <message>
-        <source>Delete this image?</source>
-        <translation>この画像を削除しますか？</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>削除</translation>
-    </message>
-    <message>
-        <source>Upload Image</source>
-        <translation>画像をアップロード</translation>
-    </message>
-    <message>
-        <source>Images</source>
-        <translation>画像</translation>
-    </message>
-    <message>
-        <source>Edit Images</source>
-        <translation>画像を編集</translation>
-    </message>
-    <message>
-        <source>Backdrop</source>
-        <translation>背景</translation>
-    </message>
-</context>
-<context>
-    <name>MetadataRefreshDialog</name>
-    <message>
-        <source>Refresh Metadata</source>
-        <translation>メタデータを更新</translation>
-    </message>
-    <message>
-        <source>Refresh Mode</source>
-        <translation>更新モード</translation>
-    </message>
-    <message>
-        <source>Search for missing metadata</source>
-        <translation>不足しているメタデータを検索</translation>
-    </message>
-    <message>
-        <source>Replace all metadata</source>
-        <translation>すべてのメタデータを置き換える</translation>
-    </message>
-    <message>
-        <source>Choose how to refresh metadata for this item.</source>
-        <translation>この項目のメタデータの更新方法を選んでください。</translation>
-    </message>
-    <message>
-        <source>Replace existing images</source>
-        <translation>既存の画像を置き換える</translation>
-    </message>
-    <message>
-        <source>Download new images to replace existing ones</source>
-        <translation>新しい画像をダウンロードして既存の画像を置き換えます</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>キャンセル</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>更新</translation>
-    </message>
-</context>
-<context>
-    <name>MetadataRemoteImageDialog</name>
-    <message>
-        <source>Source</source>
-        <translation>ソース</translation>
-    </message>
-    <message>
-        <source>All</source>
-        <translation>すべて</translation>
-    </message>
-    <message>
-        <source>All Languages</source>
-        <translation>すべての言語</translation>
-    </message>
-    <message>
-        <source>Remote Search</source>
-        <translation>リモート検索</translation>
-    </message>
-    <message>
-        <source>No results found</source>
-        <translation>結果が見つかりません</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>キャンセル</translation>
-    </message>
-</context>
-<context>
-    <name>MetadataUrlDialog</name>
-    <message>
-        <source>Add from URL</source>
-        <translation>URL から追加</translation>
-    </message>
-    <message>
-        <source>Enter image URL</source>
-        <translation>画像の URL を入力</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>キャンセル</translation>
-    </message>
-    <message>
-        <source>Set URL</source>
-        <translation>URL を設定</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ImageEditController</name>
-    <message>
-        <source>Image uploaded</source>
-        <translation>画像をアップロードしました</translation>
-    </message>
-    <message>
-        <source>Image deleted</source>
-        <translation>画像を削除しました</translation>
-    </message>
-    <message>
-        <source>No results found</source>
-        <translation>結果が見つかりません</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::MetadataEditController</name>
-    <message>
-        <source>Save failed: </source>
-        <translation>保存に失敗しました：</translation>
-    </message>
-    <message>
-        <source>Metadata saved</source>
-        <translation>メタデータを保存しました</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::MetadataIdentifyController</name>
-    <message>
-        <source>Search failed: </source>
-        <translation>検索に失敗しました：</translation>
-    </message>
-    <message>
-        <source>Apply failed: </source>
-        <translation>適用に失敗しました：</translation>
-    </message>
-    <message>
-        <source>Identification applied</source>
-        <translation>識別結果を適用しました</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::MetadataRefreshController</name>
-    <message>
-        <source>Refresh failed: </source>
-        <translation>更新に失敗しました：</translation>
-    </message>
-    <message>
-        <source>Metadata refresh submitted</source>
-        <translation>メタデータの更新を送信しました</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::RemoteImageSearchController</name>
-    <message>
-        <source>Remote image downloaded</source>
-        <translation>リモート画像をダウンロードしました</translation>
-    </message>
-</context>
-<context>
-    <name>MetadataRules</name>
-    <message>
-        <source>Poster</source>
-        <translation>ポスター</translation>
-    </message>
-    <message>
-        <source>Backdrop</source>
-        <translation>背景</translation>
-    </message>
-    <message>
-        <source>Logo</source>
-        <translation>ロゴ</translation>
-    </message>
-    <message>
-        <source>Thumbnail</source>
-        <translation>サムネイル</translation>
-    </message>
-    <message>
-        <source>Banner</source>
-        <translation>バナー</translation>
-    </message>
-    <message>
-        <source>Art</source>
-        <translation>アート</translation>
-    </message>
-    <message>
-        <source>Disc</source>
-        <translation>ディスク</translation>
-    </message>
-    <message>
-        <source>Screenshot</source>
-        <translation>スクリーンショット</translation>
-    </message>
-    <message>
-        <source>Chapter</source>
-        <translation>チャプター</translation>
-    </message>
-    <message>
-        <source>Menu</source>
-        <translation>メニュー</translation>
-    </message>
-</context>
-<context>
-    <name>DetailActionRow</name>
-    <message>
-        <source>Resume</source>
-        <translation>続きから再生</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>再生</translation>
-    </message>
-</context>
-<context>
-    <name>DetailOverview</name>
-    <message>
-        <source>Overview</source>
-        <translation>あらすじ</translation>
-    </message>
-    <message>
-        <source>Show less</source>
-        <translation>閉じる</translation>
-    </message>
-    <message>
-        <source>Show more</source>
-        <translation>もっと見る</translation>
-    </message>
-</context>
-<context>
-    <name>DetailSimilar</name>
-    <message>
-        <source>More Like This</source>
-        <translation>似た作品</translation>
-    </message>
-</context>
-<context>
-    <name>DetailVersionSelector</name>
-    <message>
-        <source>Versions</source>
-        <translation>バージョン</translation>
-    </message>
-</context>
-<context>
-    <name>LibraryFilterBar</name>
-    <message>
-        <source>Total %1 items</source>
-        <translation>全 %1 件</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>再生</translation>
-    </message>
-    <message>
-        <source>Shuffle</source>
-        <translation>シャッフル再生</translation>
-    </message>
-    <message>
-        <source>Filter</source>
-        <translation>フィルター</translation>
-    </message>
-</context>
-<context>
-    <name>LibraryFilterDialog</name>
-    <message>
-        <source>Filter</source>
-        <translation>フィルター</translation>
-    </message>
-    <message>
-        <source>Play Status</source>
-        <translation>再生状態</translation>
-    </message>
-    <message>
-        <source>Favorites</source>
-        <translation>お気に入り</translation>
-    </message>
-    <message>
-        <source>Genre</source>
-        <translation>ジャンル</translation>
-    </message>
-    <message>
-        <source>Year</source>
-        <translation>年</translation>
-    </message>
-    <message>
-        <source>Studio</source>
-        <translation>スタジオ</translation>
-    </message>
-    <message>
-        <source>Reset</source>
-        <translation>リセット</translation>
-    </message>
-    <message>
-        <source>Apply</source>
-        <translation>適用</translation>
-    </message>
-</context>
-<context>
-    <name>LibraryPage</name>
-    <message>
-        <source>No Content</source>
-        <translation>コンテンツがありません</translation>
-    </message>
-    <message>
-        <source>No items found in this library</source>
-        <translation>このライブラリにアイテムが見つかりません</translation>
-    </message>
-    <message>
-        <source>Clear Filters</source>
-        <translation>フィルターをクリア</translation>
-    </message>
-</context>
-<context>
-    <name>LibrarySortMenu</name>
-    <message>
-        <source>Sort by</source>
-        <translation>並べ替え</translation>
-    </message>
-</context>
-<context>
-    <name>noxa</name>
-    <message>
-        <source>Name</source>
-        <translation>名前</translation>
-    </message>
-    <message>
-        <source>Date Added</source>
-        <translation>追加日</translation>
-    </message>
-    <message>
-        <source>Release Date</source>
-        <translation>公開日</translation>
-    </message>
-    <message>
-        <source>Rating</source>
-        <translation>評価</translation>
-    </message>
-    <message>
-        <source>Year</source>
-        <translation>年</translation>
-    </message>
-    <message>
-        <source>Runtime</source>
-        <translation>再生時間</translation>
-    </message>
-    <message>
-        <source>Critic Rating</source>
-        <translation>評論家の評価</translation>
-    </message>
-    <message>
-        <source>Date Played</source>
-        <translation>再生日</translation>
-    </message>
-    <message>
-        <source>Play Count</source>
-        <translation>再生回数</translation>
-    </message>
-    <message>
-        <source>Random</source>
-        <translation>ランダム</translation>
-    </message>
-    <message>
-        <source>Last Content Added</source>
-        <translation>最近追加されたコンテンツ</translation>
-    </message>
-    <message>
-        <source>Last Content Premiere</source>
-        <translation>最近初公開のコンテンツ</translation>
-    </message>
-    <message>
-        <source>Movies</source>
-        <translation>映画</translation>
-    </message>
-    <message>
-        <source>Suggestions</source>
-        <translation>おすすめ</translation>
-    </message>
-    <message>
-        <source>Trailers</source>
-        <translation>予告編</translation>
-    </message>
-    <message>
-        <source>Genres</source>
-        <translation>ジャンル</translation>
-    </message>
-    <message>
-        <source>Favorites</source>
-        <translation>お気に入り</translation>
-    </message>
-    <message>
-        <source>Folders</source>
-        <translation>フォルダー</translation>
-    </message>
-    <message>
-        <source>Shows</source>
-        <translation>番組</translation>
-    </message>
-    <message>
-        <source>Upcoming</source>
-        <translation>近日公開</translation>
-    </message>
-    <message>
-        <source>Networks</source>
-        <translation>ネットワーク</translation>
-    </message>
-    <message>
-        <source>Episodes</source>
-        <translation>エピソード</translation>
-    </message>
-    <message>
-        <source>Any</source>
-        <translation>すべて</translation>
-    </message>
-    <message>
-        <source>Unplayed</source>
-        <translation>未再生</translation>
-    </message>
-    <message>
-        <source>Played</source>
-        <translation>再生済み</translation>
-    </message>
-    <message>
-        <source> min</source>
-        <translation> 分</translation>
-    </message>
-    <message>
-        <source>h </source>
-        <translation>時間 </translation>
-    </message>
-    <message>
-        <source>m</source>
-        <translation>分</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::LibraryController</name>
-    <message>
-        <source>Load Failed: </source>
-        <translation>読み込み失敗：</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>再試行</translation>
-    </message>
-    <message>
-        <source>Load Failed</source>
-        <translation>読み込みに失敗しました</translation>
-    </message>
-</context>
-<context>
     <name>AboutSettings</name>
     <message>
         <source>Tip</source>
@@ -2436,6 +129,79 @@
     <message>
         <source>Add</source>
         <translation>追加</translation>
+    </message>
+</context>
+<context>
+    <name>AppDrawer</name>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>ホーム</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>My Media</source>
+        <translation>マイメディア</translation>
+    </message>
+    <message>
+        <source>Load Failed</source>
+        <translation>読み込みに失敗しました</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>サインアウト</translation>
+    </message>
+    <message>
+        <source>Exit App</source>
+        <translation>アプリを終了</translation>
+    </message>
+</context>
+<context>
+    <name>AppHeader</name>
+    <message>
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>ホーム</translation>
+    </message>
+    <message>
+        <source>Open navigation menu</source>
+        <translation>ナビゲーションメニューを開く</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Exit Fullscreen</source>
+        <translation>全画面を終了</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>全画面</translation>
+    </message>
+</context>
+<context>
+    <name>AppLayout</name>
+    <message>
+        <source>Press again to exit</source>
+        <translation>もう一度押すと終了します</translation>
     </message>
 </context>
 <context>
@@ -2572,6 +338,227 @@
     <message>
         <source>Restore Default</source>
         <translation>デフォルトに戻す</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanel</name>
+    <message>
+        <source>Unknown</source>
+        <translation>不明</translation>
+    </message>
+    <message>
+        <source>%1 items</source>
+        <translation>%1 件</translation>
+    </message>
+    <message>
+        <source>Switched to: %1 - %2</source>
+        <translation>切り替えました：%1 - %2</translation>
+    </message>
+    <message>
+        <source>Load failed</source>
+        <translation>読み込みに失敗しました</translation>
+    </message>
+    <message>
+        <source>DanDan Play</source>
+        <translation>DanDan Play</translation>
+    </message>
+    <message>
+        <source>Bilibili</source>
+        <translation>Bilibili</translation>
+    </message>
+    <message>
+        <source>iQIYI</source>
+        <translation>iQIYI</translation>
+    </message>
+    <message>
+        <source>Youku</source>
+        <translation>Youku</translation>
+    </message>
+    <message>
+        <source>Tencent Video</source>
+        <translation>Tencent Video</translation>
+    </message>
+    <message>
+        <source>Mango TV</source>
+        <translation>Mango TV</translation>
+    </message>
+    <message>
+        <source>Migu Video</source>
+        <translation>Migu Video</translation>
+    </message>
+    <message>
+        <source>Sohu Video</source>
+        <translation>Sohu Video</translation>
+    </message>
+    <message>
+        <source>LeTV</source>
+        <translation>LeTV</translation>
+    </message>
+    <message>
+        <source>Xigua Video</source>
+        <translation>Xigua Video</translation>
+    </message>
+    <message>
+        <source>Maiduidui</source>
+        <translation>Maiduidui</translation>
+    </message>
+    <message>
+        <source>Renren TV</source>
+        <translation>Renren TV</translation>
+    </message>
+    <message>
+        <source>Hanjutv</source>
+        <translation>Hanjutv</translation>
+    </message>
+    <message>
+        <source>Bahamut</source>
+        <translation>Bahamut</translation>
+    </message>
+    <message>
+        <source>%1 episodes</source>
+        <translation>%1 話</translation>
+    </message>
+    <message>
+        <source>%1 results</source>
+        <translation>%1 件の結果</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelInfoTab</name>
+    <message>
+        <source>Current Danmaku Source</source>
+        <translation>現在の弾幕ソース</translation>
+    </message>
+    <message>
+        <source>No Source Matched</source>
+        <translation>ソース未一致</translation>
+    </message>
+    <message>
+        <source>No danmaku source matched, please search and match in Manual Match tab</source>
+        <translation>弾幕ソースが見つかりません。「手動マッチ」タブで検索してください</translation>
+    </message>
+    <message>
+        <source>Anime</source>
+        <translation>作品</translation>
+    </message>
+    <message>
+        <source>Episode</source>
+        <translation>エピソード</translation>
+    </message>
+    <message>
+        <source>Platform</source>
+        <translation>プラットフォーム</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>件数</translation>
+    </message>
+    <message>
+        <source>Quick Actions</source>
+        <translation>クイック操作</translation>
+    </message>
+    <message>
+        <source>Manual Match</source>
+        <translation>手動マッチ</translation>
+    </message>
+    <message>
+        <source>Adjust Style</source>
+        <translation>スタイル調整</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelMatchTab</name>
+    <message>
+        <source>Enter anime name to search</source>
+        <translation>作品名を入力して検索</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>Search Sources</source>
+        <translation>検索ソース</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>すべて選択</translation>
+    </message>
+    <message>
+        <source>Deselect All</source>
+        <translation>すべて解除</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelResultRow</name>
+    <message>
+        <source>Select</source>
+        <translation>選択</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelStyleTab</name>
+    <message>
+        <source>Opacity</source>
+        <translation>不透明度</translation>
+    </message>
+    <message>
+        <source>Font Size</source>
+        <translation>文字サイズ</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <source>Display Area</source>
+        <translation>表示エリア</translation>
+    </message>
+    <message>
+        <source>Display Settings</source>
+        <translation>表示設定</translation>
+    </message>
+    <message>
+        <source>Filter Settings</source>
+        <translation>フィルター設定</translation>
+    </message>
+    <message>
+        <source>Hide Top</source>
+        <translation>上部を非表示</translation>
+    </message>
+    <message>
+        <source>Hide Bottom</source>
+        <translation>下部を非表示</translation>
+    </message>
+    <message>
+        <source>Hide Scrolling</source>
+        <translation>スクロールを非表示</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPlayerSettings</name>
+    <message>
+        <source>Danmaku Settings</source>
+        <translation>弾幕設定</translation>
+    </message>
+    <message>
+        <source>Danmaku Info</source>
+        <translation>弾幕情報</translation>
+    </message>
+    <message>
+        <source>Style Settings</source>
+        <translation>スタイル設定</translation>
+    </message>
+    <message>
+        <source>Manual Match</source>
+        <translation>手動マッチ</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuSearchController</name>
+    <message>
+        <source>No search source selected</source>
+        <translation>検索ソースが選択されていません</translation>
     </message>
 </context>
 <context>
@@ -2793,6 +780,125 @@
     </message>
 </context>
 <context>
+    <name>DetailActionRow</name>
+    <message>
+        <source>Resume</source>
+        <translation>続きから再生</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>再生</translation>
+    </message>
+</context>
+<context>
+    <name>DetailCast</name>
+    <message>
+        <source>Cast</source>
+        <translation>キャスト</translation>
+    </message>
+</context>
+<context>
+    <name>DetailChapters</name>
+    <message>
+        <source>Chapters</source>
+        <translation>チャプター</translation>
+    </message>
+    <message>
+        <source> chapters</source>
+        <translation> チャプター</translation>
+    </message>
+</context>
+<context>
+    <name>DetailEpisodes</name>
+    <message>
+        <source>No episodes</source>
+        <translation>エピソードがありません</translation>
+    </message>
+    <message>
+        <source>Episodes</source>
+        <translation>エピソード</translation>
+    </message>
+    <message>
+        <source>Search episodes...</source>
+        <translation>エピソードを検索...</translation>
+    </message>
+    <message>
+        <source> unplayed</source>
+        <translation> 未再生</translation>
+    </message>
+    <message>
+        <source>Found %1 episodes</source>
+        <translation>%1 件のエピソードが見つかりました</translation>
+    </message>
+    <message>
+        <source>No matching episodes found</source>
+        <translation>一致するエピソードが見つかりません</translation>
+    </message>
+</context>
+<context>
+    <name>DetailMediaInfo</name>
+    <message>
+        <source>Media Info</source>
+        <translation>メディア情報</translation>
+    </message>
+    <message>
+        <source>External Links</source>
+        <translation>外部リンク</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開く</translation>
+    </message>
+</context>
+<context>
+    <name>DetailOverview</name>
+    <message>
+        <source>Overview</source>
+        <translation>あらすじ</translation>
+    </message>
+    <message>
+        <source>Show less</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Show more</source>
+        <translation>もっと見る</translation>
+    </message>
+</context>
+<context>
+    <name>DetailPage</name>
+    <message>
+        <source>Error</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>Chapters</source>
+        <translation>チャプター</translation>
+    </message>
+</context>
+<context>
+    <name>DetailSimilar</name>
+    <message>
+        <source>More Like This</source>
+        <translation>似た作品</translation>
+    </message>
+</context>
+<context>
+    <name>DetailVersionSelector</name>
+    <message>
+        <source>Versions</source>
+        <translation>バージョン</translation>
+    </message>
+</context>
+<context>
     <name>DisplaySettings</name>
     <message>
         <source>Language</source>
@@ -2852,6 +958,25 @@
     </message>
 </context>
 <context>
+    <name>EmbyTitleBar</name>
+    <message>
+        <source>Minimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>元に戻す</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+</context>
+<context>
     <name>ExternalPlayerSettingsPage</name>
     <message>
         <source>Tip</source>
@@ -2880,6 +1005,103 @@
     <message>
         <source>Add Custom Player</source>
         <translation>カスタムプレーヤーを追加</translation>
+    </message>
+</context>
+<context>
+    <name>HomeBottomBand</name>
+    <message>
+        <source>My Media</source>
+        <translation>マイメディア</translation>
+    </message>
+    <message>
+        <source>Continue Watching</source>
+        <translation>続きを見る</translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation>続きを聴く</translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation>次に見る</translation>
+    </message>
+    <message>
+        <source>Latest %1</source>
+        <translation>最新の%1</translation>
+    </message>
+</context>
+<context>
+    <name>HomeContent</name>
+    <message>
+        <source>Error: </source>
+        <translation>エラー：</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+</context>
+<context>
+    <name>HomeFavorites</name>
+    <message>
+        <source>Favorite Movies</source>
+        <translation>お気に入りの映画</translation>
+    </message>
+    <message>
+        <source>Favorite Series</source>
+        <translation>お気に入りのシリーズ</translation>
+    </message>
+    <message>
+        <source>Favorite Episodes</source>
+        <translation>お気に入りのエピソード</translation>
+    </message>
+    <message>
+        <source>Favorite Collections</source>
+        <translation>お気に入りのコレクション</translation>
+    </message>
+</context>
+<context>
+    <name>HomeHeroInfo</name>
+    <message>
+        <source>View Details</source>
+        <translation>詳細を見る</translation>
+    </message>
+</context>
+<context>
+    <name>HomeMyMediaRow</name>
+    <message>
+        <source>My Media</source>
+        <translation>マイメディア</translation>
+    </message>
+</context>
+<context>
+    <name>HomePage</name>
+    <message>
+        <source>Home</source>
+        <translation>ホーム</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>お気に入り</translation>
+    </message>
+</context>
+<context>
+    <name>HomeSections</name>
+    <message>
+        <source>Continue Watching</source>
+        <translation>続きを見る</translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation>続きを聴く</translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation>次に見る</translation>
+    </message>
+    <message>
+        <source>Latest %1</source>
+        <translation>最新の%1</translation>
     </message>
 </context>
 <context>
@@ -2918,6 +1140,104 @@
     </message>
 </context>
 <context>
+    <name>ImageEditController</name>
+    <message>
+        <source>Cannot read the file: %1</source>
+        <translation>ファイルを読み込めません：%1</translation>
+    </message>
+    <message>
+        <source>The image is larger than %1 MB</source>
+        <translation>画像が %1 MB を超えています</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryContextMenu</name>
+    <message>
+        <source>Open</source>
+        <translation>開く</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation>シャッフル再生</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryFilterBar</name>
+    <message>
+        <source>Total %1 items</source>
+        <translation>全 %1 件</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>再生</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation>シャッフル再生</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>フィルター</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryFilterDialog</name>
+    <message>
+        <source>Filter</source>
+        <translation>フィルター</translation>
+    </message>
+    <message>
+        <source>Play Status</source>
+        <translation>再生状態</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>お気に入り</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>ジャンル</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>年</translation>
+    </message>
+    <message>
+        <source>Studio</source>
+        <translation>スタジオ</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>リセット</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>適用</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryPage</name>
+    <message>
+        <source>No Content</source>
+        <translation>コンテンツがありません</translation>
+    </message>
+    <message>
+        <source>No items found in this library</source>
+        <translation>このライブラリにアイテムが見つかりません</translation>
+    </message>
+    <message>
+        <source>Clear Filters</source>
+        <translation>フィルターをクリア</translation>
+    </message>
+</context>
+<context>
+    <name>LibrarySortMenu</name>
+    <message>
+        <source>Sort by</source>
+        <translation>並べ替え</translation>
+    </message>
+</context>
+<context>
     <name>LogFilesDialog</name>
     <message>
         <source>Logs</source>
@@ -2926,6 +1246,429 @@
     <message>
         <source>Close</source>
         <translation>閉じる</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPage</name>
+    <message>
+        <source>Connect to Server</source>
+        <translation>サーバーに接続</translation>
+    </message>
+    <message>
+        <source>Select User</source>
+        <translation>ユーザーを選択</translation>
+    </message>
+    <message>
+        <source>Sign in to your account</source>
+        <translation>アカウントにサインイン</translation>
+    </message>
+    <message>
+        <source>Select Server</source>
+        <translation>サーバーを選択</translation>
+    </message>
+    <message>
+        <source>Server Address</source>
+        <translation>サーバーアドレス</translation>
+    </message>
+    <message>
+        <source>e.g. %1 %2 %3</source>
+        <translation>例: %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>または</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>バージョン %1</translation>
+    </message>
+    <message>
+        <source>Select Account</source>
+        <translation>アカウントを選択</translation>
+    </message>
+    <message>
+        <source>Manual Login</source>
+        <translation>手動ログイン</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>ユーザー名</translation>
+    </message>
+    <message>
+        <source>Please enter password</source>
+        <translation>パスワードを入力してください</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>パスワード</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>接続</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>サインイン</translation>
+    </message>
+    <message>
+        <source>Select Existing Server</source>
+        <translation>既存のサーバーを選択</translation>
+    </message>
+    <message>
+        <source>Change Server</source>
+        <translation>サーバーを変更</translation>
+    </message>
+</context>
+<context>
+    <name>MediaContextMenu</name>
+    <message>
+        <source>Play</source>
+        <translation>再生</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>お気に入りから削除</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>お気に入りに追加</translation>
+    </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>次のエピソード</translation>
+    </message>
+    <message>
+        <source>Play with</source>
+        <translation>外部プレーヤーで再生</translation>
+    </message>
+    <message>
+        <source>Refresh Metadata</source>
+        <translation>メタデータを更新</translation>
+    </message>
+    <message>
+        <source>Edit Metadata</source>
+        <translation>メタデータを編集</translation>
+    </message>
+    <message>
+        <source>Unable to get item info</source>
+        <translation>項目の情報を取得できません</translation>
+    </message>
+    <message>
+        <source>Identify/Match</source>
+        <translation>識別/マッチ</translation>
+    </message>
+    <message>
+        <source>Edit Images</source>
+        <translation>画像を編集</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataConfirmDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataEditDialog</name>
+    <message>
+        <source>Edit Metadata</source>
+        <translation>メタデータを編集</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>タイトル</translation>
+    </message>
+    <message>
+        <source>Original Title</source>
+        <translation>原題</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>年</translation>
+    </message>
+    <message>
+        <source>Enter a year such as 2019</source>
+        <translation>2019 のように年を入力してください</translation>
+    </message>
+    <message>
+        <source>Tagline</source>
+        <translation>キャッチコピー</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>概要</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataIdentifyDialog</name>
+    <message>
+        <source>Identify Metadata</source>
+        <translation>メタデータを識別</translation>
+    </message>
+    <message>
+        <source>Search Name</source>
+        <translation>検索名</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>年</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>Search Results</source>
+        <translation>検索結果</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>結果が見つかりません</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>適用</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataImageCardMenu</name>
+    <message>
+        <source>Remote Search</source>
+        <translation>リモート検索</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Upload Image</source>
+        <translation>画像をアップロード</translation>
+    </message>
+    <message>
+        <source>Add from URL</source>
+        <translation>URL から追加</translation>
+    </message>
+    <message>
+        <source>Open in New Window</source>
+        <translation>新しいウィンドウで開く</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataImageEditDialog</name>
+    <message>
+        <source>Delete this image?</source>
+        <translation>この画像を削除しますか？</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Upload Image</source>
+        <translation>画像をアップロード</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>画像</translation>
+    </message>
+    <message>
+        <source>Edit Images</source>
+        <translation>画像を編集</translation>
+    </message>
+    <message>
+        <source>Backdrop</source>
+        <translation>背景</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataRefreshDialog</name>
+    <message>
+        <source>Refresh Metadata</source>
+        <translation>メタデータを更新</translation>
+    </message>
+    <message>
+        <source>Refresh Mode</source>
+        <translation>更新モード</translation>
+    </message>
+    <message>
+        <source>Search for missing metadata</source>
+        <translation>不足しているメタデータを検索</translation>
+    </message>
+    <message>
+        <source>Replace all metadata</source>
+        <translation>すべてのメタデータを置き換える</translation>
+    </message>
+    <message>
+        <source>Choose how to refresh metadata for this item.</source>
+        <translation>この項目のメタデータの更新方法を選んでください。</translation>
+    </message>
+    <message>
+        <source>Replace existing images</source>
+        <translation>既存の画像を置き換える</translation>
+    </message>
+    <message>
+        <source>Download new images to replace existing ones</source>
+        <translation>新しい画像をダウンロードして既存の画像を置き換えます</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>更新</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataRemoteImageDialog</name>
+    <message>
+        <source>Source</source>
+        <translation>ソース</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>すべて</translation>
+    </message>
+    <message>
+        <source>All Languages</source>
+        <translation>すべての言語</translation>
+    </message>
+    <message>
+        <source>Remote Search</source>
+        <translation>リモート検索</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>結果が見つかりません</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataRules</name>
+    <message>
+        <source>Poster</source>
+        <translation>ポスター</translation>
+    </message>
+    <message>
+        <source>Backdrop</source>
+        <translation>背景</translation>
+    </message>
+    <message>
+        <source>Logo</source>
+        <translation>ロゴ</translation>
+    </message>
+    <message>
+        <source>Thumbnail</source>
+        <translation>サムネイル</translation>
+    </message>
+    <message>
+        <source>Banner</source>
+        <translation>バナー</translation>
+    </message>
+    <message>
+        <source>Art</source>
+        <translation>アート</translation>
+    </message>
+    <message>
+        <source>Disc</source>
+        <translation>ディスク</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>スクリーンショット</translation>
+    </message>
+    <message>
+        <source>Chapter</source>
+        <translation>チャプター</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>メニュー</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataUrlDialog</name>
+    <message>
+        <source>Add from URL</source>
+        <translation>URL から追加</translation>
+    </message>
+    <message>
+        <source>Enter image URL</source>
+        <translation>画像の URL を入力</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Set URL</source>
+        <translation>URL を設定</translation>
+    </message>
+</context>
+<context>
+    <name>NextEpisodePrompt</name>
+    <message>
+        <source>Playing next episode</source>
+        <translation>次のエピソードを再生</translation>
+    </message>
+    <message>
+        <source>Episode %1</source>
+        <translation>第%1話</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Skip to Next</source>
+        <translation>次へスキップ</translation>
+    </message>
+</context>
+<context>
+    <name>PersonPage</name>
+    <message>
+        <source>Error</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>あらすじ</translation>
+    </message>
+    <message>
+        <source>Show less</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Show more</source>
+        <translation>もっと見る</translation>
+    </message>
+    <message>
+        <source>Filmography</source>
+        <translation>出演作品</translation>
     </message>
 </context>
 <context>
@@ -2996,6 +1739,417 @@
     </message>
 </context>
 <context>
+    <name>PlayerBottomControls</name>
+    <message>
+        <source>Pause</source>
+        <translation>一時停止</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>再生</translation>
+    </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>次のエピソード</translation>
+    </message>
+    <message>
+        <source>Disable Danmaku</source>
+        <translation>弾幕をオフ</translation>
+    </message>
+    <message>
+        <source>Enable Danmaku</source>
+        <translation>弾幕をオン</translation>
+    </message>
+    <message>
+        <source>Danmaku Settings</source>
+        <translation>弾幕設定</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>ミュート解除</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>ミュート</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>音声トラック</translation>
+    </message>
+    <message>
+        <source>Playlist</source>
+        <translation>プレイリスト</translation>
+    </message>
+    <message>
+        <source>Playback Speed</source>
+        <translation>再生速度</translation>
+    </message>
+    <message>
+        <source>Exit Fullscreen</source>
+        <translation>全画面を終了</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>全画面</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerBufferInfoController</name>
+    <message>
+        <source>Buffering</source>
+        <translation>バッファリング中</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerErrorOverlay</name>
+    <message>
+        <source>Network Error</source>
+        <translation>ネットワークエラー</translation>
+    </message>
+    <message>
+        <source>Source Error</source>
+        <translation>ソースエラー</translation>
+    </message>
+    <message>
+        <source>Loading failed</source>
+        <translation>読み込みに失敗しました</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerPage</name>
+    <message>
+        <source>Network Error</source>
+        <translation>ネットワークエラー</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerSettingsPanelContent</name>
+    <message>
+        <source>Contain</source>
+        <translation>含む</translation>
+    </message>
+    <message>
+        <source>Cover</source>
+        <translation>カバー</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <comment>video fit</comment>
+        <translation>フィル</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <comment>video fit</comment>
+        <translation>オリジナル</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自動</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <comment>aspect ratio</comment>
+        <translation>塗りつぶし</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <comment>aspect ratio</comment>
+        <translation>オリジナル</translation>
+    </message>
+    <message>
+        <source>Media Source</source>
+        <translation>メディアソース</translation>
+    </message>
+    <message>
+        <source>Video Fit</source>
+        <translation>ビデオフィット</translation>
+    </message>
+    <message>
+        <source>Aspect Ratio</source>
+        <translation>アスペクト比</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerSidePanel</name>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTopBar</name>
+    <message>
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>スクリーンショット</translation>
+    </message>
+    <message>
+        <source>Playback Info</source>
+        <translation>再生情報</translation>
+    </message>
+    <message>
+        <source>Cast</source>
+        <translation>キャスト</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTrackController</name>
+    <message>
+        <source>Unable to play video, please check network connection or try another source</source>
+        <translation>動画を再生できません。ネットワーク接続を確認するか、別のソースをお試しください</translation>
+    </message>
+    <message>
+        <source>Unable to play video</source>
+        <translation>動画を再生できません</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistItemCard</name>
+    <message>
+        <source>Favorited</source>
+        <translation>お気に入り</translation>
+    </message>
+    <message>
+        <source>Played</source>
+        <translation>再生済み</translation>
+    </message>
+</context>
+<context>
+    <name>QuickServerSelectDialog</name>
+    <message>
+        <source>Select Server</source>
+        <translation>サーバーを選択</translation>
+    </message>
+    <message>
+        <source>No servers added yet</source>
+        <translation>サーバーがまだ追加されていません</translation>
+    </message>
+    <message>
+        <source>Tap &quot;Add Server&quot; button to add your first Emby server</source>
+        <translation>「サーバーを追加」ボタンをタップして最初の Emby サーバーを追加してください</translation>
+    </message>
+    <message>
+        <source>Add New Server</source>
+        <translation>新しいサーバーを追加</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>編集</translation>
+    </message>
+    <message>
+        <source>Server Address</source>
+        <translation>サーバーアドレス</translation>
+    </message>
+    <message>
+        <source>e.g. %1 %2 %3</source>
+        <translation>例: %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>または</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Confirm Delete</source>
+        <translation>削除の確認</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete server &quot;%1&quot;?</source>
+        <translation>サーバー「%1」を削除してもよろしいですか？</translation>
+    </message>
+    <message>
+        <source>This action cannot be undone.</source>
+        <translation>この操作は元に戻せません。</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+</context>
+<context>
+    <name>ResumeHistoryPage</name>
+    <message>
+        <source>Continue Watching</source>
+        <translation>視聴を続ける</translation>
+    </message>
+    <message>
+        <source>%1 items</source>
+        <translation>%1 件</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Refresh List</source>
+        <translation>リストを更新</translation>
+    </message>
+    <message>
+        <source>Recently Watched</source>
+        <translation>最近視聴した順</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>並べ替え</translation>
+    </message>
+    <message>
+        <source>Sort by recently watched</source>
+        <translation>最近視聴した順に並べ替え</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>読み込みに失敗しました：</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>No Playback History</source>
+        <translation>再生履歴はありません</translation>
+    </message>
+    <message>
+        <source>Start watching some content and it will appear here</source>
+        <translation>コンテンツを視聴するとここに表示されます</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenshotPopup</name>
+    <message>
+        <source>Screenshot Captured</source>
+        <translation>スクリーンショット取得</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>Search</name>
+    <message>
+        <source>Movie</source>
+        <translation>映画</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>シリーズ</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>メディア</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>映画</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>すべて</translation>
+    </message>
+</context>
+<context>
+    <name>SearchCategoryTabs</name>
+    <message>
+        <source>All</source>
+        <translation>すべて</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>シリーズ</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>映画</translation>
+    </message>
+</context>
+<context>
+    <name>SearchHistorySection</name>
+    <message>
+        <source>History</source>
+        <translation>履歴</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>すべて削除</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>SearchPage</name>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+</context>
+<context>
+    <name>SearchView</name>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>Suggestions</source>
+        <translation>おすすめ</translation>
+    </message>
+    <message>
+        <source>No suggestions</source>
+        <translation>おすすめはありません</translation>
+    </message>
+    <message>
+        <source>Search failed: </source>
+        <translation>検索に失敗しました：</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>No results found for</source>
+        <translation>次の検索結果はありません：</translation>
+    </message>
+</context>
+<context>
     <name>SettingsCategoryPage</name>
     <message>
         <source>No settings available</source>
@@ -3022,6 +2176,13 @@
     <message>
         <source>Settings</source>
         <translation>設定</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>Settings could not be saved</source>
+        <translation>設定を保存できませんでした</translation>
     </message>
 </context>
 <context>
@@ -3100,6 +2261,167 @@
     <message>
         <source>Media keys (play/pause, next, previous) are automatically supported and do not need to be configured.</source>
         <translation>メディアキー（再生/一時停止、次へ、前へ）は自動的に対応しており、設定は不要です。</translation>
+    </message>
+</context>
+<context>
+    <name>Shortcuts</name>
+    <message>
+        <source>Play/Pause</source>
+        <translation>再生/一時停止</translation>
+    </message>
+    <message>
+        <source>Toggle play or pause state</source>
+        <translation>再生と一時停止を切り替え</translation>
+    </message>
+    <message>
+        <source>Seek Forward</source>
+        <translation>早送り</translation>
+    </message>
+    <message>
+        <source>Seek forward by specified seconds</source>
+        <translation>指定した秒数だけ早送り</translation>
+    </message>
+    <message>
+        <source>Seek Backward</source>
+        <translation>巻き戻し</translation>
+    </message>
+    <message>
+        <source>Seek backward by specified seconds</source>
+        <translation>指定した秒数だけ巻き戻し</translation>
+    </message>
+    <message>
+        <source>Volume Up</source>
+        <translation>音量を上げる</translation>
+    </message>
+    <message>
+        <source>Increase volume</source>
+        <translation>音量を上げます</translation>
+    </message>
+    <message>
+        <source>Volume Down</source>
+        <translation>音量を下げる</translation>
+    </message>
+    <message>
+        <source>Decrease volume</source>
+        <translation>音量を下げます</translation>
+    </message>
+    <message>
+        <source>Toggle Fullscreen</source>
+        <translation>全画面切り替え</translation>
+    </message>
+    <message>
+        <source>Toggle player fullscreen state</source>
+        <translation>プレーヤーの全画面表示を切り替え</translation>
+    </message>
+    <message>
+        <source>Toggle Mute</source>
+        <translation>ミュート切り替え</translation>
+    </message>
+    <message>
+        <source>Toggle mute state</source>
+        <translation>ミュートを切り替え</translation>
+    </message>
+    <message>
+        <source>Previous Episode</source>
+        <translation>前のエピソード</translation>
+    </message>
+    <message>
+        <source>Play previous episode</source>
+        <translation>前のエピソードを再生</translation>
+    </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>次のエピソード</translation>
+    </message>
+    <message>
+        <source>Play next episode</source>
+        <translation>次のエピソードを再生</translation>
+    </message>
+    <message>
+        <source>Toggle Danmaku</source>
+        <translation>弾幕切り替え</translation>
+    </message>
+    <message>
+        <source>Toggle danmaku display</source>
+        <translation>弾幕の表示を切り替え</translation>
+    </message>
+    <message>
+        <source>Go Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>Go back to previous page or close dialog</source>
+        <translation>前のページに戻るかダイアログを閉じる</translation>
+    </message>
+    <message>
+        <source>Open Search</source>
+        <translation>検索を開く</translation>
+    </message>
+    <message>
+        <source>Open search page</source>
+        <translation>検索ページを開く</translation>
+    </message>
+    <message>
+        <source>Window Fullscreen</source>
+        <translation>ウィンドウ全画面</translation>
+    </message>
+    <message>
+        <source>Toggle window fullscreen state</source>
+        <translation>ウィンドウの全画面表示を切り替え</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>スクリーンショット</translation>
+    </message>
+    <message>
+        <source>Capture current playback frame</source>
+        <translation>現在の再生フレームをキャプチャ</translation>
+    </message>
+    <message>
+        <source>Show Info</source>
+        <translation>情報を表示</translation>
+    </message>
+    <message>
+        <source>Show playback information panel</source>
+        <translation>再生情報パネルを表示</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>Settings could not be read; defaults apply</source>
+        <translation>設定を読み込めなかったため、既定の設定を使用します</translation>
+    </message>
+    <message>
+        <source>The old file was kept as %1</source>
+        <translation>元のファイルは %1 として残してあります</translation>
+    </message>
+    <message>
+        <source>settings (%1)</source>
+        <translation>設定（%1）</translation>
+    </message>
+    <message>
+        <source>cache (%1)</source>
+        <translation>キャッシュ（%1）</translation>
+    </message>
+    <message>
+        <source>artwork (%1)</source>
+        <translation>画像キャッシュ（%1）</translation>
+    </message>
+    <message>
+        <source>Some data cannot be saved on this computer</source>
+        <translation>一部のデータをこのコンピューターに保存できません</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitlePanelContent</name>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Style Settings</source>
+        <translation>スタイル設定</translation>
     </message>
 </context>
 <context>
@@ -3197,6 +2519,119 @@
     </message>
 </context>
 <context>
+    <name>SubtitleStylePanel</name>
+    <message>
+        <source>Smaller</source>
+        <translation>極小</translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>小</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>大</translation>
+    </message>
+    <message>
+        <source>Larger</source>
+        <translation>特大</translation>
+    </message>
+    <message>
+        <source>Extra Large</source>
+        <translation>巨大</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>Raised</source>
+        <translation>浮き出し</translation>
+    </message>
+    <message>
+        <source>Depressed</source>
+        <translation>くぼみ</translation>
+    </message>
+    <message>
+        <source>Uniform</source>
+        <translation>均一</translation>
+    </message>
+    <message>
+        <source>Drop Shadow</source>
+        <translation>ドロップシャドウ</translation>
+    </message>
+    <message>
+        <source>Quick Adjust</source>
+        <translation>クイック調整</translation>
+    </message>
+    <message>
+        <source>Text Size</source>
+        <translation>テキストサイズ</translation>
+    </message>
+    <message>
+        <source>Text Color</source>
+        <translation>テキスト色</translation>
+    </message>
+    <message>
+        <source>Shadow Effect</source>
+        <translation>シャドウ効果</translation>
+    </message>
+    <message>
+        <source>Stroke Color</source>
+        <translation>縁取り色</translation>
+    </message>
+    <message>
+        <source>Stroke Width</source>
+        <translation>縁取り幅</translation>
+    </message>
+    <message>
+        <source>Background Color</source>
+        <translation>背景色</translation>
+    </message>
+    <message>
+        <source>Position Settings</source>
+        <translation>位置設定</translation>
+    </message>
+    <message>
+        <source>Bottom Position</source>
+        <translation>下部位置</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDialog</name>
+    <message>
+        <source>New Version Available</source>
+        <translation>新しいバージョンがあります</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>後で</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>ダウンロード</translation>
+    </message>
+</context>
+<context>
+    <name>UserMenu</name>
+    <message>
+        <source>Sign Out</source>
+        <translation>サインアウト</translation>
+    </message>
+    <message>
+        <source>Switch User</source>
+        <translation>ユーザーを切り替え</translation>
+    </message>
+    <message>
+        <source>Switch Server</source>
+        <translation>サーバーを切り替え</translation>
+    </message>
+</context>
+<context>
     <name>UserSettings</name>
     <message>
         <source>Choose from Gallery</source>
@@ -3256,6 +2691,144 @@
     </message>
 </context>
 <context>
+    <name>UserSwitchDialog</name>
+    <message>
+        <source>Switch User</source>
+        <translation>ユーザーを切り替え</translation>
+    </message>
+    <message>
+        <source>No public users available</source>
+        <translation>公開ユーザーがいません</translation>
+    </message>
+    <message>
+        <source>Current User</source>
+        <translation>現在のユーザー</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>パスワード</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>サインイン</translation>
+    </message>
+</context>
+<context>
+    <name>noxa</name>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Date Added</source>
+        <translation>追加日</translation>
+    </message>
+    <message>
+        <source>Release Date</source>
+        <translation>公開日</translation>
+    </message>
+    <message>
+        <source>Rating</source>
+        <translation>評価</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>年</translation>
+    </message>
+    <message>
+        <source>Runtime</source>
+        <translation>再生時間</translation>
+    </message>
+    <message>
+        <source>Critic Rating</source>
+        <translation>評論家の評価</translation>
+    </message>
+    <message>
+        <source>Date Played</source>
+        <translation>再生日</translation>
+    </message>
+    <message>
+        <source>Play Count</source>
+        <translation>再生回数</translation>
+    </message>
+    <message>
+        <source>Random</source>
+        <translation>ランダム</translation>
+    </message>
+    <message>
+        <source>Last Content Added</source>
+        <translation>最近追加されたコンテンツ</translation>
+    </message>
+    <message>
+        <source>Last Content Premiere</source>
+        <translation>最近初公開のコンテンツ</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>映画</translation>
+    </message>
+    <message>
+        <source>Suggestions</source>
+        <translation>おすすめ</translation>
+    </message>
+    <message>
+        <source>Trailers</source>
+        <translation>予告編</translation>
+    </message>
+    <message>
+        <source>Genres</source>
+        <translation>ジャンル</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>お気に入り</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>フォルダー</translation>
+    </message>
+    <message>
+        <source>Shows</source>
+        <translation>番組</translation>
+    </message>
+    <message>
+        <source>Upcoming</source>
+        <translation>近日公開</translation>
+    </message>
+    <message>
+        <source>Networks</source>
+        <translation>ネットワーク</translation>
+    </message>
+    <message>
+        <source>Episodes</source>
+        <translation>エピソード</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>すべて</translation>
+    </message>
+    <message>
+        <source>Unplayed</source>
+        <translation>未再生</translation>
+    </message>
+    <message>
+        <source>Played</source>
+        <translation>再生済み</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> 分</translation>
+    </message>
+    <message>
+        <source>h </source>
+        <translation>時間 </translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>分</translation>
+    </message>
+</context>
+<context>
     <name>noxa::AboutController</name>
     <message>
         <source>Cache cleared with errors</source>
@@ -3268,6 +2841,20 @@
     <message>
         <source>You&apos;re up to date</source>
         <translation>最新の状態です</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AppNavigation</name>
+    <message>
+        <source>This page is not available yet</source>
+        <translation>このページはまだ利用できません</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AsyncListModel</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>不明なエラー</translation>
     </message>
 </context>
 <context>
@@ -3307,6 +2894,425 @@
     <message>
         <source>%1 keywords, %2 sources</source>
         <translation>キーワード %1 件、ソース %2 件</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::DetailPageController</name>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>エピソード一覧を取得できません</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>お気に入りに追加</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>お気に入りから削除</translation>
+    </message>
+    <message>
+        <source>Mark as Played</source>
+        <translation>視聴済みにする</translation>
+    </message>
+    <message>
+        <source>Mark as Unplayed</source>
+        <translation>未視聴にする</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>読み込みに失敗しました：</translation>
+    </message>
+    <message>
+        <source>Studio</source>
+        <translation>スタジオ</translation>
+    </message>
+    <message>
+        <source>Genres</source>
+        <translation>ジャンル</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>ビデオ</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>オーディオ</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>不明</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <source>External Links</source>
+        <translation>外部リンク</translation>
+    </message>
+    <message>
+        <source>Failed to open link: </source>
+        <translation>リンクを開けませんでした：</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::HomePageController</name>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>エピソード一覧を取得できません</translation>
+    </message>
+    <message>
+        <source>Error: </source>
+        <translation>エラー：</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ImageEditController</name>
+    <message>
+        <source>Image uploaded</source>
+        <translation>画像をアップロードしました</translation>
+    </message>
+    <message>
+        <source>Image deleted</source>
+        <translation>画像を削除しました</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>結果が見つかりません</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::LibraryController</name>
+    <message>
+        <source>Load Failed: </source>
+        <translation>読み込み失敗：</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>Load Failed</source>
+        <translation>読み込みに失敗しました</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::LoginController</name>
+    <message>
+        <source>Please enter server address</source>
+        <translation>サーバーアドレスを入力してください</translation>
+    </message>
+    <message>
+        <source>Cannot connect to server, please check the address</source>
+        <translation>サーバーに接続できません。アドレスを確認してください</translation>
+    </message>
+    <message>
+        <source>Connection failed: </source>
+        <translation>接続に失敗しました: </translation>
+    </message>
+    <message>
+        <source>Please enter username</source>
+        <translation>ユーザー名を入力してください</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::MetadataEditController</name>
+    <message>
+        <source>Save failed: </source>
+        <translation>保存に失敗しました：</translation>
+    </message>
+    <message>
+        <source>Metadata saved</source>
+        <translation>メタデータを保存しました</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::MetadataIdentifyController</name>
+    <message>
+        <source>Search failed: </source>
+        <translation>検索に失敗しました：</translation>
+    </message>
+    <message>
+        <source>Apply failed: </source>
+        <translation>適用に失敗しました：</translation>
+    </message>
+    <message>
+        <source>Identification applied</source>
+        <translation>識別結果を適用しました</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::MetadataRefreshController</name>
+    <message>
+        <source>Refresh failed: </source>
+        <translation>更新に失敗しました：</translation>
+    </message>
+    <message>
+        <source>Metadata refresh submitted</source>
+        <translation>メタデータの更新を送信しました</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlaybackInfoModel</name>
+    <message>
+        <source>Video</source>
+        <translation>ビデオ</translation>
+    </message>
+    <message>
+        <source>Codec</source>
+        <translation>コーデック</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>解像度</translation>
+    </message>
+    <message>
+        <source>FPS</source>
+        <translation>フレームレート</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>ビットレート</translation>
+    </message>
+    <message>
+        <source>Pixel Format</source>
+        <translation>ピクセルフォーマット</translation>
+    </message>
+    <message>
+        <source>Color Space</source>
+        <translation>色空間</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>オーディオ</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>チャンネル</translation>
+    </message>
+    <message>
+        <source>Sample Rate</source>
+        <translation>サンプルレート</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <source>Container</source>
+        <translation>コンテナ</translation>
+    </message>
+    <message>
+        <source>File Size</source>
+        <translation>ファイルサイズ</translation>
+    </message>
+    <message>
+        <source>Play Method</source>
+        <translation>再生方法</translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation>プロトコル</translation>
+    </message>
+    <message>
+        <source>File Path</source>
+        <translation>ファイルパス</translation>
+    </message>
+    <message>
+        <source>Playback Stats</source>
+        <translation>再生統計</translation>
+    </message>
+    <message>
+        <source>Cache Speed</source>
+        <translation>キャッシュ速度</translation>
+    </message>
+    <message>
+        <source>Buffering</source>
+        <translation>バッファリング</translation>
+    </message>
+    <message>
+        <source>Cached Ahead</source>
+        <translation>先読み済み</translation>
+    </message>
+    <message>
+        <source>Dropped Frames</source>
+        <translation>ドロップフレーム</translation>
+    </message>
+    <message>
+        <source>Playback Speed</source>
+        <translation>再生速度</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>通常</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerDanmakuHelper</name>
+    <message>
+        <source> danmaku</source>
+        <translation> 件のコメント</translation>
+    </message>
+    <message>
+        <source>No matching danmaku found</source>
+        <translation>一致するコメントが見つかりません</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerPage</name>
+    <message>
+        <source>Unable to load playback info</source>
+        <translation>再生情報を取得できません</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>読み込み失敗：</translation>
+    </message>
+    <message>
+        <source>Unable to switch episode</source>
+        <translation>エピソードを切り替えられません</translation>
+    </message>
+    <message>
+        <source>Server is restarting...</source>
+        <translation>サーバーを再起動しています...</translation>
+    </message>
+    <message>
+        <source>Server is shutting down...</source>
+        <translation>サーバーをシャットダウンしています...</translation>
+    </message>
+    <message>
+        <source>Server restart required</source>
+        <translation>サーバーの再起動が必要です</translation>
+    </message>
+    <message>
+        <source>This feature is coming soon</source>
+        <translation>この機能は近日公開予定です</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerPanelPresenter</name>
+    <message>
+        <source>Playlist</source>
+        <translation>プレイリスト</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>音声トラック</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Playback Info</source>
+        <translation>再生情報</translation>
+    </message>
+    <message>
+        <source>Playback Settings</source>
+        <translation>再生設定</translation>
+    </message>
+    <message>
+        <source>No more episodes</source>
+        <translation>これ以上エピソードはありません</translation>
+    </message>
+    <message>
+        <source>S%1:E%2 · %3</source>
+        <translation>S%1:E%2 · %3</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>分</translation>
+    </message>
+    <message>
+        <source>Audio Track </source>
+        <translation>音声トラック </translation>
+    </message>
+    <message>
+        <source>Close Subtitle</source>
+        <translation>字幕を閉じる</translation>
+    </message>
+    <message>
+        <source>Subtitle </source>
+        <translation>字幕 </translation>
+    </message>
+</context>
+<context>
+    <name>noxa::RemoteImageSearchController</name>
+    <message>
+        <source>Remote image downloaded</source>
+        <translation>リモート画像をダウンロードしました</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ResumeHistoryServices</name>
+    <message>
+        <source>Load Failed: </source>
+        <translation>読み込みに失敗しました：</translation>
+    </message>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>エピソード一覧を取得できません</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ScreenshotController</name>
+    <message>
+        <source>Screenshot Failed</source>
+        <translation>スクリーンショットに失敗しました</translation>
+    </message>
+    <message>
+        <source>Screenshot Saved</source>
+        <translation>スクリーンショットを保存しました</translation>
+    </message>
+    <message>
+        <source>Failed to save screenshot</source>
+        <translation>スクリーンショットの保存に失敗しました</translation>
+    </message>
+    <message>
+        <source>Screenshot copied to clipboard</source>
+        <translation>スクリーンショットをクリップボードにコピーしました</translation>
+    </message>
+    <message>
+        <source>Failed to copy screenshot to clipboard</source>
+        <translation>クリップボードへのコピーに失敗しました</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::SearchHistoryNotifier</name>
+    <message>
+        <source>Search history could not be saved: </source>
+        <translation>検索履歴を保存できませんでした：</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ServerPickerController</name>
+    <message>
+        <source>Please enter server address</source>
+        <translation>サーバーアドレスを入力してください</translation>
+    </message>
+    <message>
+        <source>Could not update server &quot;%1&quot;</source>
+        <translation>サーバー「%1」を更新できませんでした</translation>
+    </message>
+    <message>
+        <source>Server &quot;%1&quot; updated</source>
+        <translation>サーバー「%1」を更新しました</translation>
+    </message>
+    <message>
+        <source>Could not delete server &quot;%1&quot;</source>
+        <translation>サーバー「%1」を削除できませんでした</translation>
+    </message>
+    <message>
+        <source>Server &quot;%1&quot; deleted</source>
+        <translation>サーバー「%1」を削除しました</translation>
     </message>
 </context>
 <context>
@@ -3656,6 +3662,39 @@
     </message>
 </context>
 <context>
+    <name>noxa::ShellServices</name>
+    <message>
+        <source>Failed to switch server</source>
+        <translation>サーバーを切り替えられませんでした</translation>
+    </message>
+    <message>
+        <source>Switched to &quot;%1&quot;</source>
+        <translation>「%1」に切り替えました</translation>
+    </message>
+    <message>
+        <source>No more episodes</source>
+        <translation>これ以上エピソードはありません</translation>
+    </message>
+    <message>
+        <source>Failed to get next episode: </source>
+        <translation>次のエピソードを取得できませんでした: </translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UpdateCheckService</name>
+    <message>
+        <source>This download address is not on the release site and was not opened.</source>
+        <translation>このダウンロード先はリリースサイトではないため、開きませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UserNotifier</name>
+    <message>
+        <source>Sign-in will not be remembered</source>
+        <translation>このサインインは記憶されません</translation>
+    </message>
+</context>
+<context>
     <name>noxa::UserSettingsController</name>
     <message>
         <source>Please enter username</source>
@@ -3707,217 +3746,33 @@
     </message>
 </context>
 <context>
-    <name>DanmakuPanel</name>
+    <name>noxa::UserSwitchController</name>
     <message>
-        <source>Unknown</source>
-        <translation>不明</translation>
-    </message>
-    <message>
-        <source>%1 items</source>
-        <translation>%1 件</translation>
-    </message>
-    <message>
-        <source>Switched to: %1 - %2</source>
-        <translation>切り替えました：%1 - %2</translation>
-    </message>
-    <message>
-        <source>Load failed</source>
-        <translation>読み込みに失敗しました</translation>
-    </message>
-    <message>
-        <source>DanDan Play</source>
-        <translation>DanDan Play</translation>
-    </message>
-    <message>
-        <source>Bilibili</source>
-        <translation>Bilibili</translation>
-    </message>
-    <message>
-        <source>iQIYI</source>
-        <translation>iQIYI</translation>
-    </message>
-    <message>
-        <source>Youku</source>
-        <translation>Youku</translation>
-    </message>
-    <message>
-        <source>Tencent Video</source>
-        <translation>Tencent Video</translation>
-    </message>
-    <message>
-        <source>Mango TV</source>
-        <translation>Mango TV</translation>
-    </message>
-    <message>
-        <source>Migu Video</source>
-        <translation>Migu Video</translation>
-    </message>
-    <message>
-        <source>Sohu Video</source>
-        <translation>Sohu Video</translation>
-    </message>
-    <message>
-        <source>LeTV</source>
-        <translation>LeTV</translation>
-    </message>
-    <message>
-        <source>Xigua Video</source>
-        <translation>Xigua Video</translation>
-    </message>
-    <message>
-        <source>Maiduidui</source>
-        <translation>Maiduidui</translation>
-    </message>
-    <message>
-        <source>Renren TV</source>
-        <translation>Renren TV</translation>
-    </message>
-    <message>
-        <source>Hanjutv</source>
-        <translation>Hanjutv</translation>
-    </message>
-    <message>
-        <source>Bahamut</source>
-        <translation>Bahamut</translation>
-    </message>
-    <message>
-        <source>%1 episodes</source>
-        <translation>%1 話</translation>
-    </message>
-    <message>
-        <source>%1 results</source>
-        <translation>%1 件の結果</translation>
+        <source>Failed to get user list</source>
+        <translation>ユーザー一覧を取得できませんでした</translation>
     </message>
 </context>
 <context>
-    <name>DanmakuPanelInfoTab</name>
+    <name>noxa::display</name>
     <message>
-        <source>Current Danmaku Source</source>
-        <translation>現在の弾幕ソース</translation>
+        <source>Episode %1</source>
+        <translation>第%1話</translation>
     </message>
     <message>
-        <source>No Source Matched</source>
-        <translation>ソース未一致</translation>
+        <source>Movie</source>
+        <translation>映画</translation>
     </message>
     <message>
-        <source>No danmaku source matched, please search and match in Manual Match tab</source>
-        <translation>弾幕ソースが見つかりません。「手動マッチ」タブで検索してください</translation>
+        <source>Series</source>
+        <translation>シリーズ</translation>
     </message>
     <message>
-        <source>Anime</source>
-        <translation>作品</translation>
+        <source>Season %1 Episode %2</source>
+        <translation>シーズン%1 第%2話</translation>
     </message>
     <message>
-        <source>Episode</source>
-        <translation>エピソード</translation>
-    </message>
-    <message>
-        <source>Platform</source>
-        <translation>プラットフォーム</translation>
-    </message>
-    <message>
-        <source>Count</source>
-        <translation>件数</translation>
-    </message>
-    <message>
-        <source>Quick Actions</source>
-        <translation>クイック操作</translation>
-    </message>
-    <message>
-        <source>Manual Match</source>
-        <translation>手動マッチ</translation>
-    </message>
-    <message>
-        <source>Adjust Style</source>
-        <translation>スタイル調整</translation>
-    </message>
-</context>
-<context>
-    <name>DanmakuPanelMatchTab</name>
-    <message>
-        <source>Enter anime name to search</source>
-        <translation>作品名を入力して検索</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>検索</translation>
-    </message>
-    <message>
-        <source>Search Sources</source>
-        <translation>検索ソース</translation>
-    </message>
-    <message>
-        <source>Select All</source>
-        <translation>すべて選択</translation>
-    </message>
-    <message>
-        <source>Deselect All</source>
-        <translation>すべて解除</translation>
-    </message>
-</context>
-<context>
-    <name>DanmakuPanelResultRow</name>
-    <message>
-        <source>Select</source>
-        <translation>選択</translation>
-    </message>
-</context>
-<context>
-    <name>DanmakuPanelStyleTab</name>
-    <message>
-        <source>Opacity</source>
-        <translation>不透明度</translation>
-    </message>
-    <message>
-        <source>Font Size</source>
-        <translation>文字サイズ</translation>
-    </message>
-    <message>
-        <source>Speed</source>
-        <translation>速度</translation>
-    </message>
-    <message>
-        <source>Display Area</source>
-        <translation>表示エリア</translation>
-    </message>
-    <message>
-        <source>Display Settings</source>
-        <translation>表示設定</translation>
-    </message>
-    <message>
-        <source>Filter Settings</source>
-        <translation>フィルター設定</translation>
-    </message>
-    <message>
-        <source>Hide Top</source>
-        <translation>上部を非表示</translation>
-    </message>
-    <message>
-        <source>Hide Bottom</source>
-        <translation>下部を非表示</translation>
-    </message>
-    <message>
-        <source>Hide Scrolling</source>
-        <translation>スクロールを非表示</translation>
-    </message>
-</context>
-<context>
-    <name>DanmakuPlayerSettings</name>
-    <message>
-        <source>Danmaku Settings</source>
-        <translation>弾幕設定</translation>
-    </message>
-    <message>
-        <source>Danmaku Info</source>
-        <translation>弾幕情報</translation>
-    </message>
-    <message>
-        <source>Style Settings</source>
-        <translation>スタイル設定</translation>
-    </message>
-    <message>
-        <source>Manual Match</source>
-        <translation>手動マッチ</translation>
+        <source>Season %1</source>
+        <translation>シーズン%1</translation>
     </message>
 </context>
 </TS>

@@ -2,2313 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ko">
 <context>
-    <name>AppDrawer</name>
-    <message>
-        <source>Close</source>
-        <translation>닫기</translation>
-    </message>
-    <message>
-        <source>Home</source>
-        <translation>홈</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>검색</translation>
-    </message>
-    <message>
-        <source>My Media</source>
-        <translation>내 미디어</translation>
-    </message>
-    <message>
-        <source>Load Failed</source>
-        <translation>불러오기 실패</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>설정</translation>
-    </message>
-    <message>
-        <source>Sign Out</source>
-        <translation>로그아웃</translation>
-    </message>
-    <message>
-        <source>Exit App</source>
-        <translation>앱 종료</translation>
-    </message>
-</context>
-<context>
-    <name>AppHeader</name>
-    <message>
-        <source>Back</source>
-        <translation>뒤로</translation>
-    </message>
-    <message>
-        <source>Home</source>
-        <translation>홈</translation>
-    </message>
-    <message>
-        <source>Open navigation menu</source>
-        <translation>탐색 메뉴 열기</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>검색</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>설정</translation>
-    </message>
-    <message>
-        <source>Exit Fullscreen</source>
-        <translation>전체 화면 종료</translation>
-    </message>
-    <message>
-        <source>Fullscreen</source>
-        <translation>전체 화면</translation>
-    </message>
-</context>
-<context>
-    <name>AppLayout</name>
-    <message>
-        <source>Press again to exit</source>
-        <translation>한 번 더 누르면 종료됩니다</translation>
-    </message>
-</context>
-<context>
-    <name>EmbyTitleBar</name>
-    <message>
-        <source>Minimize</source>
-        <translation>최소화</translation>
-    </message>
-    <message>
-        <source>Restore</source>
-        <translation>복원</translation>
-    </message>
-    <message>
-        <source>Maximize</source>
-        <translation>최대화</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>닫기</translation>
-    </message>
-</context>
-<context>
-    <name>HomePage</name>
-    <message>
-        <source>Home</source>
-        <translation>홈</translation>
-    </message>
-    <message>
-        <source>Your libraries, recently added items and everything you are watching will appear here.</source>
-        <translation>라이브러리, 최근 추가된 항목, 시청 중인 콘텐츠가 여기에 표시됩니다.</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>검색</translation>
-    </message>
-    <message>
-        <source>Sign Out</source>
-        <translation>로그아웃</translation>
-    </message>
-    <message>
-        <source>Favorites</source>
-        <translation>즐겨찾기</translation>
-    </message>
-</context>
-<context>
-    <name>LibraryContextMenu</name>
-    <message>
-        <source>Open</source>
-        <translation>열기</translation>
-    </message>
-    <message>
-        <source>Shuffle</source>
-        <translation>셔플 재생</translation>
-    </message>
-</context>
-<context>
-    <name>LoginPage</name>
-    <message>
-        <source>Connect to Server</source>
-        <translation>서버에 연결</translation>
-    </message>
-    <message>
-        <source>Select User</source>
-        <translation>사용자 선택</translation>
-    </message>
-    <message>
-        <source>Sign in to your account</source>
-        <translation>계정에 로그인</translation>
-    </message>
-    <message>
-        <source>Select Server</source>
-        <translation>서버 선택</translation>
-    </message>
-    <message>
-        <source>Server Address</source>
-        <translation>서버 주소</translation>
-    </message>
-    <message>
-        <source>e.g. %1 %2 %3</source>
-        <translation>예: %1 %2 %3</translation>
-    </message>
-    <message>
-        <source>or</source>
-        <translation>또는</translation>
-    </message>
-    <message>
-        <source>Version %1</source>
-        <translation>버전 %1</translation>
-    </message>
-    <message>
-        <source>Select Account</source>
-        <translation>계정 선택</translation>
-    </message>
-    <message>
-        <source>Manual Login</source>
-        <translation>직접 로그인</translation>
-    </message>
-    <message>
-        <source>Username</source>
-        <translation>사용자 이름</translation>
-    </message>
-    <message>
-        <source>Please enter password</source>
-        <translation>비밀번호를 입력하세요</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>비밀번호</translation>
-    </message>
-    <message>
-        <source>Connect</source>
-        <translation>연결</translation>
-    </message>
-    <message>
-        <source>Sign In</source>
-        <translation>로그인</translation>
-    </message>
-    <message>
-        <source>Select Existing Server</source>
-        <translation>기존 서버 선택</translation>
-    </message>
-    <message>
-        <source>Change Server</source>
-        <translation>서버 변경</translation>
-    </message>
-</context>
-<context>
-    <name>MediaContextMenu</name>
-    <message>
-        <source>Play</source>
-        <translation>재생</translation>
-    </message>
-    <message>
-        <source>Remove from Favorites</source>
-        <translation>즐겨찾기에서 제거</translation>
-    </message>
-    <message>
-        <source>Add to Favorites</source>
-        <translation>즐겨찾기에 추가</translation>
-    </message>
-    <message>
-        <source>Next Episode</source>
-        <translation>다음 에피소드</translation>
-    </message>
-    <message>
-        <source>Play with</source>
-        <translation>다음으로 재생</translation>
-    </message>
-    <message>
-        <source>Refresh Metadata</source>
-        <translation>메타데이터 새로고침</translation>
-    </message>
-    <message>
-        <source>Edit Metadata</source>
-        <translation>메타데이터 편집</translation>
-    </message>
-    <message>
-        <source>Unable to get item info</source>
-        <translation>항목 정보를 가져올 수 없습니다</translation>
-    </message>
-    <message>
-        <source>Identify/Match</source>
-        <translation>식별/매칭</translation>
-    </message>
-    <message>
-        <source>Edit Images</source>
-        <translation>이미지 편집</translation>
-    </message>
-</context>
-<context>
-    <name>NextEpisodePrompt</name>
-    <message>
-        <source>Playing next episode</source>
-        <translation>다음 에피소드 재생</translation>
-    </message>
-    <message>
-        <source>Episode %1</source>
-        <translation>제%1화</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>취소</translation>
-    </message>
-    <message>
-        <source>Skip to Next</source>
-        <translation>다음으로 건너뛰기</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerBufferInfoController</name>
-    <message>
-        <source>Buffering</source>
-        <translation>버퍼링 중</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerErrorOverlay</name>
-    <message>
-        <source>Network Error</source>
-        <translation>네트워크 오류</translation>
-    </message>
-    <message>
-        <source>Source Error</source>
-        <translation>소스 오류</translation>
-    </message>
-    <message>
-        <source>Loading failed</source>
-        <translation>로드 실패</translation>
-    </message>
-    <message>
-        <source>Back</source>
-        <translation>뒤로</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>재시도</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerPage</name>
-    <message>
-        <source>Network Error</source>
-        <translation>네트워크 오류</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerTrackController</name>
-    <message>
-        <source>Unable to play video, please check network connection or try another source</source>
-        <translation>동영상을 재생할 수 없습니다. 네트워크 연결을 확인하거나 다른 소스를 시도하세요</translation>
-    </message>
-    <message>
-        <source>Unable to play video</source>
-        <translation>동영상을 재생할 수 없습니다</translation>
-    </message>
-</context>
-<context>
-    <name>QuickServerSelectDialog</name>
-    <message>
-        <source>Select Server</source>
-        <translation>서버 선택</translation>
-    </message>
-    <message>
-        <source>No servers added yet</source>
-        <translation>아직 추가된 서버가 없습니다</translation>
-    </message>
-    <message>
-        <source>Tap &quot;Add Server&quot; button to add your first Emby server</source>
-        <translation>&quot;서버 추가&quot; 버튼을 눌러 첫 번째 Emby 서버를 추가하세요</translation>
-    </message>
-    <message>
-        <source>Add New Server</source>
-        <translation>새 서버 추가</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>편집</translation>
-    </message>
-    <message>
-        <source>Server Address</source>
-        <translation>서버 주소</translation>
-    </message>
-    <message>
-        <source>e.g. %1 %2 %3</source>
-        <translation>예: %1 %2 %3</translation>
-    </message>
-    <message>
-        <source>or</source>
-        <translation>또는</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>취소</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>저장</translation>
-    </message>
-    <message>
-        <source>Confirm Delete</source>
-        <translation>삭제 확인</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to delete server &quot;%1&quot;?</source>
-        <translation>서버 &quot;%1&quot;을(를) 삭제하시겠습니까?</translation>
-    </message>
-    <message>
-        <source>This action cannot be undone.</source>
-        <translation>이 작업은 되돌릴 수 없습니다.</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>삭제</translation>
-    </message>
-</context>
-<context>
-    <name>ScreenshotPopup</name>
-    <message>
-        <source>Screenshot Captured</source>
-        <translation>스크린샷 캡처됨</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>닫기</translation>
-    </message>
-    <message>
-        <source>Copy</source>
-        <translation>복사</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>저장</translation>
-    </message>
-</context>
-<context>
-    <name>SearchPage</name>
-    <message>
-        <source>Back</source>
-        <translation>뒤로</translation>
-    </message>
-    <message>
-        <source>Search movies, shows and people</source>
-        <translation>영화, 프로그램, 인물 검색</translation>
-    </message>
-    <message>
-        <source>No results for &quot;%1&quot;</source>
-        <translation>&quot;%1&quot;에 대한 결과가 없습니다</translation>
-    </message>
-    <message>
-        <source>Type to search your libraries</source>
-        <translation>검색어를 입력해 라이브러리를 검색하세요</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>검색</translation>
-    </message>
-</context>
-<context>
-    <name>Shortcuts</name>
-    <message>
-        <source>Play/Pause</source>
-        <translation>재생/일시정지</translation>
-    </message>
-    <message>
-        <source>Toggle play or pause state</source>
-        <translation>재생 또는 일시정지 전환</translation>
-    </message>
-    <message>
-        <source>Seek Forward</source>
-        <translation>앞으로 이동</translation>
-    </message>
-    <message>
-        <source>Seek forward by specified seconds</source>
-        <translation>지정한 초만큼 앞으로 이동</translation>
-    </message>
-    <message>
-        <source>Seek Backward</source>
-        <translation>뒤로 이동</translation>
-    </message>
-    <message>
-        <source>Seek backward by specified seconds</source>
-        <translation>지정한 초만큼 뒤로 이동</translation>
-    </message>
-    <message>
-        <source>Volume Up</source>
-        <translation>볼륨 높이기</translation>
-    </message>
-    <message>
-        <source>Increase volume</source>
-        <translation>볼륨을 높입니다</translation>
-    </message>
-    <message>
-        <source>Volume Down</source>
-        <translation>볼륨 낮추기</translation>
-    </message>
-    <message>
-        <source>Decrease volume</source>
-        <translation>볼륨을 낮춥니다</translation>
-    </message>
-    <message>
-        <source>Toggle Fullscreen</source>
-        <translation>전체 화면 전환</translation>
-    </message>
-    <message>
-        <source>Toggle player fullscreen state</source>
-        <translation>플레이어 전체 화면 상태 전환</translation>
-    </message>
-    <message>
-        <source>Toggle Mute</source>
-        <translation>음소거 전환</translation>
-    </message>
-    <message>
-        <source>Toggle mute state</source>
-        <translation>음소거 상태 전환</translation>
-    </message>
-    <message>
-        <source>Previous Episode</source>
-        <translation>이전 에피소드</translation>
-    </message>
-    <message>
-        <source>Play previous episode</source>
-        <translation>이전 에피소드 재생</translation>
-    </message>
-    <message>
-        <source>Next Episode</source>
-        <translation>다음 에피소드</translation>
-    </message>
-    <message>
-        <source>Play next episode</source>
-        <translation>다음 에피소드 재생</translation>
-    </message>
-    <message>
-        <source>Toggle Danmaku</source>
-        <translation>탄막 전환</translation>
-    </message>
-    <message>
-        <source>Toggle danmaku display</source>
-        <translation>탄막 표시 전환</translation>
-    </message>
-    <message>
-        <source>Go Back</source>
-        <translation>뒤로 가기</translation>
-    </message>
-    <message>
-        <source>Go back to previous page or close dialog</source>
-        <translation>이전 페이지로 돌아가거나 대화 상자 닫기</translation>
-    </message>
-    <message>
-        <source>Open Search</source>
-        <translation>검색 열기</translation>
-    </message>
-    <message>
-        <source>Open search page</source>
-        <translation>검색 페이지 열기</translation>
-    </message>
-    <message>
-        <source>Window Fullscreen</source>
-        <translation>창 전체 화면</translation>
-    </message>
-    <message>
-        <source>Toggle window fullscreen state</source>
-        <translation>창 전체 화면 상태 전환</translation>
-    </message>
-    <message>
-        <source>Screenshot</source>
-        <translation>스크린샷</translation>
-    </message>
-    <message>
-        <source>Capture current playback frame</source>
-        <translation>현재 재생 화면 캡처</translation>
-    </message>
-    <message>
-        <source>Show Info</source>
-        <translation>정보 표시</translation>
-    </message>
-    <message>
-        <source>Show playback information panel</source>
-        <translation>재생 정보 패널 표시</translation>
-    </message>
-</context>
-<context>
-    <name>UpdateDialog</name>
-    <message>
-        <source>New Version Available</source>
-        <translation>새 버전이 있습니다</translation>
-    </message>
-    <message>
-        <source>Later</source>
-        <translation>나중에</translation>
-    </message>
-    <message>
-        <source>Download</source>
-        <translation>다운로드</translation>
-    </message>
-</context>
-<context>
-    <name>UserMenu</name>
-    <message>
-        <source>Sign Out</source>
-        <translation>로그아웃</translation>
-    </message>
-    <message>
-        <source>Switch User</source>
-        <translation>사용자 전환</translation>
-    </message>
-    <message>
-        <source>Switch Server</source>
-        <translation>서버 전환</translation>
-    </message>
-</context>
-<context>
-    <name>UserSwitchDialog</name>
-    <message>
-        <source>Switch User</source>
-        <translation>사용자 전환</translation>
-    </message>
-    <message>
-        <source>No public users available</source>
-        <translation>사용 가능한 공개 사용자가 없습니다</translation>
-    </message>
-    <message>
-        <source>Current User</source>
-        <translation>현재 사용자</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>비밀번호</translation>
-    </message>
-    <message>
-        <source>Sign In</source>
-        <translation>로그인</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::AppNavigation</name>
-    <message>
-        <source>This page is not available yet</source>
-        <translation>이 페이지는 아직 사용할 수 없습니다</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::LoginController</name>
-    <message>
-        <source>Please enter server address</source>
-        <translation>서버 주소를 입력하세요</translation>
-    </message>
-    <message>
-        <source>Cannot connect to server, please check the address</source>
-        <translation>서버에 연결할 수 없습니다. 주소를 확인하세요</translation>
-    </message>
-    <message>
-        <source>Connection failed: </source>
-        <translation>연결 실패: </translation>
-    </message>
-    <message>
-        <source>Please enter username</source>
-        <translation>사용자 이름을 입력하세요</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::PlayerPage</name>
-    <message>
-        <source>Unable to load playback info</source>
-        <translation>재생 정보를 가져올 수 없습니다</translation>
-    </message>
-    <message>
-        <source>Load Failed: </source>
-        <translation>로드 실패: </translation>
-    </message>
-    <message>
-        <source>Unable to switch episode</source>
-        <translation>에피소드를 전환할 수 없습니다</translation>
-    </message>
-    <message>
-        <source>Server is restarting...</source>
-        <translation>서버가 다시 시작되는 중...</translation>
-    </message>
-    <message>
-        <source>Server is shutting down...</source>
-        <translation>서버가 종료되는 중...</translation>
-    </message>
-    <message>
-        <source>Server restart required</source>
-        <translation>서버 재시작 필요</translation>
-    </message>
-    <message>
-        <source>This feature is coming soon</source>
-        <translation>출시 예정 기능입니다</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ScreenshotController</name>
-    <message>
-        <source>Screenshot Failed</source>
-        <translation>스크린샷 실패</translation>
-    </message>
-    <message>
-        <source>Screenshot Saved</source>
-        <translation>스크린샷 저장됨</translation>
-    </message>
-    <message>
-        <source>Failed to save screenshot</source>
-        <translation>스크린샷 저장 실패</translation>
-    </message>
-    <message>
-        <source>Screenshot copied to clipboard</source>
-        <translation>스크린샷이 클립보드에 복사되었습니다</translation>
-    </message>
-    <message>
-        <source>Failed to copy screenshot to clipboard</source>
-        <translation>클립보드에 스크린샷을 복사하지 못했습니다</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ServerPickerController</name>
-    <message>
-        <source>Please enter server address</source>
-        <translation>서버 주소를 입력하세요</translation>
-    </message>
-    <message>
-        <source>Could not update server &quot;%1&quot;</source>
-        <translation>서버 &quot;%1&quot;을(를) 업데이트하지 못했습니다</translation>
-    </message>
-    <message>
-        <source>Server &quot;%1&quot; updated</source>
-        <translation>서버 &quot;%1&quot;이(가) 업데이트되었습니다</translation>
-    </message>
-    <message>
-        <source>Could not delete server &quot;%1&quot;</source>
-        <translation>서버 &quot;%1&quot;을(를) 삭제하지 못했습니다</translation>
-    </message>
-    <message>
-        <source>Server &quot;%1&quot; deleted</source>
-        <translation>서버 &quot;%1&quot;이(가) 삭제되었습니다</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ShellServices</name>
-    <message>
-        <source>Failed to switch server</source>
-        <translation>서버 전환에 실패했습니다</translation>
-    </message>
-    <message>
-        <source>Switched to &quot;%1&quot;</source>
-        <translation>&quot;%1&quot;(으)로 전환했습니다</translation>
-    </message>
-    <message>
-        <source>No more episodes</source>
-        <translation>더 이상 에피소드가 없습니다</translation>
-    </message>
-    <message>
-        <source>Failed to get next episode: </source>
-        <translation>다음 에피소드를 가져오지 못했습니다: </translation>
-    </message>
-    <message>
-        <source>Episode %1</source>
-        <translation>제%1화</translation>
-    </message>
-    <message>
-        <source>Movie</source>
-        <translation>영화</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>시리즈</translation>
-    </message>
-    <message>
-        <source>Season %1 Episode %2</source>
-        <translation>시즌 %1 %2화</translation>
-    </message>
-    <message>
-        <source>Season %1</source>
-        <translation>시즌 %1</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::UpdateCheckService</name>
-    <message>
-        <source>This download address is not on the release site and was not opened.</source>
-        <translation>이 다운로드 주소는 릴리스 사이트가 아니어서 열지 않았습니다.</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::UserSwitchController</name>
-    <message>
-        <source>Failed to get user list</source>
-        <translation>사용자 목록을 가져오지 못했습니다</translation>
-    </message>
-</context>
-<context>
-    <name>DanmakuSearchController</name>
-    <message>
-        <source>No search source selected</source>
-        <translation>선택된 검색 소스가 없습니다</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::PlayerDanmakuHelper</name>
-    <message>
-        <source> danmaku</source>
-        <translation>개의 탄막</translation>
-    </message>
-    <message>
-        <source>No matching danmaku found</source>
-        <translation>일치하는 탄막을 찾을 수 없습니다</translation>
-    </message>
-</context>
-<context>
-    <name>SettingsStore</name>
-    <message>
-        <source>Settings could not be saved</source>
-        <translation>설정을 저장할 수 없습니다</translation>
-    </message>
-    <message>
-        <source>Failed to switch server</source>
-        <translation>서버 전환에 실패했습니다</translation>
-    </message>
-    <message>
-        <source>Switched to &quot;%1&quot;</source>
-        <translation>&quot;%1&quot;(으)로 전환했습니다</translation>
-    </message>
-    <message>
-        <source>No more episodes</source>
-        <translation>더 이상 에피소드가 없습니다</translation>
-    </message>
-    <message>
-        <source>Failed to get next episode: </source>
-        <translation>다음 에피소드를 가져오지 못했습니다: </translation>
-    </message>
-</context>
-<context>
-    <name>Startup</name>
-    <message>
-        <source>Settings could not be read; defaults apply</source>
-        <translation>설정을 읽을 수 없어 기본 설정을 사용합니다</translation>
-    </message>
-    <message>
-        <source>The old file was kept as %1</source>
-        <translation>기존 파일은 %1(으)로 보관했습니다</translation>
-    </message>
-    <message>
-        <source>settings (%1)</source>
-        <translation>설정(%1)</translation>
-    </message>
-    <message>
-        <source>cache (%1)</source>
-        <translation>캐시(%1)</translation>
-    </message>
-    <message>
-        <source>artwork (%1)</source>
-        <translation>이미지 캐시(%1)</translation>
-    </message>
-    <message>
-        <source>Some data cannot be saved on this computer</source>
-        <translation>일부 데이터를 이 컴퓨터에 저장할 수 없습니다</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::UserNotifier</name>
-    <message>
-        <source>Sign-in will not be remembered</source>
-        <translation>이번 로그인은 기억되지 않습니다</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerBottomControls</name>
-    <message>
-        <source>Pause</source>
-        <translation>일시정지</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>재생</translation>
-    </message>
-    <message>
-        <source>Next Episode</source>
-        <translation>다음 에피소드</translation>
-    </message>
-    <message>
-        <source>Disable Danmaku</source>
-        <translation>탄막 끄기</translation>
-    </message>
-    <message>
-        <source>Enable Danmaku</source>
-        <translation>탄막 켜기</translation>
-    </message>
-    <message>
-        <source>Danmaku Settings</source>
-        <translation>탄막 설정</translation>
-    </message>
-    <message>
-        <source>Unmute</source>
-        <translation>음소거 해제</translation>
-    </message>
-    <message>
-        <source>Mute</source>
-        <translation>음소거</translation>
-    </message>
-    <message>
-        <source>Subtitle</source>
-        <translation>자막</translation>
-    </message>
-    <message>
-        <source>Audio Track</source>
-        <translation>오디오 트랙</translation>
-    </message>
-    <message>
-        <source>Playlist</source>
-        <translation>재생 목록</translation>
-    </message>
-    <message>
-        <source>Playback Speed</source>
-        <translation>재생 속도</translation>
-    </message>
-    <message>
-        <source>Exit Fullscreen</source>
-        <translation>전체 화면 종료</translation>
-    </message>
-    <message>
-        <source>Fullscreen</source>
-        <translation>전체 화면</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>설정</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerSettingsPanelContent</name>
-    <message>
-        <source>Contain</source>
-        <translation>포함</translation>
-    </message>
-    <message>
-        <source>Cover</source>
-        <translation>커버</translation>
-    </message>
-    <message>
-        <source>Fill</source>
-        <comment>video fit</comment>
-        <translation>채우기</translation>
-    </message>
-    <message>
-        <source>Original</source>
-        <comment>video fit</comment>
-        <translation>원본</translation>
-    </message>
-    <message>
-        <source>Auto</source>
-        <translation>자동</translation>
-    </message>
-    <message>
-        <source>Fill</source>
-        <comment>aspect ratio</comment>
-        <translation>채우기</translation>
-    </message>
-    <message>
-        <source>Original</source>
-        <comment>aspect ratio</comment>
-        <translation>원본</translation>
-    </message>
-    <message>
-        <source>Media Source</source>
-        <translation>미디어 소스</translation>
-    </message>
-    <message>
-        <source>Video Fit</source>
-        <translation>비디오 맞춤</translation>
-    </message>
-    <message>
-        <source>Aspect Ratio</source>
-        <translation>화면 비율</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerSidePanel</name>
-    <message>
-        <source>Close</source>
-        <translation>닫기</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerTopBar</name>
-    <message>
-        <source>Back</source>
-        <translation>뒤로</translation>
-    </message>
-    <message>
-        <source>Screenshot</source>
-        <translation>스크린샷</translation>
-    </message>
-    <message>
-        <source>Playback Info</source>
-        <translation>재생 정보</translation>
-    </message>
-    <message>
-        <source>Cast</source>
-        <translation>캐스트</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>설정</translation>
-    </message>
-</context>
-<context>
-    <name>PlaylistItemCard</name>
-    <message>
-        <source>Favorited</source>
-        <translation>즐겨찾기됨</translation>
-    </message>
-    <message>
-        <source>Played</source>
-        <translation>재생됨</translation>
-    </message>
-</context>
-<context>
-    <name>SubtitlePanelContent</name>
-    <message>
-        <source>Subtitle</source>
-        <translation>자막</translation>
-    </message>
-    <message>
-        <source>Style Settings</source>
-        <translation>스타일 설정</translation>
-    </message>
-</context>
-<context>
-    <name>SubtitleStylePanel</name>
-    <message>
-        <source>Smaller</source>
-        <translation>아주 작게</translation>
-    </message>
-    <message>
-        <source>Small</source>
-        <translation>작게</translation>
-    </message>
-    <message>
-        <source>Medium</source>
-        <translation>보통</translation>
-    </message>
-    <message>
-        <source>Large</source>
-        <translation>크게</translation>
-    </message>
-    <message>
-        <source>Larger</source>
-        <translation>아주 크게</translation>
-    </message>
-    <message>
-        <source>Extra Large</source>
-        <translation>매우 크게</translation>
-    </message>
-    <message>
-        <source>None</source>
-        <translation>없음</translation>
-    </message>
-    <message>
-        <source>Raised</source>
-        <translation>볼록</translation>
-    </message>
-    <message>
-        <source>Depressed</source>
-        <translation>오목</translation>
-    </message>
-    <message>
-        <source>Uniform</source>
-        <translation>균일</translation>
-    </message>
-    <message>
-        <source>Drop Shadow</source>
-        <translation>그림자</translation>
-    </message>
-    <message>
-        <source>Quick Adjust</source>
-        <translation>빠른 조정</translation>
-    </message>
-    <message>
-        <source>Text Size</source>
-        <translation>텍스트 크기</translation>
-    </message>
-    <message>
-        <source>Text Color</source>
-        <translation>텍스트 색상</translation>
-    </message>
-    <message>
-        <source>Shadow Effect</source>
-        <translation>그림자 효과</translation>
-    </message>
-    <message>
-        <source>Stroke Color</source>
-        <translation>외곽선 색상</translation>
-    </message>
-    <message>
-        <source>Stroke Width</source>
-        <translation>외곽선 두께</translation>
-    </message>
-    <message>
-        <source>Background Color</source>
-        <translation>배경색</translation>
-    </message>
-    <message>
-        <source>Position Settings</source>
-        <translation>위치 설정</translation>
-    </message>
-    <message>
-        <source>Bottom Position</source>
-        <translation>하단 위치</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::PlaybackInfoModel</name>
-    <message>
-        <source>Video</source>
-        <translation>비디오</translation>
-    </message>
-    <message>
-        <source>Codec</source>
-        <translation>코덱</translation>
-    </message>
-    <message>
-        <source>Resolution</source>
-        <translation>해상도</translation>
-    </message>
-    <message>
-        <source>FPS</source>
-        <translation>FPS</translation>
-    </message>
-    <message>
-        <source>Bitrate</source>
-        <translation>비트레이트</translation>
-    </message>
-    <message>
-        <source>Pixel Format</source>
-        <translation>픽셀 포맷</translation>
-    </message>
-    <message>
-        <source>Color Space</source>
-        <translation>색공간</translation>
-    </message>
-    <message>
-        <source>Audio</source>
-        <translation>오디오</translation>
-    </message>
-    <message>
-        <source>Channels</source>
-        <translation>채널</translation>
-    </message>
-    <message>
-        <source>Sample Rate</source>
-        <translation>샘플레이트</translation>
-    </message>
-    <message>
-        <source>File</source>
-        <translation>파일</translation>
-    </message>
-    <message>
-        <source>Container</source>
-        <translation>컨테이너</translation>
-    </message>
-    <message>
-        <source>File Size</source>
-        <translation>파일 크기</translation>
-    </message>
-    <message>
-        <source>Play Method</source>
-        <translation>재생 방식</translation>
-    </message>
-    <message>
-        <source>Protocol</source>
-        <translation>프로토콜</translation>
-    </message>
-    <message>
-        <source>File Path</source>
-        <translation>파일 경로</translation>
-    </message>
-    <message>
-        <source>Playback Stats</source>
-        <translation>재생 통계</translation>
-    </message>
-    <message>
-        <source>Cache Speed</source>
-        <translation>캐시 속도</translation>
-    </message>
-    <message>
-        <source>Buffering</source>
-        <translation>버퍼링</translation>
-    </message>
-    <message>
-        <source>Cached Ahead</source>
-        <translation>미리 캐시됨</translation>
-    </message>
-    <message>
-        <source>Dropped Frames</source>
-        <translation>드롭된 프레임</translation>
-    </message>
-    <message>
-        <source>Playback Speed</source>
-        <translation>재생 속도</translation>
-    </message>
-    <message>
-        <source>Normal</source>
-        <translation>보통</translation>
-    </message>
-    <message>
-        <source>Position</source>
-        <translation>위치</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::PlayerPanelPresenter</name>
-    <message>
-        <source>Playlist</source>
-        <translation>재생 목록</translation>
-    </message>
-    <message>
-        <source>Audio Track</source>
-        <translation>오디오 트랙</translation>
-    </message>
-    <message>
-        <source>Subtitle</source>
-        <translation>자막</translation>
-    </message>
-    <message>
-        <source>Playback Info</source>
-        <translation>재생 정보</translation>
-    </message>
-    <message>
-        <source>Playback Settings</source>
-        <translation>재생 설정</translation>
-    </message>
-    <message>
-        <source>No more episodes</source>
-        <translation>더 이상 에피소드가 없습니다</translation>
-    </message>
-    <message>
-        <source>S%1:E%2 · %3</source>
-        <translation>S%1:E%2 · %3</translation>
-    </message>
-    <message>
-        <source>min</source>
-        <translation>분</translation>
-    </message>
-    <message>
-        <source>Audio Track </source>
-        <translation>오디오 트랙 </translation>
-    </message>
-    <message>
-        <source>Close Subtitle</source>
-        <translation>자막 닫기</translation>
-    </message>
-    <message>
-        <source>Subtitle </source>
-        <translation>자막 </translation>
-    </message>
-</context>
-<context>
-    <name>HomeBottomBand</name>
-    <message>
-        <source>My Media</source>
-        <translation>내 미디어</translation>
-    </message>
-    <message>
-        <source>Continue Watching</source>
-        <translation>이어 보기</translation>
-    </message>
-    <message>
-        <source>Continue Listening</source>
-        <translation>이어 듣기</translation>
-    </message>
-    <message>
-        <source>Next Up</source>
-        <translation>다음 회차</translation>
-    </message>
-    <message>
-        <source>Latest %1</source>
-        <translation>최신 %1</translation>
-    </message>
-</context>
-<context>
-    <name>HomeContent</name>
-    <message>
-        <source>Error: </source>
-        <translation>오류: </translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>재시도</translation>
-    </message>
-</context>
-<context>
-    <name>HomeFavorites</name>
-    <message>
-        <source>Favorite Movies</source>
-        <translation>즐겨찾는 영화</translation>
-    </message>
-    <message>
-        <source>Favorite Series</source>
-        <translation>즐겨찾는 시리즈</translation>
-    </message>
-    <message>
-        <source>Favorite Episodes</source>
-        <translation>즐겨찾는 에피소드</translation>
-    </message>
-    <message>
-        <source>Favorite Collections</source>
-        <translation>즐겨찾는 컬렉션</translation>
-    </message>
-</context>
-<context>
-    <name>HomeHeroInfo</name>
-    <message>
-        <source>View Details</source>
-        <translation>상세 보기</translation>
-    </message>
-</context>
-<context>
-    <name>HomeMyMediaRow</name>
-    <message>
-        <source>My Media</source>
-        <translation>내 미디어</translation>
-    </message>
-</context>
-<context>
-    <name>HomeSections</name>
-    <message>
-        <source>Continue Watching</source>
-        <translation>이어 보기</translation>
-    </message>
-    <message>
-        <source>Continue Listening</source>
-        <translation>이어 듣기</translation>
-    </message>
-    <message>
-        <source>Next Up</source>
-        <translation>다음 회차</translation>
-    </message>
-    <message>
-        <source>Latest %1</source>
-        <translation>최신 %1</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::AsyncListModel</name>
-    <message>
-        <source>Unknown error</source>
-        <translation>알 수 없는 오류</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::HomePageController</name>
-    <message>
-        <source>Unable to get episode list</source>
-        <translation>에피소드 목록을 가져올 수 없습니다</translation>
-    </message>
-    <message>
-        <source>Error: </source>
-        <translation>오류: </translation>
-    </message>
-</context>
-<context>
-    <name>noxa::display</name>
-    <message>
-        <source>Episode %1</source>
-        <translation>제%1화</translation>
-    </message>
-    <message>
-        <source>Movie</source>
-        <translation>영화</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>시리즈</translation>
-    </message>
-    <message>
-        <source>Season %1 Episode %2</source>
-        <translation>시즌 %1 %2화</translation>
-    </message>
-    <message>
-        <source>Season %1</source>
-        <translation>시즌 %1</translation>
-    </message>
-</context>
-<context>
-    <name>DetailCast</name>
-    <message>
-        <source>Cast &amp; Crew</source>
-        <translation>출연진 및 제작진</translation>
-    </message>
-    <message>
-        <source>Cast</source>
-        <translation>출연진</translation>
-    </message>
-</context>
-<context>
-    <name>DetailChapters</name>
-    <message>
-        <source>Chapters</source>
-        <translation>챕터</translation>
-    </message>
-    <message>
-        <source> chapters</source>
-        <translation>개 챕터</translation>
-    </message>
-</context>
-<context>
-    <name>DetailEpisodes</name>
-    <message>
-        <source>Seasons and Episodes</source>
-        <translation>시즌 및 에피소드</translation>
-    </message>
-    <message>
-        <source>Search episodes</source>
-        <translation>에피소드 검색</translation>
-    </message>
-    <message>
-        <source>No episodes</source>
-        <translation>에피소드 없음</translation>
-    </message>
-    <message>
-        <source>Episodes</source>
-        <translation>에피소드</translation>
-    </message>
-    <message>
-        <source>Search episodes...</source>
-        <translation>에피소드 검색...</translation>
-    </message>
-    <message>
-        <source> unplayed</source>
-        <translation> 미재생</translation>
-    </message>
-    <message>
-        <source>Found %1 episodes</source>
-        <translation>%1개의 에피소드를 찾았습니다</translation>
-    </message>
-    <message>
-        <source>No matching episodes found</source>
-        <translation>일치하는 에피소드가 없습니다</translation>
-    </message>
-</context>
-<context>
-    <name>DetailMediaInfo</name>
-    <message>
-        <source>Media Info</source>
-        <translation>미디어 정보</translation>
-    </message>
-    <message>
-        <source>Video</source>
-        <translation>비디오</translation>
-    </message>
-    <message>
-        <source>Audio</source>
-        <translation>오디오</translation>
-    </message>
-    <message>
-        <source>Subtitle</source>
-        <translation>자막</translation>
-    </message>
-    <message>
-        <source>Links</source>
-        <translation>링크</translation>
-    </message>
-    <message>
-        <source>External Links</source>
-        <translation>외부 링크</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>닫기</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>열기</translation>
-    </message>
-</context>
-<context>
-    <name>DetailPage</name>
-    <message>
-        <source>Error</source>
-        <translation>오류</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>다시 시도</translation>
-    </message>
-    <message>
-        <source>Resume</source>
-        <translation>이어서 재생</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>재생</translation>
-    </message>
-    <message>
-        <source>Remove from Favorites</source>
-        <translation>즐겨찾기에서 제거</translation>
-    </message>
-    <message>
-        <source>Add to Favorites</source>
-        <translation>즐겨찾기에 추가</translation>
-    </message>
-    <message>
-        <source>Mark as Unplayed</source>
-        <translation>시청 안 함으로 표시</translation>
-    </message>
-    <message>
-        <source>Mark as Played</source>
-        <translation>시청함으로 표시</translation>
-    </message>
-    <message>
-        <source>Version</source>
-        <translation>버전</translation>
-    </message>
-    <message>
-        <source>More Like This</source>
-        <translation>비슷한 콘텐츠</translation>
-    </message>
-    <message>
-        <source>Chapters</source>
-        <translation>챕터</translation>
-    </message>
-</context>
-<context>
-    <name>PersonPage</name>
-    <message>
-        <source>Error</source>
-        <translation>오류</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>다시 시도</translation>
-    </message>
-    <message>
-        <source>Overview</source>
-        <translation>줄거리</translation>
-    </message>
-    <message>
-        <source>Show less</source>
-        <translation>접기</translation>
-    </message>
-    <message>
-        <source>Show more</source>
-        <translation>더 보기</translation>
-    </message>
-    <message>
-        <source>Filmography</source>
-        <translation>필모그래피</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::DetailPageController</name>
-    <message>
-        <source>%1 min</source>
-        <translation>%1분</translation>
-    </message>
-    <message>
-        <source>%1 h %2 min</source>
-        <translation>%1시간 %2분</translation>
-    </message>
-    <message>
-        <source>Continue: S%1:E%2 %3</source>
-        <translation>이어 보기: S%1:E%2 %3</translation>
-    </message>
-    <message>
-        <source>Unable to get episode list</source>
-        <translation>에피소드 목록을 가져올 수 없습니다</translation>
-    </message>
-    <message>
-        <source>Add to Favorites</source>
-        <translation>즐겨찾기에 추가</translation>
-    </message>
-    <message>
-        <source>Remove from Favorites</source>
-        <translation>즐겨찾기에서 제거</translation>
-    </message>
-    <message>
-        <source>Mark as Played</source>
-        <translation>시청함으로 표시</translation>
-    </message>
-    <message>
-        <source>Mark as Unplayed</source>
-        <translation>시청 안 함으로 표시</translation>
-    </message>
-    <message>
-        <source>Load Failed: </source>
-        <translation>불러오기 실패: </translation>
-    </message>
-    <message>
-        <source>Cannot open link: </source>
-        <translation>링크를 열 수 없습니다: </translation>
-        <translation>알 수 없는 오류</translation>
-    </message>
-    <message>
-        <source>Studio</source>
-        <translation>스튜디오</translation>
-    </message>
-    <message>
-        <source>Genres</source>
-        <translation>장르</translation>
-    </message>
-    <message>
-        <source>Video</source>
-        <translation>비디오</translation>
-    </message>
-    <message>
-        <source>Audio</source>
-        <translation>오디오</translation>
-    </message>
-    <message>
-        <source>Subtitle</source>
-        <translation>자막</translation>
-    </message>
-    <message>
-        <source>Unknown</source>
-        <translation>알 수 없음</translation>
-    </message>
-    <message>
-        <source>File</source>
-        <translation>파일</translation>
-    </message>
-    <message>
-        <source>External Links</source>
-        <translation>외부 링크</translation>
-    </message>
-    <message>
-        <source>Continue: %1</source>
-        <translation>이어 보기: %1</translation>
-    </message>
-    <message>
-        <source>Failed to open link: </source>
-        <translation>링크를 열 수 없습니다: </translation>
-    </message>
-</context>
-<context>
-    <name>ResumeHistoryPage</name>
-    <message>
-        <source>Continue Watching</source>
-        <translation>이어 보기</translation>
-    </message>
-    <message>
-        <source>%1 items</source>
-        <translation>%1개 항목</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>새로고침</translation>
-    </message>
-    <message>
-        <source>Refresh List</source>
-        <translation>목록 새로고침</translation>
-    </message>
-    <message>
-        <source>Recently Watched</source>
-        <translation>최근 시청</translation>
-    </message>
-    <message>
-        <source>Sort</source>
-        <translation>정렬</translation>
-    </message>
-    <message>
-        <source>Sort by recently watched</source>
-        <translation>최근 시청순 정렬</translation>
-    </message>
-    <message>
-        <source>Load Failed: </source>
-        <translation>불러오기 실패: </translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>다시 시도</translation>
-    </message>
-    <message>
-        <source>No Playback History</source>
-        <translation>재생 기록이 없습니다</translation>
-    </message>
-    <message>
-        <source>Start watching some content and it will appear here</source>
-        <translation>콘텐츠를 시청하면 여기에 표시됩니다</translation>
-    </message>
-</context>
-<context>
-    <name>Search</name>
-    <message>
-        <source>Movie</source>
-        <translation>영화</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>시리즈</translation>
-    </message>
-    <message>
-        <source>Media</source>
-        <translation>미디어</translation>
-    </message>
-    <message>
-        <source>Movies</source>
-        <translation>영화</translation>
-    </message>
-    <message>
-        <source>All</source>
-        <translation>전체</translation>
-    </message>
-</context>
-<context>
-    <name>SearchCategoryTabs</name>
-    <message>
-        <source>All</source>
-        <translation>전체</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>시리즈</translation>
-    </message>
-    <message>
-        <source>Movies</source>
-        <translation>영화</translation>
-    </message>
-</context>
-<context>
-    <name>SearchHistorySection</name>
-    <message>
-        <source>History</source>
-        <translation>기록</translation>
-    </message>
-    <message>
-        <source>Delete All</source>
-        <translation>모두 삭제</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>취소</translation>
-    </message>
-</context>
-<context>
-    <name>SearchView</name>
-    <message>
-        <source>Search</source>
-        <translation>검색</translation>
-    </message>
-    <message>
-        <source>Suggestions</source>
-        <translation>추천</translation>
-    </message>
-    <message>
-        <source>No suggestions</source>
-        <translation>추천 항목이 없습니다</translation>
-    </message>
-    <message>
-        <source>Search failed: </source>
-        <translation>검색 실패: </translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>다시 시도</translation>
-    </message>
-    <message>
-        <source>No results found for</source>
-        <translation>다음에 대한 결과가 없습니다:</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ResumeHistoryServices</name>
-    <message>
-        <source>Load Failed: </source>
-        <translation>불러오기 실패: </translation>
-    </message>
-    <message>
-        <source>Unable to get episode list</source>
-        <translation>에피소드 목록을 가져올 수 없습니다</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::SearchHistoryNotifier</name>
-    <message>
-        <source>Search history could not be saved: </source>
-        <translation>검색 기록을 저장할 수 없습니다: </translation>
-    </message>
-</context>
-<context>
-    <name>ImageEditController</name>
-    <message>
-        <source>Cannot read the file: %1</source>
-        <translation>파일을 읽을 수 없습니다: %1</translation>
-    </message>
-    <message>
-        <source>The image is larger than %1 MB</source>
-        <translation>이미지가 %1MB보다 큽니다</translation>
-    </message>
-</context>
-<context>
-    <name>MetadataConfirmDialog</name>
-    <message>
-        <source>Cancel</source>
-        <translation>취소</translation>
-    </message>
-</context>
-<context>
-    <name>MetadataEditDialog</name>
-    <message>
-        <source>Edit Metadata</source>
-        <translation>메타데이터 편집</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>다시 시도</translation>
-    </message>
-    <message>
-        <source>Title</source>
-        <translation>제목</translation>
-    </message>
-    <message>
-        <source>Original Title</source>
-        <translation>원제</translation>
-    </message>
-    <message>
-        <source>Year</source>
-        <translation>연도</translation>
-    </message>
-    <message>
-        <source>Enter a year such as 2019</source>
-        <translation>2019처럼 연도를 입력하세요</translation>
-    </message>
-    <message>
-        <source>Tagline</source>
-        <translation>태그라인</translation>
-    </message>
-    <message>
-        <source>Overview</source>
-        <translation>줄거리</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>취소</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>저장</translation>
-    </message>
-</context>
-<context>
-    <name>MetadataIdentifyDialog</name>
-    <message>
-        <source>Identify Metadata</source>
-        <translation>메타데이터 식별</translation>
-    </message>
-    <message>
-        <source>Search Name</source>
-        <translation>검색 이름</translation>
-    </message>
-    <message>
-        <source>Year</source>
-        <translation>연도</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>검색</translation>
-    </message>
-    <message>
-        <source>Search Results</source>
-        <translation>검색 결과</translation>
-    </message>
-    <message>
-        <source>No results found</source>
-        <translation>결과가 없습니다</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>취소</translation>
-    </message>
-    <message>
-        <source>Apply</source>
-        <translation>적용</translation>
-    </message>
-</context>
-<context>
-    <name>MetadataImageCardMenu</name>
-    <message>
-        <source>Remote Search</source>
-        <translation>원격 검색</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>삭제</translation>
-    </message>
-    <message>
-        <source>Upload Image</source>
-        <translation>이미지 업로드</translation>
-    </message>
-    <message>
-        <source>Add from URL</source>
-        <translation>URL에서 추가</translation>
-    </message>
-    <message>
-        <source>Open in New Window</source>
-        <translation>새 창에서 열기</translation>
-    </message>
-</context>
-<context>
-    <name>MetadataImageEditDialog</name>
-    <message>
-        <source>Delete this image?</source>
-        <translation>이 이미지를 삭제할까요?</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>삭제</translation>
-    </message>
-    <message>
-        <source>Upload Image</source>
-        <translation>이미지 업로드</translation>
-    </message>
-    <message>
-        <source>Images</source>
-        <translation>이미지</translation>
-    </message>
-    <message>
-        <source>Edit Images</source>
-        <translation>이미지 편집</translation>
-    </message>
-    <message>
-        <source>Backdrop</source>
-        <translation>배경</translation>
-    </message>
-</context>
-<context>
-    <name>MetadataRefreshDialog</name>
-    <message>
-        <source>Refresh Metadata</source>
-        <translation>메타데이터 새로고침</translation>
-    </message>
-    <message>
-        <source>Refresh Mode</source>
-        <translation>새로고침 모드</translation>
-    </message>
-    <message>
-        <source>Search for missing metadata</source>
-        <translation>누락된 메타데이터 검색</translation>
-    </message>
-    <message>
-        <source>Replace all metadata</source>
-        <translation>모든 메타데이터 바꾸기</translation>
-    </message>
-    <message>
-        <source>Choose how to refresh metadata for this item.</source>
-        <translation>이 항목의 메타데이터를 새로고침할 방법을 선택하세요.</translation>
-    </message>
-    <message>
-        <source>Replace existing images</source>
-        <translation>기존 이미지 바꾸기</translation>
-    </message>
-    <message>
-        <source>Download new images to replace existing ones</source>
-        <translation>새 이미지를 내려받아 기존 이미지를 바꿉니다</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>취소</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>새로고침</translation>
-    </message>
-</context>
-<context>
-    <name>MetadataRemoteImageDialog</name>
-    <message>
-        <source>Source</source>
-        <translation>소스</translation>
-    </message>
-    <message>
-        <source>All</source>
-        <translation>전체</translation>
-    </message>
-    <message>
-        <source>All Languages</source>
-        <translation>모든 언어</translation>
-    </message>
-    <message>
-        <source>Remote Search</source>
-        <translation>원격 검색</translation>
-    </message>
-    <message>
-        <source>No results found</source>
-        <translation>결과가 없습니다</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>취소</translation>
-    </message>
-</context>
-<context>
-    <name>MetadataUrlDialog</name>
-    <message>
-        <source>Add from URL</source>
-        <translation>URL에서 추가</translation>
-    </message>
-    <message>
-        <source>Enter image URL</source>
-        <translation>이미지 URL 입력</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>취소</translation>
-    </message>
-    <message>
-        <source>Set URL</source>
-        <translation>URL 설정</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ImageEditController</name>
-    <message>
-        <source>Image uploaded</source>
-        <translation>이미지가 업로드되었습니다</translation>
-    </message>
-    <message>
-        <source>Image deleted</source>
-        <translation>이미지가 삭제되었습니다</translation>
-    </message>
-    <message>
-        <source>No results found</source>
-        <translation>결과가 없습니다</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::MetadataEditController</name>
-    <message>
-        <source>Save failed: </source>
-        <translation>저장 실패: </translation>
-    </message>
-    <message>
-        <source>Metadata saved</source>
-        <translation>메타데이터가 저장되었습니다</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::MetadataIdentifyController</name>
-    <message>
-        <source>Search failed: </source>
-        <translation>검색 실패: </translation>
-    </message>
-    <message>
-        <source>Apply failed: </source>
-        <translation>적용 실패: </translation>
-    </message>
-    <message>
-        <source>Identification applied</source>
-        <translation>식별 결과가 적용되었습니다</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::MetadataRefreshController</name>
-    <message>
-        <source>Refresh failed: </source>
-        <translation>새로고침 실패: </translation>
-    </message>
-    <message>
-        <source>Metadata refresh submitted</source>
-        <translation>메타데이터 새로고침을 요청했습니다</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::RemoteImageSearchController</name>
-    <message>
-        <source>Remote image downloaded</source>
-        <translation>원격 이미지가 다운로드되었습니다</translation>
-    </message>
-</context>
-<context>
-    <name>MetadataRules</name>
-    <message>
-        <source>Poster</source>
-        <translation>포스터</translation>
-    </message>
-    <message>
-        <source>Backdrop</source>
-        <translation>배경</translation>
-    </message>
-    <message>
-        <source>Logo</source>
-        <translation>로고</translation>
-    </message>
-    <message>
-        <source>Thumbnail</source>
-        <translation>썸네일</translation>
-    </message>
-    <message>
-        <source>Banner</source>
-        <translation>배너</translation>
-    </message>
-    <message>
-        <source>Art</source>
-        <translation>아트</translation>
-    </message>
-    <message>
-        <source>Disc</source>
-        <translation>디스크</translation>
-    </message>
-    <message>
-        <source>Screenshot</source>
-        <translation>스크린샷</translation>
-    </message>
-    <message>
-        <source>Chapter</source>
-        <translation>챕터</translation>
-    </message>
-    <message>
-        <source>Menu</source>
-        <translation>메뉴</translation>
-    </message>
-</context>
-<context>
-    <name>DetailActionRow</name>
-    <message>
-        <source>Resume</source>
-        <translation>이어서 재생</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>재생</translation>
-    </message>
-</context>
-<context>
-    <name>DetailOverview</name>
-    <message>
-        <source>Overview</source>
-        <translation>줄거리</translation>
-    </message>
-    <message>
-        <source>Show less</source>
-        <translation>접기</translation>
-    </message>
-    <message>
-        <source>Show more</source>
-        <translation>더 보기</translation>
-    </message>
-</context>
-<context>
-    <name>DetailSimilar</name>
-    <message>
-        <source>More Like This</source>
-        <translation>비슷한 콘텐츠</translation>
-    </message>
-</context>
-<context>
-    <name>DetailVersionSelector</name>
-    <message>
-        <source>Versions</source>
-        <translation>버전</translation>
-    </message>
-</context>
-<context>
-    <name>LibraryFilterBar</name>
-    <message>
-        <source>Total %1 items</source>
-        <translation>총 %1개 항목</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>재생</translation>
-    </message>
-    <message>
-        <source>Shuffle</source>
-        <translation>셔플 재생</translation>
-    </message>
-    <message>
-        <source>Filter</source>
-        <translation>필터</translation>
-    </message>
-</context>
-<context>
-    <name>LibraryFilterDialog</name>
-    <message>
-        <source>Filter</source>
-        <translation>필터</translation>
-    </message>
-    <message>
-        <source>Play Status</source>
-        <translation>재생 상태</translation>
-    </message>
-    <message>
-        <source>Favorites</source>
-        <translation>즐겨찾기</translation>
-    </message>
-    <message>
-        <source>Genre</source>
-        <translation>장르</translation>
-    </message>
-    <message>
-        <source>Year</source>
-        <translation>연도</translation>
-    </message>
-    <message>
-        <source>Studio</source>
-        <translation>스튜디오</translation>
-    </message>
-    <message>
-        <source>Reset</source>
-        <translation>초기화</translation>
-    </message>
-    <message>
-        <source>Apply</source>
-        <translation>적용</translation>
-    </message>
-</context>
-<context>
-    <name>LibraryPage</name>
-    <message>
-        <source>No Content</source>
-        <translation>콘텐츠 없음</translation>
-    </message>
-    <message>
-        <source>No items found in this library</source>
-        <translation>이 라이브러리에 항목이 없습니다</translation>
-    </message>
-    <message>
-        <source>Clear Filters</source>
-        <translation>필터 지우기</translation>
-    </message>
-</context>
-<context>
-    <name>LibrarySortMenu</name>
-    <message>
-        <source>Sort by</source>
-        <translation>정렬 기준</translation>
-    </message>
-</context>
-<context>
-    <name>noxa</name>
-    <message>
-        <source>Name</source>
-        <translation>이름</translation>
-    </message>
-    <message>
-        <source>Date Added</source>
-        <translation>추가한 날짜</translation>
-    </message>
-    <message>
-        <source>Release Date</source>
-        <translation>출시일</translation>
-    </message>
-    <message>
-        <source>Rating</source>
-        <translation>평점</translation>
-    </message>
-    <message>
-        <source>Year</source>
-        <translation>연도</translation>
-    </message>
-    <message>
-        <source>Runtime</source>
-        <translation>재생 시간</translation>
-    </message>
-    <message>
-        <source>Critic Rating</source>
-        <translation>평론가 평점</translation>
-    </message>
-    <message>
-        <source>Date Played</source>
-        <translation>재생한 날짜</translation>
-    </message>
-    <message>
-        <source>Play Count</source>
-        <translation>재생 횟수</translation>
-    </message>
-    <message>
-        <source>Random</source>
-        <translation>무작위</translation>
-    </message>
-    <message>
-        <source>Last Content Added</source>
-        <translation>최근 추가된 콘텐츠</translation>
-    </message>
-    <message>
-        <source>Last Content Premiere</source>
-        <translation>최근 첫 방영 콘텐츠</translation>
-    </message>
-    <message>
-        <source>Movies</source>
-        <translation>영화</translation>
-    </message>
-    <message>
-        <source>Suggestions</source>
-        <translation>추천</translation>
-    </message>
-    <message>
-        <source>Trailers</source>
-        <translation>예고편</translation>
-    </message>
-    <message>
-        <source>Genres</source>
-        <translation>장르</translation>
-    </message>
-    <message>
-        <source>Favorites</source>
-        <translation>즐겨찾기</translation>
-    </message>
-    <message>
-        <source>Folders</source>
-        <translation>폴더</translation>
-    </message>
-    <message>
-        <source>Shows</source>
-        <translation>프로그램</translation>
-    </message>
-    <message>
-        <source>Upcoming</source>
-        <translation>방영 예정</translation>
-    </message>
-    <message>
-        <source>Networks</source>
-        <translation>방송사</translation>
-    </message>
-    <message>
-        <source>Episodes</source>
-        <translation>에피소드</translation>
-    </message>
-    <message>
-        <source>Any</source>
-        <translation>전체</translation>
-    </message>
-    <message>
-        <source>Unplayed</source>
-        <translation>미재생</translation>
-    </message>
-    <message>
-        <source>Played</source>
-        <translation>재생됨</translation>
-    </message>
-    <message>
-        <source> min</source>
-        <translation>분</translation>
-    </message>
-    <message>
-        <source>h </source>
-        <translation>시간 </translation>
-    </message>
-    <message>
-        <source>m</source>
-        <translation>분</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::LibraryController</name>
-    <message>
-        <source>Load Failed: </source>
-        <translation>로드 실패: </translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>재시도</translation>
-    </message>
-    <message>
-        <source>Load Failed</source>
-        <translation>불러오기 실패</translation>
-    </message>
-</context>
-<context>
     <name>AboutSettings</name>
     <message>
         <source>Tip</source>
@@ -2436,6 +129,79 @@
     <message>
         <source>Add</source>
         <translation>추가</translation>
+    </message>
+</context>
+<context>
+    <name>AppDrawer</name>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>홈</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>검색</translation>
+    </message>
+    <message>
+        <source>My Media</source>
+        <translation>내 미디어</translation>
+    </message>
+    <message>
+        <source>Load Failed</source>
+        <translation>불러오기 실패</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>설정</translation>
+    </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>로그아웃</translation>
+    </message>
+    <message>
+        <source>Exit App</source>
+        <translation>앱 종료</translation>
+    </message>
+</context>
+<context>
+    <name>AppHeader</name>
+    <message>
+        <source>Back</source>
+        <translation>뒤로</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>홈</translation>
+    </message>
+    <message>
+        <source>Open navigation menu</source>
+        <translation>탐색 메뉴 열기</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>검색</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>설정</translation>
+    </message>
+    <message>
+        <source>Exit Fullscreen</source>
+        <translation>전체 화면 종료</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>전체 화면</translation>
+    </message>
+</context>
+<context>
+    <name>AppLayout</name>
+    <message>
+        <source>Press again to exit</source>
+        <translation>한 번 더 누르면 종료됩니다</translation>
     </message>
 </context>
 <context>
@@ -2572,6 +338,227 @@
     <message>
         <source>Restore Default</source>
         <translation>기본값 복원</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanel</name>
+    <message>
+        <source>Unknown</source>
+        <translation>알 수 없음</translation>
+    </message>
+    <message>
+        <source>%1 items</source>
+        <translation>%1개</translation>
+    </message>
+    <message>
+        <source>Switched to: %1 - %2</source>
+        <translation>전환됨: %1 - %2</translation>
+    </message>
+    <message>
+        <source>Load failed</source>
+        <translation>불러오기 실패</translation>
+    </message>
+    <message>
+        <source>DanDan Play</source>
+        <translation>DanDan Play</translation>
+    </message>
+    <message>
+        <source>Bilibili</source>
+        <translation>Bilibili</translation>
+    </message>
+    <message>
+        <source>iQIYI</source>
+        <translation>iQIYI</translation>
+    </message>
+    <message>
+        <source>Youku</source>
+        <translation>Youku</translation>
+    </message>
+    <message>
+        <source>Tencent Video</source>
+        <translation>Tencent Video</translation>
+    </message>
+    <message>
+        <source>Mango TV</source>
+        <translation>Mango TV</translation>
+    </message>
+    <message>
+        <source>Migu Video</source>
+        <translation>Migu Video</translation>
+    </message>
+    <message>
+        <source>Sohu Video</source>
+        <translation>Sohu Video</translation>
+    </message>
+    <message>
+        <source>LeTV</source>
+        <translation>LeTV</translation>
+    </message>
+    <message>
+        <source>Xigua Video</source>
+        <translation>Xigua Video</translation>
+    </message>
+    <message>
+        <source>Maiduidui</source>
+        <translation>Maiduidui</translation>
+    </message>
+    <message>
+        <source>Renren TV</source>
+        <translation>Renren TV</translation>
+    </message>
+    <message>
+        <source>Hanjutv</source>
+        <translation>Hanjutv</translation>
+    </message>
+    <message>
+        <source>Bahamut</source>
+        <translation>Bahamut</translation>
+    </message>
+    <message>
+        <source>%1 episodes</source>
+        <translation>%1화</translation>
+    </message>
+    <message>
+        <source>%1 results</source>
+        <translation>결과 %1개</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelInfoTab</name>
+    <message>
+        <source>Current Danmaku Source</source>
+        <translation>현재 탄막 소스</translation>
+    </message>
+    <message>
+        <source>No Source Matched</source>
+        <translation>일치하는 소스 없음</translation>
+    </message>
+    <message>
+        <source>No danmaku source matched, please search and match in Manual Match tab</source>
+        <translation>일치하는 탄막 소스가 없습니다. 수동 매칭 탭에서 검색해 매칭하세요</translation>
+    </message>
+    <message>
+        <source>Anime</source>
+        <translation>작품</translation>
+    </message>
+    <message>
+        <source>Episode</source>
+        <translation>에피소드</translation>
+    </message>
+    <message>
+        <source>Platform</source>
+        <translation>플랫폼</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>개수</translation>
+    </message>
+    <message>
+        <source>Quick Actions</source>
+        <translation>빠른 작업</translation>
+    </message>
+    <message>
+        <source>Manual Match</source>
+        <translation>수동 매칭</translation>
+    </message>
+    <message>
+        <source>Adjust Style</source>
+        <translation>스타일 조정</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelMatchTab</name>
+    <message>
+        <source>Enter anime name to search</source>
+        <translation>작품 이름을 입력해 검색</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>검색</translation>
+    </message>
+    <message>
+        <source>Search Sources</source>
+        <translation>검색 소스</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>모두 선택</translation>
+    </message>
+    <message>
+        <source>Deselect All</source>
+        <translation>모두 해제</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelResultRow</name>
+    <message>
+        <source>Select</source>
+        <translation>선택</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelStyleTab</name>
+    <message>
+        <source>Opacity</source>
+        <translation>불투명도</translation>
+    </message>
+    <message>
+        <source>Font Size</source>
+        <translation>글자 크기</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>속도</translation>
+    </message>
+    <message>
+        <source>Display Area</source>
+        <translation>표시 영역</translation>
+    </message>
+    <message>
+        <source>Display Settings</source>
+        <translation>표시 설정</translation>
+    </message>
+    <message>
+        <source>Filter Settings</source>
+        <translation>필터 설정</translation>
+    </message>
+    <message>
+        <source>Hide Top</source>
+        <translation>상단 숨기기</translation>
+    </message>
+    <message>
+        <source>Hide Bottom</source>
+        <translation>하단 숨기기</translation>
+    </message>
+    <message>
+        <source>Hide Scrolling</source>
+        <translation>스크롤 숨기기</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPlayerSettings</name>
+    <message>
+        <source>Danmaku Settings</source>
+        <translation>탄막 설정</translation>
+    </message>
+    <message>
+        <source>Danmaku Info</source>
+        <translation>탄막 정보</translation>
+    </message>
+    <message>
+        <source>Style Settings</source>
+        <translation>스타일 설정</translation>
+    </message>
+    <message>
+        <source>Manual Match</source>
+        <translation>수동 매칭</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuSearchController</name>
+    <message>
+        <source>No search source selected</source>
+        <translation>선택된 검색 소스가 없습니다</translation>
     </message>
 </context>
 <context>
@@ -2793,6 +780,125 @@
     </message>
 </context>
 <context>
+    <name>DetailActionRow</name>
+    <message>
+        <source>Resume</source>
+        <translation>이어서 재생</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>재생</translation>
+    </message>
+</context>
+<context>
+    <name>DetailCast</name>
+    <message>
+        <source>Cast</source>
+        <translation>출연진</translation>
+    </message>
+</context>
+<context>
+    <name>DetailChapters</name>
+    <message>
+        <source>Chapters</source>
+        <translation>챕터</translation>
+    </message>
+    <message>
+        <source> chapters</source>
+        <translation>개 챕터</translation>
+    </message>
+</context>
+<context>
+    <name>DetailEpisodes</name>
+    <message>
+        <source>No episodes</source>
+        <translation>에피소드 없음</translation>
+    </message>
+    <message>
+        <source>Episodes</source>
+        <translation>에피소드</translation>
+    </message>
+    <message>
+        <source>Search episodes...</source>
+        <translation>에피소드 검색...</translation>
+    </message>
+    <message>
+        <source> unplayed</source>
+        <translation> 미재생</translation>
+    </message>
+    <message>
+        <source>Found %1 episodes</source>
+        <translation>%1개의 에피소드를 찾았습니다</translation>
+    </message>
+    <message>
+        <source>No matching episodes found</source>
+        <translation>일치하는 에피소드가 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>DetailMediaInfo</name>
+    <message>
+        <source>Media Info</source>
+        <translation>미디어 정보</translation>
+    </message>
+    <message>
+        <source>External Links</source>
+        <translation>외부 링크</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>열기</translation>
+    </message>
+</context>
+<context>
+    <name>DetailOverview</name>
+    <message>
+        <source>Overview</source>
+        <translation>줄거리</translation>
+    </message>
+    <message>
+        <source>Show less</source>
+        <translation>접기</translation>
+    </message>
+    <message>
+        <source>Show more</source>
+        <translation>더 보기</translation>
+    </message>
+</context>
+<context>
+    <name>DetailPage</name>
+    <message>
+        <source>Error</source>
+        <translation>오류</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>다시 시도</translation>
+    </message>
+    <message>
+        <source>Chapters</source>
+        <translation>챕터</translation>
+    </message>
+</context>
+<context>
+    <name>DetailSimilar</name>
+    <message>
+        <source>More Like This</source>
+        <translation>비슷한 콘텐츠</translation>
+    </message>
+</context>
+<context>
+    <name>DetailVersionSelector</name>
+    <message>
+        <source>Versions</source>
+        <translation>버전</translation>
+    </message>
+</context>
+<context>
     <name>DisplaySettings</name>
     <message>
         <source>Language</source>
@@ -2852,6 +958,25 @@
     </message>
 </context>
 <context>
+    <name>EmbyTitleBar</name>
+    <message>
+        <source>Minimize</source>
+        <translation>최소화</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>복원</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>최대화</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+</context>
+<context>
     <name>ExternalPlayerSettingsPage</name>
     <message>
         <source>Tip</source>
@@ -2880,6 +1005,103 @@
     <message>
         <source>Add Custom Player</source>
         <translation>사용자 지정 플레이어 추가</translation>
+    </message>
+</context>
+<context>
+    <name>HomeBottomBand</name>
+    <message>
+        <source>My Media</source>
+        <translation>내 미디어</translation>
+    </message>
+    <message>
+        <source>Continue Watching</source>
+        <translation>이어 보기</translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation>이어 듣기</translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation>다음 회차</translation>
+    </message>
+    <message>
+        <source>Latest %1</source>
+        <translation>최신 %1</translation>
+    </message>
+</context>
+<context>
+    <name>HomeContent</name>
+    <message>
+        <source>Error: </source>
+        <translation>오류: </translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>재시도</translation>
+    </message>
+</context>
+<context>
+    <name>HomeFavorites</name>
+    <message>
+        <source>Favorite Movies</source>
+        <translation>즐겨찾는 영화</translation>
+    </message>
+    <message>
+        <source>Favorite Series</source>
+        <translation>즐겨찾는 시리즈</translation>
+    </message>
+    <message>
+        <source>Favorite Episodes</source>
+        <translation>즐겨찾는 에피소드</translation>
+    </message>
+    <message>
+        <source>Favorite Collections</source>
+        <translation>즐겨찾는 컬렉션</translation>
+    </message>
+</context>
+<context>
+    <name>HomeHeroInfo</name>
+    <message>
+        <source>View Details</source>
+        <translation>상세 보기</translation>
+    </message>
+</context>
+<context>
+    <name>HomeMyMediaRow</name>
+    <message>
+        <source>My Media</source>
+        <translation>내 미디어</translation>
+    </message>
+</context>
+<context>
+    <name>HomePage</name>
+    <message>
+        <source>Home</source>
+        <translation>홈</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>즐겨찾기</translation>
+    </message>
+</context>
+<context>
+    <name>HomeSections</name>
+    <message>
+        <source>Continue Watching</source>
+        <translation>이어 보기</translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation>이어 듣기</translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation>다음 회차</translation>
+    </message>
+    <message>
+        <source>Latest %1</source>
+        <translation>최신 %1</translation>
     </message>
 </context>
 <context>
@@ -2918,6 +1140,104 @@
     </message>
 </context>
 <context>
+    <name>ImageEditController</name>
+    <message>
+        <source>Cannot read the file: %1</source>
+        <translation>파일을 읽을 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>The image is larger than %1 MB</source>
+        <translation>이미지가 %1MB보다 큽니다</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryContextMenu</name>
+    <message>
+        <source>Open</source>
+        <translation>열기</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation>셔플 재생</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryFilterBar</name>
+    <message>
+        <source>Total %1 items</source>
+        <translation>총 %1개 항목</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>재생</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation>셔플 재생</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>필터</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryFilterDialog</name>
+    <message>
+        <source>Filter</source>
+        <translation>필터</translation>
+    </message>
+    <message>
+        <source>Play Status</source>
+        <translation>재생 상태</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>즐겨찾기</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>장르</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>연도</translation>
+    </message>
+    <message>
+        <source>Studio</source>
+        <translation>스튜디오</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>초기화</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>적용</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryPage</name>
+    <message>
+        <source>No Content</source>
+        <translation>콘텐츠 없음</translation>
+    </message>
+    <message>
+        <source>No items found in this library</source>
+        <translation>이 라이브러리에 항목이 없습니다</translation>
+    </message>
+    <message>
+        <source>Clear Filters</source>
+        <translation>필터 지우기</translation>
+    </message>
+</context>
+<context>
+    <name>LibrarySortMenu</name>
+    <message>
+        <source>Sort by</source>
+        <translation>정렬 기준</translation>
+    </message>
+</context>
+<context>
     <name>LogFilesDialog</name>
     <message>
         <source>Logs</source>
@@ -2926,6 +1246,429 @@
     <message>
         <source>Close</source>
         <translation>닫기</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPage</name>
+    <message>
+        <source>Connect to Server</source>
+        <translation>서버에 연결</translation>
+    </message>
+    <message>
+        <source>Select User</source>
+        <translation>사용자 선택</translation>
+    </message>
+    <message>
+        <source>Sign in to your account</source>
+        <translation>계정에 로그인</translation>
+    </message>
+    <message>
+        <source>Select Server</source>
+        <translation>서버 선택</translation>
+    </message>
+    <message>
+        <source>Server Address</source>
+        <translation>서버 주소</translation>
+    </message>
+    <message>
+        <source>e.g. %1 %2 %3</source>
+        <translation>예: %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>또는</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>버전 %1</translation>
+    </message>
+    <message>
+        <source>Select Account</source>
+        <translation>계정 선택</translation>
+    </message>
+    <message>
+        <source>Manual Login</source>
+        <translation>직접 로그인</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>사용자 이름</translation>
+    </message>
+    <message>
+        <source>Please enter password</source>
+        <translation>비밀번호를 입력하세요</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>비밀번호</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>연결</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>로그인</translation>
+    </message>
+    <message>
+        <source>Select Existing Server</source>
+        <translation>기존 서버 선택</translation>
+    </message>
+    <message>
+        <source>Change Server</source>
+        <translation>서버 변경</translation>
+    </message>
+</context>
+<context>
+    <name>MediaContextMenu</name>
+    <message>
+        <source>Play</source>
+        <translation>재생</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>즐겨찾기에서 제거</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>즐겨찾기에 추가</translation>
+    </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>다음 에피소드</translation>
+    </message>
+    <message>
+        <source>Play with</source>
+        <translation>다음으로 재생</translation>
+    </message>
+    <message>
+        <source>Refresh Metadata</source>
+        <translation>메타데이터 새로고침</translation>
+    </message>
+    <message>
+        <source>Edit Metadata</source>
+        <translation>메타데이터 편집</translation>
+    </message>
+    <message>
+        <source>Unable to get item info</source>
+        <translation>항목 정보를 가져올 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Identify/Match</source>
+        <translation>식별/매칭</translation>
+    </message>
+    <message>
+        <source>Edit Images</source>
+        <translation>이미지 편집</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataConfirmDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataEditDialog</name>
+    <message>
+        <source>Edit Metadata</source>
+        <translation>메타데이터 편집</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>다시 시도</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>제목</translation>
+    </message>
+    <message>
+        <source>Original Title</source>
+        <translation>원제</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>연도</translation>
+    </message>
+    <message>
+        <source>Enter a year such as 2019</source>
+        <translation>2019처럼 연도를 입력하세요</translation>
+    </message>
+    <message>
+        <source>Tagline</source>
+        <translation>태그라인</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>줄거리</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataIdentifyDialog</name>
+    <message>
+        <source>Identify Metadata</source>
+        <translation>메타데이터 식별</translation>
+    </message>
+    <message>
+        <source>Search Name</source>
+        <translation>검색 이름</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>연도</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>검색</translation>
+    </message>
+    <message>
+        <source>Search Results</source>
+        <translation>검색 결과</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>결과가 없습니다</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>적용</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataImageCardMenu</name>
+    <message>
+        <source>Remote Search</source>
+        <translation>원격 검색</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Upload Image</source>
+        <translation>이미지 업로드</translation>
+    </message>
+    <message>
+        <source>Add from URL</source>
+        <translation>URL에서 추가</translation>
+    </message>
+    <message>
+        <source>Open in New Window</source>
+        <translation>새 창에서 열기</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataImageEditDialog</name>
+    <message>
+        <source>Delete this image?</source>
+        <translation>이 이미지를 삭제할까요?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Upload Image</source>
+        <translation>이미지 업로드</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>이미지</translation>
+    </message>
+    <message>
+        <source>Edit Images</source>
+        <translation>이미지 편집</translation>
+    </message>
+    <message>
+        <source>Backdrop</source>
+        <translation>배경</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataRefreshDialog</name>
+    <message>
+        <source>Refresh Metadata</source>
+        <translation>메타데이터 새로고침</translation>
+    </message>
+    <message>
+        <source>Refresh Mode</source>
+        <translation>새로고침 모드</translation>
+    </message>
+    <message>
+        <source>Search for missing metadata</source>
+        <translation>누락된 메타데이터 검색</translation>
+    </message>
+    <message>
+        <source>Replace all metadata</source>
+        <translation>모든 메타데이터 바꾸기</translation>
+    </message>
+    <message>
+        <source>Choose how to refresh metadata for this item.</source>
+        <translation>이 항목의 메타데이터를 새로고침할 방법을 선택하세요.</translation>
+    </message>
+    <message>
+        <source>Replace existing images</source>
+        <translation>기존 이미지 바꾸기</translation>
+    </message>
+    <message>
+        <source>Download new images to replace existing ones</source>
+        <translation>새 이미지를 내려받아 기존 이미지를 바꿉니다</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>새로고침</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataRemoteImageDialog</name>
+    <message>
+        <source>Source</source>
+        <translation>소스</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>전체</translation>
+    </message>
+    <message>
+        <source>All Languages</source>
+        <translation>모든 언어</translation>
+    </message>
+    <message>
+        <source>Remote Search</source>
+        <translation>원격 검색</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>결과가 없습니다</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataRules</name>
+    <message>
+        <source>Poster</source>
+        <translation>포스터</translation>
+    </message>
+    <message>
+        <source>Backdrop</source>
+        <translation>배경</translation>
+    </message>
+    <message>
+        <source>Logo</source>
+        <translation>로고</translation>
+    </message>
+    <message>
+        <source>Thumbnail</source>
+        <translation>썸네일</translation>
+    </message>
+    <message>
+        <source>Banner</source>
+        <translation>배너</translation>
+    </message>
+    <message>
+        <source>Art</source>
+        <translation>아트</translation>
+    </message>
+    <message>
+        <source>Disc</source>
+        <translation>디스크</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>스크린샷</translation>
+    </message>
+    <message>
+        <source>Chapter</source>
+        <translation>챕터</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>메뉴</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataUrlDialog</name>
+    <message>
+        <source>Add from URL</source>
+        <translation>URL에서 추가</translation>
+    </message>
+    <message>
+        <source>Enter image URL</source>
+        <translation>이미지 URL 입력</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Set URL</source>
+        <translation>URL 설정</translation>
+    </message>
+</context>
+<context>
+    <name>NextEpisodePrompt</name>
+    <message>
+        <source>Playing next episode</source>
+        <translation>다음 에피소드 재생</translation>
+    </message>
+    <message>
+        <source>Episode %1</source>
+        <translation>제%1화</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Skip to Next</source>
+        <translation>다음으로 건너뛰기</translation>
+    </message>
+</context>
+<context>
+    <name>PersonPage</name>
+    <message>
+        <source>Error</source>
+        <translation>오류</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>다시 시도</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>줄거리</translation>
+    </message>
+    <message>
+        <source>Show less</source>
+        <translation>접기</translation>
+    </message>
+    <message>
+        <source>Show more</source>
+        <translation>더 보기</translation>
+    </message>
+    <message>
+        <source>Filmography</source>
+        <translation>필모그래피</translation>
     </message>
 </context>
 <context>
@@ -2996,6 +1739,417 @@
     </message>
 </context>
 <context>
+    <name>PlayerBottomControls</name>
+    <message>
+        <source>Pause</source>
+        <translation>일시정지</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>재생</translation>
+    </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>다음 에피소드</translation>
+    </message>
+    <message>
+        <source>Disable Danmaku</source>
+        <translation>탄막 끄기</translation>
+    </message>
+    <message>
+        <source>Enable Danmaku</source>
+        <translation>탄막 켜기</translation>
+    </message>
+    <message>
+        <source>Danmaku Settings</source>
+        <translation>탄막 설정</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>음소거 해제</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>음소거</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>자막</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>오디오 트랙</translation>
+    </message>
+    <message>
+        <source>Playlist</source>
+        <translation>재생 목록</translation>
+    </message>
+    <message>
+        <source>Playback Speed</source>
+        <translation>재생 속도</translation>
+    </message>
+    <message>
+        <source>Exit Fullscreen</source>
+        <translation>전체 화면 종료</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>전체 화면</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>설정</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerBufferInfoController</name>
+    <message>
+        <source>Buffering</source>
+        <translation>버퍼링 중</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerErrorOverlay</name>
+    <message>
+        <source>Network Error</source>
+        <translation>네트워크 오류</translation>
+    </message>
+    <message>
+        <source>Source Error</source>
+        <translation>소스 오류</translation>
+    </message>
+    <message>
+        <source>Loading failed</source>
+        <translation>로드 실패</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>뒤로</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>재시도</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerPage</name>
+    <message>
+        <source>Network Error</source>
+        <translation>네트워크 오류</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerSettingsPanelContent</name>
+    <message>
+        <source>Contain</source>
+        <translation>포함</translation>
+    </message>
+    <message>
+        <source>Cover</source>
+        <translation>커버</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <comment>video fit</comment>
+        <translation>채우기</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <comment>video fit</comment>
+        <translation>원본</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>자동</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <comment>aspect ratio</comment>
+        <translation>채우기</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <comment>aspect ratio</comment>
+        <translation>원본</translation>
+    </message>
+    <message>
+        <source>Media Source</source>
+        <translation>미디어 소스</translation>
+    </message>
+    <message>
+        <source>Video Fit</source>
+        <translation>비디오 맞춤</translation>
+    </message>
+    <message>
+        <source>Aspect Ratio</source>
+        <translation>화면 비율</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerSidePanel</name>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTopBar</name>
+    <message>
+        <source>Back</source>
+        <translation>뒤로</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>스크린샷</translation>
+    </message>
+    <message>
+        <source>Playback Info</source>
+        <translation>재생 정보</translation>
+    </message>
+    <message>
+        <source>Cast</source>
+        <translation>캐스트</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>설정</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTrackController</name>
+    <message>
+        <source>Unable to play video, please check network connection or try another source</source>
+        <translation>동영상을 재생할 수 없습니다. 네트워크 연결을 확인하거나 다른 소스를 시도하세요</translation>
+    </message>
+    <message>
+        <source>Unable to play video</source>
+        <translation>동영상을 재생할 수 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistItemCard</name>
+    <message>
+        <source>Favorited</source>
+        <translation>즐겨찾기됨</translation>
+    </message>
+    <message>
+        <source>Played</source>
+        <translation>재생됨</translation>
+    </message>
+</context>
+<context>
+    <name>QuickServerSelectDialog</name>
+    <message>
+        <source>Select Server</source>
+        <translation>서버 선택</translation>
+    </message>
+    <message>
+        <source>No servers added yet</source>
+        <translation>아직 추가된 서버가 없습니다</translation>
+    </message>
+    <message>
+        <source>Tap &quot;Add Server&quot; button to add your first Emby server</source>
+        <translation>&quot;서버 추가&quot; 버튼을 눌러 첫 번째 Emby 서버를 추가하세요</translation>
+    </message>
+    <message>
+        <source>Add New Server</source>
+        <translation>새 서버 추가</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>편집</translation>
+    </message>
+    <message>
+        <source>Server Address</source>
+        <translation>서버 주소</translation>
+    </message>
+    <message>
+        <source>e.g. %1 %2 %3</source>
+        <translation>예: %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>또는</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+    <message>
+        <source>Confirm Delete</source>
+        <translation>삭제 확인</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete server &quot;%1&quot;?</source>
+        <translation>서버 &quot;%1&quot;을(를) 삭제하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>This action cannot be undone.</source>
+        <translation>이 작업은 되돌릴 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>삭제</translation>
+    </message>
+</context>
+<context>
+    <name>ResumeHistoryPage</name>
+    <message>
+        <source>Continue Watching</source>
+        <translation>이어 보기</translation>
+    </message>
+    <message>
+        <source>%1 items</source>
+        <translation>%1개 항목</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>새로고침</translation>
+    </message>
+    <message>
+        <source>Refresh List</source>
+        <translation>목록 새로고침</translation>
+    </message>
+    <message>
+        <source>Recently Watched</source>
+        <translation>최근 시청</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>정렬</translation>
+    </message>
+    <message>
+        <source>Sort by recently watched</source>
+        <translation>최근 시청순 정렬</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>불러오기 실패: </translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>다시 시도</translation>
+    </message>
+    <message>
+        <source>No Playback History</source>
+        <translation>재생 기록이 없습니다</translation>
+    </message>
+    <message>
+        <source>Start watching some content and it will appear here</source>
+        <translation>콘텐츠를 시청하면 여기에 표시됩니다</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenshotPopup</name>
+    <message>
+        <source>Screenshot Captured</source>
+        <translation>스크린샷 캡처됨</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>복사</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+</context>
+<context>
+    <name>Search</name>
+    <message>
+        <source>Movie</source>
+        <translation>영화</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>시리즈</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>미디어</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>영화</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>전체</translation>
+    </message>
+</context>
+<context>
+    <name>SearchCategoryTabs</name>
+    <message>
+        <source>All</source>
+        <translation>전체</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>시리즈</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>영화</translation>
+    </message>
+</context>
+<context>
+    <name>SearchHistorySection</name>
+    <message>
+        <source>History</source>
+        <translation>기록</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>모두 삭제</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+</context>
+<context>
+    <name>SearchPage</name>
+    <message>
+        <source>Search</source>
+        <translation>검색</translation>
+    </message>
+</context>
+<context>
+    <name>SearchView</name>
+    <message>
+        <source>Search</source>
+        <translation>검색</translation>
+    </message>
+    <message>
+        <source>Suggestions</source>
+        <translation>추천</translation>
+    </message>
+    <message>
+        <source>No suggestions</source>
+        <translation>추천 항목이 없습니다</translation>
+    </message>
+    <message>
+        <source>Search failed: </source>
+        <translation>검색 실패: </translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>다시 시도</translation>
+    </message>
+    <message>
+        <source>No results found for</source>
+        <translation>다음에 대한 결과가 없습니다:</translation>
+    </message>
+</context>
+<context>
     <name>SettingsCategoryPage</name>
     <message>
         <source>No settings available</source>
@@ -3022,6 +2176,13 @@
     <message>
         <source>Settings</source>
         <translation>설정</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>Settings could not be saved</source>
+        <translation>설정을 저장할 수 없습니다</translation>
     </message>
 </context>
 <context>
@@ -3100,6 +2261,167 @@
     <message>
         <source>Media keys (play/pause, next, previous) are automatically supported and do not need to be configured.</source>
         <translation>미디어 키(재생/일시정지, 다음, 이전)는 자동으로 지원되며 설정할 필요가 없습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>Shortcuts</name>
+    <message>
+        <source>Play/Pause</source>
+        <translation>재생/일시정지</translation>
+    </message>
+    <message>
+        <source>Toggle play or pause state</source>
+        <translation>재생 또는 일시정지 전환</translation>
+    </message>
+    <message>
+        <source>Seek Forward</source>
+        <translation>앞으로 이동</translation>
+    </message>
+    <message>
+        <source>Seek forward by specified seconds</source>
+        <translation>지정한 초만큼 앞으로 이동</translation>
+    </message>
+    <message>
+        <source>Seek Backward</source>
+        <translation>뒤로 이동</translation>
+    </message>
+    <message>
+        <source>Seek backward by specified seconds</source>
+        <translation>지정한 초만큼 뒤로 이동</translation>
+    </message>
+    <message>
+        <source>Volume Up</source>
+        <translation>볼륨 높이기</translation>
+    </message>
+    <message>
+        <source>Increase volume</source>
+        <translation>볼륨을 높입니다</translation>
+    </message>
+    <message>
+        <source>Volume Down</source>
+        <translation>볼륨 낮추기</translation>
+    </message>
+    <message>
+        <source>Decrease volume</source>
+        <translation>볼륨을 낮춥니다</translation>
+    </message>
+    <message>
+        <source>Toggle Fullscreen</source>
+        <translation>전체 화면 전환</translation>
+    </message>
+    <message>
+        <source>Toggle player fullscreen state</source>
+        <translation>플레이어 전체 화면 상태 전환</translation>
+    </message>
+    <message>
+        <source>Toggle Mute</source>
+        <translation>음소거 전환</translation>
+    </message>
+    <message>
+        <source>Toggle mute state</source>
+        <translation>음소거 상태 전환</translation>
+    </message>
+    <message>
+        <source>Previous Episode</source>
+        <translation>이전 에피소드</translation>
+    </message>
+    <message>
+        <source>Play previous episode</source>
+        <translation>이전 에피소드 재생</translation>
+    </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>다음 에피소드</translation>
+    </message>
+    <message>
+        <source>Play next episode</source>
+        <translation>다음 에피소드 재생</translation>
+    </message>
+    <message>
+        <source>Toggle Danmaku</source>
+        <translation>탄막 전환</translation>
+    </message>
+    <message>
+        <source>Toggle danmaku display</source>
+        <translation>탄막 표시 전환</translation>
+    </message>
+    <message>
+        <source>Go Back</source>
+        <translation>뒤로 가기</translation>
+    </message>
+    <message>
+        <source>Go back to previous page or close dialog</source>
+        <translation>이전 페이지로 돌아가거나 대화 상자 닫기</translation>
+    </message>
+    <message>
+        <source>Open Search</source>
+        <translation>검색 열기</translation>
+    </message>
+    <message>
+        <source>Open search page</source>
+        <translation>검색 페이지 열기</translation>
+    </message>
+    <message>
+        <source>Window Fullscreen</source>
+        <translation>창 전체 화면</translation>
+    </message>
+    <message>
+        <source>Toggle window fullscreen state</source>
+        <translation>창 전체 화면 상태 전환</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>스크린샷</translation>
+    </message>
+    <message>
+        <source>Capture current playback frame</source>
+        <translation>현재 재생 화면 캡처</translation>
+    </message>
+    <message>
+        <source>Show Info</source>
+        <translation>정보 표시</translation>
+    </message>
+    <message>
+        <source>Show playback information panel</source>
+        <translation>재생 정보 패널 표시</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>Settings could not be read; defaults apply</source>
+        <translation>설정을 읽을 수 없어 기본 설정을 사용합니다</translation>
+    </message>
+    <message>
+        <source>The old file was kept as %1</source>
+        <translation>기존 파일은 %1(으)로 보관했습니다</translation>
+    </message>
+    <message>
+        <source>settings (%1)</source>
+        <translation>설정(%1)</translation>
+    </message>
+    <message>
+        <source>cache (%1)</source>
+        <translation>캐시(%1)</translation>
+    </message>
+    <message>
+        <source>artwork (%1)</source>
+        <translation>이미지 캐시(%1)</translation>
+    </message>
+    <message>
+        <source>Some data cannot be saved on this computer</source>
+        <translation>일부 데이터를 이 컴퓨터에 저장할 수 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitlePanelContent</name>
+    <message>
+        <source>Subtitle</source>
+        <translation>자막</translation>
+    </message>
+    <message>
+        <source>Style Settings</source>
+        <translation>스타일 설정</translation>
     </message>
 </context>
 <context>
@@ -3197,6 +2519,119 @@
     </message>
 </context>
 <context>
+    <name>SubtitleStylePanel</name>
+    <message>
+        <source>Smaller</source>
+        <translation>아주 작게</translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>작게</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>보통</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>크게</translation>
+    </message>
+    <message>
+        <source>Larger</source>
+        <translation>아주 크게</translation>
+    </message>
+    <message>
+        <source>Extra Large</source>
+        <translation>매우 크게</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>없음</translation>
+    </message>
+    <message>
+        <source>Raised</source>
+        <translation>볼록</translation>
+    </message>
+    <message>
+        <source>Depressed</source>
+        <translation>오목</translation>
+    </message>
+    <message>
+        <source>Uniform</source>
+        <translation>균일</translation>
+    </message>
+    <message>
+        <source>Drop Shadow</source>
+        <translation>그림자</translation>
+    </message>
+    <message>
+        <source>Quick Adjust</source>
+        <translation>빠른 조정</translation>
+    </message>
+    <message>
+        <source>Text Size</source>
+        <translation>텍스트 크기</translation>
+    </message>
+    <message>
+        <source>Text Color</source>
+        <translation>텍스트 색상</translation>
+    </message>
+    <message>
+        <source>Shadow Effect</source>
+        <translation>그림자 효과</translation>
+    </message>
+    <message>
+        <source>Stroke Color</source>
+        <translation>외곽선 색상</translation>
+    </message>
+    <message>
+        <source>Stroke Width</source>
+        <translation>외곽선 두께</translation>
+    </message>
+    <message>
+        <source>Background Color</source>
+        <translation>배경색</translation>
+    </message>
+    <message>
+        <source>Position Settings</source>
+        <translation>위치 설정</translation>
+    </message>
+    <message>
+        <source>Bottom Position</source>
+        <translation>하단 위치</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDialog</name>
+    <message>
+        <source>New Version Available</source>
+        <translation>새 버전이 있습니다</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>나중에</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>다운로드</translation>
+    </message>
+</context>
+<context>
+    <name>UserMenu</name>
+    <message>
+        <source>Sign Out</source>
+        <translation>로그아웃</translation>
+    </message>
+    <message>
+        <source>Switch User</source>
+        <translation>사용자 전환</translation>
+    </message>
+    <message>
+        <source>Switch Server</source>
+        <translation>서버 전환</translation>
+    </message>
+</context>
+<context>
     <name>UserSettings</name>
     <message>
         <source>Choose from Gallery</source>
@@ -3256,6 +2691,144 @@
     </message>
 </context>
 <context>
+    <name>UserSwitchDialog</name>
+    <message>
+        <source>Switch User</source>
+        <translation>사용자 전환</translation>
+    </message>
+    <message>
+        <source>No public users available</source>
+        <translation>사용 가능한 공개 사용자가 없습니다</translation>
+    </message>
+    <message>
+        <source>Current User</source>
+        <translation>현재 사용자</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>비밀번호</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>로그인</translation>
+    </message>
+</context>
+<context>
+    <name>noxa</name>
+    <message>
+        <source>Name</source>
+        <translation>이름</translation>
+    </message>
+    <message>
+        <source>Date Added</source>
+        <translation>추가한 날짜</translation>
+    </message>
+    <message>
+        <source>Release Date</source>
+        <translation>출시일</translation>
+    </message>
+    <message>
+        <source>Rating</source>
+        <translation>평점</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>연도</translation>
+    </message>
+    <message>
+        <source>Runtime</source>
+        <translation>재생 시간</translation>
+    </message>
+    <message>
+        <source>Critic Rating</source>
+        <translation>평론가 평점</translation>
+    </message>
+    <message>
+        <source>Date Played</source>
+        <translation>재생한 날짜</translation>
+    </message>
+    <message>
+        <source>Play Count</source>
+        <translation>재생 횟수</translation>
+    </message>
+    <message>
+        <source>Random</source>
+        <translation>무작위</translation>
+    </message>
+    <message>
+        <source>Last Content Added</source>
+        <translation>최근 추가된 콘텐츠</translation>
+    </message>
+    <message>
+        <source>Last Content Premiere</source>
+        <translation>최근 첫 방영 콘텐츠</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>영화</translation>
+    </message>
+    <message>
+        <source>Suggestions</source>
+        <translation>추천</translation>
+    </message>
+    <message>
+        <source>Trailers</source>
+        <translation>예고편</translation>
+    </message>
+    <message>
+        <source>Genres</source>
+        <translation>장르</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>즐겨찾기</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>폴더</translation>
+    </message>
+    <message>
+        <source>Shows</source>
+        <translation>프로그램</translation>
+    </message>
+    <message>
+        <source>Upcoming</source>
+        <translation>방영 예정</translation>
+    </message>
+    <message>
+        <source>Networks</source>
+        <translation>방송사</translation>
+    </message>
+    <message>
+        <source>Episodes</source>
+        <translation>에피소드</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>전체</translation>
+    </message>
+    <message>
+        <source>Unplayed</source>
+        <translation>미재생</translation>
+    </message>
+    <message>
+        <source>Played</source>
+        <translation>재생됨</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation>분</translation>
+    </message>
+    <message>
+        <source>h </source>
+        <translation>시간 </translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>분</translation>
+    </message>
+</context>
+<context>
     <name>noxa::AboutController</name>
     <message>
         <source>Cache cleared with errors</source>
@@ -3268,6 +2841,20 @@
     <message>
         <source>You&apos;re up to date</source>
         <translation>최신 버전입니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AppNavigation</name>
+    <message>
+        <source>This page is not available yet</source>
+        <translation>이 페이지는 아직 사용할 수 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AsyncListModel</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>알 수 없는 오류</translation>
     </message>
 </context>
 <context>
@@ -3307,6 +2894,425 @@
     <message>
         <source>%1 keywords, %2 sources</source>
         <translation>키워드 %1개, 출처 %2개</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::DetailPageController</name>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>에피소드 목록을 가져올 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>즐겨찾기에 추가</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>즐겨찾기에서 제거</translation>
+    </message>
+    <message>
+        <source>Mark as Played</source>
+        <translation>시청함으로 표시</translation>
+    </message>
+    <message>
+        <source>Mark as Unplayed</source>
+        <translation>시청 안 함으로 표시</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>불러오기 실패: </translation>
+    </message>
+    <message>
+        <source>Studio</source>
+        <translation>스튜디오</translation>
+    </message>
+    <message>
+        <source>Genres</source>
+        <translation>장르</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>비디오</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>오디오</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>자막</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>알 수 없음</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>파일</translation>
+    </message>
+    <message>
+        <source>External Links</source>
+        <translation>외부 링크</translation>
+    </message>
+    <message>
+        <source>Failed to open link: </source>
+        <translation>링크를 열 수 없습니다: </translation>
+    </message>
+</context>
+<context>
+    <name>noxa::HomePageController</name>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>에피소드 목록을 가져올 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Error: </source>
+        <translation>오류: </translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ImageEditController</name>
+    <message>
+        <source>Image uploaded</source>
+        <translation>이미지가 업로드되었습니다</translation>
+    </message>
+    <message>
+        <source>Image deleted</source>
+        <translation>이미지가 삭제되었습니다</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>결과가 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::LibraryController</name>
+    <message>
+        <source>Load Failed: </source>
+        <translation>로드 실패: </translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>재시도</translation>
+    </message>
+    <message>
+        <source>Load Failed</source>
+        <translation>불러오기 실패</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::LoginController</name>
+    <message>
+        <source>Please enter server address</source>
+        <translation>서버 주소를 입력하세요</translation>
+    </message>
+    <message>
+        <source>Cannot connect to server, please check the address</source>
+        <translation>서버에 연결할 수 없습니다. 주소를 확인하세요</translation>
+    </message>
+    <message>
+        <source>Connection failed: </source>
+        <translation>연결 실패: </translation>
+    </message>
+    <message>
+        <source>Please enter username</source>
+        <translation>사용자 이름을 입력하세요</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::MetadataEditController</name>
+    <message>
+        <source>Save failed: </source>
+        <translation>저장 실패: </translation>
+    </message>
+    <message>
+        <source>Metadata saved</source>
+        <translation>메타데이터가 저장되었습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::MetadataIdentifyController</name>
+    <message>
+        <source>Search failed: </source>
+        <translation>검색 실패: </translation>
+    </message>
+    <message>
+        <source>Apply failed: </source>
+        <translation>적용 실패: </translation>
+    </message>
+    <message>
+        <source>Identification applied</source>
+        <translation>식별 결과가 적용되었습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::MetadataRefreshController</name>
+    <message>
+        <source>Refresh failed: </source>
+        <translation>새로고침 실패: </translation>
+    </message>
+    <message>
+        <source>Metadata refresh submitted</source>
+        <translation>메타데이터 새로고침을 요청했습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlaybackInfoModel</name>
+    <message>
+        <source>Video</source>
+        <translation>비디오</translation>
+    </message>
+    <message>
+        <source>Codec</source>
+        <translation>코덱</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>해상도</translation>
+    </message>
+    <message>
+        <source>FPS</source>
+        <translation>FPS</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>비트레이트</translation>
+    </message>
+    <message>
+        <source>Pixel Format</source>
+        <translation>픽셀 포맷</translation>
+    </message>
+    <message>
+        <source>Color Space</source>
+        <translation>색공간</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>오디오</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>채널</translation>
+    </message>
+    <message>
+        <source>Sample Rate</source>
+        <translation>샘플레이트</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>파일</translation>
+    </message>
+    <message>
+        <source>Container</source>
+        <translation>컨테이너</translation>
+    </message>
+    <message>
+        <source>File Size</source>
+        <translation>파일 크기</translation>
+    </message>
+    <message>
+        <source>Play Method</source>
+        <translation>재생 방식</translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation>프로토콜</translation>
+    </message>
+    <message>
+        <source>File Path</source>
+        <translation>파일 경로</translation>
+    </message>
+    <message>
+        <source>Playback Stats</source>
+        <translation>재생 통계</translation>
+    </message>
+    <message>
+        <source>Cache Speed</source>
+        <translation>캐시 속도</translation>
+    </message>
+    <message>
+        <source>Buffering</source>
+        <translation>버퍼링</translation>
+    </message>
+    <message>
+        <source>Cached Ahead</source>
+        <translation>미리 캐시됨</translation>
+    </message>
+    <message>
+        <source>Dropped Frames</source>
+        <translation>드롭된 프레임</translation>
+    </message>
+    <message>
+        <source>Playback Speed</source>
+        <translation>재생 속도</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>보통</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>위치</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerDanmakuHelper</name>
+    <message>
+        <source> danmaku</source>
+        <translation>개의 탄막</translation>
+    </message>
+    <message>
+        <source>No matching danmaku found</source>
+        <translation>일치하는 탄막을 찾을 수 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerPage</name>
+    <message>
+        <source>Unable to load playback info</source>
+        <translation>재생 정보를 가져올 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>로드 실패: </translation>
+    </message>
+    <message>
+        <source>Unable to switch episode</source>
+        <translation>에피소드를 전환할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Server is restarting...</source>
+        <translation>서버가 다시 시작되는 중...</translation>
+    </message>
+    <message>
+        <source>Server is shutting down...</source>
+        <translation>서버가 종료되는 중...</translation>
+    </message>
+    <message>
+        <source>Server restart required</source>
+        <translation>서버 재시작 필요</translation>
+    </message>
+    <message>
+        <source>This feature is coming soon</source>
+        <translation>출시 예정 기능입니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerPanelPresenter</name>
+    <message>
+        <source>Playlist</source>
+        <translation>재생 목록</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>오디오 트랙</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>자막</translation>
+    </message>
+    <message>
+        <source>Playback Info</source>
+        <translation>재생 정보</translation>
+    </message>
+    <message>
+        <source>Playback Settings</source>
+        <translation>재생 설정</translation>
+    </message>
+    <message>
+        <source>No more episodes</source>
+        <translation>더 이상 에피소드가 없습니다</translation>
+    </message>
+    <message>
+        <source>S%1:E%2 · %3</source>
+        <translation>S%1:E%2 · %3</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>분</translation>
+    </message>
+    <message>
+        <source>Audio Track </source>
+        <translation>오디오 트랙 </translation>
+    </message>
+    <message>
+        <source>Close Subtitle</source>
+        <translation>자막 닫기</translation>
+    </message>
+    <message>
+        <source>Subtitle </source>
+        <translation>자막 </translation>
+    </message>
+</context>
+<context>
+    <name>noxa::RemoteImageSearchController</name>
+    <message>
+        <source>Remote image downloaded</source>
+        <translation>원격 이미지가 다운로드되었습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ResumeHistoryServices</name>
+    <message>
+        <source>Load Failed: </source>
+        <translation>불러오기 실패: </translation>
+    </message>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>에피소드 목록을 가져올 수 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ScreenshotController</name>
+    <message>
+        <source>Screenshot Failed</source>
+        <translation>스크린샷 실패</translation>
+    </message>
+    <message>
+        <source>Screenshot Saved</source>
+        <translation>스크린샷 저장됨</translation>
+    </message>
+    <message>
+        <source>Failed to save screenshot</source>
+        <translation>스크린샷 저장 실패</translation>
+    </message>
+    <message>
+        <source>Screenshot copied to clipboard</source>
+        <translation>스크린샷이 클립보드에 복사되었습니다</translation>
+    </message>
+    <message>
+        <source>Failed to copy screenshot to clipboard</source>
+        <translation>클립보드에 스크린샷을 복사하지 못했습니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::SearchHistoryNotifier</name>
+    <message>
+        <source>Search history could not be saved: </source>
+        <translation>검색 기록을 저장할 수 없습니다: </translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ServerPickerController</name>
+    <message>
+        <source>Please enter server address</source>
+        <translation>서버 주소를 입력하세요</translation>
+    </message>
+    <message>
+        <source>Could not update server &quot;%1&quot;</source>
+        <translation>서버 &quot;%1&quot;을(를) 업데이트하지 못했습니다</translation>
+    </message>
+    <message>
+        <source>Server &quot;%1&quot; updated</source>
+        <translation>서버 &quot;%1&quot;이(가) 업데이트되었습니다</translation>
+    </message>
+    <message>
+        <source>Could not delete server &quot;%1&quot;</source>
+        <translation>서버 &quot;%1&quot;을(를) 삭제하지 못했습니다</translation>
+    </message>
+    <message>
+        <source>Server &quot;%1&quot; deleted</source>
+        <translation>서버 &quot;%1&quot;이(가) 삭제되었습니다</translation>
     </message>
 </context>
 <context>
@@ -3656,6 +3662,39 @@
     </message>
 </context>
 <context>
+    <name>noxa::ShellServices</name>
+    <message>
+        <source>Failed to switch server</source>
+        <translation>서버 전환에 실패했습니다</translation>
+    </message>
+    <message>
+        <source>Switched to &quot;%1&quot;</source>
+        <translation>&quot;%1&quot;(으)로 전환했습니다</translation>
+    </message>
+    <message>
+        <source>No more episodes</source>
+        <translation>더 이상 에피소드가 없습니다</translation>
+    </message>
+    <message>
+        <source>Failed to get next episode: </source>
+        <translation>다음 에피소드를 가져오지 못했습니다: </translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UpdateCheckService</name>
+    <message>
+        <source>This download address is not on the release site and was not opened.</source>
+        <translation>이 다운로드 주소는 릴리스 사이트가 아니어서 열지 않았습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UserNotifier</name>
+    <message>
+        <source>Sign-in will not be remembered</source>
+        <translation>이번 로그인은 기억되지 않습니다</translation>
+    </message>
+</context>
+<context>
     <name>noxa::UserSettingsController</name>
     <message>
         <source>Please enter username</source>
@@ -3707,217 +3746,33 @@
     </message>
 </context>
 <context>
-    <name>DanmakuPanel</name>
+    <name>noxa::UserSwitchController</name>
     <message>
-        <source>Unknown</source>
-        <translation>알 수 없음</translation>
-    </message>
-    <message>
-        <source>%1 items</source>
-        <translation>%1개</translation>
-    </message>
-    <message>
-        <source>Switched to: %1 - %2</source>
-        <translation>전환됨: %1 - %2</translation>
-    </message>
-    <message>
-        <source>Load failed</source>
-        <translation>불러오기 실패</translation>
-    </message>
-    <message>
-        <source>DanDan Play</source>
-        <translation>DanDan Play</translation>
-    </message>
-    <message>
-        <source>Bilibili</source>
-        <translation>Bilibili</translation>
-    </message>
-    <message>
-        <source>iQIYI</source>
-        <translation>iQIYI</translation>
-    </message>
-    <message>
-        <source>Youku</source>
-        <translation>Youku</translation>
-    </message>
-    <message>
-        <source>Tencent Video</source>
-        <translation>Tencent Video</translation>
-    </message>
-    <message>
-        <source>Mango TV</source>
-        <translation>Mango TV</translation>
-    </message>
-    <message>
-        <source>Migu Video</source>
-        <translation>Migu Video</translation>
-    </message>
-    <message>
-        <source>Sohu Video</source>
-        <translation>Sohu Video</translation>
-    </message>
-    <message>
-        <source>LeTV</source>
-        <translation>LeTV</translation>
-    </message>
-    <message>
-        <source>Xigua Video</source>
-        <translation>Xigua Video</translation>
-    </message>
-    <message>
-        <source>Maiduidui</source>
-        <translation>Maiduidui</translation>
-    </message>
-    <message>
-        <source>Renren TV</source>
-        <translation>Renren TV</translation>
-    </message>
-    <message>
-        <source>Hanjutv</source>
-        <translation>Hanjutv</translation>
-    </message>
-    <message>
-        <source>Bahamut</source>
-        <translation>Bahamut</translation>
-    </message>
-    <message>
-        <source>%1 episodes</source>
-        <translation>%1화</translation>
-    </message>
-    <message>
-        <source>%1 results</source>
-        <translation>결과 %1개</translation>
+        <source>Failed to get user list</source>
+        <translation>사용자 목록을 가져오지 못했습니다</translation>
     </message>
 </context>
 <context>
-    <name>DanmakuPanelInfoTab</name>
+    <name>noxa::display</name>
     <message>
-        <source>Current Danmaku Source</source>
-        <translation>현재 탄막 소스</translation>
+        <source>Episode %1</source>
+        <translation>제%1화</translation>
     </message>
     <message>
-        <source>No Source Matched</source>
-        <translation>일치하는 소스 없음</translation>
+        <source>Movie</source>
+        <translation>영화</translation>
     </message>
     <message>
-        <source>No danmaku source matched, please search and match in Manual Match tab</source>
-        <translation>일치하는 탄막 소스가 없습니다. 수동 매칭 탭에서 검색해 매칭하세요</translation>
+        <source>Series</source>
+        <translation>시리즈</translation>
     </message>
     <message>
-        <source>Anime</source>
-        <translation>작품</translation>
+        <source>Season %1 Episode %2</source>
+        <translation>시즌 %1 %2화</translation>
     </message>
     <message>
-        <source>Episode</source>
-        <translation>에피소드</translation>
-    </message>
-    <message>
-        <source>Platform</source>
-        <translation>플랫폼</translation>
-    </message>
-    <message>
-        <source>Count</source>
-        <translation>개수</translation>
-    </message>
-    <message>
-        <source>Quick Actions</source>
-        <translation>빠른 작업</translation>
-    </message>
-    <message>
-        <source>Manual Match</source>
-        <translation>수동 매칭</translation>
-    </message>
-    <message>
-        <source>Adjust Style</source>
-        <translation>스타일 조정</translation>
-    </message>
-</context>
-<context>
-    <name>DanmakuPanelMatchTab</name>
-    <message>
-        <source>Enter anime name to search</source>
-        <translation>작품 이름을 입력해 검색</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>검색</translation>
-    </message>
-    <message>
-        <source>Search Sources</source>
-        <translation>검색 소스</translation>
-    </message>
-    <message>
-        <source>Select All</source>
-        <translation>모두 선택</translation>
-    </message>
-    <message>
-        <source>Deselect All</source>
-        <translation>모두 해제</translation>
-    </message>
-</context>
-<context>
-    <name>DanmakuPanelResultRow</name>
-    <message>
-        <source>Select</source>
-        <translation>선택</translation>
-    </message>
-</context>
-<context>
-    <name>DanmakuPanelStyleTab</name>
-    <message>
-        <source>Opacity</source>
-        <translation>불투명도</translation>
-    </message>
-    <message>
-        <source>Font Size</source>
-        <translation>글자 크기</translation>
-    </message>
-    <message>
-        <source>Speed</source>
-        <translation>속도</translation>
-    </message>
-    <message>
-        <source>Display Area</source>
-        <translation>표시 영역</translation>
-    </message>
-    <message>
-        <source>Display Settings</source>
-        <translation>표시 설정</translation>
-    </message>
-    <message>
-        <source>Filter Settings</source>
-        <translation>필터 설정</translation>
-    </message>
-    <message>
-        <source>Hide Top</source>
-        <translation>상단 숨기기</translation>
-    </message>
-    <message>
-        <source>Hide Bottom</source>
-        <translation>하단 숨기기</translation>
-    </message>
-    <message>
-        <source>Hide Scrolling</source>
-        <translation>스크롤 숨기기</translation>
-    </message>
-</context>
-<context>
-    <name>DanmakuPlayerSettings</name>
-    <message>
-        <source>Danmaku Settings</source>
-        <translation>탄막 설정</translation>
-    </message>
-    <message>
-        <source>Danmaku Info</source>
-        <translation>탄막 정보</translation>
-    </message>
-    <message>
-        <source>Style Settings</source>
-        <translation>스타일 설정</translation>
-    </message>
-    <message>
-        <source>Manual Match</source>
-        <translation>수동 매칭</translation>
+        <source>Season %1</source>
+        <translation>시즌 %1</translation>
     </message>
 </context>
 </TS>

@@ -2,2313 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh">
 <context>
-    <name>AppDrawer</name>
-    <message>
-        <source>Close</source>
-        <translation>关闭</translation>
-    </message>
-    <message>
-        <source>Home</source>
-        <translation>首页</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>搜索</translation>
-    </message>
-    <message>
-        <source>My Media</source>
-        <translation>我的媒体</translation>
-    </message>
-    <message>
-        <source>Load Failed</source>
-        <translation>加载失败</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>设置</translation>
-    </message>
-    <message>
-        <source>Sign Out</source>
-        <translation>退出登录</translation>
-    </message>
-    <message>
-        <source>Exit App</source>
-        <translation>退出应用</translation>
-    </message>
-</context>
-<context>
-    <name>AppHeader</name>
-    <message>
-        <source>Back</source>
-        <translation>返回</translation>
-    </message>
-    <message>
-        <source>Home</source>
-        <translation>首页</translation>
-    </message>
-    <message>
-        <source>Open navigation menu</source>
-        <translation>打开导航菜单</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>搜索</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>设置</translation>
-    </message>
-    <message>
-        <source>Exit Fullscreen</source>
-        <translation>退出全屏</translation>
-    </message>
-    <message>
-        <source>Fullscreen</source>
-        <translation>全屏</translation>
-    </message>
-</context>
-<context>
-    <name>AppLayout</name>
-    <message>
-        <source>Press again to exit</source>
-        <translation>再按一次退出</translation>
-    </message>
-</context>
-<context>
-    <name>EmbyTitleBar</name>
-    <message>
-        <source>Minimize</source>
-        <translation>最小化</translation>
-    </message>
-    <message>
-        <source>Restore</source>
-        <translation>还原</translation>
-    </message>
-    <message>
-        <source>Maximize</source>
-        <translation>最大化</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>关闭</translation>
-    </message>
-</context>
-<context>
-    <name>HomePage</name>
-    <message>
-        <source>Home</source>
-        <translation>首页</translation>
-    </message>
-    <message>
-        <source>Your libraries, recently added items and everything you are watching will appear here.</source>
-        <translation>你的媒体库、最近添加的内容和正在观看的节目都会显示在这里。</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>搜索</translation>
-    </message>
-    <message>
-        <source>Sign Out</source>
-        <translation>退出登录</translation>
-    </message>
-    <message>
-        <source>Favorites</source>
-        <translation>收藏</translation>
-    </message>
-</context>
-<context>
-    <name>LibraryContextMenu</name>
-    <message>
-        <source>Open</source>
-        <translation>打开</translation>
-    </message>
-    <message>
-        <source>Shuffle</source>
-        <translation>随机播放</translation>
-    </message>
-</context>
-<context>
-    <name>LoginPage</name>
-    <message>
-        <source>Connect to Server</source>
-        <translation>连接服务器</translation>
-    </message>
-    <message>
-        <source>Select User</source>
-        <translation>选择用户</translation>
-    </message>
-    <message>
-        <source>Sign in to your account</source>
-        <translation>登录您的账户</translation>
-    </message>
-    <message>
-        <source>Select Server</source>
-        <translation>选择服务器</translation>
-    </message>
-    <message>
-        <source>Server Address</source>
-        <translation>服务器地址</translation>
-    </message>
-    <message>
-        <source>e.g. %1 %2 %3</source>
-        <translation>例如 %1 %2 %3</translation>
-    </message>
-    <message>
-        <source>or</source>
-        <translation>或</translation>
-    </message>
-    <message>
-        <source>Version %1</source>
-        <translation>版本 %1</translation>
-    </message>
-    <message>
-        <source>Select Account</source>
-        <translation>选择账户</translation>
-    </message>
-    <message>
-        <source>Manual Login</source>
-        <translation>手动登录</translation>
-    </message>
-    <message>
-        <source>Username</source>
-        <translation>用户名</translation>
-    </message>
-    <message>
-        <source>Please enter password</source>
-        <translation>请输入密码</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>密码</translation>
-    </message>
-    <message>
-        <source>Connect</source>
-        <translation>连接</translation>
-    </message>
-    <message>
-        <source>Sign In</source>
-        <translation>登录</translation>
-    </message>
-    <message>
-        <source>Select Existing Server</source>
-        <translation>选择已有服务器</translation>
-    </message>
-    <message>
-        <source>Change Server</source>
-        <translation>切换服务器</translation>
-    </message>
-</context>
-<context>
-    <name>MediaContextMenu</name>
-    <message>
-        <source>Play</source>
-        <translation>播放</translation>
-    </message>
-    <message>
-        <source>Remove from Favorites</source>
-        <translation>取消收藏</translation>
-    </message>
-    <message>
-        <source>Add to Favorites</source>
-        <translation>添加到收藏</translation>
-    </message>
-    <message>
-        <source>Next Episode</source>
-        <translation>下一集</translation>
-    </message>
-    <message>
-        <source>Play with</source>
-        <translation>使用以下播放器播放</translation>
-    </message>
-    <message>
-        <source>Refresh Metadata</source>
-        <translation>刷新元数据</translation>
-    </message>
-    <message>
-        <source>Edit Metadata</source>
-        <translation>编辑元数据</translation>
-    </message>
-    <message>
-        <source>Unable to get item info</source>
-        <translation>无法获取项目信息</translation>
-    </message>
-    <message>
-        <source>Identify/Match</source>
-        <translation>识别/匹配</translation>
-    </message>
-    <message>
-        <source>Edit Images</source>
-        <translation>编辑图片</translation>
-    </message>
-</context>
-<context>
-    <name>NextEpisodePrompt</name>
-    <message>
-        <source>Playing next episode</source>
-        <translation>即将播放下一集</translation>
-    </message>
-    <message>
-        <source>Episode %1</source>
-        <translation>第%1集</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>Skip to Next</source>
-        <translation>跳转下一集</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerBufferInfoController</name>
-    <message>
-        <source>Buffering</source>
-        <translation>缓冲中</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerErrorOverlay</name>
-    <message>
-        <source>Network Error</source>
-        <translation>网络错误</translation>
-    </message>
-    <message>
-        <source>Source Error</source>
-        <translation>媒体源错误</translation>
-    </message>
-    <message>
-        <source>Loading failed</source>
-        <translation>加载失败</translation>
-    </message>
-    <message>
-        <source>Back</source>
-        <translation>返回</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>重试</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerPage</name>
-    <message>
-        <source>Network Error</source>
-        <translation>网络错误</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerTrackController</name>
-    <message>
-        <source>Unable to play video, please check network connection or try another source</source>
-        <translation>无法播放视频，请检查网络连接或尝试其他视频源</translation>
-    </message>
-    <message>
-        <source>Unable to play video</source>
-        <translation>无法播放视频</translation>
-    </message>
-</context>
-<context>
-    <name>QuickServerSelectDialog</name>
-    <message>
-        <source>Select Server</source>
-        <translation>选择服务器</translation>
-    </message>
-    <message>
-        <source>No servers added yet</source>
-        <translation>尚未添加服务器</translation>
-    </message>
-    <message>
-        <source>Tap &quot;Add Server&quot; button to add your first Emby server</source>
-        <translation>点击“添加服务器”按钮添加您的第一个 Emby 服务器</translation>
-    </message>
-    <message>
-        <source>Add New Server</source>
-        <translation>添加新服务器</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>编辑</translation>
-    </message>
-    <message>
-        <source>Server Address</source>
-        <translation>服务器地址</translation>
-    </message>
-    <message>
-        <source>e.g. %1 %2 %3</source>
-        <translation>例如 %1 %2 %3</translation>
-    </message>
-    <message>
-        <source>or</source>
-        <translation>或</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-    <message>
-        <source>Confirm Delete</source>
-        <translation>确认删除</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to delete server &quot;%1&quot;?</source>
-        <translation>确定要删除服务器“%1”吗？</translation>
-    </message>
-    <message>
-        <source>This action cannot be undone.</source>
-        <translation>此操作无法撤销。</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>删除</translation>
-    </message>
-</context>
-<context>
-    <name>ScreenshotPopup</name>
-    <message>
-        <source>Screenshot Captured</source>
-        <translation>截图已捕获</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>关闭</translation>
-    </message>
-    <message>
-        <source>Copy</source>
-        <translation>复制</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-</context>
-<context>
-    <name>SearchPage</name>
-    <message>
-        <source>Back</source>
-        <translation>返回</translation>
-    </message>
-    <message>
-        <source>Search movies, shows and people</source>
-        <translation>搜索电影、剧集和人物</translation>
-    </message>
-    <message>
-        <source>No results for &quot;%1&quot;</source>
-        <translation>没有找到“%1”的结果</translation>
-    </message>
-    <message>
-        <source>Type to search your libraries</source>
-        <translation>输入关键词搜索媒体库</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>搜索</translation>
-    </message>
-</context>
-<context>
-    <name>Shortcuts</name>
-    <message>
-        <source>Play/Pause</source>
-        <translation>播放/暂停</translation>
-    </message>
-    <message>
-        <source>Toggle play or pause state</source>
-        <translation>切换播放或暂停</translation>
-    </message>
-    <message>
-        <source>Seek Forward</source>
-        <translation>快进</translation>
-    </message>
-    <message>
-        <source>Seek forward by specified seconds</source>
-        <translation>按设定秒数快进</translation>
-    </message>
-    <message>
-        <source>Seek Backward</source>
-        <translation>快退</translation>
-    </message>
-    <message>
-        <source>Seek backward by specified seconds</source>
-        <translation>按设定秒数快退</translation>
-    </message>
-    <message>
-        <source>Volume Up</source>
-        <translation>音量增大</translation>
-    </message>
-    <message>
-        <source>Increase volume</source>
-        <translation>增大音量</translation>
-    </message>
-    <message>
-        <source>Volume Down</source>
-        <translation>音量减小</translation>
-    </message>
-    <message>
-        <source>Decrease volume</source>
-        <translation>减小音量</translation>
-    </message>
-    <message>
-        <source>Toggle Fullscreen</source>
-        <translation>切换全屏</translation>
-    </message>
-    <message>
-        <source>Toggle player fullscreen state</source>
-        <translation>切换播放器全屏状态</translation>
-    </message>
-    <message>
-        <source>Toggle Mute</source>
-        <translation>切换静音</translation>
-    </message>
-    <message>
-        <source>Toggle mute state</source>
-        <translation>切换静音状态</translation>
-    </message>
-    <message>
-        <source>Previous Episode</source>
-        <translation>上一集</translation>
-    </message>
-    <message>
-        <source>Play previous episode</source>
-        <translation>播放上一集</translation>
-    </message>
-    <message>
-        <source>Next Episode</source>
-        <translation>下一集</translation>
-    </message>
-    <message>
-        <source>Play next episode</source>
-        <translation>播放下一集</translation>
-    </message>
-    <message>
-        <source>Toggle Danmaku</source>
-        <translation>切换弹幕</translation>
-    </message>
-    <message>
-        <source>Toggle danmaku display</source>
-        <translation>显示或隐藏弹幕</translation>
-    </message>
-    <message>
-        <source>Go Back</source>
-        <translation>返回</translation>
-    </message>
-    <message>
-        <source>Go back to previous page or close dialog</source>
-        <translation>返回上一页或关闭对话框</translation>
-    </message>
-    <message>
-        <source>Open Search</source>
-        <translation>打开搜索</translation>
-    </message>
-    <message>
-        <source>Open search page</source>
-        <translation>打开搜索页面</translation>
-    </message>
-    <message>
-        <source>Window Fullscreen</source>
-        <translation>窗口全屏</translation>
-    </message>
-    <message>
-        <source>Toggle window fullscreen state</source>
-        <translation>切换窗口全屏状态</translation>
-    </message>
-    <message>
-        <source>Screenshot</source>
-        <translation>截图</translation>
-    </message>
-    <message>
-        <source>Capture current playback frame</source>
-        <translation>截取当前播放画面</translation>
-    </message>
-    <message>
-        <source>Show Info</source>
-        <translation>显示信息</translation>
-    </message>
-    <message>
-        <source>Show playback information panel</source>
-        <translation>显示播放信息面板</translation>
-    </message>
-</context>
-<context>
-    <name>UpdateDialog</name>
-    <message>
-        <source>New Version Available</source>
-        <translation>发现新版本</translation>
-    </message>
-    <message>
-        <source>Later</source>
-        <translation>稍后</translation>
-    </message>
-    <message>
-        <source>Download</source>
-        <translation>下载</translation>
-    </message>
-</context>
-<context>
-    <name>UserMenu</name>
-    <message>
-        <source>Sign Out</source>
-        <translation>退出登录</translation>
-    </message>
-    <message>
-        <source>Switch User</source>
-        <translation>切换用户</translation>
-    </message>
-    <message>
-        <source>Switch Server</source>
-        <translation>切换服务器</translation>
-    </message>
-</context>
-<context>
-    <name>UserSwitchDialog</name>
-    <message>
-        <source>Switch User</source>
-        <translation>切换用户</translation>
-    </message>
-    <message>
-        <source>No public users available</source>
-        <translation>没有可用的公开用户</translation>
-    </message>
-    <message>
-        <source>Current User</source>
-        <translation>当前用户</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>密码</translation>
-    </message>
-    <message>
-        <source>Sign In</source>
-        <translation>登录</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::AppNavigation</name>
-    <message>
-        <source>This page is not available yet</source>
-        <translation>此页面暂不可用</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::LoginController</name>
-    <message>
-        <source>Please enter server address</source>
-        <translation>请输入服务器地址</translation>
-    </message>
-    <message>
-        <source>Cannot connect to server, please check the address</source>
-        <translation>无法连接到服务器，请检查地址</translation>
-    </message>
-    <message>
-        <source>Connection failed: </source>
-        <translation>连接失败：</translation>
-    </message>
-    <message>
-        <source>Please enter username</source>
-        <translation>请输入用户名</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::PlayerPage</name>
-    <message>
-        <source>Unable to load playback info</source>
-        <translation>无法获取播放信息</translation>
-    </message>
-    <message>
-        <source>Load Failed: </source>
-        <translation>加载失败：</translation>
-    </message>
-    <message>
-        <source>Unable to switch episode</source>
-        <translation>无法切换剧集</translation>
-    </message>
-    <message>
-        <source>Server is restarting...</source>
-        <translation>服务器正在重启...</translation>
-    </message>
-    <message>
-        <source>Server is shutting down...</source>
-        <translation>服务器正在关闭...</translation>
-    </message>
-    <message>
-        <source>Server restart required</source>
-        <translation>服务器需要重启</translation>
-    </message>
-    <message>
-        <source>This feature is coming soon</source>
-        <translation>该功能即将上线</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ScreenshotController</name>
-    <message>
-        <source>Screenshot Failed</source>
-        <translation>截图失败</translation>
-    </message>
-    <message>
-        <source>Screenshot Saved</source>
-        <translation>截图已保存</translation>
-    </message>
-    <message>
-        <source>Failed to save screenshot</source>
-        <translation>截图保存失败</translation>
-    </message>
-    <message>
-        <source>Screenshot copied to clipboard</source>
-        <translation>截图已复制到剪贴板</translation>
-    </message>
-    <message>
-        <source>Failed to copy screenshot to clipboard</source>
-        <translation>复制截图到剪贴板失败</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ServerPickerController</name>
-    <message>
-        <source>Please enter server address</source>
-        <translation>请输入服务器地址</translation>
-    </message>
-    <message>
-        <source>Could not update server &quot;%1&quot;</source>
-        <translation>无法更新服务器“%1”</translation>
-    </message>
-    <message>
-        <source>Server &quot;%1&quot; updated</source>
-        <translation>服务器“%1”已更新</translation>
-    </message>
-    <message>
-        <source>Could not delete server &quot;%1&quot;</source>
-        <translation>无法删除服务器“%1”</translation>
-    </message>
-    <message>
-        <source>Server &quot;%1&quot; deleted</source>
-        <translation>服务器“%1”已删除</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ShellServices</name>
-    <message>
-        <source>Failed to switch server</source>
-        <translation>切换服务器失败</translation>
-    </message>
-    <message>
-        <source>Switched to &quot;%1&quot;</source>
-        <translation>已切换到“%1”</translation>
-    </message>
-    <message>
-        <source>No more episodes</source>
-        <translation>没有更多剧集了</translation>
-    </message>
-    <message>
-        <source>Failed to get next episode: </source>
-        <translation>获取下一集失败：</translation>
-    </message>
-    <message>
-        <source>Episode %1</source>
-        <translation>第%1集</translation>
-    </message>
-    <message>
-        <source>Movie</source>
-        <translation>电影</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>剧集</translation>
-    </message>
-    <message>
-        <source>Season %1 Episode %2</source>
-        <translation>第%1季 第%2集</translation>
-    </message>
-    <message>
-        <source>Season %1</source>
-        <translation>第%1季</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::UpdateCheckService</name>
-    <message>
-        <source>This download address is not on the release site and was not opened.</source>
-        <translation>此下载地址不在发布站点上，已拒绝打开。</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::UserSwitchController</name>
-    <message>
-        <source>Failed to get user list</source>
-        <translation>获取用户列表失败</translation>
-    </message>
-</context>
-<context>
-    <name>DanmakuSearchController</name>
-    <message>
-        <source>No search source selected</source>
-        <translation>未选择搜索源</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::PlayerDanmakuHelper</name>
-    <message>
-        <source> danmaku</source>
-        <translation> 条弹幕</translation>
-    </message>
-    <message>
-        <source>No matching danmaku found</source>
-        <translation>未找到匹配的弹幕</translation>
-    </message>
-</context>
-<context>
-    <name>SettingsStore</name>
-    <message>
-        <source>Settings could not be saved</source>
-        <translation>设置无法保存</translation>
-    </message>
-    <message>
-        <source>Failed to switch server</source>
-        <translation>切换服务器失败</translation>
-    </message>
-    <message>
-        <source>Switched to &quot;%1&quot;</source>
-        <translation>已切换到“%1”</translation>
-    </message>
-    <message>
-        <source>No more episodes</source>
-        <translation>没有更多剧集了</translation>
-    </message>
-    <message>
-        <source>Failed to get next episode: </source>
-        <translation>获取下一集失败：</translation>
-    </message>
-</context>
-<context>
-    <name>Startup</name>
-    <message>
-        <source>Settings could not be read; defaults apply</source>
-        <translation>无法读取设置，已改用默认设置</translation>
-    </message>
-    <message>
-        <source>The old file was kept as %1</source>
-        <translation>原文件已保留为 %1</translation>
-    </message>
-    <message>
-        <source>settings (%1)</source>
-        <translation>设置（%1）</translation>
-    </message>
-    <message>
-        <source>cache (%1)</source>
-        <translation>缓存（%1）</translation>
-    </message>
-    <message>
-        <source>artwork (%1)</source>
-        <translation>图片缓存（%1）</translation>
-    </message>
-    <message>
-        <source>Some data cannot be saved on this computer</source>
-        <translation>部分数据无法保存在这台电脑上</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::UserNotifier</name>
-    <message>
-        <source>Sign-in will not be remembered</source>
-        <translation>本次登录不会被记住</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerBottomControls</name>
-    <message>
-        <source>Pause</source>
-        <translation>暂停</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>播放</translation>
-    </message>
-    <message>
-        <source>Next Episode</source>
-        <translation>下一集</translation>
-    </message>
-    <message>
-        <source>Disable Danmaku</source>
-        <translation>关闭弹幕</translation>
-    </message>
-    <message>
-        <source>Enable Danmaku</source>
-        <translation>打开弹幕</translation>
-    </message>
-    <message>
-        <source>Danmaku Settings</source>
-        <translation>弹幕设置</translation>
-    </message>
-    <message>
-        <source>Unmute</source>
-        <translation>取消静音</translation>
-    </message>
-    <message>
-        <source>Mute</source>
-        <translation>静音</translation>
-    </message>
-    <message>
-        <source>Subtitle</source>
-        <translation>字幕</translation>
-    </message>
-    <message>
-        <source>Audio Track</source>
-        <translation>音轨</translation>
-    </message>
-    <message>
-        <source>Playlist</source>
-        <translation>播放列表</translation>
-    </message>
-    <message>
-        <source>Playback Speed</source>
-        <translation>播放速度</translation>
-    </message>
-    <message>
-        <source>Exit Fullscreen</source>
-        <translation>退出全屏</translation>
-    </message>
-    <message>
-        <source>Fullscreen</source>
-        <translation>全屏</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>设置</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerSettingsPanelContent</name>
-    <message>
-        <source>Contain</source>
-        <translation>适应</translation>
-    </message>
-    <message>
-        <source>Cover</source>
-        <translation>填充</translation>
-    </message>
-    <message>
-        <source>Fill</source>
-        <comment>video fit</comment>
-        <translation>拉伸</translation>
-    </message>
-    <message>
-        <source>Original</source>
-        <comment>video fit</comment>
-        <translation>原始</translation>
-    </message>
-    <message>
-        <source>Auto</source>
-        <translation>自动</translation>
-    </message>
-    <message>
-        <source>Fill</source>
-        <comment>aspect ratio</comment>
-        <translation>填充</translation>
-    </message>
-    <message>
-        <source>Original</source>
-        <comment>aspect ratio</comment>
-        <translation>原始</translation>
-    </message>
-    <message>
-        <source>Media Source</source>
-        <translation>媒体源</translation>
-    </message>
-    <message>
-        <source>Video Fit</source>
-        <translation>画面缩放</translation>
-    </message>
-    <message>
-        <source>Aspect Ratio</source>
-        <translation>画面比例</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerSidePanel</name>
-    <message>
-        <source>Close</source>
-        <translation>关闭</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerTopBar</name>
-    <message>
-        <source>Back</source>
-        <translation>返回</translation>
-    </message>
-    <message>
-        <source>Screenshot</source>
-        <translation>截图</translation>
-    </message>
-    <message>
-        <source>Playback Info</source>
-        <translation>播放信息</translation>
-    </message>
-    <message>
-        <source>Cast</source>
-        <translation>投屏</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>设置</translation>
-    </message>
-</context>
-<context>
-    <name>PlaylistItemCard</name>
-    <message>
-        <source>Favorited</source>
-        <translation>已收藏</translation>
-    </message>
-    <message>
-        <source>Played</source>
-        <translation>已播放</translation>
-    </message>
-</context>
-<context>
-    <name>SubtitlePanelContent</name>
-    <message>
-        <source>Subtitle</source>
-        <translation>字幕</translation>
-    </message>
-    <message>
-        <source>Style Settings</source>
-        <translation>样式设置</translation>
-    </message>
-</context>
-<context>
-    <name>SubtitleStylePanel</name>
-    <message>
-        <source>Smaller</source>
-        <translation>特小</translation>
-    </message>
-    <message>
-        <source>Small</source>
-        <translation>小</translation>
-    </message>
-    <message>
-        <source>Medium</source>
-        <translation>中</translation>
-    </message>
-    <message>
-        <source>Large</source>
-        <translation>大</translation>
-    </message>
-    <message>
-        <source>Larger</source>
-        <translation>特大</translation>
-    </message>
-    <message>
-        <source>Extra Large</source>
-        <translation>巨大</translation>
-    </message>
-    <message>
-        <source>None</source>
-        <translation>无</translation>
-    </message>
-    <message>
-        <source>Raised</source>
-        <translation>凸起</translation>
-    </message>
-    <message>
-        <source>Depressed</source>
-        <translation>凹陷</translation>
-    </message>
-    <message>
-        <source>Uniform</source>
-        <translation>均匀</translation>
-    </message>
-    <message>
-        <source>Drop Shadow</source>
-        <translation>投影</translation>
-    </message>
-    <message>
-        <source>Quick Adjust</source>
-        <translation>快速调整</translation>
-    </message>
-    <message>
-        <source>Text Size</source>
-        <translation>文字大小</translation>
-    </message>
-    <message>
-        <source>Text Color</source>
-        <translation>文字颜色</translation>
-    </message>
-    <message>
-        <source>Shadow Effect</source>
-        <translation>阴影效果</translation>
-    </message>
-    <message>
-        <source>Stroke Color</source>
-        <translation>描边颜色</translation>
-    </message>
-    <message>
-        <source>Stroke Width</source>
-        <translation>描边宽度</translation>
-    </message>
-    <message>
-        <source>Background Color</source>
-        <translation>背景颜色</translation>
-    </message>
-    <message>
-        <source>Position Settings</source>
-        <translation>位置设置</translation>
-    </message>
-    <message>
-        <source>Bottom Position</source>
-        <translation>底部位置</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::PlaybackInfoModel</name>
-    <message>
-        <source>Video</source>
-        <translation>视频</translation>
-    </message>
-    <message>
-        <source>Codec</source>
-        <translation>编码</translation>
-    </message>
-    <message>
-        <source>Resolution</source>
-        <translation>分辨率</translation>
-    </message>
-    <message>
-        <source>FPS</source>
-        <translation>帧率</translation>
-    </message>
-    <message>
-        <source>Bitrate</source>
-        <translation>码率</translation>
-    </message>
-    <message>
-        <source>Pixel Format</source>
-        <translation>像素格式</translation>
-    </message>
-    <message>
-        <source>Color Space</source>
-        <translation>色彩空间</translation>
-    </message>
-    <message>
-        <source>Audio</source>
-        <translation>音频</translation>
-    </message>
-    <message>
-        <source>Channels</source>
-        <translation>声道</translation>
-    </message>
-    <message>
-        <source>Sample Rate</source>
-        <translation>采样率</translation>
-    </message>
-    <message>
-        <source>File</source>
-        <translation>文件</translation>
-    </message>
-    <message>
-        <source>Container</source>
-        <translation>封装格式</translation>
-    </message>
-    <message>
-        <source>File Size</source>
-        <translation>文件大小</translation>
-    </message>
-    <message>
-        <source>Play Method</source>
-        <translation>播放方式</translation>
-    </message>
-    <message>
-        <source>Protocol</source>
-        <translation>协议</translation>
-    </message>
-    <message>
-        <source>File Path</source>
-        <translation>文件路径</translation>
-    </message>
-    <message>
-        <source>Playback Stats</source>
-        <translation>播放统计</translation>
-    </message>
-    <message>
-        <source>Cache Speed</source>
-        <translation>缓存速度</translation>
-    </message>
-    <message>
-        <source>Buffering</source>
-        <translation>缓冲中</translation>
-    </message>
-    <message>
-        <source>Cached Ahead</source>
-        <translation>已缓存</translation>
-    </message>
-    <message>
-        <source>Dropped Frames</source>
-        <translation>丢帧</translation>
-    </message>
-    <message>
-        <source>Playback Speed</source>
-        <translation>播放速度</translation>
-    </message>
-    <message>
-        <source>Normal</source>
-        <translation>正常</translation>
-    </message>
-    <message>
-        <source>Position</source>
-        <translation>位置</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::PlayerPanelPresenter</name>
-    <message>
-        <source>Playlist</source>
-        <translation>播放列表</translation>
-    </message>
-    <message>
-        <source>Audio Track</source>
-        <translation>音轨</translation>
-    </message>
-    <message>
-        <source>Subtitle</source>
-        <translation>字幕</translation>
-    </message>
-    <message>
-        <source>Playback Info</source>
-        <translation>播放信息</translation>
-    </message>
-    <message>
-        <source>Playback Settings</source>
-        <translation>播放设置</translation>
-    </message>
-    <message>
-        <source>No more episodes</source>
-        <translation>没有更多剧集了</translation>
-    </message>
-    <message>
-        <source>S%1:E%2 · %3</source>
-        <translation>第 %2 集 · %3</translation>
-    </message>
-    <message>
-        <source>min</source>
-        <translation>分钟</translation>
-    </message>
-    <message>
-        <source>Audio Track </source>
-        <translation>音轨 </translation>
-    </message>
-    <message>
-        <source>Close Subtitle</source>
-        <translation>关闭字幕</translation>
-    </message>
-    <message>
-        <source>Subtitle </source>
-        <translation>字幕 </translation>
-    </message>
-</context>
-<context>
-    <name>HomeBottomBand</name>
-    <message>
-        <source>My Media</source>
-        <translation>我的媒体</translation>
-    </message>
-    <message>
-        <source>Continue Watching</source>
-        <translation>继续观看</translation>
-    </message>
-    <message>
-        <source>Continue Listening</source>
-        <translation>继续收听</translation>
-    </message>
-    <message>
-        <source>Next Up</source>
-        <translation>接下来</translation>
-    </message>
-    <message>
-        <source>Latest %1</source>
-        <translation>最新 %1</translation>
-    </message>
-</context>
-<context>
-    <name>HomeContent</name>
-    <message>
-        <source>Error: </source>
-        <translation>错误：</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>重试</translation>
-    </message>
-</context>
-<context>
-    <name>HomeFavorites</name>
-    <message>
-        <source>Favorite Movies</source>
-        <translation>收藏的电影</translation>
-    </message>
-    <message>
-        <source>Favorite Series</source>
-        <translation>收藏的剧集</translation>
-    </message>
-    <message>
-        <source>Favorite Episodes</source>
-        <translation>收藏的单集</translation>
-    </message>
-    <message>
-        <source>Favorite Collections</source>
-        <translation>收藏的合集</translation>
-    </message>
-</context>
-<context>
-    <name>HomeHeroInfo</name>
-    <message>
-        <source>View Details</source>
-        <translation>查看详情</translation>
-    </message>
-</context>
-<context>
-    <name>HomeMyMediaRow</name>
-    <message>
-        <source>My Media</source>
-        <translation>我的媒体</translation>
-    </message>
-</context>
-<context>
-    <name>HomeSections</name>
-    <message>
-        <source>Continue Watching</source>
-        <translation>继续观看</translation>
-    </message>
-    <message>
-        <source>Continue Listening</source>
-        <translation>继续收听</translation>
-    </message>
-    <message>
-        <source>Next Up</source>
-        <translation>接下来</translation>
-    </message>
-    <message>
-        <source>Latest %1</source>
-        <translation>最新 %1</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::AsyncListModel</name>
-    <message>
-        <source>Unknown error</source>
-        <translation>未知错误</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::HomePageController</name>
-    <message>
-        <source>Unable to get episode list</source>
-        <translation>无法获取剧集列表</translation>
-    </message>
-    <message>
-        <source>Error: </source>
-        <translation>错误：</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::display</name>
-    <message>
-        <source>Episode %1</source>
-        <translation>第%1集</translation>
-    </message>
-    <message>
-        <source>Movie</source>
-        <translation>电影</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>剧集</translation>
-    </message>
-    <message>
-        <source>Season %1 Episode %2</source>
-        <translation>第%1季 第%2集</translation>
-    </message>
-    <message>
-        <source>Season %1</source>
-        <translation>第%1季</translation>
-    </message>
-</context>
-<context>
-    <name>DetailCast</name>
-    <message>
-        <source>Cast &amp; Crew</source>
-        <translation>演职人员</translation>
-    </message>
-    <message>
-        <source>Cast</source>
-        <translation>演员</translation>
-    </message>
-</context>
-<context>
-    <name>DetailChapters</name>
-    <message>
-        <source>Chapters</source>
-        <translation>章节</translation>
-    </message>
-    <message>
-        <source> chapters</source>
-        <translation> 个章节</translation>
-    </message>
-</context>
-<context>
-    <name>DetailEpisodes</name>
-    <message>
-        <source>Seasons and Episodes</source>
-        <translation>季与集</translation>
-    </message>
-    <message>
-        <source>Search episodes</source>
-        <translation>搜索剧集</translation>
-    </message>
-    <message>
-        <source>No episodes</source>
-        <translation>没有剧集</translation>
-    </message>
-    <message>
-        <source>Episodes</source>
-        <translation>剧集</translation>
-    </message>
-    <message>
-        <source>Search episodes...</source>
-        <translation>搜索剧集...</translation>
-    </message>
-    <message>
-        <source> unplayed</source>
-        <translation> 未播放</translation>
-    </message>
-    <message>
-        <source>Found %1 episodes</source>
-        <translation>找到 %1 集</translation>
-    </message>
-    <message>
-        <source>No matching episodes found</source>
-        <translation>未找到匹配的剧集</translation>
-    </message>
-</context>
-<context>
-    <name>DetailMediaInfo</name>
-    <message>
-        <source>Media Info</source>
-        <translation>媒体信息</translation>
-    </message>
-    <message>
-        <source>Video</source>
-        <translation>视频</translation>
-    </message>
-    <message>
-        <source>Audio</source>
-        <translation>音频</translation>
-    </message>
-    <message>
-        <source>Subtitle</source>
-        <translation>字幕</translation>
-    </message>
-    <message>
-        <source>Links</source>
-        <translation>链接</translation>
-    </message>
-    <message>
-        <source>External Links</source>
-        <translation>外部链接</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>关闭</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>打开</translation>
-    </message>
-</context>
-<context>
-    <name>DetailPage</name>
-    <message>
-        <source>Error</source>
-        <translation>错误</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>重试</translation>
-    </message>
-    <message>
-        <source>Resume</source>
-        <translation>继续播放</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>播放</translation>
-    </message>
-    <message>
-        <source>Remove from Favorites</source>
-        <translation>从收藏中移除</translation>
-    </message>
-    <message>
-        <source>Add to Favorites</source>
-        <translation>添加到收藏</translation>
-    </message>
-    <message>
-        <source>Mark as Unplayed</source>
-        <translation>标记为未观看</translation>
-    </message>
-    <message>
-        <source>Mark as Played</source>
-        <translation>标记为已观看</translation>
-    </message>
-    <message>
-        <source>Version</source>
-        <translation>版本</translation>
-    </message>
-    <message>
-        <source>More Like This</source>
-        <translation>相似推荐</translation>
-    </message>
-    <message>
-        <source>Chapters</source>
-        <translation>章节</translation>
-    </message>
-</context>
-<context>
-    <name>PersonPage</name>
-    <message>
-        <source>Error</source>
-        <translation>错误</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>重试</translation>
-    </message>
-    <message>
-        <source>Overview</source>
-        <translation>简介</translation>
-    </message>
-    <message>
-        <source>Show less</source>
-        <translation>收起</translation>
-    </message>
-    <message>
-        <source>Show more</source>
-        <translation>显示更多</translation>
-    </message>
-    <message>
-        <source>Filmography</source>
-        <translation>作品列表</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::DetailPageController</name>
-    <message>
-        <source>%1 min</source>
-        <translation>%1 分钟</translation>
-    </message>
-    <message>
-        <source>%1 h %2 min</source>
-        <translation>%1 小时 %2 分钟</translation>
-    </message>
-    <message>
-        <source>Continue: S%1:E%2 %3</source>
-        <translation>继续观看：S%1:E%2 %3</translation>
-    </message>
-    <message>
-        <source>Unable to get episode list</source>
-        <translation>无法获取剧集列表</translation>
-    </message>
-    <message>
-        <source>Add to Favorites</source>
-        <translation>添加到收藏</translation>
-    </message>
-    <message>
-        <source>Remove from Favorites</source>
-        <translation>从收藏中移除</translation>
-    </message>
-    <message>
-        <source>Mark as Played</source>
-        <translation>标记为已观看</translation>
-    </message>
-    <message>
-        <source>Mark as Unplayed</source>
-        <translation>标记为未观看</translation>
-    </message>
-    <message>
-        <source>Load Failed: </source>
-        <translation>加载失败：</translation>
-    </message>
-    <message>
-        <source>Cannot open link: </source>
-        <translation>无法打开链接：</translation>
-        <translation>未知错误</translation>
-    </message>
-    <message>
-        <source>Studio</source>
-        <translation>工作室</translation>
-    </message>
-    <message>
-        <source>Genres</source>
-        <translation>类型</translation>
-    </message>
-    <message>
-        <source>Video</source>
-        <translation>视频</translation>
-    </message>
-    <message>
-        <source>Audio</source>
-        <translation>音频</translation>
-    </message>
-    <message>
-        <source>Subtitle</source>
-        <translation>字幕</translation>
-    </message>
-    <message>
-        <source>Unknown</source>
-        <translation>未知</translation>
-    </message>
-    <message>
-        <source>File</source>
-        <translation>文件</translation>
-    </message>
-    <message>
-        <source>External Links</source>
-        <translation>外部链接</translation>
-    </message>
-    <message>
-        <source>Continue: %1</source>
-        <translation>继续观看：%1</translation>
-    </message>
-    <message>
-        <source>Failed to open link: </source>
-        <translation>无法打开链接：</translation>
-    </message>
-</context>
-<context>
-    <name>ResumeHistoryPage</name>
-    <message>
-        <source>Continue Watching</source>
-        <translation>继续观看</translation>
-    </message>
-    <message>
-        <source>%1 items</source>
-        <translation>%1 项</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>刷新</translation>
-    </message>
-    <message>
-        <source>Refresh List</source>
-        <translation>刷新列表</translation>
-    </message>
-    <message>
-        <source>Recently Watched</source>
-        <translation>最近观看</translation>
-    </message>
-    <message>
-        <source>Sort</source>
-        <translation>排序</translation>
-    </message>
-    <message>
-        <source>Sort by recently watched</source>
-        <translation>按最近观看排序</translation>
-    </message>
-    <message>
-        <source>Load Failed: </source>
-        <translation>加载失败：</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>重试</translation>
-    </message>
-    <message>
-        <source>No Playback History</source>
-        <translation>暂无播放记录</translation>
-    </message>
-    <message>
-        <source>Start watching some content and it will appear here</source>
-        <translation>开始观看内容后，它们会显示在这里</translation>
-    </message>
-</context>
-<context>
-    <name>Search</name>
-    <message>
-        <source>Movie</source>
-        <translation>电影</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>剧集</translation>
-    </message>
-    <message>
-        <source>Media</source>
-        <translation>媒体</translation>
-    </message>
-    <message>
-        <source>Movies</source>
-        <translation>电影</translation>
-    </message>
-    <message>
-        <source>All</source>
-        <translation>全部</translation>
-    </message>
-</context>
-<context>
-    <name>SearchCategoryTabs</name>
-    <message>
-        <source>All</source>
-        <translation>全部</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>剧集</translation>
-    </message>
-    <message>
-        <source>Movies</source>
-        <translation>电影</translation>
-    </message>
-</context>
-<context>
-    <name>SearchHistorySection</name>
-    <message>
-        <source>History</source>
-        <translation>搜索历史</translation>
-    </message>
-    <message>
-        <source>Delete All</source>
-        <translation>全部删除</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-</context>
-<context>
-    <name>SearchView</name>
-    <message>
-        <source>Search</source>
-        <translation>搜索</translation>
-    </message>
-    <message>
-        <source>Suggestions</source>
-        <translation>推荐</translation>
-    </message>
-    <message>
-        <source>No suggestions</source>
-        <translation>暂无推荐</translation>
-    </message>
-    <message>
-        <source>Search failed: </source>
-        <translation>搜索失败：</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>重试</translation>
-    </message>
-    <message>
-        <source>No results found for</source>
-        <translation>未找到相关结果：</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ResumeHistoryServices</name>
-    <message>
-        <source>Load Failed: </source>
-        <translation>加载失败：</translation>
-    </message>
-    <message>
-        <source>Unable to get episode list</source>
-        <translation>无法获取剧集列表</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::SearchHistoryNotifier</name>
-    <message>
-        <source>Search history could not be saved: </source>
-        <translation>搜索历史无法保存：</translation>
-    </message>
-</context>
-<context>
-    <name>ImageEditController</name>
-    <message>
-        <source>Cannot read the file: %1</source>
-        <translation>无法读取文件：%1</translation>
-    </message>
-    <message>
-        <source>The image is larger than %1 MB</source>
-        <translation>图片超过 %1 MB</translation>
-    </message>
-</context>
-<context>
-    <name>MetadataConfirmDialog</name>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-</context>
-<context>
-    <name>MetadataEditDialog</name>
-    <message>
-        <source>Edit Metadata</source>
-        <translation>编辑元数据</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>重试</translation>
-    </message>
-    <message>
-        <source>Title</source>
-        <translation>标题</translation>
-    </message>
-    <message>
-        <source>Original Title</source>
-        <translation>原始标题</translation>
-    </message>
-    <message>
-        <source>Year</source>
-        <translation>年份</translation>
-    </message>
-    <message>
-        <source>Enter a year such as 2019</source>
-        <translation>请输入年份，例如 2019</translation>
-    </message>
-    <message>
-        <source>Tagline</source>
-        <translation>标语</translation>
-    </message>
-    <message>
-        <source>Overview</source>
-        <translation>简介</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-</context>
-<context>
-    <name>MetadataIdentifyDialog</name>
-    <message>
-        <source>Identify Metadata</source>
-        <translation>识别元数据</translation>
-    </message>
-    <message>
-        <source>Search Name</source>
-        <translation>搜索名称</translation>
-    </message>
-    <message>
-        <source>Year</source>
-        <translation>年份</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>搜索</translation>
-    </message>
-    <message>
-        <source>Search Results</source>
-        <translation>搜索结果</translation>
-    </message>
-    <message>
-        <source>No results found</source>
-        <translation>未找到结果</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>Apply</source>
-        <translation>应用</translation>
-    </message>
-</context>
-<context>
-    <name>MetadataImageCardMenu</name>
-    <message>
-        <source>Remote Search</source>
-        <translation>远程搜索</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>删除</translation>
-    </message>
-    <message>
-        <source>Upload Image</source>
-        <translation>上传图片</translation>
-    </message>
-    <message>
-        <source>Add from URL</source>
-        <translation>从 URL 添加</translation>
-    </message>
-    <message>
-        <source>Open in New Window</source>
-        <translation>在新窗口中打开</translation>
-    </message>
-</context>
-<context>
-    <name>MetadataImageEditDialog</name>
-    <message>
-        <source>Delete this image?</source>
-        <translation>删除此图片？</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>删除</translation>
-    </message>
-    <message>
-        <source>Upload Image</source>
-        <translation>上传图片</translation>
-    </message>
-    <message>
-        <source>Images</source>
-        <translation>图片</translation>
-    </message>
-    <message>
-        <source>Edit Images</source>
-        <translation>编辑图片</translation>
-    </message>
-    <message>
-        <source>Backdrop</source>
-        <translation>背景</translation>
-    </message>
-</context>
-<context>
-    <name>MetadataRefreshDialog</name>
-    <message>
-        <source>Refresh Metadata</source>
-        <translation>刷新元数据</translation>
-    </message>
-    <message>
-        <source>Refresh Mode</source>
-        <translation>刷新模式</translation>
-    </message>
-    <message>
-        <source>Search for missing metadata</source>
-        <translation>搜索缺少的元数据</translation>
-    </message>
-    <message>
-        <source>Replace all metadata</source>
-        <translation>替换所有元数据</translation>
-    </message>
-    <message>
-        <source>Choose how to refresh metadata for this item.</source>
-        <translation>选择如何刷新此项目的元数据。</translation>
-    </message>
-    <message>
-        <source>Replace existing images</source>
-        <translation>替换现有图片</translation>
-    </message>
-    <message>
-        <source>Download new images to replace existing ones</source>
-        <translation>下载新图片替换现有图片</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>刷新</translation>
-    </message>
-</context>
-<context>
-    <name>MetadataRemoteImageDialog</name>
-    <message>
-        <source>Source</source>
-        <translation>来源</translation>
-    </message>
-    <message>
-        <source>All</source>
-        <translation>全部</translation>
-    </message>
-    <message>
-        <source>All Languages</source>
-        <translation>所有语言</translation>
-    </message>
-    <message>
-        <source>Remote Search</source>
-        <translation>远程搜索</translation>
-    </message>
-    <message>
-        <source>No results found</source>
-        <translation>未找到结果</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-</context>
-<context>
-    <name>MetadataUrlDialog</name>
-    <message>
-        <source>Add from URL</source>
-        <translation>从 URL 添加</translation>
-    </message>
-    <message>
-        <source>Enter image URL</source>
-        <translation>输入图片 URL</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>Set URL</source>
-        <translation>设置 URL</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::ImageEditController</name>
-    <message>
-        <source>Image uploaded</source>
-        <translation>图片已上传</translation>
-    </message>
-    <message>
-        <source>Image deleted</source>
-        <translation>图片已删除</translation>
-    </message>
-    <message>
-        <source>No results found</source>
-        <translation>未找到结果</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::MetadataEditController</name>
-    <message>
-        <source>Save failed: </source>
-        <translation>保存失败：</translation>
-    </message>
-    <message>
-        <source>Metadata saved</source>
-        <translation>元数据已保存</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::MetadataIdentifyController</name>
-    <message>
-        <source>Search failed: </source>
-        <translation>搜索失败：</translation>
-    </message>
-    <message>
-        <source>Apply failed: </source>
-        <translation>应用失败：</translation>
-    </message>
-    <message>
-        <source>Identification applied</source>
-        <translation>识别结果已应用</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::MetadataRefreshController</name>
-    <message>
-        <source>Refresh failed: </source>
-        <translation>刷新失败：</translation>
-    </message>
-    <message>
-        <source>Metadata refresh submitted</source>
-        <translation>已提交元数据刷新</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::RemoteImageSearchController</name>
-    <message>
-        <source>Remote image downloaded</source>
-        <translation>远程图片已下载</translation>
-    </message>
-</context>
-<context>
-    <name>MetadataRules</name>
-    <message>
-        <source>Poster</source>
-        <translation>海报</translation>
-    </message>
-    <message>
-        <source>Backdrop</source>
-        <translation>背景</translation>
-    </message>
-    <message>
-        <source>Logo</source>
-        <translation>Logo</translation>
-    </message>
-    <message>
-        <source>Thumbnail</source>
-        <translation>缩略图</translation>
-    </message>
-    <message>
-        <source>Banner</source>
-        <translation>横幅</translation>
-    </message>
-    <message>
-        <source>Art</source>
-        <translation>艺术图</translation>
-    </message>
-    <message>
-        <source>Disc</source>
-        <translation>光盘</translation>
-    </message>
-    <message>
-        <source>Screenshot</source>
-        <translation>截图</translation>
-    </message>
-    <message>
-        <source>Chapter</source>
-        <translation>章节</translation>
-    </message>
-    <message>
-        <source>Menu</source>
-        <translation>菜单</translation>
-    </message>
-</context>
-<context>
-    <name>DetailActionRow</name>
-    <message>
-        <source>Resume</source>
-        <translation>继续播放</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>播放</translation>
-    </message>
-</context>
-<context>
-    <name>DetailOverview</name>
-    <message>
-        <source>Overview</source>
-        <translation>简介</translation>
-    </message>
-    <message>
-        <source>Show less</source>
-        <translation>收起</translation>
-    </message>
-    <message>
-        <source>Show more</source>
-        <translation>显示更多</translation>
-    </message>
-</context>
-<context>
-    <name>DetailSimilar</name>
-    <message>
-        <source>More Like This</source>
-        <translation>相似推荐</translation>
-    </message>
-</context>
-<context>
-    <name>DetailVersionSelector</name>
-    <message>
-        <source>Versions</source>
-        <translation>版本</translation>
-    </message>
-</context>
-<context>
-    <name>LibraryFilterBar</name>
-    <message>
-        <source>Total %1 items</source>
-        <translation>共 %1 项</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>播放</translation>
-    </message>
-    <message>
-        <source>Shuffle</source>
-        <translation>随机播放</translation>
-    </message>
-    <message>
-        <source>Filter</source>
-        <translation>筛选</translation>
-    </message>
-</context>
-<context>
-    <name>LibraryFilterDialog</name>
-    <message>
-        <source>Filter</source>
-        <translation>筛选</translation>
-    </message>
-    <message>
-        <source>Play Status</source>
-        <translation>播放状态</translation>
-    </message>
-    <message>
-        <source>Favorites</source>
-        <translation>收藏</translation>
-    </message>
-    <message>
-        <source>Genre</source>
-        <translation>类型</translation>
-    </message>
-    <message>
-        <source>Year</source>
-        <translation>年份</translation>
-    </message>
-    <message>
-        <source>Studio</source>
-        <translation>工作室</translation>
-    </message>
-    <message>
-        <source>Reset</source>
-        <translation>重置</translation>
-    </message>
-    <message>
-        <source>Apply</source>
-        <translation>应用</translation>
-    </message>
-</context>
-<context>
-    <name>LibraryPage</name>
-    <message>
-        <source>No Content</source>
-        <translation>暂无内容</translation>
-    </message>
-    <message>
-        <source>No items found in this library</source>
-        <translation>此媒体库中没有找到项目</translation>
-    </message>
-    <message>
-        <source>Clear Filters</source>
-        <translation>清除筛选</translation>
-    </message>
-</context>
-<context>
-    <name>LibrarySortMenu</name>
-    <message>
-        <source>Sort by</source>
-        <translation>排序方式</translation>
-    </message>
-</context>
-<context>
-    <name>noxa</name>
-    <message>
-        <source>Name</source>
-        <translation>名称</translation>
-    </message>
-    <message>
-        <source>Date Added</source>
-        <translation>添加日期</translation>
-    </message>
-    <message>
-        <source>Release Date</source>
-        <translation>发行日期</translation>
-    </message>
-    <message>
-        <source>Rating</source>
-        <translation>评分</translation>
-    </message>
-    <message>
-        <source>Year</source>
-        <translation>年份</translation>
-    </message>
-    <message>
-        <source>Runtime</source>
-        <translation>时长</translation>
-    </message>
-    <message>
-        <source>Critic Rating</source>
-        <translation>影评人评分</translation>
-    </message>
-    <message>
-        <source>Date Played</source>
-        <translation>播放日期</translation>
-    </message>
-    <message>
-        <source>Play Count</source>
-        <translation>播放次数</translation>
-    </message>
-    <message>
-        <source>Random</source>
-        <translation>随机</translation>
-    </message>
-    <message>
-        <source>Last Content Added</source>
-        <translation>最近添加内容</translation>
-    </message>
-    <message>
-        <source>Last Content Premiere</source>
-        <translation>最近首播内容</translation>
-    </message>
-    <message>
-        <source>Movies</source>
-        <translation>电影</translation>
-    </message>
-    <message>
-        <source>Suggestions</source>
-        <translation>推荐</translation>
-    </message>
-    <message>
-        <source>Trailers</source>
-        <translation>预告片</translation>
-    </message>
-    <message>
-        <source>Genres</source>
-        <translation>类型</translation>
-    </message>
-    <message>
-        <source>Favorites</source>
-        <translation>收藏</translation>
-    </message>
-    <message>
-        <source>Folders</source>
-        <translation>文件夹</translation>
-    </message>
-    <message>
-        <source>Shows</source>
-        <translation>节目</translation>
-    </message>
-    <message>
-        <source>Upcoming</source>
-        <translation>即将播出</translation>
-    </message>
-    <message>
-        <source>Networks</source>
-        <translation>电视网</translation>
-    </message>
-    <message>
-        <source>Episodes</source>
-        <translation>剧集</translation>
-    </message>
-    <message>
-        <source>Any</source>
-        <translation>全部</translation>
-    </message>
-    <message>
-        <source>Unplayed</source>
-        <translation>未播放</translation>
-    </message>
-    <message>
-        <source>Played</source>
-        <translation>已播放</translation>
-    </message>
-    <message>
-        <source> min</source>
-        <translation> 分钟</translation>
-    </message>
-    <message>
-        <source>h </source>
-        <translation>小时 </translation>
-    </message>
-    <message>
-        <source>m</source>
-        <translation>分钟</translation>
-    </message>
-</context>
-<context>
-    <name>noxa::LibraryController</name>
-    <message>
-        <source>Load Failed: </source>
-        <translation>加载失败：</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>重试</translation>
-    </message>
-    <message>
-        <source>Load Failed</source>
-        <translation>加载失败</translation>
-    </message>
-</context>
-<context>
     <name>AboutSettings</name>
     <message>
         <source>Tip</source>
@@ -2436,6 +129,79 @@
     <message>
         <source>Add</source>
         <translation>添加</translation>
+    </message>
+</context>
+<context>
+    <name>AppDrawer</name>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>My Media</source>
+        <translation>我的媒体</translation>
+    </message>
+    <message>
+        <source>Load Failed</source>
+        <translation>加载失败</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>退出登录</translation>
+    </message>
+    <message>
+        <source>Exit App</source>
+        <translation>退出应用</translation>
+    </message>
+</context>
+<context>
+    <name>AppHeader</name>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <source>Open navigation menu</source>
+        <translation>打开导航菜单</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Exit Fullscreen</source>
+        <translation>退出全屏</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>全屏</translation>
+    </message>
+</context>
+<context>
+    <name>AppLayout</name>
+    <message>
+        <source>Press again to exit</source>
+        <translation>再按一次退出</translation>
     </message>
 </context>
 <context>
@@ -2572,6 +338,227 @@
     <message>
         <source>Restore Default</source>
         <translation>恢复默认</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanel</name>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>%1 items</source>
+        <translation>%1 条</translation>
+    </message>
+    <message>
+        <source>Switched to: %1 - %2</source>
+        <translation>已切换到：%1 - %2</translation>
+    </message>
+    <message>
+        <source>Load failed</source>
+        <translation>加载失败</translation>
+    </message>
+    <message>
+        <source>DanDan Play</source>
+        <translation>弹弹Play</translation>
+    </message>
+    <message>
+        <source>Bilibili</source>
+        <translation>B站</translation>
+    </message>
+    <message>
+        <source>iQIYI</source>
+        <translation>爱奇艺</translation>
+    </message>
+    <message>
+        <source>Youku</source>
+        <translation>优酷</translation>
+    </message>
+    <message>
+        <source>Tencent Video</source>
+        <translation>腾讯视频</translation>
+    </message>
+    <message>
+        <source>Mango TV</source>
+        <translation>芒果TV</translation>
+    </message>
+    <message>
+        <source>Migu Video</source>
+        <translation>咪咕视频</translation>
+    </message>
+    <message>
+        <source>Sohu Video</source>
+        <translation>搜狐视频</translation>
+    </message>
+    <message>
+        <source>LeTV</source>
+        <translation>乐视视频</translation>
+    </message>
+    <message>
+        <source>Xigua Video</source>
+        <translation>西瓜视频</translation>
+    </message>
+    <message>
+        <source>Maiduidui</source>
+        <translation>埋堆堆</translation>
+    </message>
+    <message>
+        <source>Renren TV</source>
+        <translation>人人视频</translation>
+    </message>
+    <message>
+        <source>Hanjutv</source>
+        <translation>韩剧TV</translation>
+    </message>
+    <message>
+        <source>Bahamut</source>
+        <translation>巴哈姆特</translation>
+    </message>
+    <message>
+        <source>%1 episodes</source>
+        <translation>%1 集</translation>
+    </message>
+    <message>
+        <source>%1 results</source>
+        <translation>%1 个结果</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelInfoTab</name>
+    <message>
+        <source>Current Danmaku Source</source>
+        <translation>当前弹幕源</translation>
+    </message>
+    <message>
+        <source>No Source Matched</source>
+        <translation>未匹配弹幕源</translation>
+    </message>
+    <message>
+        <source>No danmaku source matched, please search and match in Manual Match tab</source>
+        <translation>未匹配到弹幕源，请在“手动匹配”中搜索并匹配</translation>
+    </message>
+    <message>
+        <source>Anime</source>
+        <translation>番剧</translation>
+    </message>
+    <message>
+        <source>Episode</source>
+        <translation>剧集</translation>
+    </message>
+    <message>
+        <source>Platform</source>
+        <translation>平台</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Quick Actions</source>
+        <translation>快捷操作</translation>
+    </message>
+    <message>
+        <source>Manual Match</source>
+        <translation>手动匹配</translation>
+    </message>
+    <message>
+        <source>Adjust Style</source>
+        <translation>调整样式</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelMatchTab</name>
+    <message>
+        <source>Enter anime name to search</source>
+        <translation>输入番剧名称搜索</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Search Sources</source>
+        <translation>搜索源</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Deselect All</source>
+        <translation>全不选</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelResultRow</name>
+    <message>
+        <source>Select</source>
+        <translation>选择</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPanelStyleTab</name>
+    <message>
+        <source>Opacity</source>
+        <translation>不透明度</translation>
+    </message>
+    <message>
+        <source>Font Size</source>
+        <translation>字体大小</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <source>Display Area</source>
+        <translation>显示区域</translation>
+    </message>
+    <message>
+        <source>Display Settings</source>
+        <translation>显示设置</translation>
+    </message>
+    <message>
+        <source>Filter Settings</source>
+        <translation>屏蔽设置</translation>
+    </message>
+    <message>
+        <source>Hide Top</source>
+        <translation>屏蔽顶部</translation>
+    </message>
+    <message>
+        <source>Hide Bottom</source>
+        <translation>屏蔽底部</translation>
+    </message>
+    <message>
+        <source>Hide Scrolling</source>
+        <translation>屏蔽滚动</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuPlayerSettings</name>
+    <message>
+        <source>Danmaku Settings</source>
+        <translation>弹幕设置</translation>
+    </message>
+    <message>
+        <source>Danmaku Info</source>
+        <translation>弹幕信息</translation>
+    </message>
+    <message>
+        <source>Style Settings</source>
+        <translation>样式设置</translation>
+    </message>
+    <message>
+        <source>Manual Match</source>
+        <translation>手动匹配</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuSearchController</name>
+    <message>
+        <source>No search source selected</source>
+        <translation>未选择搜索源</translation>
     </message>
 </context>
 <context>
@@ -2793,6 +780,125 @@
     </message>
 </context>
 <context>
+    <name>DetailActionRow</name>
+    <message>
+        <source>Resume</source>
+        <translation>继续播放</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+</context>
+<context>
+    <name>DetailCast</name>
+    <message>
+        <source>Cast</source>
+        <translation>演员</translation>
+    </message>
+</context>
+<context>
+    <name>DetailChapters</name>
+    <message>
+        <source>Chapters</source>
+        <translation>章节</translation>
+    </message>
+    <message>
+        <source> chapters</source>
+        <translation> 个章节</translation>
+    </message>
+</context>
+<context>
+    <name>DetailEpisodes</name>
+    <message>
+        <source>No episodes</source>
+        <translation>没有剧集</translation>
+    </message>
+    <message>
+        <source>Episodes</source>
+        <translation>剧集</translation>
+    </message>
+    <message>
+        <source>Search episodes...</source>
+        <translation>搜索剧集...</translation>
+    </message>
+    <message>
+        <source> unplayed</source>
+        <translation> 未播放</translation>
+    </message>
+    <message>
+        <source>Found %1 episodes</source>
+        <translation>找到 %1 集</translation>
+    </message>
+    <message>
+        <source>No matching episodes found</source>
+        <translation>未找到匹配的剧集</translation>
+    </message>
+</context>
+<context>
+    <name>DetailMediaInfo</name>
+    <message>
+        <source>Media Info</source>
+        <translation>媒体信息</translation>
+    </message>
+    <message>
+        <source>External Links</source>
+        <translation>外部链接</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+</context>
+<context>
+    <name>DetailOverview</name>
+    <message>
+        <source>Overview</source>
+        <translation>简介</translation>
+    </message>
+    <message>
+        <source>Show less</source>
+        <translation>收起</translation>
+    </message>
+    <message>
+        <source>Show more</source>
+        <translation>显示更多</translation>
+    </message>
+</context>
+<context>
+    <name>DetailPage</name>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>Chapters</source>
+        <translation>章节</translation>
+    </message>
+</context>
+<context>
+    <name>DetailSimilar</name>
+    <message>
+        <source>More Like This</source>
+        <translation>相似推荐</translation>
+    </message>
+</context>
+<context>
+    <name>DetailVersionSelector</name>
+    <message>
+        <source>Versions</source>
+        <translation>版本</translation>
+    </message>
+</context>
+<context>
     <name>DisplaySettings</name>
     <message>
         <source>Language</source>
@@ -2852,6 +958,25 @@
     </message>
 </context>
 <context>
+    <name>EmbyTitleBar</name>
+    <message>
+        <source>Minimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
     <name>ExternalPlayerSettingsPage</name>
     <message>
         <source>Tip</source>
@@ -2880,6 +1005,103 @@
     <message>
         <source>Add Custom Player</source>
         <translation>添加自定义播放器</translation>
+    </message>
+</context>
+<context>
+    <name>HomeBottomBand</name>
+    <message>
+        <source>My Media</source>
+        <translation>我的媒体</translation>
+    </message>
+    <message>
+        <source>Continue Watching</source>
+        <translation>继续观看</translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation>继续收听</translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation>接下来</translation>
+    </message>
+    <message>
+        <source>Latest %1</source>
+        <translation>最新 %1</translation>
+    </message>
+</context>
+<context>
+    <name>HomeContent</name>
+    <message>
+        <source>Error: </source>
+        <translation>错误：</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+</context>
+<context>
+    <name>HomeFavorites</name>
+    <message>
+        <source>Favorite Movies</source>
+        <translation>收藏的电影</translation>
+    </message>
+    <message>
+        <source>Favorite Series</source>
+        <translation>收藏的剧集</translation>
+    </message>
+    <message>
+        <source>Favorite Episodes</source>
+        <translation>收藏的单集</translation>
+    </message>
+    <message>
+        <source>Favorite Collections</source>
+        <translation>收藏的合集</translation>
+    </message>
+</context>
+<context>
+    <name>HomeHeroInfo</name>
+    <message>
+        <source>View Details</source>
+        <translation>查看详情</translation>
+    </message>
+</context>
+<context>
+    <name>HomeMyMediaRow</name>
+    <message>
+        <source>My Media</source>
+        <translation>我的媒体</translation>
+    </message>
+</context>
+<context>
+    <name>HomePage</name>
+    <message>
+        <source>Home</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>收藏</translation>
+    </message>
+</context>
+<context>
+    <name>HomeSections</name>
+    <message>
+        <source>Continue Watching</source>
+        <translation>继续观看</translation>
+    </message>
+    <message>
+        <source>Continue Listening</source>
+        <translation>继续收听</translation>
+    </message>
+    <message>
+        <source>Next Up</source>
+        <translation>接下来</translation>
+    </message>
+    <message>
+        <source>Latest %1</source>
+        <translation>最新 %1</translation>
     </message>
 </context>
 <context>
@@ -2918,6 +1140,104 @@
     </message>
 </context>
 <context>
+    <name>ImageEditController</name>
+    <message>
+        <source>Cannot read the file: %1</source>
+        <translation>无法读取文件：%1</translation>
+    </message>
+    <message>
+        <source>The image is larger than %1 MB</source>
+        <translation>图片超过 %1 MB</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryContextMenu</name>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation>随机播放</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryFilterBar</name>
+    <message>
+        <source>Total %1 items</source>
+        <translation>共 %1 项</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Shuffle</source>
+        <translation>随机播放</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>筛选</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryFilterDialog</name>
+    <message>
+        <source>Filter</source>
+        <translation>筛选</translation>
+    </message>
+    <message>
+        <source>Play Status</source>
+        <translation>播放状态</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>收藏</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>年份</translation>
+    </message>
+    <message>
+        <source>Studio</source>
+        <translation>工作室</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryPage</name>
+    <message>
+        <source>No Content</source>
+        <translation>暂无内容</translation>
+    </message>
+    <message>
+        <source>No items found in this library</source>
+        <translation>此媒体库中没有找到项目</translation>
+    </message>
+    <message>
+        <source>Clear Filters</source>
+        <translation>清除筛选</translation>
+    </message>
+</context>
+<context>
+    <name>LibrarySortMenu</name>
+    <message>
+        <source>Sort by</source>
+        <translation>排序方式</translation>
+    </message>
+</context>
+<context>
     <name>LogFilesDialog</name>
     <message>
         <source>Logs</source>
@@ -2926,6 +1246,429 @@
     <message>
         <source>Close</source>
         <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPage</name>
+    <message>
+        <source>Connect to Server</source>
+        <translation>连接服务器</translation>
+    </message>
+    <message>
+        <source>Select User</source>
+        <translation>选择用户</translation>
+    </message>
+    <message>
+        <source>Sign in to your account</source>
+        <translation>登录您的账户</translation>
+    </message>
+    <message>
+        <source>Select Server</source>
+        <translation>选择服务器</translation>
+    </message>
+    <message>
+        <source>Server Address</source>
+        <translation>服务器地址</translation>
+    </message>
+    <message>
+        <source>e.g. %1 %2 %3</source>
+        <translation>例如 %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>或</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>版本 %1</translation>
+    </message>
+    <message>
+        <source>Select Account</source>
+        <translation>选择账户</translation>
+    </message>
+    <message>
+        <source>Manual Login</source>
+        <translation>手动登录</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Please enter password</source>
+        <translation>请输入密码</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>Select Existing Server</source>
+        <translation>选择已有服务器</translation>
+    </message>
+    <message>
+        <source>Change Server</source>
+        <translation>切换服务器</translation>
+    </message>
+</context>
+<context>
+    <name>MediaContextMenu</name>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>取消收藏</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>添加到收藏</translation>
+    </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>下一集</translation>
+    </message>
+    <message>
+        <source>Play with</source>
+        <translation>使用以下播放器播放</translation>
+    </message>
+    <message>
+        <source>Refresh Metadata</source>
+        <translation>刷新元数据</translation>
+    </message>
+    <message>
+        <source>Edit Metadata</source>
+        <translation>编辑元数据</translation>
+    </message>
+    <message>
+        <source>Unable to get item info</source>
+        <translation>无法获取项目信息</translation>
+    </message>
+    <message>
+        <source>Identify/Match</source>
+        <translation>识别/匹配</translation>
+    </message>
+    <message>
+        <source>Edit Images</source>
+        <translation>编辑图片</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataConfirmDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataEditDialog</name>
+    <message>
+        <source>Edit Metadata</source>
+        <translation>编辑元数据</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>Original Title</source>
+        <translation>原始标题</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>年份</translation>
+    </message>
+    <message>
+        <source>Enter a year such as 2019</source>
+        <translation>请输入年份，例如 2019</translation>
+    </message>
+    <message>
+        <source>Tagline</source>
+        <translation>标语</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>简介</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataIdentifyDialog</name>
+    <message>
+        <source>Identify Metadata</source>
+        <translation>识别元数据</translation>
+    </message>
+    <message>
+        <source>Search Name</source>
+        <translation>搜索名称</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>年份</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Search Results</source>
+        <translation>搜索结果</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>未找到结果</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataImageCardMenu</name>
+    <message>
+        <source>Remote Search</source>
+        <translation>远程搜索</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Upload Image</source>
+        <translation>上传图片</translation>
+    </message>
+    <message>
+        <source>Add from URL</source>
+        <translation>从 URL 添加</translation>
+    </message>
+    <message>
+        <source>Open in New Window</source>
+        <translation>在新窗口中打开</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataImageEditDialog</name>
+    <message>
+        <source>Delete this image?</source>
+        <translation>删除此图片？</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Upload Image</source>
+        <translation>上传图片</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>图片</translation>
+    </message>
+    <message>
+        <source>Edit Images</source>
+        <translation>编辑图片</translation>
+    </message>
+    <message>
+        <source>Backdrop</source>
+        <translation>背景</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataRefreshDialog</name>
+    <message>
+        <source>Refresh Metadata</source>
+        <translation>刷新元数据</translation>
+    </message>
+    <message>
+        <source>Refresh Mode</source>
+        <translation>刷新模式</translation>
+    </message>
+    <message>
+        <source>Search for missing metadata</source>
+        <translation>搜索缺少的元数据</translation>
+    </message>
+    <message>
+        <source>Replace all metadata</source>
+        <translation>替换所有元数据</translation>
+    </message>
+    <message>
+        <source>Choose how to refresh metadata for this item.</source>
+        <translation>选择如何刷新此项目的元数据。</translation>
+    </message>
+    <message>
+        <source>Replace existing images</source>
+        <translation>替换现有图片</translation>
+    </message>
+    <message>
+        <source>Download new images to replace existing ones</source>
+        <translation>下载新图片替换现有图片</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataRemoteImageDialog</name>
+    <message>
+        <source>Source</source>
+        <translation>来源</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>All Languages</source>
+        <translation>所有语言</translation>
+    </message>
+    <message>
+        <source>Remote Search</source>
+        <translation>远程搜索</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>未找到结果</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataRules</name>
+    <message>
+        <source>Poster</source>
+        <translation>海报</translation>
+    </message>
+    <message>
+        <source>Backdrop</source>
+        <translation>背景</translation>
+    </message>
+    <message>
+        <source>Logo</source>
+        <translation>Logo</translation>
+    </message>
+    <message>
+        <source>Thumbnail</source>
+        <translation>缩略图</translation>
+    </message>
+    <message>
+        <source>Banner</source>
+        <translation>横幅</translation>
+    </message>
+    <message>
+        <source>Art</source>
+        <translation>艺术图</translation>
+    </message>
+    <message>
+        <source>Disc</source>
+        <translation>光盘</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>截图</translation>
+    </message>
+    <message>
+        <source>Chapter</source>
+        <translation>章节</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>菜单</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataUrlDialog</name>
+    <message>
+        <source>Add from URL</source>
+        <translation>从 URL 添加</translation>
+    </message>
+    <message>
+        <source>Enter image URL</source>
+        <translation>输入图片 URL</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Set URL</source>
+        <translation>设置 URL</translation>
+    </message>
+</context>
+<context>
+    <name>NextEpisodePrompt</name>
+    <message>
+        <source>Playing next episode</source>
+        <translation>即将播放下一集</translation>
+    </message>
+    <message>
+        <source>Episode %1</source>
+        <translation>第%1集</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Skip to Next</source>
+        <translation>跳转下一集</translation>
+    </message>
+</context>
+<context>
+    <name>PersonPage</name>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>简介</translation>
+    </message>
+    <message>
+        <source>Show less</source>
+        <translation>收起</translation>
+    </message>
+    <message>
+        <source>Show more</source>
+        <translation>显示更多</translation>
+    </message>
+    <message>
+        <source>Filmography</source>
+        <translation>作品列表</translation>
     </message>
 </context>
 <context>
@@ -2996,6 +1739,417 @@
     </message>
 </context>
 <context>
+    <name>PlayerBottomControls</name>
+    <message>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>下一集</translation>
+    </message>
+    <message>
+        <source>Disable Danmaku</source>
+        <translation>关闭弹幕</translation>
+    </message>
+    <message>
+        <source>Enable Danmaku</source>
+        <translation>打开弹幕</translation>
+    </message>
+    <message>
+        <source>Danmaku Settings</source>
+        <translation>弹幕设置</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>取消静音</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>静音</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>音轨</translation>
+    </message>
+    <message>
+        <source>Playlist</source>
+        <translation>播放列表</translation>
+    </message>
+    <message>
+        <source>Playback Speed</source>
+        <translation>播放速度</translation>
+    </message>
+    <message>
+        <source>Exit Fullscreen</source>
+        <translation>退出全屏</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerBufferInfoController</name>
+    <message>
+        <source>Buffering</source>
+        <translation>缓冲中</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerErrorOverlay</name>
+    <message>
+        <source>Network Error</source>
+        <translation>网络错误</translation>
+    </message>
+    <message>
+        <source>Source Error</source>
+        <translation>媒体源错误</translation>
+    </message>
+    <message>
+        <source>Loading failed</source>
+        <translation>加载失败</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerPage</name>
+    <message>
+        <source>Network Error</source>
+        <translation>网络错误</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerSettingsPanelContent</name>
+    <message>
+        <source>Contain</source>
+        <translation>适应</translation>
+    </message>
+    <message>
+        <source>Cover</source>
+        <translation>填充</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <comment>video fit</comment>
+        <translation>拉伸</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <comment>video fit</comment>
+        <translation>原始</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <comment>aspect ratio</comment>
+        <translation>填充</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <comment>aspect ratio</comment>
+        <translation>原始</translation>
+    </message>
+    <message>
+        <source>Media Source</source>
+        <translation>媒体源</translation>
+    </message>
+    <message>
+        <source>Video Fit</source>
+        <translation>画面缩放</translation>
+    </message>
+    <message>
+        <source>Aspect Ratio</source>
+        <translation>画面比例</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerSidePanel</name>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTopBar</name>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>截图</translation>
+    </message>
+    <message>
+        <source>Playback Info</source>
+        <translation>播放信息</translation>
+    </message>
+    <message>
+        <source>Cast</source>
+        <translation>投屏</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTrackController</name>
+    <message>
+        <source>Unable to play video, please check network connection or try another source</source>
+        <translation>无法播放视频，请检查网络连接或尝试其他视频源</translation>
+    </message>
+    <message>
+        <source>Unable to play video</source>
+        <translation>无法播放视频</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistItemCard</name>
+    <message>
+        <source>Favorited</source>
+        <translation>已收藏</translation>
+    </message>
+    <message>
+        <source>Played</source>
+        <translation>已播放</translation>
+    </message>
+</context>
+<context>
+    <name>QuickServerSelectDialog</name>
+    <message>
+        <source>Select Server</source>
+        <translation>选择服务器</translation>
+    </message>
+    <message>
+        <source>No servers added yet</source>
+        <translation>尚未添加服务器</translation>
+    </message>
+    <message>
+        <source>Tap &quot;Add Server&quot; button to add your first Emby server</source>
+        <translation>点击“添加服务器”按钮添加您的第一个 Emby 服务器</translation>
+    </message>
+    <message>
+        <source>Add New Server</source>
+        <translation>添加新服务器</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Server Address</source>
+        <translation>服务器地址</translation>
+    </message>
+    <message>
+        <source>e.g. %1 %2 %3</source>
+        <translation>例如 %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>或</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Confirm Delete</source>
+        <translation>确认删除</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete server &quot;%1&quot;?</source>
+        <translation>确定要删除服务器“%1”吗？</translation>
+    </message>
+    <message>
+        <source>This action cannot be undone.</source>
+        <translation>此操作无法撤销。</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>ResumeHistoryPage</name>
+    <message>
+        <source>Continue Watching</source>
+        <translation>继续观看</translation>
+    </message>
+    <message>
+        <source>%1 items</source>
+        <translation>%1 项</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Refresh List</source>
+        <translation>刷新列表</translation>
+    </message>
+    <message>
+        <source>Recently Watched</source>
+        <translation>最近观看</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>排序</translation>
+    </message>
+    <message>
+        <source>Sort by recently watched</source>
+        <translation>按最近观看排序</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>加载失败：</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>No Playback History</source>
+        <translation>暂无播放记录</translation>
+    </message>
+    <message>
+        <source>Start watching some content and it will appear here</source>
+        <translation>开始观看内容后，它们会显示在这里</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenshotPopup</name>
+    <message>
+        <source>Screenshot Captured</source>
+        <translation>截图已捕获</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>Search</name>
+    <message>
+        <source>Movie</source>
+        <translation>电影</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>剧集</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>媒体</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>电影</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+</context>
+<context>
+    <name>SearchCategoryTabs</name>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>剧集</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>电影</translation>
+    </message>
+</context>
+<context>
+    <name>SearchHistorySection</name>
+    <message>
+        <source>History</source>
+        <translation>搜索历史</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>全部删除</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>SearchPage</name>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+</context>
+<context>
+    <name>SearchView</name>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Suggestions</source>
+        <translation>推荐</translation>
+    </message>
+    <message>
+        <source>No suggestions</source>
+        <translation>暂无推荐</translation>
+    </message>
+    <message>
+        <source>Search failed: </source>
+        <translation>搜索失败：</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>No results found for</source>
+        <translation>未找到相关结果：</translation>
+    </message>
+</context>
+<context>
     <name>SettingsCategoryPage</name>
     <message>
         <source>No settings available</source>
@@ -3022,6 +2176,13 @@
     <message>
         <source>Settings</source>
         <translation>设置</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>Settings could not be saved</source>
+        <translation>设置无法保存</translation>
     </message>
 </context>
 <context>
@@ -3100,6 +2261,167 @@
     <message>
         <source>Media keys (play/pause, next, previous) are automatically supported and do not need to be configured.</source>
         <translation>媒体键（播放/暂停、下一首、上一首）已自动支持，无需配置。</translation>
+    </message>
+</context>
+<context>
+    <name>Shortcuts</name>
+    <message>
+        <source>Play/Pause</source>
+        <translation>播放/暂停</translation>
+    </message>
+    <message>
+        <source>Toggle play or pause state</source>
+        <translation>切换播放或暂停</translation>
+    </message>
+    <message>
+        <source>Seek Forward</source>
+        <translation>快进</translation>
+    </message>
+    <message>
+        <source>Seek forward by specified seconds</source>
+        <translation>按设定秒数快进</translation>
+    </message>
+    <message>
+        <source>Seek Backward</source>
+        <translation>快退</translation>
+    </message>
+    <message>
+        <source>Seek backward by specified seconds</source>
+        <translation>按设定秒数快退</translation>
+    </message>
+    <message>
+        <source>Volume Up</source>
+        <translation>音量增大</translation>
+    </message>
+    <message>
+        <source>Increase volume</source>
+        <translation>增大音量</translation>
+    </message>
+    <message>
+        <source>Volume Down</source>
+        <translation>音量减小</translation>
+    </message>
+    <message>
+        <source>Decrease volume</source>
+        <translation>减小音量</translation>
+    </message>
+    <message>
+        <source>Toggle Fullscreen</source>
+        <translation>切换全屏</translation>
+    </message>
+    <message>
+        <source>Toggle player fullscreen state</source>
+        <translation>切换播放器全屏状态</translation>
+    </message>
+    <message>
+        <source>Toggle Mute</source>
+        <translation>切换静音</translation>
+    </message>
+    <message>
+        <source>Toggle mute state</source>
+        <translation>切换静音状态</translation>
+    </message>
+    <message>
+        <source>Previous Episode</source>
+        <translation>上一集</translation>
+    </message>
+    <message>
+        <source>Play previous episode</source>
+        <translation>播放上一集</translation>
+    </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>下一集</translation>
+    </message>
+    <message>
+        <source>Play next episode</source>
+        <translation>播放下一集</translation>
+    </message>
+    <message>
+        <source>Toggle Danmaku</source>
+        <translation>切换弹幕</translation>
+    </message>
+    <message>
+        <source>Toggle danmaku display</source>
+        <translation>显示或隐藏弹幕</translation>
+    </message>
+    <message>
+        <source>Go Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Go back to previous page or close dialog</source>
+        <translation>返回上一页或关闭对话框</translation>
+    </message>
+    <message>
+        <source>Open Search</source>
+        <translation>打开搜索</translation>
+    </message>
+    <message>
+        <source>Open search page</source>
+        <translation>打开搜索页面</translation>
+    </message>
+    <message>
+        <source>Window Fullscreen</source>
+        <translation>窗口全屏</translation>
+    </message>
+    <message>
+        <source>Toggle window fullscreen state</source>
+        <translation>切换窗口全屏状态</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>截图</translation>
+    </message>
+    <message>
+        <source>Capture current playback frame</source>
+        <translation>截取当前播放画面</translation>
+    </message>
+    <message>
+        <source>Show Info</source>
+        <translation>显示信息</translation>
+    </message>
+    <message>
+        <source>Show playback information panel</source>
+        <translation>显示播放信息面板</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>Settings could not be read; defaults apply</source>
+        <translation>无法读取设置，已改用默认设置</translation>
+    </message>
+    <message>
+        <source>The old file was kept as %1</source>
+        <translation>原文件已保留为 %1</translation>
+    </message>
+    <message>
+        <source>settings (%1)</source>
+        <translation>设置（%1）</translation>
+    </message>
+    <message>
+        <source>cache (%1)</source>
+        <translation>缓存（%1）</translation>
+    </message>
+    <message>
+        <source>artwork (%1)</source>
+        <translation>图片缓存（%1）</translation>
+    </message>
+    <message>
+        <source>Some data cannot be saved on this computer</source>
+        <translation>部分数据无法保存在这台电脑上</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitlePanelContent</name>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Style Settings</source>
+        <translation>样式设置</translation>
     </message>
 </context>
 <context>
@@ -3197,6 +2519,119 @@
     </message>
 </context>
 <context>
+    <name>SubtitleStylePanel</name>
+    <message>
+        <source>Smaller</source>
+        <translation>特小</translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>小</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>大</translation>
+    </message>
+    <message>
+        <source>Larger</source>
+        <translation>特大</translation>
+    </message>
+    <message>
+        <source>Extra Large</source>
+        <translation>巨大</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Raised</source>
+        <translation>凸起</translation>
+    </message>
+    <message>
+        <source>Depressed</source>
+        <translation>凹陷</translation>
+    </message>
+    <message>
+        <source>Uniform</source>
+        <translation>均匀</translation>
+    </message>
+    <message>
+        <source>Drop Shadow</source>
+        <translation>投影</translation>
+    </message>
+    <message>
+        <source>Quick Adjust</source>
+        <translation>快速调整</translation>
+    </message>
+    <message>
+        <source>Text Size</source>
+        <translation>文字大小</translation>
+    </message>
+    <message>
+        <source>Text Color</source>
+        <translation>文字颜色</translation>
+    </message>
+    <message>
+        <source>Shadow Effect</source>
+        <translation>阴影效果</translation>
+    </message>
+    <message>
+        <source>Stroke Color</source>
+        <translation>描边颜色</translation>
+    </message>
+    <message>
+        <source>Stroke Width</source>
+        <translation>描边宽度</translation>
+    </message>
+    <message>
+        <source>Background Color</source>
+        <translation>背景颜色</translation>
+    </message>
+    <message>
+        <source>Position Settings</source>
+        <translation>位置设置</translation>
+    </message>
+    <message>
+        <source>Bottom Position</source>
+        <translation>底部位置</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDialog</name>
+    <message>
+        <source>New Version Available</source>
+        <translation>发现新版本</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>稍后</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+</context>
+<context>
+    <name>UserMenu</name>
+    <message>
+        <source>Sign Out</source>
+        <translation>退出登录</translation>
+    </message>
+    <message>
+        <source>Switch User</source>
+        <translation>切换用户</translation>
+    </message>
+    <message>
+        <source>Switch Server</source>
+        <translation>切换服务器</translation>
+    </message>
+</context>
+<context>
     <name>UserSettings</name>
     <message>
         <source>Choose from Gallery</source>
@@ -3256,6 +2691,144 @@
     </message>
 </context>
 <context>
+    <name>UserSwitchDialog</name>
+    <message>
+        <source>Switch User</source>
+        <translation>切换用户</translation>
+    </message>
+    <message>
+        <source>No public users available</source>
+        <translation>没有可用的公开用户</translation>
+    </message>
+    <message>
+        <source>Current User</source>
+        <translation>当前用户</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>登录</translation>
+    </message>
+</context>
+<context>
+    <name>noxa</name>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Date Added</source>
+        <translation>添加日期</translation>
+    </message>
+    <message>
+        <source>Release Date</source>
+        <translation>发行日期</translation>
+    </message>
+    <message>
+        <source>Rating</source>
+        <translation>评分</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>年份</translation>
+    </message>
+    <message>
+        <source>Runtime</source>
+        <translation>时长</translation>
+    </message>
+    <message>
+        <source>Critic Rating</source>
+        <translation>影评人评分</translation>
+    </message>
+    <message>
+        <source>Date Played</source>
+        <translation>播放日期</translation>
+    </message>
+    <message>
+        <source>Play Count</source>
+        <translation>播放次数</translation>
+    </message>
+    <message>
+        <source>Random</source>
+        <translation>随机</translation>
+    </message>
+    <message>
+        <source>Last Content Added</source>
+        <translation>最近添加内容</translation>
+    </message>
+    <message>
+        <source>Last Content Premiere</source>
+        <translation>最近首播内容</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>电影</translation>
+    </message>
+    <message>
+        <source>Suggestions</source>
+        <translation>推荐</translation>
+    </message>
+    <message>
+        <source>Trailers</source>
+        <translation>预告片</translation>
+    </message>
+    <message>
+        <source>Genres</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>收藏</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>Shows</source>
+        <translation>节目</translation>
+    </message>
+    <message>
+        <source>Upcoming</source>
+        <translation>即将播出</translation>
+    </message>
+    <message>
+        <source>Networks</source>
+        <translation>电视网</translation>
+    </message>
+    <message>
+        <source>Episodes</source>
+        <translation>剧集</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Unplayed</source>
+        <translation>未播放</translation>
+    </message>
+    <message>
+        <source>Played</source>
+        <translation>已播放</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> 分钟</translation>
+    </message>
+    <message>
+        <source>h </source>
+        <translation>小时 </translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>分钟</translation>
+    </message>
+</context>
+<context>
     <name>noxa::AboutController</name>
     <message>
         <source>Cache cleared with errors</source>
@@ -3268,6 +2841,20 @@
     <message>
         <source>You&apos;re up to date</source>
         <translation>已是最新版本</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AppNavigation</name>
+    <message>
+        <source>This page is not available yet</source>
+        <translation>此页面暂不可用</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::AsyncListModel</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>未知错误</translation>
     </message>
 </context>
 <context>
@@ -3307,6 +2894,425 @@
     <message>
         <source>%1 keywords, %2 sources</source>
         <translation>%1 个关键词，%2 个来源</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::DetailPageController</name>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>无法获取剧集列表</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>添加到收藏</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>从收藏中移除</translation>
+    </message>
+    <message>
+        <source>Mark as Played</source>
+        <translation>标记为已观看</translation>
+    </message>
+    <message>
+        <source>Mark as Unplayed</source>
+        <translation>标记为未观看</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>加载失败：</translation>
+    </message>
+    <message>
+        <source>Studio</source>
+        <translation>工作室</translation>
+    </message>
+    <message>
+        <source>Genres</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音频</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>External Links</source>
+        <translation>外部链接</translation>
+    </message>
+    <message>
+        <source>Failed to open link: </source>
+        <translation>无法打开链接：</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::HomePageController</name>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>无法获取剧集列表</translation>
+    </message>
+    <message>
+        <source>Error: </source>
+        <translation>错误：</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ImageEditController</name>
+    <message>
+        <source>Image uploaded</source>
+        <translation>图片已上传</translation>
+    </message>
+    <message>
+        <source>Image deleted</source>
+        <translation>图片已删除</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>未找到结果</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::LibraryController</name>
+    <message>
+        <source>Load Failed: </source>
+        <translation>加载失败：</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>Load Failed</source>
+        <translation>加载失败</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::LoginController</name>
+    <message>
+        <source>Please enter server address</source>
+        <translation>请输入服务器地址</translation>
+    </message>
+    <message>
+        <source>Cannot connect to server, please check the address</source>
+        <translation>无法连接到服务器，请检查地址</translation>
+    </message>
+    <message>
+        <source>Connection failed: </source>
+        <translation>连接失败：</translation>
+    </message>
+    <message>
+        <source>Please enter username</source>
+        <translation>请输入用户名</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::MetadataEditController</name>
+    <message>
+        <source>Save failed: </source>
+        <translation>保存失败：</translation>
+    </message>
+    <message>
+        <source>Metadata saved</source>
+        <translation>元数据已保存</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::MetadataIdentifyController</name>
+    <message>
+        <source>Search failed: </source>
+        <translation>搜索失败：</translation>
+    </message>
+    <message>
+        <source>Apply failed: </source>
+        <translation>应用失败：</translation>
+    </message>
+    <message>
+        <source>Identification applied</source>
+        <translation>识别结果已应用</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::MetadataRefreshController</name>
+    <message>
+        <source>Refresh failed: </source>
+        <translation>刷新失败：</translation>
+    </message>
+    <message>
+        <source>Metadata refresh submitted</source>
+        <translation>已提交元数据刷新</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlaybackInfoModel</name>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Codec</source>
+        <translation>编码</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>分辨率</translation>
+    </message>
+    <message>
+        <source>FPS</source>
+        <translation>帧率</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>码率</translation>
+    </message>
+    <message>
+        <source>Pixel Format</source>
+        <translation>像素格式</translation>
+    </message>
+    <message>
+        <source>Color Space</source>
+        <translation>色彩空间</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音频</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>声道</translation>
+    </message>
+    <message>
+        <source>Sample Rate</source>
+        <translation>采样率</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Container</source>
+        <translation>封装格式</translation>
+    </message>
+    <message>
+        <source>File Size</source>
+        <translation>文件大小</translation>
+    </message>
+    <message>
+        <source>Play Method</source>
+        <translation>播放方式</translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation>协议</translation>
+    </message>
+    <message>
+        <source>File Path</source>
+        <translation>文件路径</translation>
+    </message>
+    <message>
+        <source>Playback Stats</source>
+        <translation>播放统计</translation>
+    </message>
+    <message>
+        <source>Cache Speed</source>
+        <translation>缓存速度</translation>
+    </message>
+    <message>
+        <source>Buffering</source>
+        <translation>缓冲中</translation>
+    </message>
+    <message>
+        <source>Cached Ahead</source>
+        <translation>已缓存</translation>
+    </message>
+    <message>
+        <source>Dropped Frames</source>
+        <translation>丢帧</translation>
+    </message>
+    <message>
+        <source>Playback Speed</source>
+        <translation>播放速度</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerDanmakuHelper</name>
+    <message>
+        <source> danmaku</source>
+        <translation> 条弹幕</translation>
+    </message>
+    <message>
+        <source>No matching danmaku found</source>
+        <translation>未找到匹配的弹幕</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerPage</name>
+    <message>
+        <source>Unable to load playback info</source>
+        <translation>无法获取播放信息</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>加载失败：</translation>
+    </message>
+    <message>
+        <source>Unable to switch episode</source>
+        <translation>无法切换剧集</translation>
+    </message>
+    <message>
+        <source>Server is restarting...</source>
+        <translation>服务器正在重启...</translation>
+    </message>
+    <message>
+        <source>Server is shutting down...</source>
+        <translation>服务器正在关闭...</translation>
+    </message>
+    <message>
+        <source>Server restart required</source>
+        <translation>服务器需要重启</translation>
+    </message>
+    <message>
+        <source>This feature is coming soon</source>
+        <translation>该功能即将上线</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::PlayerPanelPresenter</name>
+    <message>
+        <source>Playlist</source>
+        <translation>播放列表</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>音轨</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Playback Info</source>
+        <translation>播放信息</translation>
+    </message>
+    <message>
+        <source>Playback Settings</source>
+        <translation>播放设置</translation>
+    </message>
+    <message>
+        <source>No more episodes</source>
+        <translation>没有更多剧集了</translation>
+    </message>
+    <message>
+        <source>S%1:E%2 · %3</source>
+        <translation>第 %2 集 · %3</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>分钟</translation>
+    </message>
+    <message>
+        <source>Audio Track </source>
+        <translation>音轨 </translation>
+    </message>
+    <message>
+        <source>Close Subtitle</source>
+        <translation>关闭字幕</translation>
+    </message>
+    <message>
+        <source>Subtitle </source>
+        <translation>字幕 </translation>
+    </message>
+</context>
+<context>
+    <name>noxa::RemoteImageSearchController</name>
+    <message>
+        <source>Remote image downloaded</source>
+        <translation>远程图片已下载</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ResumeHistoryServices</name>
+    <message>
+        <source>Load Failed: </source>
+        <translation>加载失败：</translation>
+    </message>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>无法获取剧集列表</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ScreenshotController</name>
+    <message>
+        <source>Screenshot Failed</source>
+        <translation>截图失败</translation>
+    </message>
+    <message>
+        <source>Screenshot Saved</source>
+        <translation>截图已保存</translation>
+    </message>
+    <message>
+        <source>Failed to save screenshot</source>
+        <translation>截图保存失败</translation>
+    </message>
+    <message>
+        <source>Screenshot copied to clipboard</source>
+        <translation>截图已复制到剪贴板</translation>
+    </message>
+    <message>
+        <source>Failed to copy screenshot to clipboard</source>
+        <translation>复制截图到剪贴板失败</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::SearchHistoryNotifier</name>
+    <message>
+        <source>Search history could not be saved: </source>
+        <translation>搜索历史无法保存：</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::ServerPickerController</name>
+    <message>
+        <source>Please enter server address</source>
+        <translation>请输入服务器地址</translation>
+    </message>
+    <message>
+        <source>Could not update server &quot;%1&quot;</source>
+        <translation>无法更新服务器“%1”</translation>
+    </message>
+    <message>
+        <source>Server &quot;%1&quot; updated</source>
+        <translation>服务器“%1”已更新</translation>
+    </message>
+    <message>
+        <source>Could not delete server &quot;%1&quot;</source>
+        <translation>无法删除服务器“%1”</translation>
+    </message>
+    <message>
+        <source>Server &quot;%1&quot; deleted</source>
+        <translation>服务器“%1”已删除</translation>
     </message>
 </context>
 <context>
@@ -3656,6 +3662,39 @@
     </message>
 </context>
 <context>
+    <name>noxa::ShellServices</name>
+    <message>
+        <source>Failed to switch server</source>
+        <translation>切换服务器失败</translation>
+    </message>
+    <message>
+        <source>Switched to &quot;%1&quot;</source>
+        <translation>已切换到“%1”</translation>
+    </message>
+    <message>
+        <source>No more episodes</source>
+        <translation>没有更多剧集了</translation>
+    </message>
+    <message>
+        <source>Failed to get next episode: </source>
+        <translation>获取下一集失败：</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UpdateCheckService</name>
+    <message>
+        <source>This download address is not on the release site and was not opened.</source>
+        <translation>此下载地址不在发布站点上，已拒绝打开。</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::UserNotifier</name>
+    <message>
+        <source>Sign-in will not be remembered</source>
+        <translation>本次登录不会被记住</translation>
+    </message>
+</context>
+<context>
     <name>noxa::UserSettingsController</name>
     <message>
         <source>Please enter username</source>
@@ -3707,217 +3746,33 @@
     </message>
 </context>
 <context>
-    <name>DanmakuPanel</name>
+    <name>noxa::UserSwitchController</name>
     <message>
-        <source>Unknown</source>
-        <translation>未知</translation>
-    </message>
-    <message>
-        <source>%1 items</source>
-        <translation>%1 条</translation>
-    </message>
-    <message>
-        <source>Switched to: %1 - %2</source>
-        <translation>已切换到：%1 - %2</translation>
-    </message>
-    <message>
-        <source>Load failed</source>
-        <translation>加载失败</translation>
-    </message>
-    <message>
-        <source>DanDan Play</source>
-        <translation>弹弹Play</translation>
-    </message>
-    <message>
-        <source>Bilibili</source>
-        <translation>B站</translation>
-    </message>
-    <message>
-        <source>iQIYI</source>
-        <translation>爱奇艺</translation>
-    </message>
-    <message>
-        <source>Youku</source>
-        <translation>优酷</translation>
-    </message>
-    <message>
-        <source>Tencent Video</source>
-        <translation>腾讯视频</translation>
-    </message>
-    <message>
-        <source>Mango TV</source>
-        <translation>芒果TV</translation>
-    </message>
-    <message>
-        <source>Migu Video</source>
-        <translation>咪咕视频</translation>
-    </message>
-    <message>
-        <source>Sohu Video</source>
-        <translation>搜狐视频</translation>
-    </message>
-    <message>
-        <source>LeTV</source>
-        <translation>乐视视频</translation>
-    </message>
-    <message>
-        <source>Xigua Video</source>
-        <translation>西瓜视频</translation>
-    </message>
-    <message>
-        <source>Maiduidui</source>
-        <translation>埋堆堆</translation>
-    </message>
-    <message>
-        <source>Renren TV</source>
-        <translation>人人视频</translation>
-    </message>
-    <message>
-        <source>Hanjutv</source>
-        <translation>韩剧TV</translation>
-    </message>
-    <message>
-        <source>Bahamut</source>
-        <translation>巴哈姆特</translation>
-    </message>
-    <message>
-        <source>%1 episodes</source>
-        <translation>%1 集</translation>
-    </message>
-    <message>
-        <source>%1 results</source>
-        <translation>%1 个结果</translation>
+        <source>Failed to get user list</source>
+        <translation>获取用户列表失败</translation>
     </message>
 </context>
 <context>
-    <name>DanmakuPanelInfoTab</name>
+    <name>noxa::display</name>
     <message>
-        <source>Current Danmaku Source</source>
-        <translation>当前弹幕源</translation>
+        <source>Episode %1</source>
+        <translation>第%1集</translation>
     </message>
     <message>
-        <source>No Source Matched</source>
-        <translation>未匹配弹幕源</translation>
+        <source>Movie</source>
+        <translation>电影</translation>
     </message>
     <message>
-        <source>No danmaku source matched, please search and match in Manual Match tab</source>
-        <translation>未匹配到弹幕源，请在“手动匹配”中搜索并匹配</translation>
-    </message>
-    <message>
-        <source>Anime</source>
-        <translation>番剧</translation>
-    </message>
-    <message>
-        <source>Episode</source>
+        <source>Series</source>
         <translation>剧集</translation>
     </message>
     <message>
-        <source>Platform</source>
-        <translation>平台</translation>
+        <source>Season %1 Episode %2</source>
+        <translation>第%1季 第%2集</translation>
     </message>
     <message>
-        <source>Count</source>
-        <translation>数量</translation>
-    </message>
-    <message>
-        <source>Quick Actions</source>
-        <translation>快捷操作</translation>
-    </message>
-    <message>
-        <source>Manual Match</source>
-        <translation>手动匹配</translation>
-    </message>
-    <message>
-        <source>Adjust Style</source>
-        <translation>调整样式</translation>
-    </message>
-</context>
-<context>
-    <name>DanmakuPanelMatchTab</name>
-    <message>
-        <source>Enter anime name to search</source>
-        <translation>输入番剧名称搜索</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>搜索</translation>
-    </message>
-    <message>
-        <source>Search Sources</source>
-        <translation>搜索源</translation>
-    </message>
-    <message>
-        <source>Select All</source>
-        <translation>全选</translation>
-    </message>
-    <message>
-        <source>Deselect All</source>
-        <translation>全不选</translation>
-    </message>
-</context>
-<context>
-    <name>DanmakuPanelResultRow</name>
-    <message>
-        <source>Select</source>
-        <translation>选择</translation>
-    </message>
-</context>
-<context>
-    <name>DanmakuPanelStyleTab</name>
-    <message>
-        <source>Opacity</source>
-        <translation>不透明度</translation>
-    </message>
-    <message>
-        <source>Font Size</source>
-        <translation>字体大小</translation>
-    </message>
-    <message>
-        <source>Speed</source>
-        <translation>速度</translation>
-    </message>
-    <message>
-        <source>Display Area</source>
-        <translation>显示区域</translation>
-    </message>
-    <message>
-        <source>Display Settings</source>
-        <translation>显示设置</translation>
-    </message>
-    <message>
-        <source>Filter Settings</source>
-        <translation>屏蔽设置</translation>
-    </message>
-    <message>
-        <source>Hide Top</source>
-        <translation>屏蔽顶部</translation>
-    </message>
-    <message>
-        <source>Hide Bottom</source>
-        <translation>屏蔽底部</translation>
-    </message>
-    <message>
-        <source>Hide Scrolling</source>
-        <translation>屏蔽滚动</translation>
-    </message>
-</context>
-<context>
-    <name>DanmakuPlayerSettings</name>
-    <message>
-        <source>Danmaku Settings</source>
-        <translation>弹幕设置</translation>
-    </message>
-    <message>
-        <source>Danmaku Info</source>
-        <translation>弹幕信息</translation>
-    </message>
-    <message>
-        <source>Style Settings</source>
-        <translation>样式设置</translation>
-    </message>
-    <message>
-        <source>Manual Match</source>
-        <translation>手动匹配</translation>
+        <source>Season %1</source>
+        <translation>第%1季</translation>
     </message>
 </context>
 </TS>

@@ -20,7 +20,7 @@ ListView {
         x: 8
         iconName: model.selected ? "radioOn" : "radioOff"
         title: model.title
-        selected: model.selected
+        isSelected: model.selected
         autofocus: model.selected
         onTapped: root.panels.chooseAudioTrack(model.value)
     }

@@ -44,7 +44,9 @@ FocusScope {
                         required property int index
                         required property string title
                         required property var value
-                        required property bool selected
+                        // The current speed; not a property named "selected", which
+                        // would hide the button's signal for Enter.
+                        readonly property bool isCurrent: root.panels !== null && root.panels.speed === value
                         objectName: "speed_" + title
                         radius: 4
                         desktopKeys: true
@@ -60,9 +62,9 @@ FocusScope {
                             id: label
                             anchors.centerIn: parent
                             text: entry.title
-                            color: entry.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : (entry.selected ? "#52B54B" : Qt.rgba(1, 1, 1, 0.7))
+                            color: entry.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : (entry.isCurrent ? "#52B54B" : Qt.rgba(1, 1, 1, 0.7))
                             font.pixelSize: 14 * root.s
-                            font.weight: entry.selected ? Font.DemiBold : Font.Normal
+                            font.weight: entry.isCurrent ? Font.DemiBold : Font.Normal
                         }
                     }
                 }

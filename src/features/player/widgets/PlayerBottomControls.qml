@@ -55,16 +55,13 @@ Item {
                 elide: Text.ElideRight
                 Layout.fillWidth: true
             }
-            AppText {
+            PlayerLogoTitle {
                 objectName: "episodeTitle"
                 text: root.ok ? root.page.seriesTitle : ""
-                color: "white"
-                font.pixelSize: 18 * root.s
-                font.weight: Font.DemiBold
-                textFormat: Text.PlainText
+                logoUrl: root.ok ? root.page.titleLogoUrl : ""
+                pixelSize: 18 * root.s
+                fontWeight: Font.DemiBold
                 maximumLineCount: 2
-                wrapMode: Text.Wrap
-                elide: Text.ElideRight
                 Layout.fillWidth: true
             }
         }

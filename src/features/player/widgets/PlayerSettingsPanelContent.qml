@@ -42,7 +42,7 @@ Flickable {
                 iconName: model.selected ? "radioOn" : "radioOff"
                 title: model.title
                 subtitle: model.subtitle
-                selected: model.selected
+                isSelected: model.selected
                 onTapped: root.panels.chooseMediaSource(model.value)
             }
         }
@@ -61,8 +61,8 @@ Flickable {
                 delegate: SidePanelOptionChip {
                     required property var modelData
                     label: modelData.label
-                    selected: root.panels !== null && root.panels.videoFit === modelData.value
-                    autofocus: selected
+                    isSelected: root.panels !== null && root.panels.videoFit === modelData.value
+                    autofocus: isSelected
                     onTapped: root.panels.chooseVideoFit(modelData.value)
                 }
             }
@@ -82,7 +82,7 @@ Flickable {
                 delegate: SidePanelOptionChip {
                     required property var modelData
                     label: modelData.label
-                    selected: root.panels !== null && root.panels.aspectRatio === modelData.value
+                    isSelected: root.panels !== null && root.panels.aspectRatio === modelData.value
                     onTapped: root.panels.chooseAspectRatio(modelData.value)
                 }
             }

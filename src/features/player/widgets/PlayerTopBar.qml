@@ -7,6 +7,7 @@ import Noxa
 Item {
     id: root
     property string title: ""
+    property url logoUrl: ""
     property bool initialized: false
     property bool tvMode: false
     property bool mobile: false
@@ -36,16 +37,13 @@ Item {
             tooltip: qsTr("Back")
             onTapped: root.back()
         }
-        AppText {
+        PlayerLogoTitle {
             objectName: "topTitle"
             Layout.fillWidth: true
             Layout.leftMargin: 4 * root.s
             text: root.title
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            color: "white"
-            font.pixelSize: 18 * root.s
-            font.weight: Font.Medium
+            logoUrl: root.logoUrl
+            pixelSize: 18 * root.s
         }
         PlayerControlButton {
             objectName: "topScreenshot"

@@ -37,6 +37,28 @@ Item {
 
     implicitHeight: Math.min(44, Math.max(20, 3 * thumbRadius))
 
+    // On a TV the bar is a focus target of its own: Left and Right seek by
+    // `tvStepMs`, Up and Down move the focus on.
+    property real tvStepMs: 10000
+    readonly property bool tvFocusTarget: tvMode && TvFocus.enabled && durationMs > 0
+    readonly property bool tvFocused: tvFocusTarget && activeFocus
+    activeFocusOnTab: false
+    onActiveFocusChanged: if (activeFocus && tvFocusTarget) TvFocus.focusGained(root)
+    Keys.onPressed: (event) => {
+        if (!root.tvFocusTarget)
+            return
+        if (event.key === Qt.Key_Left || event.key === Qt.Key_Right) {
+            const step = event.key === Qt.Key_Left ? -root.tvStepMs : root.tvStepMs
+            const t = Math.max(0, Math.min(root.durationMs, Math.round(root.positionMs + step)))
+            root.seekStart()
+            root.positionPreview(t)
+            root.seekTo(t)
+            event.accepted = true
+            return
+        }
+        event.accepted = TvFocus.handleKey(root, event.key, event.modifiers)
+    }
+
     function fractionAt(x) { return width > 0 ? Math.max(0, Math.min(1, x / width)) : 0 }
     function timeAt(f) { return PlayerFormat.fractionToMs(f, durationMs) }
 
@@ -81,6 +103,19 @@ Item {
         height: 4 * root.trackHeight
         anchors.verticalCenter: parent.verticalCenter
         color: Qt.rgba(1, 1, 1, 0.5)
+    }
+    // The focus ring of TV mode, around the thumb.
+    Rectangle {
+        visible: root.tvFocused
+        readonly property real r: root.thumbRadius * 1.9
+        width: 2 * r
+        height: 2 * r
+        radius: r
+        x: root.width * root.activeFraction - r
+        anchors.verticalCenter: parent.verticalCenter
+        color: "transparent"
+        border.width: 3
+        border.color: "white"
     }
     Rectangle {
         objectName: "seekThumb"

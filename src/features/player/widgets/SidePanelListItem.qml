@@ -11,7 +11,9 @@ TvFocusHighlight {
     property color iconColor: "#52B54B"
     property string title: ""
     property string subtitle: ""
-    property bool selected: false
+    // Not "selected": that is the highlight's signal for Enter, which a
+    // property of the same name would hide.
+    property bool isSelected: false
     readonly property real s: TvFocus.enabled ? 1.5 : 1
     readonly property bool hovered: area.containsMouse
     signal tapped()
@@ -27,10 +29,10 @@ TvFocusHighlight {
         anchors.fill: parent
         radius: 8
         visible: !root.tvFocused
-        color: root.selected ? Qt.rgba(0x52 / 255, 0xB5 / 255, 0x4B / 255, 0.15)
+        color: root.isSelected ? Qt.rgba(0x52 / 255, 0xB5 / 255, 0x4B / 255, 0.15)
                              : (root.hovered || area.pressed ? Qt.rgba(1, 1, 1, 0.08) : "transparent")
         Rectangle {
-            visible: root.selected
+            visible: root.isSelected
             width: 3
             height: parent.height - 12
             radius: 1.5
@@ -49,7 +51,7 @@ TvFocusHighlight {
             Layout.preferredWidth: 20 * root.s
             Layout.preferredHeight: 20 * root.s
             name: root.iconName
-            color: root.tvFocused && !root.selected ? Qt.rgba(0, 0, 0, 0.87) : root.iconColor
+            color: root.tvFocused && !root.isSelected ? Qt.rgba(0, 0, 0, 0.87) : root.iconColor
         }
         ColumnLayout {
             Layout.fillWidth: true
@@ -60,8 +62,8 @@ TvFocusHighlight {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: TvFocus.enabled ? Theme.bodyLargeSize : 14
-                font.weight: root.selected ? Font.DemiBold : Font.Normal
-                color: root.selected ? "#52B54B" : (root.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : "white")
+                font.weight: root.isSelected ? Font.DemiBold : Font.Normal
+                color: root.isSelected ? "#52B54B" : (root.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : "white")
             }
             AppText {
                 visible: root.subtitle.length > 0

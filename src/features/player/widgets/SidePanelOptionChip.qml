@@ -5,7 +5,8 @@ import Noxa
 TvFocusHighlight {
     id: root
     property string label: ""
-    property bool selected: false
+    // Not "selected": that is the highlight's signal for Enter.
+    property bool isSelected: false
     readonly property real s: TvFocus.enabled ? 1.5 : 1
     signal tapped()
 
@@ -19,9 +20,9 @@ TvFocusHighlight {
         anchors.fill: parent
         radius: 8
         visible: !root.tvFocused
-        color: root.selected ? "#52B54B" : Qt.rgba(1, 1, 1, area.containsMouse || area.pressed ? 0.12 : 0.06)
+        color: root.isSelected ? "#52B54B" : Qt.rgba(1, 1, 1, area.containsMouse || area.pressed ? 0.12 : 0.06)
         border.width: 1
-        border.color: root.selected ? "#52B54B" : "transparent"
+        border.color: root.isSelected ? "#52B54B" : "transparent"
         Behavior on color { ColorAnimation { duration: 150 } }
     }
     AppText {
@@ -30,7 +31,7 @@ TvFocusHighlight {
         text: root.label
         color: root.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : "white"
         font.pixelSize: 14 * root.s
-        font.weight: root.selected ? Font.DemiBold : Font.Normal
+        font.weight: root.isSelected ? Font.DemiBold : Font.Normal
     }
     MouseArea {
         id: area

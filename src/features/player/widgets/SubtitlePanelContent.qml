@@ -75,7 +75,7 @@ ColumnLayout {
             x: 8
             iconName: model.selected ? "radioOn" : "radioOff"
             title: model.title
-            selected: model.selected
+            isSelected: model.selected
             autofocus: model.selected
             onTapped: root.panels.chooseSubtitleTrack(model.value)
         }

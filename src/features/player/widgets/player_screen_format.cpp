@@ -113,4 +113,17 @@ QString streamTitle(const MediaStream &stream, const QString &prefix) {
     return prefix + QString::number(stream.index);
 }
 
+TitleLogo titleLogo(const MediaItem &item) {
+    const auto present = [](const std::optional<QString> &tag) { return tag && !tag->isEmpty(); };
+    if (present(item.logoLightColorImageTag))
+        return {item.id, *item.logoLightColorImageTag, QStringLiteral("LogoLightColor")};
+    if (present(item.logoLightImageTag))
+        return {item.id, *item.logoLightImageTag, QStringLiteral("LogoLight")};
+    if (present(item.logoImageTag))
+        return {item.id, *item.logoImageTag, QStringLiteral("Logo")};
+    if (present(item.parentLogoImageTag) && present(item.parentLogoItemId))
+        return {*item.parentLogoItemId, *item.parentLogoImageTag, QStringLiteral("Logo")};
+    return {};
+}
+
 } // namespace noxa::player_screen

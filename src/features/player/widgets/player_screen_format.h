@@ -53,6 +53,15 @@ int volumePercent(double volume);
 QString episodeCaption(const MediaItem &item);
 // The series name, else the item's own name.
 QString itemTitle(const MediaItem &item);
+// The logo shown in place of the title: the item's light colour logo, else its
+// light logo, else its plain one; without any, the parent's logo when both its
+// tag and its item id are known. Empty `tag` when there is none.
+struct TitleLogo {
+    QString itemId;
+    QString tag;
+    QString imageType;
+};
+TitleLogo titleLogo(const MediaItem &item);
 // A stream's row title: display title, else language, else `prefix` and its server index.
 QString streamTitle(const MediaStream &stream, const QString &prefix);
 

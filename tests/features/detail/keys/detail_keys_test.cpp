@@ -253,6 +253,49 @@ TEST_F(DetailKeysTest, ContinueBarIsFilledToThePlayedShareAndHiddenWithoutProgre
     EXPECT_FALSE(item("detailContinue")->isVisible());
 }
 
+TEST_F(DetailKeysTest, TvRemoteReachesTheContinueLineAndEnterPlaysFromThePosition) {
+    // movie-5 stopped at 20 minutes (22.5 %).
+    open("DetailPage.qml", {{"itemId", "movie-5"}, {"item", QVariantMap{{"itemId", "movie-5"}, {"type", "Movie"}}}},
+         {1920, 1080}, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto *c = detail();
+        return c && !c->loading() && item("detailContinue") && item("detailContinue")->isVisible();
+    }, 10000));
+    struct Opened {
+        QString itemId;
+        std::optional<qint64> start;
+    };
+    QList<Opened> opened;
+    detail()->setPlayerOpener([&](const MediaItem &media, std::optional<qint64> start, std::optional<QString>) {
+        opened.push_back({media.id, start});
+        return nullptr; // no player: the page stays usable
+    });
+
+    const auto seen = walk();
+    EXPECT_TRUE(seen.count(QStringLiteral("detailContinue"))) << names(seen);
+    EXPECT_FALSE(seen.count(QStringLiteral("<unnamed>"))) << names(seen);
+
+    // Down from the play button lands on the line; Enter plays from the position.
+    item("detailPlayButton")->forceActiveFocus();
+    QTest::qWait(30);
+    key(Qt::Key_Down);
+    ASSERT_EQ(focused(), "detailContinue");
+    EXPECT_TRUE(item("detailContinueRing")->isVisible()) << "the focused line is marked";
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 4000));
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].itemId, "movie-5");
+    EXPECT_EQ(opened[0].start, std::optional<qint64>(12000000000LL));
+    key(Qt::Key_Up);
+    EXPECT_NE(focused(), "detailContinue") << "Up leaves the line again";
+
+    // Without progress there is no line, and nothing to reach.
+    open("DetailPage.qml", {{"itemId", "movie-1"}, {"item", QVariantMap{{"itemId", "movie-1"}, {"type", "Movie"}}}},
+         {1920, 1080}, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return detail() && !detail()->loading() && item("detailPlayButton"); }, 10000));
+    EXPECT_FALSE(walk().count(QStringLiteral("detailContinue")));
+}
+
 TEST_F(DetailKeysTest, PersonInfoRowsShowOnlyWhatIsKnown) {
     Json person = fixtures::person();
     person.erase("ProductionLocations");
