@@ -1,5 +1,6 @@
 #include "core/api/danmaku_api.h"
 
+#include "core/api/json_off_thread.h"
 #include "core/api/models/json_read.h"
 #include "core/danmu_api/utils/danmu_http_client.h"
 #include "core/danmu_api/utils/danmu_site_config.h"
@@ -7,6 +8,12 @@
 #include "core/settings/danmaku_settings.h"
 
 #include <QRegularExpression>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoroFuture>
+
+#include <exception>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -107,7 +114,27 @@ QCoro::Task<std::vector<Danmaku>> DanmakuApi::getComments(qint64 episodeId, qint
         const HttpResult r = co_await http().get(commentUrl(episodeId, chConvert));
         if (!r.isSuccess())
             throw std::runtime_error(describe(r).toStdString());
-        co_return parseComments(r.body);
+        if (r.body.size() < kJsonOffThreadBytes)
+            co_return parseComments(r.body);
+        // An episode of tens of thousands of comments takes long enough to
+        // decode that the video would stutter; the records come back by
+        // pointer, since a future's result is read by copy.
+        struct Decoded {
+            std::vector<Danmaku> comments;
+            std::exception_ptr error;
+        };
+        const std::shared_ptr<Decoded> decoded = co_await QtConcurrent::run([body = r.body] {
+            auto out = std::make_shared<Decoded>();
+            try {
+                out->comments = parseDanmakuComments(body);
+            } catch (...) {
+                out->error = std::current_exception();
+            }
+            return out;
+        });
+        if (decoded->error)
+            std::rethrow_exception(decoded->error);
+        co_return std::move(decoded->comments);
     } catch (const std::exception &e) {
         AppLogger::danmaku().warning(u"获取弹幕失败: episodeId="_s + QString::number(episodeId) + u", "_s
                                      + QString::fromUtf8(e.what()));

@@ -110,6 +110,30 @@ TEST_F(DanmakuApiTest, CommentFailuresGiveEmptyListAndOneWarning) {
     EXPECT_EQ(log.count("获取弹幕失败"), 4);
 }
 
+// A large episode is decoded away from the UI thread; what comes back, and
+// how a broken answer fails, must not depend on the size.
+TEST_F(DanmakuApiTest, LargeAnswersGiveTheSameCommentsAndTheSameFailures) {
+    std::string body = "{\"count\": 6000, \"comments\": [";
+    for (int i = 0; i < 6000; ++i) {
+        if (i)
+            body += ',';
+        body += "{\"cid\": " + std::to_string(i) + ", \"p\": \"" + std::to_string(i % 600) +
+                ".25,1,25,16777215,0,0,[BiliBili]u\", \"m\": \"第" + std::to_string(i) + "条 comment text\"}";
+    }
+    body += "]}";
+    ASSERT_GE(body.size(), 256u * 1024u);
+    commentReply = StubResponse{200, QByteArray::fromStdString(body)};
+    const auto list = QCoro::waitFor(DanmakuApi::getComments(5, 0));
+    EXPECT_EQ(list, DanmakuApi::parseComments(QByteArray::fromStdString(body)));
+    ASSERT_EQ(list.size(), 6000u);
+    EXPECT_EQ(list[5999].message, "第5999条 comment text");
+
+    body[body.size() / 2] = char(0xff);
+    commentReply = StubResponse{200, QByteArray::fromStdString(body)};
+    EXPECT_TRUE(QCoro::waitFor(DanmakuApi::getComments(6, 0)).empty());
+    EXPECT_EQ(log.count("获取弹幕失败: episodeId=6, "), 1);
+}
+
 TEST_F(DanmakuApiTest, BaseAddressChoice) {
     DanmakuSettings::setCustomApiUrl(std::nullopt);
     DanmuSiteConfig::setText("dandan", "relay", "https://relay.example/");
