@@ -29,7 +29,36 @@ QString PlayerDanmakuHelper::episodeTitle() const {
     return m_controller ? m_controller->currentEpisodeTitle().value_or(QString()) : QString();
 }
 QString PlayerDanmakuHelper::errorMessage() const {
-    return m_controller ? m_controller->errorMessage().value_or(QString()) : QString();
+    return m_controller ? displayText(m_controller->errorMessage().value_or(QString())) : QString();
+}
+
+QString PlayerDanmakuHelper::displayText(const QString &message) {
+    static const struct {
+        const char16_t *fixed;
+        const char *text;
+    } kTexts[] = {
+        {u"所有平台均未找到匹配弹幕", QT_TR_NOOP("No matching danmaku found on any platform")},
+        {u"未找到匹配的弹幕源", QT_TR_NOOP("No matching danmaku source found")},
+        {u"该番剧没有分集信息", QT_TR_NOOP("This show has no episode list")},
+        {u"未找到匹配的番剧", QT_TR_NOOP("No matching show found")},
+    };
+    for (const auto &entry : kTexts) {
+        if (message == QStringView(entry.fixed))
+            return tr(entry.text);
+    }
+    static const struct {
+        const char16_t *fixed;
+        const char *text;
+    } kPrefixes[] = {
+        {u"匹配失败: ", QT_TR_NOOP("Match failed: %1")},
+        {u"弹幕匹配异常: ", QT_TR_NOOP("Danmaku match error: %1")},
+    };
+    for (const auto &entry : kPrefixes) {
+        const QStringView prefix(entry.fixed);
+        if (message.startsWith(prefix))
+            return tr(entry.text).arg(message.mid(prefix.size()));
+    }
+    return message;
 }
 QString PlayerDanmakuHelper::matchedSource() const {
     if (!m_controller || !m_controller->currentMatchedSourceType())
@@ -95,7 +124,7 @@ QCoro::Task<> PlayerDanmakuHelper::autoMatch(QString title, std::optional<int> e
         }
         log().warning(QStringLiteral("弹幕自动匹配失败"));
         const QString error = m_controller->errorMessage().value_or(QString());
-        toast(PlayerToastKind::Warning, error.isEmpty() ? tr("No matching danmaku found") : error);
+        toast(PlayerToastKind::Warning, error.isEmpty() ? tr("No matching danmaku found") : displayText(error));
         if (DanmakuSettings::getAutoOpenPanelOnFail() && m_deps.openPanel) {
             co_await m_deps.clock->delay(kPanelAfterFailure);
             if (self && !m_disposed && mounted() && m_controller)
@@ -106,7 +135,7 @@ QCoro::Task<> PlayerDanmakuHelper::autoMatch(QString title, std::optional<int> e
             co_return;
         log().error(QStringLiteral("弹幕匹配异常"), QString::fromUtf8(e.what()));
         if (mounted())
-            toast(PlayerToastKind::Error, QStringLiteral("弹幕匹配异常: ") + QString::fromUtf8(e.what()));
+            toast(PlayerToastKind::Error, displayText(QStringLiteral("弹幕匹配异常: ") + QString::fromUtf8(e.what())));
     }
 }
 

@@ -66,6 +66,9 @@ public:
     QString animeTitle() const;
     QString episodeTitle() const;
     QString errorMessage() const;
+    // The matchers' failure texts are fixed Chinese strings that logs and
+    // callers compare against; a user reads them in the program's language.
+    static QString displayText(const QString &message);
     QString matchedSource() const;
     bool waveEnabled() const { return m_waveEnabled; }
     int waveBucketSeconds() const { return m_waveBucketSeconds; }

@@ -3165,6 +3165,30 @@
         <source>No matching danmaku found</source>
         <translation>一致するコメントが見つかりません</translation>
     </message>
+    <message>
+        <source>No matching danmaku found on any platform</source>
+        <translation>どのプラットフォームでも一致する弾幕が見つかりません</translation>
+    </message>
+    <message>
+        <source>No matching danmaku source found</source>
+        <translation>一致する弾幕ソースが見つかりません</translation>
+    </message>
+    <message>
+        <source>This show has no episode list</source>
+        <translation>この番組にはエピソード情報がありません</translation>
+    </message>
+    <message>
+        <source>No matching show found</source>
+        <translation>一致する番組が見つかりません</translation>
+    </message>
+    <message>
+        <source>Match failed: %1</source>
+        <translation>マッチに失敗しました: %1</translation>
+    </message>
+    <message>
+        <source>Danmaku match error: %1</source>
+        <translation>弾幕マッチでエラー: %1</translation>
+    </message>
 </context>
 <context>
     <name>noxa::PlayerPage</name>

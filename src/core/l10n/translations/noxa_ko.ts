@@ -3165,6 +3165,30 @@
         <source>No matching danmaku found</source>
         <translation>일치하는 탄막을 찾을 수 없습니다</translation>
     </message>
+    <message>
+        <source>No matching danmaku found on any platform</source>
+        <translation>모든 플랫폼에서 일치하는 탄막을 찾지 못했습니다</translation>
+    </message>
+    <message>
+        <source>No matching danmaku source found</source>
+        <translation>일치하는 탄막 소스를 찾지 못했습니다</translation>
+    </message>
+    <message>
+        <source>This show has no episode list</source>
+        <translation>이 작품에는 회차 정보가 없습니다</translation>
+    </message>
+    <message>
+        <source>No matching show found</source>
+        <translation>일치하는 작품을 찾지 못했습니다</translation>
+    </message>
+    <message>
+        <source>Match failed: %1</source>
+        <translation>매칭 실패: %1</translation>
+    </message>
+    <message>
+        <source>Danmaku match error: %1</source>
+        <translation>탄막 매칭 오류: %1</translation>
+    </message>
 </context>
 <context>
     <name>noxa::PlayerPage</name>

@@ -3165,6 +3165,30 @@
         <source>No matching danmaku found</source>
         <translation>未找到匹配的弹幕</translation>
     </message>
+    <message>
+        <source>No matching danmaku found on any platform</source>
+        <translation>所有平台均未找到匹配弹幕</translation>
+    </message>
+    <message>
+        <source>No matching danmaku source found</source>
+        <translation>未找到匹配的弹幕源</translation>
+    </message>
+    <message>
+        <source>This show has no episode list</source>
+        <translation>该番剧没有分集信息</translation>
+    </message>
+    <message>
+        <source>No matching show found</source>
+        <translation>未找到匹配的番剧</translation>
+    </message>
+    <message>
+        <source>Match failed: %1</source>
+        <translation>匹配失败: %1</translation>
+    </message>
+    <message>
+        <source>Danmaku match error: %1</source>
+        <translation>弹幕匹配异常: %1</translation>
+    </message>
 </context>
 <context>
     <name>noxa::PlayerPage</name>

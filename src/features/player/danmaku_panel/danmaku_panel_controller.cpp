@@ -304,7 +304,7 @@ QCoro::Task<> DanmakuPanelController::selectEpisodeTask(UnifiedSearchResult resu
         m_toasts.success(text(QT_TRANSLATE_NOOP("DanmakuPanel", "Switched to: %1 - %2")).arg(result.title, episode.title));
     } else {
         AppLogger::danmaku().warning(QStringLiteral("手动选择的分集加载失败: %1 - %2").arg(result.title, episode.title));
-        m_toasts.failure(text(QT_TRANSLATE_NOOP("DanmakuPanel", "Load failed")), controller->errorMessage().value_or(QString()));
+        m_toasts.failure(text(QT_TRANSLATE_NOOP("DanmakuPanel", "Load failed")), PlayerDanmakuHelper::displayText(controller->errorMessage().value_or(QString())));
     }
 }
 

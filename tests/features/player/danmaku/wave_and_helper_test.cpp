@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace noxa;
@@ -118,6 +120,8 @@ TEST_F(HelperTest, SetUpMatchToastsAndTheSwitch) {
     awaitTask(helper->autoMatch("Nothing", 1, std::nullopt, std::nullopt));
     ASSERT_EQ(toasts.size(), 1);
     EXPECT_TRUE(toasts[0].startsWith(QStringLiteral("%1|").arg(int(PlayerToastKind::Warning))));
+    // ...in the program's language, not the matcher's fixed Chinese text.
+    EXPECT_FALSE(toasts[0].contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]")))) << toasts[0].toStdString();
 
     // A match whose episode title is empty shows the show's title.
     DanmuAnime show = site->show("s1", "Show");
@@ -139,6 +143,25 @@ TEST_F(HelperTest, SetUpMatchToastsAndTheSwitch) {
     awaitTask(helper->toggleTask());
     EXPECT_TRUE(helper->enabled());
     EXPECT_EQ(autoMatches, 0);
+}
+
+TEST(DanmakuMatchText, FixedFailureTextsAreShownInTheProgramsLanguage) {
+    const struct {
+        const char16_t *fixed;
+        const char *shown;
+    } cases[] = {
+        {u"所有平台均未找到匹配弹幕", "No matching danmaku found on any platform"},
+        {u"未找到匹配的弹幕源", "No matching danmaku source found"},
+        {u"该番剧没有分集信息", "This show has no episode list"},
+        {u"未找到匹配的番剧", "No matching show found"},
+        {u"匹配失败: HTTP status 502", "Match failed: HTTP status 502"},
+        {u"弹幕匹配异常: bad <b>answer</b>", "Danmaku match error: bad <b>answer</b>"},
+        {u"匹配失败", "匹配失败"}, // not the prefixed form: left as it came
+        {u"some other text", "some other text"},
+        {u"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PlayerDanmakuHelper::displayText(QString::fromUtf16(c.fixed)), QString::fromUtf8(c.shown));
 }
 
 TEST_F(HelperTest, SwitchingOnWithNothingLoadedMatchesHalfASecondLater) {
