@@ -109,6 +109,28 @@ QCoro::Task<DanmakuSearchResponse> DanmakuApi::searchEpisodes(QString anime, std
 
 std::vector<Danmaku> DanmakuApi::parseComments(const QByteArray &body) { return parseDanmakuComments(body); }
 
+namespace {
+
+// Handed back by pointer: a future's result is read by copy.
+struct DecodedComments {
+    std::vector<Danmaku> comments;
+    std::exception_ptr error;
+};
+
+QFuture<std::shared_ptr<DecodedComments>> decodeOnWorker(QByteArray body) {
+    return QtConcurrent::run([body = std::move(body)] {
+        auto out = std::make_shared<DecodedComments>();
+        try {
+            out->comments = parseDanmakuComments(body);
+        } catch (...) {
+            out->error = std::current_exception();
+        }
+        return out;
+    });
+}
+
+} // namespace
+
 QCoro::Task<std::vector<Danmaku>> DanmakuApi::getComments(qint64 episodeId, qint64 chConvert) {
     try {
         const HttpResult r = co_await http().get(commentUrl(episodeId, chConvert));
@@ -117,21 +139,10 @@ QCoro::Task<std::vector<Danmaku>> DanmakuApi::getComments(qint64 episodeId, qint
         if (r.body.size() < kJsonOffThreadBytes)
             co_return parseComments(r.body);
         // An episode of tens of thousands of comments takes long enough to
-        // decode that the video would stutter; the records come back by
-        // pointer, since a future's result is read by copy.
-        struct Decoded {
-            std::vector<Danmaku> comments;
-            std::exception_ptr error;
-        };
-        const std::shared_ptr<Decoded> decoded = co_await QtConcurrent::run([body = r.body] {
-            auto out = std::make_shared<Decoded>();
-            try {
-                out->comments = parseDanmakuComments(body);
-            } catch (...) {
-                out->error = std::current_exception();
-            }
-            return out;
-        });
+        // decode that the video would stutter. The future is made outside the
+        // await: GCC 12 destroys a lambda temporary inside a co_await twice.
+        QFuture<std::shared_ptr<DecodedComments>> work = decodeOnWorker(r.body);
+        const std::shared_ptr<DecodedComments> decoded = co_await work;
         if (decoded->error)
             std::rethrow_exception(decoded->error);
         co_return std::move(decoded->comments);
