@@ -33,6 +33,7 @@ QString PlayerDanmakuHelper::errorMessage() const {
 }
 
 QString PlayerDanmakuHelper::displayText(const QString &message) {
+    // A text ending in ": " is a prefix followed by the error's own words.
     static const struct {
         const char16_t *fixed;
         const char *text;
@@ -41,22 +42,17 @@ QString PlayerDanmakuHelper::displayText(const QString &message) {
         {u"未找到匹配的弹幕源", QT_TR_NOOP("No matching danmaku source found")},
         {u"该番剧没有分集信息", QT_TR_NOOP("This show has no episode list")},
         {u"未找到匹配的番剧", QT_TR_NOOP("No matching show found")},
-    };
-    for (const auto &entry : kTexts) {
-        if (message == QStringView(entry.fixed))
-            return tr(entry.text);
-    }
-    static const struct {
-        const char16_t *fixed;
-        const char *text;
-    } kPrefixes[] = {
         {u"匹配失败: ", QT_TR_NOOP("Match failed: %1")},
         {u"弹幕匹配异常: ", QT_TR_NOOP("Danmaku match error: %1")},
     };
-    for (const auto &entry : kPrefixes) {
-        const QStringView prefix(entry.fixed);
-        if (message.startsWith(prefix))
-            return tr(entry.text).arg(message.mid(prefix.size()));
+    for (const auto &entry : kTexts) {
+        const QStringView fixed(entry.fixed);
+        if (fixed.endsWith(u": ")) {
+            if (message.startsWith(fixed))
+                return tr(entry.text).arg(message.mid(fixed.size()));
+        } else if (message == fixed) {
+            return tr(entry.text);
+        }
     }
     return message;
 }
