@@ -258,8 +258,27 @@ FocusScope {
             // Closing a panel hands the keyboard back to the page (and the
             // remote's focus back to the controls).
             onAnyOpenChanged: if (!anyOpen) {
-                if (root.tvMode) bottomControls.playPauseButton.forceActiveFocus()
+                if (root.tvMode) focusAfterPanel.restart()
                 else root.forceActiveFocus()
+            }
+        }
+        // A panel shown as a dialog gives the remote back to the control it
+        // was opened from as it closes; anything else (a side panel, or a
+        // dialog that opened by itself while the controls were hidden) lands
+        // on play/pause, or on the page while the controls are hidden.
+        Timer {
+            id: focusAfterPanel
+            interval: 0
+            onTriggered: {
+                if (panelHost.anyOpen)
+                    return
+                const f = root.Window.activeFocusItem
+                if (!controls.enabled) {
+                    if (!f || !root.isAncestorOf(f))
+                        root.forceActiveFocus()
+                } else if (!f || !f.visible || !controlsGroup.isAncestorOf(f)) {
+                    bottomControls.playPauseButton.forceActiveFocus()
+                }
             }
         }
     }
