@@ -5,6 +5,7 @@
 #include <QHashFunctions>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace noxa {
@@ -36,9 +37,68 @@ void DanmakuFilterController::loadSettings() {
     setCache(std::move(c));
 }
 
+namespace {
+
+// Qt's case fold of every UTF-16 unit, once: the same fold its own
+// case-insensitive search applies to a unit outside a surrogate pair.
+const std::array<char16_t, 65536> &foldTable() {
+    static const std::array<char16_t, 65536> table = [] {
+        std::array<char16_t, 65536> t{};
+        for (std::size_t u = 0; u < t.size(); ++u)
+            t[u] = QChar::toCaseFolded(char16_t(u));
+        return t;
+    }();
+    return table;
+}
+
+bool isSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDFFF; }
+
+// Longer texts go to Qt's own search, which does not compare at every place.
+constexpr qsizetype kShortText = 256;
+
+} // namespace
+
 void DanmakuFilterController::setCache(Cache cache) {
     m_cache = std::move(cache);
+    m_foldedKeywords.clear();
+    for (const QString &keyword : std::as_const(m_cache.blockKeywords)) {
+        if (keyword.isEmpty())
+            continue;
+        FoldedKeyword k{keyword, {}};
+        bool plain = true;
+        for (const QChar ch : keyword)
+            plain = plain && !isSurrogate(ch.unicode());
+        if (plain) {
+            const auto &fold = foldTable();
+            k.folded.reserve(std::size_t(keyword.size()));
+            for (const QChar ch : keyword)
+                k.folded.push_back(fold[ch.unicode()]);
+        }
+        m_foldedKeywords.push_back(std::move(k));
+    }
     emit changed();
+}
+
+bool DanmakuFilterController::containsKeyword(const QString &text, const FoldedKeyword &keyword) {
+    const qsizetype n = text.size();
+    const auto m = qsizetype(keyword.folded.size());
+    if (m == 0 || n > kShortText)
+        return text.contains(keyword.text, Qt::CaseInsensitive);
+    const char16_t *units = reinterpret_cast<const char16_t *>(text.constData());
+    const auto &fold = foldTable();
+    for (qsizetype i = 0; i < n; ++i) {
+        // A pair folds as one character: leave such a text to Qt.
+        if (isSurrogate(units[i]))
+            return text.contains(keyword.text, Qt::CaseInsensitive);
+    }
+    for (qsizetype i = 0; i + m <= n; ++i) {
+        qsizetype j = 0;
+        while (j < m && fold[units[i + j]] == keyword.folded[std::size_t(j)])
+            ++j;
+        if (j == m)
+            return true;
+    }
+    return false;
 }
 
 void DanmakuFilterController::setPlaybackRate(double rate) {
@@ -62,8 +122,8 @@ bool DanmakuFilterController::shouldBlockDanmaku(const Danmaku &d) const {
         return true;
     // Case-insensitive search instead of lowering every comment: no copy per
     // comment, which matters for episodes of a hundred thousand comments.
-    for (const QString &keyword : m_cache.blockKeywords)
-        if (!keyword.isEmpty() && d.message.contains(keyword, Qt::CaseInsensitive))
+    for (const FoldedKeyword &keyword : m_foldedKeywords)
+        if (containsKeyword(d.message, keyword))
             return true;
     return false;
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace noxa {
 
@@ -70,7 +71,17 @@ signals:
     void changed();
 
 private:
+    // A block keyword and its case fold, made once per setting change instead
+    // of folding it again for every comment; `folded` stays empty when the
+    // keyword holds a surrogate pair (Qt's own search handles those).
+    struct FoldedKeyword {
+        QString text;
+        std::vector<char16_t> folded;
+    };
+    static bool containsKeyword(const QString &text, const FoldedKeyword &keyword);
+
     Cache m_cache;
+    std::vector<FoldedKeyword> m_foldedKeywords;
     double m_timelineOffset = 0.0;
     double m_playbackRate = 1.0;
 };

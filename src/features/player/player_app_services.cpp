@@ -12,13 +12,14 @@
 #include "features/player/mpv_engine.h"
 #include "features/player/mpv_video_item.h"
 
+#include <QPromise>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QUrl>
 
-#include <QCoroSignal>
+#include <QCoroFuture>
 
 namespace noxa {
 
@@ -37,19 +38,23 @@ QCoro::Task<std::optional<QString>> pickFolder(QPointer<QQuickWindow> window, st
     dialog->setProperty("parentWindow", QVariant::fromValue<QObject *>(window.data()));
     if (start)
         dialog->setProperty("currentFolder", QUrl::fromLocalFile(*start));
-    auto chosen = std::make_shared<std::optional<QString>>();
+    // The answer comes through a future: an awaited signal of `done` would be
+    // delivered queued to `done` itself, which is gone by then, and the pick
+    // would never end.
+    auto answer = std::make_shared<QPromise<std::optional<QString>>>();
+    answer->start();
+    QFuture<std::optional<QString>> chosen = answer->future();
     auto *done = new QObject;
     QObject::connect(dialog.get(), SIGNAL(accepted()), done, SLOT(deleteLater()));
     QObject::connect(dialog.get(), SIGNAL(rejected()), done, SLOT(deleteLater()));
     QObject *d = dialog.get();
-    QObject::connect(done, &QObject::destroyed, d, [d, chosen] {
+    QObject::connect(done, &QObject::destroyed, d, [d, answer] {
         const QUrl folder = d->property("selectedFolder").toUrl();
-        if (folder.isLocalFile())
-            *chosen = folder.toLocalFile();
+        answer->addResult(folder.isLocalFile() ? std::optional<QString>(folder.toLocalFile()) : std::nullopt);
+        answer->finish();
     });
     QMetaObject::invokeMethod(d, "open");
-    co_await qCoro(done, &QObject::destroyed);
-    co_return *chosen;
+    co_return co_await chosen;
 }
 
 std::function<QList<QMetaObject::Connection>(PlayerRemoteCommandController *)>

@@ -62,8 +62,24 @@ QColor Danmaku::intToColor(qint64 value) {
 
 namespace {
 
+// The source tag of the last comment and its text: nearly every comment of
+// one answer names the same source, and sharing the text saves an allocation
+// per comment.
+struct SourceCache {
+    std::string bytes;
+    QString text;
+
+    QString get(std::string_view tag) {
+        if (text.isNull() || tag != bytes) {
+            bytes.assign(tag);
+            text = fromUtf8(tag);
+        }
+        return text;
+    }
+};
+
 // Builds one comment from its three keys (each may be absent).
-Danmaku makeDanmaku(std::string_view p, const std::string *m, QString cid) {
+Danmaku makeDanmaku(std::string_view p, const std::string_view *m, QString cid, SourceCache *sources) {
     Danmaku d;
     d.cid = std::move(cid);
     if (m)
@@ -106,7 +122,7 @@ Danmaku makeDanmaku(std::string_view p, const std::string *m, QString cid) {
                 break;
             const auto inner = rest.substr(open + 1, close - open - 1);
             if (!containsLineBreak(inner)) {
-                d.source = fromUtf8(inner);
+                d.source = sources ? sources->get(inner) : fromUtf8(inner);
                 break;
             }
             open = rest.find('[', open + 1);
@@ -205,11 +221,10 @@ private:
         }
     }
 
-    std::string readKey() {
+    std::string_view readKey() {
         if (peek() != '"')
             fail("expected a key");
-        std::string k;
-        readString(&k);
+        const std::string_view k = readStringView(m_keyText);
         expect(':');
         return k;
     }
@@ -243,14 +258,13 @@ private:
     std::optional<Danmaku> readComment(const char *&fault) {
         bool hasP = false, hasM = false;
         const char *pFault = nullptr, *mFault = nullptr, *cidFault = nullptr;
-        m_pText.clear();
-        m_mText.clear();
+        std::string_view pText, mText;
         QString cid;
         ws();
         if (!consume('}')) {
             while (true) {
                 ws();
-                const std::string key = readKey();
+                const std::string_view key = readKey();
                 ws();
                 if (key == "p" || key == "m") {
                     const bool isP = key == "p";
@@ -259,9 +273,7 @@ private:
                         keyFault = isP ? "\"p\" is not a text" : "\"m\" is not a text";
                         skipValue(3);
                     } else {
-                        std::string &target = isP ? m_pText : m_mText;
-                        target.clear();
-                        readString(&target);
+                        (isP ? pText : mText) = readStringView(isP ? m_pText : m_mText);
                         keyFault = nullptr;
                         (isP ? hasP : hasM) = true;
                     }
@@ -288,31 +300,29 @@ private:
             fault = pFault ? pFault : mFault ? mFault : cidFault;
             return std::nullopt;
         }
-        return makeDanmaku(hasP ? std::string_view(m_pText) : std::string_view(), hasM ? &m_mText : nullptr,
-                           std::move(cid));
+        return makeDanmaku(hasP ? pText : std::string_view(), hasM ? &mText : nullptr, std::move(cid), &m_sources);
     }
 
     QString readScalarText() {
         switch (peek()) {
-        case '"': {
-            std::string t;
-            readString(&t);
-            return fromUtf8(t);
-        }
+        case '"': return fromUtf8(readStringView(m_scalarText));
         case 't': literal("true"); return QStringLiteral("true");
         case 'f': literal("false"); return QStringLiteral("false");
         case 'n': literal("null"); return QString();
         default: {
             const char *start = m_p;
-            const bool integral = readNumber();
+            const bool integral = readNumberGrammar();
             const std::string_view text(start, std::size_t(m_p - start));
             if (integral) {
                 qint64 v = 0;
                 if (auto [e, ec] = std::from_chars(text.data(), text.data() + text.size(), v); ec == std::errc())
                     return QString::number(v);
+                checkNumberRange(text, integral);
                 quint64 u = 0;
                 if (auto [e, ec] = std::from_chars(text.data(), text.data() + text.size(), u); ec == std::errc())
                     return QString::number(u);
+            } else {
+                checkNumberRange(text, integral);
             }
             double d = 0;
             std::from_chars(text.data(), text.data() + text.size(), d);
@@ -326,18 +336,21 @@ private:
     bool readNumber() {
         const char *start = m_p;
         const bool integral = readNumberGrammar();
-        const std::string_view text(start, std::size_t(m_p - start));
+        checkNumberRange(std::string_view(start, std::size_t(m_p - start)), integral);
+        return integral;
+    }
+
+    void checkNumberRange(std::string_view text, bool integral) {
         if (integral) {
             qint64 v = 0;
             quint64 u = 0;
             if (std::from_chars(text.data(), text.data() + text.size(), v).ec == std::errc()
                 || std::from_chars(text.data(), text.data() + text.size(), u).ec == std::errc())
-                return true;
+                return;
         }
         const std::string copy(text);
         if (!std::isfinite(std::strtod(copy.c_str(), nullptr)))
             fail("JSON number out of range");
-        return integral;
     }
 
     bool readNumberGrammar() {
@@ -455,6 +468,28 @@ private:
         }
     }
 
+    // Reads a string at the current '"': a view into the answer itself when
+    // it holds no escape (nearly always), else its decoded text in `scratch`.
+    std::string_view readStringView(std::string &scratch) {
+        const char *start = m_p + 1;
+        const char *q = start;
+        while (q < m_end) {
+            const auto c = static_cast<unsigned char>(*q);
+            if (c == '"' || c == '\\' || c < 0x20)
+                break;
+            ++q;
+        }
+        if (q < m_end && *q == '"') {
+            if (!isValidUtf8(reinterpret_cast<const unsigned char *>(start), std::size_t(q - start)))
+                fail("invalid UTF-8 in a JSON string");
+            m_p = q + 1;
+            return std::string_view(start, std::size_t(q - start));
+        }
+        scratch.clear();
+        readString(&scratch);
+        return scratch;
+    }
+
     // Reads a string at the current '"' into `out` (when given), checking
     // escapes, control characters and strict UTF-8.
     void readString(std::string *out) {
@@ -516,7 +551,8 @@ private:
 
     const char *m_p;
     const char *m_end;
-    std::string m_pText, m_mText;
+    std::string m_pText, m_mText, m_keyText, m_scalarText;
+    SourceCache m_sources;
 };
 
 } // namespace
@@ -525,7 +561,8 @@ Danmaku Danmaku::fromJson(const nlohmann::ordered_json &json) {
     if (!json.is_object())
         throw DanmakuFormatError("comment is not an object");
     std::string_view p;
-    const std::string *m = nullptr;
+    std::string_view mText;
+    const std::string_view *m = nullptr;
     if (auto it = json.find("p"); it != json.end()) {
         if (!it->is_string())
             throw DanmakuFormatError("\"p\" is not a text");
@@ -534,12 +571,13 @@ Danmaku Danmaku::fromJson(const nlohmann::ordered_json &json) {
     if (auto it = json.find("m"); it != json.end()) {
         if (!it->is_string())
             throw DanmakuFormatError("\"m\" is not a text");
-        m = &it->get_ref<const std::string &>();
+        mText = it->get_ref<const std::string &>();
+        m = &mText;
     }
     QString cid;
     if (auto it = json.find("cid"); it != json.end())
         cid = scalarText(*it);
-    return makeDanmaku(p, m, std::move(cid));
+    return makeDanmaku(p, m, std::move(cid), nullptr);
 }
 
 std::vector<Danmaku> parseDanmakuComments(const QByteArray &body) {

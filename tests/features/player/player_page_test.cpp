@@ -10,12 +10,15 @@
 #include "player_page_fixture.h"
 
 #include <QPointer>
+#include <QPromise>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebSocket>
 #include <QWebSocketServer>
+
+#include <QCoroFuture>
 
 #include <gtest/gtest.h>
 
@@ -186,15 +189,16 @@ TEST_F(PlayerPageTest, ClosingWhileTheOpenWaitsSendsNoReport) {
 }
 
 namespace {
-QCoro::Task<PlaybackInfo> infoAfterRename(QObject *gate) {
-    co_await qCoro(gate, &QObject::objectNameChanged);
+QCoro::Task<PlaybackInfo> infoWhenAnswered(QFuture<void> answer) {
+    co_await answer;
     co_return PlaybackInfo{};
 }
 } // namespace
 
 TEST_F(PlayerPageTest, ClosingEndsTheWaitForPlaybackInformationThatNeverComes) {
-    QObject gate;
-    prefetched = PendingPlaybackInfo::start(infoAfterRename(&gate));
+    QPromise<void> answer;
+    answer.start();
+    prefetched = PendingPlaybackInfo::start(infoWhenAnswered(answer.future()));
     open();
     QTest::qWait(20);
     delete page.data();
@@ -202,7 +206,7 @@ TEST_F(PlayerPageTest, ClosingEndsTheWaitForPlaybackInformationThatNeverComes) {
     // Held here and by the request's own run; a third holder would be the
     // page's open, still waiting for a page that is gone.
     EXPECT_EQ(prefetched.use_count(), 2);
-    gate.setObjectName("answer"); // the late answer finds no page
+    answer.finish(); // the late answer finds no page
     QTest::qWait(20);
     EXPECT_TRUE(journal.filter("open").isEmpty());
 }

@@ -2,6 +2,7 @@
 
 #include "core/danmu_api/utils/site_codec.h"
 #include "core/danmu_api/utils/utf8.h"
+#include <charconv>
 
 #include <algorithm>
 #include <charconv>
@@ -34,7 +35,14 @@ double readTime(std::string_view s) {
     return v;
 }
 
-QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+// The text was checked as strict UTF-8 as a whole before the scan.
+QString fromUtf8(std::string_view s) { return fromCheckedUtf8(s); }
+
+void appendNumber(QString &out, qint64 v) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    out.append(QLatin1StringView(digits, end - digits));
+}
 
 std::vector<DanmuComment> parse(std::string_view xml, int segmentIndex, qint64 nowSec) {
     static const std::vector<std::string_view> tags = {"content", "showTime", "color", "uid"};
@@ -55,12 +63,20 @@ std::vector<DanmuComment> parse(std::string_view xml, int segmentIndex, qint64 n
         const double time = readTime(times[i]);
         DanmuComment c;
         // Whole seconds of any real fit the id: clamp before truncating.
-        c.id = prefix + QString::number(i) + QLatin1Char('_') + QString::number(qint64(std::clamp(time, -9e18, 9e18)));
-        c.content = site::decodeXmlEntities(text);
+        c.id.reserve(prefix.size() + 32);
+        c.id.append(prefix);
+        appendNumber(c.id, qint64(i));
+        c.id.append(QLatin1Char('_'));
+        appendNumber(c.id, qint64(std::clamp(time, -9e18, 9e18)));
+        c.content = text.contains(QLatin1Char('&')) ? site::decodeXmlEntities(text) : text;
         c.time = time;
         c.color = site::colorFromHex(fromUtf8(colors[i]));
         c.createTime = nowSec;
-        c.user = i < uids.size() ? userTag + fromUtf8(uids[i]) : userTag;
+        c.user = userTag;
+        if (i < uids.size()) {
+            c.user.reserve(userTag.size() + qsizetype(uids[i].size()));
+            appendCheckedUtf8(c.user, uids[i]);
+        }
         c.source = source;
         out.push_back(std::move(c));
     }
@@ -71,6 +87,8 @@ std::vector<DanmuComment> parse(std::string_view xml, int segmentIndex, qint64 n
 
 std::vector<DanmuComment> parseXml(QStringView xml, int segmentIndex, qint64 nowSec) {
     const QByteArray utf8 = xml.toUtf8();
+    if (!isValidUtf8(reinterpret_cast<const unsigned char *>(utf8.constData()), std::size_t(utf8.size())))
+        return {};
     return parse(std::string_view(utf8.constData(), std::size_t(utf8.size())), segmentIndex, nowSec);
 }
 

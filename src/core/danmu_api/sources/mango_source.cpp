@@ -242,7 +242,8 @@ std::vector<DanmuComment> MangoSource::parsePage(const QByteArray &body) {
         c.mode = parseDanmuType(e["type"]);
         c.color = transformV2Color(e["v2_color"]);
         c.createTime = created.integer().value_or(0);
-        c.user = tag + e["uid"].text().value_or(QString());
+        c.user = tag;
+        e["uid"].appendText(c.user);
         c.source = source;
         out.push_back(std::move(c));
     }, site::OtherElements::Fail);

@@ -406,7 +406,9 @@ std::vector<DanmuComment> TencentSource::parseSegment(const QByteArray &bytes) {
         if (offset.isMissing())
             offset = e["timeOffset"];
         double ms = 0;
-        if (offset.isNumber()) {
+        if (const auto digits = offset.digitsInText()) {
+            ms = double(*digits);
+        } else if (offset.isNumber()) {
             ms = *offset.real();
         } else if (const auto t = offset.text()) {
             bool ok = false;
@@ -418,7 +420,9 @@ std::vector<DanmuComment> TencentSource::parseSegment(const QByteArray &bytes) {
         if (created.isMissing())
             created = e["createTime"];
         qint64 createTime = 0;
-        if (created.isInteger())
+        if (const auto digits = created.digitsInText())
+            createTime = *digits;
+        else if (created.isInteger())
             createTime = *created.integer();
         else if (created.isNumber())
             createTime = qint64(std::clamp(*created.real(), -9e18, 9e18));
@@ -431,7 +435,8 @@ std::vector<DanmuComment> TencentSource::parseSegment(const QByteArray &bytes) {
         c.mode = parseDanmuMode(style);
         c.color = style.isObject() ? parseColor(style["color"]) : QColor(255, 255, 255);
         c.createTime = createTime;
-        c.user = tag + e["nick"].text().value_or(QString());
+        c.user = tag;
+        e["nick"].appendText(c.user);
         c.source = source;
         out.push_back(std::move(c));
     });

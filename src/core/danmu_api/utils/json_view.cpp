@@ -13,8 +13,8 @@
 namespace noxa::site {
 
 struct JsonViewAccess {
-    static JsonView make(JsonView::Kind kind, std::string_view raw, const JsonView::Index *index) {
-        return JsonView(kind, raw, index);
+    static JsonView make(JsonView::Kind kind, std::string_view raw, const JsonView::Index *index, std::uint32_t slot) {
+        return JsonView(kind, raw, index, slot);
     }
     static const JsonView::Index *index(const JsonView &v) { return v.m_index; }
 };
@@ -47,17 +47,30 @@ bool isHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' &&
 
 // ---- checking ----
 
-// Position after the string that starts at `i` (a quote), or npos.
+// Position after the string that starts at `i` (a quote), or npos. Bytes
+// above ASCII can only stand inside strings (anywhere else the grammar
+// refuses them), so checking the UTF-8 of strings that hold any checks the
+// whole text.
 std::size_t checkString(std::string_view t, std::size_t i) {
-    ++i;
+    const std::size_t start = ++i;
+    std::uint64_t high = 0;
     while (i < t.size()) {
-        while (i + 8 <= t.size() && plainWord(t.data() + i))
+        std::uint64_t w;
+        while (i + 8 <= t.size() && plainWord(t.data() + i)) {
+            std::memcpy(&w, t.data() + i, 8);
+            high |= w;
             i += 8;
+        }
         if (i >= t.size())
             break;
         const auto c = static_cast<unsigned char>(t[i]);
-        if (c == '"')
+        if (c == '"') {
+            if ((high & 0x8080808080808080ULL) != 0
+                && !isValidUtf8(reinterpret_cast<const unsigned char *>(t.data() + start), i - start))
+                return std::string_view::npos;
             return i + 1;
+        }
+        high |= c;
         if (c < 0x20)
             return std::string_view::npos;
         if (c == '\\') {
@@ -122,6 +135,12 @@ bool checkDocument(std::string_view t, JsonView::Index &index) {
     std::vector<char> stack; // '{' or '['
     std::vector<std::size_t> open; // slots in index.containers
     auto &containers = index.containers;
+    auto close = [&](std::size_t end) {
+        JsonView::Container &c = containers[open.back()];
+        c.end = std::uint32_t(end);
+        c.after = std::uint32_t(containers.size());
+        open.pop_back();
+    };
     std::size_t i = skipWs(t, 0);
     enum { Value, AfterValue } state = Value;
     while (true) {
@@ -134,12 +153,11 @@ bool checkDocument(std::string_view t, JsonView::Index &index) {
                     return false;
                 stack.push_back(c);
                 open.push_back(containers.size());
-                containers.emplace_back(std::uint32_t(i), 0);
+                containers.push_back({std::uint32_t(i), 0, 0});
                 i = skipWs(t, i + 1);
                 if (i < t.size() && t[i] == (c == '{' ? '}' : ']')) {
                     stack.pop_back();
-                    containers[open.back()].second = std::uint32_t(i + 1);
-                    open.pop_back();
+                    close(i + 1);
                     ++i;
                     state = AfterValue;
                     continue;
@@ -194,8 +212,7 @@ bool checkDocument(std::string_view t, JsonView::Index &index) {
             state = Value;
         } else if (c == (stack.back() == '{' ? '}' : ']')) {
             stack.pop_back();
-            containers[open.back()].second = std::uint32_t(i + 1);
-            open.pop_back();
+            close(i + 1);
             ++i;
         } else {
             return false;
@@ -220,18 +237,12 @@ std::size_t stringEnd(std::string_view t, std::size_t i) {
     }
 }
 
-// End of the value starting at `i` (already checked).
-std::size_t valueEnd(std::string_view t, std::size_t i, const JsonView::Index *index) {
+// End of the value starting at `i` (already checked); a container is
+// scanned, for views read without an index.
+std::size_t valueEnd(std::string_view t, std::size_t i) {
     const char c = t[i];
     if (c == '"')
         return stringEnd(t, i);
-    if ((c == '{' || c == '[') && index) {
-        const auto at = std::uint32_t((t.data() + i) - index->base);
-        const auto &v = index->containers;
-        const auto it = std::lower_bound(v.begin(), v.end(), at, [](const auto &e, std::uint32_t x) { return e.first < x; });
-        if (it != v.end() && it->first == at)
-            return i + (it->second - at);
-    }
     if (c == '{' || c == '[') {
         int depth = 0;
         while (true) {
@@ -272,38 +283,7 @@ JsonView::Kind kindOf(char c) {
     }
 }
 
-JsonView viewAt(std::string_view t, std::size_t i, std::size_t *end, const JsonView::Index *index) {
-    const std::size_t e = valueEnd(t, i, index);
-    *end = e;
-    return JsonViewAccess::make(kindOf(t[i]), t.substr(i, e - i), index);
-}
-
-// Walks the members (objects) or elements (arrays) of a checked container.
-template <typename Visit>
-void walk(std::string_view raw, bool object, const JsonView::Index *index, Visit visit) {
-    std::size_t i = skipWs(raw, 1);
-    if (raw[i] == '}' || raw[i] == ']')
-        return;
-    while (true) {
-        std::string_view key;
-        if (object) {
-            const std::size_t keyEnd = stringEnd(raw, i);
-            key = raw.substr(i + 1, keyEnd - i - 2);
-            i = skipWs(raw, keyEnd);
-            i = skipWs(raw, i + 1); // ':'
-        }
-        std::size_t end = 0;
-        const JsonView v = viewAt(raw, i, &end, index);
-        if (!visit(key, v))
-            return;
-        i = skipWs(raw, end);
-        if (raw[i] != ',')
-            return;
-        i = skipWs(raw, i + 1);
-    }
-}
-
-void appendUtf8(QString &out, std::string_view s) { out.append(QString::fromUtf8(s.data(), qsizetype(s.size()))); }
+void appendUtf8(QString &out, std::string_view s) { appendCheckedUtf8(out, s); }
 
 unsigned hexValue(std::string_view s) {
     unsigned v = 0;
@@ -314,7 +294,7 @@ unsigned hexValue(std::string_view s) {
 
 QString unescape(std::string_view body) {
     if (body.find('\\') == std::string_view::npos)
-        return QString::fromUtf8(body.data(), qsizetype(body.size()));
+        return fromCheckedUtf8(body);
     QString out;
     out.reserve(qsizetype(body.size()));
     std::size_t i = 0;
@@ -370,12 +350,17 @@ std::optional<JsonDocument> JsonDocument::parse(std::string_view text) {
         return std::nullopt;
     auto index = std::make_unique<JsonView::Index>();
     index->base = text.data();
-    if (!isValidUtf8(reinterpret_cast<const unsigned char *>(text.data()), text.size()) || !checkDocument(text, *index))
+    if (!checkDocument(text, *index))
         return std::nullopt;
     JsonDocument doc;
     const std::size_t start = skipWs(text, 0);
-    std::size_t end = 0;
-    doc.m_root = viewAt(text, start, &end, index.get());
+    const char c = text[start];
+    if (c == '{' || c == '[') {
+        const JsonView::Container &root = index->containers.front();
+        doc.m_root = JsonViewAccess::make(kindOf(c), text.substr(start, root.end - root.start), index.get(), 0);
+    } else {
+        doc.m_root = JsonViewAccess::make(kindOf(c), text.substr(start, valueEnd(text, start) - start), index.get(), 0);
+    }
     doc.m_index = std::move(index);
     return doc;
 }
@@ -390,43 +375,121 @@ bool JsonView::isInteger() const {
     return true;
 }
 
+JsonCursor::JsonCursor(const JsonView &container) {
+    if (container.m_kind != JsonView::Kind::Object && container.m_kind != JsonView::Kind::Array)
+        return;
+    m_raw = container.m_raw;
+    m_index = container.m_index;
+    m_object = container.m_kind == JsonView::Kind::Object;
+    m_slot = container.m_slot + 1;
+    m_pos = skipWs(m_raw, 1);
+    m_done = m_raw[m_pos] == '}' || m_raw[m_pos] == ']';
+}
+
+bool JsonCursor::next(JsonView &value, std::string_view *key) {
+    if (m_done)
+        return false;
+    const std::string_view t = m_raw;
+    std::size_t i = m_pos;
+    if (m_object) {
+        const std::size_t keyEnd = stringEnd(t, i);
+        if (key)
+            *key = t.substr(i + 1, keyEnd - i - 2);
+        i = skipWs(t, keyEnd);
+        i = skipWs(t, i + 1); // ':'
+    }
+    const char c = t[i];
+    std::size_t end;
+    std::uint32_t slot = 0;
+    if ((c == '{' || c == '[') && m_index) {
+        // Children open in order, so this one is the next container of the index.
+        slot = m_slot;
+        const JsonView::Container &child = m_index->containers[slot];
+        end = i + (child.end - child.start);
+        m_slot = child.after;
+    } else {
+        end = valueEnd(t, i);
+    }
+    value = JsonViewAccess::make(kindOf(c), t.substr(i, end - i), m_index, slot);
+    i = skipWs(t, end);
+    if (t[i] != ',') {
+        m_done = true;
+    } else {
+        m_pos = skipWs(t, i + 1);
+    }
+    return true;
+}
+
+JsonFields::JsonFields(const JsonView &object) {
+    JsonCursor cursor(object);
+    JsonView::Member m;
+    auto *inPlace = reinterpret_cast<JsonView::Member *>(m_inPlace);
+    while (cursor.next(m.value, &m.key)) {
+        if (m_count < kInPlace)
+            new (inPlace + m_count) JsonView::Member(m);
+        else
+            m_more.push_back(m);
+        ++m_count;
+    }
+}
+
+void JsonFields::copyFrom(const JsonFields &other) {
+    std::memcpy(m_inPlace, other.m_inPlace, std::min(other.m_count, kInPlace) * sizeof(JsonView::Member));
+    m_more = other.m_more;
+    m_count = other.m_count;
+}
+
 JsonView JsonView::operator[](std::string_view key) const {
     JsonView found;
+    JsonCursor cursor(*this);
+    JsonView v;
+    std::string_view k;
     if (m_kind != Kind::Object)
         return found;
-    walk(m_raw, true, m_index, [&](std::string_view k, const JsonView &v) {
+    while (cursor.next(v, &k)) {
         if (k == key)
             found = v;
-        return true;
-    });
+    }
     return found;
 }
 
 std::vector<JsonView> JsonView::elements() const {
     std::vector<JsonView> out;
-    if (m_kind == Kind::Object || m_kind == Kind::Array) {
-        walk(m_raw, m_kind == Kind::Object, m_index, [&](std::string_view, const JsonView &v) {
-            out.push_back(v);
-            return true;
-        });
-    }
+    JsonCursor cursor(*this);
+    JsonView v;
+    while (cursor.next(v))
+        out.push_back(v);
     return out;
 }
 
 std::vector<JsonView::Member> JsonView::members() const {
     std::vector<Member> out;
     if (m_kind == Kind::Object) {
-        // One allocation for the usual comment of a dozen members.
         out.reserve(16);
-        walk(m_raw, true, m_index, [&](std::string_view k, const JsonView &v) {
-            out.push_back({k, v});
-            return true;
-        });
+        JsonCursor cursor(*this);
+        Member m;
+        while (cursor.next(m.value, &m.key))
+            out.push_back(m);
     }
     return out;
 }
 
 std::optional<qint64> JsonView::integer() const {
+    if (m_kind != Kind::Number)
+        return std::nullopt;
+    // Up to 18 digits cannot overflow: read them directly.
+    const bool negative = m_raw.front() == '-';
+    const std::size_t digits = m_raw.size() - negative;
+    if (digits <= 18) {
+        qint64 v = 0;
+        for (std::size_t k = negative; k < m_raw.size(); ++k) {
+            const unsigned d = unsigned(m_raw[k] - '0');
+            if (d > 9)
+                return std::nullopt; // a fraction or an exponent
+            v = v * 10 + qint64(d);
+        }
+        return negative ? -v : v;
+    }
     if (!isInteger())
         return std::nullopt;
     qint64 v = 0;
@@ -450,6 +513,37 @@ std::optional<bool> JsonView::boolean() const {
     if (m_kind != Kind::Bool)
         return std::nullopt;
     return m_raw.front() == 't';
+}
+
+bool JsonView::appendText(QString &out) const {
+    if (m_kind == Kind::String && m_raw.find('\\') == std::string_view::npos) {
+        const std::string_view body = m_raw.substr(1, m_raw.size() - 2);
+        out.reserve(out.size() + qsizetype(body.size()));
+        appendCheckedUtf8(out, body);
+        return true;
+    }
+    if (m_kind == Kind::Number && isInteger() && m_raw != "-0") {
+        out.append(QLatin1StringView(m_raw.data(), qsizetype(m_raw.size())));
+        return true;
+    }
+    const auto t = text();
+    if (!t)
+        return false;
+    out.append(*t);
+    return true;
+}
+
+std::optional<qint64> JsonView::digitsInText() const {
+    if (m_kind != Kind::String || m_raw.size() < 3 || m_raw.size() > 20)
+        return std::nullopt;
+    qint64 v = 0;
+    for (std::size_t k = 1; k + 1 < m_raw.size(); ++k) {
+        const unsigned d = unsigned(m_raw[k] - '0');
+        if (d > 9)
+            return std::nullopt;
+        v = v * 10 + qint64(d);
+    }
+    return v;
 }
 
 std::optional<QString> JsonView::text() const {

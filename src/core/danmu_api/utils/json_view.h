@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -57,21 +59,54 @@ public:
     // as "true"/"false"; nothing when missing. Objects and arrays give
     // their JSON text.
     std::optional<QString> text() const;
+    // Appends what text() gives to `out`, without a string of its own when the
+    // value is a text without escapes or an integer; false (and nothing
+    // appended) when missing.
+    bool appendText(QString &out) const;
+    // A text of 1 to 18 ASCII digits as its number, read without making a
+    // string; nothing for anything else (then read the text).
+    std::optional<qint64> digitsInText() const;
 
     // Where each container of the text ends, found while checking it, so that
-    // stepping over a container costs a lookup instead of a scan.
+    // stepping over a container costs a lookup instead of a scan. Containers
+    // are numbered in the order they open; `after` is the number of the first
+    // one that opens after this one closes, so a walk over the members of a
+    // container knows each child's number without searching.
+    struct Container {
+        std::uint32_t start, end, after;
+    };
     struct Index {
         const char *base = nullptr;
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> containers; // start, end; by start
+        std::vector<Container> containers;
     };
 
 private:
-    JsonView(Kind kind, std::string_view raw, const Index *index) : m_kind(kind), m_raw(raw), m_index(index) {}
+    JsonView(Kind kind, std::string_view raw, const Index *index, std::uint32_t slot)
+        : m_kind(kind), m_slot(slot), m_raw(raw), m_index(index) {}
     friend struct JsonViewAccess;
+    friend class JsonCursor;
 
     Kind m_kind = Kind::Absent;
+    std::uint32_t m_slot = 0; // a container's number in the index
     std::string_view m_raw;
     const Index *m_index = nullptr;
+};
+
+// Steps through the elements of an array or the members of an object, in
+// order, without collecting them first. Anything else has nothing to step.
+class JsonCursor {
+public:
+    explicit JsonCursor(const JsonView &container);
+    // The next value (and, in an object, its key as written); false at the end.
+    bool next(JsonView &value, std::string_view *key = nullptr);
+
+private:
+    std::string_view m_raw;
+    const JsonView::Index *m_index = nullptr;
+    std::size_t m_pos = 0;
+    std::uint32_t m_slot = 0; // number of the next container among the children
+    bool m_object = false;
+    bool m_done = true;
 };
 
 // A checked JSON text: complete, standard JSON in strict UTF-8, nested at
@@ -96,21 +131,39 @@ struct JsonView::Member {
 };
 
 // The members of one object, indexed once so that reading several of them
-// does not scan the object again for each.
+// does not scan the object again for each. A comment has about a dozen
+// members: those are kept in place, so indexing one allocates nothing.
 class JsonFields {
 public:
-    explicit JsonFields(const JsonView &object) : m_members(object.members()) {}
+    explicit JsonFields(const JsonView &object);
+    JsonFields(const JsonFields &other) { copyFrom(other); }
+    JsonFields &operator=(const JsonFields &other) {
+        if (this != &other)
+            copyFrom(other);
+        return *this;
+    }
     // The last member of that name; Absent when there is none.
     JsonView operator[](std::string_view key) const {
-        for (auto it = m_members.rbegin(); it != m_members.rend(); ++it) {
-            if (it->key == key)
-                return it->value;
+        for (std::size_t k = m_count; k-- > 0;) {
+            const JsonView::Member &m = at(k);
+            if (m.key == key)
+                return m.value;
         }
         return {};
     }
 
 private:
-    std::vector<JsonView::Member> m_members;
+    static constexpr std::size_t kInPlace = 16;
+    static_assert(std::is_trivially_copyable_v<JsonView::Member> && std::is_trivially_destructible_v<JsonView::Member>);
+    const JsonView::Member &at(std::size_t k) const {
+        return k < kInPlace ? std::launder(reinterpret_cast<const JsonView::Member *>(m_inPlace))[k] : m_more[k - kInPlace];
+    }
+    void copyFrom(const JsonFields &other);
+
+    // Left uninitialised past m_count: filling it would cost more than the reads.
+    alignas(JsonView::Member) unsigned char m_inPlace[kInPlace * sizeof(JsonView::Member)];
+    std::vector<JsonView::Member> m_more;
+    std::size_t m_count = 0;
 };
 
 // What a comment list does with an element that is not an object.
@@ -129,8 +182,11 @@ std::size_t forEachComment(const JsonView &list, const char *what, Each &&each,
         return 0;
     if (!list.isArray())
         throw SiteKindError(std::string(what) + " is not a list");
-    const std::vector<JsonView> elements = list.elements();
-    for (const JsonView &element : elements) {
+    std::size_t count = 0;
+    JsonCursor cursor(list);
+    JsonView element;
+    while (cursor.next(element)) {
+        ++count;
         if (!element.isObject()) {
             if (others == OtherElements::Fail)
                 throw SiteKindError("a comment is not an object");
@@ -141,7 +197,7 @@ std::size_t forEachComment(const JsonView &list, const char *what, Each &&each,
         if (!content.isEmpty())
             each(fields, std::move(content));
     }
-    return elements.size();
+    return count;
 }
 
 // A comment's "id" as text; for a site that sends none, the episode id and the
@@ -154,7 +210,12 @@ inline QString commentIdOr(const JsonFields &c, const QString &episodeId, double
 
 // The site tag followed by the writer's id, or "anonymous" when there is none.
 inline QString taggedUser(const QString &tag, const JsonFields &c, std::string_view key) {
-    return tag + c[key].text().value_or(QStringLiteral("anonymous"));
+    QString out;
+    out.reserve(tag.size() + 24);
+    out.append(tag);
+    if (!c[key].appendText(out))
+        out.append(QLatin1StringView("anonymous"));
+    return out;
 }
 
 } // namespace noxa::site

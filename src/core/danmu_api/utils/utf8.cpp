@@ -4,6 +4,75 @@
 #include <cstring>
 
 namespace noxa {
+namespace {
+
+// UTF-16 length of text already checked as strict UTF-8.
+qsizetype utf16Units(std::string_view s) {
+    qsizetype units = 0;
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        units += ((c & 0xC0) != 0x80) + (c >= 0xF0);
+    }
+    return units;
+}
+
+// Decodes checked UTF-8 without checking it again.
+void decodeChecked(std::string_view s, char16_t *d) {
+    const auto *p = reinterpret_cast<const unsigned char *>(s.data());
+    const auto *e = p + s.size();
+    while (p < e) {
+        const unsigned c = *p;
+        if (c < 0x80) {
+            *d++ = char16_t(c);
+            ++p;
+        } else if (c < 0xE0) {
+            *d++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+        } else if (c < 0xF0) {
+            *d++ = char16_t(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+            p += 3;
+        } else {
+            const unsigned u = (((c & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F)) - 0x10000;
+            *d++ = char16_t(0xD800 + (u >> 10));
+            *d++ = char16_t(0xDC00 + (u & 0x3FF));
+            p += 4;
+        }
+    }
+}
+
+// A leading byte order mark is dropped, as QString::fromUtf8 drops it: texts
+// read before this decoder existed lost it, and stored comments match them.
+std::string_view withoutBom(std::string_view s) {
+    return s.substr(0, 3) == "\xEF\xBB\xBF" ? s.substr(3) : s;
+}
+
+} // namespace
+
+void appendCheckedUtf8(QString &out, std::string_view s) {
+    s = withoutBom(s);
+    const qsizetype units = utf16Units(s);
+    if (units == qsizetype(s.size())) {
+        out.append(QLatin1StringView(s.data(), qsizetype(s.size())));
+        return;
+    }
+    const qsizetype old = out.size();
+    out.resize(old + units);
+    decodeChecked(s, reinterpret_cast<char16_t *>(out.data()) + old);
+}
+
+QString fromCheckedUtf8(std::string_view s) {
+    s = withoutBom(s);
+    const qsizetype units = utf16Units(s);
+    if (units == qsizetype(s.size()))
+        return QString::fromLatin1(s.data(), qsizetype(s.size()));
+    QString out(units, Qt::Uninitialized);
+    decodeChecked(s, reinterpret_cast<char16_t *>(out.data()));
+    return out;
+}
+
+} // namespace noxa
+
+namespace noxa {
 
 bool isValidUtf8(const unsigned char *s, std::size_t n) {
     std::size_t i = 0;

@@ -185,3 +185,73 @@ TEST(SiteJsonView, ReadsCheckedTextInPlace) {
     const std::string okText = ok + std::string(200, ']');
     EXPECT_TRUE(site::JsonDocument::parse(okText));
 }
+
+TEST(SiteJsonView, TextsDecodeAsUtf8Does) {
+    // The reader decodes checked text itself; it must agree with Qt's decoder.
+    for (const std::string body : {std::string(""), std::string("plain ascii text, longer than eight"), std::string("第12条弹幕 hello 这是"),
+                                   std::string("\xEF\xBB\xBF" "bom"), std::string("é ß \xF0\x9F\x98\x80 end"),
+                                   std::string("\xF4\x8F\xBF\xBF"), std::string("\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF")}) {
+        const std::string text = "[\"" + body + "\",\"" + body + "\\n" + body + "\"]";
+        const auto doc = JsonDocument::parse(text);
+        ASSERT_TRUE(doc) << body;
+        const auto list = doc->root().elements();
+        EXPECT_EQ(list[0].text(), QString::fromUtf8(body.data(), qsizetype(body.size())));
+        // Each run between escapes decodes alone (a leading byte order mark goes each time).
+        const QString run = QString::fromUtf8(body.data(), qsizetype(body.size()));
+        EXPECT_EQ(list[1].text(), run + u'\n' + run);
+    }
+    // Bad UTF-8 is refused wherever it stands: in keys, in values split by
+    // escapes, and outside strings.
+    for (const char *bad : {"[\"\xED\xA0\x80\"]", "[\"\xE4\xB8\"]", "{\"\xFF\":1}", "[\"ok\\n\xC3\"]", "[1,\xC3\xA9]",
+                            "[\"\xF4\x90\x80\x80\"]", "[\"abcdefgh\xE0\x80\x80\"]"})
+        EXPECT_FALSE(JsonDocument::parse(bad)) << bad;
+}
+
+TEST(SiteJsonView, NestedContainersAndManyMembers) {
+    // Containers of every depth among siblings: each one is stepped over
+    // whole, and the members after it still read.
+    const std::string text = R"({"a":[{"b":[[],{"c":[1]}],"d":2},[],{"e":{}}],"f":{"g":[3,[4]]},"h":"z"})";
+    const auto doc = JsonDocument::parse(text);
+    ASSERT_TRUE(doc);
+    const auto root = doc->root();
+    const auto a = root["a"].elements();
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_EQ(a[0].raw(), R"({"b":[[],{"c":[1]}],"d":2})");
+    EXPECT_EQ(a[0]["d"].integer(), 2);
+    EXPECT_EQ(a[0]["b"].elements()[1]["c"].elements()[0].integer(), 1);
+    EXPECT_EQ(a[1].raw(), "[]");
+    EXPECT_TRUE(a[2]["e"].isObject());
+    EXPECT_EQ(root["f"]["g"].elements()[1].elements()[0].integer(), 4);
+    EXPECT_EQ(root["h"].text(), "z");
+
+    // More members than are kept in place; the last of a name still wins.
+    std::string wide = "{";
+    for (int i = 0; i < 40; ++i)
+        wide += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    wide += "\"k3\":{\"x\":[1]},\"k30\":\"last\"}";
+    const auto wideDoc = JsonDocument::parse(wide);
+    ASSERT_TRUE(wideDoc);
+    const JsonFields fields(wideDoc->root());
+    const JsonFields copy = fields;
+    EXPECT_EQ(copy["k0"].integer(), 0);
+    EXPECT_EQ(copy["k15"].integer(), 15);
+    EXPECT_EQ(copy["k16"].integer(), 16);
+    EXPECT_EQ(copy["k39"].integer(), 39);
+    EXPECT_EQ(copy["k3"]["x"].elements()[0].integer(), 1);
+    EXPECT_EQ(copy["k30"].text(), "last");
+    EXPECT_TRUE(copy["k40"].isAbsent());
+
+    // Integers at the edges of the direct read.
+    const auto nums = JsonDocument::parse(R"([-0, 999999999999999999, -999999999999999999, 9223372036854775807,
+        -9223372036854775809, 12.0, 1e2, -7])");
+    ASSERT_TRUE(nums);
+    const auto n = nums->root().elements();
+    EXPECT_EQ(n[0].integer(), 0);
+    EXPECT_EQ(n[1].integer(), 999999999999999999LL);
+    EXPECT_EQ(n[2].integer(), -999999999999999999LL);
+    EXPECT_EQ(n[3].integer(), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(n[4].integer(), std::numeric_limits<qint64>::min());
+    EXPECT_FALSE(n[5].integer());
+    EXPECT_FALSE(n[6].integer());
+    EXPECT_EQ(n[7].integer(), -7);
+}

@@ -93,6 +93,21 @@ TEST(DanmakuBuckets, KeysAreWholeSecondsOfTimePlusOffsetSortedWithin) {
     }
 }
 
+// Keys follow the input order of the kept comments (a left-out one takes
+// none) and equal times keep their input order.
+TEST(DanmakuBuckets, KeysCountKeptCommentsAndTiesKeepInputOrder) {
+    const DanmakuBuckets buckets = DanmakuLoader::processDanmakuData(
+        {comment("a", 2.5), comment("nan", std::nan("")), comment("b", 2.5), comment("c", 1.0), comment("d", 2.1),
+         comment("e", 2.5)},
+        0.0, 10);
+    std::vector<std::pair<QString, quint64>> second2;
+    for (const auto &e : buckets.at(2))
+        second2.emplace_back(e.danmaku.message, e.key);
+    EXPECT_EQ(second2, (std::vector<std::pair<QString, quint64>>{{"d", 13}, {"a", 10}, {"b", 11}, {"e", 14}}));
+    EXPECT_EQ(buckets.at(1).front().key, 12u);
+    EXPECT_EQ(buckets.size(), 2u);
+}
+
 TEST(DanmakuBuckets, WorkerGivesTheSameBucketsAndMergeSortsOnlyTouchedSeconds) {
     std::vector<Danmaku> list;
     for (int i = 0; i < 6000; ++i)
@@ -280,6 +295,32 @@ TEST(DanmakuFilter, BlockRules) {
         f.setCache(c.cache);
         EXPECT_EQ(f.shouldBlockDanmaku(c.danmaku), c.blocked) << "case " << i;
         ++i;
+    }
+}
+
+// The keyword test folds case as Qt's own search does, also for letters whose
+// fold lies elsewhere (long s, Kelvin sign, final sigma) and for texts with
+// surrogate pairs or longer than the short-text path.
+TEST(DanmakuFilter, KeywordsMatchLikeQtCaseInsensitiveSearch) {
+    const QString longText = QString(300, QChar(u'x')) + QStringLiteral("SPOILER");
+    const struct {
+        QString keyword;
+        QString message;
+    } cases[] = {
+        {"spoiler", "big SPOILER ahead"}, {"spoiler", "\u017Fpoiler"}, {"kelvin", "\u212Aelvin"},
+        {"\u03C3", "\u03A3\u03C2"},    {"剧透", "前方剧透!"},         {"剧透", "剧"},
+        {"ÄB", "xäbx"},                   {"abc", "ab"},                {"😀x", "a😀X"},
+        {"x", "😀X"},                     {"spoiler", longText},       {"spoiler", "spoile"},
+        {"ß", "SS"},                      {"abc", ""},
+    };
+    DanmakuFilterController f;
+    for (const auto &c : cases) {
+        DanmakuFilterController::Cache cache;
+        cache.blockKeywords = {QString(), c.keyword};
+        f.setCache(cache);
+        const Danmaku d = comment(c.message, 0);
+        EXPECT_EQ(f.shouldBlockDanmaku(d), c.message.contains(c.keyword, Qt::CaseInsensitive))
+            << c.keyword.toStdString() << " in " << c.message.toStdString();
     }
 }
 
