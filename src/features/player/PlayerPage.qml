@@ -265,7 +265,7 @@ FocusScope {
         // A panel shown as a dialog gives the remote back to the control it
         // was opened from as it closes; anything else (a side panel, or a
         // dialog that opened by itself while the controls were hidden) lands
-        // on play/pause, or on the page while the controls are hidden.
+        // on play/pause.
         Timer {
             id: focusAfterPanel
             interval: 0
@@ -273,12 +273,9 @@ FocusScope {
                 if (panelHost.anyOpen)
                     return
                 const f = root.Window.activeFocusItem
-                if (!controls.enabled) {
-                    if (!f || !root.isAncestorOf(f))
-                        root.forceActiveFocus()
-                } else if (!f || !f.visible || !controlsGroup.isAncestorOf(f)) {
+                const within = (outer) => { for (let p = f; p; p = p.parent) if (p === outer) return true; return false }
+                if (!f || !f.visible || !within(controlsGroup) || within(panelHost))
                     bottomControls.playPauseButton.forceActiveFocus()
-                }
             }
         }
     }
