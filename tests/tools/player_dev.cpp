@@ -15,6 +15,7 @@
 
 #include "core/l10n/app_localizations.h"
 #include "core/logging/app_logger.h"
+#include "core/theme/app_theme.h"
 #include "core/tv/tv_focus.h"
 #include "features/player/emby_player_server.h"
 #include "features/player/player_launcher.h"
@@ -82,6 +83,8 @@ int main(int argc, char **argv) {
     if (!lang.isEmpty())
         translations.apply(lang);
     noxa::TvFocus::instance().setEnabled(tv);
+    // The program's TV mode is the TV focus and the TV theme (larger texts).
+    noxa::AppTheme::instance()->setTvMode(tv);
 
     noxa::test::PlayerHarness harness(60);
     if (!harness.ready()) {

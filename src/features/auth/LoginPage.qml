@@ -79,10 +79,26 @@ FocusScope {
         TvSafeArea {
             anchors.fill: parent
 
+            // The brand and the form, centred together while the form fits.
+            Loader {
+                id: tvBrand
+                readonly property real formHeight: column.implicitHeight + 2 * page.margin * page.unit
+                active: page.tv
+                visible: active
+                sourceComponent: brandBlock
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(parent.width - 2 * page.margin, page.maxContentWidth)
+                height: active && item ? item.implicitHeight : 0
+                y: Math.max(0, (parent.height - height - Math.min(formHeight, parent.height - height)) / 2)
+            }
+
             Flickable {
                 id: scroller
                 objectName: "loginScroller"
-                anchors.fill: parent
+                anchors.left: parent.left
+                anchors.right: parent.right
+                y: tvBrand.active ? tvBrand.y + tvBrand.height : 0
+                height: tvBrand.active ? Math.min(tvBrand.formHeight, parent.height - y) : parent.height
                 contentWidth: width
                 contentHeight: Math.max(height, column.implicitHeight + 2 * page.margin * page.unit)
                 boundsBehavior: Flickable.StopAtBounds
@@ -100,55 +116,11 @@ FocusScope {
                         spacing: 16 * page.unit
 
                         // ---- Logo block ----
-                        Item {
-                            Layout.alignment: Qt.AlignHCenter
-                            implicitWidth: 88 * page.unit
-                            implicitHeight: 88 * page.unit
-                            SoftGlow {
-                                anchors.fill: logoTile
-                                anchors.margins: -glowRadius
-                                glowRadius: 18 * page.unit
-                                spread: 0.1
-                                color: Qt.rgba(0.32, 0.71, 0.29, 0.45)
-                                cornerRadius: logoTile.radius
-                            }
-                            Rectangle {
-                                id: logoTile
-                                anchors.fill: parent
-                                radius: 20 * page.unit
-                                gradient: Gradient {
-                                    GradientStop { position: 0.0; color: "#62C95A" }
-                                    GradientStop { position: 1.0; color: "#3E9A38" }
-                                }
-                                AppIcon {
-                                    anchors.centerIn: parent
-                                    anchors.horizontalCenterOffset: 3 * page.unit
-                                    name: "play_arrow"
-                                    size: 56 * page.unit
-                                    color: "white"
-                                }
-                            }
-                        }
-                        AppText {
-                            Layout.alignment: Qt.AlignHCenter
-                            Layout.topMargin: 4 * page.unit
-                            text: "noxa"
-                            color: "white"
-                            font.family: Theme.fontFamily
-                            font.pixelSize: 30 * page.unit
-                            font.weight: Font.Bold
-                            font.letterSpacing: 1
-                        }
-                        AppText {
-                            objectName: "stepCaption"
-                            Layout.alignment: Qt.AlignHCenter
-                            Layout.bottomMargin: 24 * page.unit
-                            text: ctl.currentStep === 0 ? qsTr("Connect to Server")
-                                : ctl.currentStep === 1 ? qsTr("Select User")
-                                : qsTr("Sign in to your account")
-                            color: Theme.textSecondary
-                            font.family: Theme.fontFamily
-                            font.pixelSize: Theme.bodyLargeSize
+                        Loader {
+                            Layout.fillWidth: true
+                            active: !page.tv
+                            visible: active
+                            sourceComponent: brandBlock
                         }
 
                         // ---- Step 0: server selection and address ----
@@ -622,6 +594,68 @@ FocusScope {
                         }
                     }
                 }
+            }
+        }
+    }
+
+    // The logo, the name and the step's caption. On TV they stay put above
+    // the form: the form scrolls to keep the remote's focus in view, and on
+    // a television (or a small TV window) that would carry the logo off the
+    // top. Elsewhere they scroll with the form.
+    Component {
+        id: brandBlock
+        ColumnLayout {
+            spacing: 16 * page.unit
+            Item {
+                objectName: "loginLogo"
+                Layout.alignment: Qt.AlignHCenter
+                implicitWidth: 88 * page.unit
+                implicitHeight: 88 * page.unit
+                SoftGlow {
+                    anchors.fill: logoTile
+                    anchors.margins: -glowRadius
+                    glowRadius: 18 * page.unit
+                    spread: 0.1
+                    color: Qt.rgba(0.32, 0.71, 0.29, 0.45)
+                    cornerRadius: logoTile.radius
+                }
+                Rectangle {
+                    id: logoTile
+                    anchors.fill: parent
+                    radius: 20 * page.unit
+                    gradient: Gradient {
+                        GradientStop { position: 0.0; color: "#62C95A" }
+                        GradientStop { position: 1.0; color: "#3E9A38" }
+                    }
+                    AppIcon {
+                        anchors.centerIn: parent
+                        anchors.horizontalCenterOffset: 3 * page.unit
+                        name: "play_arrow"
+                        size: 56 * page.unit
+                        color: "white"
+                    }
+                }
+            }
+            AppText {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 4 * page.unit
+                text: "noxa"
+                color: "white"
+                font.family: Theme.fontFamily
+                font.pixelSize: 30 * page.unit
+                font.weight: Font.Bold
+                font.letterSpacing: 1
+            }
+            AppText {
+                objectName: "stepCaption"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.bottomMargin: 24 * page.unit
+                text: page.ctl.currentStep === 0 ? qsTr("Connect to Server")
+                    : page.ctl.currentStep === 1 ? qsTr("Select User")
+                    : qsTr("Sign in to your account")
+                color: Theme.textSecondary
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.bodyLargeSize
             }
         }
     }

@@ -258,8 +258,24 @@ FocusScope {
             // Closing a panel hands the keyboard back to the page (and the
             // remote's focus back to the controls).
             onAnyOpenChanged: if (!anyOpen) {
-                if (root.tvMode) bottomControls.playPauseButton.forceActiveFocus()
+                if (root.tvMode) focusAfterPanel.restart()
                 else root.forceActiveFocus()
+            }
+        }
+        // A panel shown as a dialog gives the remote back to the control it
+        // was opened from as it closes; anything else (a side panel, or a
+        // dialog that opened by itself while the controls were hidden) lands
+        // on play/pause.
+        Timer {
+            id: focusAfterPanel
+            interval: 0
+            onTriggered: {
+                if (panelHost.anyOpen)
+                    return
+                const f = root.Window.activeFocusItem
+                const within = (outer) => { for (let p = f; p; p = p.parent) if (p === outer) return true; return false }
+                if (!f || !f.visible || !within(controlsGroup) || within(panelHost))
+                    bottomControls.playPauseButton.forceActiveFocus()
             }
         }
     }

@@ -413,7 +413,7 @@ protected:
             if (!item->isVisible())
                 return;
             if (item->width() > 0 && !item->objectName().isEmpty() && item->objectName() != "loginScroller" &&
-                item->objectName() != "loginContent") {
+                item->objectName() != "loginContent" && item->objectName() != "loginPage") {
                 ++checked;
                 const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
                 EXPECT_LE(r.right(), visibleArea().right() + 0.5) << step << ": " << item->objectName().toStdString();
@@ -422,8 +422,39 @@ protected:
             for (QQuickItem *child : item->childItems())
                 walk(child);
         };
-        walk(scene->item("loginScroller"));
+        // The form and the brand above it on TV.
+        walk(page);
         EXPECT_GT(checked, 3) << step;
+    }
+
+    void expectLogoWholeOnEveryStep(QSize size) {
+        fake.users = {{"1", "alice", true, {}}, {"2", "bob", false, {}}};
+        open(size);
+        // Each look waits out the focus scroll first.
+        auto logoWhole = [&] {
+            QTest::qWait(400);
+            QQuickItem *logo = scene->item("loginLogo");
+            if (!logo || !logo->isVisible())
+                return false;
+            const QRectF r = logo->mapRectToScene(QRectF(0, 0, logo->width(), logo->height()));
+            return r.top() >= 0 && r.bottom() <= size.height();
+        };
+        EXPECT_TRUE(logoWhole()) << "address";
+        controller->setServerAddress(kAddr);
+        controller->connect();
+        ASSERT_TRUE(waitStep(1));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focusedInView(); }, 3000));
+        EXPECT_TRUE(logoWhole()) << "users";
+        shot(QStringLiteral("%1-users").arg(size.height()));
+        controller->selectPublicUser(0);
+        ASSERT_TRUE(waitStep(2));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focusedInView(); }, 3000));
+        EXPECT_TRUE(logoWhole()) << "password";
+        // Down through the form to its last control.
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(scene->window, Qt::Key_Down);
+        EXPECT_TRUE(logoWhole()) << "last control of the password step";
+        shot(QStringLiteral("%1-password").arg(size.height()));
     }
 
     FakeLoginServices fake;
@@ -467,6 +498,11 @@ TEST_F(LoginPageTvLayoutTest, TheFocusedElementIsScrolledIntoView) {
     }, 3000)) << "the password field";
     shot("1280x800-password");
 }
+
+// On a television and in a small TV window the logo stays whole on every
+// step, wherever the step puts the remote's focus (the form scrolls to it).
+TEST_F(LoginPageTvLayoutTest, LogoStaysWholeOnATelevision) { expectLogoWholeOnEveryStep(QSize(1920, 1080)); }
+TEST_F(LoginPageTvLayoutTest, LogoStaysWholeInASmallTvWindow) { expectLogoWholeOnEveryStep(QSize(1280, 720)); }
 
 // In a narrow grid of two tiles a row, "Manual Login" starts a row of its
 // own under the first column; Down from the tile beside it must reach it

@@ -1,8 +1,11 @@
+#include "core/danmu_api/danmu_api_service.h"
 #include "core/logging/app_logger.h"
+#include "core/providers/danmu_api_service_provider.h"
 #include "core/settings/danmaku_settings.h"
 #include "core/tv/tv_focus.h"
 #include "features/player/player_launcher.h"
 #include "support/player_harness.h"
+#include "support/stub_http_server.h"
 #include "support/test_media.h"
 #include "support/test_movie.h"
 
@@ -415,6 +418,71 @@ TEST_F(PlaybackTest, TvRemoteReachesEveryControlAndPanelChoicesReachTheEngine) {
         << "aid " << page->engine()->getProperty("aid").toStdString();
     EXPECT_EQ(page->state()->track()->state().selectedAudioIndex, 2);
     EXPECT_TRUE(page->panels()->openPanel().isEmpty());
+}
+
+// TV layout, the comment panel: opened by itself over the playing video after
+// a failed match, Back closes it and leaves the player open; opened from its
+// button, Escape closes it and the remote is on that button again.
+TEST_F(PlaybackTest, TvCommentPanelClosesWithBackAndGivesTheRemoteBack) {
+    PlayerHarness h(60);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    const auto previousStore = DanmakuSettings::store();
+    QTemporaryDir settingsDir;
+    DanmakuSettings::setStore(
+        std::make_shared<QSettings>(settingsDir.filePath("danmaku.ini"), QSettings::IniFormat));
+    overrideDanmuApiServiceProvider(std::make_shared<DanmuApiService>());
+    // The comment service knows no show: the automatic match fails.
+    StubHttpServer service([](const StubRequest &) {
+        return StubResponse::json({{"success", true}, {"animes", nlohmann::ordered_json::array()}});
+    });
+    DanmakuSettings::setCustomApiUrl(service.baseUrl());
+    DanmakuSettings::setDanmakuSource("dandan");
+    DanmakuSettings::setEnabled(true);
+    DanmakuSettings::setAutoOpenPanelOnFail(true);
+    TvFocus::instance().setEnabled(true);
+    auto restore = qScopeGuard([&] {
+        TvFocus::instance().setEnabled(false);
+        overrideDanmuApiServiceProvider(nullptr);
+        DanmakuSettings::setStore(previousStore);
+    });
+    PlayerPage::Services services = h.services();
+    services.isTvMode = [] { return true; };
+    QPointer<PlayerPage> page = openPlaying(h, std::move(services));
+    ASSERT_TRUE(page);
+    auto inPanel = [&] {
+        activate(h.view.get());
+        for (QQuickItem *item = h.view->activeFocusItem(); item; item = item->parentItem())
+            if (item->objectName() == "danmakuPanelBox")
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel() == "danmaku"; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor(inPanel, 5000)) << "at " << focusedControl(h.view.get()).toStdString();
+    press(h.view.get(), Qt::Key_Back);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel().isEmpty(); }, 2000));
+    QTest::qWait(300);
+    ASSERT_TRUE(page) << "Back closed the panel, not the player";
+    EXPECT_FALSE(inPanel());
+
+    // From the button: the keys bring the controls up, the arrows reach it.
+    page->togglePlayPause(); // the controls stay up while paused
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isPlaying() && page->controlsVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->danmakuPanelAvailable(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !focusedControl(h.view.get()).isEmpty(); }, 3000));
+    if (focusedControl(h.view.get()) != "danmakuSettings") {
+        ASSERT_TRUE(moveFocusTo(h.view.get(), Qt::Key_Down, "playPause", 4) ||
+                    moveFocusTo(h.view.get(), Qt::Key_Left, "playPause"));
+    }
+    ASSERT_TRUE(moveFocusTo(h.view.get(), Qt::Key_Right, "danmakuSettings"))
+        << "at " << focusedControl(h.view.get()).toStdString();
+    press(h.view.get(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel() == "danmaku"; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor(inPanel, 5000));
+    press(h.view.get(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel().isEmpty(); }, 2000));
+    QTest::qWait(300);
+    EXPECT_EQ(focusedControl(h.view.get()).toStdString(), "danmakuSettings") << "not back on the button that opened it";
 }
 
 // With the pointer on desktop: the buttons open their panels, the rows choose,

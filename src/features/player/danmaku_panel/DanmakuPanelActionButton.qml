@@ -30,7 +30,7 @@ DanmakuPanelFocusBox {
             anchors.verticalCenter: parent.verticalCenter
             text: root.label
             color: root.ink
-            font.pixelSize: 14 * root.s
+            font.pixelSize: TvFocus.enabled ? Theme.bodyLargeSize : 14
             font.weight: Font.Medium
         }
     }

@@ -39,7 +39,7 @@ DanmakuPanelFocusBox {
             anchors.verticalCenter: parent.verticalCenter
             text: root.label
             color: root.ink
-            font.pixelSize: (root.checkBox ? 12 : 13) * root.s
+            font.pixelSize: TvFocus.enabled ? Theme.bodyMediumSize : root.checkBox ? 12 : 13
         }
         AppIcon {
             anchors.verticalCenter: parent.verticalCenter

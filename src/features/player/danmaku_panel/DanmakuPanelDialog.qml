@@ -5,6 +5,9 @@ import Noxa
 // barrier, a box 520 wide (or the window's width) and 80 % of the window's
 // height (85 % on a narrow window), at most 700. A tap around the box closes
 // it. `shown` follows the presenter; closing tells the presenter.
+// On TV everything is half as large again, like the player's side panels, and
+// the box stands alone over the video: the shared TV dialog frame (a dark
+// sheet of at most 800 x 700) would only shrink it.
 TvDialog {
     id: dialog
     objectName: "danmakuPanelDialog"
@@ -13,8 +16,12 @@ TvDialog {
     readonly property real windowWidth: parent ? parent.width : 0
     readonly property real windowHeight: parent ? parent.height : 0
     readonly property bool compact: windowWidth < 600
+    readonly property real s: TvFocus.enabled ? 1.5 : 1
 
     barrierColor: "transparent"
+    width: TvFocus.enabled ? windowWidth : Math.max(0, windowWidth - 2 * horizontalMargin)
+    height: TvFocus.enabled ? windowHeight : Math.max(0, windowHeight - 2 * verticalMargin)
+    background: Item {}
     onShownChanged: shown ? open() : close()
     onClosed: if (dialog.page && dialog.page.panels && dialog.page.panels.openPanel === "danmaku") dialog.page.panels.close()
 
@@ -37,9 +44,9 @@ TvDialog {
             Rectangle {
                 objectName: "danmakuPanelBox"
                 anchors.centerIn: parent
-                width: Math.min(520, catcher.width)
-                height: Math.min(700, dialog.windowHeight * (dialog.compact ? 0.85 : 0.8), catcher.height)
-                radius: 16
+                width: Math.min(520 * dialog.s, catcher.width)
+                height: Math.min(700 * dialog.s, dialog.windowHeight * (dialog.compact ? 0.85 : 0.8), catcher.height)
+                radius: 16 * dialog.s
                 color: "#121212"
                 clip: true
                 // Taps on the box that no control takes are handled by the panel.

@@ -53,7 +53,7 @@ Flickable {
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.matched ? qsTr("Current Danmaku Source") : qsTr("No Source Matched")
                         color: "white"
-                        font.pixelSize: 15 * root.s
+                        font.pixelSize: TvFocus.enabled ? Theme.titleMediumSize : 15
                         font.weight: Font.DemiBold
                     }
                 }
@@ -65,7 +65,7 @@ Flickable {
                     wrapMode: Text.Wrap
                     text: qsTr("No danmaku source matched, please search and match in Manual Match tab")
                     color: Theme.textSecondary
-                    font.pixelSize: 13 * root.s
+                    font.pixelSize: TvFocus.enabled ? Theme.bodyMediumSize : 13
                 }
                 Repeater {
                     model: root.matched && root.panel ? [
@@ -91,7 +91,7 @@ Flickable {
                             anchors.verticalCenter: parent.verticalCenter
                             text: infoRow.modelData.label
                             color: Theme.textSecondary
-                            font.pixelSize: Theme.fontSize(Theme.BodyMedium) * root.s
+                            font.pixelSize: TvFocus.enabled ? Theme.bodyLargeSize : Theme.bodyMediumSize
                         }
                         AppText {
                             objectName: "value"
@@ -102,7 +102,7 @@ Flickable {
                             maximumLineCount: 1
                             text: infoRow.modelData.value
                             color: "white"
-                            font.pixelSize: Theme.fontSize(Theme.LabelLarge) * root.s
+                            font.pixelSize: TvFocus.enabled ? Theme.titleMediumSize : Theme.labelLargeSize
                             font.weight: Font.Medium
                         }
                     }
@@ -114,7 +114,7 @@ Flickable {
             topPadding: 8 * root.s
             text: qsTr("Quick Actions")
             color: "white"
-            font.pixelSize: Theme.fontSize(Theme.LabelLarge) * root.s
+            font.pixelSize: TvFocus.enabled ? Theme.titleMediumSize : Theme.labelLargeSize
             font.weight: Font.DemiBold
         }
         Row {

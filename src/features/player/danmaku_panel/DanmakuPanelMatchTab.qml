@@ -90,7 +90,7 @@ Flickable {
                     visible: !(root.panel && root.panel.searching)
                     text: qsTr("Search")
                     color: searchButton.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : "white"
-                    font.pixelSize: 14 * root.s
+                    font.pixelSize: TvFocus.enabled ? Theme.bodyLargeSize : 14
                     font.weight: Font.Medium
                 }
                 Spinner {
@@ -118,7 +118,7 @@ Flickable {
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("Search Sources")
                     color: "white"
-                    font.pixelSize: Theme.fontSize(Theme.LabelLarge) * root.s
+                    font.pixelSize: TvFocus.enabled ? Theme.titleMediumSize : Theme.labelLargeSize
                     font.weight: Font.DemiBold
                 }
                 Row {
@@ -142,7 +142,7 @@ Flickable {
                                 anchors.centerIn: parent
                                 text: allButton.modelData.text
                                 color: allButton.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : allButton.modelData.all ? "#52B54B" : "#999999"
-                                font.pixelSize: (TvFocus.enabled ? 11 * root.s : 12)
+                                font.pixelSize: TvFocus.enabled ? Theme.labelMediumSize : 12
                             }
                         }
                     }
@@ -195,7 +195,7 @@ Flickable {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: qsTr("Enter anime name to search")
                 color: "#999999"
-                font.pixelSize: 15 * root.s
+                font.pixelSize: TvFocus.enabled ? Theme.titleMediumSize : 15
             }
         }
         Column {

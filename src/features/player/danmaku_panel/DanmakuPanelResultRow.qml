@@ -45,13 +45,13 @@ Item {
                 elide: Text.ElideRight
                 text: root.title
                 color: group.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : "white"
-                font.pixelSize: 15 * root.s
+                font.pixelSize: TvFocus.enabled ? Theme.titleMediumSize : 15
                 font.weight: Font.DemiBold
             }
             AppText {
                 text: root.subtitle
                 color: group.tvFocused ? Qt.rgba(0, 0, 0, 0.6) : "#999999"
-                font.pixelSize: 13 * root.s
+                font.pixelSize: TvFocus.enabled ? Theme.bodyMediumSize : 13
             }
         }
         DanmakuPanelIcon {
@@ -113,7 +113,7 @@ Item {
                 maximumLineCount: 1
                 text: root.title
                 color: show.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : "white"
-                font.pixelSize: 14 * root.s
+                font.pixelSize: TvFocus.enabled ? Theme.bodyLargeSize : 14
             }
             AppText {
                 width: parent.width
@@ -121,7 +121,7 @@ Item {
                 maximumLineCount: 1
                 text: root.subtitle
                 color: show.tvFocused ? Qt.rgba(0, 0, 0, 0.6) : "#999999"
-                font.pixelSize: 12 * root.s
+                font.pixelSize: TvFocus.enabled ? Theme.labelMediumSize : 12
             }
         }
         DanmakuPanelIcon {
@@ -156,7 +156,7 @@ Item {
                 anchors.centerIn: parent
                 text: root.numberText
                 color: episode.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : "#52B54B"
-                font.pixelSize: 12 * root.s
+                font.pixelSize: TvFocus.enabled ? Theme.labelMediumSize : 12
                 font.weight: Font.DemiBold
             }
         }
@@ -166,7 +166,7 @@ Item {
             maximumLineCount: 1
             text: root.title
             color: episode.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : "white"
-            font.pixelSize: 13 * root.s
+            font.pixelSize: TvFocus.enabled ? Theme.bodyMediumSize : 13
         }
         DanmakuPanelFocusBox {
             id: select
@@ -183,7 +183,7 @@ Item {
                 anchors.centerIn: parent
                 text: qsTr("Select")
                 color: episode.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : "#52B54B"
-                font.pixelSize: 13 * root.s
+                font.pixelSize: TvFocus.enabled ? Theme.bodyMediumSize : 13
                 font.weight: Font.Medium
             }
         }

@@ -68,7 +68,7 @@ DanmakuPanelFocusBox {
                 width: parent.width - valueLabel.implicitWidth - 4
                 elide: Text.ElideRight
                 color: root.tvFocused ? Qt.rgba(0, 0, 0, 0.6) : "#999999"
-                font.pixelSize: 13 * root.s
+                font.pixelSize: TvFocus.enabled ? Theme.bodyMediumSize : 13
             }
             AppText {
                 id: valueLabel
@@ -76,7 +76,7 @@ DanmakuPanelFocusBox {
                 anchors.right: parent.right
                 text: root.valueText
                 color: root.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : "white"
-                font.pixelSize: 13 * root.s
+                font.pixelSize: TvFocus.enabled ? Theme.bodyMediumSize : 13
                 font.weight: Font.DemiBold
             }
         }

@@ -38,7 +38,7 @@ Flickable {
         AppText {
             text: qsTr("Display Settings")
             color: "white"
-            font.pixelSize: Theme.fontSize(Theme.LabelLarge) * root.s
+            font.pixelSize: TvFocus.enabled ? Theme.titleMediumSize : Theme.labelLargeSize
             font.weight: Font.DemiBold
         }
         Grid {
@@ -65,7 +65,7 @@ Flickable {
         AppText {
             text: qsTr("Filter Settings")
             color: "white"
-            font.pixelSize: Theme.fontSize(Theme.LabelLarge) * root.s
+            font.pixelSize: TvFocus.enabled ? Theme.titleMediumSize : Theme.labelLargeSize
             font.weight: Font.DemiBold
         }
         Flow {

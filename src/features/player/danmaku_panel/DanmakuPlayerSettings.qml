@@ -110,7 +110,7 @@ TvFocusGroup {
                                 horizontalAlignment: Text.AlignHCenter
                                 elide: Text.ElideRight
                                 text: segment.modelData
-                                font.pixelSize: 13 * root.s
+                                font.pixelSize: TvFocus.enabled ? Theme.bodyMediumSize : 13
                                 font.weight: segment.current ? Font.Medium : Font.Normal
                                 color: segment.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : segment.current ? "white" : "#999999"
                             }
