@@ -162,9 +162,11 @@ TEST_F(PlaybackTest, SubtitlesAreDrawnByTheProgramAndFollowTheWindow) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             line = h.view->rootObject()->findChild<QQuickItem *>("subtitleText");
-            return line && line->isVisible() && line->property("text").toString() == "Hello subtitle";
+            // Either cue: a loaded machine may already be past the first one.
+            const QString text = line ? line->property("text").toString() : QString();
+            return line && line->isVisible() && (text == "Hello subtitle" || text == "Second line");
         },
-        10000))
+        20000))
         << "text: " << page->subtitleText().toStdString();
     EXPECT_EQ(line->property("color").value<QColor>(), QColor(Qt::white));
     EXPECT_EQ(page->engine()->getProperty("sub-visibility"), "no");
@@ -273,7 +275,7 @@ QPointer<PlayerPage> openPlaying(PlayerHarness &h, PlayerPage::Services services
 void activate(QQuickWindow *window) {
     for (int i = 0; i < 10 && !window->isActive(); ++i) {
         window->requestActivate();
-        QTest::qWaitForWindowActive(window, 500);
+        (void)QTest::qWaitForWindowActive(window, 500); // the loop asks again until it is
     }
 }
 
