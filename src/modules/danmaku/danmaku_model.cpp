@@ -46,9 +46,18 @@ std::optional<qint64> readInt(std::string_view text) {
     return v;
 }
 
+// CR, LF, U+2028 or U+2029, in one pass: the tag between brackets is short
+// and read for every comment.
 bool containsLineBreak(std::string_view s) {
-    return s.find_first_of("\r\n") != std::string_view::npos || s.find("\xE2\x80\xA8") != std::string_view::npos
-        || s.find("\xE2\x80\xA9") != std::string_view::npos;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c == '\r' || c == '\n')
+            return true;
+        if (c == 0xE2 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x80
+            && (static_cast<unsigned char>(s[i + 2]) == 0xA8 || static_cast<unsigned char>(s[i + 2]) == 0xA9))
+            return true;
+    }
+    return false;
 }
 
 QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
@@ -72,18 +81,20 @@ struct SourceCache {
     QString get(std::string_view tag) {
         if (text.isNull() || tag != bytes) {
             bytes.assign(tag);
-            text = fromUtf8(tag);
+            text = fromCheckedUtf8(tag);
         }
         return text;
     }
 };
 
 // Builds one comment from its three keys (each may be absent).
+// `sources` is given by the in-place reader only, whose texts are already
+// checked as strict UTF-8 and need not be checked again when converted.
 Danmaku makeDanmaku(std::string_view p, const std::string_view *m, QString cid, SourceCache *sources) {
     Danmaku d;
     d.cid = std::move(cid);
     if (m)
-        d.message = fromUtf8(*m);
+        d.message = sources ? fromCheckedUtf8(*m) : fromUtf8(*m);
 
     // Fields 0..5 are split off one by one; everything after the sixth comma is the rest.
     std::string_view fields[6];
@@ -305,7 +316,7 @@ private:
 
     QString readScalarText() {
         switch (peek()) {
-        case '"': return fromUtf8(readStringView(m_scalarText));
+        case '"': return fromCheckedUtf8(readStringView(m_scalarText));
         case 't': literal("true"); return QStringLiteral("true");
         case 'f': literal("false"); return QStringLiteral("false");
         case 'n': literal("null"); return QString();
@@ -473,14 +484,16 @@ private:
     std::string_view readStringView(std::string &scratch) {
         const char *start = m_p + 1;
         const char *q = start;
+        unsigned high = 0; // any byte above 0x7F: only then is there UTF-8 to check
         while (q < m_end) {
             const auto c = static_cast<unsigned char>(*q);
             if (c == '"' || c == '\\' || c < 0x20)
                 break;
+            high |= c;
             ++q;
         }
         if (q < m_end && *q == '"') {
-            if (!isValidUtf8(reinterpret_cast<const unsigned char *>(start), std::size_t(q - start)))
+            if ((high & 0x80) && !isValidUtf8(reinterpret_cast<const unsigned char *>(start), std::size_t(q - start)))
                 fail("invalid UTF-8 in a JSON string");
             m_p = q + 1;
             return std::string_view(start, std::size_t(q - start));

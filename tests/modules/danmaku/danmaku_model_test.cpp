@@ -69,6 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
         PCase{"1,1,25,1,0,0,no tag here", 1, 1, 0xFF000001, "Unknown"},
         PCase{"1,1,25,1,0,0,a]b[c", 1, 1, 0xFF000001, "Unknown"},
         PCase{"1,1,25,1,0,0,[x\ny][z]", 1, 1, 0xFF000001, "z"},
+        // A tag never spans a line: CR, LF, U+2028 and U+2029 end it; U+2027 (same lead bytes) does not.
+        PCase{"1,1,25,1,0,0,[x\ry][z]", 1, 1, 0xFF000001, "z"},
+        PCase{"1,1,25,1,0,0,[x\xE2\x80\xA8y][z]", 1, 1, 0xFF000001, "z"},
+        PCase{"1,1,25,1,0,0,[x\xE2\x80\xA9y]", 1, 1, 0xFF000001, "Unknown"},
+        PCase{"1,1,25,1,0,0,[x\xE2\x80\xA7y]", 1, 1, 0xFF000001, "x\xE2\x80\xA7y"},
+        PCase{"1,1,25,1,0,0,[\xE2\x80]", 1, 1, 0xFF000001, "\xE2\x80"},
         PCase{"", 0, 1, 0xFFFFFFFF, "Unknown"}),
     [](const ::testing::TestParamInfo<PCase> &info) { return "case" + std::to_string(info.index); });
 
