@@ -14,14 +14,10 @@
 
 #include "support/app_fixture.h"
 #include "support/emby_fixtures.h"
+#include "support/drawn_artwork.h"
 #include "support/fake_emby_server.h"
 
-#include <QBuffer>
-#include <QCryptographicHash>
 #include <QGuiApplication>
-#include <QImage>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -32,41 +28,6 @@
 
 using namespace noxa;
 using namespace noxa::test;
-
-namespace {
-
-// Drawn artwork, as the stand-in tool serves it, so the cards show pictures.
-QByteArray artwork(const QString &itemId, const QString &type) {
-    const bool wide = type.startsWith(QLatin1String("Backdrop")) || type == QLatin1String("Thumb")
-                      || type == QLatin1String("Banner");
-    const bool logo = type == QLatin1String("Logo");
-    QImage image(wide ? QSize(1280, 720) : logo ? QSize(600, 200) : QSize(400, 600), QImage::Format_ARGB32);
-    const QByteArray digest = QCryptographicHash::hash(itemId.toUtf8(), QCryptographicHash::Md5);
-    const int hue = quint8(digest[0]) * 360 / 256;
-    if (logo) {
-        image.fill(Qt::transparent);
-    } else {
-        QPainter p(&image);
-        QLinearGradient g(0, 0, image.width(), image.height());
-        g.setColorAt(0, QColor::fromHsv(hue, 160, 200));
-        g.setColorAt(1, QColor::fromHsv((hue + 60) % 360, 200, 70));
-        p.fillRect(image.rect(), g);
-    }
-    QPainter p(&image);
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setPixelSize(image.height() / 8);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(image.rect(), Qt::AlignCenter | Qt::TextWordWrap, logo ? itemId.toUpper() : itemId);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-} // namespace
 
 int main(int argc, char **argv) {
     QGuiApplication app(argc, argv);
@@ -84,13 +45,13 @@ int main(int argc, char **argv) {
     server.installFixtures();
     const auto image = [](const RecordedRequest &r) {
         const QStringList parts = r.apiPath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        return FakeResponse::bytes(artwork(parts.value(1), parts.value(3)), "image/png");
+        return FakeResponse::bytes(drawnArtwork(parts.value(1), parts.value(3)), "image/png");
     };
     server.on("GET", QStringLiteral("/Items/*/Images/*"), image);
     server.on("GET", QStringLiteral("/Items/*/Images/*/*"), image);
     server.on("GET", QStringLiteral("/RemoteArt/*"), [](const RecordedRequest &r) {
         const QString name = r.apiPath().section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0);
-        return FakeResponse::bytes(artwork(name, name.section(QLatin1Char('-'), 0, 0)), "image/png");
+        return FakeResponse::bytes(drawnArtwork(name, name.section(QLatin1Char('-'), 0, 0)), "image/png");
     });
     ScopeFixture fixture;
     fixture.makeScope();

@@ -7,54 +7,16 @@
 //   noxa_stand_in             prints "stand-in server at http://127.0.0.1:<port>"
 //   sign in as alice / secret (or bob, no password)
 
+#include "support/drawn_artwork.h"
 #include "support/fake_emby_server.h"
 #include "support/test_movie.h"
 
-#include <QBuffer>
-#include <QCryptographicHash>
 #include <QGuiApplication>
-#include <QImage>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QTcpServer>
 
 #include <iostream>
 
 using namespace noxa::test;
-
-namespace {
-
-QByteArray artwork(const QString &itemId, const QString &type) {
-    const bool wide = type.startsWith(QLatin1String("Backdrop")) || type == QLatin1String("Thumb")
-                      || type == QLatin1String("Banner");
-    const bool logo = type == QLatin1String("Logo");
-    QImage image(wide ? QSize(1280, 720) : logo ? QSize(600, 200) : QSize(400, 600), QImage::Format_ARGB32);
-    const QByteArray digest = QCryptographicHash::hash(itemId.toUtf8(), QCryptographicHash::Md5);
-    const int hue = quint8(digest[0]) * 360 / 256;
-    if (logo) {
-        image.fill(Qt::transparent);
-    } else {
-        QPainter p(&image);
-        QLinearGradient g(0, 0, image.width(), image.height());
-        g.setColorAt(0, QColor::fromHsv(hue, 160, 200));
-        g.setColorAt(1, QColor::fromHsv((hue + 60) % 360, 200, 70));
-        p.fillRect(image.rect(), g);
-    }
-    QPainter p(&image);
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setPixelSize(image.height() / 8);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(image.rect(), Qt::AlignCenter | Qt::TextWordWrap, logo ? itemId.toUpper() : itemId);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-} // namespace
 
 int main(int argc, char **argv) {
     QGuiApplication app(argc, argv); // fonts for the drawn artwork
@@ -69,14 +31,14 @@ int main(int argc, char **argv) {
         // Pictures the server set itself (from an address, a provider) differ by their tag.
         const QString tag = r.queryValue(QStringLiteral("tag")).value_or(QString());
         const bool replaced = tag.startsWith(QLatin1Char('v')) && tag.mid(1).toInt() > 0;
-        return FakeResponse::bytes(artwork(replaced ? parts.value(1) + QLatin1Char(' ') + tag : parts.value(1),
+        return FakeResponse::bytes(drawnArtwork(replaced ? parts.value(1) + QLatin1Char(' ') + tag : parts.value(1),
                                            parts.value(3)),
                                    "image/png");
     };
     // Pictures that remote providers offer.
     server.on("GET", QStringLiteral("/RemoteArt/*"), [](const RecordedRequest &r) {
         const QString name = r.apiPath().section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0);
-        return FakeResponse::bytes(artwork(name, name.section(QLatin1Char('-'), 0, 0)), "image/png");
+        return FakeResponse::bytes(drawnArtwork(name, name.section(QLatin1Char('-'), 0, 0)), "image/png");
     });
     server.on("GET", QStringLiteral("/Items/*/Images/*"), image);
     server.on("GET", QStringLiteral("/Items/*/Images/*/*"), image);
