@@ -116,4 +116,10 @@ void StubHttpServer::onConnection() {
     }
 }
 
+void StubHttpServer::closeAll() {
+    m_server.close();
+    for (QTcpSocket *socket : findChildren<QTcpSocket *>(Qt::FindDirectChildrenOnly))
+        socket->abort();
+}
+
 } // namespace noxa::test

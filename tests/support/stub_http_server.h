@@ -52,6 +52,9 @@ public:
     const QList<StubRequest> &requests() const { return m_requests; }
     QList<StubRequest> requestsTo(const QString &path) const;
     void clearRequests() { m_requests.clear(); }
+    // Stops listening and drops every open connection, answered or not: a
+    // client still waiting gets its error on the next turns of the event loop.
+    void closeAll();
 
 private:
     void onConnection();

@@ -12,9 +12,24 @@
 #include "core/api/reply_await.h"
 #include "core/settings/danmaku_settings.h"
 
+#include <atomic>
 #include <memory>
 
 namespace noxa {
+
+namespace {
+std::atomic<int> g_inFlight{0};
+// Counts one request from its sending to its end; a request whose coroutine
+// is never resumed stays counted, which is how such a leak shows.
+struct InFlight {
+    InFlight() { ++g_inFlight; }
+    ~InFlight() { --g_inFlight; }
+    InFlight(const InFlight &) = delete;
+    InFlight &operator=(const InFlight &) = delete;
+};
+} // namespace
+
+int DanmuHttpClient::requestsInFlight() { return g_inFlight.load(); }
 
 DanmuHttpClient::DanmuHttpClient(DanmuHttpOptions options) : m_options(std::move(options)) {}
 
@@ -88,6 +103,7 @@ QCoro::Task<HttpResult> DanmuHttpClient::send(QByteArray verb, QUrl url, QByteAr
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
 
+    const InFlight counted;
     QNetworkReply *reply = verb == "GET" ? manager()->get(request) : manager()->sendCustomRequest(request, verb, body);
     // Until the request is on the wire, the connect time-out applies.
     enum class Abort { None, ConnectTimeout, Deadline, TooLarge };

@@ -72,6 +72,10 @@ public:
     static constexpr qint64 kDefaultMaxResponseBytes = 256LL * 1024 * 1024;
     static constexpr std::chrono::milliseconds kDefaultDeadline{std::chrono::minutes(5)};
     void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive);
+    // Requests of every client sent and not yet ended. A search cut off by its
+    // time-out goes on until the site answers or its own time-out ends it;
+    // whoever shuts down (a test, above all) can wait for this to reach zero.
+    static int requestsInFlight();
 
 private:
     QNetworkAccessManager *manager();

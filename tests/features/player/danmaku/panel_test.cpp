@@ -1,4 +1,5 @@
 #include "core/danmu_api/danmu_api_service.h"
+#include "core/danmu_api/utils/danmu_http_client.h"
 #include "core/danmu_api/utils/danmu_site_config.h"
 #include "core/l10n/app_localizations.h"
 #include "core/settings/danmaku_settings.h"
@@ -12,6 +13,7 @@
 #include "support/danmaku_test_env.h"
 #include "support/qml_scene.h"
 #include "support/stub_http_server.h"
+#include "support/wait_until.h"
 
 #include <QAbstractItemModelTester>
 #include <QPointer>
@@ -242,6 +244,12 @@ protected:
         facade->setDanmakuScreenController(canvas);
     }
     void TearDown() override {
+        // A search cut off by its time-out still waits for the silent site;
+        // left waiting when the test's process ends, its coroutines would
+        // never finish (and a leak checker rightly says so).
+        silent.closeAll();
+        EXPECT_TRUE(noxa::testing::waitUntil([] { return DanmuHttpClient::requestsInFlight() == 0; }, 15000))
+            << DanmuHttpClient::requestsInFlight() << " site requests never ended";
         facade.reset();
         site.reset();
         DanmakuSettingsFixture::TearDown();
