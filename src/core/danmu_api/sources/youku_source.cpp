@@ -1,6 +1,7 @@
 #include "core/danmu_api/sources/youku_source.h"
 
 #include "core/danmu_api/utils/danmu_site_config.h"
+#include "core/danmu_api/utils/json_view.h"
 #include "core/danmu_api/utils/segment_batch.h"
 #include "core/danmu_api/utils/site_codec.h"
 #include "core/danmu_api/utils/site_json.h"
@@ -11,7 +12,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -85,6 +88,71 @@ QString withoutBracketNotes(const QString &text) {
         i = stop;
     }
     return out;
+}
+
+// JSON text as the general document reads it: a leading byte order mark is
+// passed over.
+std::optional<site::JsonDocument> parseAnswer(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    return site::JsonDocument::parse(text);
+}
+
+// A 64-bit integer as the general document keeps one: written without a
+// fraction or exponent and within the signed range, or the unsigned one when
+// not negative (wider integers it keeps as reals).
+struct WholeNumber {
+    bool isUnsigned = false;
+    qint64 value = 0;
+    quint64 unsignedValue = 0;
+};
+std::optional<WholeNumber> wholeNumber(const site::JsonView &v) {
+    if (!v.isInteger())
+        return std::nullopt;
+    const std::string_view raw = v.raw();
+    WholeNumber n;
+    if (raw.front() == '-') {
+        if (std::from_chars(raw.data(), raw.data() + raw.size(), n.value).ec != std::errc())
+            return std::nullopt;
+        return n;
+    }
+    if (std::from_chars(raw.data(), raw.data() + raw.size(), n.unsignedValue).ec != std::errc())
+        return std::nullopt;
+    n.isUnsigned = true;
+    n.value = qint64(std::min<quint64>(n.unsignedValue, quint64(std::numeric_limits<qint64>::max())));
+    return n;
+}
+
+// A loosely typed member read exactly as jsonText reads the general
+// document's value, so that reading answers in place changes no comment.
+std::optional<QString> documentText(const site::JsonView &v) {
+    switch (v.kind()) {
+    case site::JsonView::Kind::Number:
+        if (const auto n = wholeNumber(v))
+            return n->isUnsigned ? QString::number(n->unsignedValue) : QString::number(n->value);
+        {
+            const Json real(*v.real());
+            return jsonText(&real);
+        }
+    case site::JsonView::Kind::Object:
+    case site::JsonView::Kind::Array: {
+        const Json value = parseJsonLenient(QByteArray(v.raw().data(), qsizetype(v.raw().size())));
+        return jsonText(&value);
+    }
+    default:
+        return v.text();
+    }
+}
+
+// site::looseInt over a value read in place.
+std::optional<qint64> looseInt(const site::JsonView &v) {
+    if (v.isMissing())
+        return std::nullopt;
+    if (const auto n = wholeNumber(v))
+        return n->value;
+    if (const auto digits = v.digitsInText())
+        return digits;
+    return site::parseInt(documentText(v).value_or(QString()));
 }
 
 } // namespace
@@ -407,47 +475,77 @@ YoukuSource::SignedRequest YoukuSource::buildSegmentRequest(const AuthInfo &auth
 }
 
 std::vector<DanmuComment> YoukuSource::parseSegment(const QByteArray &body, int minute, qint64 nowSec) {
+    using site::JsonView;
     std::vector<DanmuComment> out;
     const QByteArray trimmed = body.trimmed();
-    const Json root = site::requireJson(trimmed.startsWith('{') ? trimmed : site::unwrapJsonp(trimmed), "segment answer");
-    const Json *data = site::member(root, "data");
-    const Json *resultMember = data ? site::member(*data, "result") : nullptr;
-    if (!resultMember)
+    const QByteArray json = trimmed.startsWith('{') ? trimmed : site::unwrapJsonp(trimmed);
+    auto outer = parseAnswer(std::string_view(json.constData(), std::size_t(json.size())));
+    if (!outer)
+        throw std::runtime_error("segment answer is not JSON");
+    JsonView result = outer->root()["data"]["result"];
+    if (result.isMissing())
         return out;
-    Json result = *resultMember;
-    if (result.is_string()) {
-        result = parseJsonLenient(QByteArray::fromStdString(result.get<std::string>()));
-        if (result.is_discarded())
+    // The gateway sends the list either as it is or as the JSON text of it.
+    std::string innerText;
+    std::optional<site::JsonDocument> inner;
+    if (result.isString()) {
+        inner = parseAnswer(*result.utf8(innerText));
+        if (!inner)
             return out;
+        result = inner->root();
     }
-    if (jsonText(result, "code") == u"-1"_s && site::member(result, "code")->is_string())
+    const JsonView code = result["code"];
+    if (code.isString() && code.text() == u"-1"_s)
         return out;
-    const Json *comments = jsonAt(result, {"data", "result"});
+    const JsonView comments = result["data"]["result"];
+    if (comments.isMissing())
+        return out;
+    if (!comments.isArray())
+        throw site::SiteKindError("result is not a list");
+    const QString source = kSource;
+    const QString userTag = u"[youku]"_s;
+    const QString idPrefix = QString::number(minute) + u'_';
+    std::string propsText;
     int taken = 0;
-    for (const Json &e : site::listOf(comments, "result")) {
-        const QString content = jsonText(e, "content").value_or(QString());
+    site::JsonCursor cursor(comments);
+    JsonView element;
+    while (cursor.next(element)) {
+        if (!element.isObject())
+            continue;
+        const site::JsonFields e(element);
+        QString content = documentText(e["content"]).value_or(QString());
         if (content.isEmpty())
             continue;
         DanmuComment c;
-        c.content = content;
-        c.time = double(site::looseInt(site::member(e, "playat")).value_or(0)) / 1000.0;
+        c.content = std::move(content);
+        c.time = double(looseInt(e["playat"]).value_or(0)) / 1000.0;
         qint64 rgb = 16777215;
         int mode = 1;
-        if (const Json *props = site::member(e, "propertis")) {
-            Json decoded = props->is_string() ? parseJsonLenient(QByteArray::fromStdString(props->get<std::string>())) : *props;
-            if (decoded.is_object()) {
-                if (const Json *color = site::member(decoded, "color"))
-                    rgb = site::looseInt(color).value_or(16777215);
-                const Json *pos = site::member(decoded, "pos");
-                mode = equalsOne(pos) ? 5 : (pos && pos->is_number() && pos->get<double>() == 2.0) ? 4 : 1;
-            }
+        const JsonView props = e["propertis"];
+        std::optional<site::JsonDocument> propsDoc;
+        JsonView decoded = props;
+        if (props.isString()) {
+            propsDoc = parseAnswer(*props.utf8(propsText));
+            decoded = propsDoc ? propsDoc->root() : JsonView();
+        }
+        if (decoded.isObject()) {
+            const site::JsonFields p(decoded);
+            if (const JsonView color = p["color"]; !color.isMissing())
+                rgb = looseInt(color).value_or(16777215);
+            const std::optional<double> pos = p["pos"].real();
+            mode = pos == 1.0 ? 5 : pos == 2.0 ? 4 : 1;
         }
         c.color = site::colorFromRgb(rgb);
         c.mode = mode;
-        c.id = jsonText(e, "id").value_or(QString::number(minute) + u"_"_s + QString::number(taken));
-        c.user = u"[youku]"_s + jsonText(e, "uid").value_or(QString());
+        if (auto id = documentText(e["id"]))
+            c.id = std::move(*id);
+        else
+            c.id = idPrefix + QString::number(taken);
+        c.user = userTag;
+        if (auto uid = documentText(e["uid"]))
+            c.user.append(*uid);
         c.createTime = nowSec;
-        c.source = kSource;
+        c.source = source;
         out.push_back(std::move(c));
         ++taken;
     }

@@ -10,6 +10,10 @@
 #include <stdexcept>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace noxa::site {
 
 struct JsonViewAccess {
@@ -43,6 +47,22 @@ bool plainWord(const char *p) {
     const std::uint64_t control = (w - ones * 0x20) & ~w & highs;
     return (quote | backslash | control) == 0;
 }
+#if defined(__SSE2__)
+// Bit k set when byte k of the sixteen at `p` is a quote or a backslash, or
+// (with `control`) below 0x20.
+unsigned specialBytes(const char *p, bool control) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    __m128i m = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('"')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\\')));
+    if (control)
+        m = _mm_or_si128(m, _mm_cmpeq_epi8(_mm_max_epu8(x, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F)));
+    return unsigned(_mm_movemask_epi8(m));
+}
+// Bit k set when byte k of the sixteen at `p` is above ASCII.
+unsigned highBytes(const char *p) {
+    return unsigned(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p))));
+}
+#endif
+
 bool isHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // ---- checking ----
@@ -55,22 +75,39 @@ std::size_t checkString(std::string_view t, std::size_t i) {
     const std::size_t start = ++i;
     std::uint64_t high = 0;
     while (i < t.size()) {
-        std::uint64_t w;
-        while (i + 8 <= t.size() && plainWord(t.data() + i)) {
-            std::memcpy(&w, t.data() + i, 8);
-            high |= w;
-            i += 8;
+#if defined(__SSE2__)
+        // Sixteen bytes at a time: the first quote, backslash or control
+        // character is found by one compare, so a string full of escapes
+        // (JSON held as a text) costs a jump per escape, not a loop per byte.
+        while (i + 16 <= t.size()) {
+            const unsigned special = specialBytes(t.data() + i, true);
+            const unsigned before = special ? (1u << __builtin_ctz(special)) - 1 : 0xFFFFu;
+            high |= highBytes(t.data() + i) & before;
+            if (special) {
+                i += std::size_t(__builtin_ctz(special));
+                break;
+            }
+            i += 16;
+        }
+        if (i + 16 > t.size())
+#endif
+        {
+            std::uint64_t w;
+            while (i + 8 <= t.size() && plainWord(t.data() + i)) {
+                std::memcpy(&w, t.data() + i, 8);
+                high |= w & 0x8080808080808080ULL;
+                i += 8;
+            }
         }
         if (i >= t.size())
             break;
         const auto c = static_cast<unsigned char>(t[i]);
         if (c == '"') {
-            if ((high & 0x8080808080808080ULL) != 0
-                && !isValidUtf8(reinterpret_cast<const unsigned char *>(t.data() + start), i - start))
+            if (high != 0 && !isValidUtf8(reinterpret_cast<const unsigned char *>(t.data() + start), i - start))
                 return std::string_view::npos;
             return i + 1;
         }
-        high |= c;
+        high |= c & 0x80;
         if (c < 0x20)
             return std::string_view::npos;
         if (c == '\\') {
@@ -228,6 +265,15 @@ std::size_t stringEnd(std::string_view t, std::size_t i) {
     const char *p = t.data() + i + 1;
     const char *end = t.data() + t.size();
     while (true) {
+#if defined(__SSE2__)
+        while (end - p >= 16) {
+            if (const unsigned special = specialBytes(p, false)) {
+                p += __builtin_ctz(special);
+                break;
+            }
+            p += 16;
+        }
+#endif
         while (end - p >= 8 && plainWord(p))
             p += 8;
         const char c = *p;
@@ -333,6 +379,85 @@ QString unescape(std::string_view body) {
         i = b + 2;
     }
     return out;
+}
+
+char *putUtf8(char *o, unsigned cp) {
+    if (cp < 0x80) {
+        *o++ = char(cp);
+    } else if (cp < 0x800) {
+        *o++ = char(0xC0 | (cp >> 6));
+        *o++ = char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        *o++ = char(0xE0 | (cp >> 12));
+        *o++ = char(0x80 | ((cp >> 6) & 0x3F));
+        *o++ = char(0x80 | (cp & 0x3F));
+    } else {
+        *o++ = char(0xF0 | (cp >> 18));
+        *o++ = char(0x80 | ((cp >> 12) & 0x3F));
+        *o++ = char(0x80 | ((cp >> 6) & 0x3F));
+        *o++ = char(0x80 | (cp & 0x3F));
+    }
+    return o;
+}
+
+// The body of a checked string with its escapes resolved, as UTF-8. No
+// escape is shorter than what it stands for, so the body's size bounds the
+// result.
+void unescapeUtf8(std::string_view body, std::string &out) {
+    out.resize(body.size());
+    char *o = out.data();
+    const char *p = body.data();
+    const char *const end = p + body.size();
+    while (p < end) {
+#if defined(__SSE2__)
+        // Runs between escapes are copied sixteen bytes at a time; the
+        // output never runs ahead of the input, so the store stays inside.
+        while (end - p >= 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(o), x);
+            const unsigned m = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('\\'))));
+            if (m) {
+                p += __builtin_ctz(m);
+                o += __builtin_ctz(m);
+                break;
+            }
+            p += 16;
+            o += 16;
+        }
+        if (p >= end)
+            break;
+#endif
+        if (*p != '\\') {
+            *o++ = *p++;
+            continue;
+        }
+        const char e = p[1];
+        switch (e) {
+        case 'b': *o++ = '\b'; break;
+        case 'f': *o++ = '\f'; break;
+        case 'n': *o++ = '\n'; break;
+        case 'r': *o++ = '\r'; break;
+        case 't': *o++ = '\t'; break;
+        case 'u': {
+            const unsigned u = hexValue(std::string_view(p + 2, 4));
+            p += 6;
+            if (u >= 0xD800 && u <= 0xDBFF && end - p >= 6 && p[0] == '\\' && p[1] == 'u') {
+                const unsigned low = hexValue(std::string_view(p + 2, 4));
+                if (low >= 0xDC00 && low <= 0xDFFF) {
+                    o = putUtf8(o, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+                    p += 6;
+                    continue;
+                }
+            }
+            // Lone surrogates become U+FFFD, as in text().
+            o = putUtf8(o, u >= 0xD800 && u <= 0xDFFF ? 0xFFFD : u);
+            continue;
+        }
+        default: *o++ = e; break;
+        }
+        p += 2;
+    }
+    out.resize(std::size_t(o - out.data()));
 }
 
 } // namespace
@@ -544,6 +669,16 @@ std::optional<qint64> JsonView::digitsInText() const {
         v = v * 10 + qint64(d);
     }
     return v;
+}
+
+std::optional<std::string_view> JsonView::utf8(std::string &scratch) const {
+    if (m_kind != Kind::String)
+        return std::nullopt;
+    const std::string_view body = m_raw.substr(1, m_raw.size() - 2);
+    if (body.find('\\') == std::string_view::npos)
+        return body;
+    unescapeUtf8(body, scratch);
+    return std::string_view(scratch);
 }
 
 std::optional<QString> JsonView::text() const {

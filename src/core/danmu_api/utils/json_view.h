@@ -66,6 +66,10 @@ public:
     // A text of 1 to 18 ASCII digits as its number, read without making a
     // string; nothing for anything else (then read the text).
     std::optional<qint64> digitsInText() const;
+    // A text's UTF-8 with escapes resolved: a view into the document when it
+    // has none, else into `scratch` (lone surrogates become U+FFFD, as in
+    // text()). Nothing for any other kind.
+    std::optional<std::string_view> utf8(std::string &scratch) const;
 
     // Where each container of the text ends, found while checking it, so that
     // stepping over a container costs a lookup instead of a scan. Containers

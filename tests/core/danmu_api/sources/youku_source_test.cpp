@@ -282,3 +282,72 @@ TEST_F(YoukuTest, SecretsNeverReachTheLog) {
     }
     EXPECT_EQ(YoukuSource::redact("a " + YoukuSource::clientId() + " b"), "a *** b");
 }
+
+// Each member in the odd forms a loosely typed gateway may send: the decoded
+// comment must not depend on how the answer was read.
+TEST(YoukuDecode, LooselyTypedMembersOfAComment) {
+    struct Case {
+        const char *comment; // one element of the inner list
+        const char *id;
+        const char *content;
+        double time;
+        QRgb color;
+        int mode;
+        const char *user;
+    } cases[] = {
+        {R"({"id":7,"content":"a","playat":1500,"uid":"u1","propertis":"{\"color\":255,\"pos\":1}"})", "7", "a", 1.5,
+         qRgb(0, 0, 255), 5, "[youku]u1"},
+        {R"({"id":"x","content":"b","playat":" 2000 ","propertis":{"color":"65280","pos":2.0}})", "x", "b", 2.0,
+         qRgb(0, 255, 0), 4, "[youku]"},
+        {R"({"content":"c","playat":12.5,"uid":3,"propertis":"{broken"})", "2_2", "c", 0.0, qRgb(255, 255, 255), 1,
+         "[youku]3"},
+        {R"({"content":"d","playat":"1e3","propertis":{"color":null,"pos":"1"}})", "2_3", "d", 0.0,
+         qRgb(255, 255, 255), 1, "[youku]"},
+        {R"({"id":-0,"content":12.0,"playat":18446744073709551615,"propertis":{"color":1.5}})", "0", "12.0",
+         9223372036854775.807, qRgb(255, 255, 255), 1, "[youku]"},
+        {R"({"id":1.25,"content":true,"playat":1234567890123456.0,"propertis":[1]})", "1.25", "true", 1234567890123.456,
+         qRgb(255, 255, 255), 1, "[youku]"},
+        {R"({"id":null,"content":{"k": [1, 2]},"playat":-5,"propertis":"{\"color\":\"0x10\",\"pos\":1e0}"})", "2_6",
+         R"({"k":[1,2]})", -0.005, qRgb(255, 255, 255), 5, "[youku]"},
+        {R"({"id":"\u4e2d","content":"\u00e9\ud83d\ude00","uid":"\"q\"","propertis":"{\"color\":99999999999999999999}"})",
+         "中", "é😀", 0.0, qRgb(255, 255, 255), 1, "[youku]\"q\""},
+    };
+    std::string list = "[";
+    list += R"({"content":""},{"other":1},5,)"; // skipped, and not counted in the ids
+    for (const auto &c : cases)
+        list += std::string(c.comment) + ",";
+    list.back() = ']';
+    const Json inner = Json::parse(R"({"code":"1","data":{"result":)" + list + "}}");
+    for (const bool asText : {false, true}) {
+        const Json outer = {{"data", {{"result", asText ? Json(inner.dump()) : inner}}}};
+        const auto got = YoukuSource::parseSegment(QByteArray::fromStdString(outer.dump()), 2, 99);
+        ASSERT_EQ(got.size(), std::size(cases));
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            const auto &c = cases[k];
+            SCOPED_TRACE(c.comment);
+            EXPECT_EQ(got[k].id, QString::fromUtf8(c.id));
+            EXPECT_EQ(got[k].content, QString::fromUtf8(c.content));
+            EXPECT_DOUBLE_EQ(got[k].time, c.time);
+            EXPECT_EQ(got[k].color.rgba(), c.color);
+            EXPECT_EQ(got[k].mode, c.mode);
+            EXPECT_EQ(got[k].user, QString::fromUtf8(c.user));
+            EXPECT_EQ(got[k].createTime, 99);
+            EXPECT_EQ(got[k].source, QStringLiteral("youku"));
+        }
+    }
+}
+
+TEST(YoukuDecode, AnswersWithoutComments) {
+    for (const char *answer : {R"([1])", R"({"data":null})", R"({"data":[{"result":1}]})", R"({"data":{"result":null}})",
+                               R"({"data":{"result":7}})", R"({"data":{"result":"[1]"}})", R"({"data":{"result":"\"s\""}})",
+                               R"({"data":{"result":{"code":"-1","data":{"result":[{"content":"x"}]}}}})",
+                               R"({"data":{"result":{"data":null}}})", R"({"data":{"result":{"data":{"result":null}}}})",
+                               R"({"data":{"result":{"data":[{"result":[{"content":"x"}]}]}}})"})
+        EXPECT_TRUE(YoukuSource::parseSegment(answer, 1, 0).empty()) << answer;
+    // A code of -1 as a number is not the refusal.
+    EXPECT_EQ(YoukuSource::parseSegment(R"({"data":{"result":{"code":-1,"data":{"result":[{"content":"x"}]}}}})", 1, 0).size(), 1u);
+    // Surrounding white space and a JSONP wrapper around either form.
+    EXPECT_EQ(YoukuSource::parseSegment(" \n cb({\"data\":{\"result\":\"{\\\"data\\\":{\\\"result\\\":[{\\\"content\\\":\\\"x\\\"}]}}\"}}) \n", 1, 0).size(), 1u);
+    for (const char *bad : {"", "{", R"({"data":{"result":{"data":{"result":{}}}}})", "{\"data\":\"\xff\"}"})
+        EXPECT_ANY_THROW(YoukuSource::parseSegment(bad, 1, 0)) << bad;
+}

@@ -255,3 +255,31 @@ TEST(SiteJsonView, NestedContainersAndManyMembers) {
     EXPECT_FALSE(n[6].integer());
     EXPECT_EQ(n[7].integer(), -7);
 }
+
+TEST(SiteJsonView, LongStringsWithEscapesAtEveryOffset) {
+    // Escapes, controls and bad bytes at each place in and around a block of
+    // sixteen: texts read back as UTF-8 and as QString alike, and every fault
+    // is refused wherever it stands.
+    const std::string pad = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (std::size_t at = 0; at <= 33; ++at) {
+        for (const std::string escape : {"\\\"", "\\\\", "\\/", "\\n", "\\u00e9", "\\ud83d\\ude00", "\\ud800", "é"}) {
+            const std::string body = pad.substr(0, at) + escape + pad.substr(at);
+            const std::string text = "{\"k\":\"" + body + "\",\"n\":1}";
+            const auto doc = JsonDocument::parse(text);
+            ASSERT_TRUE(doc) << text;
+            std::string scratch;
+            const auto bytes = doc->root()["k"].utf8(scratch);
+            ASSERT_TRUE(bytes) << text;
+            EXPECT_EQ(QString::fromUtf8(bytes->data(), qsizetype(bytes->size())), doc->root()["k"].text()) << text;
+            EXPECT_EQ(doc->root()["n"].integer(), 1) << text;
+        }
+        for (const std::string fault : {"\x01", "\\x", "\\u12g", "\xC3", "\xED\xA0\x80"}) {
+            const std::string text = "[\"" + pad.substr(0, at) + fault + pad.substr(at) + "\"]";
+            EXPECT_FALSE(JsonDocument::parse(text)) << at << " " << fault;
+        }
+    }
+    const auto doc = JsonDocument::parse(R"(["plain",1])");
+    std::string scratch;
+    EXPECT_EQ(doc->root().elements()[0].utf8(scratch), "plain");
+    EXPECT_FALSE(doc->root().elements()[1].utf8(scratch));
+}
