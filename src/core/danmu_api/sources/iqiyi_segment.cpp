@@ -70,7 +70,7 @@ std::vector<DanmuComment> parse(std::string_view xml, int segmentIndex, qint64 n
         appendNumber(c.id, qint64(std::clamp(time, -9e18, 9e18)));
         c.content = text.contains(QLatin1Char('&')) ? site::decodeXmlEntities(text) : text;
         c.time = time;
-        c.color = site::colorFromHex(fromUtf8(colors[i]));
+        c.color = site::colorFromHex(colors[i]);
         c.createTime = nowSec;
         c.user = userTag;
         if (i < uids.size()) {
@@ -93,8 +93,10 @@ std::vector<DanmuComment> parseXml(QStringView xml, int segmentIndex, qint64 now
 }
 
 std::vector<DanmuComment> decode(const QByteArray &bytes, int segmentIndex, qint64 nowSec) {
-    const auto inflated = site::inflateZlib(bytes);
-    const QByteArray &text = inflated ? *inflated : bytes;
+    // One buffer per thread for every file: a file inflates to a few
+    // megabytes, which would otherwise be allocated and grown each time.
+    thread_local QByteArray inflated;
+    const QByteArray &text = site::inflateZlibInto(bytes, inflated) ? inflated : bytes;
     if (!isValidUtf8(reinterpret_cast<const unsigned char *>(text.constData()), std::size_t(text.size())))
         return {};
     return parse(std::string_view(text.constData(), std::size_t(text.size())), segmentIndex, nowSec);

@@ -7,6 +7,10 @@
 
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 
@@ -78,20 +82,20 @@ std::optional<QByteArray> extractScriptJson(const QByteArray &html, const QByteA
 
 // ---- bytes and text ----
 
-std::optional<QByteArray> inflateZlib(const QByteArray &data, qsizetype maxOutput) {
+bool inflateZlibInto(const QByteArray &data, QByteArray &out, qsizetype maxOutput) {
     if (data.isEmpty())
-        return std::nullopt;
+        return false;
     z_stream zs;
     std::memset(&zs, 0, sizeof zs);
     // 15-bit window, +32: detect a zlib or a gzip header.
     if (inflateInit2(&zs, 15 + 32) != Z_OK)
-        return std::nullopt;
+        return false;
     zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
     zs.avail_in = uInt(data.size());
     // Inflate straight into the result, growing it geometrically: text
-    // compresses about fivefold, so most answers need one or two rounds.
-    QByteArray out;
-    out.resize(std::min<qsizetype>(maxOutput, std::max<qsizetype>(data.size() * 6, 64 * 1024)));
+    // compresses about fivefold, so most answers need one or two rounds. A
+    // buffer that held an earlier answer starts at its full size.
+    out.resize(std::min<qsizetype>(maxOutput, std::max({data.size() * 6, qsizetype(64 * 1024), out.capacity()})));
     qsizetype produced = 0;
     int rc = Z_OK;
     while (rc != Z_STREAM_END) {
@@ -116,9 +120,14 @@ std::optional<QByteArray> inflateZlib(const QByteArray &data, qsizetype maxOutpu
         }
     }
     inflateEnd(&zs);
-    if (rc != Z_STREAM_END)
+    out.resize(rc == Z_STREAM_END ? produced : 0);
+    return rc == Z_STREAM_END;
+}
+
+std::optional<QByteArray> inflateZlib(const QByteArray &data, qsizetype maxOutput) {
+    QByteArray out;
+    if (!inflateZlibInto(data, out, maxOutput))
         return std::nullopt;
-    out.resize(produced);
     return out;
 }
 
@@ -156,23 +165,50 @@ QList<QStringView> extractXmlTags(QStringView xml, QStringView tag) {
     return out;
 }
 
+namespace {
+// The first `a` or `b` at or after `p`, or `end`.
+const char *findByte(const char *p, const char *end, char a, char b) {
+#if defined(__SSE2__)
+    const __m128i wa = _mm_set1_epi8(a), wb = _mm_set1_epi8(b);
+    while (end - p >= 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const unsigned m = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, wa), _mm_cmpeq_epi8(x, wb))));
+        if (m)
+            return p + __builtin_ctz(m);
+        p += 16;
+    }
+#endif
+    while (p < end && *p != a && *p != b)
+        ++p;
+    return p;
+}
+} // namespace
+
 void collectXmlTags(std::string_view xml, const std::vector<std::string_view> &tags,
                     std::vector<std::vector<std::string_view>> &out) {
     out.assign(tags.size(), {});
-    // Plain loops: tags stand a few bytes apart, where a memchr call per
-    // search costs more than the scan.
+    // A name whose first byte begins no wanted tag (closing tags, most
+    // others) is passed over with one search for the next "<".
+    bool starts[256] = {};
+    for (const std::string_view tag : tags) {
+        if (tag.empty())
+            std::fill(std::begin(starts), std::end(starts), true);
+        else
+            starts[static_cast<unsigned char>(tag[0])] = true;
+    }
     const char *const begin = xml.data();
     const char *const end = begin + xml.size();
     const char *p = begin;
     while (true) {
-        while (p < end && *p != '<')
-            ++p;
+        p = findByte(p, end, '<', '<');
         if (p >= end)
             break;
         const char *name = p + 1;
-        const char *gt = name;
-        while (gt < end && *gt != '>' && *gt != '<')
-            ++gt;
+        if (name < end && !starts[static_cast<unsigned char>(*name)]) {
+            p = findByte(name, end, '<', '<');
+            continue;
+        }
+        const char *gt = findByte(name, end, '>', '<');
         if (gt >= end)
             break;
         if (*gt == '<') {
@@ -181,16 +217,15 @@ void collectXmlTags(std::string_view xml, const std::vector<std::string_view> &t
         }
         const std::string_view tag(name, std::size_t(gt - name));
         std::size_t k = 0;
-        while (k < tags.size() && tags[k] != tag)
+        // Length and first letter first: most names of a file are not wanted.
+        while (k < tags.size() && !(tags[k].size() == tag.size() && (tag.empty() || tags[k][0] == tag[0]) && tags[k] == tag))
             ++k;
         if (k == tags.size()) {
             p = gt + 1;
             continue;
         }
         const char *inner = gt + 1;
-        const char *lt = inner;
-        while (lt < end && *lt != '<')
-            ++lt;
+        const char *lt = findByte(inner, end, '<', '<');
         if (lt >= end)
             break;
         // "</" + name + ">" must follow the text, else it is not a match.
@@ -266,18 +301,38 @@ QColor fromArgb(quint64 v) {
 }
 } // namespace
 
-QColor colorFromHex(QStringView text) {
-    QString digits;
-    digits.reserve(text.size());
-    for (QChar c : text) {
-        if (c != QLatin1Char('#'))
-            digits.append(c);
+namespace {
+// "#" anywhere ignored; six digits are opaque; at most sixteen digits read.
+template <typename Char>
+QColor colorFromHexDigits(const Char *p, const Char *end) {
+    quint64 v = 0;
+    int count = 0;
+    for (; p != end; ++p) {
+        const auto u = std::make_unsigned_t<Char>(*p);
+        if (u == '#')
+            continue;
+        int d;
+        if (u >= '0' && u <= '9')
+            d = u - '0';
+        else if (u >= 'a' && u <= 'f')
+            d = u - 'a' + 10;
+        else if (u >= 'A' && u <= 'F')
+            d = u - 'A' + 10;
+        else
+            return white();
+        if (++count > 16)
+            return white();
+        v = v * 16 + quint64(d);
     }
-    if (digits.size() == 6)
-        digits.prepend(QStringLiteral("FF"));
-    const auto v = parseHex(digits);
-    return v ? fromArgb(*v) : white();
+    if (count == 0)
+        return white();
+    return fromArgb(count == 6 ? v | 0xFF000000u : v);
 }
+} // namespace
+
+QColor colorFromHex(QStringView text) { return colorFromHexDigits(text.utf16(), text.utf16() + text.size()); }
+
+QColor colorFromHex(std::string_view utf8) { return colorFromHexDigits(utf8.data(), utf8.data() + utf8.size()); }
 
 QColor colorFromRgb(qint64 value) {
     const auto v = quint64(value);

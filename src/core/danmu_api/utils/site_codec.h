@@ -42,6 +42,9 @@ inline constexpr qsizetype kMaxInflatedBytes = 64 * 1024 * 1024;
 // Inflates zlib data (RFC 1950, and a gzip wrapper, RFC 1952). Nothing when
 // the stream is malformed, truncated or would exceed `maxOutput` bytes.
 std::optional<QByteArray> inflateZlib(const QByteArray &data, qsizetype maxOutput = kMaxInflatedBytes);
+// The same into `out`, whose storage is reused (a decoder keeps one buffer
+// for every answer); false, and `out` empty, on failure.
+bool inflateZlibInto(const QByteArray &data, QByteArray &out, qsizetype maxOutput = kMaxInflatedBytes);
 
 // The bytes as text when they are strict UTF-8, else nothing.
 std::optional<QString> decodeUtf8Strict(const QByteArray &bytes);
@@ -69,6 +72,8 @@ QString decodeXmlEntities(QStringView text);
 // "#RRGGBB", "RRGGBB" (opaque) or "AARRGGBB" in hexadecimal, "#" anywhere
 // ignored; anything unreadable gives opaque white.
 QColor colorFromHex(QStringView text);
+// The same over UTF-8 bytes.
+QColor colorFromHex(std::string_view utf8);
 // The opaque colour of the low 24 bits (red 16-23, green 8-15, blue 0-7).
 QColor colorFromRgb(qint64 value);
 // "#" + hex digits read as "FF" + the digits (so "#ffffff" is opaque white);

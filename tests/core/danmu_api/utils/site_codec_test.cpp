@@ -86,6 +86,24 @@ TEST(SiteCodec, FlatXmlTags) {
     EXPECT_TRUE(extractXmlTags(u"<a>", u"").isEmpty());
 }
 
+TEST(SiteCodec, SeveralFlatXmlTagsInOnePass) {
+    // Wanted names beside unwanted ones with the same first letter or
+    // length, texts longer than a block of sixteen, stray "<" and ">".
+    const std::string xml = "<list><contentId>1</contentId><content>first text, longer than sixteen bytes</content>"
+                            "<color>ff0000</color><colour>x</colour><<content>second</content><uid>7</uid>"
+                            "<cont>no</cont><content>third<i/></content>>< content>no</content><u>y</u>"
+                            "<color>00ff00</color><uid>8</uid><content></content><content>unclosed";
+    std::vector<std::vector<std::string_view>> found;
+    collectXmlTags(xml, {"content", "color", "uid"}, found);
+    using L = std::vector<std::string_view>;
+    EXPECT_EQ(found[0], (L{"first text, longer than sixteen bytes", "second", ""}));
+    EXPECT_EQ(found[1], (L{"ff0000", "00ff00"}));
+    EXPECT_EQ(found[2], (L{"7", "8"}));
+    collectXmlTags("<>x</><a>y</a>", {"", "a"}, found);
+    EXPECT_EQ(found[0], (L{"x"}));
+    EXPECT_EQ(found[1], (L{"y"}));
+}
+
 TEST(SiteCodec, EntitiesAreDecodedOnce) {
     EXPECT_EQ(decodeXmlEntities(u"a &amp; b &lt;c&gt; &quot;d&quot; &#39;e&#39;"), "a & b <c> \"d\" 'e'");
     EXPECT_EQ(decodeXmlEntities(u"&amp;lt;"), "&lt;");
@@ -101,6 +119,10 @@ TEST(SiteCodec, Colours) {
     EXPECT_EQ(colorFromHex(u"80112233"), QColor(0x11, 0x22, 0x33, 0x80));
     EXPECT_EQ(colorFromHex(u""), QColor(Qt::white));
     EXPECT_EQ(colorFromHex(u"#zz0000"), QColor(Qt::white));
+    // Text and UTF-8 bytes give the same colour.
+    for (const char *hex : {"#ff0000", "ff#00#00", "80112233", "12", "", "#", "ff00zz", "ffffffffffffffff12345678",
+                            "0000000000000000ff", "é12345", "FfAa09"})
+        EXPECT_EQ(colorFromHex(std::string_view(hex)), colorFromHex(QString::fromUtf8(hex))) << hex;
     EXPECT_EQ(colorFromRgb(0x12FF8040), QColor(0xFF, 0x80, 0x40));
     EXPECT_EQ(colorFromText("#ffffff"), QColor(Qt::white));
     EXPECT_EQ(colorFromText("#00ff00"), QColor(0, 255, 0));
