@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QString>
 
+#include <vector>
+
 namespace noxa {
 
 // One comment as a video site gives it, in site-neutral form.
@@ -20,5 +22,9 @@ struct DanmuComment {
 
     bool operator==(const DanmuComment &) const = default;
 };
+
+// Comments in time order, those of one time in the order given (what a
+// stable sort by time gives, with each comment moved once).
+void sortByTime(std::vector<DanmuComment> &comments);
 
 } // namespace noxa

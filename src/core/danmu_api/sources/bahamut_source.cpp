@@ -109,7 +109,7 @@ std::vector<DanmuComment> BahamutSource::parseComments(const QByteArray &body, c
         d.source = kSource;
         out.push_back(std::move(d));
     }, site::OtherElements::Skip, "text");
-    std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.time < b.time; });
+    sortByTime(out);
     return out;
 }
 

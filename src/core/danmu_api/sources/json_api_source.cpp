@@ -142,7 +142,7 @@ std::vector<DanmuComment> JsonApiSource::parseComments(const JsonApiSite &site, 
         d.source = site.name;
         out.push_back(std::move(d));
     });
-    std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.time < b.time; });
+    sortByTime(out);
     return out;
 }
 

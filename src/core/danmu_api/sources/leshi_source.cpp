@@ -184,7 +184,7 @@ QCoro::Task<std::vector<DanmuComment>> LeshiSource::getDanmu(QString episodeId, 
                 // A broken window loses only itself; the next one follows.
             }
         }
-        std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.time < b.time; });
+        sortByTime(out);
     } catch (const std::exception &e) {
         logError(u"获取乐视视频弹幕失败"_s, site::errorText(e), NOXA_HERE);
         out.clear();

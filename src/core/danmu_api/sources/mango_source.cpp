@@ -172,6 +172,9 @@ QCoro::Task<std::vector<DanmuEpisode>> MangoSource::getEpisodes(QString animeId)
 // ---- comments ----
 
 int MangoSource::parseDanmuType(const site::JsonView &value) {
+    std::string scratch;
+    if (const auto bytes = value.utf8(scratch))
+        return site::modeFromPositionUtf8(*bytes);
     const auto text = value.text();
     return text ? site::modeFromPositionText(*text) : 1;
 }

@@ -207,7 +207,7 @@ QCoro::Task<std::vector<DanmuComment>> MiguSource::getDanmu(QString episodeId, P
                 // A broken window loses only itself; the next one follows.
             }
         }
-        std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.time < b.time; });
+        sortByTime(out);
     } catch (const std::exception &e) {
         logError(u"获取咪咕视频弹幕失败"_s, site::errorText(e), NOXA_HERE);
         out.clear();

@@ -226,7 +226,7 @@ QCoro::Task<std::vector<DanmuComment>> SohuSource::getDanmu(QString episodeId, P
         }
         if (progress)
             progress(1.0);
-        std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.time < b.time; });
+        sortByTime(out);
     } catch (const std::exception &e) {
         logError(u"获取搜狐视频弹幕失败"_s, site::errorText(e), NOXA_HERE);
         out.clear();

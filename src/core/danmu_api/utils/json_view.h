@@ -148,9 +148,10 @@ public:
     }
     // The last member of that name; Absent when there is none.
     JsonView operator[](std::string_view key) const {
+        // Length and first byte first: most keys differ there.
         for (std::size_t k = m_count; k-- > 0;) {
             const JsonView::Member &m = at(k);
-            if (m.key == key)
+            if (m.key.size() == key.size() && (key.empty() || m.key[0] == key[0]) && m.key == key)
                 return m.value;
         }
         return {};

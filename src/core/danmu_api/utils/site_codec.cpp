@@ -365,6 +365,23 @@ int modeFromPositionText(const QString &text) {
     return 1;
 }
 
+int modeFromPositionUtf8(std::string_view utf8) {
+    // ASCII text is searched as it stands; any other goes through QString's
+    // case folding.
+    if (std::any_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return modeFromPositionText(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    const auto contains = [utf8](std::string_view word) {
+        return std::search(utf8.begin(), utf8.end(), word.begin(), word.end(), [](char a, char b) {
+                   return (a >= 'A' && a <= 'Z' ? char(a | 0x20) : a) == b;
+               }) != utf8.end();
+    };
+    if (contains("top"))
+        return 5;
+    if (contains("bottom"))
+        return 4;
+    return 1;
+}
+
 // ---- addresses ----
 
 namespace {

@@ -84,6 +84,8 @@ QColor colorFromText(const QString &text);
 // A position word as some sites write it: containing "top" gives 5 (top),
 // else "bottom" gives 4 (bottom), else 1 (scrolling); case-insensitive.
 int modeFromPositionText(const QString &text);
+// The same over UTF-8 bytes.
+int modeFromPositionUtf8(std::string_view utf8);
 
 // ---- addresses ----
 

@@ -1,3 +1,4 @@
+#include "core/danmu_api/models/danmu_comment.h"
 #include "core/danmu_api/utils/json_view.h"
 #include "core/danmu_api/utils/site_codec.h"
 
@@ -136,6 +137,9 @@ TEST(SiteCodec, PositionWords) {
     EXPECT_EQ(modeFromPositionText("Top"), 5);
     EXPECT_EQ(modeFromPositionText("POSITION_BOTTOM"), 4);
     EXPECT_EQ(modeFromPositionText("scroll"), 1);
+    // UTF-8 bytes give what the text gives.
+    for (const char *position : {"Top", "xTOPx", "BOTTOM top", "bottom", "boTTom", "", "to p", "tóp", "ｔｏｐ", "ſtop", "bottoM"})
+        EXPECT_EQ(modeFromPositionUtf8(position), modeFromPositionText(QString::fromUtf8(position))) << position;
     EXPECT_EQ(modeFromPositionText(""), 1);
 }
 
@@ -304,4 +308,25 @@ TEST(SiteJsonView, LongStringsWithEscapesAtEveryOffset) {
     std::string scratch;
     EXPECT_EQ(doc->root().elements()[0].utf8(scratch), "plain");
     EXPECT_FALSE(doc->root().elements()[1].utf8(scratch));
+}
+
+TEST(DanmuComments, SortByTimeKeepsTheOrderOfEqualTimes) {
+    const auto sorted = [](std::vector<double> times) {
+        std::vector<DanmuComment> comments;
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            DanmuComment c;
+            c.time = times[i];
+            c.id = QString::number(i);
+            comments.push_back(c);
+        }
+        sortByTime(comments);
+        QStringList ids;
+        for (const auto &c : comments)
+            ids << c.id;
+        return ids.join(u',');
+    };
+    EXPECT_EQ(sorted({}), "");
+    EXPECT_EQ(sorted({1, 2, 2, 3}), "0,1,2,3");
+    EXPECT_EQ(sorted({3, 2, 1, 0}), "3,2,1,0");
+    EXPECT_EQ(sorted({2, 1, 2, 1, -1, std::numeric_limits<double>::infinity(), 0}), "4,6,1,3,0,2,5");
 }
