@@ -225,6 +225,8 @@ TEST_F(SignInTest, ARefusedKeyringKeepsTheSignInForThisRunOnly) {
     ASSERT_EQ(toasts.size(), 1);
     EXPECT_EQ(toasts[0][0].toString(), QStringLiteral("Sign-in will not be remembered"));
     EXPECT_EQ(toasts[0][1].toString(), EmbyToast::kError);
+    EXPECT_FALSE(toasts[0][2].toString().contains(QStringLiteral("org.freedesktop")))
+        << "the keyring's raw text: " << toasts[0][2].toString().toStdString();
     // A server event rebuilds the state from the saved sign-in: still signed in.
     awaitTask(scope->user()->build());
     EXPECT_TRUE(scope->user()->isLoggedIn());

@@ -177,7 +177,8 @@ QCoro::Task<> UserNotifier::saveAuthInfo(AuthResult result) {
     } catch (const CredentialStoreError &e) {
         AppLogger::storage().warning(QStringLiteral("凭据存储拒绝写入，登录令牌仅保存在本次运行的内存中"), e.message());
         m_sessionTokens.insert(serverId, result.accessToken);
-        notSaved = e.message();
+        // The keyring's own text (a D-Bus error name or path) is for the log.
+        notSaved = tr("The keyring did not store it: you will sign in again after a restart.");
     }
     m_deps.settings->remove(serverAuthKey(serverId, "_access_token"));
     m_deps.settings->setValue(serverAuthKey(serverId, "_user_id"), result.user.id);
