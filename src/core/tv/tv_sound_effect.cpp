@@ -77,7 +77,8 @@ private:
             return false;
         }
         // Nobody reads this handle's events; keep its queue empty.
-        for (int id = 1; id < 64; ++id)
+        // Only ids the header names: any other value is not an mpv_event_id.
+        for (int id = 1; id <= MPV_EVENT_HOOK; ++id)
             libmpv::mpv_request_event(m_mpv, mpv_event_id(id), 0);
         return true;
     }

@@ -321,6 +321,7 @@ void PlayerPage::initialize() {
     streams.hooks = hooks();
     streams.readPlayback = [this] { return playback(); };
     streams.readUi = [this] { return ui(); };
+    streams.userScrubbing = [this] { return m_scrubbing; };
     streams.setFirstFrameLogged = [this](bool v) { m_state->ui()->setFirstFrameLogged(v); };
     streams.logFirstFrame = [](const QString &line) { pageLog().info(line); };
     m_streams = new PlayerStreamListenerManager(std::move(streams), clock, this);
@@ -937,6 +938,7 @@ void PlayerPage::seekStart() {
     const qint64 duration = playback().duration.count() / 1000;
     m_state->playback()->setFrozenPlayProgress(player_screen::progressFraction(position, duration));
     m_state->ui()->setSeeking(true);
+    m_scrubbing = true;
     m_danmaku->clear();
     // The controls stay up while the user seeks; the seek's end restarts the timer.
     m_controls->cancelHideTimer();
@@ -1063,6 +1065,7 @@ void PlayerPage::togglePlayPause() {
 void PlayerPage::seekMs(double ms) { seek(microseconds(qint64(ms * 1000))); }
 
 QCoro::Task<> PlayerPage::seek(microseconds position) {
+    m_scrubbing = false;
     if (m_isLeaving)
         co_return;
     if (position.count() < 0)

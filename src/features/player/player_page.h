@@ -350,6 +350,8 @@ private:
     bool m_isLeaving = false;
     // Set while the user's own press opens the comment panel.
     bool m_openingDanmakuPanel = false;
+    // Between the seek bar's seekStart and the seek it ends with.
+    bool m_scrubbing = false;
     bool m_navigationPrepared = false;
     bool m_mounted = true;
     bool m_disposed = false;

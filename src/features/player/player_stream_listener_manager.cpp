@@ -32,7 +32,9 @@ void PlayerStreamListenerManager::onPosition(Duration p) {
     if (m_d.hooks.gone())
         return;
     m_d.danmaku.syncDanmaku(p);
-    if (m_d.readUi().isSeeking) {
+    if (m_d.userScrubbing()) {
+        // the pointer's position stays on show until the seek is asked for
+    } else if (m_d.readUi().isSeeking) {
         m_d.playback->updatePosition(p);
     } else {
         const qint64 now = m_clock->nowMs();

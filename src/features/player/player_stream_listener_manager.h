@@ -44,6 +44,10 @@ public:
         PageHooks hooks;
         std::function<PlaybackState()> readPlayback;
         std::function<PlayerUiState()> readUi;
+        // True while the user holds the seek bar: the position shown is the
+        // one under the pointer, and a late report from the engine (of the
+        // previous seek) must not pull it back.
+        std::function<bool()> userScrubbing = [] { return false; };
         std::function<void(bool)> setFirstFrameLogged;
         std::function<void(const QString &)> logFirstFrame;
     };

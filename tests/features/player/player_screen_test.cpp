@@ -460,6 +460,26 @@ TEST_F(PlayerScreenTest, NoticesForNoEpisodesAndCastAndClosingInfoRestartsTheHid
     EXPECT_TRUE(page->controlsHideTimerActive());
 }
 
+// While the seek bar is held, a late report of the engine (the previous seek
+// landing) does not pull the shown position back from under the pointer.
+TEST_F(PlayerScreenTest, TheEngineDoesNotMoveThePositionWhileTheBarIsHeld) {
+    open();
+    ASSERT_TRUE(waitFor([&] { return opened(); }));
+    engine->setPosition(seconds(2));
+    ASSERT_TRUE(waitFor([&] { return page->positionMs() == 2000; }));
+    page->seekStart();
+    page->previewPosition(5000);
+    EXPECT_EQ(page->positionMs(), 5000);
+    engine->setPosition(seconds(9));
+    QTest::qWait(150);
+    EXPECT_EQ(page->positionMs(), 5000);
+    page->seekMs(5000);
+    ASSERT_TRUE(waitFor([&] {
+        engine->setPosition(seconds(6));
+        return page->positionMs() == 6000;
+    }));
+}
+
 TEST_F(PlayerScreenTest, APositionTickWakesOnlyTheProgressBindings) {
     open();
     ASSERT_TRUE(waitFor([&] { return opened(); }));
