@@ -84,7 +84,9 @@ TEST_F(SignInTest, SignInSurvivesARestartWithoutARequest) {
 // manager's end resumes the sign-in, which reports to the pages, so everything
 // they read must still be there when it does.
 TEST_F(SignInTest, ClosingDuringTheSocketConnectReportsWhileTheClientLives) {
-    server->on("GET", "/socket*", test::FakeResponse::text("", 500).withDelay(20000));
+    // The socket's handshake hangs, so the sign-in waits in "connecting" ("*"
+    // stands for a whole segment here: "/socket*" would never match).
+    server->on("GET", "/socket", test::FakeResponse::text("", 500).withDelay(20000));
     auto *scope = fixture.scope.get();
     QPointer<EmbyApi> api = scope->embyApi();
     int reports = 0, reportsWithoutClient = 0;
