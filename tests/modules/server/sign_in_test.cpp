@@ -149,6 +149,17 @@ TEST_F(SignInTest, RestoreNeedsAnEntryTokenAndUser) {
     EXPECT_TRUE(fixture.settings->contains(serverAuthKey("ghost", "_user_id")));
 }
 
+TEST_F(SignInTest, AnOverDeepStoredEntryNeitherCrashesNorHidesTheSignIn) {
+    ASSERT_TRUE(awaitTask(fixture.scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword)));
+    // A hand-edited entry before the active one, its id nested past any real
+    // entry: its text form would overflow the stack while looking for the active id.
+    QStringList texts = fixture.settings->value("server_configs").toStringList();
+    texts.prepend("{\"id\":" + QString(500000, '[') + QString(500000, ']') + "}");
+    fixture.settings->setValue("server_configs", texts);
+    restart();
+    EXPECT_TRUE(fixture.scope->user()->isLoggedIn());
+}
+
 TEST_F(SignInTest, SwitchingServersSignsOutOfTheOldOneAndKeepsTokensApart) {
     test::FakeEmbyServer other;
     other.installFixtures();

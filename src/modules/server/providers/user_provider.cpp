@@ -87,7 +87,7 @@ std::optional<QString> UserNotifier::activeServerUrl(const QString &serverId) co
     // still gives its address.
     for (const QString &text : m_deps.settings->value(QStringLiteral("server_configs")).toStringList()) {
         try {
-            const auto json = nlohmann::ordered_json::parse(text.toStdString());
+            const auto json = json::parseGuarded(text.toStdString());
             if (json::textForm(json.value("id", nlohmann::ordered_json())) == serverId && json.contains("id"))
                 return json::optText(json, "url");
         } catch (const std::exception &e) {
