@@ -29,6 +29,7 @@ public:
     QString serverVersion = "4.8.0.0";
     bool connected = false;
     QString throwOnAddServer;         // message, when adding must fail
+    QMap<QString, QString> answeredAs; // typed address -> address stored (the scheme that answered)
     QString throwOnUpdate, throwOnDelete;
 
     // Users.
@@ -72,6 +73,13 @@ public:
         co_await wait();
         if (!throwOnAddServer.isEmpty())
             throw ServerConfigError(throwOnAddServer);
+        if (answeredAs.contains(url)) {
+            // As the real list: what the probe learned, and an entry kept once.
+            url = answeredAs.value(url);
+            for (const auto &s : stored)
+                if (s.url == url)
+                    co_return s;
+        }
         for (const auto &s : stored)
             if (s.url == url)
                 throw ServerConfigError("该服务器地址已存在");

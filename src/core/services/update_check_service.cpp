@@ -1,5 +1,6 @@
 #include "core/services/update_check_service.h"
 
+#include "core/api/reply_await.h"
 #include "core/utils/guarded_json.h"
 
 #include <QCoreApplication>
@@ -7,9 +8,9 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringDecoder>
+#include <QTimer>
 #include <QUrl>
 
-#include <QCoroNetworkReply>
 
 namespace noxa {
 namespace {
@@ -46,7 +47,7 @@ std::optional<LatestRelease> UpdateCheckService::readAnswer(const QString &insta
         throw std::runtime_error("malformed UTF-8");
     if (status != 200)
         return std::nullopt;
-    const auto json = parseGuardedJson(text.toUtf8());
+    const auto json = parseGuardedJson(text.toUtf8(), kMaxAnswerBytes);
     if (json.is_null())
         return std::nullopt;
     if (!json.is_object())
@@ -114,7 +115,18 @@ QCoro::Task<std::optional<LatestRelease>> UpdateCheckService::check() {
     std::optional<LatestRelease> result;
     QNetworkReply *reply = m_nam->get(request);
     QPointer<QNetworkReply> guard(reply);
-    co_await reply;
+    // A release answer is a few kilobytes. One that grows past the reader's
+    // limit is cut off as it arrives (the reply would otherwise hold all of
+    // it), and one still trickling in after three idle time-outs ends.
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > kMaxAnswerBytes)
+            reply->abort();
+    });
+    QTimer::singleShot(3 * m_timeoutMs, reply, [reply] {
+        if (!reply->isFinished())
+            reply->abort();
+    });
+    co_await ReplyFinished(reply, this);
     if (!self || !guard)
         co_return std::nullopt;
     try {

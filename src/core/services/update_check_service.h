@@ -41,6 +41,7 @@ class UpdateCheckService : public QObject {
 
 public:
     static constexpr int kTimeoutMs = 10000;
+    static constexpr qint64 kMaxAnswerBytes = 1 << 20;
     static inline const QString kHostKey = QStringLiteral("update_release_host");
     static inline const QString kPageHostKey = QStringLiteral("update_release_page_host");
     static inline const QString kOwnerKey = QStringLiteral("update_release_owner");

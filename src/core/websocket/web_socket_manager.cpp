@@ -107,11 +107,6 @@ WebSocketManager::~WebSocketManager() {
     }
 }
 
-WebSocketManager &WebSocketManager::instance() {
-    static WebSocketManager manager;
-    return manager;
-}
-
 QString WebSocketManager::modeName(ConnectionMode mode) {
     switch (mode) {
     case ConnectionMode::local:

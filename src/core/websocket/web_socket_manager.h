@@ -55,9 +55,6 @@ public:
     explicit WebSocketManager(std::shared_ptr<Clock> clock = Clock::system(), QObject *parent = nullptr);
     ~WebSocketManager() override;
 
-    // The program's manager when no root scope provides one.
-    static WebSocketManager &instance();
-
     // Throws std::logic_error("没有可用的服务器地址") when every address is empty.
     // Completes once the first pass over the addresses is done, connected or
     // not, or once a later connect() took over; throws std::runtime_error

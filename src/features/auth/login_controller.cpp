@@ -192,6 +192,13 @@ QCoro::Task<> LoginController::runConnect(bool silent) {
             }
             if (self && services) {
                 m_selectedServer = entry;
+                // The field shows the address as stored, with the scheme that
+                // answered: a typed "host:8096" becomes "http://host:8096",
+                // which says the connection is not encrypted.
+                if (m_address.trimmed() != entry.url) {
+                    m_address = entry.url;
+                    emit fieldsChanged();
+                }
                 emit changed();
                 co_await fetchPublicUsers();
             }

@@ -70,6 +70,9 @@ TEST_F(UpdateCheckTest, AnswersThatOfferNothing) {
         {"not json", test::StubResponse::bytes("<html>")},
         {"bad utf-8", test::StubResponse::bytes("{\"tag_name\":\"v2\xff\",\"html_url\":\"https://github.com/x\"}")},
         {"deep nesting", test::StubResponse::bytes(QByteArray(5000, '[') + QByteArray(5000, ']'))},
+        {"over the size limit",
+         test::StubResponse::bytes(QByteArray::fromStdString(release("v9.0.0").dump()).chopped(1) + ", \"pad\": \"" +
+                                   QByteArray(UpdateCheckService::kMaxAnswerBytes, 'x') + "\"}")},
     };
     for (const Case &c : cases)
         EXPECT_FALSE(checkWith(c.answer)) << c.what;

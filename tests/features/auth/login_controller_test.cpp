@@ -71,6 +71,27 @@ TEST_F(LoginControllerTest, TrimmedAddressIsStoredOnceAndReused) {
     EXPECT_EQ(fake.activated.size(), 2);
 }
 
+// A typed address without a scheme is stored with the one that answered, and
+// the field then shows it: "http://" tells the user the link is not encrypted.
+TEST_F(LoginControllerTest, TheFieldShowsTheSchemeThatAnswered) {
+    auto &c = make();
+    fake.reachable << "127.0.0.1:8096";
+    fake.answeredAs.insert("127.0.0.1:8096", kAddr);
+    QSignalSpy fields(&c, &LoginController::fieldsChanged);
+    connectTo(" 127.0.0.1:8096");
+    EXPECT_EQ(c.serverAddress(), kAddr);
+    EXPECT_FALSE(fields.isEmpty());
+    ASSERT_EQ(fake.stored.size(), 1);
+    EXPECT_EQ(c.selectedServerId(), fake.stored[0].id);
+
+    // Typed that way again, it finds the entry it made.
+    c.changeServer();
+    connectTo("127.0.0.1:8096");
+    EXPECT_EQ(fake.stored.size(), 1);
+    EXPECT_EQ(c.serverAddress(), kAddr);
+    EXPECT_EQ(c.errorMessage(), QString());
+}
+
 TEST_F(LoginControllerTest, StepAfterConnectDependsOnPublicUsers) {
     struct Case { QList<LoginPublicUser> users; bool fail; int step; };
     for (const auto &tc : {Case{{{"1", "alice", true, {}}}, false, 1}, Case{{}, false, 2}, Case{{}, true, 2}}) {

@@ -84,7 +84,9 @@ TEST_F(SignInTest, SignInSurvivesARestartWithoutARequest) {
 // manager's end resumes the sign-in, which reports to the pages, so everything
 // they read must still be there when it does.
 TEST_F(SignInTest, ClosingDuringTheSocketConnectReportsWhileTheClientLives) {
-    server->on("GET", "/socket*", test::FakeResponse::text("", 500).withDelay(20000));
+    // The socket's handshake hangs, so the sign-in waits in "connecting" ("*"
+    // stands for a whole segment here: "/socket*" would never match).
+    server->on("GET", "/socket", test::FakeResponse::text("", 500).withDelay(20000));
     auto *scope = fixture.scope.get();
     QPointer<EmbyApi> api = scope->embyApi();
     int reports = 0, reportsWithoutClient = 0;
@@ -145,6 +147,17 @@ TEST_F(SignInTest, RestoreNeedsAnEntryTokenAndUser) {
     restart();
     EXPECT_FALSE(fixture.scope->user()->isLoggedIn());
     EXPECT_TRUE(fixture.settings->contains(serverAuthKey("ghost", "_user_id")));
+}
+
+TEST_F(SignInTest, AnOverDeepStoredEntryNeitherCrashesNorHidesTheSignIn) {
+    ASSERT_TRUE(awaitTask(fixture.scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword)));
+    // A hand-edited entry before the active one, its id nested past any real
+    // entry: its text form would overflow the stack while looking for the active id.
+    QStringList texts = fixture.settings->value("server_configs").toStringList();
+    texts.prepend("{\"id\":" + QString(500000, '[') + QString(500000, ']') + "}");
+    fixture.settings->setValue("server_configs", texts);
+    restart();
+    EXPECT_TRUE(fixture.scope->user()->isLoggedIn());
 }
 
 TEST_F(SignInTest, SwitchingServersSignsOutOfTheOldOneAndKeepsTokensApart) {
@@ -225,6 +238,8 @@ TEST_F(SignInTest, ARefusedKeyringKeepsTheSignInForThisRunOnly) {
     ASSERT_EQ(toasts.size(), 1);
     EXPECT_EQ(toasts[0][0].toString(), QStringLiteral("Sign-in will not be remembered"));
     EXPECT_EQ(toasts[0][1].toString(), EmbyToast::kError);
+    EXPECT_FALSE(toasts[0][2].toString().contains(QStringLiteral("org.freedesktop")))
+        << "the keyring's raw text: " << toasts[0][2].toString().toStdString();
     // A server event rebuilds the state from the saved sign-in: still signed in.
     awaitTask(scope->user()->build());
     EXPECT_TRUE(scope->user()->isLoggedIn());

@@ -3717,6 +3717,10 @@
         <source>Sign-in will not be remembered</source>
         <translation>このサインインは記憶されません</translation>
     </message>
+    <message>
+        <source>The keyring did not store it: you will sign in again after a restart.</source>
+        <translation>キーリングに保存されませんでした。再起動後にもう一度サインインしてください。</translation>
+    </message>
 </context>
 <context>
     <name>noxa::UserSettingsController</name>

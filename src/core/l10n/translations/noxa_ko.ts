@@ -3717,6 +3717,10 @@
         <source>Sign-in will not be remembered</source>
         <translation>이번 로그인은 기억되지 않습니다</translation>
     </message>
+    <message>
+        <source>The keyring did not store it: you will sign in again after a restart.</source>
+        <translation>키링에 저장되지 않았습니다. 다시 시작한 후 다시 로그인해야 합니다.</translation>
+    </message>
 </context>
 <context>
     <name>noxa::UserSettingsController</name>

@@ -3717,6 +3717,10 @@
         <source>Sign-in will not be remembered</source>
         <translation>本次登录不会被记住</translation>
     </message>
+    <message>
+        <source>The keyring did not store it: you will sign in again after a restart.</source>
+        <translation>密钥环未保存登录信息：重启后需要重新登录。</translation>
+    </message>
 </context>
 <context>
     <name>noxa::UserSettingsController</name>

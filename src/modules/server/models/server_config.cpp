@@ -116,7 +116,8 @@ ServerConfig ServerConfig::fromJson(const Json &json) {
 }
 
 ServerConfig ServerConfig::fromJsonText(const QString &text) {
-    return fromJson(Json::parse(text.toStdString()));
+    // The stored list may have been edited by hand: read like outside text.
+    return fromJson(json::parseGuarded(text.toStdString()));
 }
 
 } // namespace noxa

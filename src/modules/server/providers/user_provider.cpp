@@ -87,7 +87,7 @@ std::optional<QString> UserNotifier::activeServerUrl(const QString &serverId) co
     // still gives its address.
     for (const QString &text : m_deps.settings->value(QStringLiteral("server_configs")).toStringList()) {
         try {
-            const auto json = nlohmann::ordered_json::parse(text.toStdString());
+            const auto json = json::parseGuarded(text.toStdString());
             if (json::textForm(json.value("id", nlohmann::ordered_json())) == serverId && json.contains("id"))
                 return json::optText(json, "url");
         } catch (const std::exception &e) {
@@ -177,7 +177,8 @@ QCoro::Task<> UserNotifier::saveAuthInfo(AuthResult result) {
     } catch (const CredentialStoreError &e) {
         AppLogger::storage().warning(QStringLiteral("凭据存储拒绝写入，登录令牌仅保存在本次运行的内存中"), e.message());
         m_sessionTokens.insert(serverId, result.accessToken);
-        notSaved = e.message();
+        // The keyring's own text (a D-Bus error name or path) is for the log.
+        notSaved = tr("The keyring did not store it: you will sign in again after a restart.");
     }
     m_deps.settings->remove(serverAuthKey(serverId, "_access_token"));
     m_deps.settings->setValue(serverAuthKey(serverId, "_user_id"), result.user.id);
