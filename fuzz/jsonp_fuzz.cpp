@@ -20,7 +20,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         for (const auto &v : doc->root().elements()) {
             if (v.raw().data() < text.data() || v.raw().data() + v.raw().size() > text.data() + text.size())
                 std::abort();
-            (void)v.text();
+            // A text's UTF-8 is what its decoded form encodes to (byte order
+            // marks aside, which the decoded form drops).
+            std::string scratch;
+            if (const auto bytes = v.utf8(scratch)) {
+                if (QByteArray(bytes->data(), qsizetype(bytes->size())).replace("\xEF\xBB\xBF", "")
+                    != v.text()->toUtf8().replace("\xEF\xBB\xBF", ""))
+                    std::abort();
+            } else {
+                (void)v.text();
+            }
             for (const auto &m : v.members())
                 (void)m.value.integer();
         }

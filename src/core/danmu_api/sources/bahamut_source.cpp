@@ -85,6 +85,31 @@ QCoro::Task<std::vector<DanmuEpisode>> BahamutSource::getEpisodes(QString animeI
     co_return out;
 }
 
+namespace {
+// A comment's colour, hexadecimal text ("FF0000"); white when absent or
+// unreadable, or written with a "0x" prefix.
+QColor colorOf(const site::JsonView &color) {
+    // Plain digits, the site's own form, are read from the bytes.
+    const std::string_view raw = color.raw();
+    if (color.isString() && raw.size() >= 3 && raw.size() <= 17) {
+        qint64 v = 0;
+        bool plain = true;
+        for (std::size_t k = 1; plain && k + 1 < raw.size(); ++k) {
+            const char c = raw[k];
+            const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            plain = d >= 0;
+            v = v * 16 + d;
+        }
+        if (plain)
+            return site::colorFromRgb(v);
+    }
+    const QString colorText = color.text().value_or(u"FFFFFF"_s);
+    bool ok = false;
+    const qint64 rgb = colorText.toLongLong(&ok, 16);
+    return ok && !colorText.startsWith(u"0x"_s, Qt::CaseInsensitive) ? site::colorFromRgb(rgb) : QColor(255, 255, 255);
+}
+} // namespace
+
 std::vector<DanmuComment> BahamutSource::parseComments(const QByteArray &body, const QString &serial, qint64 nowSec) {
     using site::JsonView;
     const site::JsonDocument doc = site::JsonDocument::require(body, "comment answer");
@@ -96,13 +121,10 @@ std::vector<DanmuComment> BahamutSource::parseComments(const QByteArray &body, c
         const JsonView color = c["color"];
         if (!color.isMissing() && !color.isString())
             throw site::SiteKindError("color is not a text");
-        const QString colorText = color.text().value_or(u"FFFFFF"_s);
-        bool ok = false;
-        const qint64 rgb = colorText.toLongLong(&ok, 16);
         DanmuComment d;
         d.time = time.real().value_or(0.0);
         d.content = std::move(text);
-        d.color = ok && !colorText.startsWith(u"0x"_s, Qt::CaseInsensitive) ? site::colorFromRgb(rgb) : QColor(255, 255, 255);
+        d.color = colorOf(color);
         d.id = site::commentIdOr(c, serial, d.time);
         d.user = site::taggedUser(u"[Bahamut]"_s, c, "userid");
         d.createTime = nowSec;

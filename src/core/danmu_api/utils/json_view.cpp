@@ -266,16 +266,19 @@ std::size_t stringEnd(std::string_view t, std::size_t i) {
     const char *end = t.data() + t.size();
     while (true) {
 #if defined(__SSE2__)
-        while (end - p >= 16) {
-            if (const unsigned special = specialBytes(p, false)) {
-                p += __builtin_ctz(special);
-                break;
+        if (end - p >= 16) {
+            const unsigned special = specialBytes(p, false);
+            if (!special) {
+                p += 16;
+                continue;
             }
-            p += 16;
-        }
+            p += __builtin_ctz(special);
+        } else
 #endif
-        while (end - p >= 8 && plainWord(p))
-            p += 8;
+        {
+            while (end - p >= 8 && plainWord(p))
+                p += 8;
+        }
         const char c = *p;
         if (c == '"')
             return std::size_t(p - t.data()) + 1;

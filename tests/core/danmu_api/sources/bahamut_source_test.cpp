@@ -111,6 +111,24 @@ TEST_F(BahamutTest, CommentsSortedWithHexColours) {
     EXPECT_EQ(site->requestsTo("/ajax/danmuGet.php").value(0).rawQuery, "sn=34886");
 }
 
+TEST(BahamutDecode, ColourTexts) {
+    const struct {
+        const char *color;
+        QColor expected;
+    } cases[] = {
+        {R"("ff0000")", QColor(255, 0, 0)},     {R"("00FF00")", QColor(0, 255, 0)},
+        {R"("1000000ff")", QColor(0, 0, 255)},  {R"("0x00ff00")", QColor(Qt::white)},
+        {R"("\u0066f0000")", QColor(255, 0, 0)}, {R"("fffffffffffffffff0")", QColor(Qt::white)},
+        {R"("f")", QColor(0, 0, 15)},           {R"("ff 00")", QColor(Qt::white)},
+    };
+    for (const auto &c : cases) {
+        const QByteArray body = QByteArray(R"({"anime":{"danmu":[{"text":"a","color":)") + c.color + "}]}}";
+        const auto comments = BahamutSource::parseComments(body, QStringLiteral("1"), 0);
+        ASSERT_EQ(comments.size(), 1u) << c.color;
+        EXPECT_EQ(comments[0].color, c.expected) << c.color;
+    }
+}
+
 TEST_F(BahamutTest, WrongKindsFailTheWholeFetch) {
     for (const Json &bad : {Json{{"text", "a"}, {"color", 16711680}}, Json{{"text", "a"}, {"time", "3"}}}) {
         site->danmu = Json::array({{{"text", "ok"}, {"time", 1}}, bad});
