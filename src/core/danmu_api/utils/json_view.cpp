@@ -47,8 +47,13 @@ bool plainWord(const char *p) {
     const std::uint64_t control = (w - ones * 0x20) & ~w & highs;
     return (quote | backslash | control) == 0;
 }
+// The escapes of two bytes: a backslash and one of these.
+[[maybe_unused]] bool shortEscape(char e) {
+    return e == '"' || e == '\\' || e == '/' || e == 'b' || e == 'f' || e == 'n' || e == 'r' || e == 't';
+}
+
 #if defined(__SSE2__)
-// Bit k set when byte k of the sixteen at `p` is a quote or a backslash, or
+// Bit k of the sixteen at `p` is a quote or a backslash, or
 // (with `control`) below 0x20.
 unsigned specialBytes(const char *p, bool control) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
@@ -80,14 +85,25 @@ std::size_t checkString(std::string_view t, std::size_t i) {
         // character is found by one compare, so a string full of escapes
         // (JSON held as a text) costs a jump per escape, not a loop per byte.
         while (i + 16 <= t.size()) {
-            const unsigned special = specialBytes(t.data() + i, true);
-            const unsigned before = special ? (1u << __builtin_ctz(special)) - 1 : 0xFFFFu;
-            high |= highBytes(t.data() + i) & before;
-            if (special) {
-                i += std::size_t(__builtin_ctz(special));
+            const char *p = t.data() + i;
+            unsigned special = specialBytes(p, true);
+            // Two-byte escapes inside the block are passed over here; the
+            // first byte the block cannot settle (a quote, a control, a
+            // "\\u" escape, one at its last byte) goes to the code below.
+            unsigned stop = 16;
+            while (special) {
+                const unsigned k = unsigned(__builtin_ctz(special));
+                if (k < 15 && p[k] == '\\' && shortEscape(p[k + 1])) {
+                    special &= ~(3u << k);
+                    continue;
+                }
+                stop = k;
                 break;
             }
-            i += 16;
+            high |= highBytes(p) & ((1u << stop) - 1);
+            i += stop;
+            if (stop != 16)
+                break;
         }
         if (i + 16 > t.size())
 #endif
@@ -267,12 +283,22 @@ std::size_t stringEnd(std::string_view t, std::size_t i) {
     while (true) {
 #if defined(__SSE2__)
         if (end - p >= 16) {
-            const unsigned special = specialBytes(p, false);
-            if (!special) {
+            // Escapes inside the block are passed over in the mask: the byte
+            // after a backslash is never a quote that ends the string.
+            unsigned special = specialBytes(p, false);
+            unsigned k = 16;
+            while (special) {
+                k = unsigned(__builtin_ctz(special));
+                if (p[k] == '"' || k == 15)
+                    break;
+                special &= ~(3u << k);
+                k = 16;
+            }
+            if (k == 16) {
                 p += 16;
                 continue;
             }
-            p += __builtin_ctz(special);
+            p += k;
         } else
 #endif
         {
