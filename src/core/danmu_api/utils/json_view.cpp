@@ -188,10 +188,13 @@ bool checkDocument(std::string_view t, JsonView::Index &index) {
     std::vector<char> stack; // '{' or '['
     std::vector<std::size_t> open; // slots in index.containers
     auto &containers = index.containers;
+    auto &ends = index.ends;
+    ends.reserve(t.size() / 16);
     auto close = [&](std::size_t end) {
         JsonView::Container &c = containers[open.back()];
         c.end = std::uint32_t(end);
         c.after = std::uint32_t(containers.size());
+        c.afterEnd = std::uint32_t(ends.size());
         open.pop_back();
     };
     std::size_t i = skipWs(t, 0);
@@ -206,7 +209,7 @@ bool checkDocument(std::string_view t, JsonView::Index &index) {
                     return false;
                 stack.push_back(c);
                 open.push_back(containers.size());
-                containers.push_back({std::uint32_t(i), 0, 0});
+                containers.push_back({std::uint32_t(i), 0, 0, std::uint32_t(ends.size()), 0});
                 i = skipWs(t, i + 1);
                 if (i < t.size() && t[i] == (c == '{' ? '}' : ']')) {
                     stack.pop_back();
@@ -221,6 +224,7 @@ bool checkDocument(std::string_view t, JsonView::Index &index) {
                     i = checkString(t, i);
                     if (i == std::string_view::npos)
                         return false;
+                    ends.push_back(std::uint32_t(i));
                     i = skipWs(t, i);
                     if (i >= t.size() || t[i] != ':')
                         return false;
@@ -240,6 +244,7 @@ bool checkDocument(std::string_view t, JsonView::Index &index) {
                 i = checkNumber(t, i);
             if (i == std::string_view::npos)
                 return false;
+            ends.push_back(std::uint32_t(i));
             state = AfterValue;
             continue;
         }
@@ -257,6 +262,7 @@ bool checkDocument(std::string_view t, JsonView::Index &index) {
                 i = checkString(t, i);
                 if (i == std::string_view::npos)
                     return false;
+                ends.push_back(std::uint32_t(i));
                 i = skipWs(t, i);
                 if (i >= t.size() || t[i] != ':')
                     return false;
@@ -536,6 +542,10 @@ JsonCursor::JsonCursor(const JsonView &container) {
     m_index = container.m_index;
     m_object = container.m_kind == JsonView::Kind::Object;
     m_slot = container.m_slot + 1;
+    if (m_index) {
+        m_end = m_index->containers[container.m_slot].firstEnd;
+        m_offset = std::size_t(m_raw.data() - m_index->base);
+    }
     m_pos = skipWs(m_raw, 1);
     m_done = m_raw[m_pos] == '}' || m_raw[m_pos] == ']';
 }
@@ -546,7 +556,7 @@ bool JsonCursor::next(JsonView &value, std::string_view *key) {
     const std::string_view t = m_raw;
     std::size_t i = m_pos;
     if (m_object) {
-        const std::size_t keyEnd = stringEnd(t, i);
+        const std::size_t keyEnd = m_index ? m_index->ends[m_end++] - m_offset : stringEnd(t, i);
         if (key)
             *key = t.substr(i + 1, keyEnd - i - 2);
         i = skipWs(t, keyEnd);
@@ -561,8 +571,9 @@ bool JsonCursor::next(JsonView &value, std::string_view *key) {
         const JsonView::Container &child = m_index->containers[slot];
         end = i + (child.end - child.start);
         m_slot = child.after;
+        m_end = child.afterEnd;
     } else {
-        end = valueEnd(t, i);
+        end = m_index ? m_index->ends[m_end++] - m_offset : valueEnd(t, i);
     }
     value = JsonViewAccess::make(kindOf(c), t.substr(i, end - i), m_index, slot);
     i = skipWs(t, end);

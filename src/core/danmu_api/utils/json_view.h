@@ -76,12 +76,18 @@ public:
     // are numbered in the order they open; `after` is the number of the first
     // one that opens after this one closes, so a walk over the members of a
     // container knows each child's number without searching.
+    // The ends of keys and scalar values are kept the same way, in the order
+    // they stand in the text: a container knows the number of its first and
+    // of the first after it, so a walk reads each end instead of scanning
+    // strings (a string holding JSON can be most of an answer).
     struct Container {
         std::uint32_t start, end, after;
+        std::uint32_t firstEnd, afterEnd;
     };
     struct Index {
         const char *base = nullptr;
         std::vector<Container> containers;
+        std::vector<std::uint32_t> ends; // offsets in the text
     };
 
 private:
@@ -109,6 +115,8 @@ private:
     const JsonView::Index *m_index = nullptr;
     std::size_t m_pos = 0;
     std::uint32_t m_slot = 0; // number of the next container among the children
+    std::uint32_t m_end = 0;  // number of the next end among the children
+    std::size_t m_offset = 0; // of m_raw in the indexed text
     bool m_object = false;
     bool m_done = true;
 };
