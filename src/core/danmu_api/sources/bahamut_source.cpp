@@ -125,7 +125,7 @@ std::vector<DanmuComment> BahamutSource::parseComments(const QByteArray &body, c
         d.time = time.real().value_or(0.0);
         d.content = std::move(text);
         d.color = colorOf(color);
-        d.id = site::commentIdOr(c, serial, d.time);
+        d.id = site::commentIdOr(c, serial, d.time, time.raw());
         d.user = site::taggedUser(u"[Bahamut]"_s, c, "userid");
         d.createTime = nowSec;
         d.source = kSource;

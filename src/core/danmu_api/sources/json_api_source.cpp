@@ -136,7 +136,7 @@ std::vector<DanmuComment> JsonApiSource::parseComments(const JsonApiSite &site, 
         DanmuComment d;
         d.time = time.real().value_or(0.0);
         d.content = std::move(content);
-        d.id = site::commentIdOr(c, episodeId, d.time);
+        d.id = site::commentIdOr(c, episodeId, d.time, time.raw());
         d.user = site::taggedUser(site.userTag, c, "userId");
         d.createTime = nowSec;
         d.source = site.name;

@@ -159,7 +159,7 @@ qsizetype LeshiSource::appendWindow(const QByteArray &body, const QString &video
         d.time = showTime.real().value_or(0.0);
         d.content = std::move(content);
         d.mode = pos == 1 ? 5 : pos == 3 ? 4 : 1;
-        d.id = site::commentIdOr(c, videoId, d.time);
+        d.id = site::commentIdOr(c, videoId, d.time, showTime.raw());
         d.user = site::taggedUser(u"[Leshi]"_s, c, "uid");
         d.createTime = nowSec;
         d.source = kSource;

@@ -193,7 +193,7 @@ std::vector<DanmuComment> SohuSource::parseComments(const QByteArray &body, cons
         if (!position.isMissing() && !position.isInteger())
             throw site::SiteKindError("position is not an integer");
         const qint64 pos = position.integer().value_or(1);
-        d.id = site::commentIdOr(c, videoId, d.time);
+        d.id = site::commentIdOr(c, videoId, d.time, showTime.raw());
         const JsonView color = c["color"];
         d.color = color.isInteger() ? site::colorFromRgb(*color.integer()) : QColor(255, 255, 255);
         const JsonView created = c["createTime"];

@@ -213,11 +213,38 @@ std::size_t forEachComment(const JsonView &list, const char *what, Each &&each,
     return count;
 }
 
+// True when `number` is already what realText prints for its value: at
+// least 1, with a fraction that ends in a non-zero digit, and at most 15
+// digits (two such decimals are never the same double, so none shorter
+// reads back the same).
+inline bool isShortestDecimal(std::string_view number) {
+    if (number.empty() || number.front() < '1' || number.front() > '9' || number.back() < '1' || number.back() > '9')
+        return false;
+    std::size_t digits = 0, points = 0;
+    for (const char ch : number) {
+        if (ch == '.')
+            ++points;
+        else if (ch >= '0' && ch <= '9')
+            ++digits;
+        else
+            return false;
+    }
+    return points == 1 && digits <= 15;
+}
+
 // A comment's "id" as text; for a site that sends none, the episode id and the
-// time as the site's scripts print it ("7001_12.5").
-inline QString commentIdOr(const JsonFields &c, const QString &episodeId, double time) {
+// time as the site's scripts print it ("7001_12.5"). `written` is the time as
+// the answer wrote it, when `time` is that number's value: a shortest
+// decimal is then copied rather than printed again.
+inline QString commentIdOr(const JsonFields &c, const QString &episodeId, double time, std::string_view written = {}) {
     if (auto id = c["id"].text())
         return std::move(*id);
+    if (isShortestDecimal(written)) {
+        QString out;
+        out.reserve(episodeId.size() + 1 + qsizetype(written.size()));
+        out.append(episodeId).append(QLatin1Char('_')).append(QLatin1StringView(written.data(), qsizetype(written.size())));
+        return out;
+    }
     return episodeId + QLatin1Char('_') + realText(time);
 }
 

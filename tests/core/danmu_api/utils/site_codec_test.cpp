@@ -330,3 +330,23 @@ TEST(DanmuComments, SortByTimeKeepsTheOrderOfEqualTimes) {
     EXPECT_EQ(sorted({3, 2, 1, 0}), "3,2,1,0");
     EXPECT_EQ(sorted({2, 1, 2, 1, -1, std::numeric_limits<double>::infinity(), 0}), "4,6,1,3,0,2,5");
 }
+
+TEST(SiteJsonView, TimesWrittenShortestAreCopiedAsPrinted) {
+    // Whatever a site's JSON writer prints for a time, a copied text must be
+    // exactly what printing the value gives.
+    std::vector<double> times;
+    for (int i = 0; i < 20000; ++i)
+        times.insert(times.end(), {i * 0.3, i * 0.37, i * 0.1 + 0.05, i * 1234.5678, 1.0 / (i + 1) + i, i * 7.77e9 + 0.25});
+    times.insert(times.end(), {1e14 + 0.5, 99999999999999.9, 123456789012345.6, 0.5, 1.0000000000001, 2.5e-7 + 1});
+    int copied = 0;
+    for (const double t : times) {
+        const std::string written = nlohmann::json(t).dump();
+        if (!isShortestDecimal(written))
+            continue;
+        ++copied;
+        EXPECT_EQ(QString::fromStdString(written), realText(t)) << written;
+    }
+    EXPECT_GT(copied, 50000);
+    for (const char *other : {"12", "12.0", "12.50", "0.5", "-1.5", "1e5", "1.5e5", "1234567890123456.5", "\"1.5\"", "1..5", ""})
+        EXPECT_FALSE(isShortestDecimal(other)) << other;
+}
