@@ -185,8 +185,11 @@ std::size_t checkLiteral(std::string_view t, std::size_t i, std::string_view wor
 // Checks the whole text and records where each container ends; iterative,
 // so nesting costs no stack.
 bool checkDocument(std::string_view t, JsonView::Index &index) {
-    std::vector<char> stack; // '{' or '['
-    std::vector<std::size_t> open; // slots in index.containers
+    // Kept by the thread: a comment may hold a small document of its own.
+    thread_local std::vector<char> stack; // '{' or '['
+    thread_local std::vector<std::size_t> open; // slots in index.containers
+    stack.clear();
+    open.clear();
     auto &containers = index.containers;
     auto &ends = index.ends;
     ends.reserve(t.size() / 16);

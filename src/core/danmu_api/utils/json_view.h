@@ -156,16 +156,24 @@ public:
     }
     // The last member of that name; Absent when there is none.
     JsonView operator[](std::string_view key) const {
-        // Length and first byte first: most keys differ there.
+        // Length first: most keys of a comment differ there.
         for (std::size_t k = m_count; k-- > 0;) {
             const JsonView::Member &m = at(k);
-            if (m.key.size() == key.size() && (key.empty() || m.key[0] == key[0]) && m.key == key)
+            if (m.key.size() == key.size() && sameBytes(m.key.data(), key.data(), key.size()))
                 return m.value;
         }
         return {};
     }
 
 private:
+    // Keys are a few bytes long: a loop costs less than a call to memcmp.
+    static bool sameBytes(const char *a, const char *b, std::size_t n) {
+        for (std::size_t k = 0; k < n; ++k) {
+            if (a[k] != b[k])
+                return false;
+        }
+        return true;
+    }
     static constexpr std::size_t kInPlace = 16;
     static_assert(std::is_trivially_copyable_v<JsonView::Member> && std::is_trivially_destructible_v<JsonView::Member>);
     const JsonView::Member &at(std::size_t k) const {
