@@ -38,12 +38,6 @@ double readTime(std::string_view s) {
 // The text was checked as strict UTF-8 as a whole before the scan.
 QString fromUtf8(std::string_view s) { return fromCheckedUtf8(s); }
 
-void appendNumber(QString &out, qint64 v) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-    out.append(QLatin1StringView(digits, end - digits));
-}
-
 std::vector<DanmuComment> parse(std::string_view xml, int segmentIndex, qint64 nowSec) {
     static const std::vector<std::string_view> tags = {"content", "showTime", "color", "uid"};
     std::vector<std::vector<std::string_view>> found;
@@ -51,7 +45,6 @@ std::vector<DanmuComment> parse(std::string_view xml, int segmentIndex, qint64 n
     const auto &contents = found[0], &times = found[1], &colors = found[2], &uids = found[3];
     std::vector<DanmuComment> out;
     out.reserve(contents.size());
-    const QString prefix = QString::number(segmentIndex) + QLatin1Char('_');
     const QString source = u"iqiyi"_s;
     const QString userTag = u"[iqiyi]"_s;
     for (std::size_t i = 0; i < contents.size(); ++i) {
@@ -63,11 +56,14 @@ std::vector<DanmuComment> parse(std::string_view xml, int segmentIndex, qint64 n
         const double time = readTime(times[i]);
         DanmuComment c;
         // Whole seconds of any real fit the id: clamp before truncating.
-        c.id.reserve(prefix.size() + 32);
-        c.id.append(prefix);
-        appendNumber(c.id, qint64(i));
-        c.id.append(QLatin1Char('_'));
-        appendNumber(c.id, qint64(std::clamp(time, -9e18, 9e18)));
+        // Written out in bytes first: one conversion instead of an append per part.
+        char id[72];
+        char *e = std::to_chars(id, id + 24, segmentIndex).ptr;
+        *e++ = '_';
+        e = std::to_chars(e, e + 24, qint64(i)).ptr;
+        *e++ = '_';
+        e = std::to_chars(e, e + 22, qint64(std::clamp(time, -9e18, 9e18))).ptr;
+        c.id = QString::fromLatin1(id, qsizetype(e - id));
         c.content = text.contains(QLatin1Char('&')) ? site::decodeXmlEntities(text) : text;
         c.time = time;
         c.color = site::colorFromHex(colors[i]);
