@@ -192,7 +192,7 @@ bool checkDocument(std::string_view t, JsonView::Index &index) {
     open.clear();
     auto &containers = index.containers;
     auto &ends = index.ends;
-    ends.reserve(t.size() / 16);
+    ends.reserve(std::max<std::size_t>(16, t.size() / 16));
     auto close = [&](std::size_t end) {
         JsonView::Container &c = containers[open.back()];
         c.end = std::uint32_t(end);
