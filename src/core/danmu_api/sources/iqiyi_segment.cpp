@@ -66,7 +66,11 @@ std::vector<DanmuComment> parse(std::string_view xml, int segmentIndex, qint64 n
         c.id = QString::fromLatin1(id, qsizetype(e - id));
         c.content = text.contains(QLatin1Char('&')) ? site::decodeXmlEntities(text) : text;
         c.time = time;
-        c.color = site::colorFromHex(colors[i]);
+        // Read as text the colour would lose a leading byte order mark.
+        std::string_view color = colors[i];
+        if (color.substr(0, 3) == "\xEF\xBB\xBF")
+            color.remove_prefix(3);
+        c.color = site::colorFromHex(color);
         c.createTime = nowSec;
         c.user = userTag;
         if (i < uids.size()) {

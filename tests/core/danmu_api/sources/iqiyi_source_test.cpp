@@ -1,4 +1,5 @@
 #include "core/danmu_api/sources/iqiyi_source.h"
+#include "core/danmu_api/sources/iqiyi_segment.h"
 
 #include "core/danmu_api/utils/danmu_site_config.h"
 #include "support/danmaku_test_env.h"
@@ -214,6 +215,21 @@ TEST_F(IqiyiTest, SegmentPlan) {
                     .hasMatch())
         << q.toStdString();
     EXPECT_EQ(s[1].backupUrl.query(), QString(q).replace("tvid=123", "tvid=19rrok4nt0"));
+}
+
+TEST(IqiyiDecode, ColoursAsTheirTextReadsThem) {
+    const struct {
+        const char *color;
+        QColor expected;
+    } cases[] = {{"ff0000", QColor(255, 0, 0)}, {"#00ff00", QColor(0, 255, 0)}, {"\xEF\xBB\xBF" "0000ff", QColor(0, 0, 255)},
+                 {"80112233", QColor(0x11, 0x22, 0x33, 0x80)}, {"\xE9\x82\xA3", QColor(Qt::white)}, {"", QColor(Qt::white)}};
+    for (const auto &c : cases) {
+        const QByteArray xml = QByteArray("<danmu><content>a</content><showTime>1</showTime><color>") + c.color
+                               + "</color></danmu>";
+        const auto comments = iqiyi_segment::decode(xml, 0, 0);
+        ASSERT_EQ(comments.size(), 1u) << c.color;
+        EXPECT_EQ(comments[0].color, c.expected) << c.color;
+    }
 }
 
 TEST_F(IqiyiTest, CommentsFromCompressedSegmentsInOrder) {
