@@ -48,6 +48,25 @@ bool plainWord(const char *p) {
     return (quote | backslash | control) == 0;
 }
 // The escapes of two bytes: a backslash and one of these.
+// Whether a checked string holds an escape. Most texts of a comment are
+// short: a scan of sixteen bytes at a time costs less than a call to memchr.
+bool hasBackslash(std::string_view s) {
+    const char *p = s.data();
+    const char *const end = p + s.size();
+#if defined(__SSE2__)
+    const __m128i backslash = _mm_set1_epi8('\\');
+    for (; end - p >= 16; p += 16) {
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), backslash)))
+            return true;
+    }
+#endif
+    for (; p < end; ++p) {
+        if (*p == '\\')
+            return true;
+    }
+    return false;
+}
+
 [[maybe_unused]] bool shortEscape(char e) {
     return e == '"' || e == '\\' || e == '/' || e == 'b' || e == 'f' || e == 'n' || e == 'r' || e == 't';
 }
@@ -377,7 +396,7 @@ unsigned hexValue(std::string_view s) {
 }
 
 QString unescape(std::string_view body) {
-    if (body.find('\\') == std::string_view::npos)
+    if (!hasBackslash(body))
         return fromCheckedUtf8(body);
     QString out;
     out.reserve(qsizetype(body.size()));
@@ -684,7 +703,7 @@ std::optional<bool> JsonView::boolean() const {
 }
 
 bool JsonView::appendText(QString &out) const {
-    if (m_kind == Kind::String && m_raw.find('\\') == std::string_view::npos) {
+    if (m_kind == Kind::String && !hasBackslash(m_raw)) {
         const std::string_view body = m_raw.substr(1, m_raw.size() - 2);
         out.reserve(out.size() + qsizetype(body.size()));
         appendCheckedUtf8(out, body);
@@ -718,7 +737,7 @@ std::optional<std::string_view> JsonView::utf8(std::string &scratch) const {
     if (m_kind != Kind::String)
         return std::nullopt;
     const std::string_view body = m_raw.substr(1, m_raw.size() - 2);
-    if (body.find('\\') == std::string_view::npos)
+    if (!hasBackslash(body))
         return body;
     unescapeUtf8(body, scratch);
     return std::string_view(scratch);
