@@ -378,7 +378,11 @@ QCoro::Task<std::vector<DanmuEpisode>> TencentSource::getEpisodes(QString animeI
 int TencentSource::parseDanmuMode(const site::JsonView &style) {
     if (!style.isObject())
         return 1;
-    const auto position = style["position"].text();
+    const site::JsonView value = style["position"];
+    std::string scratch;
+    if (const auto bytes = value.utf8(scratch))
+        return site::modeFromPositionUtf8(*bytes);
+    const auto position = value.text();
     return position ? site::modeFromPositionText(*position) : 1;
 }
 
