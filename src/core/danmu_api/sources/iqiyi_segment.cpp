@@ -92,14 +92,22 @@ std::vector<DanmuComment> parseXml(QStringView xml, int segmentIndex, qint64 now
     return parse(std::string_view(utf8.constData(), std::size_t(utf8.size())), segmentIndex, nowSec);
 }
 
+// What the reused buffer may keep between files: a usual one inflates to a
+// few megabytes.
+constexpr qsizetype kKeptBufferBytes = 16 * 1024 * 1024;
+
 std::vector<DanmuComment> decode(const QByteArray &bytes, int segmentIndex, qint64 nowSec) {
     // One buffer per thread for every file: a file inflates to a few
     // megabytes, which would otherwise be allocated and grown each time.
     thread_local QByteArray inflated;
     const QByteArray &text = site::inflateZlibInto(bytes, inflated) ? inflated : bytes;
-    if (!isValidUtf8(reinterpret_cast<const unsigned char *>(text.constData()), std::size_t(text.size())))
-        return {};
-    return parse(std::string_view(text.constData(), std::size_t(text.size())), segmentIndex, nowSec);
+    std::vector<DanmuComment> out;
+    if (isValidUtf8(reinterpret_cast<const unsigned char *>(text.constData()), std::size_t(text.size())))
+        out = parse(std::string_view(text.constData(), std::size_t(text.size())), segmentIndex, nowSec);
+    // An outsized file does not keep its memory for the life of the thread.
+    if (inflated.capacity() > kKeptBufferBytes)
+        inflated = QByteArray();
+    return out;
 }
 
 } // namespace noxa::iqiyi_segment
