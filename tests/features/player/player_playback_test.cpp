@@ -1,11 +1,10 @@
 #include "core/danmu_api/danmu_api_service.h"
 #include "core/logging/app_logger.h"
-#include "core/providers/danmu_api_service_provider.h"
 #include "core/settings/danmaku_settings.h"
 #include "core/tv/tv_focus.h"
 #include "features/player/player_launcher.h"
 #include "support/player_harness.h"
-#include "support/stub_http_server.h"
+#include "support/danmaku_test_env.h"
 #include "support/test_media.h"
 #include "support/test_movie.h"
 
@@ -336,16 +335,10 @@ TEST_F(PlaybackTest, TvRemoteReachesEveryControlAndPanelChoicesReachTheEngine) {
     serveTwoTrackMovie(h, media);
     // Comments off: a failed automatic match would open the comment panel
     // (and take the remote's focus) at a moment of its own.
-    const auto previousStore = DanmakuSettings::store();
-    QTemporaryDir settingsDir;
-    DanmakuSettings::setStore(
-        std::make_shared<QSettings>(settingsDir.filePath("danmaku.ini"), QSettings::IniFormat));
+    noxa::test::ScopedDanmakuStore comments;
     DanmakuSettings::setEnabled(false);
     TvFocus::instance().setEnabled(true);
-    auto restore = qScopeGuard([&] {
-        TvFocus::instance().setEnabled(false);
-        DanmakuSettings::setStore(previousStore);
-    });
+    auto restore = qScopeGuard([&] { TvFocus::instance().setEnabled(false); });
     PlayerPage::Services services = h.services();
     services.isTvMode = [] { return true; };
     QPointer<PlayerPage> page = openPlaying(h, std::move(services));
@@ -429,25 +422,10 @@ TEST_F(PlaybackTest, TvCommentPanelClosesWithBackAndGivesTheRemoteBack) {
     PlayerHarness h(60);
     if (!h.ready())
         GTEST_SKIP() << "ffmpeg is not available";
-    const auto previousStore = DanmakuSettings::store();
-    QTemporaryDir settingsDir;
-    DanmakuSettings::setStore(
-        std::make_shared<QSettings>(settingsDir.filePath("danmaku.ini"), QSettings::IniFormat));
-    overrideDanmuApiServiceProvider(std::make_shared<DanmuApiService>());
-    // The comment service knows no show: the automatic match fails.
-    StubHttpServer service([](const StubRequest &) {
-        return StubResponse::json({{"success", true}, {"animes", nlohmann::ordered_json::array()}});
-    });
-    DanmakuSettings::setCustomApiUrl(service.baseUrl());
-    DanmakuSettings::setDanmakuSource("dandan");
-    DanmakuSettings::setEnabled(true);
-    DanmakuSettings::setAutoOpenPanelOnFail(true);
+    // The automatic match fails.
+    noxa::test::CommentServiceWithoutShows comments;
     TvFocus::instance().setEnabled(true);
-    auto restore = qScopeGuard([&] {
-        TvFocus::instance().setEnabled(false);
-        overrideDanmuApiServiceProvider(nullptr);
-        DanmakuSettings::setStore(previousStore);
-    });
+    auto restore = qScopeGuard([&] { TvFocus::instance().setEnabled(false); });
     PlayerPage::Services services = h.services();
     services.isTvMode = [] { return true; };
     QPointer<PlayerPage> page = openPlaying(h, std::move(services));

@@ -1,5 +1,4 @@
 #include "core/danmu_api/danmu_api_service.h"
-#include "core/providers/danmu_api_service_provider.h"
 #include "core/services/playback_info_prefetch_service.h"
 #include "core/settings/danmaku_settings.h"
 #include "core/settings/playback_settings.h"
@@ -10,7 +9,7 @@
 
 #include "player_page_fixture.h"
 #include "support/coro_wait.h"
-#include "support/stub_http_server.h"
+#include "support/danmaku_test_env.h"
 #include "support/test_media.h"
 #include "support/wait_until.h"
 
@@ -308,17 +307,8 @@ TEST_F(PlayerScreenTest, TrackPanelsMarkTheChoiceAndFollowChangesMadeElsewhere) 
 }
 
 TEST_F(PlayerScreenTest, CommentPanelOpensFromTheButtonAndAfterAFailedMatch) {
-    const auto previousStore = DanmakuSettings::store();
-    DanmakuSettings::setStore(std::make_shared<QSettings>(dir.filePath("danmaku.ini"), QSettings::IniFormat));
-    overrideDanmuApiServiceProvider(std::make_shared<DanmuApiService>());
-    // The comment service knows no show: the automatic match fails.
-    StubHttpServer service([](const StubRequest &) {
-        return StubResponse::json({{"success", true}, {"animes", nlohmann::ordered_json::array()}});
-    });
-    DanmakuSettings::setCustomApiUrl(service.baseUrl());
-    DanmakuSettings::setDanmakuSource("dandan");
-    DanmakuSettings::setEnabled(true);
-    DanmakuSettings::setAutoOpenPanelOnFail(true);
+    // The automatic match fails.
+    noxa::test::CommentServiceWithoutShows comments;
 
     // A panel the user has open keeps its place when the match fails.
     open();
@@ -346,8 +336,6 @@ TEST_F(PlayerScreenTest, CommentPanelOpensFromTheButtonAndAfterAFailedMatch) {
     EXPECT_EQ(panels()->openPanel(), "audio");
 
     delete page.data();
-    overrideDanmuApiServiceProvider(nullptr);
-    DanmakuSettings::setStore(previousStore);
 }
 
 TEST_F(PlayerScreenTest, SpeedFitAspectAndVolumeReachTheEngine) {

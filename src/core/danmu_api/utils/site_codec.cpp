@@ -276,20 +276,24 @@ QString decodeXmlEntities(QStringView text) {
 namespace {
 QColor white() { return QColor(255, 255, 255); }
 
+// The value of one hexadecimal digit, -1 for any other character.
+constexpr int hexDigit(char32_t u) {
+    if (u >= '0' && u <= '9')
+        return int(u - '0');
+    if (u >= 'a' && u <= 'f')
+        return int(u - 'a' + 10);
+    if (u >= 'A' && u <= 'F')
+        return int(u - 'A' + 10);
+    return -1;
+}
+
 std::optional<quint64> parseHex(QStringView digits) {
     if (digits.isEmpty() || digits.size() > 16)
         return std::nullopt;
     quint64 v = 0;
     for (QChar c : digits) {
-        const char16_t u = c.unicode();
-        int d;
-        if (u >= '0' && u <= '9')
-            d = u - '0';
-        else if (u >= 'a' && u <= 'f')
-            d = u - 'a' + 10;
-        else if (u >= 'A' && u <= 'F')
-            d = u - 'A' + 10;
-        else
+        const int d = hexDigit(c.unicode());
+        if (d < 0)
             return std::nullopt;
         v = v << 4 | quint64(d);
     }
@@ -311,14 +315,8 @@ QColor colorFromHexDigits(const Char *p, const Char *end) {
         const auto u = std::make_unsigned_t<Char>(*p);
         if (u == '#')
             continue;
-        int d;
-        if (u >= '0' && u <= '9')
-            d = u - '0';
-        else if (u >= 'a' && u <= 'f')
-            d = u - 'a' + 10;
-        else if (u >= 'A' && u <= 'F')
-            d = u - 'A' + 10;
-        else
+        const int d = hexDigit(char32_t(u));
+        if (d < 0)
             return white();
         if (++count > 16)
             return white();
