@@ -269,11 +269,26 @@ FocusScope {
         Timer {
             id: focusAfterPanel
             interval: 0
+            property int waits: 0
             onTriggered: {
-                if (panelHost.anyOpen)
+                if (panelHost.anyOpen) {
+                    waits = 0
+                    interval = 0
                     return
+                }
                 const f = root.Window.activeFocusItem
                 const within = (outer) => { for (let p = f; p; p = p.parent) if (p === outer) return true; return false }
+                // A dialog still fading out holds the focus outside the page
+                // until it has closed and handed the remote back itself; on a
+                // busy machine that comes later than this turn, so wait a little.
+                if ((!f || !within(root)) && waits < 20) {
+                    waits += 1
+                    interval = 50
+                    restart()
+                    return
+                }
+                waits = 0
+                interval = 0
                 if (!f || !f.visible || !within(controlsGroup) || within(panelHost))
                     bottomControls.playPauseButton.forceActiveFocus()
             }
