@@ -4,6 +4,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${NOXA_BUILD_DIR:-$root/build}
 launcher=()
+# Paths relative to the checkout in ccache's keys, so a second checkout (a
+# worktree) of the same sources reuses the first one's objects.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+export CCACHE_NOHASHDIR=1
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 # Release by default: with debug info every test executable carries its own
 # copy of the static core (over 200 MB each) and a full build outgrows a small
