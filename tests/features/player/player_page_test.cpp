@@ -72,8 +72,9 @@ TEST_F(PlayerPageTest, OpensAtTheResumePointWithHeadersAndReportsStart) {
     EXPECT_TRUE(engine->openedUrl.contains("AudioStreamIndex=1"));
     EXPECT_TRUE(engine->openedUrl.contains("Container=mkv"));
     EXPECT_TRUE(engine->openedUrl.contains("PlaySessionId=sess"));
-    EXPECT_EQ(engine->openedHeaders,
-              HeaderList({{"User-Agent", "NOXaPlayer/1.0"}, {"Referer", "http://ref"}, {"X-Emby-Token", "tok"}}));
+    // The token goes in the address, never in the engine's headers.
+    EXPECT_EQ(engine->openedHeaders, HeaderList({{"User-Agent", "NOXaPlayer/1.0"}, {"Referer", "http://ref"}}));
+    EXPECT_TRUE(engine->openedUrl.contains("api_key=tok"));
     const QHash<QString, QString> &set = engine->properties;
     EXPECT_EQ(set.value("network-timeout"), "30");
     EXPECT_EQ(set.value("demuxer-lavf-probesize"), "104857600");
