@@ -16,7 +16,7 @@ flags=(-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize
 libs=($(pkg-config --libs Qt6Core Qt6Gui spdlog) -lz -lsimdjson)
 declare -A sources=(
   [bilibili_segment]="src/core/danmu_api/sources/bilibili_segment.cpp src/core/danmu_api/utils/utf8.cpp"
-  [danmaku_json]="src/modules/danmaku/danmaku_model.cpp src/core/danmu_api/utils/utf8.cpp"
+  [danmaku_json]="src/core/api/danmaku_model.cpp src/core/danmu_api/utils/utf8.cpp"
   [emby_models]="src/core/api/models/json_read.cpp src/core/api/models/item_models.cpp
     src/core/api/models/playback_models.cpp src/core/api/models/series_models.cpp
     src/core/api/models/image_models.cpp src/core/api/models/account_models.cpp

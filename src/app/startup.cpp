@@ -3,16 +3,16 @@
 #include "core/settings/playback_settings.h"
 #include "core/settings/subtitle_settings.h"
 #include "core/settings/settings_writes.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 
 #include "core/cache/app_database.h"
 #include "core/cache/emby_image_cache_manager.h"
 #include "core/logging/app_logger.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "core/shortcuts/app_shortcut_manager.h"
 #include "core/utils/clock.h"
 #include "core/utils/responsive_utils.h"
-#include "features/player/mpv_probe.h"
+#include "core/mpv/mpv_probe.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "core/providers/locale_provider.h"
 #include "core/providers/layout_mode_provider.h"
 #include "core/theme/app_theme.h"

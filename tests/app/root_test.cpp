@@ -1,5 +1,5 @@
 #include "core/logging/app_logger.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "core/providers/layout_mode_provider.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/page_transitions.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/api/emby_exception.h"
-#include "features/auth/login_services.h"
+#include "modules/server/providers/login_services.h"
 #include "modules/server/services/server_config_service.h"
 
 #include <QCoroTimer>

@@ -1,6 +1,6 @@
 #include "features/auth/login_controller.h"
 
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 
 #include "core/logging/app_logger.h"
 

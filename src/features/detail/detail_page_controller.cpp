@@ -3,7 +3,7 @@
 #include "core/api/emby_api.h"
 #include "core/api/emby_exception.h"
 #include "core/logging/app_logger.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "core/providers/locale_provider.h"
 #include "core/providers/media_item_display.h"
 #include "core/services/external_player_launcher.h"
@@ -13,7 +13,7 @@
 #include "core/utils/responsive_utils.h"
 #include "features/player/item_player.h"
 #include "features/player/player_page.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 #include "shared/widgets/shell_logic.h"
 
 #include <QDesktopServices>

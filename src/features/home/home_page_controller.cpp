@@ -2,7 +2,7 @@
 
 #include "core/api/emby_api.h"
 #include "core/logging/app_logger.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "core/providers/backdrop_provider.h"
 #include "core/services/playback_info_prefetch_service.h"
 #include "core/providers/homescreen_config_provider.h"
@@ -10,7 +10,7 @@
 #include "features/home/series_play_choice.h"
 #include "features/player/player_app_services.h"
 #include "features/player/player_launcher.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

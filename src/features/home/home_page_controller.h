@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/async_list_model.h"
-#include "core/providers/home_provider.h"
+#include "features/home/home_provider.h"
 #include "core/utils/cancel_token.h"
 #include "features/player/player_page.h"
 

@@ -4,12 +4,12 @@
 #include "core/api/emby_exception.h"
 #include "core/api/models/series_models.h"
 #include "core/logging/app_logger.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "core/services/playback_info_prefetch_service.h"
 #include "core/settings/display_settings.h"
 #include "features/home/series_play_choice.h"
 #include "features/player/item_player.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 
 #include <QCoreApplication>
 #include <QTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "core/utils/cancel_token.h"
 #include "features/library/library_items_model.h"
 #include "features/library/library_options.h"

@@ -1,6 +1,6 @@
 #include "features/player/mpv_engine.h"
 
-#include "features/player/mpv_probe.h"
+#include "core/mpv/mpv_probe.h"
 #include "features/player/player_open_rules.h"
 
 #include "core/logging/app_logger.h"
@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <QMetaObject>
 
-#include "features/player/libmpv.h"
+#include "core/mpv/libmpv.h"
 
 #include <atomic>
 #include <clocale>

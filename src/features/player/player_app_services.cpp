@@ -1,8 +1,8 @@
 #include "features/player/player_app_services.h"
 
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 #include "core/logging/app_logger.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "core/settings/display_settings.h"
 #include "core/shortcuts/app_shortcut_manager.h"
 #include "core/shortcuts/shortcut_settings.h"

@@ -1,7 +1,7 @@
 #include "shared/widgets/app_navigation.h"
 
 #include "core/logging/app_logger.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 
 #include <QJSEngine>
 

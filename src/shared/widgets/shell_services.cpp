@@ -3,15 +3,13 @@
 #include "core/api/emby_api.h"
 #include "core/services/external_player_launcher.h"
 #include "core/settings/external_player.h"
-#include "features/player/player_app_services.h"
-#include "features/player/player_launcher.h"
 #include "core/api/emby_exception.h"
 #include "core/logging/app_logger.h"
 #include "core/providers/add_server_mode_provider.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
+#include "shared/scope/session_libraries.h"
 #include "core/providers/async_list_model.h"
-#include "core/providers/home_provider.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 #include "core/utils/clock.h"
 #include "modules/server/providers/server_providers.h"
 #include "modules/server/providers/user_provider.h"
@@ -299,16 +297,7 @@ void ShellServices::playNextEpisode(QObject *navigatorObject, QObject *openerObj
                                            EmbyToast::Options().withDuration(std::chrono::milliseconds(2000)));
                 co_return;
             }
-            PlayerPage::Params params;
-            params.itemId = next->id;
-            params.seriesId = seriesId;
-            if (next->parentIndexNumber)
-                params.seasonNumber = int(*next->parentIndexNumber);
-            if (next->indexNumber)
-                params.episodeNumber = int(*next->indexNumber);
-            params.item = *next;
-            auto *window = qobject_cast<QQuickItem *>(navigator.data())->window();
-            if (!PlayerLauncher::open(navigator, params, playerAppServices(self->m_scope, self->m_api, window)))
+            if (!self->m_openPlayer || !self->m_openPlayer(navigator, *next, seriesId))
                 throw std::runtime_error("the player could not be opened");
         } catch (const std::exception &e) {
             if (shownNow(opener))

@@ -1,6 +1,6 @@
 #include "features/detail/detail_page_controller.h"
 #include "features/detail/person_page_controller.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 
 #include "../home/home_test_support.h"
 

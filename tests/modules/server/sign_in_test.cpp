@@ -5,7 +5,7 @@
 #include "modules/server/services/credential_store.h"
 #include "modules/server/services/server_config_service.h"
 #include "core/settings/settings_writes.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 
 #include "support/app_fixture.h"
 #include "support/coro_wait.h"

@@ -1,5 +1,5 @@
 #include "core/api/emby_api.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "core/providers/layout_mode_provider.h"
 #include "core/tv/tv_focus.h"
 #include "core/tv/tv_sound_effect.h"

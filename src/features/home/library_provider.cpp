@@ -1,7 +1,7 @@
-#include "core/providers/library_provider.h"
+#include "features/home/library_provider.h"
 
 #include "core/api/emby_api.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 
 namespace noxa {
 

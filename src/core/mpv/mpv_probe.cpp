@@ -1,6 +1,6 @@
-#include "features/player/mpv_probe.h"
+#include "core/mpv/mpv_probe.h"
 
-#include "features/player/libmpv.h"
+#include "core/mpv/libmpv.h"
 
 #include "core/logging/app_logger.h"
 

@@ -1,7 +1,7 @@
 #include "core/danmu_api/models/danmu_anime.h"
-#include "modules/danmaku/danmaku_model.h"
-#include "modules/danmaku/danmaku_search_response.h"
-#include "modules/danmaku/unified_search_result.h"
+#include "core/api/danmaku_model.h"
+#include "core/api/danmaku_search_response.h"
+#include "core/api/unified_search_result.h"
 
 #include <gtest/gtest.h>
 

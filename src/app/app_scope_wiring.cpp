@@ -1,4 +1,7 @@
-#include "core/providers/app_scope.h"
+// The composition root: the one place that makes the program's long-lived
+// services and wires them to each other. Everything else reads them through
+// AppScope (shared/scope/app_scope.h).
+#include "shared/scope/app_scope.h"
 
 #include "core/cache/app_database.h"
 #include "core/logging/app_logger.h"
@@ -13,7 +16,9 @@
 #include "core/cache/media_cache_service.h"
 #include "core/providers/add_server_mode_provider.h"
 #include "core/providers/backdrop_provider.h"
-#include "core/providers/home_provider.h"
+#include "features/home/home_provider.h"
+#include "features/player/player_app_services.h"
+#include "features/player/player_launcher.h"
 #include "core/providers/homescreen_config_provider.h"
 #include "core/services/playback_info_prefetch_service.h"
 #include "core/settings/display_settings.h"
@@ -28,18 +33,10 @@
 #include "core/services/update_check_service.h"
 #include "core/settings/external_player.h"
 
-#include <QJSEngine>
-#include <QQmlEngine>
+#include <QQuickItem>
 #include <QSettings>
-#include <QSysInfo>
 
 namespace noxa {
-namespace {
-QPointer<AppScope> &currentScope() {
-    static QPointer<AppScope> scope;
-    return scope;
-}
-} // namespace
 
 template <typename T, typename... Args> T *AppScope::makeProvider(Args &&...args) {
     auto *provider = new T(std::forward<Args>(args)..., this);
@@ -49,31 +46,6 @@ template <typename T, typename... Args> T *AppScope::makeProvider(Args &&...args
         AppLogger::general().debug(QStringLiteral("Provider disposed: ") + label);
     });
     return provider;
-}
-
-QString AppScope::getOrCreateDeviceId(QSettings &settings) {
-    const QString stored = settings.value(QStringLiteral("device_id")).toString();
-    if (!stored.isEmpty())
-        return stored;
-    const QString id = EmbyApi::generateDeviceId();
-    settings.setValue(QStringLiteral("device_id"), id);
-    return id;
-}
-
-QString AppScope::defaultDeviceName() {
-    const QString host = QSysInfo::machineHostName().trimmed();
-    return host.isEmpty() || host == QLatin1String("localhost") ? QStringLiteral("Linux Device") : host;
-}
-
-QString AppScope::getOrCreateDeviceName(QSettings &settings) {
-    const QString stored = settings.value(QStringLiteral("device_name")).toString();
-    // "macOS Device" is what earlier builds stored on every machine; it names
-    // no real device here, so it is replaced like an empty setting.
-    if (!stored.isEmpty() && stored != QLatin1String("macOS Device"))
-        return stored;
-    const QString name = defaultDeviceName();
-    settings.setValue(QStringLiteral("device_name"), name);
-    return name;
 }
 
 AppScope::AppScope(std::shared_ptr<QSettings> settings, std::shared_ptr<AppDatabase> database,
@@ -163,6 +135,18 @@ AppScope::AppScope(std::shared_ptr<QSettings> settings, std::shared_ptr<AppDatab
     connect(m_locale, &LocaleNotifier::localeAboutToChange, this, [this] { m_translations->apply(m_locale->language()); });
 
     m_shell = makeProvider<ShellServices>(this);
+    m_shell->setPlayerOpener([this](QObject *navigator, const MediaItem &episode, const QString &seriesId) {
+        PlayerPage::Params params;
+        params.itemId = episode.id;
+        params.seriesId = seriesId;
+        if (episode.parentIndexNumber)
+            params.seasonNumber = int(*episode.parentIndexNumber);
+        if (episode.indexNumber)
+            params.episodeNumber = int(*episode.indexNumber);
+        params.item = episode;
+        auto *window = qobject_cast<QQuickItem *>(navigator)->window();
+        return PlayerLauncher::open(navigator, params, playerAppServices(this, m_embyApi, window)) != nullptr;
+    });
     m_updates = makeProvider<UpdateCheckService>(m_settings);
     m_externalPlayers = makeProvider<ExternalPlayerListNotifier>(m_settings);
 
@@ -185,8 +169,8 @@ void AppScope::loadServersGuarded() {
 AppScope::~AppScope() {
     if (ServerListAccess::current() == m_loginServices)
         ServerListAccess::setCurrent(nullptr);
-    if (currentScope() == this)
-        currentScope().clear();
+    if (current() == this)
+        setCurrent(nullptr);
     // The event socket goes first, while everything else still lives: its end
     // resumes a sign-in or probe waiting for it, which then reports to the
     // pages, and they read the client. Children would otherwise die in the
@@ -196,65 +180,5 @@ AppScope::~AppScope() {
     delete m_webSocketManager;
     m_webSocketManager = nullptr;
 }
-
-void AppScope::setCurrent(AppScope *scope) { currentScope() = scope; }
-AppScope *AppScope::current() { return currentScope(); }
-
-AppScope *AppScope::create(QQmlEngine *, QJSEngine *) {
-    AppScope *scope = currentScope();
-    Q_ASSERT_X(scope, "AppScope", "AppScope::setCurrent must run before QML uses AppScope");
-    QJSEngine::setObjectOwnership(scope, QJSEngine::CppOwnership);
-    return scope;
-}
-
-bool AppScope::tvMode() const { return m_layoutMode->mode() == QLatin1String("tv") || ResponsiveUtils::isTVMode(); }
-
-void AppScope::applyTheme() {
-    const bool tv = tvMode();
-    if (tv == m_tv)
-        return;
-    m_tv = tv;
-    AppTheme::instance()->setTvMode(tv, true);
-    emit tvModeChanged();
-}
-
-void AppScope::setFullscreen(bool on) {
-    if (on == m_fullscreen)
-        return;
-    m_fullscreen = on;
-    emit fullscreenChanged();
-}
-
-void AppScope::followWindow(QWindow *window) {
-    if (!window)
-        return;
-    const auto sync = [this](Qt::WindowState state) { setFullscreen(state == Qt::WindowFullScreen); };
-    connect(window, &QWindow::windowStateChanged, this, sync);
-    sync(window->windowState());
-}
-
-void AppScope::toggleWindowFullscreen(QWindow *window) {
-    if (!window)
-        return;
-    const bool next = window->visibility() != QWindow::FullScreen;
-    if (next)
-        window->showFullScreen();
-    else
-        window->showNormal();
-    setFullscreen(next);
-}
-
-void AppScope::reportProviderFailure(const QString &provider, const QString &error,
-                                     const std::optional<StackTrace> &stack) {
-    AppLogger::general().error(QStringLiteral("Provider %1 failed").arg(provider), error, stack);
-}
-
-QCoro::Task<> AppScope::connectRestoredSession() {
-    if (!m_user->isLoggedIn() || !m_user->takeRestoredSignIn() || m_embyApi->baseUrl.isEmpty())
-        co_return;
-    co_await m_server->connectToServer(m_embyApi->baseUrl);
-}
-
-void AppScope::attachEngine(QQmlEngine *engine) { m_translations->setEngine(engine); }
 
 } // namespace noxa

@@ -1,4 +1,4 @@
-#include "features/player/libmpv.h"
+#include "core/mpv/libmpv.h"
 
 #include <QLibrary>
 

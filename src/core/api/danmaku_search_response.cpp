@@ -1,6 +1,6 @@
-#include "modules/danmaku/danmaku_search_response.h"
+#include "core/api/danmaku_search_response.h"
 
-#include "modules/danmaku/danmaku_model.h"
+#include "core/api/danmaku_model.h"
 
 namespace noxa {
 namespace {

@@ -1,4 +1,4 @@
-#include "modules/danmaku/danmaku_model.h"
+#include "core/api/danmaku_model.h"
 
 #include "core/danmu_api/utils/utf8.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/danmu_api/models/danmu_episode.h"
-#include "modules/danmaku/danmaku_episode_response.h"
+#include "core/api/danmaku_episode_response.h"
 
 #include <QString>
 #include <QStringList>

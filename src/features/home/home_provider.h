@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/async_list_model.h"
+#include "shared/scope/session_libraries.h"
 
 #include <QHash>
 #include <QObject>
@@ -27,7 +28,6 @@ MediaItemListModel::Fetch resumeItemsFetch(QPointer<EmbyApi> api);
 MediaItemListModel::Fetch resumableFetch(QPointer<EmbyApi> api, QString itemType);
 MediaItemListModel::Fetch nextUpFetch(QPointer<EmbyApi> api);
 MediaItemListModel::Fetch latestItemsFetch(QPointer<EmbyApi> api, std::optional<QString> parentId);
-LibraryListModel::Fetch librariesFetch(QPointer<EmbyApi> api);
 } // namespace home
 
 // The newest items of each library, one shared list per library id: two
@@ -46,27 +46,6 @@ public:
 private:
     QPointer<EmbyApi> m_api;
     QHash<QString, std::weak_ptr<MediaItemListModel>> m_entries;
-};
-
-// The signed-in user's library views for the whole session. They load as
-// soon as a user is signed in (with the home configuration), so a home page
-// built afterwards finds them ready and asks for its per-library rows at once
-// instead of one round trip later, within the client's six connections. Another user or server empties the list first (nobody sees the
-// previous one's libraries); server events and Retry load it again.
-class SessionLibraries : public QObject {
-    Q_OBJECT
-public:
-    explicit SessionLibraries(AppScope *scope, QObject *parent = nullptr);
-    LibraryListModel *list() const { return m_list; }
-    // Whose libraries the list holds: server address, user id and token.
-    static QString sessionKey(const EmbyApi *api);
-
-private:
-    void sessionChanged();
-
-    QPointer<AppScope> m_scope;
-    LibraryListModel *m_list;
-    QString m_session;
 };
 
 // The home page's lists. Each one loads when a view first reads it, lives

@@ -1,4 +1,4 @@
-#include "modules/danmaku/unified_search_result.h"
+#include "core/api/unified_search_result.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modules/danmaku/danmaku_episode_response.h"
+#include "core/api/danmaku_episode_response.h"
 
 #include <QString>
 
