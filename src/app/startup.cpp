@@ -13,6 +13,7 @@
 #include "core/utils/clock.h"
 #include "core/utils/responsive_utils.h"
 #include "core/mpv/mpv_probe.h"
+#include "features/player/player_quit_guard.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -99,6 +100,7 @@ Startup::Startup(StartupOptions options) : m_options(std::move(options)) {}
 
 Startup::~Startup() {
     // The view's QML reads the scope: tear the view down first.
+    m_quitGuard.reset();
     m_view.reset();
     m_imageNamFactory.reset();
     m_scope.reset();
@@ -220,6 +222,9 @@ QList<StartupStep> Startup::steps() {
              AppScope::setCurrent(m_scope.get());
              m_scope->attachEngine(m_view->engine());
              m_scope->followWindow(m_view.get());
+             // Quitting while a video plays ends its session first; the
+             // window hides at once and the program quits after the report.
+             m_quitGuard = std::make_unique<PlayerQuitGuard>(m_view.get(), [] { QCoreApplication::quit(); });
              // Every network image of the interface goes through the artwork cache.
              m_imageNamFactory = std::make_unique<EmbyImageNetworkAccessManagerFactory>();
              m_view->engine()->setNetworkAccessManagerFactory(m_imageNamFactory.get());

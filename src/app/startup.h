@@ -17,6 +17,7 @@ class QQuickView;
 namespace noxa {
 
 class EmbyImageNetworkAccessManagerFactory;
+class PlayerQuitGuard;
 class AppScope;
 class Clock;
 
@@ -71,6 +72,8 @@ private:
     std::unique_ptr<AppScope> m_scope;
     std::unique_ptr<EmbyImageNetworkAccessManagerFactory> m_imageNamFactory;
     std::unique_ptr<QQuickView> m_view;
+    // Holds the window's close until open players reported their stop.
+    std::unique_ptr<PlayerQuitGuard> m_quitGuard;
     QFuture<AppDatabase::Result<QVariant>> m_databaseProbe;
 };
 

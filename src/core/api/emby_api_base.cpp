@@ -278,6 +278,7 @@ QCoro::Task<HttpResponse> EmbyApi::attempt(const HttpRequest &request) {
             next.rawBody = request.rawBody;
             next.contentType = request.contentType;
             next.redirectHops = request.redirectHops + 1;
+            next.token = request.token;
             co_return co_await send(std::move(next));
         }
     }
@@ -302,8 +303,8 @@ QCoro::Task<HttpResponse> EmbyApi::transport(const HttpRequest &request, const Q
     req.setRawHeader("X-Emby-Device-Name", deviceName.toUtf8());
     req.setRawHeader("X-Emby-Device-Id", deviceId.toUtf8());
     req.setRawHeader("X-Emby-Client-Version", kClientVersion);
-    if (accessToken && !request.withoutCredentials)
-        req.setRawHeader("X-Emby-Token", accessToken->toUtf8());
+    if (const auto &token = request.token ? request.token : accessToken; token && !request.withoutCredentials)
+        req.setRawHeader("X-Emby-Token", token->toUtf8());
 
     QByteArray body;
     const bool hasBody = request.jsonBody || request.rawBody;

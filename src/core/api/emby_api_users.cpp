@@ -90,13 +90,17 @@ QCoro::Task<PublicSystemInfo> EmbyApi::getPublicSystemInfo() {
 QCoro::Task<> EmbyApi::logout() {
     if (!accessToken)
         co_return;
+    // Signed out here at once; the server hears of it when it answers (a
+    // failing server costs its retries, never the user's wait). The request
+    // keeps the address and token it was made with.
+    HttpRequest request = change("POST", QStringLiteral("/Sessions/Logout"));
+    request.token = std::exchange(accessToken, std::nullopt);
+    userId.reset();
     try {
-        co_await send(change("POST", QStringLiteral("/Sessions/Logout")));
+        co_await send(std::move(request));
     } catch (...) {
         // Signing out locally must not depend on the server.
     }
-    accessToken.reset();
-    userId.reset();
 }
 
 QCoro::Task<> EmbyApi::reportCapabilities() {

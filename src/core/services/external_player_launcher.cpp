@@ -24,10 +24,18 @@ QCoro::Task<> reportStart(QPointer<EmbyApi> api, QString itemId, QString sourceI
     }
 }
 
-QCoro::Task<> reportStop(QPointer<EmbyApi> api, QString itemId, QString sourceId, std::optional<QString> session) {
+// The program tells us nothing of where the user stopped, so the stop carries
+// the item's resume point as it was handed over: a stop at 0 would erase it.
+// Unknown (its request failed), no stop is sent at all.
+QCoro::Task<> reportStop(QPointer<EmbyApi> api, QString itemId, QString sourceId, std::optional<QString> session,
+                         std::optional<qint64> resumeTicks) {
+    if (!resumeTicks) {
+        AppLogger::api().warning(QStringLiteral("外部播放器已退出，续播位置未知，未发送停止报告"));
+        co_return;
+    }
     try {
         if (api)
-            co_await api->reportPlaybackStopped(itemId, sourceId, session, 0);
+            co_await api->reportPlaybackStopped(itemId, sourceId, session, *resumeTicks);
     } catch (...) {
     }
 }
@@ -35,8 +43,8 @@ QCoro::Task<> reportStop(QPointer<EmbyApi> api, QString itemId, QString sourceId
 // A plain function, so the lambdas below capture ordinary locals rather than
 // a coroutine's parameters.
 void startProcess(QPointer<EmbyApi> api, const QString &itemId, const QString &sourceId,
-                  const std::optional<QString> &session, const ExternalPlayer &player, const QString &url,
-                  std::function<void(QProcess *)> onProcess) {
+                  const std::optional<QString> &session, std::optional<qint64> resumeTicks,
+                  const ExternalPlayer &player, const QString &url, std::function<void(QProcess *)> onProcess) {
     const QStringList args = ExternalPlayerLauncher::buildArguments(player.arguments, url);
     AppLogger::api().info(QStringLiteral("启动外部播放器: ") + player.executablePath + QLatin1Char(' ')
                           + ExternalPlayerLauncher::maskToken(args.join(QLatin1Char(' '))));
@@ -59,11 +67,11 @@ void startProcess(QPointer<EmbyApi> api, const QString &itemId, const QString &s
     QObject::connect(process, &QProcess::started, process,
                      [api, itemId, sourceId, session] { reportStart(api, itemId, sourceId, session); });
     QObject::connect(process, &QProcess::finished, process,
-                     [process, api, itemId, sourceId, session, name](int code, QProcess::ExitStatus) {
+                     [process, api, itemId, sourceId, session, resumeTicks, name](int code, QProcess::ExitStatus) {
                          AppLogger::api().info(QStringLiteral("外部播放器已退出 (code=") + QString::number(code)
                                                + QStringLiteral("): ") + name);
                          process->deleteLater();
-                         reportStop(api, itemId, sourceId, session);
+                         reportStop(api, itemId, sourceId, session, resumeTicks);
                      });
     if (onProcess)
         onProcess(process);
@@ -144,7 +152,17 @@ QCoro::Task<> ExternalPlayerLauncher::launch(EmbyApi *apiPtr, QString itemId, st
             log.error(player.name + QStringLiteral(" 可执行文件不存在: ") + player.executablePath);
             co_return;
         }
-        startProcess(api, itemId, sourceId, info.playSessionId, player, url, std::move(onProcess));
+        // Where the user stood when the item was handed over.
+        std::optional<qint64> resumeTicks;
+        try {
+            const MediaItem item = co_await api->getItem(itemId);
+            resumeTicks = std::max<qint64>(0, item.userData.playbackPositionTicks.value_or(0));
+        } catch (const std::exception &e) {
+            log.warning(QStringLiteral("外部播放器: 读取续播位置失败"), errorText(e));
+        }
+        if (!api)
+            co_return;
+        startProcess(api, itemId, sourceId, info.playSessionId, resumeTicks, player, url, std::move(onProcess));
     } catch (const std::exception &e) {
         log.error(QStringLiteral("外部播放器启动失败"), errorText(e));
     }

@@ -12,11 +12,14 @@
 #include "core/utils/duration_format.h"
 #include "core/utils/responsive_utils.h"
 #include "features/player/item_player.h"
+#include "features/player/player_launcher.h"
 #include "features/player/player_page.h"
 #include "core/services/emby_toast.h"
 #include "shared/widgets/shell_logic.h"
 
 #include <QDesktopServices>
+
+#include <cmath>
 #include <QSettings>
 
 namespace noxa {
@@ -186,6 +189,20 @@ void DetailPageController::setInitialItem(const QVariantMap &item) {
         m.overview = o;
     m.userData.isFavorite = item.value(QStringLiteral("isFavorite")).toBool();
     m.userData.played = item.value(QStringLiteral("isPlayed")).toBool();
+    // Play pressed before the full item arrives starts where the user stopped:
+    // the card's user data carries the resume point (and what the Resume
+    // wording and the continue line read).
+    const auto number = [&item](const char *key) -> std::optional<double> {
+        bool ok = false;
+        const double v = item.value(QString::fromLatin1(key)).toDouble(&ok);
+        return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+    };
+    if (const auto ticks = number("playbackPositionTicks"); ticks && *ticks > 0)
+        m.userData.playbackPositionTicks = qint64(*ticks);
+    if (const auto percent = number("playedPercentage"); percent && *percent > 0)
+        m.userData.playedPercentage = *percent;
+    if (const auto runtime = number("runTimeTicks"); runtime && *runtime > 0)
+        m.runTimeTicks = qint64(*runtime);
     if (!m.id.isEmpty() && !m.type.isEmpty()) {
         if (m.type == QLatin1String("Episode") && m.seriesId)
             m_episodes.setCurrentEpisodeId(m.id);
@@ -302,6 +319,7 @@ QCoro::Task<> DetailPageController::loadItem() {
         co_return;
     const bool hadSeries = m_item && (m_item->type == QLatin1String("Series") || m_item->seriesId);
     m_item = std::move(item);
+    m_fullItem = true;
     if (m_item->type == QLatin1String("Episode") && m_item->seriesId)
         m_episodes.setCurrentEpisodeId(m_item->id);
     m_loading = false;
@@ -640,8 +658,9 @@ void DetailPageController::openPlayer(const MediaItem &item, std::optional<qint6
         return;
     }
     emit playerOpened(item.id);
-    // The page stays busy until the player goes.
-    connect(page, &QObject::destroyed, this, [this] {
+    // The page stays busy until the player is over (its last episode's page
+    // closed), and then reads what was watched again.
+    PlayerLauncher::whenClosed(page, this, [this] {
         setBusy(false);
         returnedFromPlayer();
     });

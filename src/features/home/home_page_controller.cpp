@@ -147,7 +147,7 @@ void HomePageController::open(PlayerPage::Params params, bool refreshAfter) {
     }
     emit playerOpened(id);
     if (refreshAfter)
-        connect(page, &QObject::destroyed, this, &HomePageController::returnedFromPlayer);
+        PlayerLauncher::whenClosed(page, this, [this] { returnedFromPlayer(); });
 }
 
 QObject *HomePageController::defaultOpen(PlayerPage::Params params) {

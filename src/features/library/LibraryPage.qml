@@ -23,8 +23,11 @@ FocusScope {
             controller.open(library.id, library.name || "", library.collectionType || "")
     }
 
-    function openItem(itemId, name, type) {
-        AppNavigation.openItem(itemId, { id: itemId, name: name, type: type })
+    // The card's whole row goes along: the page draws it (and plays from its
+    // resume point) before the full item arrives.
+    function openItem(index) {
+        const item = controller.items.get(index)
+        AppNavigation.openItem(item.itemId, item)
     }
 
     AppLayout {
@@ -182,7 +185,7 @@ FocusScope {
                             seriesId: cell.seriesId
                             enableHoverActions: true
                             focus: true
-                            onTapped: page.openItem(cell.itemId, cell.name, cell.itemType)
+                            onTapped: page.openItem(cell.index)
                             onPlayRequested: controller.playRow(cell.index, page.StackView.view)
                             onFavoriteChanged: controller.refreshRow(cell.index)
                             onPlayedChanged: controller.refreshRow(cell.index)
@@ -252,7 +255,7 @@ FocusScope {
                             rating: rowCell.rating
                             mobile: bodyRoot.mobile
                             autofocus: rowCell.index === 0
-                            onTapped: page.openItem(rowCell.itemId, rowCell.name, rowCell.itemType)
+                            onTapped: page.openItem(rowCell.index)
                             onPlayRequested: controller.playRow(rowCell.index, page.StackView.view)
                             onActiveFocusChanged: if (activeFocus) list.currentIndex = rowCell.index
                         }

@@ -79,6 +79,12 @@ QCoro::Task<> releaseEngine(std::unique_ptr<PlayerEngine> engine, QPointer<QQuic
     engine.reset();
 }
 
+// Pages with an open playback session (made, not yet disposed). UI thread only.
+QList<PlayerPage *> &livePages() {
+    static QList<PlayerPage *> pages;
+    return pages;
+}
+
 } // namespace
 
 std::shared_ptr<PendingPlaybackInfo> prefetchedPlaybackInfo(PlaybackInfoPrefetchService &service,
@@ -88,10 +94,41 @@ std::shared_ptr<PendingPlaybackInfo> prefetchedPlaybackInfo(PlaybackInfoPrefetch
 
 PlayerPage::PlayerPage(Params params, Services services, QObject *parent)
     : QObject(parent), m_params(std::move(params)), m_services(std::move(services)) {
+    livePages().append(this);
     initialize();
 }
 
-PlayerPage::~PlayerPage() { dispose(); }
+PlayerPage::~PlayerPage() {
+    dispose();
+    // Replaced by a page nobody answered with (no launcher): still over.
+    end();
+}
+
+QList<PlayerPage *> PlayerPage::openPages() { return livePages(); }
+
+void PlayerPage::end() {
+    if (std::exchange(m_ended, true))
+        return;
+    emit closed();
+}
+
+void PlayerPage::handOver(PlayerPage *next) {
+    if (m_ended)
+        return;
+    if (!next) {
+        end();
+        return;
+    }
+    m_ended = true;
+    emit replacedBy(next);
+}
+
+QCoro::Task<> PlayerPage::endSessionForQuit() {
+    QPointer<PlayerPage> self(this);
+    co_await prepareForNavigation();
+    if (self)
+        end();
+}
 
 PageHooks PlayerPage::hooks() {
     QPointer<PlayerPage> self(this);
@@ -457,7 +494,10 @@ void PlayerPage::close() {
     // pop a second route.
     if (m_mounted && !m_closeRequested) {
         m_closeRequested = true;
+        QPointer<PlayerPage> self(this);
         emit closeRequested();
+        if (self)
+            end();
     }
 }
 
@@ -770,6 +810,18 @@ void PlayerPage::scheduleResumeSeek() {
 
 // ---------------------------------------------------------------- leaving
 
+microseconds PlayerPage::stopPosition() const {
+    const microseconds position = playback().position;
+    // Until the stream plays from the resume point the user is still there: a
+    // stop at 0 from a stream that is opening (or failed to open) would erase
+    // the place the server keeps.
+    if (const auto pending = ui().pendingResumePosition; pending && *pending > position)
+        return *pending;
+    if (!m_streamOpened && position.count() <= 0 && m_params.startPositionTicks && *m_params.startPositionTicks > 0)
+        return microseconds(*m_params.startPositionTicks / 10);
+    return position;
+}
+
 QCoro::Task<> PlayerPage::prepareForNavigation() {
     if (m_isLeaving || m_navigationPrepared)
         co_return;
@@ -779,9 +831,9 @@ QCoro::Task<> PlayerPage::prepareForNavigation() {
         m_seekTimer->deleteLater();
         m_seekTimer = nullptr;
     }
+    const microseconds position = stopPosition();
     m_state->ui()->setPendingResumePosition(std::nullopt);
     m_bufferInfo->reset();
-    const microseconds position = playback().position;
     QPointer<PlayerPage> self(this);
     try {
         m_engine->stop();
@@ -802,7 +854,7 @@ QCoro::Task<> PlayerPage::reportStopForSwitch() {
         co_return;
     m_stopReported = true;
     m_progress->stopProgressSync();
-    co_await m_progress->reportPlaybackStopped(playback().position);
+    co_await m_progress->reportPlaybackStopped(stopPosition());
 }
 
 void PlayerPage::onSwitchFailed(int step, const QString &error, bool network) {
@@ -854,6 +906,7 @@ QCoro::Task<> PlayerPage::switchToEpisode(EpisodeNavigation navigation) {
     if (!self || !m_mounted || m_isLeaving)
         co_return;
     m_episodeParams = std::move(next);
+    m_handingOver = true;
     emit openEpisodeRequested();
 }
 
@@ -884,6 +937,7 @@ QCoro::Task<> PlayerPage::playEpisodeFromPlaylist(Episode episode, bool fullscre
     next.item = episode.toMediaItem();
     next.prefetchedPlaybackInfo = std::move(info);
     m_episodeParams = std::move(next);
+    m_handingOver = true;
     emit openEpisodeRequested();
 }
 
@@ -997,8 +1051,9 @@ void PlayerPage::dispose() {
         return;
     m_disposed = true;
     m_isLeaving = true;
+    livePages().removeAll(this);
     // What the final stop report needs, as it stood when disposal began.
-    const microseconds position = playback().position;
+    const microseconds position = stopPosition();
     const PlayerSessionState stopData = session();
     m_cancelToken.cancel();
     if (m_seekTimer) {
@@ -1007,7 +1062,15 @@ void PlayerPage::dispose() {
         m_seekTimer = nullptr;
     }
     m_bufferInfo->reset();
-    disconnect(this, nullptr, nullptr, nullptr);
+    // The view is going: nothing more reaches it or the route. `closed` and
+    // `destroyed` stay connected, since the pages below wait for them.
+    disconnect(this, &PlayerPage::stateChanged, nullptr, nullptr);
+    disconnect(this, &PlayerPage::progressChanged, nullptr, nullptr);
+    disconnect(this, &PlayerPage::closeRequested, nullptr, nullptr);
+    disconnect(this, &PlayerPage::openEpisodeRequested, nullptr, nullptr);
+    disconnect(this, &PlayerPage::subtitleTextChanged, nullptr, nullptr);
+    disconnect(this, &PlayerPage::subtitleStyleChanged, nullptr, nullptr);
+    disconnect(this, &PlayerPage::subtitleBottomChanged, nullptr, nullptr);
     m_screenshot->dispose();
     m_remote->dispose();
     if (m_services.setMediaKeyHandler)
@@ -1035,6 +1098,11 @@ void PlayerPage::dispose() {
                   m_params.itemId, stopData.cachedMediaSourceId.value_or(QString()), stopData.cachedPlaySessionId,
                   toTicks(position));
     m_mounted = false;
+    // The route went without a leave of the page's own (the navigator
+    // cleared, the window closed): the player is over all the same. A page
+    // handing over to another episode's page hears from the launcher.
+    if (!m_handingOver)
+        end();
 }
 
 // ---------------------------------------------------------------- actions

@@ -6,6 +6,7 @@
 #include "shared/scope/app_scope.h"
 #include "features/home/series_play_choice.h"
 #include "features/player/item_player.h"
+#include "features/player/player_launcher.h"
 #include "features/player/player_page.h"
 #include "core/services/emby_toast.h"
 
@@ -158,7 +159,7 @@ QCoro::Task<> ResumeHistoryServices::playItem(MediaItem item) {
         co_return;
     }
     QPointer<AppScope> scope = m_scope;
-    connect(page, &QObject::destroyed, this, [this, scope, series] {
+    PlayerLauncher::whenClosed(page, this, [this, scope, series] {
         if (!series && scope)
             emit scope->resumeItemsInvalidated();
         emit playerClosed();

@@ -67,6 +67,20 @@ bool AppNavigation::open(const QString &route, const QVariantMap &properties) {
     return true;
 }
 
+QVariantMap AppNavigation::detailItem(const QVariantMap &card) {
+    QVariantMap item = card;
+    // Lists name some roles their own way; the page reads one set of names.
+    const std::pair<const char *, const char *> aliases[] = {
+        {"type", "itemType"}, {"itemId", "id"}, {"isFavorite", "favorite"}, {"isPlayed", "played"}};
+    for (const auto &[name, alias] : aliases) {
+        const QString key = QString::fromLatin1(name);
+        const QString other = QString::fromLatin1(alias);
+        if (!item.contains(key) && card.contains(other))
+            item.insert(key, card.value(other));
+    }
+    return item;
+}
+
 void AppNavigation::goHome() {
     if (m_navigator)
         QMetaObject::invokeMethod(m_navigator, "popToFirst");

@@ -49,8 +49,13 @@ public:
         return open(QStringLiteral("library"), {{QStringLiteral("library"), library}});
     }
     Q_INVOKABLE bool openItem(const QString &itemId, const QVariantMap &item = {}) {
-        return open(QStringLiteral("detail"), {{QStringLiteral("itemId"), itemId}, {QStringLiteral("item"), item}});
+        return open(QStringLiteral("detail"),
+                    {{QStringLiteral("itemId"), itemId}, {QStringLiteral("item"), detailItem(item)}});
     }
+    // A card's row (any list's role names) as the detail page reads its
+    // opener's item: "type", "itemId", "isFavorite", "isPlayed" under those
+    // names, the rest (resume position included) as it came.
+    static QVariantMap detailItem(const QVariantMap &card);
     Q_INVOKABLE bool openPerson(const QString &personId) {
         return open(QStringLiteral("person"), {{QStringLiteral("personId"), personId}});
     }

@@ -98,6 +98,27 @@ TEST_F(LauncherTest, StartsTheProgramWithTheAddressAsOneArgumentAndReports) {
     EXPECT_EQ(logs.count("test-token"), 0) << "the token never reaches the log";
 }
 
+TEST_F(LauncherTest, TheStopKeepsTheResumePointTheItemHadWhenHandedOver) {
+    // Film 5 stands at 20 minutes; the program tells nothing of where the user stopped.
+    ExternalPlayer player{"mine", "Mine", stub};
+    QPointer<QProcess> process;
+    awaitTask(ExternalPlayerLauncher::launch(api.get(), "movie-5", std::nullopt, player,
+                                             [&](QProcess *p) { process = p; }));
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return requestsTo("/Sessions/Playing/Stopped") == 1; }, 10000));
+    const auto stops = server.requestsTo("POST", "/Sessions/Playing/Stopped");
+    EXPECT_EQ(stops.first().json()["PositionTicks"], 12000000000LL) << "never 0 over a saved position";
+
+    // When the resume point cannot be read, no stop at all rather than one at 0.
+    server.on("GET", "/Users/*/Items/movie-5", test::FakeResponse::text("gone", 404));
+    server.clearRequests();
+    awaitTask(ExternalPlayerLauncher::launch(api.get(), "movie-5", std::nullopt, player,
+                                             [&](QProcess *p) { process = p; }));
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return process.isNull(); }, 10000));
+    noxa::testing::spin(300);
+    EXPECT_EQ(requestsTo("/Sessions/Playing"), 1) << "the start is still told";
+    EXPECT_EQ(requestsTo("/Sessions/Playing/Stopped"), 0);
+}
+
 TEST_F(LauncherTest, MissingProgramOnlyLogs) {
     struct Case {
         QString path;

@@ -5,6 +5,11 @@
 #include "../home/home_test_support.h"
 
 #include "core/services/playback_info_prefetch_service.h"
+#include "features/library/library_items_model.h"
+#include "features/player/player_page.h"
+#include "features/search/item_grid_model.h"
+#include "shared/widgets/app_navigation.h"
+#include "support/navigator_window.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -262,6 +267,86 @@ TEST_F(DetailPageTest, ItemErrorThenRetry) {
     c->retry();
     ASSERT_TRUE(settles([&] { return c->error().isEmpty() && !c->loading(); }));
     EXPECT_TRUE(c->item().value("name").toString().startsWith("Film number 2"));
+}
+
+TEST_F(DetailPageTest, AFailedLoadOverTheOpenersItemIsAFailureWithRetry) {
+    server.on("GET", "/Users/*/Items/movie-2", FakeResponse::text("gone", 404));
+    auto c = page("movie-2", {{"itemId", "movie-2"}, {"name", "From the list"}, {"type", "Movie"}});
+    EXPECT_FALSE(c->item().isEmpty()) << "the opener's item draws at once";
+    EXPECT_FALSE(c->loadFailed());
+    ASSERT_TRUE(settles([&] { return !c->error().isEmpty(); }));
+    EXPECT_TRUE(c->loadFailed()) << "the error view with Retry, not a bare title";
+    server.on("GET", "/Users/*/Items/movie-2", FakeResponse::json(fixtures::movie(2)));
+    c->retry();
+    ASSERT_TRUE(settles([&] { return !c->loading() && !c->loadFailed(); }));
+    // Once the page had the item, a failed refresh keeps it on screen.
+    server.on("GET", "/Users/*/Items/movie-2", FakeResponse::text("gone", 404));
+    c->refresh();
+    ASSERT_TRUE(settles([&] { return !c->error().isEmpty(); }));
+    EXPECT_FALSE(c->loadFailed());
+}
+
+// Every list's card, as its view hands it to AppNavigation.openItem.
+TEST_F(DetailPageTest, PlayBeforeTheFullItemStartsAtTheCardsResumePoint) {
+    // Film 5 stands at 20 minutes (22.5 %).
+    const MediaItem film = MediaItem::fromJson(fixtures::movie(5));
+    MediaItemListModel homeRow(api(), {});
+    homeRow.setItems({film});
+    ItemGridModel searchGrid(api());
+    searchGrid.setItems({film});
+    LibraryItemsModel libraryGrid({});
+    libraryGrid.reset({film});
+    const std::pair<const char *, QVariantMap> cards[] = {
+        {"home row", homeRow.get(0)}, {"search grid", searchGrid.get(0)}, {"library grid", libraryGrid.get(0)}};
+    // The full item comes late: Play is pressed on what the card told.
+    server.on("GET", "/Users/*/Items/movie-5", FakeResponse::json(fixtures::movie(5)).withDelay(3000));
+    for (const auto &[list, card] : cards) {
+        opened.clear();
+        auto c = page("movie-5", AppNavigation::detailItem(card));
+        ASSERT_EQ(c->item().value("type").toString(), "Movie") << list << ": drawn at once, not a skeleton";
+        EXPECT_TRUE(c->item().value("inProgress").toBool()) << list;
+        EXPECT_TRUE(c->loading()) << list;
+        c->play();
+        ASSERT_EQ(opened.size(), 1) << list;
+        EXPECT_EQ(opened[0].start, 12000000000LL) << list << ": from where the user stopped, not from 0";
+        closePlayer();
+    }
+}
+
+TEST_F(DetailPageTest, AfterThePlayerClosesThePageWorksAgain) {
+    NavigatorWindow window;
+    DetailPageController c(scope());
+    c.setNavigator(window.navigator);
+    c.setItemId("movie-1");
+    c.load();
+    ASSERT_TRUE(settles([&] { return !c.loading() && c.chapters().size() == 3; }));
+    QSignalSpy played(&c, &DetailPageController::playerOpened);
+    const auto infoRequests = [&] { return server.requestsTo("POST", "/Items/movie-1/PlaybackInfo").size(); };
+
+    // Play, then a chapter chip, then Play again: the first player is left by
+    // Back, the second by the server's remote Stop.
+    for (int round = 1; round <= 3; ++round) {
+        server.clearRequests();
+        if (round == 2)
+            c.playFromChapter(1);
+        else
+            c.play();
+        ASSERT_EQ(played.count(), round) << "round " << round << ": the press plays";
+        PlayerPage *player = window.player();
+        ASSERT_TRUE(player) << "the real player page, pushed by the launcher";
+        ASSERT_TRUE(settles([&] { return infoRequests() == 1; })) << "round " << round << " reaches the server";
+        EXPECT_TRUE(c.busy());
+        c.play();
+        EXPECT_EQ(played.count(), round) << "busy while the player is open";
+        if (round == 2)
+            player->remoteCommands()->handlePlaystate("Stop", std::nullopt);
+        else
+            player->goBack();
+        ASSERT_TRUE(settles([&] { return !c.busy(); })) << "round " << round << ": the busy state ends";
+        // Back on the page, what was watched is read again.
+        ASSERT_TRUE(settles([&] { return !server.requestsTo("GET", "/Users/*/Items/movie-1").isEmpty(); }));
+        ASSERT_TRUE(settles([&] { return window.depth() == 1; }));
+    }
 }
 
 TEST_F(DetailPageTest, OnlyWebLinksOpen) {

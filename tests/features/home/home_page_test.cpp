@@ -9,6 +9,7 @@
 
 #include "home_test_support.h"
 #include "support/coro_wait.h"
+#include "support/navigator_window.h"
 
 #include <QSignalSpy>
 
@@ -90,6 +91,31 @@ TEST_F(HomePageTest, ReturningFromThePlayerRefreshesAtOnceAndAgainLater) {
     EXPECT_EQ(server.requestsTo("GET", "/Users/*/Items").size(), 1) << "the hero";
     EXPECT_EQ(server.requestsTo("GET", "/Users/*/Items/Resume").size(), 2);
     EXPECT_EQ(server.requestsTo("GET", "/Users/*/Views").size(), 0) << "libraries are not refreshed";
+}
+
+TEST_F(HomePageTest, LeavingTheRealPlayerRefreshesContinueWatchingAndNextUp) {
+    NavigatorWindow window;
+    controller->setPlayerOpener({});
+    controller->setNavigator(window.navigator);
+    controller->setRefreshDelay(std::chrono::milliseconds(60000));
+    providers->resumeItems();
+    providers->nextUp();
+    ASSERT_TRUE(settles([&] { return providers->resumeItems()->hasValue() && providers->nextUp()->hasValue(); }));
+    for (int round = 1; round <= 2; ++round) {
+        controller->playItem(item(QStringLiteral("movie-3")));
+        PlayerPage *player = window.player();
+        ASSERT_TRUE(player) << "the real player page, pushed by the launcher";
+        ASSERT_TRUE(settles([&] { return !server.requestsTo("POST", "/Items/movie-3/PlaybackInfo").isEmpty(); }));
+        server.clearRequests();
+        player->goBack();
+        // At once after the player: the lists that show where the user stopped.
+        ASSERT_TRUE(settles([&] {
+            return !server.requestsTo("GET", "/Users/*/Items/Resume").isEmpty() &&
+                   !server.requestsTo("GET", "/Shows/NextUp").isEmpty();
+        })) << "round " << round;
+        EXPECT_TRUE(controller->refreshPending()) << "and the whole home 10 s later";
+        ASSERT_TRUE(settles([&] { return window.depth() == 1; }));
+    }
 }
 
 TEST_F(HomePageTest, StartedAtOnceEveryRequestLeavesBeforeAnyAnswer) {

@@ -2,6 +2,7 @@
 #include "core/settings/subtitle_settings.h"
 #include "features/player/subtitle_view_config.h"
 #include "features/player/player_app_services.h"
+#include "features/player/player_launcher.h"
 #include "features/player/player_page.h"
 #include "core/websocket/remote_command_bus.h"
 #include "core/websocket/web_socket_event_handler.h"
@@ -139,6 +140,13 @@ TEST_P(PlayerPageLeaveTest, ExactlyOneStopReportAndTheEngineReleased) {
     engine->setDuration(seconds(600));
     engine->setPosition(seconds(42));
     engine->setPlaying(true);
+    // The pages below hear of the end once, by `closed` (after the report when
+    // the page left by itself) and by `destroyed`, which the leave leaves alone.
+    QStringList ends;
+    QObject::connect(page, &PlayerPage::closed, page,
+                     [&] { ends << QStringLiteral("closed %1").arg(server->stops.size()); });
+    QObject listener;
+    QObject::connect(page, &QObject::destroyed, &listener, [&] { ends << QStringLiteral("destroyed"); });
     switch (GetParam()) {
     case WayOut::BackTwice:
         page->goBack();
@@ -167,11 +175,32 @@ TEST_P(PlayerPageLeaveTest, ExactlyOneStopReportAndTheEngineReleased) {
     EXPECT_EQ(closes, GetParam() == WayOut::RoutePopped ? 0 : 1);
     QTest::qWait(50);
     EXPECT_EQ(server->stops.size(), 1);
+    // Taken away without a leave of its own, the page's release reports later.
+    EXPECT_EQ(ends, QStringList({GetParam() == WayOut::RoutePopped ? "closed 0" : "closed 1", "destroyed"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(WaysOut, PlayerPageLeaveTest,
                          ::testing::Values(WayOut::BackTwice, WayOut::Escape, WayOut::RemoteStop,
                                            WayOut::EndOfFileThenBack, WayOut::RoutePopped));
+
+TEST_F(PlayerPageTest, LeavingBeforeTheResumePointPlaysKeepsTheUsersPlace) {
+    // Back at once: the engine still stands at 0, its resume seek to come.
+    open(599000000);
+    ASSERT_TRUE(waitFor([&] { return opened(); }));
+    page->goBack();
+    ASSERT_TRUE(waitFor([&] { return !server->stops.isEmpty(); }));
+    EXPECT_EQ(server->stops, QStringList({"item1/src1/sess/599000000"}));
+
+    // A stream that would not open, left from the error overlay.
+    ASSERT_TRUE(waitFor([&] { return page.isNull(); }));
+    server->stops.clear();
+    open(599000000);
+    engine->openError = QStringLiteral("refused");
+    ASSERT_TRUE(waitFor([&] { return page->mainLayer() == PlayerPage::Error; }));
+    page->goBack();
+    ASSERT_TRUE(waitFor([&] { return !server->stops.isEmpty(); }));
+    EXPECT_EQ(server->stops, QStringList({"item1/src1/sess/599000000"}));
+}
 
 TEST_F(PlayerPageTest, ClosingWhileTheOpenWaitsSendsNoReport) {
     server->holdInfo = true;
@@ -249,7 +278,9 @@ TEST_F(PlayerPageTest, AFailureAfterTheStreamOpenedStopsTheEngineFirst) {
 TEST_F(PlayerPageTest, NoMediaSourcesShowsAToastAndCloses) {
     server->info.mediaSources.clear();
     open();
+    QSignalSpy closed(page.data(), &PlayerPage::closed);
     ASSERT_TRUE(waitFor([&] { return journal.contains("destroyed"); }));
+    EXPECT_EQ(closed.count(), 1) << "a failed open is a way out too";
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(toasts, QStringList({"Unable to load playback info"}));
     EXPECT_TRUE(server->stops.isEmpty());
@@ -355,6 +386,35 @@ TEST_F(PlayerPageTest, RemoteTrackCommandsSwitchTracksThroughTheTrackController)
     page->remoteCommands()->handleGeneral("SetSubtitleStreamIndex", {{"Index", "7"}});
     QTest::qWait(20);
     EXPECT_EQ(states.track()->state().selectedSubtitleIndex, 2) << "an unknown stream changes nothing";
+}
+
+TEST_F(PlayerPageTest, TheOpenersWaitFollowsTheEpisodesThatCarryThePlayerOn) {
+    open();
+    ASSERT_TRUE(waitFor([&] { return opened(); }));
+    QPointer<PlayerPage> first = page;
+    QObject opener;
+    int over = 0;
+    PlayerLauncher::whenClosed(first, &opener, [&] { ++over; });
+    // The launcher answers the switch with the next episode's page.
+    open(std::nullopt, QStringLiteral("item2"));
+    QPointer<PlayerPage> second = page;
+    first->handOver(second);
+    delete first.data();
+    EXPECT_EQ(over, 0) << "the player goes on in the next page";
+    second->goBack();
+    ASSERT_TRUE(waitFor([&] { return over == 1; }));
+    QTest::qWait(50);
+    EXPECT_EQ(over, 1);
+
+    // A switch whose page could not be opened ends the player there.
+    open();
+    QPointer<PlayerPage> third = page;
+    int thirdOver = 0;
+    PlayerLauncher::whenClosed(third, &opener, [&] { ++thirdOver; });
+    third->handOver(nullptr);
+    EXPECT_EQ(thirdOver, 1);
+    delete third.data();
+    EXPECT_EQ(thirdOver, 1);
 }
 
 TEST_F(PlayerPageTest, NextEpisodeLeavesOnceAndHandsOverTheNextPage) {

@@ -3,12 +3,15 @@
 #include "core/settings/danmaku_settings.h"
 #include "core/tv/tv_focus.h"
 #include "features/player/player_launcher.h"
+#include "features/player/player_quit_guard.h"
 #include "support/player_harness.h"
 #include "support/danmaku_test_env.h"
 #include "support/test_media.h"
 #include "support/test_movie.h"
 
+#include <QCloseEvent>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QImage>
 #include <QPointer>
@@ -16,6 +19,7 @@
 #include <QQuickView>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -110,6 +114,60 @@ TEST_F(PlaybackTest, ClosingWhileTheOpenWaitsReleasesTheEngineWithoutReports) {
     EXPECT_TRUE(h.server->requestsTo("POST", "/Sessions/Playing").isEmpty());
     EXPECT_TRUE(h.server->requestsTo("POST", "/Sessions/Playing/Stopped").isEmpty());
     EXPECT_TRUE(h.toasts.isEmpty());
+}
+
+TEST_F(PlaybackTest, ClosingTheWindowWhilePlayingReportsTheStopBeforeTheProgramEnds) {
+    PlayerHarness h(30);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    // A close that goes through must not quit the test program.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    const auto restore = qScopeGuard([] { QGuiApplication::setQuitOnLastWindowClosed(true); });
+    int finished = 0;
+    PlayerQuitGuard guard(h.view.get(), [&] { ++finished; }, std::chrono::seconds(20));
+    QPointer<PlayerPage> page = h.open(50000000); // 5 s
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isPlaying() && page->position() >= seconds(7); }, 15000));
+    const qint64 at = page->position().count() * 10;
+    QSignalSpy closed(page.data(), &PlayerPage::closed);
+
+    // The window manager's close (as the title bar's and a quit's).
+    QCloseEvent close;
+    QCoreApplication::sendEvent(h.view.get(), &close);
+    EXPECT_FALSE(close.isAccepted()) << "held while the session ends";
+    EXPECT_FALSE(h.view->isVisible()) << "the window goes at once";
+    EXPECT_EQ(finished, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 1; }, 20000));
+    const auto stops = h.server->requestsTo("POST", "/Sessions/Playing/Stopped");
+    ASSERT_EQ(stops.size(), 1) << "reported before the program may end";
+    const qint64 reported = stops.first().json()["PositionTicks"].get<qint64>();
+    EXPECT_GE(reported, at) << "where the user was, not an older progress report";
+    EXPECT_LT(reported, at + 30000000);
+    EXPECT_EQ(stops.first().json()["PlaySessionId"], "session-1");
+    EXPECT_EQ(closed.count(), 1);
+
+    // Once released the close goes through; the page's later disposal reports nothing more.
+    QCloseEvent again;
+    QCoreApplication::sendEvent(h.view.get(), &again);
+    EXPECT_TRUE(again.isAccepted());
+    QMetaObject::invokeMethod(h.navigator, "popPage");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 5000));
+    QTest::qWait(300);
+    EXPECT_EQ(h.server->requestsTo("POST", "/Sessions/Playing/Stopped").size(), 1);
+}
+
+TEST_F(PlaybackTest, ClosingTheWindowWithoutAPlayerIsNotHeld) {
+    PlayerHarness h(5);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    const auto restore = qScopeGuard([] { QGuiApplication::setQuitOnLastWindowClosed(true); });
+    int finished = 0;
+    PlayerQuitGuard guard(h.view.get(), [&] { ++finished; });
+    QCloseEvent close;
+    QCoreApplication::sendEvent(h.view.get(), &close);
+    EXPECT_TRUE(close.isAccepted());
+    EXPECT_EQ(finished, 0);
 }
 
 TEST_F(PlaybackTest, RetryOnTheErrorOverlayAsksAgainAndPlays) {

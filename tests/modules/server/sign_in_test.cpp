@@ -127,6 +127,36 @@ TEST_F(SignInTest, SignOutWithTheServerDownClearsTheSavedSignIn) {
     EXPECT_EQ(fixture.settings->value("active_server_id").toString(), serverId) << "the server stays chosen";
 }
 
+TEST_F(SignInTest, AFreshSignInTellsTheServerWhatTheProgramObeys) {
+    auto *scope = fixture.scope.get();
+    server->clearRequests();
+    ASSERT_TRUE(awaitTask(scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword)));
+    ASSERT_TRUE(noxa::testing::waitUntil(
+        [&] { return !server->requestsTo("POST", "/Sessions/Capabilities").isEmpty(); }, 10000))
+        << "as after a restored sign-in: the server lists the remote commands only once told";
+    const auto told = server->requestsTo("POST", "/Sessions/Capabilities").first();
+    EXPECT_EQ(told.header("X-Emby-Token"), "test-token");
+    EXPECT_EQ(told.json()["SupportsMediaControl"], true);
+    EXPECT_FALSE(told.json()["SupportedCommands"].empty());
+}
+
+TEST_F(SignInTest, SignOutIsLocalAtOnceWhileTheServersLogoutHangs) {
+    auto *scope = fixture.scope.get();
+    ASSERT_TRUE(awaitTask(scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword)));
+    // A server that takes its time (a failing one costs four retries).
+    server->on("POST", "/Sessions/Logout", test::FakeResponse::empty(204).withDelay(2500));
+    auto signingOut = scope->user()->logout();
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return !scope->user()->isLoggedIn(); }, 2000))
+        << "nothing waits for the server";
+    EXPECT_FALSE(scope->embyApi()->accessToken.has_value());
+    EXPECT_EQ(awaitTask(fixture.credentials->read(serverId)), std::nullopt);
+    // The server still hears of it, with the session's own token.
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return !server->requestsTo("POST", "/Sessions/Logout").isEmpty(); }, 5000));
+    EXPECT_EQ(server->requestsTo("POST", "/Sessions/Logout").first().header("X-Emby-Token"), "test-token");
+    // Not a check: the answer comes, so no request outlives the test.
+    noxa::testing::spin(3000);
+}
+
 TEST_F(SignInTest, TokenFoundInSettingsMovesToTheCredentialStore) {
     fixture.settings->setValue(serverAuthKey(serverId, "_access_token"), "legacy-token");
     fixture.settings->setValue(serverAuthKey(serverId, "_user_id"), "user-1");
@@ -172,6 +202,8 @@ TEST_F(SignInTest, SwitchingServersSignsOutOfTheOldOneAndKeepsTokensApart) {
     EXPECT_FALSE(scope->user()->isLoggedIn());
     EXPECT_EQ(scope->embyApi()->baseUrl, other.baseUrl());
     EXPECT_FALSE(scope->embyApi()->accessToken.has_value());
+    // The server's logout finishes in the background.
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return !server->requestsTo("POST", "/Sessions/Logout").isEmpty(); }, 5000));
     ASSERT_EQ(server->requestsTo("POST", "/Sessions/Logout").size(), 1) << "sign-out goes to the server left";
     EXPECT_EQ(server->requestsTo("POST", "/Sessions/Logout")[0].header("X-Emby-Token"), "test-token");
     for (const auto &r : other.requests())

@@ -8,6 +8,8 @@
 #include "core/settings/settings_writes.h"
 #include "core/services/emby_toast.h"
 
+#include <QPointer>
+
 namespace noxa {
 
 namespace {
@@ -143,6 +145,19 @@ QCoro::Task<UserNotifier::State> UserNotifier::checkSavedAuth() {
     co_return out;
 }
 
+namespace {
+
+QCoro::Task<> reportCapabilities(QPointer<EmbyApi> api) {
+    try {
+        if (api)
+            co_await api->reportCapabilities();
+    } catch (const std::exception &e) {
+        AppLogger::network().warning(QStringLiteral("上报设备能力失败"), QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace
+
 QCoro::Task<bool> UserNotifier::login(QString userName, QString password) {
     const State previous{m_user, m_loggedIn};
     m_restored = false;
@@ -152,6 +167,10 @@ QCoro::Task<bool> UserNotifier::login(QString userName, QString password) {
         co_await saveAuthInfo(result);
         publish(State{result.user, true});
         co_await reconnectWebSocket();
+        // The server lists the remote commands this client obeys only once
+        // told, after a fresh sign-in as after a restored one; the sign-in
+        // does not wait for it.
+        reportCapabilities(m_deps.api);
         if (m_deps.afterSignIn)
             co_await m_deps.afterSignIn();
     } catch (...) {
@@ -209,13 +228,12 @@ QCoro::Task<> UserNotifier::reconnectWebSocket() {
 QCoro::Task<> UserNotifier::logout() {
     m_restored = false;
     if (m_deps.api) {
-        try {
-            co_await m_deps.api->logout();
-        } catch (...) {
-            // The local sign-in ends whatever the server says.
-            m_deps.api->accessToken.reset();
-            m_deps.api->userId.reset();
-        }
+        // Signed out here and now: the client drops its token before the
+        // request leaves, and the server's logout (retries and all) goes on
+        // in the background, never keeping the user waiting.
+        m_deps.api->logout();
+        m_deps.api->accessToken.reset();
+        m_deps.api->userId.reset();
     }
     if (m_deps.sockets)
         co_await m_deps.sockets->disconnect();

@@ -296,6 +296,22 @@ TEST_F(DetailKeysTest, TvRemoteReachesTheContinueLineAndEnterPlaysFromThePositio
     EXPECT_FALSE(walk().count(QStringLiteral("detailContinue")));
 }
 
+TEST_F(DetailKeysTest, AFailedLoadOverTheOpenersItemShowsTheErrorViewAndRetryLoads) {
+    server.on("GET", "/Users/*/Items/movie-2", FakeResponse::text("gone", 404));
+    open("DetailPage.qml",
+         {{"itemId", "movie-2"}, {"item", QVariantMap{{"itemId", "movie-2"}, {"name", "From the list"}, {"type", "Movie"}}}},
+         {1280, 800}, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("detailError") && item("detailError")->isVisible(); }, 10000))
+        << "not a bare title that never fills in";
+    EXPECT_FALSE(item("detailDesktopLayout"));
+    QQuickItem *retry = item("detailRetry");
+    ASSERT_TRUE(retry && retry->isVisible());
+    server.on("GET", "/Users/*/Items/movie-2", FakeResponse::json(fixtures::movie(2)));
+    QMetaObject::invokeMethod(retry, "clicked");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("detailDesktopLayout") != nullptr; }, 10000));
+    EXPECT_FALSE(item("detailError")->isVisible());
+}
+
 TEST_F(DetailKeysTest, PersonInfoRowsShowOnlyWhatIsKnown) {
     Json person = fixtures::person();
     person.erase("ProductionLocations");
