@@ -690,6 +690,8 @@ QCoro::Task<> PlayerPage::configurePlaybackAfterOpen(MediaSource source) {
     start.mediaSourceId = source.id;
     start.playSessionId = session().playSessionId;
     start.audioStreamIndex = selectedAudioIndex();
+    if (const qint64 subtitle = tracks().selectedSubtitleIndex; subtitle >= 0)
+        start.subtitleStreamIndex = int(subtitle);
     start.playMethod = session().playMethod;
     start.positionTicks = m_params.startPositionTicks;
     QTimer::singleShot(0, this, [this, start] {
