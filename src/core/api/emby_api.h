@@ -48,6 +48,7 @@ struct GetItemsOptions {
 
 struct PlaybackStartOptions {
     std::optional<int> audioStreamIndex;
+    std::optional<int> subtitleStreamIndex;
     QString playMethod = QStringLiteral("DirectPlay");
     std::optional<qint64> positionTicks;
     CancelToken cancelToken;

@@ -80,7 +80,7 @@ QCoro::Task<> EmbyApi::reportPlaybackStart(QString itemId, QString mediaSourceId
     body["ItemId"] = itemId.toStdString();
     body["MediaSourceId"] = mediaSourceId.toStdString();
     body["AudioStreamIndex"] = optIndex(o.audioStreamIndex);
-    body["SubtitleStreamIndex"] = nullptr;
+    body["SubtitleStreamIndex"] = optIndex(o.subtitleStreamIndex);
     body["PositionTicks"] = o.positionTicks.value_or(0);
     body["IsPaused"] = false;
     body["IsMuted"] = false;

@@ -746,8 +746,11 @@ void DetailPageController::playExternal(const QString &playerId) {
         AppLogger::ui().warning(QStringLiteral("External player unknown"), playerId);
         return;
     }
-    // The launcher logs its own failures; nothing waits for it.
-    ExternalPlayerLauncher::launch(api(), shownItem()->id, m_chosenSource, *player);
+    // Nothing waits for it; a chip that cannot launch says why.
+    ExternalPlayerLauncher::launch(api(), shownItem()->id, m_chosenSource, *player, {},
+                                   [](const QString &message, const QString &detail) {
+                                       EmbyToast::instance().showError(message, detail);
+                                   });
 }
 
 bool DetailPageController::useDesktopLayout(const QString &layoutMode, double windowWidth) {

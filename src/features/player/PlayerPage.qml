@@ -158,6 +158,7 @@ FocusScope {
                     initialized: root.controller ? root.controller.isInitialized : false
                     tvMode: root.tvMode
                     mobile: root.narrow
+                    tooltipsAllowed: !(root.controller && root.controller.panels.openPanel.length > 0)
                     onBack: root.controller.goBack()
                     onScreenshot: root.controller.takeScreenshot()
                     onInfo: root.controller.showInfo()

@@ -591,6 +591,7 @@ bool MpvEngine::mapsMissingOption(const QString &name) {
     static const QSet<QString> mapped{
         QStringLiteral("reconnect"),   QStringLiteral("reconnect-times"), QStringLiteral("reconnect-delay"),
         QStringLiteral("http-timeout"), QStringLiteral("tcp-nodelay"),    QStringLiteral("http-keepalive"),
+        QStringLiteral("hls-readahead-secs"),
     };
     return mapped.contains(name);
 }
@@ -604,6 +605,17 @@ std::optional<QString> MpvEngine::applyMissingOption(const QString &name, const 
     bool ok = true;
     if (name == QLatin1String("http-timeout"))
         return setProperty(QStringLiteral("network-timeout"), value);
+    if (name == QLatin1String("hls-readahead-secs")) {
+        // An HLS stream is read by the same demuxer as any other, so its
+        // read-ahead is the demuxer's: raise it, never lower it.
+        const double secs = value.trimmed().toDouble(&ok);
+        if (!ok || !(secs >= 0))
+            return QStringLiteral("invalid value");
+        const double current = getProperty(QStringLiteral("demuxer-readahead-secs")).toDouble();
+        if (secs <= current)
+            return std::nullopt;
+        return setProperty(QStringLiteral("demuxer-readahead-secs"), value.trimmed());
+    }
     if (name == QLatin1String("reconnect")) {
         // ffmpeg reconnects a dropped HTTP stream itself, also one without a
         // known length and after a network error, not only at a clean end.

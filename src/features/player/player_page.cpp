@@ -458,8 +458,12 @@ void PlayerPage::startPlaybackInfoRequest() {
 void PlayerPage::firstTurn() {
     if (!m_mounted || m_isLeaving)
         return;
-    // Nothing of the previous item may show.
+    // Nothing of the previous item may show; the page's own size stays. The
+    // view was laid out when the route was pushed and will not be again, and
+    // without it the subtitles lose their distance from the bottom.
     m_state->resetAll();
+    if (!m_viewSize.isEmpty())
+        m_state->playback()->setPlayerSize(m_viewSize);
     openMediaWithPlaybackInfo();
 }
 
@@ -730,6 +734,8 @@ QCoro::Task<> PlayerPage::configurePlaybackAfterOpen(MediaSource source) {
     start.mediaSourceId = source.id;
     start.playSessionId = session().playSessionId;
     start.audioStreamIndex = selectedAudioIndex();
+    if (const qint64 subtitle = tracks().selectedSubtitleIndex; subtitle >= 0)
+        start.subtitleStreamIndex = int(subtitle);
     start.playMethod = session().playMethod;
     start.positionTicks = m_params.startPositionTicks;
     QTimer::singleShot(0, this, [this, start] {
@@ -1218,6 +1224,7 @@ void PlayerPage::screenTapped() { m_controls->onScreenTap(); }
 void PlayerPage::mouseHover(double y, double height) { m_controls->onMouseHover(y, height); }
 
 void PlayerPage::setPlayerSize(double width, double height) {
+    m_viewSize = QSizeF(width, height);
     if (m_isLeaving || playback().playerSize == QSizeF(width, height))
         return;
     m_state->playback()->setPlayerSize(QSizeF(width, height));

@@ -372,6 +372,8 @@ private:
     // The subtitle area's distance from the bottom, from the user's setting.
     double m_subtitlePaddingBottom = 0.0;
     double m_controlsInset = 0.0;
+    // The view's own size, kept across the first turn's reset of the records.
+    QSizeF m_viewSize;
 
     bool m_isLeaving = false;
     // Set while the user's own press opens the comment panel.

@@ -273,7 +273,10 @@ void ShellServices::playWithExternal(const QString &itemId, const QString &playe
         AppLogger::api().error(QStringLiteral("外部播放器启动失败"), QStringLiteral("unknown player ") + playerId);
         return;
     }
-    ExternalPlayerLauncher::launch(m_api, itemId, std::nullopt, *player);
+    ExternalPlayerLauncher::launch(m_api, itemId, std::nullopt, *player, {},
+                                   [](const QString &message, const QString &detail) {
+                                       EmbyToast::instance().showError(message, detail);
+                                   });
 }
 
 void ShellServices::playNextEpisode(QObject *navigatorObject, QObject *openerObject, const QString &seriesId,

@@ -247,6 +247,25 @@ TEST_F(DetailPageTest, FailuresAreToldOnThePage) {
     ASSERT_TRUE(settles([&] { return toasts.contains("Load Failed: Mark as Played"); }));
 }
 
+// An external player chip that cannot start says why on the screen, not only
+// in the log: a series has no playback information of its own, a program
+// may have gone from its place.
+TEST_F(DetailPageTest, ExternalPlayerChipsThatCannotLaunchSayWhy) {
+    scope()->externalPlayers()->addPlayer(ExternalPlayer{"gone", "Gone", "/nonexistent/bin/gone-player"});
+    server.on("POST", QStringLiteral("/Items/%1/PlaybackInfo").arg(fixtures::kSeriesId),
+              FakeResponse::json(Json{{"MediaSources", Json::array()}, {"PlaySessionId", "s"}}));
+    auto series = page(fixtures::kSeriesId, {{"itemId", fixtures::kSeriesId}, {"type", "Series"}});
+    ASSERT_TRUE(settles([&] { return !series->loading(); }));
+    series->playExternal("gone");
+    ASSERT_TRUE(settles([&] { return toasts.contains("No playable media source"); })) << toasts.join("|").toStdString();
+
+    toasts.clear();
+    auto film = page("movie-1", {{"itemId", "movie-1"}, {"type", "Movie"}});
+    ASSERT_TRUE(settles([&] { return !film->loading(); }));
+    film->playExternal("gone");
+    ASSERT_TRUE(settles([&] { return toasts.contains("Gone: program not found"); })) << toasts.join("|").toStdString();
+}
+
 TEST_F(DetailPageTest, EpisodeToggleFailureIsCaughtAndSuccessReReadsTheList) {
     auto c = page("ep-1-2");
     ASSERT_TRUE(settles([&] { return c->episodes()->rowCount() == 3; }));

@@ -128,6 +128,44 @@ TEST_F(PlayerPageTest, ReportsProgressEveryFiveSeconds) {
     EXPECT_FALSE(r.isPaused);
 }
 
+// While a subtitle shows, every report names it: the periodic one and the one
+// after an audio change, not only the report of the subtitle change itself.
+TEST_F(PlayerPageTest, ProgressReportsCarryTheSubtitleOnScreen) {
+    MediaStream japanese;
+    japanese.index = 4;
+    japanese.type = "Audio";
+    server->info.mediaSources[0].mediaStreams->push_back(japanese);
+    open();
+    ASSERT_TRUE(waitFor([&] { return opened() && server->starts.size() == 1; }));
+    EXPECT_EQ(server->starts[0].subtitleStreamIndex, std::nullopt) << "none chosen at the start";
+    engine->setDuration(seconds(600));
+    engine->setPosition(seconds(12));
+    engine->setPlaying(true);
+
+    // A report already on its way at a change may land after it: judge the
+    // last ones once several have arrived.
+    const auto lastReports = [&](qsizetype from) {
+        EXPECT_TRUE(waitFor([&] { return server->progress.size() >= from + 4; }));
+        return server->progress.mid(server->progress.size() - 2);
+    };
+    page->trackController()->changeSubtitleTrack(2);
+    for (const ReceivedProgress &r : lastReports(server->progress.size()))
+        EXPECT_EQ(r.subtitleStreamIndex, 2);
+
+    page->trackController()->changeAudioTrack(4);
+    ASSERT_TRUE(waitFor([&] {
+        return std::any_of(server->progress.begin(), server->progress.end(),
+                           [](const ReceivedProgress &r) { return r.audioStreamIndex == 4; });
+    }));
+    for (const ReceivedProgress &r : server->progress)
+        if (r.audioStreamIndex == 4)
+            EXPECT_EQ(r.subtitleStreamIndex, 2) << "an audio change keeps the subtitle";
+
+    page->trackController()->changeSubtitleTrack(-1);
+    for (const ReceivedProgress &r : lastReports(server->progress.size()))
+        EXPECT_EQ(r.subtitleStreamIndex, std::nullopt) << "subtitles off";
+}
+
 namespace {
 enum class WayOut { BackTwice, Escape, RemoteStop, EndOfFileThenBack, RoutePopped };
 }
@@ -581,4 +619,25 @@ TEST_F(PlayerPageTest, SkipToNextGoesThroughThePromptWhichHidesOnFailure) {
     ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty(); }));
     EXPECT_FALSE(page->nextEpisodePromptVisible()) << "a failed switch leaves no prompt behind";
     EXPECT_EQ(page->mainLayer(), PlayerPage::PlayerUi);
+}
+
+// The episode plays to its end while the next-episode prompt still shows: the
+// next episode starts there, as it does when the prompt is off.
+TEST_F(PlayerPageTest, AnEpisodeEndingUnderThePromptGoesOnToTheNext) {
+    // Slow enough that the prompt (15 s, here 3 s) still shows at the end.
+    clock = std::make_shared<ScaledClock>(5);
+    open(std::nullopt, "ep-1-2", QStringLiteral("series-1"));
+    ASSERT_TRUE(waitFor([&] { return opened() && page->hasNextEpisode(); }));
+    int requested = 0;
+    QObject::connect(page, &PlayerPage::openEpisodeRequested, page, [&] { ++requested; });
+    engine->setDuration(seconds(600));
+    engine->setPlaying(true);
+    engine->setPosition(seconds(590));
+    ASSERT_TRUE(waitFor([&] { return page->nextEpisodePromptVisible(); }));
+
+    engine->setPosition(seconds(600));
+    engine->complete();
+    ASSERT_TRUE(waitFor([&] { return requested == 1; }));
+    EXPECT_EQ(page->episodeParams().itemId, "ep-1-3");
+    EXPECT_FALSE(page->nextEpisodePromptVisible());
 }

@@ -977,6 +977,29 @@
     </message>
 </context>
 <context>
+    <name>ExternalPlayerLauncher</name>
+    <message>
+        <source>No playable media source</source>
+        <translation>再生可能なメディアソースが見つかりません</translation>
+    </message>
+    <message>
+        <source>%1: no program is set</source>
+        <translation>%1 の実行ファイルのパスが設定されていません</translation>
+    </message>
+    <message>
+        <source>%1: program not found</source>
+        <translation>%1 の実行ファイルが見つかりません</translation>
+    </message>
+    <message>
+        <source>Unable to start %1</source>
+        <translation>%1 を起動できません</translation>
+    </message>
+    <message>
+        <source>Unable to launch the external player</source>
+        <translation>外部プレーヤーを起動できません</translation>
+    </message>
+</context>
+<context>
     <name>ExternalPlayerSettingsPage</name>
     <message>
         <source>Tip</source>

@@ -977,6 +977,29 @@
     </message>
 </context>
 <context>
+    <name>ExternalPlayerLauncher</name>
+    <message>
+        <source>No playable media source</source>
+        <translation>재생 가능한 미디어 소스를 찾을 수 없습니다</translation>
+    </message>
+    <message>
+        <source>%1: no program is set</source>
+        <translation>%1 실행 파일 경로가 설정되지 않았습니다</translation>
+    </message>
+    <message>
+        <source>%1: program not found</source>
+        <translation>%1 실행 파일을 찾을 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Unable to start %1</source>
+        <translation>%1을(를) 시작할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Unable to launch the external player</source>
+        <translation>외부 플레이어를 시작할 수 없습니다</translation>
+    </message>
+</context>
+<context>
     <name>ExternalPlayerSettingsPage</name>
     <message>
         <source>Tip</source>

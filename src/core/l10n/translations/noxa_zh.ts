@@ -977,6 +977,29 @@
     </message>
 </context>
 <context>
+    <name>ExternalPlayerLauncher</name>
+    <message>
+        <source>No playable media source</source>
+        <translation>未找到可播放的媒体源</translation>
+    </message>
+    <message>
+        <source>%1: no program is set</source>
+        <translation>%1 可执行文件路径未配置</translation>
+    </message>
+    <message>
+        <source>%1: program not found</source>
+        <translation>%1 可执行文件不存在</translation>
+    </message>
+    <message>
+        <source>Unable to start %1</source>
+        <translation>无法启动 %1</translation>
+    </message>
+    <message>
+        <source>Unable to launch the external player</source>
+        <translation>外部播放器启动失败</translation>
+    </message>
+</context>
+<context>
     <name>ExternalPlayerSettingsPage</name>
     <message>
         <source>Tip</source>
