@@ -92,19 +92,19 @@ protected:
         QTest::qWait(50);
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint());
     }
-    // Waits for the pop-ups of the window to be gone (their exit transitions
-    // run before the focus is handed back).
-    bool popupsClosed() {
-        return QTest::qWaitFor([&] {
-            for (QQuickItem *layer : view->contentItem()->childItems())
-                if (layer->inherits("QQuickOverlay"))
-                    for (QQuickItem *item : layer->childItems())
-                        if (item->isVisible() && item->parent() && item->parent()->inherits("QQuickPopup") &&
-                            !item->parent()->findChild<QObject *>(QStringLiteral("toastBox")))
-                            return false;
-            return true;
-        }, 5000);
+    // A pop-up of the window shows (the toast's own layer aside).
+    bool anyPopupOpen() const {
+        for (QQuickItem *layer : view->contentItem()->childItems())
+            if (layer->inherits("QQuickOverlay"))
+                for (QQuickItem *item : layer->childItems())
+                    if (item->isVisible() && item->parent() && item->parent()->inherits("QQuickPopup") &&
+                        !item->parent()->findChild<QObject *>(QStringLiteral("toastBox")))
+                        return true;
+        return false;
     }
+    // Waits for the pop-ups to be gone (their exit transitions run before
+    // the focus is handed back).
+    bool popupsClosed() { return QTest::qWaitFor([&] { return !anyPopupOpen(); }, 5000); }
     void openSettings() {
         AppNavigation::instance()->openSettings();
         QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool(), 3000);
@@ -306,8 +306,7 @@ TEST_F(RootTest, KeysComeBackAfterEveryPopUp) {
     QTest::qWait(100);
 
     click("headerMenu");
-    QQuickItem *drawer = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (drawer = find("appDrawer")) != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return anyPopupOpen(); }, 5000)) << "the drawer opens";
     key(Qt::Key_Escape);
     ASSERT_TRUE(popupsClosed());
     key(Qt::Key_F, Qt::ControlModifier);
@@ -316,7 +315,7 @@ TEST_F(RootTest, KeysComeBackAfterEveryPopUp) {
     ASSERT_EQ(depth(), 1);
 
     click("userAvatarButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !popupsClosed(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return anyPopupOpen(); }, 5000));
     key(Qt::Key_Escape);
     ASSERT_TRUE(popupsClosed());
     key(Qt::Key_F11);
@@ -341,7 +340,7 @@ TEST_F(RootTest, KeysComeBackAfterEveryPopUp) {
 
     page->setProperty("selectedIndex", 5);  // "Subtitles"
     click("settingDropdownCombo");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !popupsClosed(); }, 5000)) << "the drop-down's list shows";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return anyPopupOpen(); }, 5000)) << "the drop-down's list shows";
     key(Qt::Key_Escape);
     ASSERT_TRUE(popupsClosed());
     key(Qt::Key_Escape);

@@ -23,7 +23,7 @@ class PickerDriver {
 public:
     explicit PickerDriver(QQuickWindow *window) : m_window(window) {}
 
-    // The shown picker's popup item, or nullptr.
+    // The shown picker's popup item (opening, open or closing), or nullptr.
     QQuickItem *popup() const {
         QQuickItem *content = m_window ? m_window->contentItem() : nullptr;
         if (!content)
@@ -34,28 +34,32 @@ public:
             for (QQuickItem *item : layer->childItems()) {
                 QObject *owner = item->parent();
                 if (item->isVisible() && owner &&
-                    (owner->inherits("QQuickFileDialogImpl") || owner->inherits("QQuickFolderDialogImpl")) &&
-                    owner->property("opened").toBool())
+                    (owner->inherits("QQuickFileDialogImpl") || owner->inherits("QQuickFolderDialogImpl")))
                     return item;
             }
         }
         return nullptr;
     }
-    bool waitShown(int ms = 10000) const { return QTest::qWaitFor([&] { return popup() != nullptr; }, ms); }
+    bool waitShown(int ms = 10000) const {
+        return QTest::qWaitFor([&] { return popup() && popup()->parent()->property("opened").toBool(); }, ms);
+    }
     bool waitGone(int ms = 10000) const { return QTest::qWaitFor([&] { return popup() == nullptr; }, ms); }
 
     // Clicks the picker's Cancel button.
     bool cancel() { return pressButton(QStringLiteral("Cancel")); }
 
-    // Shows `folder` in the picker (as its path bar would), clicks the entry
-    // named `entry` in the list, then the picker's Open button.
-    bool choose(QObject *dialog, const QString &folder, const QString &entry) {
-        if (!dialog || !waitShown())
+    // Shows `folder` in the picker (as its path bar would; empty: the one it
+    // shows), clicks the entry named `entry` in the list, then Open.
+    bool choose(const QString &folder, const QString &entry) {
+        if (!waitShown())
             return false;
-        dialog->setProperty("currentFolder", QUrl::fromLocalFile(folder));
+        if (!folder.isEmpty())
+            popup()->parent()->setProperty("currentFolder", QUrl::fromLocalFile(folder));
         QQuickItem *row = nullptr;
-        if (!QTest::qWaitFor([&] { return (row = entryNamed(entry)) != nullptr && row->width() > 0; }, 10000))
+        if (!QTest::qWaitFor([&] { return (row = entryNamed(entry)) != nullptr && row->width() > 0; }, 10000)) {
+            qWarning("picker: no entry %s in %s", qPrintable(entry), qPrintable(folder));
             return false;
+        }
         click(row);
         return pressButton(QStringLiteral("Open"));
     }
@@ -89,8 +93,10 @@ private:
                            item->isVisible() && item->isEnabled();
                 });
                 return button != nullptr;
-            }, 10000))
+            }, 10000)) {
+            qWarning("picker: no button %s", qPrintable(text));
             return false;
+        }
         click(button);
         return true;
     }

@@ -59,16 +59,34 @@ protected:
                 out.append(r);
         return out;
     }
+    // Clicks an item once it stands still: a dialog that just opened fades
+    // and lays out its content as it arrives.
     static void click(QmlScene &scene, const char *name) {
         QQuickItem *it = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (it = scene.item(name)) && it->isVisible() && it->width() > 0; }, 10000))
-            << name;
-        QTest::qWait(50);  // a popup that just opened moves into place
-        const QPointF c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
+        QPointF c, last(-1, -1);
+        int stable = 0;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            it = scene.item(name);
+            if (!it || !it->isVisible() || it->width() <= 0)
+                return false;
+            c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
+            stable = c == last ? stable + 1 : 0;
+            last = c;
+            return stable >= 5;
+        }, 10000)) << name;
         QTest::mouseClick(scene.window, Qt::LeftButton, {}, c.toPoint());
     }
-    static FilePicker *picker(QmlScene &scene, const char *name) {
-        return scene.window->contentItem()->findChild<FilePicker *>(QString::fromLatin1(name));
+    // A picker is a plain object inside a page's item: look in every item.
+    static FilePicker *picker(QmlScene &scene, const char *name) { return pickerIn(scene.window->contentItem(), name); }
+    static FilePicker *pickerIn(QQuickItem *item, const char *name) {
+        if (!item)
+            return nullptr;
+        if (auto *p = item->findChild<FilePicker *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly))
+            return p;
+        for (QQuickItem *child : item->childItems())
+            if (FilePicker *p = pickerIn(child, name))
+                return p;
+        return nullptr;
     }
     QString storedPath(const QString &id) const {
         for (const ExternalPlayer &p : fixture.scope->externalPlayers()->players())
@@ -100,9 +118,8 @@ TEST_F(PickersTest, ExternalPlayerFolderButtonsPickAProgram) {
     EXPECT_EQ(storedPath(first), before) << "Cancel keeps the path";
 
     click(scene, "pickExecutable");
-    FilePicker *tilePicker = picker(scene, "executablePicker");
-    ASSERT_TRUE(tilePicker);
-    ASSERT_TRUE(driver.choose(tilePicker->dialog(), files.path(), QStringLiteral("poster.png")));
+    ASSERT_TRUE(picker(scene, "executablePicker") && picker(scene, "executablePicker")->isOpen());
+    ASSERT_TRUE(driver.choose(files.path(), QStringLiteral("poster.png")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return storedPath(first) == files.filePath("poster.png"); }, 5000))
         << storedPath(first).toStdString();
 
@@ -116,9 +133,8 @@ TEST_F(PickersTest, ExternalPlayerFolderButtonsPickAProgram) {
     ASSERT_TRUE(field);
     EXPECT_EQ(field->property("text").toString(), QString()) << "Cancel leaves the field";
     click(scene, "newPlayerPickPath");
-    FilePicker *addPicker = picker(scene, "newPlayerPicker");
-    ASSERT_TRUE(addPicker);
-    ASSERT_TRUE(driver.choose(addPicker->dialog(), files.path(), QStringLiteral("poster.png")));
+    ASSERT_TRUE(picker(scene, "newPlayerPicker") && picker(scene, "newPlayerPicker")->isOpen());
+    ASSERT_TRUE(driver.choose(files.path(), QStringLiteral("poster.png")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return field->property("text").toString() == files.filePath("poster.png"); }, 5000));
     EXPECT_TRUE(toasts.isEmpty()) << toasts.join(" | ").toStdString();
 }
@@ -144,17 +160,16 @@ TEST_F(PickersTest, AvatarGalleryUploadsOnlyAChosenPicture) {
 
     click(scene, "userAvatarButton");
     click(scene, "avatarOption_gallery");
-    FilePicker *gallery = picker(scene, "galleryPicker");
-    ASSERT_TRUE(gallery);
-    ASSERT_TRUE(driver.choose(gallery->dialog(), files.path(), QStringLiteral("poster.png")));
+    ASSERT_TRUE(picker(scene, "galleryPicker") && picker(scene, "galleryPicker")->isOpen());
+    ASSERT_TRUE(driver.choose(files.path(), QStringLiteral("poster.png")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return uploads() == 1; }, 8000));
 }
 
 TEST_F(PickersTest, ImageEditorUploadsOnlyAChosenFile) {
     QmlScene scene("import QtQuick\nimport QtQuick.Controls\nimport Noxa\n"
-                   "ApplicationWindow { width: 1280; height: 900; visible: true\n"
+                   "ApplicationWindow { width: 1280; height: 1400; visible: true\n"
                    "  MetadataImageEditDialog { objectName: \"editor\"; itemId: \"movie-1\"; itemType: \"Movie\" } }",
-                   1280, 900);
+                   1280, 1400);
     ASSERT_TRUE(scene.ok());
     PickerDriver driver(scene.window);
     QObject *editor = scene.window->findChild<QObject *>("editor");
@@ -168,7 +183,7 @@ TEST_F(PickersTest, ImageEditorUploadsOnlyAChosenFile) {
     };
 
     click(scene, "backdropAdd");
-    ASSERT_TRUE(driver.waitShown());
+    ASSERT_TRUE(driver.waitShown()) << toasts.join(" | ").toStdString();
     ASSERT_TRUE(driver.cancel());
     ASSERT_TRUE(driver.waitGone());
     QTest::qWait(100);
@@ -176,9 +191,10 @@ TEST_F(PickersTest, ImageEditorUploadsOnlyAChosenFile) {
     EXPECT_TRUE(editor->property("visible").toBool()) << "the editor stays open";
 
     click(scene, "backdropAdd");
-    FilePicker *upload = picker(scene, "imageUploadPicker");
-    ASSERT_TRUE(upload);
-    ASSERT_TRUE(driver.choose(upload->dialog(), files.path(), QStringLiteral("poster.png")));
+    ASSERT_TRUE(picker(scene, "imageUploadPicker")) << "no picker";
+    ASSERT_TRUE(driver.waitShown()) << toasts.join(" | ").toStdString();
+    ASSERT_TRUE(picker(scene, "imageUploadPicker")->isOpen());
+    ASSERT_TRUE(driver.choose(files.path(), QStringLiteral("poster.png")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return uploads() == 1; }, 8000));
 }
 
@@ -212,11 +228,11 @@ TEST_F(PickersTest, ScreenshotFolderPickerSavesOnlyIntoAChosenFolder) {
     EXPECT_TRUE(shots.isPopupVisible()) << "the card stays";
     EXPECT_TRUE(QDir(files.filePath("shots")).isEmpty());
 
+    // The picker starts in the remembered folder; the user picks "shots" there.
+    lastDir = files.path();
     auto saved = shots.saveScreenshot(QStringLiteral("Film"));
     ASSERT_TRUE(driver.waitShown());
-    QObject *dialog = scene.window->findChild<PickerSession *>() ? scene.window->findChild<PickerSession *>()->dialog()
-                                                                  : nullptr;
-    ASSERT_TRUE(driver.choose(dialog, files.path(), QStringLiteral("shots")));
+    ASSERT_TRUE(driver.choose(QString(), QStringLiteral("shots")));
     const QString path = awaitTask(std::move(saved));
     EXPECT_EQ(QFileInfo(path).absolutePath(), files.filePath("shots"));
     EXPECT_TRUE(QFileInfo::exists(path));
@@ -236,10 +252,16 @@ TEST_F(PickersTest, WithoutThePickersModuleEveryPickerSaysSo) {
                    "    UserSettings { width: 900 } } }",
                    1000, 1600, prepare);
     ASSERT_TRUE(scene.ok());
+    // QML modules are registered for the whole process: once a picker of an
+    // earlier test in this process loaded the module, it stays usable. CTest
+    // runs every test in a process of its own.
+    if (FilePicker::unavailableReason(&scene.engine).isEmpty())
+        GTEST_SKIP() << "the module was loaded by an earlier test in this process";
     PickerDriver driver(scene.window);
 
     click(scene, "pickExecutable");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.isEmpty(); }, 5000))
+        << "picker " << picker(scene, "executablePicker") << " open " << driver.popup();
     EXPECT_EQ(toasts.last(), "The file picker cannot be opened");
     EXPECT_TRUE(secondaries.last().contains("Qt.labs.folderlistmodel")) << secondaries.last().toStdString();
     EXPECT_FALSE(picker(scene, "executablePicker")->isOpen());
