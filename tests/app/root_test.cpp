@@ -7,6 +7,7 @@
 #include "modules/server/providers/user_provider.h"
 #include "modules/server/providers/server_providers.h"
 #include "modules/server/services/server_config_service.h"
+#include "shared/widgets/app_navigation.h"
 #include "support/app_fixture.h"
 #include "support/coro_wait.h"
 #include "support/fake_emby_server.h"
@@ -72,6 +73,42 @@ protected:
         // Let the page transitions finish.
         QTest::qWait(0);
         QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool(), 3000);
+    }
+
+    QQuickItem *find(const QString &name) const { return findIn(view->contentItem(), name); }
+    static QQuickItem *findIn(QQuickItem *from, const QString &name) {
+        if (!from)
+            return nullptr;
+        if (from->objectName() == name && from->isVisible())
+            return from;
+        for (QQuickItem *child : from->childItems())
+            if (QQuickItem *hit = findIn(child, name))
+                return hit;
+        return nullptr;
+    }
+    void click(const QString &name) {
+        QQuickItem *it = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (it = find(name)) && it->width() > 0; }, 10000)) << name.toStdString();
+        QTest::qWait(50);
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint());
+    }
+    // A pop-up of the window shows (the toast's own layer aside).
+    bool anyPopupOpen() const {
+        for (QQuickItem *layer : view->contentItem()->childItems())
+            if (layer->inherits("QQuickOverlay"))
+                for (QQuickItem *item : layer->childItems())
+                    if (item->isVisible() && item->parent() && item->parent()->inherits("QQuickPopup") &&
+                        !item->parent()->findChild<QObject *>(QStringLiteral("toastBox")))
+                        return true;
+        return false;
+    }
+    // Waits for the pop-ups to be gone (their exit transitions run before
+    // the focus is handed back).
+    bool popupsClosed() { return QTest::qWaitFor([&] { return !anyPopupOpen(); }, 5000); }
+    void openSettings() {
+        AppNavigation::instance()->openSettings();
+        QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool(), 3000);
+        ASSERT_EQ(currentPage(), "settingsPage");
     }
 
     test::ScopeFixture fixture;
@@ -240,4 +277,72 @@ TEST_F(RootTest, ARestoredSignInMeetsItsServerWhenTheHomeShows) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.requestsTo("GET", "/System/Info/Public").size() == 1; }, 10000));
     QTest::qWait(200);
     EXPECT_EQ(server.requestsTo("GET", "/System/Info/Public").size(), 1);
+}
+
+// The settings page leaves with Escape like every pushed page, and Control+F
+// opens the search page from it.
+TEST_F(RootTest, SettingsPageAnswersEscapeAndControlF) {
+    show();
+    fixture.scope->user()->setLoggedIn(true);
+    openSettings();
+    key(Qt::Key_Escape);
+    EXPECT_EQ(depth(), 1);
+    EXPECT_EQ(currentPage(), "homePage");
+    openSettings();
+    key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(currentPage(), "searchPage");
+    key(Qt::Key_Escape);
+    EXPECT_EQ(currentPage(), "settingsPage");
+    key(Qt::Key_Escape);
+    EXPECT_EQ(depth(), 1);
+}
+
+// A closed pop-up or dialog hands the keyboard back, so Escape, Control+F
+// and F11 work at once, without a click into a field: the drawer, the user
+// menu, a drop-down and the shortcut capture dialog.
+TEST_F(RootTest, KeysComeBackAfterEveryPopUp) {
+    show();
+    fixture.scope->user()->setLoggedIn(true);
+    QTest::qWait(100);
+
+    click("headerMenu");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return anyPopupOpen(); }, 5000)) << "the drawer opens";
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(popupsClosed());
+    key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(currentPage(), "searchPage") << "Control+F after the drawer";
+    key(Qt::Key_Escape);
+    ASSERT_EQ(depth(), 1);
+
+    click("userAvatarButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return anyPopupOpen(); }, 5000));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(popupsClosed());
+    key(Qt::Key_F11);
+    EXPECT_TRUE(fixture.scope->fullscreen()) << "F11 after the user menu";
+    key(Qt::Key_F11);
+    EXPECT_FALSE(fixture.scope->fullscreen());
+
+    // On the settings page: the shortcut capture dialog, then a drop-down.
+    openSettings();
+    QQuickItem *page = navigator()->property("currentItem").value<QQuickItem *>();
+    ASSERT_TRUE(page);
+    page->setProperty("selectedIndex", 4);  // "Shortcuts"
+    click("shortcutBadge");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("shortcutCaptureKeys") && find("shortcutCaptureKeys")->hasActiveFocus(); }, 5000));
+    key(Qt::Key_Escape);  // cancels the capture
+    ASSERT_TRUE(popupsClosed());
+    EXPECT_EQ(currentPage(), "settingsPage") << "Escape only closed the dialog";
+    key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(currentPage(), "searchPage") << "Control+F after the capture dialog";
+    key(Qt::Key_Escape);
+    ASSERT_EQ(currentPage(), "settingsPage");
+
+    page->setProperty("selectedIndex", 5);  // "Subtitles"
+    click("settingDropdownCombo");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return anyPopupOpen(); }, 5000)) << "the drop-down's list shows";
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(popupsClosed());
+    key(Qt::Key_Escape);
+    EXPECT_EQ(depth(), 1) << "Escape after the drop-down leaves the settings page";
 }

@@ -85,6 +85,8 @@ Item {
         }
     }
 
+    // Height of the header floating over the content's top, if any.
+    property real headerInset: 0
     // The hero layout has scrolled under the floating header.
     readonly property bool scrolledUnderHeader: body.item !== null && body.item.scrolled === true
 
@@ -118,6 +120,7 @@ Item {
     Component {
         id: heroLayout
         HomeHeroContent {
+            headerInset: content.headerInset
             heroItems: content.hero
             sectionsModel: homeSectionsModel
             providers: content.providers

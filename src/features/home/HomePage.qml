@@ -172,6 +172,7 @@ FocusScope {
         Item {
             HomeContent {
                 anchors.fill: parent
+                headerInset: frame.floatingHeaderHeight
                 onScrolledUnderHeaderChanged: page.heroScrolled = scrolledUnderHeader
                 visible: page.selectedTab === 0
                 focus: visible

@@ -9,6 +9,7 @@
 #include "features/settings/settings_logic.h"
 #include "modules/server/providers/user_provider.h"
 #include "core/services/emby_toast.h"
+#include "shared/widgets/file_picker.h"
 #include "shared/widgets/shell_services.h"
 
 #include <QBuffer>
@@ -185,6 +186,11 @@ void UserSettingsController::uploadAvatarFile(const QUrl &file) {
     if (bytes.isEmpty())
         return;
     runUpload(bytes, SettingsLogic::imageContentType(path));
+}
+
+void UserSettingsController::reportPickerFailure(const QString &error) {
+    EmbyToast::instance().showError(tr("Failed to upload avatar: ") + FilePicker::unavailableText(FilePicker::OpenFile),
+                                    error);
 }
 
 QByteArray UserSettingsController::reencodePhoto(const QImage &image) {

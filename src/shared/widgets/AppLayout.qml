@@ -43,6 +43,9 @@ FocusScope {
     readonly property int navIndex: ShellLogic.navIndex(mobileForm, mobileIndex, currentRoute)
     readonly property alias drawer: drawer
     readonly property alias header: header
+    // How far the header floats over the content's top (extended body only):
+    // a list there that scrolls to the focus keeps it below this line.
+    readonly property real floatingHeaderHeight: form === ShellLogic.ExtendedBodyForm ? chrome.height : 0
 
     function goHome() {
         if (mobileForm) mobileIndex = 0
