@@ -3,7 +3,6 @@
 #include "core/api/emby_api.h"
 #include "core/logging/app_logger.h"
 #include "core/providers/app_scope.h"
-#include "core/providers/backdrop_provider.h"
 #include "core/services/playback_info_prefetch_service.h"
 #include "core/providers/homescreen_config_provider.h"
 #include "features/home/home_sections_model.h"
@@ -188,12 +187,6 @@ void HomePageController::reportHeroError(const QString &error) {
         return;
     m_heroError = error;
     EmbyToast::instance().show(tr("Error: ") + error, EmbyToast::Options{});
-}
-
-void HomePageController::loadBackdrops() {
-    if (!m_scope || !m_scope->backdrop())
-        return;
-    m_scope->backdrop()->loadBackdrops({QStringLiteral("Movie"), QStringLiteral("Series")});
 }
 
 } // namespace noxa
