@@ -31,6 +31,17 @@ StackView {
         return item
     }
 
+    // In place of the current page; the stack keeps its depth.
+    function replacePage(component, properties, route) {
+        if (depth <= 1)
+            return pushPage(component, properties, route)
+        const kind = route === undefined ? PageTransitions.Standard : route
+        activeRoute = kind
+        const item = replace(component, properties || {})
+        routes = routes.slice(0, -1).concat([kind])
+        return item
+    }
+
     function popPage() {
         if (depth <= 1)
             return null

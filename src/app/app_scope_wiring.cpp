@@ -113,7 +113,7 @@ AppScope::AppScope(std::shared_ptr<QSettings> settings, std::shared_ptr<AppDatab
     serverDeps.deviceId = [this] { return m_settings->value(QStringLiteral("device_id")).toString(); };
     serverDeps.startEventHandler = [this] { m_eventHandler->startListening(); };
     m_server = makeProvider<ServerNotifier>(std::move(serverDeps));
-    m_connectionManager = makeProvider<ServerConnectionManager>(m_serverConfigService, m_embyApi, m_user);
+    m_connectionManager = makeProvider<ServerConnectionManager>(m_serverConfigService, m_embyApi, m_user, m_activeServer);
     m_loginServices = new AppLoginServices(
         {m_serverConfigs, m_activeServer, m_server, m_user, m_addServerMode, m_embyApi}, this);
     // Pages reach the services through ServerListAccess::current(); a test that

@@ -94,10 +94,12 @@ public:
             throw ServerConfigError("服务器不存在");
         activeId = id;
         activated << id;
+        emit activeServerChanged();
     }
     QCoro::Task<> clearActiveServer() override {
         ++clears;
         activeId.reset();
+        emit activeServerChanged();
         co_return;
     }
     QCoro::Task<> updateServerUrl(QString id, QString url) override {

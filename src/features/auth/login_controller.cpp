@@ -32,6 +32,7 @@ void LoginController::setServices(LoginServices *services) {
     if (m_services) {
         QObject::connect(m_services, &ServerListAccess::serversChanged, this, &LoginController::changed);
         QObject::connect(m_services, &LoginServices::connectionChanged, this, &LoginController::changed);
+        QObject::connect(m_services, &LoginServices::activeServerChanged, this, &LoginController::followActiveServer);
         if (!m_initialized) {
             m_initialized = true;
             initializeServer();
@@ -56,6 +57,32 @@ void LoginController::initializeServer() {
         m_address = active->url;
     }
     emit fieldsChanged();
+}
+
+void LoginController::followActiveServer() {
+    if (!m_services)
+        return;
+    const auto active = m_services->activeServer();
+    // No active server (added-server mode) leaves the form as the user has
+    // it; a probe or sign-in of the page's own sets the server it chose.
+    if (!active || m_probe || m_loading)
+        return;
+    if (m_selectedServer && m_selectedServer->id == active->id) {
+        m_selectedServer = *active;
+        emit changed();
+        return;
+    }
+    // Another server was made active (a switch from the user menu): the form
+    // starts over on it, so Connect goes there.
+    m_selectedServer = *active;
+    m_address = active->url;
+    m_step = 0;
+    m_error.clear();
+    m_usernameError.clear();
+    m_publicUsers.clear();
+    m_selectedUser.reset();
+    emit fieldsChanged();
+    emit changed();
 }
 
 void LoginController::setServerAddress(const QString &text) {

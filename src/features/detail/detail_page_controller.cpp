@@ -807,21 +807,23 @@ QCoro::Task<> DetailPageController::toggleEpisodeFlag(int row, bool favorite) {
         co_return;
     QPointer<DetailPageController> self(this);
     QPointer<EmbyApi> client = api();
+    const bool value = favorite ? !episode->userData.isFavorite.value_or(false) : !episode->userData.played.value_or(false);
+    // The failure names what was tried: removing a mark is not adding one.
+    const QString action = favorite ? (value ? tr("Add to Favorites") : tr("Remove from Favorites"))
+                                    : (value ? tr("Mark as Played") : tr("Mark as Unplayed"));
     try {
         if (!client)
             throw EmbyException(QStringLiteral("User not authenticated"));
         if (favorite)
-            co_await client->toggleFavorite(episode->id, !episode->userData.isFavorite.value_or(false), m_cancel);
+            co_await client->toggleFavorite(episode->id, value, m_cancel);
         else
-            co_await client->markPlayed(episode->id, !episode->userData.played.value_or(false), m_cancel);
+            co_await client->markPlayed(episode->id, value, m_cancel);
     } catch (const std::exception &e) {
         if (!self || isCancel(e))
             co_return;
         // Caught here: a failed episode toggle must not reach the last-resort handler.
         AppLogger::ui().warning(QStringLiteral("Episode toggle failed"), errorText(e));
-        EmbyToast::instance().showError(tr("Load Failed: ") +
-                                        (favorite ? tr("Add to Favorites") : tr("Mark as Played")),
-                                        errorText(e));
+        EmbyToast::instance().showError(tr("Load Failed: ") + action, errorText(e));
         co_return;
     }
     if (self)

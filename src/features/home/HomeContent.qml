@@ -89,6 +89,9 @@ Item {
     property real headerInset: 0
     // The hero layout has scrolled under the floating header.
     readonly property bool scrolledUnderHeader: body.item !== null && body.item.scrolled === true
+    // The hero layout is on screen (not merely switched on: without hero
+    // items, or while loading, the plain layout or the placeholder shows).
+    readonly property bool heroShown: body.active && content.useHero
 
     Loader {
         id: body

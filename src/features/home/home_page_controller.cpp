@@ -190,12 +190,6 @@ void HomePageController::reportHeroError(const QString &error) {
     EmbyToast::instance().show(tr("Error: ") + error, EmbyToast::Options{});
 }
 
-void HomePageController::loadBackdrops() {
-    if (!m_scope || !m_scope->backdrop())
-        return;
-    m_scope->backdrop()->loadBackdrops({QStringLiteral("Movie"), QStringLiteral("Series")});
-}
-
 } // namespace noxa
 
 namespace noxa {

@@ -28,6 +28,9 @@ FocusScope {
     // The pages of the bottom navigation (home, search, settings), or none.
     property var mobilePages: []
     property string selectedLibraryId
+    // Opens a library chosen in the drawer (a function taking the library
+    // map). Without one the library page is pushed.
+    property var libraryTap: null
     // The page has scrolled under the floating header of the extended-body
     // form: the header then gets the page colour behind it, so rows sliding
     // under it never show through its buttons and logo.
@@ -123,7 +126,12 @@ FocusScope {
         onHomeRequested: layout.goHome()
         onSearchRequested: layout.goSearch()
         onSettingsRequested: layout.goSettings()
-        onLibrarySelected: (library) => AppNavigation.openLibrary(library)
+        onLibrarySelected: (library) => {
+            if (layout.libraryTap)
+                layout.libraryTap(library)
+            else
+                AppNavigation.openLibrary(library)
+        }
     }
 
     TvFocusGroup {

@@ -53,6 +53,21 @@ QQmlComponent *AppNavigation::pageComponent(const QString &route) const {
 }
 
 bool AppNavigation::open(const QString &route, const QVariantMap &properties) {
+    return show("pushPage", route, properties);
+}
+
+bool AppNavigation::replace(const QString &route, const QVariantMap &properties) {
+    return show("replacePage", route, properties);
+}
+
+bool AppNavigation::switchLibrary(const QVariantMap &library, const QString &shownLibraryId) {
+    const QString id = library.value(QStringLiteral("id")).toString();
+    if (id.isEmpty() || id == shownLibraryId)
+        return false;
+    return replace(QStringLiteral("library"), {{QStringLiteral("library"), library}});
+}
+
+bool AppNavigation::show(const char *method, const QString &route, const QVariantMap &properties) {
     const auto it = m_pages.constFind(route);
     if (it == m_pages.constEnd() || !it->component || !m_navigator) {
         AppLogger::ui().info(QStringLiteral("No page for route ") + route);
@@ -60,7 +75,7 @@ bool AppNavigation::open(const QString &route, const QVariantMap &properties) {
         return false;
     }
     QVariant pushed;
-    QMetaObject::invokeMethod(m_navigator, "pushPage", Q_RETURN_ARG(QVariant, pushed),
+    QMetaObject::invokeMethod(m_navigator, method, Q_RETURN_ARG(QVariant, pushed),
                               Q_ARG(QVariant, QVariant::fromValue<QObject *>(it->component.data())),
                               Q_ARG(QVariant, properties), Q_ARG(QVariant, it->transition));
     emit opened(route);

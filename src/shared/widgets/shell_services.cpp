@@ -225,13 +225,11 @@ QCoro::Task<bool> ShellServices::switchServerTask(QString serverId, QString acti
     if (serverId.isEmpty() || serverId == activeIdAtOpen)
         co_return false;
     QPointer<ServerConnectionManager> manager = m_scope->serverConnectionManager();
-    QPointer<ActiveServerNotifier> active = m_scope->activeServer();
     QPointer<ServerConfigNotifier> configs = m_scope->serverConfigs();
     bool switched = false;
     try {
+        // Marks the server active, then signs out of the one left.
         switched = manager && co_await manager->switchServer(serverId);
-        if (switched && active)
-            co_await active->setActiveServer(serverId);
     } catch (const std::exception &e) {
         AppLogger::ui().warning(QStringLiteral("切换服务器失败"), errorText(e));
         switched = false;
@@ -258,10 +256,12 @@ QCoro::Task<> ShellServices::addNewServerTask() {
     if (mode)
         mode->enable();
     try {
-        if (active)
-            co_await active->clearActiveServer();
+        // The sign-out first: it removes the saved sign-in of the active
+        // server, which it could no longer name once the active server is gone.
         if (user)
             co_await user->logout();
+        if (active)
+            co_await active->clearActiveServer();
     } catch (const std::exception &e) {
         AppLogger::ui().warning(QStringLiteral("添加服务器失败"), errorText(e));
     }

@@ -246,6 +246,26 @@ TEST_F(LoginControllerTest, StartPrefillsActiveThenFirstServerUnlessAddingOne) {
     EXPECT_FALSE(fake.addServerMode) << "the mode is off afterwards";
 }
 
+// The page follows a server made active elsewhere (a switch from the user
+// menu), but not the server set by its own probe or the picker's add mode.
+TEST_F(LoginControllerTest, FollowsAServerMadeActiveElsewhere) {
+    fake.stored = {{"1", "Emby Server", "http://a", "A", {}}, {"2", "Emby Server", "http://b", "B", {}}};
+    fake.activeId = "2";
+    auto &c = make();
+    ASSERT_EQ(c.serverAddress(), "http://b");
+    fake.activeId = "1";
+    emit fake.activeServerChanged();
+    EXPECT_EQ(c.serverAddress(), "http://a");
+    EXPECT_EQ(c.selectedServerTitle(), "A");
+    EXPECT_EQ(c.currentStep(), 0);
+
+    // Add-server mode: no active server leaves the empty form alone.
+    c.addServerRequested();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.activeId.has_value(); }, 2000));
+    EXPECT_EQ(c.serverAddress(), "");
+    EXPECT_FALSE(c.hasSelectedServer());
+}
+
 TEST_F(LoginControllerTest, LateListShowsTheSelectionAreaWithoutPrefilling) {
     auto &c = make();
     EXPECT_FALSE(c.showServerSelection());

@@ -278,6 +278,61 @@ TEST_F(DetailPageTest, EpisodeToggleFailureIsCaughtAndSuccessReReadsTheList) {
     ASSERT_TRUE(settles([&] { return toasts.contains("Load Failed: Add to Favorites"); }));
 }
 
+// A failed toggle of an episode's mark names what the user tried: removing
+// a mark reads as removing it.
+TEST_F(DetailPageTest, AFailedEpisodeToggleNamesWhatWasTried) {
+    server.on("GET", "/Shows/*/Episodes", [](const RecordedRequest &) {
+        Json marked = fixtures::episode(1, 1); // played
+        marked["UserData"]["IsFavorite"] = true;
+        return FakeResponse::json(Json{{"Items", Json::array({marked, fixtures::episode(1, 3)})}, {"TotalRecordCount", 2}});
+    });
+    server.on("*", "/Users/*/PlayedItems/*", FakeResponse::text("boom", 500));
+    server.on("*", "/Users/*/FavoriteItems/*", FakeResponse::text("boom", 500));
+    auto c = page(fixtures::kSeriesId, {{"itemId", fixtures::kSeriesId}, {"type", "Series"}});
+    ASSERT_TRUE(settles([&] { return c->episodes()->rowCount() == 2; }));
+    ASSERT_EQ(c->episodes()->data(c->episodes()->index(0), DetailEpisodesModel::EpisodeIdRole), "ep-1-1");
+    const struct {
+        int row;
+        bool favorite;
+        const char *toast;
+    } cases[] = {
+        {0, false, "Load Failed: Mark as Unplayed"},
+        {0, true, "Load Failed: Remove from Favorites"},
+        {1, false, "Load Failed: Mark as Played"},
+        {1, true, "Load Failed: Add to Favorites"},
+    };
+    for (const auto &k : cases) {
+        toasts.clear();
+        if (k.favorite)
+            c->toggleEpisodeFavorite(k.row);
+        else
+            c->toggleEpisodePlayed(k.row);
+        ASSERT_TRUE(settles([&] { return !toasts.isEmpty(); })) << k.toast;
+        EXPECT_EQ(toasts.first(), QString::fromLatin1(k.toast));
+    }
+}
+
+// Two seasons, the first episode of season 1 watched: Play goes on with
+// season 1's second episode, not with season 2's first.
+TEST_F(DetailPageTest, SeriesPlayKeepsToTheSeasonOrder) {
+    server.on("GET", "/Shows/*/Episodes", [](const RecordedRequest &) {
+        Json items = Json::array();
+        for (int season = 1; season <= 2; ++season)
+            for (int number = 1; number <= 2; ++number) {
+                Json e = fixtures::episode(season, number);
+                e["UserData"] = Json{{"PlaybackPositionTicks", 0}, {"Played", season == 1 && number == 1},
+                                     {"IsFavorite", false}};
+                items.push_back(e);
+            }
+        return FakeResponse::json(Json{{"Items", items}, {"TotalRecordCount", 4}});
+    });
+    auto c = page(fixtures::kSeriesId, {{"itemId", fixtures::kSeriesId}, {"type", "Series"}});
+    ASSERT_TRUE(settles([&] { return !c->loading() && !c->episodesLoading(); }));
+    c->play();
+    ASSERT_TRUE(settles([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened[0].itemId, "ep-1-2");
+}
+
 TEST_F(DetailPageTest, ItemErrorThenRetry) {
     server.enqueue("GET", "/Users/*/Items/movie-2", FakeResponse::text("down", 500));
     auto c = page("movie-2");

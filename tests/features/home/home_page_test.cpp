@@ -56,6 +56,24 @@ TEST_F(HomePageTest, ASeriesPlaysTheChosenEpisodeWithPrefetchedInformation) {
     EXPECT_EQ(server.requestsTo("GET", "/Shows/*/Episodes").first().apiPath(), QStringLiteral("/Shows/series-1/Episodes"));
 }
 
+// Season 1's first episode watched: Play goes on with season 1's second, not
+// with season 2's first, though both are episode number 1 or 2 of a season.
+TEST_F(HomePageTest, ASeriesPlaysOnInSeasonOrder) {
+    server.on("GET", "/Shows/*/Episodes", [](const RecordedRequest &) {
+        Json items = Json::array();
+        for (int season = 1; season <= 2; ++season)
+            for (int number = 1; number <= 2; ++number) {
+                Json e = fixtures::episode(season, number);
+                e["UserData"] = Json{{"PlaybackPositionTicks", 0}, {"Played", season == 1 && number == 1}};
+                items.push_back(e);
+            }
+        return FakeResponse::json(Json{{"Items", items}, {"TotalRecordCount", 4}});
+    });
+    controller->playItem(item(QString::fromLatin1(fixtures::kSeriesId), QStringLiteral("Series")));
+    ASSERT_TRUE(settles([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened.first().itemId, QStringLiteral("ep-1-2"));
+}
+
 TEST_F(HomePageTest, ASeriesWithoutEpisodesToastsAndPlaysNothing) {
     server.on("GET", "/Shows/*/Episodes", FakeResponse::json(Json{{"Items", Json::array()}}));
     QSignalSpy toasts(&EmbyToast::instance(), &EmbyToast::requested);

@@ -55,6 +55,9 @@ public:
 
 signals:
     void connectionChanged();
+    // Another server became active (or none is): a server switch from the
+    // user menu, or the page's own choice.
+    void activeServerChanged();
 };
 
 } // namespace noxa

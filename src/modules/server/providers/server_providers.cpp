@@ -156,8 +156,8 @@ QCoro::Task<> ServerNotifier::connectWebSocket(QString local, QString manual, QS
 // ---- ServerConnectionManager ----
 
 ServerConnectionManager::ServerConnectionManager(std::shared_ptr<ServerConfigService> service, EmbyApi *api,
-                                                 UserNotifier *user, QObject *parent)
-    : QObject(parent), m_service(std::move(service)), m_api(api), m_user(user) {}
+                                                 UserNotifier *user, ActiveServerNotifier *active, QObject *parent)
+    : QObject(parent), m_service(std::move(service)), m_api(api), m_user(user), m_active(active) {}
 
 void ServerConnectionManager::updateGlobalApi(const QString &baseUrl) { m_api->updateServerUrl(baseUrl); }
 
@@ -203,11 +203,19 @@ QCoro::Task<bool> ServerConnectionManager::switchServer(QString id) {
     const std::optional<QString> baseUrl = co_await probeStored(id);
     if (!baseUrl)
         co_return false;
+    const QString leaving = m_service->settings()->value(QStringLiteral("active_server_id")).toString();
+    // The new server becomes active first: the sign-out takes the window back
+    // to the login page, which must find the server switched to, not the one
+    // left.
+    if (m_active)
+        co_await m_active->setActiveServer(id);
+    else
+        co_await m_service->setActiveServer(id);
     // Sign out against the server being left, while the shared client still
     // points at it, and only then re-point the client: one server's token never
-    // goes to another.
+    // goes to another. The saved sign-in removed is the left server's.
     if (m_user)
-        co_await m_user->logout();
+        co_await m_user->logoutOf(leaving);
     try {
         updateGlobalApi(*baseUrl);
     } catch (const std::exception &) {

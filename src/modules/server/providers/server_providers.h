@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -104,13 +105,17 @@ private:
 class ServerConnectionManager : public QObject {
     Q_OBJECT
 public:
+    // `active`, when given, is the active-server entry a switch marks.
     ServerConnectionManager(std::shared_ptr<ServerConfigService> service, EmbyApi *api, UserNotifier *user,
-                            QObject *parent = nullptr);
+                            ActiveServerNotifier *active = nullptr, QObject *parent = nullptr);
 
     // True when the server answered; throws ServerConfigError("服务器不存在")
     // for an id that is not stored.
     QCoro::Task<bool> connectToServer(QString id);
-    // On success the user is signed out of the server switched away from.
+    // On success the server is the active one and the user is signed out of
+    // the server switched away from (its saved sign-in removed). The new
+    // server is marked active before the sign-out, so whatever the sign-out
+    // brings up (the login page) already finds it.
     QCoro::Task<bool> switchServer(QString id);
 
 private:
@@ -122,6 +127,7 @@ private:
     std::shared_ptr<ServerConfigService> m_service;
     EmbyApi *m_api;
     UserNotifier *m_user;
+    QPointer<ActiveServerNotifier> m_active;
 };
 
 } // namespace noxa

@@ -226,6 +226,10 @@ QCoro::Task<> UserNotifier::reconnectWebSocket() {
 }
 
 QCoro::Task<> UserNotifier::logout() {
+    co_await logoutOf(m_deps.settings ? m_deps.settings->value(kActive).toString() : QString());
+}
+
+QCoro::Task<> UserNotifier::logoutOf(QString serverId) {
     m_restored = false;
     if (m_deps.api) {
         // Signed out here and now: the client drops its token before the
@@ -238,17 +242,16 @@ QCoro::Task<> UserNotifier::logout() {
     if (m_deps.sockets)
         co_await m_deps.sockets->disconnect();
     try {
-        co_await clearAuthInfo();
+        co_await clearAuthInfo(serverId);
     } catch (...) {
         AppLogger::storage().error(QStringLiteral("清除登录信息失败"), errorText(std::current_exception()));
     }
     publish(State{});
 }
 
-QCoro::Task<> UserNotifier::clearAuthInfo() {
-    if (!m_deps.settings || !m_deps.settings->contains(kActive))
+QCoro::Task<> UserNotifier::clearAuthInfo(QString serverId) {
+    if (!m_deps.settings || serverId.isEmpty())
         co_return;
-    const QString serverId = m_deps.settings->value(kActive).toString();
     m_sessionTokens.remove(serverId);
     m_deps.settings->remove(serverAuthKey(serverId, "_access_token"));
     m_deps.settings->remove(serverAuthKey(serverId, "_user_id"));

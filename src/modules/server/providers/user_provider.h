@@ -60,8 +60,13 @@ public:
     Q_INVOKABLE void invalidate();
     // Throws the client's error; the state is then as it was before.
     QCoro::Task<bool> login(QString userName, QString password);
-    // Never fails on an unreachable server.
+    // Never fails on an unreachable server. Removes the active server's saved
+    // sign-in.
     QCoro::Task<> logout();
+    // The same, removing the saved sign-in of `serverId` (none when empty):
+    // a server switch marks the new server active before it signs out of the
+    // old one.
+    QCoro::Task<> logoutOf(QString serverId);
     // The same for a button: starts the sign-out and returns.
     Q_INVOKABLE void signOut() { logout(); }
 
@@ -92,7 +97,7 @@ private:
     QCoro::Task<std::optional<QString>> readSavedToken(QString serverId);
     std::optional<QString> activeServerUrl(const QString &serverId) const;
     QCoro::Task<> saveAuthInfo(AuthResult result);
-    QCoro::Task<> clearAuthInfo();
+    QCoro::Task<> clearAuthInfo(QString serverId);
     QCoro::Task<> reconnectWebSocket();
 
     Deps m_deps;

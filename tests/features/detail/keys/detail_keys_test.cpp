@@ -323,6 +323,27 @@ TEST_F(DetailKeysTest, PersonInfoRowsShowOnlyWhatIsKnown) {
     EXPECT_FALSE(item("personInfo_place")->isVisible()) << "no birth place, no row";
 }
 
+// On the desktop the person page scrolls below the title bar and header:
+// whatever it scrolls to, the title bar band looks the same.
+TEST_F(DetailKeysTest, DesktopPersonPageNeverScrollsUnderTheTitleBar) {
+    open("PersonPage.qml", {{"personId", "person-1"}}, {1280, 600}, false);
+    QQuickItem *scroll = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        scroll = item(QStringLiteral("personScroll"));
+        return scroll && scroll->isVisible() && scroll->property("contentHeight").toReal() > scroll->height() + 200;
+    }, 10000));
+    QQuickItem *bar = item(QStringLiteral("titleBar"));
+    ASSERT_TRUE(bar && bar->isVisible());
+    const QRect band = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height())).toRect();
+    QTest::qWait(300);
+    const QImage before = view->grabWindow().copy(band);
+    scroll->setProperty("contentY", 200);
+    QTest::qWait(300);
+    const QImage after = view->grabWindow().copy(band);
+    ASSERT_FALSE(before.isNull());
+    EXPECT_TRUE(before == after) << "the page shows through the title bar";
+}
+
 TEST_F(DetailKeysTest, EpisodeCardsInViewFetchTheirPlaybackInformation) {
     open("DetailPage.qml",
          {{"itemId", fixtures::kSeriesId}, {"item", QVariantMap{{"itemId", fixtures::kSeriesId}, {"type", "Series"}}}},
