@@ -1,7 +1,7 @@
 #include "shared/widgets/file_picker.h"
 
 #include "core/logging/app_logger.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "core/providers/home_provider.h"
+#include "features/home/home_provider.h"
 #include "features/home/home_page_controller.h"
 #include "shared/widgets/app_navigation.h"
 

@@ -1,7 +1,7 @@
 #include "core/settings/external_player.h"
 #include "features/player/player_app_services.h"
 #include "features/player/screenshot_controller.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 #include "shared/widgets/file_picker.h"
 
 #include "features/home/home_test_support.h"
