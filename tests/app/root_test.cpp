@@ -280,15 +280,23 @@ TEST_F(RootTest, ARestoredSignInMeetsItsServerWhenTheHomeShows) {
 }
 
 // The settings page leaves with Escape like every pushed page, and Control+F
-// opens the search page from it.
+// opens the search page from it, however it was opened (the header's button,
+// the drawer's entry).
 TEST_F(RootTest, SettingsPageAnswersEscapeAndControlF) {
     show();
     fixture.scope->user()->setLoggedIn(true);
-    openSettings();
+    QTest::qWait(100);
+    click("headerSettings");
+    QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool(), 3000);
+    ASSERT_EQ(currentPage(), "settingsPage");
     key(Qt::Key_Escape);
     EXPECT_EQ(depth(), 1);
     EXPECT_EQ(currentPage(), "homePage");
-    openSettings();
+    // From the drawer, which closes as the page arrives.
+    click("headerMenu");
+    click("drawerSettings");
+    QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool() && currentPage() == "settingsPage", 5000);
+    ASSERT_TRUE(popupsClosed());
     key(Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(currentPage(), "searchPage");
     key(Qt::Key_Escape);

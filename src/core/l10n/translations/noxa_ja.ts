@@ -2983,6 +2983,17 @@
     </message>
 </context>
 <context>
+    <name>noxa::FilePicker</name>
+    <message>
+        <source>The folder picker cannot be opened</source>
+        <translation>フォルダー選択画面を開けません</translation>
+    </message>
+    <message>
+        <source>The file picker cannot be opened</source>
+        <translation>ファイル選択画面を開けません</translation>
+    </message>
+</context>
+<context>
     <name>noxa::HomePageController</name>
     <message>
         <source>Unable to get episode list</source>

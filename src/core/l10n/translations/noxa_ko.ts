@@ -2983,6 +2983,17 @@
     </message>
 </context>
 <context>
+    <name>noxa::FilePicker</name>
+    <message>
+        <source>The folder picker cannot be opened</source>
+        <translation>폴더 선택기를 열 수 없습니다</translation>
+    </message>
+    <message>
+        <source>The file picker cannot be opened</source>
+        <translation>파일 선택기를 열 수 없습니다</translation>
+    </message>
+</context>
+<context>
     <name>noxa::HomePageController</name>
     <message>
         <source>Unable to get episode list</source>

@@ -2983,6 +2983,17 @@
     </message>
 </context>
 <context>
+    <name>noxa::FilePicker</name>
+    <message>
+        <source>The folder picker cannot be opened</source>
+        <translation>无法打开文件夹选择器</translation>
+    </message>
+    <message>
+        <source>The file picker cannot be opened</source>
+        <translation>无法打开文件选择器</translation>
+    </message>
+</context>
+<context>
     <name>noxa::HomePageController</name>
     <message>
         <source>Unable to get episode list</source>

@@ -126,58 +126,6 @@ Rectangle {
                 model: controller.servers
                 ScrollIndicator.vertical: ScrollIndicator {}
 
-                // The list is rebuilt whenever the stored servers change (an
-                // edit was saved): the remote stays on the control it was on
-                // (a row, its edit or its delete button) instead of falling
-                // to whichever row takes the focus first.
-                property string focusedControl: ""
-                function holds(item) {
-                    for (let p = item; p; p = p.parent)
-                        if (p === list)
-                            return true
-                    return false
-                }
-                Connections {
-                    target: root.Window.window
-                    function onActiveFocusItemChanged() {
-                        const f = root.Window.window ? root.Window.window.activeFocusItem : null
-                        if (!list.holds(f))
-                            return
-                        for (let c = f; c && c !== list; c = c.parent) {
-                            if (/^(serverRow|editServer|deleteServer)\d+$/.test(c.objectName)) {
-                                list.focusedControl = c.objectName
-                                return
-                            }
-                        }
-                    }
-                }
-                onModelChanged: if (root.tv && focusedControl !== "") Qt.callLater(list.refocus)
-                function refocus() {
-                    const w = root.Window.window
-                    const f = w ? w.activeFocusItem : null
-                    // A control outside the list (a dialog, the header) keeps it.
-                    if (f && f.tvFocusTarget && !list.holds(f))
-                        return
-                    const m = /^(\D+)(\d+)$/.exec(list.focusedControl)
-                    if (!m || list.count === 0)
-                        return
-                    const hit = list.findNamed(list.contentItem, m[1] + Math.min(Number(m[2]), list.count - 1))
-                    if (hit)
-                        hit.forceActiveFocus()
-                }
-                function findNamed(item, name) {
-                    if (!item)
-                        return null
-                    if (item.objectName === name)
-                        return item
-                    for (let i = 0; i < item.children.length; ++i) {
-                        const hit = list.findNamed(item.children[i], name)
-                        if (hit)
-                            return hit
-                    }
-                    return null
-                }
-
                 delegate: TvFocusHighlight {
                     id: row
                     required property var modelData

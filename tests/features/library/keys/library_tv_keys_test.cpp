@@ -210,7 +210,12 @@ TEST_F(LibraryTvKeysTest, FilterDialogRowsAnswerTheRemote) {
     EXPECT_EQ(status->property("currentIndex").toInt(), before + 1) << "Down changed no value";
     enter();
     ASSERT_TRUE(reach(QStringLiteral("yearDropdown"), Qt::Key_Down, 40));
-    ASSERT_TRUE(reach(QStringLiteral("filterApply"), Qt::Key_Down, 40) || reach(QStringLiteral("filterApply"), Qt::Key_Right, 3));
+    // Down past the studios to the buttons at the foot.
+    for (int i = 0; i < 40 && focusedName() != "filterReset" && focusedName() != "filterApply"; ++i) {
+        QTest::keyClick(scene->window, Qt::Key_Down);
+        QTest::qWait(150);
+    }
+    ASSERT_TRUE(focusedName() == "filterReset" || focusedName() == "filterApply") << focusedName().toStdString();
     ASSERT_TRUE(reach(QStringLiteral("filterReset"), Qt::Key_Left, 2));
     ASSERT_TRUE(reach(QStringLiteral("filterApply"), Qt::Key_Right, 2));
     enter();

@@ -88,6 +88,15 @@ protected:
                 return p;
         return nullptr;
     }
+    // With NOXA_SCREENSHOT_DIR set, keeps a picture of the window.
+    static void shot(QmlScene &scene, const QString &name) {
+        const QString dir = qEnvironmentVariable("NOXA_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(300);
+        QDir().mkpath(dir);
+        scene.window->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
     QString storedPath(const QString &id) const {
         for (const ExternalPlayer &p : fixture.scope->externalPlayers()->players())
             if (p.id == id)
@@ -112,6 +121,7 @@ TEST_F(PickersTest, ExternalPlayerFolderButtonsPickAProgram) {
 
     click(scene, "pickExecutable");
     ASSERT_TRUE(driver.waitShown()) << "the picker opens";
+    shot(scene, "picker-open");
     ASSERT_TRUE(driver.cancel());
     ASSERT_TRUE(driver.waitGone());
     QTest::qWait(50);
@@ -249,7 +259,8 @@ TEST_F(PickersTest, WithoutThePickersModuleEveryPickerSaysSo) {
     QmlScene scene("import QtQuick\nimport Noxa\nItem {\n"
                    "  Column { width: 900\n"
                    "    ExternalPlayerSettingsPage { width: 900 }\n"
-                   "    UserSettings { width: 900 } } }",
+                   "    UserSettings { width: 900 } }\n"
+                   "  ToastHost {} }",
                    1000, 1600, prepare);
     ASSERT_TRUE(scene.ok());
     // QML modules are registered for the whole process: once a picker of an
@@ -264,6 +275,7 @@ TEST_F(PickersTest, WithoutThePickersModuleEveryPickerSaysSo) {
         << "picker " << picker(scene, "executablePicker") << " open " << driver.popup();
     EXPECT_EQ(toasts.last(), "The file picker cannot be opened");
     EXPECT_TRUE(secondaries.last().contains("Qt.labs.folderlistmodel")) << secondaries.last().toStdString();
+    shot(scene, "picker-unavailable");
     EXPECT_FALSE(picker(scene, "executablePicker")->isOpen());
     EXPECT_EQ(driver.popup(), nullptr);
 
