@@ -92,6 +92,9 @@ AppScope::AppScope(std::shared_ptr<QSettings> settings, std::shared_ptr<AppDatab
         m_eventHandler->startListening();
     };
     m_user = makeProvider<UserNotifier>(std::move(userDeps));
+    connect(m_embyApi, &EmbyApi::signInRejected, m_user, &UserNotifier::expireSignIn);
+    connect(m_serverConfigs, &ServerConfigNotifier::notSaved, m_user, &UserNotifier::tellNotRemembered);
+    connect(m_activeServer, &ActiveServerNotifier::notSaved, m_user, &UserNotifier::tellNotRemembered);
 
     m_latestItems = makeProvider<LatestItemsFamily>(m_embyApi);
     connect(this, &AppScope::latestItemsInvalidated, m_latestItems, &LatestItemsFamily::invalidateAll);

@@ -37,6 +37,9 @@ struct StartupOptions {
     QString databasePath;
     std::shared_ptr<Clock> clock;
     bool showWindow = true;
+    // Set when the shader disk caches were turned off before the application
+    // started (guardShaderDiskCache): the folder that could not take them.
+    QString shaderCacheOffFolder;
 };
 
 // The program's bring-up after the application object exists: loggers, media

@@ -203,6 +203,9 @@ public:
 
     // The exceptions for transport failures.
     static EmbyException handleError(const HttpFailure &failure);
+    // The exception for an answer that refused the request (any status but
+    // 2xx): its body is the server's complaint, never the record asked for.
+    static EmbyException refusalError(const HttpResponse &response);
     static EmbyException handleAuthError(const HttpFailure &failure);
     [[noreturn]] static void handlePlaybackError(const QString &errorCode);
 
@@ -211,6 +214,12 @@ public:
 
     const RetryInterceptor &retryInterceptor() const { return m_retry; }
     const EmbyApiOptions &options() const { return m_options; }
+
+signals:
+    // The server answered 401 to a request that carried the current token:
+    // the sign-in is no longer valid (revoked, expired, the server's users
+    // reset). Emitted once per such answer; the sign-in state acts on it.
+    void signInRejected();
 
 private:
     QCoro::Task<HttpResponse> attempt(const HttpRequest &request);

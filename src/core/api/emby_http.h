@@ -39,6 +39,10 @@ struct HttpRequest {
     // that finishes in the background after the client was cleared (or signed
     // in again) still ends its own session, and only that one.
     std::optional<QString> token;
+    // A 401 answer to this request, sent with the current token, means the
+    // sign-in is no longer valid (EmbyApi::signInRejected). The sign-in and
+    // the sign-out requests themselves say nothing of the kind.
+    bool rejectionEndsSignIn = true;
 };
 
 // An answer of the server (any status below 500). The body is decoded to

@@ -203,8 +203,12 @@ QCoro::Task<> LoginController::runConnect(bool silent) {
     }
     std::exception_ptr failure;
     bool unreachable = false;
+    // Past the probe every step is local (the server list, the active
+    // server): a failure there is no failure to connect.
+    bool answered = false;
     try {
         const bool ok = co_await services->connectToServer(address);
+        answered = ok;
         if (ok && self && services) {
             const auto list = services->servers();
             auto it = std::find_if(list.begin(), list.end(), [&](const StoredServer &s) { return s.url == address; });
@@ -240,7 +244,9 @@ QCoro::Task<> LoginController::runConnect(bool silent) {
     const Probe probe = *m_probe;
     m_probe.reset();
     if (!probe.silent) {
-        if (failure)
+        if (failure && answered)
+            m_error = tr("The server answered, but it could not be saved: ") + failureText(failure);
+        else if (failure)
             m_error = tr("Connection failed: ") + failureText(failure);
         else if (unreachable)
             m_error = tr("Cannot connect to server, please check the address");

@@ -423,6 +423,24 @@ TEST_F(DetailPageTest, AfterThePlayerClosesThePageWorksAgain) {
     }
 }
 
+// An error answer whose body is an object once read as a blank item with an
+// active Play button. It is the page's error now; a refused token also ends
+// the sign-in, so the login page follows.
+TEST_F(DetailPageTest, AnErrorAnswerIsAnErrorNotABlankItem) {
+    for (const int status : {403, 401}) {
+        SCOPED_TRACE(status);
+        server.enqueue("GET", "/Users/*/Items/movie-2",
+                       FakeResponse::json(Json{{"Message", "Not for you"}, {"Id", "movie-2"}}, status));
+        auto c = page("movie-2");
+        ASSERT_TRUE(settles([&] { return !c->loading(); }));
+        EXPECT_FALSE(c->error().isEmpty());
+        EXPECT_TRUE(c->item().value("name").toString().isEmpty());
+        c->play();
+        EXPECT_TRUE(opened.isEmpty()) << "nothing to play";
+        EXPECT_EQ(scope()->user()->isLoggedIn(), status != 401);
+    }
+}
+
 TEST_F(DetailPageTest, OnlyWebLinksOpen) {
     auto c = page("movie-1");
     ASSERT_TRUE(settles([&] { return c->externalLinks().size() == 2; }));

@@ -2435,6 +2435,14 @@
         <source>Some data cannot be saved on this computer</source>
         <translation>一部のデータをこのコンピューターに保存できません</translation>
     </message>
+    <message>
+        <source>Shader caching is off</source>
+        <translation>シェーダーキャッシュはオフです</translation>
+    </message>
+    <message>
+        <source>The cache folder %1 cannot be written or is full: pages may take a little longer to appear.</source>
+        <translation>キャッシュフォルダー %1 に書き込めないか、空きがありません。ページの表示に少し時間がかかる場合があります。</translation>
+    </message>
 </context>
 <context>
     <name>SubtitlePanelContent</name>
@@ -3051,6 +3059,10 @@
     <message>
         <source>Please enter username</source>
         <translation>ユーザー名を入力してください</translation>
+    </message>
+    <message>
+        <source>The server answered, but it could not be saved: </source>
+        <translation>サーバーは応答しましたが、保存できませんでした: </translation>
     </message>
 </context>
 <context>
@@ -3754,6 +3766,22 @@
     <message>
         <source>The keyring did not store it: you will sign in again after a restart.</source>
         <translation>キーリングに保存されませんでした。再起動後にもう一度サインインしてください。</translation>
+    </message>
+    <message>
+        <source>Sign-in and settings will not be remembered</source>
+        <translation>ログイン情報と設定は保存されません</translation>
+    </message>
+    <message>
+        <source>%1. Changes hold until the program ends.</source>
+        <translation>%1。変更はプログラムを終了するまで有効です。</translation>
+    </message>
+    <message>
+        <source>Your sign-in is no longer valid</source>
+        <translation>ログインの有効期限が切れました</translation>
+    </message>
+    <message>
+        <source>Please sign in again.</source>
+        <translation>もう一度ログインしてください。</translation>
     </message>
 </context>
 <context>

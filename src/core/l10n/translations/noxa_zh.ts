@@ -2435,6 +2435,14 @@
         <source>Some data cannot be saved on this computer</source>
         <translation>部分数据无法保存在这台电脑上</translation>
     </message>
+    <message>
+        <source>Shader caching is off</source>
+        <translation>着色器缓存已关闭</translation>
+    </message>
+    <message>
+        <source>The cache folder %1 cannot be written or is full: pages may take a little longer to appear.</source>
+        <translation>缓存文件夹 %1 无法写入或已满：页面显示可能会稍慢。</translation>
+    </message>
 </context>
 <context>
     <name>SubtitlePanelContent</name>
@@ -3051,6 +3059,10 @@
     <message>
         <source>Please enter username</source>
         <translation>请输入用户名</translation>
+    </message>
+    <message>
+        <source>The server answered, but it could not be saved: </source>
+        <translation>服务器已响应，但无法保存：</translation>
     </message>
 </context>
 <context>
@@ -3754,6 +3766,22 @@
     <message>
         <source>The keyring did not store it: you will sign in again after a restart.</source>
         <translation>密钥环未保存登录信息：重启后需要重新登录。</translation>
+    </message>
+    <message>
+        <source>Sign-in and settings will not be remembered</source>
+        <translation>登录信息和设置不会被记住</translation>
+    </message>
+    <message>
+        <source>%1. Changes hold until the program ends.</source>
+        <translation>%1。更改仅在本次运行中有效。</translation>
+    </message>
+    <message>
+        <source>Your sign-in is no longer valid</source>
+        <translation>登录已失效</translation>
+    </message>
+    <message>
+        <source>Please sign in again.</source>
+        <translation>请重新登录。</translation>
     </message>
 </context>
 <context>

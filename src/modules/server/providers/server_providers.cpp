@@ -42,6 +42,8 @@ QCoro::Task<std::pair<QString, PublicSystemInfo>> probeAddress(EmbyApi *shared, 
             }
             throw EmbyApi::handleError(failure);
         }
+        if (!response.isSuccess())
+            throw EmbyApi::refusalError(response);
         if (!response.isJson || !response.json.is_object())
             throw JsonTypeError("expected a JSON object from /System/Info/Public");
         co_return std::make_pair(candidates[i], PublicSystemInfo::fromJson(response.json));
@@ -62,18 +64,35 @@ QCoro::Task<> ServerConfigNotifier::load() {
 }
 
 QCoro::Task<ServerConfig> ServerConfigNotifier::addServer(ServerConfig config) {
-    const ServerConfig added = co_await m_service->addServer(config);
+    std::optional<QString> notSavedReason;
+    ServerConfig added = config;
+    try {
+        added = co_await m_service->addServer(config);
+    } catch (const SettingsWriteError &e) {
+        // The store holds the new list; only the file does not.
+        notSavedReason = e.message();
+    }
     m_servers.append(added);
     emit serversChanged();
+    if (notSavedReason)
+        emit notSaved(*notSavedReason);
     co_return added;
 }
 
 QCoro::Task<ServerConfig> ServerConfigNotifier::updateServer(ServerConfig config) {
-    const ServerConfig updated = co_await m_service->updateServer(config);
+    std::optional<QString> notSavedReason;
+    ServerConfig updated = config;
+    try {
+        updated = co_await m_service->updateServer(config);
+    } catch (const SettingsWriteError &e) {
+        notSavedReason = e.message();
+    }
     for (auto &s : m_servers)
         if (s.id == updated.id)
             s = updated;
     emit serversChanged();
+    if (notSavedReason)
+        emit notSaved(*notSavedReason);
     co_return updated;
 }
 
@@ -94,8 +113,15 @@ void ActiveServerNotifier::refresh() {
 }
 
 QCoro::Task<> ActiveServerNotifier::setActiveServer(QString id) {
-    co_await m_service->setActiveServer(id);
+    std::optional<QString> notSavedReason;
+    try {
+        co_await m_service->setActiveServer(id);
+    } catch (const SettingsWriteError &e) {
+        notSavedReason = e.message();
+    }
     refresh();
+    if (notSavedReason)
+        emit notSaved(*notSavedReason);
 }
 
 QCoro::Task<> ActiveServerNotifier::clearActiveServer() {

@@ -21,6 +21,9 @@ class UserNotifier;
 class WebSocketManager;
 
 // The stored server list as pages see it: empty at first, then the stored list.
+// A change the settings file would not take (a read-only or full disk) still
+// holds for this run: it is kept in the store's memory and announced by
+// notSaved, never thrown at the page.
 class ServerConfigNotifier : public QObject {
     Q_OBJECT
 public:
@@ -34,13 +37,16 @@ public:
 
 signals:
     void serversChanged();
+    // A change holds for this run only; `reason` is for the user.
+    void notSaved(const QString &reason);
 
 private:
     std::shared_ptr<ServerConfigService> m_service;
     QList<ServerConfig> m_servers;
 };
 
-// The active server entry, or none.
+// The active server entry, or none. A choice the settings file would not take
+// holds for this run (notSaved), as in ServerConfigNotifier.
 class ActiveServerNotifier : public QObject {
     Q_OBJECT
 public:
@@ -54,6 +60,7 @@ public:
 
 signals:
     void activeServerChanged();
+    void notSaved(const QString &reason);
 
 private:
     std::shared_ptr<ServerConfigService> m_service;

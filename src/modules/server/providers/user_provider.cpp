@@ -189,7 +189,7 @@ QCoro::Task<> UserNotifier::saveAuthInfo(AuthResult result) {
     const QString serverId = m_deps.settings->value(kActive).toString();
     // The server accepted the user: a store that will not keep the sign-in
     // costs the next start a sign-in, never this one.
-    QString notSaved;
+    QString keyringRefused;
     m_sessionTokens.remove(serverId);
     try {
         co_await m_deps.credentials->write(serverId, result.accessToken);
@@ -197,7 +197,7 @@ QCoro::Task<> UserNotifier::saveAuthInfo(AuthResult result) {
         AppLogger::storage().warning(QStringLiteral("凭据存储拒绝写入，登录令牌仅保存在本次运行的内存中"), e.message());
         m_sessionTokens.insert(serverId, result.accessToken);
         // The keyring's own text (a D-Bus error name or path) is for the log.
-        notSaved = tr("The keyring did not store it: you will sign in again after a restart.");
+        keyringRefused = tr("The keyring did not store it: you will sign in again after a restart.");
     }
     m_deps.settings->remove(serverAuthKey(serverId, "_access_token"));
     m_deps.settings->setValue(serverAuthKey(serverId, "_user_id"), result.user.id);
@@ -205,10 +205,19 @@ QCoro::Task<> UserNotifier::saveAuthInfo(AuthResult result) {
     try {
         syncSettings(*m_deps.settings);
     } catch (const SettingsWriteError &e) {
-        notSaved = e.message();
+        // The store keeps the values in memory: this run stays signed in.
+        tellNotRemembered(e.message());
     }
-    if (!notSaved.isEmpty())
-        EmbyToast::instance().showError(tr("Sign-in will not be remembered"), notSaved);
+    if (!keyringRefused.isEmpty() && !std::exchange(m_toldNotRemembered, true))
+        EmbyToast::instance().showError(tr("Sign-in will not be remembered"), keyringRefused);
+}
+
+void UserNotifier::tellNotRemembered(const QString &reason) {
+    AppLogger::storage().warning(QStringLiteral("登录与设置仅在本次运行中有效"), reason);
+    if (std::exchange(m_toldNotRemembered, true))
+        return;
+    EmbyToast::instance().showError(tr("Sign-in and settings will not be remembered"),
+                                    tr("%1. Changes hold until the program ends.").arg(reason));
 }
 
 QCoro::Task<> UserNotifier::reconnectWebSocket() {
@@ -247,6 +256,37 @@ QCoro::Task<> UserNotifier::logoutOf(QString serverId) {
         AppLogger::storage().error(QStringLiteral("清除登录信息失败"), errorText(std::current_exception()));
     }
     publish(State{});
+}
+
+void UserNotifier::expireSignIn() {
+    if (!m_loggedIn || m_expiring)
+        return;
+    runExpireSignIn();
+}
+
+QCoro::Task<> UserNotifier::runExpireSignIn() {
+    QPointer<UserNotifier> self(this);
+    m_expiring = true;
+    m_restored = false;
+    AppLogger::emby().warning(QStringLiteral("服务器不再接受登录令牌，已退出登录"));
+    // From here on no request carries the refused token, so the answers to
+    // those still under way cannot start this again.
+    if (m_deps.api) {
+        m_deps.api->accessToken.reset();
+        m_deps.api->userId.reset();
+    }
+    EmbyToast::instance().showError(tr("Your sign-in is no longer valid"), tr("Please sign in again."));
+    try {
+        co_await clearAuthInfo(m_deps.settings ? m_deps.settings->value(kActive).toString() : QString());
+    } catch (...) {
+        AppLogger::storage().error(QStringLiteral("清除登录信息失败"), errorText(std::current_exception()));
+    }
+    if (!self)
+        co_return;
+    m_expiring = false;
+    publish(State{});
+    if (m_deps.sockets)
+        co_await m_deps.sockets->disconnect();
 }
 
 QCoro::Task<> UserNotifier::clearAuthInfo(QString serverId) {
