@@ -206,7 +206,7 @@ FocusScope {
                         }
                     }
 
-                    footer: LibraryListFooter { width: grid.width; controller: controller }
+                    footer: LibraryListFooter { width: grid.width; controller: page.controller }
                 }
 
                 ListView {
@@ -265,7 +265,7 @@ FocusScope {
                         ListView.onReused: controller.prefetchRow(rowCell.index)
                     }
 
-                    footer: LibraryListFooter { width: list.width; controller: controller }
+                    footer: LibraryListFooter { width: list.width; controller: page.controller }
                 }
 
                 // The first page of a query: placeholders in the grid's shape.
