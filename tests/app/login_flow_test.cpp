@@ -1,3 +1,4 @@
+#include "core/api/emby_api.h"
 #include "shared/scope/app_scope.h"
 #include "core/providers/locale_provider.h"
 #include "core/providers/layout_mode_provider.h"

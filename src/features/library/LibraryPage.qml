@@ -209,7 +209,7 @@ FocusScope {
                         }
                     }
 
-                    footer: LibraryListFooter { width: grid.width; controller: controller }
+                    footer: LibraryListFooter { width: grid.width; controller: page.controller }
                 }
 
                 ListView {
@@ -268,7 +268,7 @@ FocusScope {
                         ListView.onReused: controller.prefetchRow(rowCell.index)
                     }
 
-                    footer: LibraryListFooter { width: list.width; controller: controller }
+                    footer: LibraryListFooter { width: list.width; controller: page.controller }
                 }
 
                 // The first page of a query: placeholders in the grid's shape.

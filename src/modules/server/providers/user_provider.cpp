@@ -235,7 +235,10 @@ QCoro::Task<> UserNotifier::reconnectWebSocket() {
 }
 
 QCoro::Task<> UserNotifier::logout() {
-    co_await logoutOf(m_deps.settings ? m_deps.settings->value(kActive).toString() : QString());
+    // A named value: GCC 12 destroys a temporary passed by value into an
+    // awaited coroutine twice.
+    const QString active = m_deps.settings ? m_deps.settings->value(kActive).toString() : QString();
+    co_await logoutOf(active);
 }
 
 QCoro::Task<> UserNotifier::logoutOf(QString serverId) {

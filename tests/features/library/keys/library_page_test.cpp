@@ -22,7 +22,7 @@ struct SilentPlayer : SoundPlayer {
 };
 
 const char *kFilmsScene = "import QtQuick\nimport Noxa\n"
-                          "Item { LibraryPage { objectName: \"page\"; anchors.fill: parent; focus: true\n"
+                          "Item { LibraryPage { anchors.fill: parent; focus: true\n"
                           "  library: ({ id: \"lib-movies\", name: \"Films\", collectionType: \"movies\" }) } }";
 
 // The window's page stack with a first page and the library page registered.
@@ -101,7 +101,7 @@ class LibraryPageFormsTest : public LibraryPageTest, public ::testing::WithParam
 TEST_P(LibraryPageFormsTest, FilterDialogOffersTheLibrarysStudios) {
     open(GetParam());
     ASSERT_TRUE(QTest::qWaitFor([&] { return loaded() && !controller()->availableStudios().isEmpty(); }, 20000));
-    click("libraryFilter");
+    click(std::string(GetParam()) == "narrow" ? "libraryFilterNarrow" : "libraryFilter");
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("studioSelect") && shown("genreSelect"); }, 10000))
         << "the Studio section is missing";
     EXPECT_EQ(scene->item("studioSelect")->property("options").toStringList(), QStringList{"North Sea Films"});
