@@ -5,7 +5,8 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/benchmarks/danmaku_canvas_bench [seconds-per-round=8] [pairs=3] [counts=500,2000]
 //
-// Comments go into the page's own canvas (the one the comment engine feeds),
+// The player opens over an item's page as in the program (its play button
+// turning while the player plays). Comments go into the page's own canvas (the one the comment engine feeds),
 // with the player's comment settings at their defaults but the whole height in
 // use and massive mode on, so that N comments fit. Each round reports the
 // comments actually on screen (median over its frames), the window's frames per
@@ -26,6 +27,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QRandomGenerator>
@@ -119,7 +122,7 @@ int onScreen(const DanmakuScreen &screen) {
 }
 
 struct Round {
-    double fps = 0, cpuMsPerFrame = 0, rss = 0, pss = 0, videoFps = 0;
+    double fps = 0, cpuMsPerFrame = 0, cpuPerSecond = 0, rss = 0, pss = 0, videoFps = 0;
     int comments = 0;
 };
 
@@ -166,6 +169,26 @@ int main(int argc, char **argv) {
         return 1;
     }
     harness.view->resize(kWidth, kHeight);
+    // The player opens from an item's page, whose play button turns while
+    // the player plays, and whose posters and texts lie under the player.
+    auto *below = new QQmlComponent(harness.view->engine(), harness.view.get());
+    below->setData("import QtQuick\nimport Noxa\nRectangle {\n  color: '#202020'\n"
+                   "  Grid { columns: 8; spacing: 12; x: 40; y: 300\n"
+                   "    Repeater { model: 24\n"
+                   "      Rectangle { width: 140; height: 200; radius: 8; color: Qt.hsla(index / 24, 0.5, 0.4, 1)\n"
+                   "        AppText { anchors.bottom: parent.bottom; text: 'Episode ' + index; color: 'white' } } } }\n"
+                   "  PillButton { x: 40; y: 200; text: 'Play'; busy: true }\n"
+                   "}\n",
+                   QUrl(QStringLiteral("qrc:/bench/Below.qml")));
+    if (below->isError()) {
+        std::cerr << qPrintable(below->errorString()) << "\n";
+        return 1;
+    }
+    QVariant ignored;
+    QMetaObject::invokeMethod(harness.navigator, "pushPage", Q_RETURN_ARG(QVariant, ignored),
+                              Q_ARG(QVariant, QVariant::fromValue<QObject *>(below)), Q_ARG(QVariant, QVariantMap()),
+                              Q_ARG(QVariant, 0));
+    wait(500);
     QPointer<PlayerPage> page = harness.open(std::nullopt);
     QQuickWindow *window = harness.view.get();
 
@@ -249,6 +272,7 @@ int main(int argc, char **argv) {
         r.fps = n / seconds;
         r.videoFps = (video->framesRendered() - video0) / seconds;
         r.cpuMsPerFrame = n > 0 ? cpu * 1000.0 / n : 0;
+        r.cpuPerSecond = cpu / seconds;
         r.comments = int(median(counted));
         if (count == 0)
             malloc_trim(0);
@@ -258,7 +282,7 @@ int main(int argc, char **argv) {
     };
 
     for (int count : counts) {
-        std::vector<double> fpsRatio, cpuRatio, added, mibPer1000;
+        std::vector<double> fpsRatio, cpuRatio, added, mibPer1000, videoRatio, cpsRatio;
         std::vector<Round> without, with;
         for (int pair = 0; pair < pairs; ++pair) {
             const Round a = measure(0);
@@ -269,11 +293,14 @@ int main(int argc, char **argv) {
             fpsRatio.push_back(b.fps / std::max(0.001, a.fps));
             cpuRatio.push_back(b.cpuMsPerFrame / std::max(0.001, a.cpuMsPerFrame));
             added.push_back(b.cpuMsPerFrame - a.cpuMsPerFrame);
+            videoRatio.push_back(b.videoFps / std::max(0.001, a.videoFps));
+            cpsRatio.push_back(b.cpuPerSecond / std::max(0.001, a.cpuPerSecond));
             mibPer1000.push_back((b.rss - a.rss) / std::max(1, b.comments) * 1000.0);
             for (const auto &[name, r] : {std::pair{"without", a}, std::pair{"with   ", b}})
-                std::printf("%4d pair %d %s: %4d on screen, %5.1f fps (video %4.1f), %6.1f ms CPU/frame, RSS %6.1f MiB, "
-                            "PSS %6.1f MiB\n",
-                            count, pair + 1, name, r.comments, r.fps, r.videoFps, r.cpuMsPerFrame, r.rss, r.pss);
+                std::printf("%4d pair %d %s: %4d on screen, %5.1f fps (video %4.1f), %6.1f ms CPU/frame, %4.2f CPU s/s, "
+                            "RSS %6.1f MiB, PSS %6.1f MiB\n",
+                            count, pair + 1, name, r.comments, r.fps, r.videoFps, r.cpuMsPerFrame, r.cpuPerSecond, r.rss,
+                            r.pss);
             std::fflush(stdout);
         }
         auto side = [](const std::vector<Round> &v, auto field) {
@@ -282,16 +309,20 @@ int main(int argc, char **argv) {
                 out.push_back(r.*field);
             return median(out);
         };
-        const Spread f = spread(fpsRatio), c = spread(cpuRatio), d = spread(added), m = spread(mibPer1000);
+        const Spread f = spread(fpsRatio), c = spread(cpuRatio), d = spread(added), m = spread(mibPer1000),
+                     v = spread(videoRatio), cps = spread(cpsRatio);
         std::printf("== %d comments (median on screen %.0f)\n", count, side(with, &Round::comments));
-        std::printf("   without: %.1f fps, %.1f ms CPU/frame, RSS %.1f MiB, PSS %.1f MiB\n", side(without, &Round::fps),
-                    side(without, &Round::cpuMsPerFrame), side(without, &Round::rss), side(without, &Round::pss));
-        std::printf("   with:    %.1f fps, %.1f ms CPU/frame, RSS %.1f MiB, PSS %.1f MiB\n", side(with, &Round::fps),
-                    side(with, &Round::cpuMsPerFrame), side(with, &Round::rss), side(with, &Round::pss));
+        for (const auto &[name, v] : {std::pair{"without", &without}, std::pair{"with   ", &with}})
+            std::printf("   %s: %.1f fps (video %.1f), %.1f ms CPU/frame, %.2f CPU s/s, RSS %.1f MiB, PSS %.1f MiB\n", name,
+                        side(*v, &Round::fps), side(*v, &Round::videoFps), side(*v, &Round::cpuMsPerFrame),
+                        side(*v, &Round::cpuPerSecond), side(*v, &Round::rss), side(*v, &Round::pss));
         std::printf("   frame rate with/without:  min %.2f, median %.2f, max %.2f   (goal >= 0.9)\n", f.min, f.median,
                     f.max);
         std::printf("   CPU per frame with/without: min %.2f, median %.2f, max %.2f\n", c.min, c.median, c.max);
-        std::printf("   CPU per frame added (ms): min %.1f, median %.1f, max %.1f\n", d.min, d.median, d.max);
+        std::printf("   CPU per frame added (ms): min %.1f, median %.1f, max %.1f   (goal <= 25 at 500)\n", d.min, d.median,
+                    d.max);
+        std::printf("   video frames with/without: min %.2f, median %.2f, max %.2f; CPU per second with/without: median %.2f\n",
+                    v.min, v.median, v.max, cps.median);
         std::printf("   memory (RSS) per 1000 comments (MiB): min %.1f, median %.1f, max %.1f   (goal <= 30)\n", m.min,
                     m.median, m.max);
         std::fflush(stdout);

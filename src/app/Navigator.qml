@@ -47,6 +47,7 @@ StackView {
             return null
         activeRoute = routes[routes.length - 1]
         routes = routes.slice(0, -1)
+        reveal(get(depth - 2, StackView.DontLoad))
         return pop()
     }
 
@@ -55,8 +56,32 @@ StackView {
             return
         activeRoute = routes[routes.length - 1]
         routes = routes.slice(0, 1)
+        reveal(get(0, StackView.DontLoad))
         pop(null)
     }
+
+    // A see-through route (the player) keeps the page below drawn while it
+    // moves in or out. A page that covers the whole window once in place says
+    // so (`coversBelow`); while it stands, the page under it is hidden, so
+    // nothing unseen is drawn or animated on every frame (a busy button's
+    // spinner under the video). Before a pop uncovers a page it is shown again.
+    function reveal(page) {
+        if (page)
+            page.StackView.visible = true
+    }
+
+    function settleBelow() {
+        const top = currentItem
+        const seeThrough = !PageTransitions.isOpaque(routes[routes.length - 1])
+        const shown = seeThrough && !(top && top.coversBelow === true)
+        for (let i = 0; i < depth - 1; ++i) {
+            const page = get(i, StackView.DontLoad)
+            if (page && page.StackView.visible !== (shown && i === depth - 2))
+                page.StackView.visible = shown && i === depth - 2
+        }
+    }
+
+    onBusyChanged: if (!busy) settleBelow()
 
     pushEnter: Transition {
         ParallelAnimation {

@@ -184,6 +184,50 @@ TEST_F(RootTest, PlayerRouteKeepsThePageBelowDrawn) {
     EXPECT_TRUE(first->isVisible());
 }
 
+// A player that covers the whole window once in place: the page below is
+// drawn while the player moves in and out, and hidden while it stands, so that
+// nothing unseen is drawn (or animated) under the video.
+TEST_F(RootTest, ACoveringPlayerHidesThePageBelowWhileItStands) {
+    show();
+    QQmlComponent page(view->engine());
+    page.setData("import QtQuick\nItem { objectName: \"pushed\" }", QUrl());
+    QQmlComponent player(view->engine());
+    player.setData("import QtQuick\nRectangle { color: \"black\"; readonly property bool coversBelow: true }", QUrl());
+    auto push = [&](QQmlComponent &component, int route) {
+        QVariant item;
+        QMetaObject::invokeMethod(navigator(), "pushPage", Q_RETURN_ARG(QVariant, item),
+                                  Q_ARG(QVariant, QVariant::fromValue(&component)), Q_ARG(QVariant, QVariantMap()),
+                                  Q_ARG(QVariant, route));
+    };
+    auto idle = [&] { QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool(), 3000); };
+    push(page, PageTransitions::SharedAxis);
+    idle();
+    auto *detail = navigator()->property("currentItem").value<QQuickItem *>();
+    push(player, PageTransitions::Player);
+    EXPECT_TRUE(navigator()->property("busy").toBool());
+    EXPECT_TRUE(detail->isVisible()) << "drawn while the player fades in";
+    idle();
+    EXPECT_FALSE(detail->isVisible()) << "covered: not drawn while the player stands";
+    QMetaObject::invokeMethod(navigator(), "popPage");
+    EXPECT_TRUE(detail->isVisible()) << "drawn again as the player leaves";
+    idle();
+    EXPECT_TRUE(detail->isVisible());
+    EXPECT_EQ(depth(), 2);
+    // Another episode: the player leaves and the next one comes in at once.
+    push(player, PageTransitions::Player);
+    idle();
+    QMetaObject::invokeMethod(navigator(), "popPage");
+    push(player, PageTransitions::Player);
+    idle();
+    EXPECT_FALSE(detail->isVisible());
+    EXPECT_EQ(depth(), 3);
+    key(Qt::Key_Escape);
+    key(Qt::Key_Escape);
+    idle();
+    EXPECT_EQ(depth(), 1);
+    EXPECT_TRUE(navigator()->property("currentItem").value<QQuickItem *>()->isVisible());
+}
+
 TEST_F(RootTest, FullscreenKeyTogglesWindowAndState) {
     show();
     key(Qt::Key_F11);
