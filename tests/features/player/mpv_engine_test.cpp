@@ -151,7 +151,7 @@ TEST(MpvEngine, CreationValuesAndMissingNetworkOptionsMapped) {
     }
     EXPECT_EQ(notApplied, QStringList{"hls-allow-cache"});
     // HLS is read by the demuxer: its read-ahead raises the demuxer's, never lowers it.
-    EXPECT_TRUE(buffer.contains({"hls-readahead-secs", "15"}));
+    EXPECT_TRUE(buffer.contains(QPair<QString, QString>("hls-readahead-secs", "15")));
     EXPECT_EQ(engine.getProperty("demuxer-readahead-secs").toDouble(), 15.0);
     EXPECT_FALSE(engine.setProperty("hls-readahead-secs", "40"));
     EXPECT_EQ(engine.getProperty("demuxer-readahead-secs").toDouble(), 40.0);
