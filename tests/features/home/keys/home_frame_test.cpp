@@ -5,6 +5,7 @@
 #include "features/home/home_test_support.h"
 #include "support/qml_scene.h"
 
+#include <QDir>
 #include <QTest>
 
 using namespace noxa;
@@ -28,6 +29,15 @@ protected:
     qreal sceneTop(const char *name) const {
         QQuickItem *it = scene->item(name);
         return it && it->isVisible() ? it->mapToScene(QPointF(0, 0)).y() : -1;
+    }
+    // With NOXA_SCREENSHOT_DIR set, a picture of the window for looking at it.
+    void shot(const QString &name) const {
+        const QString dir = qEnvironmentVariable("NOXA_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(400);
+        QDir().mkpath(dir);
+        scene->window->grabWindow().save(dir + "/home-" + name + ".png");
     }
     qreal headerBottom() const {
         QQuickItem *header = scene->item("appHeader");
@@ -93,6 +103,7 @@ TEST_F(HomeFrameTest, OnlyAShownHeroRunsUnderTheHeader) {
         EXPECT_GT(headerBottom(), 32) << "title bar and header above";
         EXPECT_GE(sceneTop("layoutBody"), headerBottom());
         EXPECT_GE(sceneTop("homeMyMediaRow"), headerBottom());
+        shot(QString::fromLatin1(c.name).replace(' ', '-'));
         scene.reset();
     }
 }
