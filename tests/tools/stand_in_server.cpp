@@ -5,6 +5,7 @@
 // ffmpeg-made movie, so pages and the player look like they would in use.
 //
 //   noxa_stand_in             prints "stand-in server at http://127.0.0.1:<port>"
+//   noxa_stand_in --log       also prints every request (playback reports with their PositionTicks)
 //   sign in as alice / secret (or bob, no password)
 
 #include "support/drawn_artwork.h"
@@ -45,6 +46,18 @@ int main(int argc, char **argv) {
     const QString movie = makeTestMovie(120);
     if (!movie.isEmpty())
         server.serveFile(QStringLiteral("/Videos/*/stream"), movie, "video/mp4");
+    if (app.arguments().contains(QStringLiteral("--log"))) {
+        QObject::connect(&server, &FakeEmbyServer::requestReceived, &server, [](const RecordedRequest &r) {
+            std::string line = r.method.toStdString() + " " + r.apiPath().toStdString();
+            try {
+                if (r.apiPath().startsWith(QStringLiteral("/Sessions/Playing")) && !r.body.isEmpty())
+                    if (const noxa::Json body = r.json(); body.contains("PositionTicks"))
+                        line += " PositionTicks=" + body["PositionTicks"].dump();
+            } catch (const std::exception &) {
+            }
+            std::cout << line << std::endl;
+        });
+    }
     std::cout << "stand-in server at " << server.origin().toStdString() << std::endl;
     return app.exec();
 }

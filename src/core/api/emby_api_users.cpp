@@ -2,6 +2,8 @@
 
 #include "core/logging/app_logger.h"
 
+#include <limits>
+
 namespace noxa {
 
 namespace {
@@ -96,6 +98,9 @@ QCoro::Task<> EmbyApi::logout() {
     HttpRequest request = change("POST", QStringLiteral("/Sessions/Logout"));
     request.token = std::exchange(accessToken, std::nullopt);
     userId.reset();
+    // One attempt: nobody waits for it, and a retry's pause would outlive a
+    // client torn down meanwhile (a server that ignores one logout ignores four).
+    request.retryCount = std::numeric_limits<int>::max();
     try {
         co_await send(std::move(request));
     } catch (...) {
