@@ -5,6 +5,7 @@
 // ffmpeg-made movie, so pages and the player look like they would in use.
 //
 //   noxa_stand_in             prints "stand-in server at http://127.0.0.1:<port>"
+//   noxa_stand_in --log       also prints every request (playback reports with their PositionTicks)
 //   sign in as alice / secret (or bob, no password)
 //   --revoke-token-after=S    from S seconds on, item and list reads answer 401
 //                             (a sign-in the server no longer accepts)
@@ -57,6 +58,18 @@ int main(int argc, char **argv) {
                                      "/Users/*/Items/Latest", "/Shows/NextUp", "/Shows/*/Seasons", "/Shows/*/Episodes"})
                 server.on("*", QString::fromLatin1(path), refused);
             std::cout << "the token is refused from now on" << std::endl;
+        });
+    }
+    if (app.arguments().contains(QStringLiteral("--log"))) {
+        QObject::connect(&server, &FakeEmbyServer::requestReceived, &server, [](const RecordedRequest &r) {
+            std::string line = r.method.toStdString() + " " + r.apiPath().toStdString();
+            try {
+                if (r.apiPath().startsWith(QStringLiteral("/Sessions/Playing")) && !r.body.isEmpty())
+                    if (const noxa::Json body = r.json(); body.contains("PositionTicks"))
+                        line += " PositionTicks=" + body["PositionTicks"].dump();
+            } catch (const std::exception &) {
+            }
+            std::cout << line << std::endl;
         });
     }
     std::cout << "stand-in server at " << server.origin().toStdString() << std::endl;

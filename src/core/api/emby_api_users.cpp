@@ -2,6 +2,8 @@
 
 #include "core/logging/app_logger.h"
 
+#include <limits>
+
 namespace noxa {
 
 namespace {
@@ -102,6 +104,9 @@ QCoro::Task<> EmbyApi::logout() {
     request.token = std::exchange(accessToken, std::nullopt);
     request.rejectionEndsSignIn = false;
     userId.reset();
+    // One attempt: nobody waits for it, and a retry's pause would outlive a
+    // client torn down meanwhile (a server that ignores one logout ignores four).
+    request.retryCount = std::numeric_limits<int>::max();
     try {
         co_await send(std::move(request));
     } catch (...) {

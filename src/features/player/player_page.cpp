@@ -20,11 +20,15 @@
 #include <QBuffer>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPromise>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTimer>
 #include <QUuid>
 
 #include <cmath>
+
+#include <QCoroFuture>
 
 namespace noxa {
 
@@ -125,7 +129,7 @@ void PlayerPage::handOver(PlayerPage *next) {
 
 QCoro::Task<> PlayerPage::endSessionForQuit() {
     QPointer<PlayerPage> self(this);
-    co_await prepareForNavigation();
+    co_await awaitLeave();
     if (self)
         end();
 }
@@ -495,8 +499,9 @@ void PlayerPage::toast(PlayerToastKind kind, const QString &text, const QString 
 
 void PlayerPage::close() {
     // Two ways out at once (a second Back, a remote stop during Back) must not
-    // pop a second route.
-    if (m_mounted && !m_closeRequested) {
+    // pop a second route; a page that handed over to the next episode's page
+    // has no route of its own left to close.
+    if (m_mounted && !m_closeRequested && !m_handingOver) {
         m_closeRequested = true;
         QPointer<PlayerPage> self(this);
         emit closeRequested();
@@ -832,6 +837,11 @@ QCoro::Task<> PlayerPage::prepareForNavigation() {
     if (m_isLeaving || m_navigationPrepared)
         co_return;
     m_navigationPrepared = true;
+    // Other ways out that come while this runs wait for it (awaitLeave).
+    auto finished = std::make_shared<QPromise<void>>();
+    finished->start();
+    m_leaveDone = finished->future();
+    const auto markDone = qScopeGuard([finished] { finished->finish(); });
     if (m_seekTimer) {
         m_lifecycle->cancelTimer(m_seekTimer);
         m_seekTimer->deleteLater();
@@ -881,9 +891,21 @@ void PlayerPage::onSwitchFailed(int step, const QString &error, bool network) {
                                network ? PlayerErrorType::network : PlayerErrorType::source);
 }
 
-QCoro::Task<> PlayerPage::leaveAndClose() {
+QCoro::Task<> PlayerPage::awaitLeave() {
     QPointer<PlayerPage> self(this);
     co_await prepareForNavigation();
+    if (!self || !m_leaveDone)
+        co_return;
+    // A leave that began elsewhere (a first Back, an episode switch) is still
+    // reporting the stop: this way out ends after it, never before.
+    const QFuture<void> running = *m_leaveDone;
+    if (!running.isFinished())
+        co_await running;
+}
+
+QCoro::Task<> PlayerPage::leaveAndClose() {
+    QPointer<PlayerPage> self(this);
+    co_await awaitLeave();
     if (self)
         close();
 }
@@ -909,7 +931,8 @@ QCoro::Task<> PlayerPage::switchToEpisode(EpisodeNavigation navigation) {
             : PendingPlaybackInfo::start(m_services.server->getPlaybackInfo(navigation.itemId, CancelToken::create()));
     QPointer<PlayerPage> self(this);
     co_await prepareForNavigation();
-    if (!self || !m_mounted || m_isLeaving)
+    // Left by another way meanwhile (Back while the stop was reported).
+    if (!self || !m_mounted || m_isLeaving || m_closeRequested)
         co_return;
     m_episodeParams = std::move(next);
     m_handingOver = true;
@@ -928,7 +951,7 @@ QCoro::Task<> PlayerPage::playEpisodeFromPlaylist(Episode episode, bool fullscre
     m_panels->close();
     QPointer<PlayerPage> self(this);
     co_await prepareForNavigation();
-    if (!self || !m_mounted || m_isLeaving)
+    if (!self || !m_mounted || m_isLeaving || m_closeRequested)
         co_return;
     Params next;
     next.itemId = episode.id;

@@ -22,6 +22,7 @@
 #include "features/player/screenshot_controller.h"
 #include "features/player/subtitle_view_config.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -321,6 +322,8 @@ private:
     void close();
     // Sends `closed`, once.
     void end();
+    // The leave step, or the end of the one already running.
+    QCoro::Task<> awaitLeave();
     QCoro::Task<> leaveAndClose();
     QCoro::Task<> switchToEpisode(EpisodeNavigation navigation);
     QCoro::Task<> reportStopForSwitch();
@@ -390,6 +393,8 @@ private:
     bool m_handingOver = false;
     // `closed` or `replacedBy` went out.
     bool m_ended = false;
+    // Finishes when the leave step (prepareForNavigation) has done its work.
+    std::optional<QFuture<void>> m_leaveDone;
     // The stop of this session has been reported (ahead of an episode switch).
     bool m_stopReported = false;
     // The switch that failed behind the error overlay (+1 next, -1 previous):

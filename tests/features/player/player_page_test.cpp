@@ -213,8 +213,8 @@ TEST_P(PlayerPageLeaveTest, ExactlyOneStopReportAndTheEngineReleased) {
     EXPECT_EQ(closes, GetParam() == WayOut::RoutePopped ? 0 : 1);
     QTest::qWait(50);
     EXPECT_EQ(server->stops.size(), 1);
-    // Taken away without a leave of its own, the page's release reports later.
-    EXPECT_EQ(ends, QStringList({GetParam() == WayOut::RoutePopped ? "closed 0" : "closed 1", "destroyed"}));
+    // A second Back waits for the first one's report.
+    EXPECT_EQ(ends, QStringList({"closed 1", "destroyed"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(WaysOut, PlayerPageLeaveTest,

@@ -140,6 +140,7 @@ TEST_F(PlaybackTest, ClosingTheWindowWhilePlayingReportsTheStopBeforeTheProgramE
     EXPECT_FALSE(h.view->isVisible()) << "the window goes at once";
     EXPECT_EQ(finished, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 1; }, 20000));
+    EXPECT_FALSE(consoleLines.join('\n').contains("did not finish in time")) << "released by the report, not the deadline";
     const auto stops = h.server->requestsTo("POST", "/Sessions/Playing/Stopped");
     ASSERT_EQ(stops.size(), 1) << "reported before the program may end";
     const qint64 reported = stops.first().json()["PositionTicks"].get<qint64>();
