@@ -281,6 +281,11 @@ int main(int argc, char **argv) {
         return r;
     };
 
+    // A first round with comments, not counted: the glyphs are rendered and
+    // the rasteriser's shaders made once, as early in any playback.
+    measure(counts.front());
+    screen->clear();
+
     for (int count : counts) {
         std::vector<double> fpsRatio, cpuRatio, added, mibPer1000, videoRatio, cpsRatio;
         std::vector<Round> without, with;

@@ -19,9 +19,10 @@ std::atomic<quint64> g_glyphsRendered{0};
 
 constexpr int kFirstWidth = 1024;
 constexpr int kFirstHeight = 256;
-// Sub-pixel places a glyph may start at: quarters of a physical pixel, as
-// the font engine renders them.
-constexpr int kQuarters = 4;
+// Sub-pixel places a glyph may start at, per physical pixel: fine enough that
+// a glyph lands where the text engine puts it (the font engine renders at
+// finer places than whole pixels), coarse enough to share cells.
+constexpr int kSubPixelSteps = 16;
 
 } // namespace
 
@@ -77,6 +78,7 @@ bool DanmakuGlyphAtlas::layout(const QString &text, int maxWidthPx, std::vector<
 
     const double baselineFloor = std::floor(m_baseline);
     const double origin = m_stroke / 2.0;
+    const size_t first = out.size();
     bool complete = true;
     for (const QGlyphRun &run : shaped.glyphRuns()) {
         const int font = fontIndex(run.rawFont());
@@ -87,12 +89,12 @@ bool DanmakuGlyphAtlas::layout(const QString &text, int maxWidthPx, std::vector<
             if (!(x < double(maxWidthPx)))
                 continue;
             double anchor = std::floor(x);
-            int quarter = int(std::lround((x - anchor) * kQuarters));
-            if (quarter == kQuarters) {
+            int step = int(std::lround((x - anchor) * kSubPixelSteps));
+            if (step == kSubPixelSteps) {
                 anchor += 1.0;
-                quarter = 0;
+                step = 0;
             }
-            const qint64 index = cellFor(font, glyphs[i], quarter);
+            const qint64 index = cellFor(font, glyphs[i], step);
             if (index < 0) {
                 complete = false;
                 continue;
@@ -104,11 +106,25 @@ bool DanmakuGlyphAtlas::layout(const QString &text, int maxWidthPx, std::vector<
             out.push_back({quint32(index), int(anchor) + c.offset.x(), int(baselineFloor) + rise + c.offset.y()});
         }
     }
+    markRefills(out, first);
     return complete;
 }
 
-qint64 DanmakuGlyphAtlas::cellFor(int font, quint32 glyph, int quarter) {
-    const quint64 key = (quint64(font) << 40) | (quint64(glyph) << 8) | quint64(quarter);
+void DanmakuGlyphAtlas::markRefills(std::vector<DanmakuGlyph> &glyphs, size_t first) const {
+    for (size_t i = first; i < glyphs.size(); ++i) {
+        const Cell &c = m_cells[glyphs[i].cell];
+        if (c.fill.isEmpty())
+            continue;
+        const QRect fill = c.fill.translated(glyphs[i].x, glyphs[i].y);
+        for (size_t j = i + 1; j < glyphs.size() && !glyphs[i].refill; ++j) {
+            const Cell &later = m_cells[glyphs[j].cell];
+            glyphs[i].refill = QRect(QPoint(glyphs[j].x, glyphs[j].y), later.rect.size()).intersects(fill);
+        }
+    }
+}
+
+qint64 DanmakuGlyphAtlas::cellFor(int font, quint32 glyph, int step) {
+    const quint64 key = (quint64(font) << 40) | (quint64(glyph) << 8) | quint64(step);
     if (auto it = m_index.constFind(key); it != m_index.constEnd())
         return *it;
 
@@ -118,7 +134,7 @@ qint64 DanmakuGlyphAtlas::cellFor(int font, quint32 glyph, int quarter) {
     if (!ink.isEmpty()) {
         // The box the glyph and its outline may reach, with a pixel to spare
         // for antialiasing, around the glyph's origin at (qx, qy).
-        const double qx = double(quarter) / kQuarters;
+        const double qx = double(step) / kSubPixelSteps;
         const double qy = m_baseline - std::floor(m_baseline);
         const double pad = m_stroke / 2.0 + 1.0;
         const QRect box = QRectF((ink.left() - pad) * m_ratio + qx, (ink.top() - pad) * m_ratio + qy,
@@ -152,10 +168,17 @@ qint64 DanmakuGlyphAtlas::cellFor(int font, quint32 glyph, int quarter) {
 
         // Cut to the pixels anything covers.
         int left = box.width(), top = box.height(), right = -1, bottom = -1;
+        int fillLeft = box.width(), fillTop = box.height(), fillRight = -1, fillBottom = -1;
         for (int y = 0; y < box.height(); ++y) {
             const auto *f = reinterpret_cast<const QRgb *>(fill.constScanLine(y));
             const auto *s = stroke.isNull() ? nullptr : reinterpret_cast<const QRgb *>(stroke.constScanLine(y));
             for (int x = 0; x < box.width(); ++x) {
+                if (qAlpha(f[x])) {
+                    fillLeft = std::min(fillLeft, x);
+                    fillRight = std::max(fillRight, x);
+                    fillTop = std::min(fillTop, y);
+                    fillBottom = std::max(fillBottom, y);
+                }
                 if (qAlpha(f[x]) || (s && qAlpha(s[x]))) {
                     left = std::min(left, x);
                     right = std::max(right, x);
@@ -186,6 +209,8 @@ qint64 DanmakuGlyphAtlas::cellFor(int font, quint32 glyph, int quarter) {
             }
             cell.rect = QRect(at, size);
             cell.offset = box.topLeft() + QPoint(left, top);
+            if (fillRight >= 0)
+                cell.fill = QRect(QPoint(fillLeft - left, fillTop - top), QPoint(fillRight - left, fillBottom - top));
             m_pending.push_back({at, std::move(packed)});
         }
     }

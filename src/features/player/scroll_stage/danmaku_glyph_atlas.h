@@ -13,10 +13,14 @@ namespace noxa {
 
 // One glyph of a comment as drawn: its cell in the atlas and where the cell's
 // top-left corner lies from the comment's top-left corner, in physical pixels.
+// `refill`: a later glyph's outline reaches into this glyph's fill, so the
+// fill is drawn once more over it (text lies over every outline, as when the
+// whole text is painted over its outline).
 struct DanmakuGlyph {
     quint32 cell = 0;
     qint32 x = 0;
     qint32 y = 0;
+    bool refill = false;
 };
 
 // The glyphs every comment on a canvas is drawn from: each glyph is rendered
@@ -36,6 +40,7 @@ public:
     struct Cell {
         QRect rect;     // in the page, physical pixels; empty for a glyph with no pixels
         QPoint offset;  // of its top-left corner from the glyph's pixel origin
+        QRect fill;     // the pixels the fill covers, within the cell
     };
 
     // Font, outline width (logical pixels) and pixel ratio of every glyph. A
@@ -83,8 +88,9 @@ private:
     };
 
     int fontIndex(const QRawFont &font);
+    void markRefills(std::vector<DanmakuGlyph> &glyphs, size_t first) const;
     // The cell of a glyph, rendering it when new; -1 when the atlas is full.
-    qint64 cellFor(int font, quint32 glyph, int quarter);
+    qint64 cellFor(int font, quint32 glyph, int step);
     bool allocate(QSize size, QPoint &at);
 
     QFont m_font;

@@ -65,8 +65,10 @@ const QSGGeometry::AttributeSet &attributes() {
         QSGGeometry::Attribute::createWithAttributeType(1, 2, QSGGeometry::FloatType, QSGGeometry::TexCoordAttribute),
         QSGGeometry::Attribute::createWithAttributeType(2, 4, QSGGeometry::UnsignedByteType,
                                                         QSGGeometry::ColorAttribute),
+        QSGGeometry::Attribute::createWithAttributeType(3, 4, QSGGeometry::UnsignedByteType,
+                                                        QSGGeometry::UnknownAttribute),
     };
-    static const QSGGeometry::AttributeSet set = {3, sizeof(DanmakuGlyphNode::Vertex), list};
+    static const QSGGeometry::AttributeSet set = {4, sizeof(DanmakuGlyphNode::Vertex), list};
     return set;
 }
 

@@ -14,7 +14,8 @@ public:
     struct Vertex {
         float x, y;
         float u, v;
-        uchar r, g, b, a; // the comment's colour, not premultiplied
+        uchar r, g, b, a;        // the comment's colour, not premultiplied
+        uchar fillOnly, p1, p2, p3; // 255: the fill alone, drawn again over a neighbour's outline
     };
 
     DanmakuGlyphNode();

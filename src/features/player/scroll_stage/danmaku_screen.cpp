@@ -449,12 +449,18 @@ QSGNode *DanmakuScreen::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
                                                                        : item.y;
         return QPointF(x, y);
     };
+    auto quadsOf = [](const Item &item) {
+        int n = 0;
+        for (const DanmakuGlyph &glyph : item.glyphs)
+            n += glyph.refill ? 2 : 1;
+        return n;
+    };
     int quads = 0;
     for (const Item &item : m_scroll)
         if (visible(item, QPointF(item.x, item.y)))
-            quads += int(item.glyphs.size());
+            quads += quadsOf(item);
     for (const Item &item : m_static)
-        quads += int(item.glyphs.size());
+        quads += quadsOf(item);
     // Grown in steps and shrunk only well below, so the index list is not
     // written again on every frame a comment comes or goes.
     const int capacity = node->capacity();
@@ -472,19 +478,28 @@ QSGNode *DanmakuScreen::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         // Whole physical pixels: each texel lands on one pixel of the screen.
         const double ox = std::round(at.x() * ratio);
         const double oy = std::round(at.y() * ratio);
+        // `part`: the cell's pixels to draw, within the cell.
+        auto quad = [&](const DanmakuGlyph &glyph, const QRect &cell, const QRect &part, uchar fillOnly) {
+            const float x0 = float(ox + glyph.x + part.x()) * inv;
+            const float y0 = float(oy + glyph.y + part.y()) * inv;
+            const float x1 = x0 + float(part.width()) * inv;
+            const float y1 = y0 + float(part.height()) * inv;
+            const float u0 = float(cell.x() + part.x()) * su, v0 = float(cell.y() + part.y()) * sv;
+            const float u1 = u0 + float(part.width()) * su, v1 = v0 + float(part.height()) * sv;
+            *v++ = {x0, y0, u0, v0, r, g, b, a, fillOnly, 0, 0, 0};
+            *v++ = {x1, y0, u1, v0, r, g, b, a, fillOnly, 0, 0, 0};
+            *v++ = {x0, y1, u0, v1, r, g, b, a, fillOnly, 0, 0, 0};
+            *v++ = {x1, y1, u1, v1, r, g, b, a, fillOnly, 0, 0, 0};
+        };
         for (const DanmakuGlyph &glyph : item.glyphs) {
             const QRect cell = m_atlas.cell(glyph.cell).rect;
-            const float x0 = float(ox + glyph.x) * inv;
-            const float y0 = float(oy + glyph.y) * inv;
-            const float x1 = x0 + float(cell.width()) * inv;
-            const float y1 = y0 + float(cell.height()) * inv;
-            const float u0 = float(cell.x()) * su, v0 = float(cell.y()) * sv;
-            const float u1 = float(cell.x() + cell.width()) * su, v1 = float(cell.y() + cell.height()) * sv;
-            *v++ = {x0, y0, u0, v0, r, g, b, a};
-            *v++ = {x1, y0, u1, v0, r, g, b, a};
-            *v++ = {x0, y1, u0, v1, r, g, b, a};
-            *v++ = {x1, y1, u1, v1, r, g, b, a};
+            quad(glyph, cell, QRect(QPoint(), cell.size()), 0);
         }
+        // Text over every outline: fills that a later glyph's outline
+        // reached into are drawn once more, without their own outline.
+        for (const DanmakuGlyph &glyph : item.glyphs)
+            if (glyph.refill)
+                quad(glyph, m_atlas.cell(glyph.cell).rect, m_atlas.cell(glyph.cell).fill, 255);
     };
     // Scrolling comments first, standing ones over them.
     for (const Item &item : m_scroll)
@@ -497,7 +512,7 @@ QSGNode *DanmakuScreen::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
     }
     // The rest of the room: quads of no area, which nothing draws.
     DanmakuGlyphNode::Vertex *end = node->vertices() + 4 * node->capacity();
-    std::fill(v, end, DanmakuGlyphNode::Vertex{0, 0, 0, 0, 0, 0, 0, 0});
+    std::fill(v, end, DanmakuGlyphNode::Vertex{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     node->markDirty(QSGNode::DirtyGeometry);
     return node;
 }

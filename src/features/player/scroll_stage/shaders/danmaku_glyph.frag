@@ -2,9 +2,11 @@
 
 // A comment's glyph: the fill's coverage (red) in the comment's colour over
 // the outline's coverage (green) in black, as the text is painted over its
-// outline. The colour comes straight (not premultiplied) from the vertex.
+// outline. The colour comes straight (not premultiplied) from the vertex; a
+// fill drawn again over a neighbour's outline leaves its own outline out.
 layout(location = 0) in vec2 glyphCoord;
 layout(location = 1) in vec4 textColor;
+layout(location = 2) in float outlineShown;
 
 layout(location = 0) out vec4 fragColor;
 
@@ -19,5 +21,5 @@ void main()
 {
     vec4 cell = texture(glyphs, glyphCoord);
     float fill = cell.r * textColor.a;
-    fragColor = vec4(textColor.rgb * fill, fill + (1.0 - fill) * cell.g) * qt_Opacity;
+    fragColor = vec4(textColor.rgb * fill, fill + (1.0 - fill) * cell.g * outlineShown) * qt_Opacity;
 }
