@@ -20,6 +20,7 @@
 #include "features/player/player_app_services.h"
 #include "features/player/player_launcher.h"
 #include "core/providers/homescreen_config_provider.h"
+#include "core/services/pending_stop_reports.h"
 #include "core/services/playback_info_prefetch_service.h"
 #include "core/settings/display_settings.h"
 #include "core/websocket/remote_command_bus.h"
@@ -104,6 +105,15 @@ AppScope::AppScope(std::shared_ptr<QSettings> settings, std::shared_ptr<AppDatab
     m_sessionLibraries = makeProvider<SessionLibraries>(this);
     QPointer<EmbyApi> api = m_embyApi;
     m_prefetch = makeProvider<PlaybackInfoPrefetchService>([api]() -> EmbyApi * { return api.data(); }, m_clock);
+    // Kept stop reports go out whenever the server shows it is back: a
+    // successful request (the keeper listens to the client itself) or the
+    // event socket connecting again.
+    m_pendingStops = makeProvider<PendingStopReports>(m_settings, m_embyApi);
+    connect(m_webSocketManager, &WebSocketManager::connectionStateChanged, m_pendingStops,
+            [stops = m_pendingStops](WebSocketManager::ConnectionState state) {
+                if (state == WebSocketManager::ConnectionState::connected)
+                    stops->flush();
+            });
     BackdropNotifier::Deps backdropDeps;
     backdropDeps.api = m_embyApi;
     backdropDeps.settings = m_settings;

@@ -47,7 +47,12 @@ public:
         calls << QStringLiteral("volume ") + QString::number(enginePercent);
         volumeValue = enginePercent;
     }
-    void setRate(double rate) override { calls << QStringLiteral("rate ") + QString::number(rate); }
+    std::optional<QString> setRate(double rate) override {
+        calls << QStringLiteral("rate ") + QString::number(rate);
+        if (failingProperties.contains(QStringLiteral("speed")))
+            return QStringLiteral("refused");
+        return std::nullopt;
+    }
 
     std::optional<QString> setProperty(const QString &name, const QString &value) override {
         calls << QStringLiteral("set ") + name + QStringLiteral("=") + value;

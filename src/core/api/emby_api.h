@@ -54,6 +54,18 @@ struct PlaybackStartOptions {
     CancelToken cancelToken;
 };
 
+// A stop report with the server and user it belongs to. Holds no secret:
+// whoever sends it again signs it with the sign-in of that moment.
+struct PlaybackStopReport {
+    QString serverUrl;
+    QString userId;
+    QString itemId;
+    QString mediaSourceId;
+    std::optional<QString> playSessionId;
+    qint64 positionTicks = 0;
+    bool operator==(const PlaybackStopReport &) const = default;
+};
+
 // Transport settings; tests shorten them.
 struct EmbyApiOptions {
     std::shared_ptr<Clock> clock = Clock::system();
@@ -220,6 +232,12 @@ signals:
     // the sign-in is no longer valid (revoked, expired, the server's users
     // reset). Emitted once per such answer; the sign-in state acts on it.
     void signInRejected();
+    // A stop report the server did not take, after the retries: it could not
+    // be reached, failed (5xx) or no longer knew the sign-in (401). Its caller
+    // still gets the failure; a keeper sends it again later.
+    void stopReportUndelivered(const noxa::PlaybackStopReport &report);
+    // A request of a signed-in session got a 2xx answer: the server is back.
+    void requestSucceeded();
 
 private:
     QCoro::Task<HttpResponse> attempt(const HttpRequest &request);
@@ -239,3 +257,5 @@ private:
 };
 
 } // namespace noxa
+
+Q_DECLARE_METATYPE(noxa::PlaybackStopReport)

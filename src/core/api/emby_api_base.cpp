@@ -188,7 +188,10 @@ QCoro::Task<HttpResponse> EmbyApi::send(HttpRequest request) {
     for (;;) {
         std::optional<HttpFailure> failure;
         try {
-            co_return co_await attempt(request);
+            HttpResponse response = co_await attempt(request);
+            if (response.isSuccess() && accessToken)
+                emit requestSucceeded();
+            co_return response;
         } catch (HttpFailure &f) {
             failure.emplace(std::move(f));
         }

@@ -125,14 +125,25 @@ QCoro::Task<> EmbyApi::reportPlaybackProgress(QString itemId, QString mediaSourc
 
 QCoro::Task<> EmbyApi::reportPlaybackStopped(QString itemId, QString mediaSourceId,
                                              std::optional<QString> playSessionId, qint64 positionTicks) {
-    requireUser();
+    const QString user = requireUser();
+    const PlaybackStopReport report{baseUrl, user, itemId, mediaSourceId, playSessionId, positionTicks};
     Json body = Json::object();
     body["ItemId"] = itemId.toStdString();
     body["MediaSourceId"] = mediaSourceId.toStdString();
     body["PositionTicks"] = positionTicks;
     if (playSessionId)
         body["PlaySessionId"] = playSessionId->toStdString();
-    const HttpResponse r = co_await sendJson("POST", QStringLiteral("/Sessions/Playing/Stopped"), {}, std::move(body));
+    // Without its stop the server keeps an old position and an open session:
+    // a report that did not arrive is handed on to be sent again.
+    HttpResponse r;
+    try {
+        r = co_await sendJson("POST", QStringLiteral("/Sessions/Playing/Stopped"), {}, std::move(body));
+    } catch (const EmbyException &) {
+        emit stopReportUndelivered(report);
+        throw;
+    }
+    if (r.status == 401)
+        emit stopReportUndelivered(report);
     if (!r.isSuccess())
         AppLogger::emby().warning(QStringLiteral("播放停止上报被服务器拒绝（状态码: %1）").arg(r.status));
 }

@@ -231,14 +231,24 @@ void WebSocketEventHandler::onGeneralCommand(const Json &body) {
     if (!name)
         return;
     log().info(QStringLiteral("收到通用命令: ") + *name);
+    const Json *args = json::member(body, "Arguments");
+    if (args && !args->is_object())
+        args = nullptr;
+    if (*name == QLatin1String("DisplayMessage")) {
+        // A message's texts are shown to the user: a null (or missing) one is
+        // no text at all, never the word "null".
+        const auto shown = [args](const char *key) {
+            const Json *v = args ? json::member(*args, key) : nullptr;
+            return v && !v->is_null() ? json::textForm(*v) : QString();
+        };
+        m_bus.emitDisplayMessage({shown("Header"), shown("Text")});
+        return;
+    }
     QMap<QString, QString> arguments;
-    if (const Json *args = json::member(body, "Arguments"); args && args->is_object())
+    if (args)
         for (auto it = args->begin(); it != args->end(); ++it)
             arguments.insert(QString::fromStdString(it.key()), json::textForm(it.value()));
-    if (*name == QLatin1String("DisplayMessage"))
-        m_bus.emitDisplayMessage({arguments.value(QStringLiteral("Header")), arguments.value(QStringLiteral("Text"))});
-    else
-        m_bus.emitGeneralCommand({*name, arguments});
+    m_bus.emitGeneralCommand({*name, arguments});
 }
 
 void WebSocketEventHandler::triggerGlobalRefresh() {

@@ -9,6 +9,8 @@
 #include <QCoroTimer>
 #include <QPointer>
 #include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
 #include <QMetaObject>
 
 #include "core/mpv/libmpv.h"
@@ -316,8 +318,8 @@ void MpvEngine::handleEvent(const mpv_event &event) {
         // The engine talks a lot at its debug level: build only lines that print.
         if (!ModuleLogger::enabled(level))
             break;
-        // The logger masks "api_key" values; the token sent as a header is
-        // masked here, where it is known.
+        // The logger masks "api_key" values; the token in any other form
+        // (decoded, quoted alone) is masked here, where it is known.
         const QString line = PlayerOpenRules::maskEngineLogLine(
             QStringLiteral("[mpv/") + QString::fromUtf8(msg->prefix) + QStringLiteral("] ") +
                 QString::fromUtf8(msg->text).trimmed(),
@@ -513,11 +515,9 @@ QCoro::Task<> MpvEngine::open(QString url, HttpHeaders headers) {
     if (!h)
         throw EngineError(QString::fromLatin1("engine not available"));
     applyHeaders(h, headers);
-    // The engine's own log lines may quote the request headers.
-    m_secret.clear();
-    for (const auto &header : std::as_const(headers))
-        if (header.first.compare(QLatin1String("X-Emby-Token"), Qt::CaseInsensitive) == 0)
-            m_secret = header.second;
+    // The engine's own log lines may quote the address, also decoded: its
+    // token is masked wherever it shows.
+    m_secret = QUrlQuery(QUrl(url)).queryItemValue(QStringLiteral("api_key"), QUrl::FullyDecoded);
     // The page may release the engine while an open waits; nothing of it may
     // be touched after that.
     QPointer<MpvEngine> self(this);
@@ -581,7 +581,13 @@ void MpvEngine::setVolume(double enginePercent) {
     setProperty(QStringLiteral("volume"), QString::number(enginePercent, 'f', 2));
 }
 
-void MpvEngine::setRate(double rate) { setProperty(QStringLiteral("speed"), QString::number(rate, 'f', 3)); }
+std::optional<QString> MpvEngine::setRate(double rate) {
+    // "nan" or "inf" in text form would reach the engine as words it may read
+    // its own way; only a real rate is offered.
+    if (!std::isfinite(rate) || rate <= 0)
+        return QStringLiteral("invalid rate");
+    return setProperty(QStringLiteral("speed"), QString::number(rate, 'f', 3));
+}
 
 bool MpvEngine::canApply(const QString &name) const {
     return m_options.contains(name) || mapsMissingOption(name);

@@ -77,7 +77,7 @@ public:
     void playOrPause() override;
     void stop() override;
     void setVolume(double enginePercent) override;
-    void setRate(double rate) override;
+    std::optional<QString> setRate(double rate) override;
 
     // A name that libmpv does not know is logged once per process and skipped
     // (reported as success), so option lists written for other engine

@@ -71,7 +71,8 @@ public:
     virtual void playOrPause() = 0;
     virtual void stop() = 0;
     virtual void setVolume(double enginePercent) = 0;
-    virtual void setRate(double rate) = 0;
+    // Returns the engine's error text when it refuses the rate, else nothing.
+    virtual std::optional<QString> setRate(double rate) = 0;
 
     // Sets an engine option or property by name. Returns the engine's error
     // text, or nothing on success.

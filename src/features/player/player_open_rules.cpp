@@ -56,17 +56,12 @@ bool safeHeaderPart(const QString &s) {
 }
 } // namespace
 
-HeaderList buildHttpHeaders(const std::optional<HeaderList> &sourceHeaders, const QString &accessToken) {
+HeaderList buildHttpHeaders(const std::optional<HeaderList> &sourceHeaders) {
     HeaderList headers = sourceHeaders.value_or(HeaderList{{QStringLiteral("User-Agent"), kUserAgent}});
     headers.removeIf([](const auto &h) {
         return h.first.isEmpty() || h.first.contains(QLatin1Char(':')) || !safeHeaderPart(h.first) ||
-               !safeHeaderPart(h.second);
+               !safeHeaderPart(h.second) || h.first.compare(QLatin1String("X-Emby-Token"), Qt::CaseInsensitive) == 0;
     });
-    if (!accessToken.isEmpty() && safeHeaderPart(accessToken)) {
-        const QString name = QStringLiteral("X-Emby-Token");
-        headers.removeIf([&](const auto &h) { return h.first.compare(name, Qt::CaseInsensitive) == 0; });
-        headers.append({name, accessToken});
-    }
     return headers;
 }
 

@@ -35,10 +35,14 @@ QString streamContainer(const std::optional<QString> &container);
 
 QString determinePlayMethod(const std::optional<QString> &protocol, bool supportsDirectPlay);
 
-// The source's headers (or the User-Agent alone) with the token set as
-// "X-Emby-Token". Header names compare without letter case, as HTTP does; a
-// header whose name or value could break the request line is dropped.
-HeaderList buildHttpHeaders(const std::optional<HeaderList> &sourceHeaders, const QString &accessToken);
+// The source's headers (or the User-Agent alone). The sign-in is never one of
+// them: the engine sends its headers to every host a redirect leads to (a CDN,
+// a proxy, anyone's server), so the token travels only as the stream address's
+// own "api_key" value, which a redirect to another address leaves behind. A
+// source header named "X-Emby-Token" is dropped for the same reason. Header
+// names compare without letter case, as HTTP does; a header whose name or value
+// could break the request line is dropped.
+HeaderList buildHttpHeaders(const std::optional<HeaderList> &sourceHeaders);
 
 // Network and cache options, in the order they are set on the engine.
 EngineOptionList networkOptions(const EngineOptionList &bufferConfig, int cpuThreads);

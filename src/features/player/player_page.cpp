@@ -292,9 +292,13 @@ void PlayerPage::initialize() {
                 pageLog().debug(QStringLiteral("seek 失败: ") + describe(e));
         }
     };
-    remoteEngine.setRate = [this](double r) -> QCoro::Task<> {
-        m_engine->setRate(r);
-        co_return;
+    remoteEngine.setRate = [this](double r) -> QCoro::Task<bool> {
+        if (const auto error = m_engine->setRate(r)) {
+            pageLog().warning(QStringLiteral("远程倍速被播放器拒绝: ") + QString::number(r) + QStringLiteral(" (") +
+                              *error + QLatin1Char(')'));
+            co_return false;
+        }
+        co_return true;
     };
     PlayerRemoteCommandController::Volume remoteVolume;
     remoteVolume.setVolumeFromRemote = [this](double v) { m_volume->setVolumeFromRemote(v); };
@@ -365,6 +369,7 @@ void PlayerPage::initialize() {
     streams.userScrubbing = [this] { return m_scrubbing; };
     streams.setFirstFrameLogged = [this](bool v) { m_state->ui()->setFirstFrameLogged(v); };
     streams.logFirstFrame = [](const QString &line) { pageLog().info(line); };
+    streams.streamEndedEarly = [this] { reopenEndedStream(); };
     m_streams = new PlayerStreamListenerManager(std::move(streams), clock, this);
 
     SubtitleViewConfigurator::Callbacks subtitleView;
@@ -611,7 +616,9 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
                     PlayerOpenRules::estimateBitrate(narrow(videos.first().width), narrow(videos.first().height)))
                 m_state->ui()->setEstimatedBitrate(*estimate);
         }
-        const auto start = PlayerOpenRules::startPosition(m_params.startPositionTicks);
+        // Retry after a stream failed mid-way starts where it failed.
+        const auto start = m_failedAt ? std::optional<microseconds>(std::exchange(m_failedAt, std::nullopt))
+                                      : PlayerOpenRules::startPosition(m_params.startPositionTicks);
         co_await openEmbyStream(selectedAudioIndex(), source.id, start);
         // Left while the stream opened: the engine is already on its way out.
         if (!self || m_isLeaving)
@@ -661,8 +668,7 @@ QCoro::Task<> PlayerPage::openEmbyStream(std::optional<int> audioIndex, QString 
     const QString url = m_services.server->streamUrl(m_params.itemId, container, sourceId, session().playSessionId,
                                                      audioIndex, startTicks);
     const HeaderList headers = PlayerOpenRules::buildHttpHeaders(
-        current ? std::optional(toHeaderList(current->getHttpHeaders())) : std::nullopt,
-        m_services.server->accessToken());
+        current ? std::optional(toHeaderList(current->getHttpHeaders())) : std::nullopt);
 
     QPointer<PlayerPage> self(this);
     co_await configurePlayerNetwork(ui().estimatedBitrate);
@@ -791,6 +797,58 @@ QCoro::Task<> PlayerPage::configurePlaybackAfterOpen(MediaSource source) {
     if (m_params.shouldEnterFullscreen && m_services.setFullscreen)
         m_services.setFullscreen(true);
     co_return;
+}
+
+QCoro::Task<> PlayerPage::reopenEndedStream() {
+    if (m_reopening || m_isLeaving || !m_mounted || !m_streamOpened || error().initError)
+        co_return;
+    const std::optional<MediaSource> source = tracks().currentMediaSource;
+    if (!source)
+        co_return;
+    const microseconds position = playback().position;
+    QPointer<PlayerPage> self(this);
+    std::optional<QString> failure;
+    // Reopened here before and ended again without a second of playing: the
+    // server sends no more of it, however often it is asked.
+    if (m_reopenedAt && position - *m_reopenedAt < seconds(1)) {
+        failure = tr("The stream ended before the end of the video");
+    } else {
+        m_reopening = true;
+        m_reopenedAt = position;
+        pageLog().info(QStringLiteral("播放流提前结束，从 %1s 重新打开").arg(position.count() / 1000000));
+        // "keep-open" pauses the engine at the end it reached, once its audio
+        // ran out, which may come after this: it was playing, so it plays on.
+        m_engine->play();
+        try {
+            co_await openEmbyStream(selectedAudioIndex(), source->id, position);
+        } catch (const std::exception &e) {
+            failure = describe(e);
+        }
+        if (!self)
+            co_return;
+        m_reopening = false;
+        if (!failure && !m_isLeaving)
+            m_engine->play();
+    }
+    if (!failure || m_isLeaving || !m_mounted)
+        co_return;
+    // Refused (a 401 after the server restarted, a stream it no longer has) or
+    // gone: say so instead of buffering for ever, and stop reporting a
+    // position that no longer moves.
+    pageLog().error(QStringLiteral("播放流无法继续"), *failure);
+    m_progress->stopProgressSync();
+    m_bufferInfo->reset();
+    m_state->playback()->setBufferingInfo(false, false, 0);
+    try {
+        m_engine->stop();
+        // Retry plays at once, as it would have gone on playing.
+        m_engine->play();
+    } catch (...) {
+    }
+    m_failedAt = position;
+    m_reopenedAt.reset();
+    m_retryNeedsRequest = true;
+    m_state->error()->setError(tr("Load Failed: ") + *failure, PlayerErrorType::network);
 }
 
 void PlayerPage::scheduleResumeSeek() {

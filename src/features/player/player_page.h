@@ -333,6 +333,10 @@ private:
     QCoro::Task<> configurePlayerNetwork(std::optional<qint64> videoBitrate);
     QCoro::Task<> setMpvStartPosition(std::optional<std::chrono::microseconds> position);
     QCoro::Task<> configurePlaybackAfterOpen(MediaSource source);
+    // The stream ended before the media did: opens it again where it stopped;
+    // when the server refuses (or cannot be reached), the error overlay says
+    // so, progress reports stop, and Retry starts from that place.
+    QCoro::Task<> reopenEndedStream();
     void scheduleResumeSeek();
     void toast(PlayerToastKind kind, const QString &text, const QString &secondary = {});
     std::optional<int> selectedAudioIndex() const;
@@ -400,6 +404,13 @@ private:
     // The switch that failed behind the error overlay (+1 next, -1 previous):
     // Retry tries it again.
     int m_failedSwitchStep = 0;
+    // A reopen after the stream ended early is running.
+    bool m_reopening = false;
+    // Where the last reopen started; the stream ending there again without
+    // playing on means the server gives no more of it.
+    std::optional<std::chrono::microseconds> m_reopenedAt;
+    // Where Retry starts after a stream failed in the middle of playback.
+    std::optional<std::chrono::microseconds> m_failedAt;
 
     QTimer *m_seekTimer = nullptr;
 };

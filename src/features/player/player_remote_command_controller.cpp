@@ -92,11 +92,12 @@ void PlayerRemoteCommandController::handleGeneral(const QString &name, const QMa
             m_volume.toggleMute();
     } else if (name == QLatin1String("SetPlaybackRate")) {
         if (const auto rate = parseReal(arguments, QStringLiteral("PlaybackRate"))) {
-            // The rate shown follows only once the engine took it.
+            // The rate shown follows only a rate the engine took ("nan", "inf"
+            // and rates out of its range are refused and change nothing).
             [](PlayerRemoteCommandController *self, double r) -> QCoro::Task<> {
                 auto callbacks = self->m_callbacks;
-                co_await self->m_engine.setRate(r);
-                if (callbacks.rateChanged)
+                const bool accepted = co_await self->m_engine.setRate(r);
+                if (accepted && callbacks.rateChanged)
                     callbacks.rateChanged(r);
             }(this, *rate);
         }
@@ -104,8 +105,15 @@ void PlayerRemoteCommandController::handleGeneral(const QString &name, const QMa
 }
 
 void PlayerRemoteCommandController::handleDisplayMessage(const QString &header, const QString &text) {
-    if (m_callbacks.showMessage)
-        m_callbacks.showMessage(text, header.isEmpty() ? std::nullopt : std::optional<QString>(header));
+    if (!m_callbacks.showMessage)
+        return;
+    // A message without text shows its header alone; one with neither shows nothing.
+    if (text.isEmpty()) {
+        if (!header.isEmpty())
+            m_callbacks.showMessage(header, std::nullopt);
+        return;
+    }
+    m_callbacks.showMessage(text, header.isEmpty() ? std::nullopt : std::optional<QString>(header));
 }
 
 void PlayerRemoteCommandController::handleServerStatus(RemoteServerStatus type) {

@@ -24,7 +24,8 @@ public:
         std::function<QCoro::Task<>()> play;
         std::function<QCoro::Task<>()> pause;
         std::function<QCoro::Task<>(std::chrono::microseconds)> seek;
-        std::function<QCoro::Task<>(double)> setRate;
+        // True when the engine took the rate.
+        std::function<QCoro::Task<bool>(double)> setRate;
     };
     struct Volume {
         std::function<void(double)> setVolumeFromRemote; // 0..100 scale

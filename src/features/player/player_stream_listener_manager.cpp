@@ -139,6 +139,10 @@ void PlayerStreamListenerManager::onCompleted(bool completed) {
                QStringLiteral("s），保持缓冲状态"));
     m_d.bufferInfo->startPolling();
     m_d.playback->setBufferingInfo(true, true, m_d.bufferInfo->bufferingPercentage());
+    // Nothing more will come on its own: with "keep-open" the engine waits at
+    // the last frame for ever.
+    if (m_d.streamEndedEarly)
+        m_d.streamEndedEarly();
 }
 
 void PlayerStreamListenerManager::onError(const QString &message) {

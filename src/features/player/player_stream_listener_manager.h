@@ -50,6 +50,11 @@ public:
         std::function<bool()> userScrubbing = [] { return false; };
         std::function<void(bool)> setFirstFrameLogged;
         std::function<void(const QString &)> logFirstFrame;
+        // The engine read its stream to an end well before the media's end:
+        // the connection ended and the engine's own reconnects gave up (a
+        // server that restarted, refuses the stream, or is gone). The page
+        // opens the stream again there, or says why it cannot.
+        std::function<void()> streamEndedEarly;
     };
 
     explicit PlayerStreamListenerManager(Dependencies deps, std::shared_ptr<Clock> clock = Clock::system(),

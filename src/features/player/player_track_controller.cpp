@@ -2,6 +2,7 @@
 
 #include "core/logging/app_logger.h"
 #include "core/settings/subtitle_settings.h"
+#include "features/player/player_open_rules.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -302,12 +303,11 @@ QCoro::Task<> PlayerTrackController::reopen(MediaSource source, qint64 audioInde
         const QString url = api->getStreamUrl(
             m_d.itemId, container, source.id, m_d.states->session()->state().playSessionId,
             audioIndex >= 0 ? std::optional<int>(static_cast<int>(audioIndex)) : std::nullopt);
+        // The address carries the token; the headers never do (see buildHttpHeaders).
         HttpHeaders headers;
         for (const auto &[name, value] : source.getHttpHeaders())
-            if (name != QLatin1String("X-Emby-Token"))
-                headers.append({name, value});
-        if (api->accessToken)
-            headers.append({QString::fromLatin1("X-Emby-Token"), *api->accessToken});
+            headers.append({name, value});
+        headers = PlayerOpenRules::buildHttpHeaders(headers);
         QPointer<PlayerTrackController> self(this);
         if (m_d.configureNetwork)
             co_await m_d.configureNetwork();

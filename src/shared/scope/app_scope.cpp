@@ -1,4 +1,7 @@
 #include "shared/scope/app_scope.h"
+#include <QPointer>
+
+#include "core/services/pending_stop_reports.h"
 
 #include "core/api/emby_api.h"
 #include "core/providers/layout_mode_provider.h"
@@ -107,7 +110,11 @@ void AppScope::reportProviderFailure(const QString &provider, const QString &err
 QCoro::Task<> AppScope::connectRestoredSession() {
     if (!m_user->isLoggedIn() || !m_user->takeRestoredSignIn() || m_embyApi->baseUrl.isEmpty())
         co_return;
+    QPointer<AppScope> self(this);
     co_await m_server->connectToServer(m_embyApi->baseUrl);
+    // What the last run could not report goes out now that the sign-in met its server.
+    if (self)
+        co_await m_pendingStops->flush();
 }
 
 void AppScope::attachEngine(QQmlEngine *engine) { m_translations->setEngine(engine); }

@@ -23,6 +23,7 @@ class HomescreenConfigNotifier;
 class LatestItemsFamily;
 class SessionLibraries;
 class PlaybackInfoPrefetchService;
+class PendingStopReports;
 class AddServerModeNotifier;
 class AppDatabase;
 class AppLoginServices;
@@ -118,6 +119,8 @@ public:
     // The program's one playback-information prefetcher: every play button
     // hands the player what it returns.
     PlaybackInfoPrefetchService *playbackInfoPrefetch() const { return m_prefetch; }
+    // Stop reports the server did not take, sent again once it answers.
+    PendingStopReports *pendingStopReports() const { return m_pendingStops; }
     // The rotating page background.
     BackdropNotifier *backdrop() const { return m_backdrop; }
     // What the window frame and the shared widgets read and do.
@@ -199,6 +202,7 @@ private:
     LatestItemsFamily *m_latestItems = nullptr;
     SessionLibraries *m_sessionLibraries = nullptr;
     PlaybackInfoPrefetchService *m_prefetch = nullptr;
+    PendingStopReports *m_pendingStops = nullptr;
     BackdropNotifier *m_backdrop = nullptr;
     UserNotifier *m_user = nullptr;
     LocaleNotifier *m_locale = nullptr;

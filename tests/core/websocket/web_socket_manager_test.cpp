@@ -345,6 +345,10 @@ TEST(WebSocketEventHandlerTest, EventsReachCacheBusAndDebouncedRefresh) {
     server.sendToAll(QStringLiteral(R"({"MessageType":"Playstate","Data":{}})"));
     server.sendToAll(QStringLiteral(R"({"MessageType":"GeneralCommand","Data":{"Name":"DisplayMessage"}})"));
     server.sendToAll(QStringLiteral(
+        R"({"MessageType":"GeneralCommand","Data":{"Name":"DisplayMessage","Arguments":{"Header":"Admin","Text":null}}})"));
+    server.sendToAll(QStringLiteral(
+        R"({"MessageType":"GeneralCommand","Data":{"Name":"DisplayMessage","Arguments":{"Header":null,"Text":5}}})"));
+    server.sendToAll(QStringLiteral(
         R"({"MessageType":"GeneralCommand","Data":{"Name":"displaymessage","Arguments":{"Volume":5,"X":null}}})"));
     server.sendToAll(QStringLiteral(R"({"MessageType":"Play","Data":{"ItemIds":[1,"b"],"StartPositionTicks":7}})"));
     server.sendToAll(QStringLiteral(R"({"MessageType":"Play","Data":{"ItemIds":"x"}})"));
@@ -361,8 +365,13 @@ TEST(WebSocketEventHandlerTest, EventsReachCacheBusAndDebouncedRefresh) {
     const auto ps = playstate[0][0].value<RemotePlaystateCommand>();
     EXPECT_EQ(ps.command, QStringLiteral("Seek"));
     EXPECT_EQ(ps.seekPositionTicks, 50);
-    ASSERT_EQ(display.size(), 1);
+    ASSERT_EQ(display.size(), 3);
     EXPECT_TRUE(display[0][0].value<RemoteDisplayMessage>().header.isEmpty());
+    // A null text or header is no text, never the word "null".
+    EXPECT_EQ(display[1][0].value<RemoteDisplayMessage>().header, QStringLiteral("Admin"));
+    EXPECT_TRUE(display[1][0].value<RemoteDisplayMessage>().text.isEmpty());
+    EXPECT_TRUE(display[2][0].value<RemoteDisplayMessage>().header.isEmpty());
+    EXPECT_EQ(display[2][0].value<RemoteDisplayMessage>().text, QStringLiteral("5"));
     ASSERT_EQ(general.size(), 1);
     const auto gc = general[0][0].value<RemoteGeneralCommand>();
     EXPECT_EQ(gc.arguments.value(QStringLiteral("Volume")), QStringLiteral("5"));

@@ -44,16 +44,17 @@ TEST(OpenRulesTest, ContainerAndPlayMethod) {
     EXPECT_EQ(determinePlayMethod(std::nullopt, true), "DirectStream");
 }
 
-TEST(OpenRulesTest, HeadersCarryUserAgentSourceHeadersAndToken) {
-    const HeaderList none = buildHttpHeaders(std::nullopt, QString());
+// The engine sends its headers to whatever host a redirect names, so they
+// never carry the sign-in, not even one the source itself asks for.
+TEST(OpenRulesTest, HeadersCarrySourceHeadersButNeverTheToken) {
+    const HeaderList none = buildHttpHeaders(std::nullopt);
     EXPECT_EQ(none, HeaderList({{"User-Agent", "NOXaPlayer/1.0"}}));
 
     const HeaderList source{{"User-Agent", "NOXaPlayer/1.0"}, {"Referer", "http://x"}, {"x-emby-token", "old"}};
-    EXPECT_EQ(buildHttpHeaders(source, "tok"),
-              HeaderList({{"User-Agent", "NOXaPlayer/1.0"}, {"Referer", "http://x"}, {"X-Emby-Token", "tok"}}));
+    EXPECT_EQ(buildHttpHeaders(source), HeaderList({{"User-Agent", "NOXaPlayer/1.0"}, {"Referer", "http://x"}}));
 
     const HeaderList hostile{{"User-Agent", "NOXaPlayer/1.0"}, {"X-A", "1\r\nX-Evil: 2"}, {"Bad:Name", "v"}};
-    EXPECT_EQ(buildHttpHeaders(hostile, "tok"), HeaderList({{"User-Agent", "NOXaPlayer/1.0"}, {"X-Emby-Token", "tok"}}));
+    EXPECT_EQ(buildHttpHeaders(hostile), HeaderList({{"User-Agent", "NOXaPlayer/1.0"}}));
 }
 
 TEST(OpenRulesTest, NetworkOptionsInOrder) {

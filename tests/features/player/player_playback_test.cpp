@@ -1,11 +1,15 @@
 #include "core/danmu_api/danmu_api_service.h"
 #include "core/logging/app_logger.h"
+#include "core/services/pending_stop_reports.h"
 #include "core/settings/danmaku_settings.h"
 #include "core/settings/subtitle_settings.h"
 #include "core/theme/app_theme.h"
 #include "core/tv/tv_focus.h"
+#include "core/websocket/remote_command_bus.h"
+#include "features/player/player_app_services.h"
 #include "features/player/player_launcher.h"
 #include "features/player/player_quit_guard.h"
+#include "support/coro_wait.h"
 #include "support/player_harness.h"
 #include "support/danmaku_test_env.h"
 #include "support/test_media.h"
@@ -58,7 +62,8 @@ TEST_F(PlaybackTest, PlaysFromTheResumePointReportsAndLeavesCleanly) {
     ASSERT_FALSE(streams.isEmpty());
     const auto &s = streams.first();
     EXPECT_EQ(s.header("User-Agent"), "NOXaPlayer/1.0");
-    EXPECT_EQ(s.header("X-Emby-Token"), PlayerHarness::kToken);
+    EXPECT_FALSE(s.hasHeader("X-Emby-Token"));
+    EXPECT_EQ(s.queryValue("api_key"), PlayerHarness::kToken);
     EXPECT_EQ(s.header("X-Stand-In"), "yes");
     EXPECT_EQ(s.queryValue("StartTimeTicks"), "100000000");
     EXPECT_EQ(s.queryValue("PlaySessionId"), "session-1");
@@ -262,6 +267,199 @@ TEST_F(PlaybackTest, ADroppedStreamReconnectsAndPlaysOn) {
     const auto streams = h.server->requestsTo("GET", "/Videos/item1/stream");
     ASSERT_GE(streams.size(), 2);
     EXPECT_TRUE(streams.last().header("Range").startsWith("bytes=")) << streams.last().header("Range").toStdString();
+}
+
+// A stream the server redirects to another host (a CDN, a proxy, anyone's
+// server) reaches it without the sign-in: the token rides only in the server's
+// own address, and the engine's headers never hold it.
+TEST_F(PlaybackTest, ARedirectedStreamTakesNoTokenToTheOtherHost) {
+    PlayerHarness h(5);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    FakeEmbyServer other;
+    other.serveFile(QStringLiteral("/media/movie.mp4"), makeTestMovie(5));
+    // The server itself still wants the sign-in for the stream.
+    h.server->on("GET", QStringLiteral("/Videos/item1/stream"), [&](const RecordedRequest &r) {
+        if (r.queryValue("api_key") != PlayerHarness::kToken)
+            return FakeResponse::text("Unauthorized", 401);
+        return FakeResponse::redirect(other.origin() + "/media/movie.mp4");
+    });
+    QPointer<PlayerPage> page = h.open(std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 10000))
+        << "layer " << page->mainLayer() << " " << page->errorMessage().toStdString();
+
+    const auto home = h.server->requestsTo("GET", "/Videos/item1/stream");
+    ASSERT_FALSE(home.isEmpty());
+    EXPECT_EQ(home.first().queryValue("api_key"), PlayerHarness::kToken);
+    const auto away = other.requestsTo("GET", "/media/movie.mp4");
+    ASSERT_FALSE(away.isEmpty());
+    for (const RecordedRequest &r : away) {
+        EXPECT_EQ(r.header("X-Stand-In"), "yes") << "the source's own headers go along";
+        for (const auto &[name, value] : r.headers) {
+            EXPECT_FALSE(value.contains(PlayerHarness::kToken)) << name.toStdString();
+            EXPECT_NE(name.toLower(), "x-emby-token");
+        }
+        EXPECT_FALSE(r.rawQuery.contains(PlayerHarness::kToken)) << r.rawQuery.toStdString();
+    }
+}
+
+// A stream the server refuses once it broke off (a 401 after the server
+// restarted) ends in the error overlay with Retry instead of "Buffering" for
+// ever, and the frozen position is no longer reported. Retry, once the server
+// gives the stream again, plays on from where it failed.
+TEST_F(PlaybackTest, ARefusedStreamEndsInTheErrorOverlayAndStopsReporting) {
+    PlayerHarness h(20, 10);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    QFile movie(makeTestMovie(20));
+    ASSERT_TRUE(movie.open(QIODevice::ReadOnly));
+    const QByteArray bytes = movie.readAll();
+    FakeResponse broken = FakeResponse::bytes(bytes, "video/mp4").withHeader("Accept-Ranges", "bytes");
+    broken.drop = FakeResponse::Drop::CutMidBody;
+    h.server->enqueue("GET", QStringLiteral("/Videos/item1/stream"), std::move(broken));
+    bool refusing = true;
+    h.server->on("GET", QStringLiteral("/Videos/item1/stream"), [&](const RecordedRequest &r) {
+        return refusing ? FakeResponse::text("Unauthorized", 401) : FakeEmbyServer::rangeResponse(r, bytes, "video/mp4");
+    });
+    QPointer<PlayerPage> page = h.open(std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 10000));
+    microseconds failedAt{0};
+    QObject::connect(page, &PlayerPage::progressChanged, [&] {
+        if (page->mainLayer() != PlayerPage::Error)
+            failedAt = std::max(failedAt, page->position());
+    });
+    page->engine()->setRate(4.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::Error; }, 60000))
+        << "at " << duration_cast<milliseconds>(page->position()).count() << " ms, buffering "
+        << page->showBufferingUI();
+    EXPECT_EQ(page->errorType(), PlayerErrorType::network);
+    EXPECT_FALSE(page->showBufferingUI());
+    EXPECT_GT(failedAt, seconds(2)) << consoleLines.filter("Player").join("\n").toStdString();
+    EXPECT_LT(failedAt, seconds(18)) << "it failed before the end of the video";
+
+    // Five progress intervals of the fast clock: not one report of the frozen position.
+    const auto progress = [&] { return h.server->requestsTo("POST", "/Sessions/Playing/Progress").size(); };
+    const auto reportsAtFailure = progress();
+    QTest::qWait(2500);
+    EXPECT_EQ(progress(), reportsAtFailure);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.navigator->property("busy").toBool(); }, 3000));
+    QQuickItem *retry = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            retry = h.view->rootObject()->findChild<QQuickItem *>("errorRetry");
+            return retry && retry->isVisible() && retry->width() > 0;
+        },
+        3000));
+    refusing = false;
+    h.server->clearRequests();
+    page->engine()->setRate(1.0);
+    const QPointF centre = retry->mapToScene(QPointF(retry->width() / 2, retry->height() / 2));
+    QTest::mouseClick(h.view.get(), Qt::LeftButton, {}, centre.toPoint());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying() && page->position() > seconds(0); },
+        10000))
+        << page->errorMessage().toStdString() << " layer " << page->mainLayer();
+    EXPECT_GE(page->position(), failedAt - seconds(2)) << "Retry plays on from where the stream failed";
+    const auto retried = h.server->requestsTo("GET", "/Videos/item1/stream");
+    ASSERT_FALSE(retried.isEmpty());
+    EXPECT_GT(retried.first().queryValue("StartTimeTicks").value_or("0").toLongLong(), 20000000);
+    EXPECT_FALSE(h.server->requestsTo("POST", "/Items/item1/PlaybackInfo").isEmpty()) << "asked afresh";
+}
+
+// Leaving the player while the server is down: the stop report is kept, and
+// goes out with the position it had once the server answers again.
+TEST_F(PlaybackTest, AStopReportMadeWhileTheServerIsDownIsSentOnceItAnswers) {
+    PlayerHarness h(10);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    QTemporaryDir dir;
+    auto settings = std::make_shared<QSettings>(dir.filePath("settings.ini"), QSettings::IniFormat);
+    PendingStopReports keeper(settings, h.api.get());
+    QPointer<PlayerPage> page = h.open(std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isPlaying() && page->position() > seconds(1); }, 10000));
+
+    h.server->on("POST", QStringLiteral("/Sessions/Playing/Stopped"), FakeResponse::text("down", 500));
+    page->goBack();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keeper.pending().size() == 1; }, 10000));
+    const qint64 ticks = keeper.pending().first().positionTicks;
+    EXPECT_GE(ticks, 10000000);
+    EXPECT_EQ(keeper.pending().first().playSessionId, "session-1");
+
+    h.server->on("POST", QStringLiteral("/Sessions/Playing/Stopped"), FakeResponse::empty());
+    h.server->on("GET", QStringLiteral("/Users/user-1/Views"), FakeResponse::json(Json{{"Items", Json::array()}}));
+    h.server->clearRequests();
+    (void)awaitTask(h.api->getUserViews());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.server->requestsTo("POST", "/Sessions/Playing/Stopped").isEmpty(); }, 5000));
+    const Json sent = h.server->requestsTo("POST", "/Sessions/Playing/Stopped").first().json();
+    EXPECT_EQ(sent["PositionTicks"], ticks);
+    EXPECT_EQ(sent["PlaySessionId"], "session-1");
+    EXPECT_EQ(sent["ItemId"], "item1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keeper.pending().isEmpty(); }, 5000));
+}
+
+// Remote commands from the server reach the real engine: a rate it refuses
+// ("nan", "inf", far beyond its range) never shows as the speed, one it takes
+// does; a message without text shows its header alone.
+TEST_F(PlaybackTest, OnlyARemoteRateTheEngineTookIsShown) {
+    PlayerHarness h(10);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    PlayerPage::Services services = h.services();
+    services.connectRemoteCommands = remoteCommandConnector(RemoteCommandBus::instance());
+    QPointer<PlayerPage> page = PlayerLauncher::open(h.navigator, h.params(std::nullopt), services);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 10000));
+    QList<double> shown;
+    QObject::connect(page, &PlayerPage::stateChanged, [&] { shown << page->playbackSpeed(); });
+
+    auto &bus = RemoteCommandBus::instance();
+    for (const char *rate : {"nan", "inf", "-inf", "1e9", "1.5"})
+        bus.emitGeneralCommand({QStringLiteral("SetPlaybackRate"), {{QStringLiteral("PlaybackRate"), QString::fromLatin1(rate)}}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->playbackSpeed() == 1.5; }, 3000));
+    EXPECT_EQ(page->engine()->getProperty("speed").toDouble(), 1.5);
+    for (double s : std::as_const(shown))
+        EXPECT_TRUE(s == 1.0 || s == 1.5) << s;
+
+    bus.emitDisplayMessage({QStringLiteral("Admin"), QString()});
+    bus.emitDisplayMessage({QString(), QString()});
+    EXPECT_EQ(h.toasts.count("Admin"), 1);
+    EXPECT_FALSE(h.toasts.contains(QString())) << "no empty toast";
+}
+
+// A stream that ends early because the server was away (restarting behind its
+// proxy) longer than the engine's own reconnects wait is opened again where it
+// stopped once the server answers, instead of buffering for ever.
+TEST_F(PlaybackTest, AStreamThatEndedEarlyIsOpenedAgainWhereItStopped) {
+    PlayerHarness h(20, 10);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    QFile movie(makeTestMovie(20));
+    ASSERT_TRUE(movie.open(QIODevice::ReadOnly));
+    const QByteArray bytes = movie.readAll();
+    FakeResponse broken = FakeResponse::bytes(bytes, "video/mp4").withHeader("Accept-Ranges", "bytes");
+    broken.drop = FakeResponse::Drop::CutMidBody;
+    h.server->enqueue("GET", QStringLiteral("/Videos/item1/stream"), std::move(broken));
+    bool away = true;
+    h.server->on("GET", QStringLiteral("/Videos/item1/stream"), [&](const RecordedRequest &r) {
+        return away ? FakeResponse::text("restarting", 503) : FakeEmbyServer::rangeResponse(r, bytes, "video/mp4");
+    });
+    QPointer<PlayerPage> page = h.open(std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 10000));
+    // The server is back by the time the engine gave up on its own.
+    QObject::connect(page, &PlayerPage::stateChanged, [&] {
+        if (away && page->showBufferingUI() && page->engine()->isCompleted()) {
+            away = false;
+            page->engine()->setRate(1.0);
+        }
+    });
+    page->engine()->setRate(4.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !away; }, 60000)) << "the stream never ended early";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isPlaying() && page->position() > seconds(14); }, 30000))
+        << "at " << duration_cast<milliseconds>(page->position()).count() << " ms, layer " << page->mainLayer();
+    EXPECT_EQ(page->mainLayer(), PlayerPage::PlayerUi);
+    const auto last = h.server->requestsTo("GET", "/Videos/item1/stream").last();
+    EXPECT_GT(last.queryValue("StartTimeTicks").value_or("0").toLongLong(), 20000000) << "opened where it stopped";
 }
 
 // However often a page asks to be replaced by another episode's, one page comes.

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace noxa;
@@ -26,7 +28,10 @@ protected:
             log << QStringLiteral("seek %1").arg(us.count());
             co_return;
         };
-        e.setRate = [this](double r) -> QCoro::Task<> { log << QStringLiteral("rate %1").arg(r); co_return; };
+        e.setRate = [this](double r) -> QCoro::Task<bool> {
+            log << QStringLiteral("rate %1").arg(r);
+            co_return std::isfinite(r); // as the engine: "nan" and "inf" are refused
+        };
         PlayerRemoteCommandController::Volume v;
         v.setVolumeFromRemote = [this](double x) { log << QStringLiteral("volume %1").arg(x); };
         v.mute = [this] { log << "mute"; };
@@ -93,20 +98,26 @@ TEST_F(RemoteTest, GeneralCommandsParseTheirArguments) {
     controller->handleGeneral("SetSubtitleStreamIndex", Args{{"Index", "x"}});
     controller->handleGeneral("SetPlaybackRate", Args{{"PlaybackRate", "1.5"}});
     controller->handleGeneral("SetPlaybackRate", Args{{"PlaybackRate", ""}});
+    controller->handleGeneral("SetPlaybackRate", Args{{"PlaybackRate", "nan"}});
+    controller->handleGeneral("SetPlaybackRate", Args{{"PlaybackRate", "inf"}});
     controller->handleGeneral("ToggleFullscreen", {});
     controller->handleGeneral("Mute", {});
     controller->handleGeneral("Unmute", {});
     controller->handleGeneral("ToggleMute", {});
     controller->handleGeneral("togglemute", {});
+    // A refused rate is asked for but never shown.
     EXPECT_EQ(log, QStringList({"volume 50", "volume 150", "audio 2", "subtitle -1", "rate 1.5", "shown rate 1.5",
-                                "fullscreen", "mute", "unmute", "toggleMute"}));
+                                "rate nan", "rate inf", "fullscreen", "mute", "unmute", "toggleMute"}));
 }
 
 TEST_F(RemoteTest, MessagesAndStatus) {
     controller->handleDisplayMessage("", "hello");
     controller->handleDisplayMessage("Admin", "bye");
+    // Without text the header alone shows; with neither nothing does.
+    controller->handleDisplayMessage("Admin", "");
+    controller->handleDisplayMessage("", "");
     controller->handleServerStatus(RemoteServerStatus::restarting);
-    EXPECT_EQ(log, QStringList({"message hello|<none>", "message bye|Admin", "status 0"}));
+    EXPECT_EQ(log, QStringList({"message hello|<none>", "message bye|Admin", "message Admin|<none>", "status 0"}));
 }
 
 TEST_F(RemoteTest, OnlySubscribedCommandsAreSeen) {

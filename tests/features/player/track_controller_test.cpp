@@ -239,7 +239,7 @@ TEST_F(TrackTest, FailedReopenShowsTheErrorAndStillFinishesTheSwitch) {
 }
 
 // The real engine opens the source from the stand-in server with the
-// source's headers and the token, and track choice reaches it.
+// source's headers and the token in its address, and track choice reaches it.
 TEST_F(TrackTest, RealEngineSwitchesSourceAudioAndSubtitles) {
     const QString media = testMediaFile();
     ASSERT_FALSE(media.isEmpty());
@@ -258,7 +258,8 @@ TEST_F(TrackTest, RealEngineSwitchesSourceAudioAndSubtitles) {
     ASSERT_TRUE(waitUntil([&] { return mpv.audioTracks().size() == 2 && mpv.isPlaying(); }, 10000));
     const auto streamRequests = server.requestsTo("GET", "/Videos/*/stream");
     ASSERT_FALSE(streamRequests.isEmpty());
-    EXPECT_EQ(streamRequests.first().header("X-Emby-Token"), "test-token");
+    EXPECT_FALSE(streamRequests.first().hasHeader("X-Emby-Token"));
+    EXPECT_EQ(streamRequests.first().queryValue("api_key"), "test-token");
     EXPECT_EQ(streamRequests.first().header("User-Agent"), "NOXaPlayer/1.0");
     EXPECT_EQ(streamRequests.first().header("Referer"), "http://127.0.0.1/");
     EXPECT_EQ(selectedSubtitle(), 3);

@@ -4,6 +4,7 @@
 #include "modules/server/providers/server_providers.h"
 #include "modules/server/providers/user_provider.h"
 #include "core/websocket/web_socket_manager.h"
+#include "core/services/pending_stop_reports.h"
 #include "modules/server/services/credential_store.h"
 #include "modules/server/services/server_config_service.h"
 #include "core/settings/settings_writes.h"
@@ -81,6 +82,34 @@ TEST_F(SignInTest, SignInSurvivesARestartWithoutARequest) {
     EXPECT_EQ(scope->embyApi()->accessToken, QStringLiteral("test-token"));
     EXPECT_EQ(scope->embyApi()->baseUrl, server->baseUrl());
     EXPECT_EQ(server->requestCount(), 0) << "a restored sign-in sends nothing";
+}
+
+// A stop report the server missed in the last run goes out once the restored
+// sign-in meets its server, and not before.
+TEST_F(SignInTest, AStopReportTheLastRunKeptIsSentAfterTheRestoredSignIn) {
+    auto *scope = fixture.scope.get();
+    ASSERT_TRUE(awaitTask(scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword)));
+    server->on("POST", "/Sessions/Playing/Stopped", test::FakeResponse::text("down", 500));
+    EXPECT_THROW(awaitTask(scope->embyApi()->reportPlaybackStopped("item-9", "src-9", QStringLiteral("s9"), 1234)),
+                 EmbyException);
+    ASSERT_EQ(scope->pendingStopReports()->pending().size(), 1);
+
+    server->on("POST", "/Sessions/Playing/Stopped", test::FakeResponse::empty());
+    server->clearRequests();
+    restart();
+    scope = fixture.scope.get();
+    ASSERT_TRUE(scope->user()->isLoggedIn());
+    EXPECT_EQ(server->requestCount(), 0) << "a restored sign-in still sends nothing by itself";
+    ASSERT_EQ(scope->pendingStopReports()->pending().size(), 1);
+
+    awaitTask(scope->connectRestoredSession()); // the home page shows
+    ASSERT_TRUE(noxa::testing::waitUntil(
+        [&] { return !server->requestsTo("POST", "/Sessions/Playing/Stopped").isEmpty(); }, 10000));
+    const auto stop = server->requestsTo("POST", "/Sessions/Playing/Stopped").first();
+    EXPECT_EQ(stop.json()["ItemId"], "item-9");
+    EXPECT_EQ(stop.json()["PositionTicks"], 1234);
+    EXPECT_EQ(stop.header("X-Emby-Token"), "test-token");
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return scope->pendingStopReports()->pending().isEmpty(); }, 5000));
 }
 
 // The program closing while a sign-in waits for its event socket: the socket

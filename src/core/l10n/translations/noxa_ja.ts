@@ -3266,6 +3266,10 @@
         <source>This feature is coming soon</source>
         <translation>この機能は近日公開予定です</translation>
     </message>
+    <message>
+        <source>The stream ended before the end of the video</source>
+        <translation>動画の終わりより前にストリームが途切れました</translation>
+    </message>
 </context>
 <context>
     <name>noxa::PlayerPanelPresenter</name>

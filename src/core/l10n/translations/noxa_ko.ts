@@ -3266,6 +3266,10 @@
         <source>This feature is coming soon</source>
         <translation>출시 예정 기능입니다</translation>
     </message>
+    <message>
+        <source>The stream ended before the end of the video</source>
+        <translation>영상이 끝나기 전에 스트림이 끊겼습니다</translation>
+    </message>
 </context>
 <context>
     <name>noxa::PlayerPanelPresenter</name>

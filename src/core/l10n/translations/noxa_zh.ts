@@ -3266,6 +3266,10 @@
         <source>This feature is coming soon</source>
         <translation>该功能即将上线</translation>
     </message>
+    <message>
+        <source>The stream ended before the end of the video</source>
+        <translation>视频尚未结束，播放流却已中断</translation>
+    </message>
 </context>
 <context>
     <name>noxa::PlayerPanelPresenter</name>
