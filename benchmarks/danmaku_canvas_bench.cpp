@@ -1,37 +1,57 @@
-// The comment canvas under load, beside a naive canvas that paints every
-// comment with QPainter on every frame. A timed tool, not a test: run it under
-// Xvfb (xvfb-run -a -s "-screen 0 1280x800x24" build/benchmarks/danmaku_canvas_bench [seconds]).
+// Comments over a playing video, in the real player: the player page with the
+// real engine plays a movie from the stand-in server in a 1280×800 window, and
+// rounds with N comments held on screen alternate with rounds of the same
+// player without comments. A timed tool, not a test:
 //
-// For N comments held on screen (scrolling, top and bottom mixed, CJK and
-// Latin text) it reports frames per second, GUI-thread time per frame (the
-// canvas's clock step plus the scene-graph sync, during which the GUI thread
-// waits), render-thread time per frame (sync end to swap), textures created
-// per comment and resident memory per 1000 comments.
+//   xvfb-run -a -s "-screen 0 1280x800x24" build/benchmarks/danmaku_canvas_bench [seconds-per-round=8] [pairs=3] [counts=500,2000]
+//
+// The player opens over an item's page as in the program (its play button
+// turning while the player plays). Comments go into the page's own canvas (the one the comment engine feeds),
+// with the player's comment settings at their defaults but the whole height in
+// use and massive mode on, so that N comments fit. Each round reports the
+// comments actually on screen (median over its frames), the window's frames per
+// second, the process's CPU time per frame (every thread: the GUI, the scene
+// graph's renderer, the software rasteriser's threads, the engine's decoders)
+// and its resident and proportional memory. Each pair's ratios are printed as
+// minimum, median and maximum; "added" is the CPU per frame the comments add.
 
-#include "features/player/scroll_stage/danmaku_image.h"
+#include "core/danmu_api/danmu_api_service.h"
+#include "core/providers/danmu_api_service_provider.h"
+#include "core/settings/danmaku_settings.h"
+#include "features/player/mpv_video_item.h"
+#include "features/player/player_page.h"
 #include "features/player/scroll_stage/danmaku_screen.h"
+#include "support/player_harness.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QMutex>
-#include <QPainter>
-#include <QPainterPath>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickPaintedItem>
-#include <QQuickWindow>
+#include <QQuickView>
 #include <QRandomGenerator>
+#include <QSettings>
+#include <QSGRendererInterface>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <iostream>
 #include <vector>
 
 using namespace noxa;
 
 namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 800;
 
 const QStringList kTexts = {
     QStringLiteral("前方高能预警！！！"), QStringLiteral("this scene is amazing"), QStringLiteral("哈哈哈哈哈哈"),
@@ -51,296 +71,272 @@ DanmakuContentItem randomComment(QRandomGenerator &rng) {
     return c;
 }
 
-qint64 residentBytes() {
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toLongLong() * 4096 : 0;
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// The reference: every comment painted with QPainter (outline and text) on
-// every frame, as a straightforward canvas would.
-class NaiveCanvas : public QQuickPaintedItem {
-public:
-    struct Comment {
-        DanmakuContentItem content;
-        double x = 0, y = 0, width = 0;
-        qint64 start = -1;
-    };
-    explicit NaiveCanvas(QQuickItem *parent = nullptr) : QQuickPaintedItem(parent) {
-        m_font = danmaku_image::font(25, 4, QString());
-    }
-    void add(const DanmakuContentItem &c, QRandomGenerator &rng) {
-        Comment item{c, width(), double(rng.bounded(int(std::max(1.0, height() * 0.8)))),
-                     danmaku_image::measure(c.text, m_font, 1.5).width(), -1};
-        if (c.type != DanmakuItemType::Scroll)
-            item.x = (width() - item.width) / 2;
-        m_items.push_back(item);
-    }
-    int count() const { return int(m_items.size()); }
-    void tick(qint64 clock) {
-        for (auto &c : m_items) {
-            if (c.start < 0)
-                c.start = clock;
-            if (c.content.type == DanmakuItemType::Scroll)
-                c.x = width() - double(clock - c.start) / 8000.0 * (width() + c.width);
-        }
-        std::erase_if(m_items, [&](const Comment &c) {
-            return c.content.type == DanmakuItemType::Scroll ? c.x < -c.width : clock - c.start > 5000;
-        });
-        update();
-    }
-    void paint(QPainter *p) override {
-        p->setRenderHint(QPainter::Antialiasing);
-        const QFontMetricsF fm(m_font);
-        p->setFont(m_font);
-        for (const auto &c : m_items) {
-            const QPointF at(c.x + 0.75, c.y + 0.75 + fm.ascent());
-            QPainterPath path;
-            path.addText(at, m_font, c.content.text);
-            p->strokePath(path, QPen(Qt::black, 1.5));
-            p->setPen(c.content.color);
-            p->drawText(at, c.content.text);
+// Resident and proportional set sizes in MiB.
+std::pair<double, double> memoryMiB() {
+    QFile f(QStringLiteral("/proc/self/smaps_rollup"));
+    double rss = 0, pss = 0;
+    if (f.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : f.readAll().split('\n')) {
+            const QList<QByteArray> parts = line.simplified().split(' ');
+            if (parts.size() < 2)
+                continue;
+            if (parts[0] == "Rss:")
+                rss = parts[1].toDouble() / 1024.0;
+            else if (parts[0] == "Pss:")
+                pss = parts[1].toDouble() / 1024.0;
         }
     }
+    return {rss, pss};
+}
 
-private:
-    QFont m_font;
-    std::vector<Comment> m_items;
+void wait(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+template <typename T>
+T *findItem(QQuickItem *root, const char *objectName) {
+    if (!root)
+        return nullptr;
+    if (auto *hit = qobject_cast<T *>(root); hit && (!objectName || root->objectName() == QLatin1String(objectName)))
+        return hit;
+    for (QQuickItem *child : root->childItems())
+        if (T *found = findItem<T>(child, objectName))
+            return found;
+    return nullptr;
+}
+
+int onScreen(const DanmakuScreen &screen) {
+    const QRectF view(0, 0, screen.width(), screen.height());
+    int n = 0;
+    for (const auto &s : screen.snapshot())
+        n += s.rect.intersects(view) ? 1 : 0;
+    return n;
+}
+
+struct Round {
+    double fps = 0, cpuMsPerFrame = 0, cpuPerSecond = 0, rss = 0, pss = 0, videoFps = 0;
+    int comments = 0;
 };
 
-struct Stats {
-    std::vector<double> gui, render;
-};
-
-double percentile(std::vector<double> v, double p) {
+double median(std::vector<double> v) {
     if (v.empty())
         return 0;
     std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+    return v[v.size() / 2];
 }
 
-struct Result {
-    QString kind;
-    int n;
-    double fps, guiMedian, guiP99, renderMedian, renderP99, texturesPerComment, kbPer1000;
+struct Spread {
+    double min, median, max;
 };
-
-Result run(QQuickWindow &window, bool naive, int n, int seconds) {
-    QRandomGenerator rng(42);
-    DanmakuScreen *screen = nullptr;
-    NaiveCanvas *painted = nullptr;
-    const qint64 rssBefore = residentBytes();
-    if (naive) {
-        painted = new NaiveCanvas(window.contentItem());
-        painted->setSize(window.size());
-    } else {
-        screen = new DanmakuScreen(window.contentItem());
-        screen->setSize(window.size());
-        DanmakuOption o;
-        o.fontSize = 25;
-        o.lineHeight = 1.0;
-        o.area = 1.0;
-        o.duration = 8.0;
-        o.massiveMode = true; // hold the load at N even when the tracks are full
-        screen->setInitialOption(o);
-    }
-
-    // Timing hooks: the GUI thread's part of a frame is the canvas's clock step
-    // (between our two afterAnimating slots around the canvas's own) and the
-    // sync, during which the GUI thread is blocked.
-    QElapsedTimer clock;
-    clock.start();
-    QMutex lock;
-    Stats stats;
-    qint64 tickStart = 0, tickNs = 0, syncStart = 0, syncEnd = 0;
-    int frames = 0;
-    bool measuring = false;
-    quint64 addedDuring = 0;
-    const quint64 texturesBefore = DanmakuScreen::texturesCreated();
-    qint64 animStart = 0;
-
-    auto before = QObject::connect(&window, &QQuickWindow::beforeSynchronizing, &window,
-                                   [&] { syncStart = clock.nsecsElapsed(); }, Qt::DirectConnection);
-    auto after = QObject::connect(&window, &QQuickWindow::afterSynchronizing, &window,
-                                  [&] { syncEnd = clock.nsecsElapsed(); }, Qt::DirectConnection);
-    auto swapped = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
-        const qint64 end = clock.nsecsElapsed();
-        QMutexLocker guard(&lock);
-        if (!measuring)
-            return;
-        ++frames;
-        stats.gui.push_back(double(tickNs + (syncEnd - syncStart)) / 1e6);
-        stats.render.push_back(double(end - syncEnd) / 1e6);
-    }, Qt::DirectConnection);
-    // Ours runs first: the naive canvas's clock step (its frame cost) and the
-    // load top-up (not a frame cost). The scene-graph canvas's own step runs in
-    // its slot after ours; a last slot, connected once the canvas has joined
-    // the window, times it.
-    qint64 canvasStepStart = 0;
-    auto anim = QObject::connect(&window, &QQuickWindow::afterAnimating, &window, [&] {
-        qint64 stepNs = 0;
-        if (painted) {
-            const qint64 t0 = clock.nsecsElapsed();
-            if (!animStart)
-                animStart = clock.elapsed();
-            painted->tick(clock.elapsed() - animStart);
-            stepNs = clock.nsecsElapsed() - t0;
-        }
-        int count = naive ? painted->count() : screen->itemCount();
-        for (int i = 0; count < n && i < 40; ++i) {
-            const DanmakuContentItem c = randomComment(rng);
-            if (naive)
-                painted->add(c, rng);
-            else
-                screen->addDanmaku(c);
-            count = naive ? painted->count() : screen->itemCount();
-            if (measuring)
-                ++addedDuring;
-        }
-        {
-            QMutexLocker guard(&lock);
-            tickNs = stepNs;
-        }
-        canvasStepStart = clock.nsecsElapsed();
-        // Keep frames coming even in the instant the load is topped up from empty.
-        window.update();
-    });
-    QMetaObject::Connection step;
-    QTimer::singleShot(200, &window, [&] {
-        step = QObject::connect(&window, &QQuickWindow::afterAnimating, &window, [&] {
-            if (!screen)
-                return;
-            const qint64 ns = clock.nsecsElapsed() - canvasStepStart;
-            QMutexLocker guard(&lock);
-            tickNs += ns;
-        });
-    });
-
-    window.update();
-    QEventLoop loop;
-    QTimer::singleShot(2500, &loop, [&] {
-        QMutexLocker guard(&lock);
-        measuring = true;
-    });
-    qint64 rssAtLoad = 0;
-    QTimer::singleShot(2500 + seconds * 500, &loop, [&] { rssAtLoad = residentBytes(); });
-    QTimer::singleShot(2500 + seconds * 1000, &loop, &QEventLoop::quit);
-    loop.exec();
-    {
-        QMutexLocker guard(&lock);
-        measuring = false;
-    }
-    for (auto c : {before, after, swapped, anim, step})
-        QObject::disconnect(c);
-
-    Result r;
-    r.kind = naive ? QStringLiteral("naive QPainter") : QStringLiteral("scene graph");
-    r.n = n;
-    r.fps = double(frames) / seconds;
-    r.guiMedian = percentile(stats.gui, 0.5);
-    r.guiP99 = percentile(stats.gui, 0.99);
-    r.renderMedian = percentile(stats.render, 0.5);
-    r.renderP99 = percentile(stats.render, 0.99);
-    const quint64 textures = DanmakuScreen::texturesCreated() - texturesBefore;
-    r.texturesPerComment = naive ? 0 : double(textures) / double(std::max<quint64>(1, DanmakuScreen::imagesRendered()));
-    r.kbPer1000 = double(rssAtLoad - rssBefore) / 1024.0 / n * 1000.0;
-    delete screen;
-    delete painted;
-    QCoreApplication::processEvents();
-    return r;
-}
-
-// Resident memory held by comments on screen: images, textures (in system
-// memory with software GL) and bookkeeping, measured on a canvas whose
-// comments stay put for the whole measurement.
-struct Resident {
-    double raw = 0;     // KiB per 1000 comments, as the process holds it
-    double trimmed = 0; // the same after the heap's free pages went back
-};
-Resident kibPer1000(QQuickWindow &window) {
-    QRandomGenerator rng(7);
-    auto *screen = new DanmakuScreen(window.contentItem());
-    screen->setSize(window.size());
-    DanmakuOption o;
-    o.fontSize = 25;
-    o.lineHeight = 1.0;
-    o.duration = 100000.0;
-    o.staticDuration = 100000.0;
-    o.massiveMode = true;
-    screen->setInitialOption(o);
-    auto settle = [&](int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            window.update();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 16);
-        }
-    };
-    for (int i = 0; i < 50; ++i)
-        screen->addDanmaku(randomComment(rng));
-    settle(1500);
-    malloc_trim(0);
-    const qint64 before = residentBytes();
-    const int added = 2000;
-    for (int i = 0; i < added; ++i) {
-        DanmakuContentItem c = randomComment(rng);
-        c.type = DanmakuItemType::Scroll;
-        screen->addDanmaku(c);
-    }
-    settle(1500);
-    const qint64 after = residentBytes();
-    // Freed images (each comment's pixels pass through two short-lived copies
-    // on their way to the texture) stay in the heap until trimmed.
-    malloc_trim(0);
-    const qint64 trimmed = residentBytes();
-    delete screen;
-    settle(300);
-    return {double(after - before) / 1024.0 / added * 1000.0, double(trimmed - before) / 1024.0 / added * 1000.0};
+Spread spread(const std::vector<double> &v) {
+    return {*std::min_element(v.begin(), v.end()), median(v), *std::max_element(v.begin(), v.end())};
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
-    const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
-    QQuickWindow window;
-    window.resize(1280, 800);
-    window.setColor(QColor(20, 20, 20));
-    window.show();
-    QElapsedTimer wait;
-    wait.start();
-    while (!window.isExposed() && wait.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const int roundSeconds = argc > 1 ? std::max(2, atoi(argv[1])) : 8;
+    const int pairs = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
+    std::vector<int> counts;
+    for (const QByteArray &c : QByteArray(argc > 3 ? argv[3] : "500,2000").split(','))
+        if (c.toInt() > 0)
+            counts.push_back(c.toInt());
 
-    const Resident resident = kibPer1000(window);
-    std::printf("resident memory: %.0f KiB per 1000 comments on screen (%.0f KiB once freed heap pages are returned)\n",
-                resident.raw, resident.trimmed);
-    std::printf("%-16s %6s %7s %10s %9s %11s %10s %9s %10s\n", "canvas", "N", "fps", "gui med", "gui p99",
-                "render med", "render p99", "tex/cmt", "");
-    std::vector<Result> results;
-    for (int n : {100, 500, 2000}) {
-        for (bool naive : {false, true}) {
-            const quint64 texturesBefore = DanmakuScreen::texturesCreated();
-            const quint64 imagesBefore = DanmakuScreen::imagesRendered();
-            Result r = run(window, naive, n, seconds);
-            if (!naive) {
-                const quint64 images = DanmakuScreen::imagesRendered() - imagesBefore;
-                r.texturesPerComment =
-                    double(DanmakuScreen::texturesCreated() - texturesBefore) / double(std::max<quint64>(1, images));
-            }
-            std::printf("%-16s %6d %7.1f %8.3fms %7.3fms %9.3fms %8.3fms %9.2f %10s\n", qPrintable(r.kind), r.n,
-                        r.fps, r.guiMedian, r.guiP99, r.renderMedian, r.renderP99, r.texturesPerComment, "");
-            std::fflush(stdout);
-            results.push_back(r);
+    QTemporaryDir dir;
+    DanmakuSettings::setStore(
+        std::make_shared<QSettings>(dir.filePath(QStringLiteral("danmaku.ini")), QSettings::IniFormat));
+    DanmakuSettings::setArea(1.0);
+    DanmakuSettings::setMassiveMode(true);
+    DanmakuSettings::setAutoOpenPanelOnFail(false);
+    // No comment source answers: the canvas gets only the benchmark's comments.
+    DanmakuSettings::setCustomApiUrl(QStringLiteral("http://127.0.0.1:9"));
+    overrideDanmuApiServiceProvider(std::make_shared<DanmuApiService>());
+
+    const int movieSeconds = int(counts.size()) * pairs * 2 * (roundSeconds + 4) + 60;
+    test::PlayerHarness harness(movieSeconds);
+    if (!harness.ready()) {
+        std::cerr << "ffmpeg could not make the movie\n";
+        return 1;
+    }
+    harness.view->resize(kWidth, kHeight);
+    // The player opens from an item's page, whose play button turns while
+    // the player plays, and whose posters and texts lie under the player.
+    auto *below = new QQmlComponent(harness.view->engine(), harness.view.get());
+    below->setData("import QtQuick\nimport Noxa\nRectangle {\n  color: '#202020'\n"
+                   "  Grid { columns: 8; spacing: 12; x: 40; y: 300\n"
+                   "    Repeater { model: 24\n"
+                   "      Rectangle { width: 140; height: 200; radius: 8; color: Qt.hsla(index / 24, 0.5, 0.4, 1)\n"
+                   "        AppText { anchors.bottom: parent.bottom; text: 'Episode ' + index; color: 'white' } } } }\n"
+                   "  PillButton { x: 40; y: 200; text: 'Play'; busy: true }\n"
+                   "}\n",
+                   QUrl(QStringLiteral("qrc:/bench/Below.qml")));
+    if (below->isError()) {
+        std::cerr << qPrintable(below->errorString()) << "\n";
+        return 1;
+    }
+    QVariant ignored;
+    QMetaObject::invokeMethod(harness.navigator, "pushPage", Q_RETURN_ARG(QVariant, ignored),
+                              Q_ARG(QVariant, QVariant::fromValue<QObject *>(below)), Q_ARG(QVariant, QVariantMap()),
+                              Q_ARG(QVariant, 0));
+    wait(500);
+    QPointer<PlayerPage> page = harness.open(std::nullopt);
+    QQuickWindow *window = harness.view.get();
+
+    DanmakuScreen *screen = nullptr;
+    MpvVideoItem *video = nullptr;
+    QElapsedTimer ready;
+    ready.start();
+    while (ready.elapsed() < 30000) {
+        wait(100);
+        screen = findItem<DanmakuScreen>(window->contentItem(), "danmaku_screen");
+        if (!video)
+            video = findItem<MpvVideoItem>(window->contentItem(), nullptr);
+        if (screen && video && video->framesRendered() > 10 && page && !page->controlsVisible())
+            break;
+    }
+    if (!screen || !video || video->framesRendered() <= 10) {
+        std::cerr << "the player did not start playing with a comment canvas (canvas " << (screen != nullptr)
+                  << ", video frames " << (video ? video->framesRendered() : -1) << ")\n";
+        return 1;
+    }
+    if (page->controlsVisible()) {
+        std::cerr << "the controls did not hide\n";
+        return 1;
+    }
+
+    std::atomic<int> frames{0};
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { ++frames; }, Qt::DirectConnection);
+    // Holds the canvas at `target` comments. They arrive at the rate at which
+    // comments leave once the view is full (target per crossing), so they
+    // spread over the view as during playback, and what leaves is replaced.
+    QRandomGenerator rng(42);
+    int target = 0;
+    double owed = 0;
+    QElapsedTimer sinceFeed;
+    sinceFeed.start();
+    std::vector<double> counted;
+    QObject::connect(window, &QQuickWindow::afterAnimating, screen, [&] {
+        const double dt = double(sinceFeed.restart());
+        if (target <= 0)
+            return;
+        // Half again as fast, since standing comments that find no free track
+        // are refused; the count caps it.
+        owed = std::min(owed + 1.5 * target * dt / double(screen->option().durationMs()), double(target));
+        for (int missing = target - screen->itemCount(); owed >= 1.0 && missing > 0; owed -= 1.0, --missing)
+            screen->addDanmaku(randomComment(rng));
+    });
+
+    std::printf("load before: ");
+    std::fflush(stdout);
+    std::system("uptime");
+    std::printf("window %dx%d, font %.1f px, opacity %.1f, outline %.1f, scroll %.2f s, movie 640x360 at 25 fps\n",
+                kWidth, kHeight, screen->option().fontSize, screen->option().opacity, screen->option().strokeWidth,
+                screen->option().duration);
+
+    auto measure = [&](int count) {
+        target = count;
+        if (count == 0) {
+            screen->clear();
+            malloc_trim(0);
+            wait(1500);
+        } else {
+            // One crossing: the view fills as during playback.
+            owed = 0;
+            wait(int(screen->option().durationMs()) + 1000);
         }
+        counted.clear();
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout, [&] { counted.push_back(onScreen(*screen)); });
+        sampler.start(200);
+        const int frames0 = frames;
+        const int video0 = video->framesRendered();
+        const double cpu0 = cpuSeconds();
+        QElapsedTimer t;
+        t.start();
+        wait(roundSeconds * 1000);
+        const double seconds = double(t.elapsed()) / 1000.0;
+        const double cpu = cpuSeconds() - cpu0;
+        const int n = frames - frames0;
+        sampler.stop();
+        Round r;
+        r.fps = n / seconds;
+        r.videoFps = (video->framesRendered() - video0) / seconds;
+        r.cpuMsPerFrame = n > 0 ? cpu * 1000.0 / n : 0;
+        r.cpuPerSecond = cpu / seconds;
+        r.comments = int(median(counted));
+        if (count == 0)
+            malloc_trim(0);
+        std::tie(r.rss, r.pss) = memoryMiB();
+        target = 0;
+        return r;
+    };
+
+    // A first round with comments, not counted: the glyphs are rendered and
+    // the rasteriser's shaders made once, as early in any playback.
+    measure(counts.front());
+    screen->clear();
+
+    for (int count : counts) {
+        std::vector<double> fpsRatio, cpuRatio, added, mibPer1000, videoRatio, cpsRatio;
+        std::vector<Round> without, with;
+        for (int pair = 0; pair < pairs; ++pair) {
+            const Round a = measure(0);
+            const Round b = measure(count);
+            screen->clear();
+            without.push_back(a);
+            with.push_back(b);
+            fpsRatio.push_back(b.fps / std::max(0.001, a.fps));
+            cpuRatio.push_back(b.cpuMsPerFrame / std::max(0.001, a.cpuMsPerFrame));
+            added.push_back(b.cpuMsPerFrame - a.cpuMsPerFrame);
+            videoRatio.push_back(b.videoFps / std::max(0.001, a.videoFps));
+            cpsRatio.push_back(b.cpuPerSecond / std::max(0.001, a.cpuPerSecond));
+            mibPer1000.push_back((b.rss - a.rss) / std::max(1, b.comments) * 1000.0);
+            for (const auto &[name, r] : {std::pair{"without", a}, std::pair{"with   ", b}})
+                std::printf("%4d pair %d %s: %4d on screen, %5.1f fps (video %4.1f), %6.1f ms CPU/frame, %4.2f CPU s/s, "
+                            "RSS %6.1f MiB, PSS %6.1f MiB\n",
+                            count, pair + 1, name, r.comments, r.fps, r.videoFps, r.cpuMsPerFrame, r.cpuPerSecond, r.rss,
+                            r.pss);
+            std::fflush(stdout);
+        }
+        auto side = [](const std::vector<Round> &v, auto field) {
+            std::vector<double> out;
+            for (const Round &r : v)
+                out.push_back(r.*field);
+            return median(out);
+        };
+        const Spread f = spread(fpsRatio), c = spread(cpuRatio), d = spread(added), m = spread(mibPer1000),
+                     v = spread(videoRatio), cps = spread(cpsRatio);
+        std::printf("== %d comments (median on screen %.0f)\n", count, side(with, &Round::comments));
+        for (const auto &[name, v] : {std::pair{"without", &without}, std::pair{"with   ", &with}})
+            std::printf("   %s: %.1f fps (video %.1f), %.1f ms CPU/frame, %.2f CPU s/s, RSS %.1f MiB, PSS %.1f MiB\n", name,
+                        side(*v, &Round::fps), side(*v, &Round::videoFps), side(*v, &Round::cpuMsPerFrame),
+                        side(*v, &Round::cpuPerSecond), side(*v, &Round::rss), side(*v, &Round::pss));
+        std::printf("   frame rate with/without:  min %.2f, median %.2f, max %.2f   (goal >= 0.9)\n", f.min, f.median,
+                    f.max);
+        std::printf("   CPU per frame with/without: min %.2f, median %.2f, max %.2f\n", c.min, c.median, c.max);
+        std::printf("   CPU per frame added (ms): min %.1f, median %.1f, max %.1f   (goal <= 25 at 500)\n", d.min, d.median,
+                    d.max);
+        std::printf("   video frames with/without: min %.2f, median %.2f, max %.2f; CPU per second with/without: median %.2f\n",
+                    v.min, v.median, v.max, cps.median);
+        std::printf("   memory (RSS) per 1000 comments (MiB): min %.1f, median %.1f, max %.1f   (goal <= 30)\n", m.min,
+                    m.median, m.max);
+        std::fflush(stdout);
     }
-    for (size_t i = 0; i + 1 < results.size(); i += 2) {
-        const double ours = results[i].guiMedian + results[i].renderMedian;
-        const double theirs = results[i + 1].guiMedian + results[i + 1].renderMedian;
-        std::printf("N=%d: scene-graph frame %.3f ms vs naive %.3f ms (%.1fx cheaper)\n", results[i].n, ours, theirs,
-                    ours > 0 ? theirs / ours : 0.0);
-    }
+    std::printf("load after: ");
+    std::fflush(stdout);
+    std::system("uptime");
+    if (page)
+        page->goBack();
+    wait(500);
     return 0;
 }

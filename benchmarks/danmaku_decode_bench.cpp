@@ -1,7 +1,7 @@
 // Comment decoding speed: bilibili protobuf segments and comment-service JSON.
 #include "core/danmu_api/sources/bilibili_dm.pb.h"
 #include "core/danmu_api/sources/bilibili_segment.h"
-#include "modules/danmaku/danmaku_model.h"
+#include "core/api/danmaku_model.h"
 
 #include <benchmark/benchmark.h>
 

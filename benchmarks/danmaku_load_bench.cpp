@@ -3,7 +3,7 @@
 // 5000 comments) and run every comment through the block test.
 #include "features/player/danmaku_filter_controller.h"
 #include "features/player/danmaku_loader.h"
-#include "modules/danmaku/danmaku_model.h"
+#include "core/api/danmaku_model.h"
 
 #include <QCoreApplication>
 

@@ -8,7 +8,7 @@
 // The stream is a 20 s H.264/AAC Matroska file made with ffmpeg and served
 // with Range support from a local HTTP server on 127.0.0.1.
 
-#include "features/player/libmpv.h"
+#include "core/mpv/libmpv.h"
 #include "features/player/mpv_engine.h"
 
 #include <QCoreApplication>

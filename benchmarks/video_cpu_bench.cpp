@@ -5,7 +5,7 @@
 // time of the whole process, the frames drawn and libmpv's dropped frames.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/benchmarks/video_cpu_bench [seconds-per-phase] [rounds]
-#include "features/player/libmpv.h"
+#include "core/mpv/libmpv.h"
 #include "features/player/mpv_engine.h"
 #include "features/player/mpv_video_item.h"
 

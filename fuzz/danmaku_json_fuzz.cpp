@@ -1,7 +1,7 @@
 // libFuzzer target: comment-service answers. Any bytes must give a list of
 // comments or a clean exception, never a crash; and the streaming reader must
 // agree with a general JSON parser on what is valid and on every comment.
-#include "modules/danmaku/danmaku_model.h"
+#include "core/api/danmaku_model.h"
 
 #include <cmath>
 #include <cstdint>

@@ -5,6 +5,8 @@
 #   targets: bilibili_segment danmaku_json emby_models html_pages iqiyi_segment jsonp
 # Everything it makes (binaries, grown corpora, crash and leak artifacts) stays
 # in its build folder ($NOXA_FUZZ_DIR, default build-fuzz/), never in the tree.
+# Every target runs, whatever the ones before it found; the results are listed
+# at the end, and the script fails when any target did not build or reported.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${NOXA_FUZZ_DIR:-$root/build-fuzz}
@@ -16,7 +18,7 @@ flags=(-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize
 libs=($(pkg-config --libs Qt6Core Qt6Gui spdlog) -lz -lsimdjson)
 declare -A sources=(
   [bilibili_segment]="src/core/danmu_api/sources/bilibili_segment.cpp src/core/danmu_api/utils/utf8.cpp"
-  [danmaku_json]="src/modules/danmaku/danmaku_model.cpp src/core/danmu_api/utils/utf8.cpp"
+  [danmaku_json]="src/core/api/danmaku_model.cpp src/core/danmu_api/utils/utf8.cpp"
   [emby_models]="src/core/api/models/json_read.cpp src/core/api/models/item_models.cpp
     src/core/api/models/playback_models.cpp src/core/api/models/series_models.cpp
     src/core/api/models/image_models.cpp src/core/api/models/account_models.cpp
@@ -31,10 +33,21 @@ declare -A sources=(
 )
 targets=("$@")
 ((${#targets[@]})) || targets=(bilibili_segment danmaku_json emby_models html_pages iqiyi_segment jsonp)
+results=()
+failed=0
 for t in "${targets[@]}"; do
+  if [ -z "${sources[$t]+set}" ]; then
+    results+=("$t: unknown target")
+    failed=1
+    continue
+  fi
   srcs=()
   for s in ${sources[$t]}; do srcs+=("$root/$s"); done
-  clang++ "${flags[@]}" "$root/fuzz/${t}_fuzz.cpp" "${srcs[@]}" "${libs[@]}" -o "$out/${t}_fuzz"
+  if ! clang++ "${flags[@]}" "$root/fuzz/${t}_fuzz.cpp" "${srcs[@]}" "${libs[@]}" -o "$out/${t}_fuzz"; then
+    results+=("$t: did not build")
+    failed=1
+    continue
+  fi
   corpus="$out/corpus-$t"
   mkdir -p "$corpus"
   seeds="$root/fuzz/corpus/${t%%_*}"
@@ -46,6 +59,16 @@ for t in "${targets[@]}"; do
   artifacts="$out/artifacts-$t"
   mkdir -p "$artifacts"
   echo "== $t: ${seconds}s (artifacts in $artifacts)"
+  status=0
   (cd "$out" && "$out/${t}_fuzz" -max_total_time="$seconds" -max_len=65536 -timeout=5 \
-     -artifact_prefix="$artifacts/" "$corpus" "$seeds")
+     -artifact_prefix="$artifacts/" "$corpus" "$seeds") || status=$?
+  if [ "$status" -eq 0 ]; then
+    results+=("$t: clean")
+  else
+    results+=("$t: reported (exit $status; artifacts in $artifacts)")
+    failed=1
+  fi
 done
+echo "== results"
+printf '  %s\n' "${results[@]}"
+exit "$failed"

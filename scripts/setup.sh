@@ -16,6 +16,7 @@ PACKAGES=(
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
   qml6-module-qt5compat-graphicaleffects qml6-module-qtquick-shapes qml6-module-qttest
   qml6-module-qtqml qml6-module-qtquick-dialogs qml6-module-qt-labs-platform
+  qml6-module-qt-labs-folderlistmodel qt6-declarative-dev-tools
   qt6-multimedia-dev qml6-module-qtmultimedia
   ffmpeg gnome-keyring dbus dbus-x11 imagemagick x11-apps qt6-translations-l10n openbox xdotool
 )

@@ -8,8 +8,11 @@
 # none, to run what is built while another build goes on). Line tables (-g1) are all a report needs: full debug
 # info makes every sanitized test executable a copy of the core several
 # hundred MB large, about 10 GB for the suite.
-# The suppression files name only leaks and reports inside Qt, fontconfig and
-# libmpv (and the system libraries they load); anything of ours fails the run.
+# Leaks are checked by each test executable before it exits (tests/support/
+# leak_check.*): a leak counts as the libraries' when the frame that allocated
+# it is inside Qt, fontconfig, libmpv, the OpenGL drivers, D-Bus or GLib, never
+# because one of them is somewhere below on the stack; anything of ours fails
+# the run. ubsan.supp names reports inside those libraries only.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${NOXA_ASAN_BUILD_DIR:-$root/build-asan}
@@ -39,7 +42,7 @@ targets=$(cd "$root/tests" && find . -name '*_test.cpp' -printf '%h\n' | sort -u
 cc -O2 -shared -fPIC -o "$build/keep_loaded.so" "$supp/keep_loaded.c"
 export LD_PRELOAD="$build/keep_loaded.so${LD_PRELOAD:+:$LD_PRELOAD}"
 # Qt keeps process-wide caches it never frees, and libmpv's and fontconfig's
-# caches live until exit: leak reports from inside them are not ours.
+# caches live until exit: leaks allocated inside them are not ours (see above).
 export ASAN_OPTIONS="detect_leaks=1:strict_init_order=1:check_initialization_order=1:detect_stack_use_after_return=0:abort_on_error=0:halt_on_error=1:verify_asan_link_order=0"
 export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="suppressions=$supp/ubsan.supp:print_stacktrace=1:halt_on_error=1"

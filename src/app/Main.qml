@@ -65,6 +65,10 @@ FocusScope {
         AppNavigation.registerPage("settings", settingsPage, PageTransitions.FadeThrough)
     }
 
+    // A closed pop-up or dialog leaves the keyboard with the window's content
+    // item, where none of the keys below would reach: the keeper hands it back.
+    FocusKeeper { root: root }
+
     // TV focus widgets follow the layout mode.
     Binding { target: TvFocus; property: "enabled"; value: AppScope.tvMode }
 

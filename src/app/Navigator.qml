@@ -31,11 +31,23 @@ StackView {
         return item
     }
 
+    // In place of the current page; the stack keeps its depth.
+    function replacePage(component, properties, route) {
+        if (depth <= 1)
+            return pushPage(component, properties, route)
+        const kind = route === undefined ? PageTransitions.Standard : route
+        activeRoute = kind
+        const item = replace(component, properties || {})
+        routes = routes.slice(0, -1).concat([kind])
+        return item
+    }
+
     function popPage() {
         if (depth <= 1)
             return null
         activeRoute = routes[routes.length - 1]
         routes = routes.slice(0, -1)
+        reveal(get(depth - 2, StackView.DontLoad))
         return pop()
     }
 
@@ -44,8 +56,32 @@ StackView {
             return
         activeRoute = routes[routes.length - 1]
         routes = routes.slice(0, 1)
+        reveal(get(0, StackView.DontLoad))
         pop(null)
     }
+
+    // A see-through route (the player) keeps the page below drawn while it
+    // moves in or out. A page that covers the whole window once in place says
+    // so (`coversBelow`); while it stands, the page under it is hidden, so
+    // nothing unseen is drawn or animated on every frame (a busy button's
+    // spinner under the video). Before a pop uncovers a page it is shown again.
+    function reveal(page) {
+        if (page)
+            page.StackView.visible = true
+    }
+
+    function settleBelow() {
+        const top = currentItem
+        const seeThrough = !PageTransitions.isOpaque(routes[routes.length - 1])
+        const shown = seeThrough && !(top && top.coversBelow === true)
+        for (let i = 0; i < depth - 1; ++i) {
+            const page = get(i, StackView.DontLoad)
+            if (page && page.StackView.visible !== (shown && i === depth - 2))
+                page.StackView.visible = shown && i === depth - 2
+        }
+    }
+
+    onBusyChanged: if (!busy) settleBelow()
 
     pushEnter: Transition {
         ParallelAnimation {

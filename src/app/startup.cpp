@@ -1,18 +1,21 @@
 #include "app/startup.h"
 
+#include "app/shader_cache_guard.h"
+
 #include "core/settings/playback_settings.h"
 #include "core/settings/subtitle_settings.h"
 #include "core/settings/settings_writes.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 
 #include "core/cache/app_database.h"
 #include "core/cache/emby_image_cache_manager.h"
 #include "core/logging/app_logger.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "core/shortcuts/app_shortcut_manager.h"
 #include "core/utils/clock.h"
 #include "core/utils/responsive_utils.h"
-#include "features/player/mpv_probe.h"
+#include "core/mpv/mpv_probe.h"
+#include "features/player/player_quit_guard.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -99,6 +102,7 @@ Startup::Startup(StartupOptions options) : m_options(std::move(options)) {}
 
 Startup::~Startup() {
     // The view's QML reads the scope: tear the view down first.
+    m_quitGuard.reset();
     m_view.reset();
     m_imageNamFactory.reset();
     m_scope.reset();
@@ -140,6 +144,15 @@ QStringList Startup::unsavedPlaces() const {
 }
 
 void Startup::tellNotices() {
+    if (!m_options.shaderCacheOffFolder.isEmpty()) {
+        AppLogger::storage().warning(QStringLiteral("缓存文件夹无法写入或空间不足，已关闭着色器磁盘缓存"),
+                                     m_options.shaderCacheOffFolder);
+        m_notices.append({QCoreApplication::translate("Startup", "Shader caching is off"),
+                          QCoreApplication::translate("Startup",
+                                                      "The cache folder %1 cannot be written or is full: "
+                                                      "pages may take a little longer to appear.")
+                              .arg(m_options.shaderCacheOffFolder)});
+    }
     const QStringList places = unsavedPlaces();
     if (!places.isEmpty()) {
         AppLogger::storage().warning(QStringLiteral("无法写入的文件夹"), places.join(QStringLiteral(", ")));
@@ -220,8 +233,12 @@ QList<StartupStep> Startup::steps() {
              AppScope::setCurrent(m_scope.get());
              m_scope->attachEngine(m_view->engine());
              m_scope->followWindow(m_view.get());
+             // Quitting while a video plays ends its session first; the
+             // window hides at once and the program quits after the report.
+             m_quitGuard = std::make_unique<PlayerQuitGuard>(m_view.get(), [] { QCoreApplication::quit(); });
              // Every network image of the interface goes through the artwork cache.
-             m_imageNamFactory = std::make_unique<EmbyImageNetworkAccessManagerFactory>();
+             m_imageNamFactory =
+                 std::make_unique<EmbyImageNetworkAccessManagerFactory>(ArtworkLimits::fromSettings(*settings()));
              m_view->engine()->setNetworkAccessManagerFactory(m_imageNamFactory.get());
              m_view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Noxa/Main.qml")));
              if (m_view->status() != QQuickView::Ready)
@@ -266,6 +283,10 @@ int runApplication(int argc, char *argv[]) {
             QFile::setPermissions(QString::fromLocal8Bit(dir), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
             qputenv("XDG_RUNTIME_DIR", dir);
     }
+    // The driver reads its cache switch when it loads, before any window.
+    StartupOptions options;
+    if (const ShaderCacheCheck shaderCache = guardShaderDiskCache(); shaderCache.disabled)
+        options.shaderCacheOffFolder = shaderCache.folder;
     AppLogger::installQtMessageHandler();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
@@ -276,7 +297,7 @@ int runApplication(int argc, char *argv[]) {
 
     if (qEnvironmentVariableIsSet("NOXA_EXIT_AFTER_FIRST_FRAME"))
         std::fprintf(stderr, "application-ready-epoch-ms=%lld\n", QDateTime::currentMSecsSinceEpoch());
-    Startup startup;
+    Startup startup(std::move(options));
     if (!startup.run())
         return 1;
 

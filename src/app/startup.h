@@ -17,6 +17,7 @@ class QQuickView;
 namespace noxa {
 
 class EmbyImageNetworkAccessManagerFactory;
+class PlayerQuitGuard;
 class AppScope;
 class Clock;
 
@@ -36,6 +37,9 @@ struct StartupOptions {
     QString databasePath;
     std::shared_ptr<Clock> clock;
     bool showWindow = true;
+    // Set when the shader disk caches were turned off before the application
+    // started (guardShaderDiskCache): the folder that could not take them.
+    QString shaderCacheOffFolder;
 };
 
 // The program's bring-up after the application object exists: loggers, media
@@ -71,6 +75,8 @@ private:
     std::unique_ptr<AppScope> m_scope;
     std::unique_ptr<EmbyImageNetworkAccessManagerFactory> m_imageNamFactory;
     std::unique_ptr<QQuickView> m_view;
+    // Holds the window's close until open players reported their stop.
+    std::unique_ptr<PlayerQuitGuard> m_quitGuard;
     QFuture<AppDatabase::Result<QVariant>> m_databaseProbe;
 };
 

@@ -1,4 +1,5 @@
-#include "core/providers/app_scope.h"
+#include "core/api/emby_api.h"
+#include "shared/scope/app_scope.h"
 #include "core/providers/locale_provider.h"
 #include "core/providers/layout_mode_provider.h"
 #include "core/theme/app_theme.h"
@@ -6,7 +7,10 @@
 #include "core/tv/tv_sound_effect.h"
 #include "core/utils/responsive_utils.h"
 #include "features/auth/login_controller.h"
+#include "modules/server/providers/server_providers.h"
 #include "modules/server/providers/user_provider.h"
+#include "modules/server/services/server_config_service.h"
+#include "shared/widgets/shell_services.h"
 #include "support/app_fixture.h"
 #include "support/emby_fixtures.h"
 #include "support/fake_emby_server.h"
@@ -141,6 +145,24 @@ protected:
         }, 5000);
     }
 
+    QString addServer(const QString &url, qint64 id) {
+        return QCoro::waitFor(fixture.scope->serverConfigs()->addServer(ServerConfig::initial(url, id))).id;
+    }
+    // Signed in as alice on the stored server `id` at `url`, the home page shown.
+    void signInOn(const QString &id, const QString &url) {
+        auto *scope = fixture.scope.get();
+        QCoro::waitFor(scope->activeServer()->setActiveServer(id));
+        ASSERT_TRUE(QCoro::waitFor(scope->server()->connectToServer(url)));
+        ASSERT_TRUE(QCoro::waitFor(scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item("homePage") != nullptr && item("loginPage") == nullptr; }, 10000));
+    }
+    // The user menu's "Switch Server" dialog, by pointer (TV: the menu's own call).
+    bool openServerPicker() {
+        click("userAvatarButton");
+        click("menuSwitchServer");
+        return QTest::qWaitFor([&] { return item("pickerList") && item("pickerList")->isVisible(); }, 5000);
+    }
+
     std::string form;
     test::FakeEmbyServer server;
     test::ScopeFixture fixture;
@@ -219,6 +241,72 @@ TEST_P(LoginFlowTest, SignInThroughTheWindowAndBack) {
     EXPECT_EQ(controller()->serverAddress(), server.origin());
     EXPECT_TRUE(item("serverSelection")->isVisible());
     shot("4-signed-out");
+}
+
+// Signed in on B, the user menu switches to A: the login page that the
+// sign-out brings shows A, Connect reaches A, and B's saved sign-in is gone.
+TEST_P(LoginFlowTest, SwitchingServerLandsOnTheNewServersLoginPage) {
+    test::FakeEmbyServer other;
+    other.installFixtures();
+    const QString a = addServer(server.origin(), 1001);
+    const QString b = addServer(other.origin(), 2002);
+    signInOn(b, other.origin());
+    auto *settings = fixture.settings.get();
+    ASSERT_TRUE(settings->contains(serverAuthKey(b, "_user_id")));
+
+    if (form == "tv") {
+        fixture.scope->shell()->switchServer(a, b);
+    } else {
+        ASSERT_TRUE(openServerPicker());
+        shot("5-server-picker");
+        click("serverRow0");
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller() != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.scope->shell()->activeServerId() == a; }, 10000));
+    EXPECT_EQ(controller()->selectedServerId(), a);
+    EXPECT_EQ(controller()->selectedServerUrl(), server.origin());
+    EXPECT_EQ(controller()->serverAddress(), server.origin());
+    EXPECT_FALSE(settings->contains(serverAuthKey(b, "_user_id")));
+    EXPECT_FALSE(settings->contains(serverAuthKey(b, "_user_name")));
+    shot("5-switched");
+
+    // Connect goes to A.
+    server.clearRequests();
+    other.clearRequests();
+    if (form == "tv") {
+        controller()->submitAddress();
+    } else {
+        click("serverField");
+        QTest::keyClick(view.get(), Qt::Key_Return);
+    }
+    ASSERT_TRUE(waitStep(1));
+    EXPECT_FALSE(server.requestsTo("GET", "/System/Info/Public").isEmpty());
+    EXPECT_TRUE(other.requestsTo("GET", "/System/Info/Public").isEmpty());
+    EXPECT_EQ(fixture.scope->embyApi()->baseUrl, server.baseUrl());
+}
+
+// "Add New Server" signs out first, so the saved sign-in of the server left
+// goes with it, and the login page starts on an empty address.
+TEST_P(LoginFlowTest, AddingAServerForgetsTheOldSignInAndStartsEmpty) {
+    const QString a = addServer(server.origin(), 1001);
+    signInOn(a, server.origin());
+    auto *settings = fixture.settings.get();
+    ASSERT_TRUE(settings->contains(serverAuthKey(a, "_user_name")));
+
+    if (form == "tv") {
+        fixture.scope->shell()->addNewServer();
+    } else {
+        ASSERT_TRUE(openServerPicker());
+        click("addNewServer");
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller() != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.scope->shell()->activeServerId().isEmpty(); }, 10000));
+    EXPECT_TRUE(controller()->serverAddress().isEmpty());
+    EXPECT_FALSE(controller()->hasSelectedServer());
+    for (const char *suffix : {"_user_id", "_user_name", "_access_token"})
+        EXPECT_FALSE(settings->contains(serverAuthKey(a, suffix))) << suffix;
+    EXPECT_EQ(QCoro::waitFor(fixture.credentials->read(a)), std::nullopt);
+    shot("6-add-server");
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, LoginFlowTest, ::testing::Values("desktop", "narrow", "tv"),

@@ -2,6 +2,9 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -66,4 +69,53 @@ TEST(QmlFilesTest, NoFileUsesABareText) {
         }
     }
     EXPECT_GE(files, 5);
+}
+
+// A type or attached object from a module the file does not import (Overlay
+// without QtQuick.Controls, Layout without QtQuick.Layouts) is only looked
+// up when the code runs: loading the file says nothing, and the right click
+// or key that runs it meets a TypeError. Qt's linter sees it in the text;
+// such a name reads as an unqualified access or as a missing property whose
+// name starts with a capital (ids, properties and roles start small).
+TEST(QmlFilesTest, NoFileUsesATypeFromAModuleItDoesNotImport) {
+    const QString lint = QLibraryInfo::path(QLibraryInfo::BinariesPath) + QStringLiteral("/qmllint");
+    ASSERT_TRUE(QFileInfo(lint).isExecutable()) << lint.toStdString() << " (package qt6-declarative-dev-tools)";
+    // The linter finds the module by its name: "Noxa" in a folder on the path.
+    QTemporaryDir imports;
+    ASSERT_TRUE(QFile::link(QStringLiteral(NOXA_QML_MODULE_DIR), imports.filePath(QStringLiteral("Noxa"))));
+    QStringList files;
+    QDirIterator it(QStringLiteral(NOXA_SOURCE_ROOT), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    ASSERT_GE(files.size(), 5);
+
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(lint, QStringList{QStringLiteral("-I"), imports.path()} + files);
+    ASSERT_TRUE(process.waitForFinished(600000)) << "qmllint did not finish";
+    const QStringList report = QString::fromUtf8(process.readAll()).split(QLatin1Char('\n'));
+
+    const QRegularExpression where(QStringLiteral(R"(^Warning: (.+\.qml):(\d+):(\d+): (.*)$)"));
+    const QRegularExpression capitalProperty(QStringLiteral(R"(^Property "[A-Z]\w*" not found on type)"));
+    QStringList found;
+    for (const QString &line : report) {
+        const QRegularExpressionMatch m = where.match(line);
+        if (!m.hasMatch())
+            continue;
+        const QString message = m.captured(4);
+        bool missingImport = capitalProperty.match(message).hasMatch();
+        if (message == QLatin1String("Unqualified access")) {
+            QFile file(m.captured(1));
+            if (file.open(QIODevice::ReadOnly)) {
+                const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+                const int row = m.captured(2).toInt() - 1;
+                const int column = m.captured(3).toInt() - 1;
+                if (row >= 0 && row < lines.size() && column >= 0 && column < lines[row].size())
+                    missingImport = lines[row].at(column).isUpper();
+            }
+        }
+        if (missingImport)
+            found << line;
+    }
+    EXPECT_TRUE(found.isEmpty()) << "types used without their import:\n" << found.join(QLatin1Char('\n')).toStdString();
 }

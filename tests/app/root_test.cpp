@@ -1,5 +1,5 @@
 #include "core/logging/app_logger.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "core/providers/layout_mode_provider.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/page_transitions.h"
@@ -7,6 +7,7 @@
 #include "modules/server/providers/user_provider.h"
 #include "modules/server/providers/server_providers.h"
 #include "modules/server/services/server_config_service.h"
+#include "shared/widgets/app_navigation.h"
 #include "support/app_fixture.h"
 #include "support/coro_wait.h"
 #include "support/fake_emby_server.h"
@@ -72,6 +73,42 @@ protected:
         // Let the page transitions finish.
         QTest::qWait(0);
         QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool(), 3000);
+    }
+
+    QQuickItem *find(const QString &name) const { return findIn(view->contentItem(), name); }
+    static QQuickItem *findIn(QQuickItem *from, const QString &name) {
+        if (!from)
+            return nullptr;
+        if (from->objectName() == name && from->isVisible())
+            return from;
+        for (QQuickItem *child : from->childItems())
+            if (QQuickItem *hit = findIn(child, name))
+                return hit;
+        return nullptr;
+    }
+    void click(const QString &name) {
+        QQuickItem *it = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (it = find(name)) && it->width() > 0; }, 10000)) << name.toStdString();
+        QTest::qWait(50);
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint());
+    }
+    // A pop-up of the window shows (the toast's own layer aside).
+    bool anyPopupOpen() const {
+        for (QQuickItem *layer : view->contentItem()->childItems())
+            if (layer->inherits("QQuickOverlay"))
+                for (QQuickItem *item : layer->childItems())
+                    if (item->isVisible() && item->parent() && item->parent()->inherits("QQuickPopup") &&
+                        !item->parent()->findChild<QObject *>(QStringLiteral("toastBox")))
+                        return true;
+        return false;
+    }
+    // Waits for the pop-ups to be gone (their exit transitions run before
+    // the focus is handed back).
+    bool popupsClosed() { return QTest::qWaitFor([&] { return !anyPopupOpen(); }, 5000); }
+    void openSettings() {
+        AppNavigation::instance()->openSettings();
+        QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool(), 3000);
+        ASSERT_EQ(currentPage(), "settingsPage");
     }
 
     test::ScopeFixture fixture;
@@ -145,6 +182,50 @@ TEST_F(RootTest, PlayerRouteKeepsThePageBelowDrawn) {
     key(Qt::Key_Escape);
     EXPECT_EQ(depth(), 1);
     EXPECT_TRUE(first->isVisible());
+}
+
+// A player that covers the whole window once in place: the page below is
+// drawn while the player moves in and out, and hidden while it stands, so that
+// nothing unseen is drawn (or animated) under the video.
+TEST_F(RootTest, ACoveringPlayerHidesThePageBelowWhileItStands) {
+    show();
+    QQmlComponent page(view->engine());
+    page.setData("import QtQuick\nItem { objectName: \"pushed\" }", QUrl());
+    QQmlComponent player(view->engine());
+    player.setData("import QtQuick\nRectangle { color: \"black\"; readonly property bool coversBelow: true }", QUrl());
+    auto push = [&](QQmlComponent &component, int route) {
+        QVariant item;
+        QMetaObject::invokeMethod(navigator(), "pushPage", Q_RETURN_ARG(QVariant, item),
+                                  Q_ARG(QVariant, QVariant::fromValue(&component)), Q_ARG(QVariant, QVariantMap()),
+                                  Q_ARG(QVariant, route));
+    };
+    auto idle = [&] { QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool(), 3000); };
+    push(page, PageTransitions::SharedAxis);
+    idle();
+    auto *detail = navigator()->property("currentItem").value<QQuickItem *>();
+    push(player, PageTransitions::Player);
+    EXPECT_TRUE(navigator()->property("busy").toBool());
+    EXPECT_TRUE(detail->isVisible()) << "drawn while the player fades in";
+    idle();
+    EXPECT_FALSE(detail->isVisible()) << "covered: not drawn while the player stands";
+    QMetaObject::invokeMethod(navigator(), "popPage");
+    EXPECT_TRUE(detail->isVisible()) << "drawn again as the player leaves";
+    idle();
+    EXPECT_TRUE(detail->isVisible());
+    EXPECT_EQ(depth(), 2);
+    // Another episode: the player leaves and the next one comes in at once.
+    push(player, PageTransitions::Player);
+    idle();
+    QMetaObject::invokeMethod(navigator(), "popPage");
+    push(player, PageTransitions::Player);
+    idle();
+    EXPECT_FALSE(detail->isVisible());
+    EXPECT_EQ(depth(), 3);
+    key(Qt::Key_Escape);
+    key(Qt::Key_Escape);
+    idle();
+    EXPECT_EQ(depth(), 1);
+    EXPECT_TRUE(navigator()->property("currentItem").value<QQuickItem *>()->isVisible());
 }
 
 TEST_F(RootTest, FullscreenKeyTogglesWindowAndState) {
@@ -240,4 +321,80 @@ TEST_F(RootTest, ARestoredSignInMeetsItsServerWhenTheHomeShows) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.requestsTo("GET", "/System/Info/Public").size() == 1; }, 10000));
     QTest::qWait(200);
     EXPECT_EQ(server.requestsTo("GET", "/System/Info/Public").size(), 1);
+}
+
+// The settings page leaves with Escape like every pushed page, and Control+F
+// opens the search page from it, however it was opened (the header's button,
+// the drawer's entry).
+TEST_F(RootTest, SettingsPageAnswersEscapeAndControlF) {
+    show();
+    fixture.scope->user()->setLoggedIn(true);
+    QTest::qWait(100);
+    click("headerSettings");
+    QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool(), 3000);
+    ASSERT_EQ(currentPage(), "settingsPage");
+    key(Qt::Key_Escape);
+    EXPECT_EQ(depth(), 1);
+    EXPECT_EQ(currentPage(), "homePage");
+    // From the drawer, which closes as the page arrives.
+    click("headerMenu");
+    click("drawerSettings");
+    QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool() && currentPage() == "settingsPage", 5000);
+    ASSERT_TRUE(popupsClosed());
+    key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(currentPage(), "searchPage");
+    key(Qt::Key_Escape);
+    EXPECT_EQ(currentPage(), "settingsPage");
+    key(Qt::Key_Escape);
+    EXPECT_EQ(depth(), 1);
+}
+
+// A closed pop-up or dialog hands the keyboard back, so Escape, Control+F
+// and F11 work at once, without a click into a field: the drawer, the user
+// menu, a drop-down and the shortcut capture dialog.
+TEST_F(RootTest, KeysComeBackAfterEveryPopUp) {
+    show();
+    fixture.scope->user()->setLoggedIn(true);
+    QTest::qWait(100);
+
+    click("headerMenu");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return anyPopupOpen(); }, 5000)) << "the drawer opens";
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(popupsClosed());
+    key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(currentPage(), "searchPage") << "Control+F after the drawer";
+    key(Qt::Key_Escape);
+    ASSERT_EQ(depth(), 1);
+
+    click("userAvatarButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return anyPopupOpen(); }, 5000));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(popupsClosed());
+    key(Qt::Key_F11);
+    EXPECT_TRUE(fixture.scope->fullscreen()) << "F11 after the user menu";
+    key(Qt::Key_F11);
+    EXPECT_FALSE(fixture.scope->fullscreen());
+
+    // On the settings page: the shortcut capture dialog, then a drop-down.
+    openSettings();
+    QQuickItem *page = navigator()->property("currentItem").value<QQuickItem *>();
+    ASSERT_TRUE(page);
+    page->setProperty("selectedIndex", 4);  // "Shortcuts"
+    click("shortcutBadge");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("shortcutCaptureKeys") && find("shortcutCaptureKeys")->hasActiveFocus(); }, 5000));
+    key(Qt::Key_Escape);  // cancels the capture
+    ASSERT_TRUE(popupsClosed());
+    EXPECT_EQ(currentPage(), "settingsPage") << "Escape only closed the dialog";
+    key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(currentPage(), "searchPage") << "Control+F after the capture dialog";
+    key(Qt::Key_Escape);
+    ASSERT_EQ(currentPage(), "settingsPage");
+
+    page->setProperty("selectedIndex", 5);  // "Subtitles"
+    click("settingDropdownCombo");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return anyPopupOpen(); }, 5000)) << "the drop-down's list shows";
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(popupsClosed());
+    key(Qt::Key_Escape);
+    EXPECT_EQ(depth(), 1) << "Escape after the drop-down leaves the settings page";
 }

@@ -1,10 +1,11 @@
+#include "app/shader_cache_guard.h"
 #include "app/startup.h"
 #include "core/logging/app_logger.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "core/shortcuts/app_shortcut_manager.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/responsive_utils.h"
-#include "features/player/libmpv.h"
+#include "core/mpv/libmpv.h"
 #include "features/player/mpv_engine.h"
 #include "support/app_fixture.h"
 #include "support/coro_wait.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QStorageInfo>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -163,6 +165,99 @@ TEST_F(StartupTest, UnwritableSettingsStillStartAndAreNamed) {
     EXPECT_TRUE(startup.view()->rootObject()->findChild<QQuickItem *>("loginPage"));
     ASSERT_EQ(startup.notices().size(), 1);
     EXPECT_TRUE(startup.notices()[0].second.contains(fixture.dir.filePath(QStringLiteral("config"))));
+}
+
+namespace {
+// Keeps the process's shader-cache switches as they were before the test.
+class ShaderCacheEnvironment {
+public:
+    ShaderCacheEnvironment() {
+        for (const char *name : kNames) {
+            m_saved.append({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+            qunsetenv(name);
+        }
+    }
+    ~ShaderCacheEnvironment() {
+        for (const auto &[name, value, set] : m_saved) {
+            if (set)
+                qputenv(name, value);
+            else
+                qunsetenv(name);
+        }
+    }
+    static constexpr const char *kNames[] = {"MESA_SHADER_CACHE_DISABLE", "QT_DISABLE_SHADER_DISK_CACHE"};
+
+private:
+    struct Saved {
+        const char *name;
+        QByteArray value;
+        bool set;
+    };
+    QList<Saved> m_saved;
+};
+} // namespace
+
+TEST(ShaderCacheGuardTest, ACacheFolderThatCannotTakeShadersTurnsTheDiskCachesOff) {
+    ShaderCacheEnvironment environment;
+    QTemporaryDir dir;
+    const qint64 available = QStorageInfo(dir.path()).bytesAvailable();
+
+    const ShaderCacheCheck roomy = guardShaderDiskCache(dir.path(), 1);
+    EXPECT_FALSE(roomy.disabled);
+    EXPECT_FALSE(qEnvironmentVariableIsSet("MESA_SHADER_CACHE_DISABLE")) << "a usable folder changes nothing";
+
+    // A disk with less room than the driver needs, as a full one.
+    const ShaderCacheCheck full = guardShaderDiskCache(dir.path(), available + 1024LL * 1024 * 1024);
+    EXPECT_TRUE(full.disabled);
+    EXPECT_EQ(full.folder, dir.path());
+    EXPECT_EQ(qgetenv("MESA_SHADER_CACHE_DISABLE"), "true");
+    EXPECT_EQ(qgetenv("QT_DISABLE_SHADER_DISK_CACHE"), "1");
+
+    // A folder that cannot be written (a file stands where it should be).
+    qunsetenv("MESA_SHADER_CACHE_DISABLE");
+    QFile blocker(dir.filePath(QStringLiteral("blocked")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(guardShaderDiskCache(dir.filePath(QStringLiteral("blocked/mesa")), 1).disabled);
+    EXPECT_EQ(qgetenv("MESA_SHADER_CACHE_DISABLE"), "true");
+
+    // The user's own switch is left as it is.
+    qputenv("MESA_SHADER_CACHE_DISABLE", "false");
+    EXPECT_FALSE(guardShaderDiskCache(dir.path(), available + 1024LL * 1024 * 1024).disabled);
+    EXPECT_EQ(qgetenv("MESA_SHADER_CACHE_DISABLE"), "false");
+}
+
+TEST(ShaderCacheGuardTest, TheDriversOwnFolderSettingIsTheOneChecked) {
+    ShaderCacheEnvironment environment;
+    const auto keep = [](const char *name) {
+        return qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt;
+    };
+    const auto restore = [](const char *name, const std::optional<QByteArray> &value) {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    };
+    const auto savedDir = keep("MESA_SHADER_CACHE_DIR");
+    const auto savedXdg = keep("XDG_CACHE_HOME");
+    qputenv("MESA_SHADER_CACHE_DIR", "/somewhere/mesa");
+    EXPECT_EQ(driverShaderCacheFolder(), QStringLiteral("/somewhere/mesa"));
+    qunsetenv("MESA_SHADER_CACHE_DIR");
+    qputenv("XDG_CACHE_HOME", "/xdg/cache");
+    EXPECT_EQ(driverShaderCacheFolder(), QStringLiteral("/xdg/cache"));
+    qputenv("XDG_CACHE_HOME", "relative/cache");
+    EXPECT_EQ(driverShaderCacheFolder(), QDir::home().filePath(QStringLiteral(".cache")));
+    restore("MESA_SHADER_CACHE_DIR", savedDir);
+    restore("XDG_CACHE_HOME", savedXdg);
+}
+
+TEST_F(StartupTest, ShaderCachingTurnedOffIsToldOnce) {
+    StartupOptions options{fixture.settings, fixture.dir.filePath("data/noxa_cache.sqlite"), fixture.clock, false};
+    options.shaderCacheOffFolder = QStringLiteral("/full/disk/cache");
+    Startup startup(options);
+    ASSERT_TRUE(startup.run());
+    ASSERT_EQ(startup.notices().size(), 1);
+    EXPECT_EQ(startup.notices()[0].first, QStringLiteral("Shader caching is off"));
+    EXPECT_TRUE(startup.notices()[0].second.contains(QStringLiteral("/full/disk/cache")));
 }
 
 TEST_F(StartupTest, WindowShowsOnlyOnceStartUpIsThrough) {

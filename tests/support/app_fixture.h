@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/cache/app_database.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "core/utils/clock.h"
 #include "modules/server/services/credential_store.h"
 

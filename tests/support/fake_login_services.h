@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/api/emby_exception.h"
-#include "features/auth/login_services.h"
+#include "modules/server/providers/login_services.h"
 #include "modules/server/services/server_config_service.h"
 
 #include <QCoroTimer>
@@ -94,10 +94,12 @@ public:
             throw ServerConfigError("服务器不存在");
         activeId = id;
         activated << id;
+        emit activeServerChanged();
     }
     QCoro::Task<> clearActiveServer() override {
         ++clears;
         activeId.reset();
+        emit activeServerChanged();
         co_return;
     }
     QCoro::Task<> updateServerUrl(QString id, QString url) override {

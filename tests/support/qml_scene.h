@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace noxa::test {
@@ -14,8 +15,13 @@ namespace noxa::test {
 // drive widgets with real key and mouse events.
 class QmlScene {
 public:
-    explicit QmlScene(const QByteArray &qml, int width = 800, int height = 600) {
+    explicit QmlScene(const QByteArray &qml, int width = 800, int height = 600)
+        : QmlScene(qml, width, height, {}) {}
+    // `prepare` sees the engine before the snippet loads (import paths).
+    QmlScene(const QByteArray &qml, int width, int height, const std::function<void(QQmlEngine &)> &prepare) {
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        if (prepare)
+            prepare(engine);
         QQmlComponent component(&engine);
         component.setData(qml, QUrl(QStringLiteral("qrc:/test/Scene.qml")));
         if (component.isError())

@@ -1,6 +1,7 @@
 #include "core/danmu_api/danmu_api_service.h"
 #include "core/providers/danmu_api_service_provider.h"
 #include "core/settings/danmaku_settings.h"
+#include "support/leak_check.h"
 
 #include <QGuiApplication>
 #include <QQuickStyle>
@@ -19,7 +20,8 @@ Q_IMPORT_QML_PLUGIN(NoxaPlugin)
 // One GUI application per test binary: QML, images and GL items need it, and
 // pure logic tests lose nothing by having it. Settings and data folders point
 // at a test location so no test touches the user's files.
-int main(int argc, char **argv) {
+namespace {
+int runTests(int argc, char **argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -41,4 +43,14 @@ int main(int argc, char **argv) {
     noxa::DanmakuSettings::setStore(danmakuStore);
     noxa::DanmakuSettings::setEnabled(false);
     return RUN_ALL_TESTS();
+}
+} // namespace
+
+int main(int argc, char **argv) {
+    const int rc = runTests(argc, argv);
+    // Under AddressSanitizer the leak check runs here, with the application
+    // gone: only leaks this program made fail the run.
+    if (noxa::test::reportOwnLeaks())
+        return rc == 0 ? 1 : rc;
+    return rc;
 }

@@ -7,7 +7,7 @@
 //   xvfb-run -a build/tests/noxa_detail_load_timing [delay-ms=100] [runs=5]
 
 #include "core/api/emby_api.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "features/detail/detail_page_controller.h"
 #include "modules/server/providers/user_provider.h"
 

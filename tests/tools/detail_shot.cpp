@@ -9,7 +9,7 @@
 // shows its focus mark).
 
 #include "core/api/emby_api.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "core/providers/layout_mode_provider.h"
 #include "core/providers/locale_provider.h"
 #include "core/tv/tv_focus.h"

@@ -16,8 +16,8 @@
 //   xvfb-run -a build/tests/noxa_home_load_timing [delay-ms=100] [runs=5]
 
 #include "core/api/emby_api.h"
-#include "core/providers/app_scope.h"
-#include "core/providers/home_provider.h"
+#include "shared/scope/app_scope.h"
+#include "features/home/home_provider.h"
 #include "core/providers/homescreen_config_provider.h"
 #include "features/home/home_sections_model.h"
 #include "modules/server/providers/user_provider.h"

@@ -10,7 +10,7 @@
 // pictures does not count as the page's work.
 
 #include "core/api/emby_api.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "modules/server/providers/user_provider.h"
 
 #include "support/app_fixture.h"

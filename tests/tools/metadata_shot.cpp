@@ -7,7 +7,7 @@
 // "identify" runs a search first; "remote" opens the poster search.
 
 #include "core/api/emby_api.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "core/providers/layout_mode_provider.h"
 #include "core/providers/locale_provider.h"
 #include "modules/server/providers/user_provider.h"

@@ -8,7 +8,7 @@
 //   xvfb-run -a -s "-screen 0 1920x1200x24" build/tests/noxa_settings_shot <out-dir> [lang]
 
 #include "core/api/emby_api.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "core/providers/layout_mode_provider.h"
 #include "core/providers/locale_provider.h"
 #include "core/settings/danmaku_settings.h"

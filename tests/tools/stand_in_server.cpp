@@ -5,7 +5,10 @@
 // ffmpeg-made movie, so pages and the player look like they would in use.
 //
 //   noxa_stand_in             prints "stand-in server at http://127.0.0.1:<port>"
+//   noxa_stand_in --log       also prints every request (playback reports with their PositionTicks)
 //   sign in as alice / secret (or bob, no password)
+//   --revoke-token-after=S    from S seconds on, item and list reads answer 401
+//                             (a sign-in the server no longer accepts)
 
 #include "support/drawn_artwork.h"
 #include "support/fake_emby_server.h"
@@ -13,6 +16,7 @@
 
 #include <QGuiApplication>
 #include <QTcpServer>
+#include <QTimer>
 
 #include <iostream>
 
@@ -45,6 +49,29 @@ int main(int argc, char **argv) {
     const QString movie = makeTestMovie(120);
     if (!movie.isEmpty())
         server.serveFile(QStringLiteral("/Videos/*/stream"), movie, "video/mp4");
+    for (const QString &arg : app.arguments()) {
+        if (!arg.startsWith(QLatin1String("--revoke-token-after=")))
+            continue;
+        QTimer::singleShot(arg.section(QLatin1Char('='), 1).toInt() * 1000, &server, [&server] {
+            const auto refused = FakeResponse::text(QStringLiteral("Access token is invalid or expired."), 401);
+            for (const char *path : {"/Users/*/Items", "/Users/*/Items/*", "/Users/*/Views", "/Users/*/Items/Resume",
+                                     "/Users/*/Items/Latest", "/Shows/NextUp", "/Shows/*/Seasons", "/Shows/*/Episodes"})
+                server.on("*", QString::fromLatin1(path), refused);
+            std::cout << "the token is refused from now on" << std::endl;
+        });
+    }
+    if (app.arguments().contains(QStringLiteral("--log"))) {
+        QObject::connect(&server, &FakeEmbyServer::requestReceived, &server, [](const RecordedRequest &r) {
+            std::string line = r.method.toStdString() + " " + r.apiPath().toStdString();
+            try {
+                if (r.apiPath().startsWith(QStringLiteral("/Sessions/Playing")) && !r.body.isEmpty())
+                    if (const noxa::Json body = r.json(); body.contains("PositionTicks"))
+                        line += " PositionTicks=" + body["PositionTicks"].dump();
+            } catch (const std::exception &) {
+            }
+            std::cout << line << std::endl;
+        });
+    }
     std::cout << "stand-in server at " << server.origin().toStdString() << std::endl;
     return app.exec();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "modules/danmaku/danmaku_model.h"
-#include "modules/danmaku/danmaku_search_response.h"
+#include "core/api/danmaku_model.h"
+#include "core/api/danmaku_search_response.h"
 
 #include <QCoroTask>
 

@@ -48,6 +48,7 @@ struct GetItemsOptions {
 
 struct PlaybackStartOptions {
     std::optional<int> audioStreamIndex;
+    std::optional<int> subtitleStreamIndex;
     QString playMethod = QStringLiteral("DirectPlay");
     std::optional<qint64> positionTicks;
     CancelToken cancelToken;
@@ -214,6 +215,9 @@ public:
 
     // The exceptions for transport failures.
     static EmbyException handleError(const HttpFailure &failure);
+    // The exception for an answer that refused the request (any status but
+    // 2xx): its body is the server's complaint, never the record asked for.
+    static EmbyException refusalError(const HttpResponse &response);
     static EmbyException handleAuthError(const HttpFailure &failure);
     [[noreturn]] static void handlePlaybackError(const QString &errorCode);
 
@@ -224,6 +228,10 @@ public:
     const EmbyApiOptions &options() const { return m_options; }
 
 signals:
+    // The server answered 401 to a request that carried the current token:
+    // the sign-in is no longer valid (revoked, expired, the server's users
+    // reset). Emitted once per such answer; the sign-in state acts on it.
+    void signInRejected();
     // A stop report the server did not take, after the retries: it could not
     // be reached, failed (5xx) or no longer knew the sign-in (401). Its caller
     // still gets the failure; a keeper sends it again later.

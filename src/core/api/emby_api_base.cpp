@@ -281,6 +281,7 @@ QCoro::Task<HttpResponse> EmbyApi::attempt(const HttpRequest &request) {
             next.rawBody = request.rawBody;
             next.contentType = request.contentType;
             next.redirectHops = request.redirectHops + 1;
+            next.token = request.token;
             co_return co_await send(std::move(next));
         }
     }
@@ -305,8 +306,11 @@ QCoro::Task<HttpResponse> EmbyApi::transport(const HttpRequest &request, const Q
     req.setRawHeader("X-Emby-Device-Name", deviceName.toUtf8());
     req.setRawHeader("X-Emby-Device-Id", deviceId.toUtf8());
     req.setRawHeader("X-Emby-Client-Version", kClientVersion);
-    if (accessToken && !request.withoutCredentials)
-        req.setRawHeader("X-Emby-Token", accessToken->toUtf8());
+    std::optional<QString> sentToken;
+    if (const auto &token = request.token ? request.token : accessToken; token && !request.withoutCredentials) {
+        sentToken = token;
+        req.setRawHeader("X-Emby-Token", token->toUtf8());
+    }
 
     QByteArray body;
     const bool hasBody = request.jsonBody || request.rawBody;
@@ -433,6 +437,10 @@ QCoro::Task<HttpResponse> EmbyApi::transport(const HttpRequest &request, const Q
     HttpResponse response;
     response.status = statusAttr.toInt();
     response.url = url;
+    // Only a refusal of the token this client still holds ends the sign-in: an
+    // answer to a request of an earlier sign-in says nothing about this one.
+    if (response.status == 401 && sentToken && request.rejectionEndsSignIn && accessToken == sentToken)
+        emit signInRejected();
     for (const auto &pair : raw->rawHeaderPairs())
         response.headers.emplace_back(pair.first, pair.second);
     response.raw = raw->readAll();
@@ -561,19 +569,22 @@ QCoro::Task<HttpResponse> EmbyApi::sendChange(HttpRequest request) {
     } catch (const HttpFailure &f) {
         throw handleError(f);
     }
-    if (!response.isSuccess()) {
-        // A refusal is not a success: say so instead of completing as if done.
-        QString detail = response.bodyText().trimmed();
-        if (response.isJson && response.json.is_object()) {
-            if (const Json *m = json::present(response.json, "Message"); m && m->is_string())
-                detail = json::toQString(m->get_ref<const std::string &>());
-        }
-        if (detail.size() > 200 || detail.contains(QLatin1String("<html"), Qt::CaseInsensitive))
-            detail.clear();
-        throw EmbyException(QStringLiteral("服务器拒绝了请求（状态码: %1）").arg(response.status) +
-                            (detail.isEmpty() ? QString() : QStringLiteral("：") + detail));
-    }
+    // A refusal is not a success: say so instead of completing as if done.
+    if (!response.isSuccess())
+        throw refusalError(response);
     co_return response;
+}
+
+EmbyException EmbyApi::refusalError(const HttpResponse &response) {
+    QString detail = response.bodyText().trimmed();
+    if (response.isJson && response.json.is_object()) {
+        if (const Json *m = json::present(response.json, "Message"); m && m->is_string())
+            detail = json::toQString(m->get_ref<const std::string &>());
+    }
+    if (detail.size() > 200 || detail.contains(QLatin1String("<html"), Qt::CaseInsensitive))
+        detail.clear();
+    return EmbyException(QStringLiteral("服务器拒绝了请求（状态码: %1）").arg(response.status) +
+                         (detail.isEmpty() ? QString() : QStringLiteral("：") + detail));
 }
 
 } // namespace noxa

@@ -21,9 +21,13 @@ const Json &emptyObject() {
     return empty;
 }
 
+// A body that may be read as what was asked for: a refusal (401, 404, …)
+// carries the server's complaint, whatever its shape.
+bool readable(const HttpResponse &r) { return r.isSuccess() && r.isJson; }
+
 // Tolerant: the "Items" array of an object body, or nothing.
 const Json *itemsArray(const HttpResponse &r) {
-    if (!r.isJson || !r.json.is_object())
+    if (!readable(r) || !r.json.is_object())
         return nullptr;
     const Json *items = json::member(r.json, "Items");
     return items && items->is_array() ? items : nullptr;
@@ -40,8 +44,10 @@ QList<R> readList(const Json *array, F &&read) {
     return out;
 }
 
-// Strict: the body must be a JSON object.
+// Strict: the answer must be a success whose body is a JSON object.
 const Json &requireObject(const HttpResponse &r) {
+    if (!r.isSuccess())
+        throw EmbyApi::refusalError(r);
     if (!r.isJson || !r.json.is_object())
         throw JsonTypeError(QStringLiteral("expected a JSON object from %1, got %2")
                                 .arg(r.url.section(QLatin1Char('?'), 0, 0), r.bodyTypeName())
@@ -54,7 +60,7 @@ const Json &requireObject(const HttpResponse &r) {
 ItemsResult tolerantItemsResult(const HttpResponse &r) {
     ItemsResult result;
     result.items = readList<MediaItem>(itemsArray(r), MediaItem::fromJson);
-    const Json &obj = r.isJson && r.json.is_object() ? r.json : emptyObject();
+    const Json &obj = readable(r) && r.json.is_object() ? r.json : emptyObject();
     result.totalRecordCount = json::optInt(obj, "TotalRecordCount").value_or(result.items.size());
     return result;
 }
@@ -139,7 +145,7 @@ QCoro::Task<QList<MediaItem>> EmbyApi::getLatestItems(std::optional<QString> par
     };
     const HttpResponse r =
         co_await get(QStringLiteral("/Users/%1/Items/Latest").arg(pathSegment(user)), dropNulls(std::move(q)), token);
-    co_return readList<MediaItem>(r.isJson && r.json.is_array() ? &r.json : nullptr, MediaItem::fromJson);
+    co_return readList<MediaItem>(readable(r) && r.json.is_array() ? &r.json : nullptr, MediaItem::fromJson);
 }
 
 QCoro::Task<QList<MediaItem>> EmbyApi::getResumeItems(int limit, std::optional<int> startIndex, CancelToken token) {
@@ -271,7 +277,7 @@ QCoro::Task<ItemsResult> EmbyApi::getMovieRecommendations(QString libraryId, Can
     };
     const HttpResponse r = co_await get(QStringLiteral("/Movies/Recommendations"), std::move(q), token);
     ItemsResult result;
-    if (r.isJson && r.json.is_array()) {
+    if (readable(r) && r.json.is_array()) {
         for (const Json &category : r.json) {
             const Json *items = json::member(category, "Items");
             if (items && items->is_array())

@@ -64,6 +64,13 @@ QCoro::Task<PlaybackInfo> EmbyApi::getPlaybackInfo(QString itemId, CancelToken t
 
     const HttpResponse r = co_await sendJson("POST", QStringLiteral("/Items/%1/PlaybackInfo").arg(pathSegment(itemId)),
                                              {}, std::move(body), std::move(token));
+    if (!r.isSuccess()) {
+        // A refusal may still name its reason the way a playback answer does.
+        if (r.isJson && r.json.is_object())
+            if (const Json *code = json::present(r.json, "ErrorCode"); code && code->is_string())
+                handlePlaybackError(json::toQString(code->get_ref<const std::string &>()));
+        throw refusalError(r);
+    }
     if (!r.isJson || !r.json.is_object())
         throw JsonTypeError(
             QStringLiteral("expected a JSON object from PlaybackInfo, got %1").arg(r.bodyTypeName()).toStdString());
@@ -80,7 +87,7 @@ QCoro::Task<> EmbyApi::reportPlaybackStart(QString itemId, QString mediaSourceId
     body["ItemId"] = itemId.toStdString();
     body["MediaSourceId"] = mediaSourceId.toStdString();
     body["AudioStreamIndex"] = optIndex(o.audioStreamIndex);
-    body["SubtitleStreamIndex"] = nullptr;
+    body["SubtitleStreamIndex"] = optIndex(o.subtitleStreamIndex);
     body["PositionTicks"] = o.positionTicks.value_or(0);
     body["IsPaused"] = false;
     body["IsMuted"] = false;

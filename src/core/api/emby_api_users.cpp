@@ -2,6 +2,8 @@
 
 #include "core/logging/app_logger.h"
 
+#include <limits>
+
 namespace noxa {
 
 namespace {
@@ -36,6 +38,8 @@ QCoro::Task<AuthResult> EmbyApi::authenticate(QString username, QString password
     body["Username"] = username.toStdString();
     body["Pw"] = password.toStdString();
     req.jsonBody = std::move(body);
+    // A refused password is the answer to this sign-in, not the end of another.
+    req.rejectionEndsSignIn = false;
 
     HttpResponse r;
     try {
@@ -71,7 +75,7 @@ QCoro::Task<AuthResult> EmbyApi::authenticate(QString username, QString password
 QCoro::Task<QList<PublicUser>> EmbyApi::getPublicUsers() {
     const HttpResponse r = co_await get(QStringLiteral("/Users/Public"), {}, {});
     QList<PublicUser> users;
-    if (r.isJson && r.json.is_array()) {
+    if (r.isSuccess() && r.isJson && r.json.is_array()) {
         for (const Json &e : r.json)
             users.append(PublicUser::fromJson(asObject(e)));
     }
@@ -80,6 +84,8 @@ QCoro::Task<QList<PublicUser>> EmbyApi::getPublicUsers() {
 
 QCoro::Task<PublicSystemInfo> EmbyApi::getPublicSystemInfo() {
     const HttpResponse r = co_await get(QStringLiteral("/System/Info/Public"), {}, {});
+    if (!r.isSuccess())
+        throw refusalError(r);
     if (!r.isJson || !r.json.is_object())
         throw JsonTypeError(QStringLiteral("expected a JSON object from /System/Info/Public, got %1")
                                 .arg(r.bodyTypeName())
@@ -90,13 +96,22 @@ QCoro::Task<PublicSystemInfo> EmbyApi::getPublicSystemInfo() {
 QCoro::Task<> EmbyApi::logout() {
     if (!accessToken)
         co_return;
+    // Signed out here at once; the server hears of it when it answers (a
+    // failing server costs its retries, never the user's wait). The request
+    // keeps the address and token it was made with, and a token the server
+    // no longer knows is being given up anyway.
+    HttpRequest request = change("POST", QStringLiteral("/Sessions/Logout"));
+    request.token = std::exchange(accessToken, std::nullopt);
+    request.rejectionEndsSignIn = false;
+    userId.reset();
+    // One attempt: nobody waits for it, and a retry's pause would outlive a
+    // client torn down meanwhile (a server that ignores one logout ignores four).
+    request.retryCount = std::numeric_limits<int>::max();
     try {
-        co_await send(change("POST", QStringLiteral("/Sessions/Logout")));
+        co_await send(std::move(request));
     } catch (...) {
         // Signing out locally must not depend on the server.
     }
-    accessToken.reset();
-    userId.reset();
 }
 
 QCoro::Task<> EmbyApi::reportCapabilities() {
@@ -120,7 +135,7 @@ QCoro::Task<> EmbyApi::reportCapabilities() {
 QCoro::Task<Json> EmbyApi::getUserConfiguration() {
     const QString user = requireUser();
     const HttpResponse r = co_await get(QStringLiteral("/Users/%1").arg(pathSegment(user)), {}, {});
-    if (r.isJson && r.json.is_object()) {
+    if (r.isSuccess() && r.isJson && r.json.is_object()) {
         if (const Json *c = json::member(r.json, "Configuration"); c && c->is_object())
             co_return *c;
     }
@@ -139,7 +154,7 @@ QCoro::Task<Json> EmbyApi::getDisplayPreferences(QString preferencesId) {
     QueryParams q{{QStringLiteral("UserId"), user}, {QStringLiteral("Client"), QStringLiteral("emby")}};
     const HttpResponse r =
         co_await get(QStringLiteral("/DisplayPreferences/%1").arg(pathSegment(preferencesId)), std::move(q), {});
-    co_return r.isJson && r.json.is_object() ? r.json : Json::object();
+    co_return r.isSuccess() && r.isJson && r.json.is_object() ? r.json : Json::object();
 }
 
 QCoro::Task<> EmbyApi::updateDisplayPreferences(Json preferences, QString preferencesId) {
@@ -153,6 +168,9 @@ QCoro::Task<> EmbyApi::updateDisplayPreferences(Json preferences, QString prefer
 QCoro::Task<> EmbyApi::updateUserPassword(QString currentPassword, QString newPassword) {
     const QString user = requireUser();
     HttpRequest req = change("POST", QStringLiteral("/Users/%1/Password").arg(pathSegment(user)));
+    // A wrong current password may come back as 401: that is the answer to
+    // this form, not the end of the sign-in.
+    req.rejectionEndsSignIn = false;
     Json body = Json::object();
     body["CurrentPw"] = currentPassword.toStdString();
     body["NewPw"] = newPassword.toStdString();
@@ -174,7 +192,7 @@ QCoro::Task<> EmbyApi::updateUserName(QString name) {
 QCoro::Task<std::optional<QString>> EmbyApi::getCurrentUserName() {
     const QString user = requireUser();
     const HttpResponse r = co_await get(QStringLiteral("/Users/%1").arg(pathSegment(user)), {}, {});
-    if (r.isJson && r.json.is_object()) {
+    if (r.isSuccess() && r.isJson && r.json.is_object()) {
         if (const Json *n = json::member(r.json, "Name"); n && n->is_string())
             co_return QString::fromStdString(n->get<std::string>());
     }

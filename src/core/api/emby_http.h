@@ -35,6 +35,14 @@ struct HttpRequest {
     // Set once a redirect left the server's origin: from then on the request
     // carries no "X-Emby-Token" header and no "api_key" query value.
     bool withoutCredentials = false;
+    // Signs with this token instead of the client's current one: a sign-out
+    // that finishes in the background after the client was cleared (or signed
+    // in again) still ends its own session, and only that one.
+    std::optional<QString> token;
+    // A 401 answer to this request, sent with the current token, means the
+    // sign-in is no longer valid (EmbyApi::signInRejected). The sign-in and
+    // the sign-out requests themselves say nothing of the kind.
+    bool rejectionEndsSignIn = true;
 };
 
 // An answer of the server (any status below 500). The body is decoded to

@@ -9,8 +9,12 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -126,9 +130,57 @@ qint64 ArtworkDiskCache::expire() {
     return kept;
 }
 
+// ---- Limits ----
+
+ArtworkLimits ArtworkLimits::fromSettings(const QSettings &settings) {
+    ArtworkLimits limits;
+    bool ok = false;
+    const qint64 mb = settings.value(QStringLiteral("image_max_response_mb")).toLongLong(&ok);
+    if (ok && mb > 0)
+        limits.maxBytes = mb * 1024 * 1024;
+    const qint64 seconds = settings.value(QStringLiteral("image_deadline_s")).toLongLong(&ok);
+    if (ok && seconds > 0)
+        limits.deadline = std::chrono::seconds(seconds);
+    return limits;
+}
+
+void guardArtworkReply(QNetworkReply *reply, const ArtworkLimits &limits) {
+    // Runs on the thread that loads the pictures; everything here lives with the reply.
+    const QPointer<QNetworkReply> guarded(reply);
+    const auto refuse = [guarded](const QString &why) {
+        if (!guarded || guarded->isFinished())
+            return;
+        AppLogger::emby().warning(why, maskApiKey(guarded->url().toString(QUrl::FullyEncoded)));
+        guarded->abort();
+    };
+    const qint64 maxBytes = limits.maxBytes;
+    const auto checkSize = [guarded, refuse, maxBytes](qint64 received) {
+        if (!guarded)
+            return;
+        bool ok = false;
+        const qint64 declared = guarded->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+        if ((ok && declared > maxBytes) || received > maxBytes || guarded->bytesAvailable() > maxBytes)
+            refuse(QStringLiteral("图片超过 %1 字节上限，已放弃").arg(maxBytes));
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [checkSize] { checkSize(0); });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [checkSize](qint64 received, qint64) { checkSize(received); });
+    // The transfer's idle time-out restarts with every byte; this one does not.
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, reply, [refuse, limits] {
+        refuse(QStringLiteral("图片超过 %1 ms 仍未下载完，已放弃").arg(limits.deadline.count()));
+    });
+    QObject::connect(reply, &QNetworkReply::finished, deadline, &QTimer::stop);
+    deadline->start(limits.deadline);
+}
+
 // ---- ArtworkNetworkAccessManager ----
 
 ArtworkNetworkAccessManager::ArtworkNetworkAccessManager(QObject *parent) : QNetworkAccessManager(parent) {}
+
+ArtworkNetworkAccessManager::ArtworkNetworkAccessManager(ArtworkLimits limits, QObject *parent)
+    : QNetworkAccessManager(parent), m_limits(limits) {}
 
 QNetworkReply *ArtworkNetworkAccessManager::createRequest(Operation op, const QNetworkRequest &request,
                                                           QIODevice *outgoingData) {
@@ -136,7 +188,10 @@ QNetworkReply *ArtworkNetworkAccessManager::createRequest(Operation op, const QN
         return QNetworkAccessManager::createRequest(op, request, outgoingData);
     QNetworkRequest r(request);
     r.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
-    return QNetworkAccessManager::createRequest(op, r, outgoingData);
+    r.setTransferTimeout(int(m_limits.idleTimeout.count()));
+    QNetworkReply *reply = QNetworkAccessManager::createRequest(op, r, outgoingData);
+    guardArtworkReply(reply, m_limits);
+    return reply;
 }
 
 // ---- EmbyImageCacheManager ----
@@ -195,8 +250,8 @@ EmbyImageCacheManager &EmbyImageCacheManager::instance() {
     }
 }
 
-std::unique_ptr<QNetworkAccessManager> EmbyImageCacheManager::createNetworkAccessManager() const {
-    auto nam = std::make_unique<ArtworkNetworkAccessManager>();
+std::unique_ptr<QNetworkAccessManager> EmbyImageCacheManager::createNetworkAccessManager(ArtworkLimits limits) const {
+    auto nam = std::make_unique<ArtworkNetworkAccessManager>(limits);
     nam->setCache(new ArtworkDiskCache(m_directory, maxNrOfCacheObjects, stalePeriodMs));
     return nam;
 }
@@ -279,12 +334,12 @@ QCoro::Task<int> EmbyImageCacheManager::evictItemImages(QString itemId) {
 
 QNetworkAccessManager *EmbyImageNetworkAccessManagerFactory::create(QObject *parent) {
     try {
-        auto nam = EmbyImageCacheManager::instance().createNetworkAccessManager();
+        auto nam = EmbyImageCacheManager::instance().createNetworkAccessManager(m_limits);
         nam->setParent(parent);
         return nam.release();
     } catch (const std::exception &) {
-        // Images still load, only without the disk cache.
-        return new QNetworkAccessManager(parent);
+        // Images still load, only without the disk cache, and within the same limits.
+        return new ArtworkNetworkAccessManager(m_limits, parent);
     }
 }
 

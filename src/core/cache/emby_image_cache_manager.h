@@ -7,11 +7,34 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
 
+class QNetworkReply;
+class QSettings;
+
 namespace noxa {
+
+// Bounds of one image download, so a hostile or broken server can neither
+// fill the memory and the cache folder nor hold a connection for the life of
+// the program. Artwork is at most a few megabytes; an answer over the size is
+// refused as soon as it announces or delivers more, and one still arriving at
+// the deadline (even a byte now and then) ends. Neither is cached.
+struct ArtworkLimits {
+    qint64 maxBytes = 32LL * 1024 * 1024;
+    std::chrono::milliseconds deadline{std::chrono::seconds(60)};
+    std::chrono::milliseconds idleTimeout{std::chrono::seconds(30)};
+
+    // Settings "image_max_response_mb" and "image_deadline_s"; missing or
+    // invalid values keep the defaults.
+    static ArtworkLimits fromSettings(const QSettings &settings);
+};
+
+// Ends `reply` (an error, so the cache drops what it had begun to store) once
+// it passes the size or the deadline of `limits`.
+void guardArtworkReply(QNetworkReply *reply, const ArtworkLimits &limits);
 
 // Removes the value of every "api_key" query key: the cache's entry key and
 // its stored metadata never hold an access token.
@@ -46,13 +69,20 @@ private:
 
 // The network access of QML images: GET answers come from the artwork cache
 // when it has them, and the full address (token included) is what is fetched.
+// Every download is bounded by the limits.
 class ArtworkNetworkAccessManager : public QNetworkAccessManager {
     Q_OBJECT
 public:
     explicit ArtworkNetworkAccessManager(QObject *parent = nullptr);
+    explicit ArtworkNetworkAccessManager(ArtworkLimits limits, QObject *parent = nullptr);
+
+    const ArtworkLimits &limits() const { return m_limits; }
 
 protected:
     QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *outgoingData) override;
+
+private:
+    ArtworkLimits m_limits;
 };
 
 // Settings of the one artwork cache and the operations of the about page.
@@ -73,7 +103,7 @@ public:
     static EmbyImageCacheManager &instance();
 
     // A network access manager over the cache, for one QML engine or a test.
-    std::unique_ptr<QNetworkAccessManager> createNetworkAccessManager() const;
+    std::unique_ptr<QNetworkAccessManager> createNetworkAccessManager(ArtworkLimits limits = {}) const;
     const QString &directory() const { return m_directory; }
 
     // Both walk the folder on a worker thread, never the UI thread.
@@ -97,7 +127,11 @@ private:
 // Installed on the QML engine so every Image with a server address uses the cache.
 class EmbyImageNetworkAccessManagerFactory : public QQmlNetworkAccessManagerFactory {
 public:
+    explicit EmbyImageNetworkAccessManagerFactory(ArtworkLimits limits = {}) : m_limits(limits) {}
     QNetworkAccessManager *create(QObject *parent) override;
+
+private:
+    const ArtworkLimits m_limits;
 };
 
 } // namespace noxa

@@ -151,6 +151,9 @@ QVariant MediaItemListModel::data(const QModelIndex &index, int role) const {
     case IsFavoriteRole: return item.userData.isFavorite.value_or(false);
     case IsPlayedRole: return item.userData.played.value_or(false);
     case UnplayedCountRole: return int(item.userData.unplayedItemCount.value_or(0));
+    case PlaybackPositionTicksRole: return double(item.userData.playbackPositionTicks.value_or(0));
+    case PlayedPercentageRole: return item.userData.playedPercentage.value_or(0.0);
+    case RunTimeTicksRole: return double(item.runTimeTicks.value_or(0));
     default: return {};
     }
 }
@@ -178,7 +181,10 @@ QHash<int, QByteArray> MediaItemListModel::roleNames() const {
             {PositionProgressRole, "positionProgress"},
             {IsFavoriteRole, "isFavorite"},
             {IsPlayedRole, "isPlayed"},
-            {UnplayedCountRole, "unplayedCount"}};
+            {UnplayedCountRole, "unplayedCount"},
+            {PlaybackPositionTicksRole, "playbackPositionTicks"},
+            {PlayedPercentageRole, "playedPercentage"},
+            {RunTimeTicksRole, "runTimeTicks"}};
 }
 
 void MediaItemListModel::setItems(QList<MediaItem> items) {

@@ -142,6 +142,10 @@ public:
         IsFavoriteRole,
         IsPlayedRole,
         UnplayedCountRole,
+        // The user data a detail page opened from the card starts with.
+        PlaybackPositionTicksRole,
+        PlayedPercentageRole,
+        RunTimeTicksRole,
     };
     Q_ENUM(Role)
 

@@ -1,6 +1,6 @@
 #include "core/providers/danmu_api_service_provider.h"
 
-#include "core/providers/app_scope.h"
+#include "core/providers/root_scope.h"
 
 namespace noxa {
 namespace {
@@ -14,7 +14,7 @@ std::shared_ptr<DanmuApiService> &instance() {
 
 std::shared_ptr<DanmuApiService> danmuApiServiceProvider() {
     if (!instance())
-        instance() = DanmuApiService::create(AppScope::current() ? AppScope::current()->clock() : nullptr);
+        instance() = DanmuApiService::create(RootScope::clock());
     return instance();
 }
 

@@ -16,6 +16,13 @@ const QString kMarker = QStringLiteral("__NOXA_URL__");
 
 QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
 
+QString text(const char *source) { return QCoreApplication::translate("ExternalPlayerLauncher", source); }
+
+void tell(const ExternalPlayerLauncher::TellUser &tellUser, const QString &message, const QString &detail = {}) {
+    if (tellUser)
+        tellUser(message, detail);
+}
+
 QCoro::Task<> reportStart(QPointer<EmbyApi> api, QString itemId, QString sourceId, std::optional<QString> session) {
     try {
         if (api)
@@ -24,10 +31,18 @@ QCoro::Task<> reportStart(QPointer<EmbyApi> api, QString itemId, QString sourceI
     }
 }
 
-QCoro::Task<> reportStop(QPointer<EmbyApi> api, QString itemId, QString sourceId, std::optional<QString> session) {
+// The program tells us nothing of where the user stopped, so the stop carries
+// the item's resume point as it was handed over: a stop at 0 would erase it.
+// Unknown (its request failed), no stop is sent at all.
+QCoro::Task<> reportStop(QPointer<EmbyApi> api, QString itemId, QString sourceId, std::optional<QString> session,
+                         std::optional<qint64> resumeTicks) {
+    if (!resumeTicks) {
+        AppLogger::api().warning(QStringLiteral("外部播放器已退出，续播位置未知，未发送停止报告"));
+        co_return;
+    }
     try {
         if (api)
-            co_await api->reportPlaybackStopped(itemId, sourceId, session, 0);
+            co_await api->reportPlaybackStopped(itemId, sourceId, session, *resumeTicks);
     } catch (...) {
     }
 }
@@ -35,8 +50,9 @@ QCoro::Task<> reportStop(QPointer<EmbyApi> api, QString itemId, QString sourceId
 // A plain function, so the lambdas below capture ordinary locals rather than
 // a coroutine's parameters.
 void startProcess(QPointer<EmbyApi> api, const QString &itemId, const QString &sourceId,
-                  const std::optional<QString> &session, const ExternalPlayer &player, const QString &url,
-                  std::function<void(QProcess *)> onProcess) {
+                  const std::optional<QString> &session, std::optional<qint64> resumeTicks,
+                  const ExternalPlayer &player, const QString &url, std::function<void(QProcess *)> onProcess,
+                  ExternalPlayerLauncher::TellUser tellUser) {
     const QStringList args = ExternalPlayerLauncher::buildArguments(player.arguments, url);
     AppLogger::api().info(QStringLiteral("启动外部播放器: ") + player.executablePath + QLatin1Char(' ')
                           + ExternalPlayerLauncher::maskToken(args.join(QLatin1Char(' '))));
@@ -50,20 +66,23 @@ void startProcess(QPointer<EmbyApi> api, const QString &itemId, const QString &s
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
     const QString name = player.name;
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, name](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) {
-            AppLogger::api().error(QStringLiteral("启动外部播放器进程失败: ") + name, process->errorString());
-            process->deleteLater();
-        }
-    });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, name, tellUser](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart) {
+                             AppLogger::api().error(QStringLiteral("启动外部播放器进程失败: ") + name,
+                                                    process->errorString());
+                             tell(tellUser, text("Unable to start %1").arg(name), process->errorString());
+                             process->deleteLater();
+                         }
+                     });
     QObject::connect(process, &QProcess::started, process,
                      [api, itemId, sourceId, session] { reportStart(api, itemId, sourceId, session); });
     QObject::connect(process, &QProcess::finished, process,
-                     [process, api, itemId, sourceId, session, name](int code, QProcess::ExitStatus) {
+                     [process, api, itemId, sourceId, session, resumeTicks, name](int code, QProcess::ExitStatus) {
                          AppLogger::api().info(QStringLiteral("外部播放器已退出 (code=") + QString::number(code)
                                                + QStringLiteral("): ") + name);
                          process->deleteLater();
-                         reportStop(api, itemId, sourceId, session);
+                         reportStop(api, itemId, sourceId, session, resumeTicks);
                      });
     if (onProcess)
         onProcess(process);
@@ -115,7 +134,8 @@ QString ExternalPlayerLauncher::maskToken(const QString &text) {
 }
 
 QCoro::Task<> ExternalPlayerLauncher::launch(EmbyApi *apiPtr, QString itemId, std::optional<QString> mediaSourceId,
-                                             ExternalPlayer player, std::function<void(QProcess *)> onProcess) {
+                                             ExternalPlayer player, std::function<void(QProcess *)> onProcess,
+                                             TellUser tellUser) {
     QPointer<EmbyApi> api(apiPtr);
     auto &log = AppLogger::api();
     try {
@@ -126,6 +146,7 @@ QCoro::Task<> ExternalPlayerLauncher::launch(EmbyApi *apiPtr, QString itemId, st
             co_return;
         if (info.mediaSources.isEmpty()) {
             log.error(QStringLiteral("未找到可播放的媒体源"));
+            tell(tellUser, text("No playable media source"));
             co_return;
         }
         const QString sourceId = mediaSourceId.value_or(info.mediaSources.first().id);
@@ -138,15 +159,28 @@ QCoro::Task<> ExternalPlayerLauncher::launch(EmbyApi *apiPtr, QString itemId, st
 
         if (player.executablePath.isEmpty()) {
             log.error(player.name + QStringLiteral(" 可执行文件路径未配置"));
+            tell(tellUser, text("%1: no program is set").arg(player.name));
             co_return;
         }
         if (!QFileInfo::exists(player.executablePath)) {
             log.error(player.name + QStringLiteral(" 可执行文件不存在: ") + player.executablePath);
+            tell(tellUser, text("%1: program not found").arg(player.name), player.executablePath);
             co_return;
         }
-        startProcess(api, itemId, sourceId, info.playSessionId, player, url, std::move(onProcess));
+        // Where the user stood when the item was handed over.
+        std::optional<qint64> resumeTicks;
+        try {
+            const MediaItem item = co_await api->getItem(itemId);
+            resumeTicks = std::max<qint64>(0, item.userData.playbackPositionTicks.value_or(0));
+        } catch (const std::exception &e) {
+            log.warning(QStringLiteral("外部播放器: 读取续播位置失败"), errorText(e));
+        }
+        if (!api)
+            co_return;
+        startProcess(api, itemId, sourceId, info.playSessionId, resumeTicks, player, url, std::move(onProcess), tellUser);
     } catch (const std::exception &e) {
         log.error(QStringLiteral("外部播放器启动失败"), errorText(e));
+        tell(tellUser, text("Unable to launch the external player"), errorText(e));
     }
 }
 

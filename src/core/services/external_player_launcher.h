@@ -19,9 +19,13 @@ class EmbyApi;
 // playback information, builds the direct stream address, turns the
 // player's template into an argument list and starts the program directly
 // (never through a shell), reporting the start and the end to the server.
-// Never fails towards the caller; failures go to the "API" log.
+// Never fails towards the caller; failures go to the "API" log and, when the
+// caller gives `tellUser`, to the user in a sentence of their language.
 class ExternalPlayerLauncher {
 public:
+    // A failure for the user: what went wrong, and a detail (a path, an error) or nothing.
+    using TellUser = std::function<void(const QString &message, const QString &detail)>;
+
     // Splits the template first and puts the address into the pieces that
     // held "{url}", so nothing in the address can split or join arguments.
     static QStringList buildArguments(const QString &argumentTemplate, const QString &url);
@@ -30,9 +34,11 @@ public:
     static QString maskToken(const QString &text);
 
     // Completes once the program was asked to start (or the attempt failed).
-    // `onProcess` sees the started process (tests wait for its end).
+    // `onProcess` sees the started process (tests wait for its end). A start
+    // the system refuses is told later, when the process reports it.
     static QCoro::Task<> launch(EmbyApi *api, QString itemId, std::optional<QString> mediaSourceId,
-                                ExternalPlayer player, std::function<void(QProcess *)> onProcess = {});
+                                ExternalPlayer player, std::function<void(QProcess *)> onProcess = {},
+                                TellUser tellUser = {});
 };
 
 } // namespace noxa

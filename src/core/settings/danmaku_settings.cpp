@@ -1,7 +1,7 @@
 #include "core/settings/danmaku_settings.h"
 
-#include "core/providers/app_scope.h"
-#include "modules/danmaku/unified_search_result.h"
+#include "core/api/unified_search_result.h"
+#include "core/providers/root_scope.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,8 +109,8 @@ void DanmakuSettings::init() {
         return;
     // The program's one key-value store is the root scope's; before there is
     // one (or in a tool without it), the application's default store.
-    if (AppScope *scope = AppScope::current(); scope && scope->settings())
-        handle() = scope->settings();
+    if (std::shared_ptr<QSettings> store = RootScope::settings())
+        handle() = std::move(store);
     else
         handle() = std::make_shared<QSettings>();
 }

@@ -3,7 +3,7 @@
 #include "core/api/emby_api.h"
 #include "core/logging/app_logger.h"
 #include "core/settings/settings_writes.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 
 namespace noxa {
 

@@ -116,8 +116,12 @@ void TvFocusScrollHelper::scrollToVisible(QQuickItem *item) {
                               vertical->property("bottomMargin").toDouble();
         const double offset = vertical->property("contentY").toDouble() - min;
         const QPointF at = item->mapToItem(vertical, QPointF(0, 0));
-        if (auto target = verticalTarget(at.y(), at.y() + item->height(), vertical->height(), offset,
-                                         extent - vertical->height()))
+        // A list that runs under a floating header (`tvTopInset`, its height)
+        // shows only what lies below it: an element under the header is not
+        // visible, and the reading line counts from the header's lower edge.
+        const double inset = std::clamp(vertical->property("tvTopInset").toDouble(), 0.0, vertical->height());
+        if (auto target = verticalTarget(at.y() - inset, at.y() - inset + item->height(), vertical->height() - inset,
+                                         offset, extent - vertical->height()))
             animate(vertical, "contentY", min + *target);
     }
     // With no scrolling area around it the element is already where it can be.
@@ -316,6 +320,15 @@ bool TvFocus::handleKey(QQuickItem *from, int key, int modifiers) {
                            : key == Qt::Key_Backtab ? Qt::BacktabFocusReason
                                                     : Qt::OtherFocusReason);
     return true;
+}
+
+int TvFocus::steppedIndex(int index, int count, int key) {
+    if (count <= 0)
+        return index;
+    const int step = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
+    if (step == 0)
+        return index;
+    return std::clamp(index + step, 0, count - 1);
 }
 
 void TvFocus::autofocus(QQuickItem *item) {

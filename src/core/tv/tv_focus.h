@@ -24,7 +24,8 @@ struct TvFocusScrollHelper {
     static std::optional<double> verticalTarget(double top, double bottom, double viewport, double offset,
                                                 double maxOffset);
     // Walks out through the enclosing Flickables and animates the nearest
-    // horizontal and the nearest vertical one.
+    // horizontal and the nearest vertical one. A vertical Flickable whose top
+    // lies under a floating header says so with `property real tvTopInset`.
     static void scrollToVisible(QQuickItem *item);
 };
 
@@ -94,6 +95,9 @@ public:
     // key is not a movement key or no target lies that way.
     Q_INVOKABLE bool handleKey(QQuickItem *from, int key, int modifiers = 0);
     Q_INVOKABLE void scrollToVisible(QQuickItem *item) { TvFocusScrollHelper::scrollToVisible(item); }
+    // A choice box's value on the remote: Left one back, Right one on, held
+    // within 0..count-1; any other key leaves `index` as it is.
+    Q_INVOKABLE static int steppedIndex(int index, int count, int key);
     // An autofocus target that has just appeared takes focus only when no
     // other target holds it (a list rebuilt under an open dialog must not
     // pull focus out of the dialog).

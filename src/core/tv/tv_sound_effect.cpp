@@ -6,7 +6,7 @@
 #include <QThreadPool>
 #include <QtEndian>
 
-#include "features/player/libmpv.h"
+#include "core/mpv/libmpv.h"
 
 #include <algorithm>
 #include <clocale>

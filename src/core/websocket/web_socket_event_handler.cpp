@@ -5,6 +5,8 @@
 #include "core/logging/app_logger.h"
 #include "core/websocket/remote_command_bus.h"
 
+#include <utility>
+
 namespace noxa {
 
 namespace {
@@ -50,6 +52,13 @@ WebSocketEventHandler::WebSocketEventHandler(WebSocketManager *manager, std::sha
         log().info(QStringLiteral("触发媒体库 Provider 刷新"));
         call(m_callbacks.onLibraryChanged);
     });
+    m_resumeTimer.setSingleShot(true);
+    connect(&m_resumeTimer, &QTimer::timeout, this, [this] {
+        if (std::exchange(m_itemChangePending, false))
+            call(m_callbacks.onItemChanged);
+        if (std::exchange(m_playbackStopPending, false))
+            call(m_callbacks.onPlaybackStopped);
+    });
 }
 
 WebSocketEventHandler::~WebSocketEventHandler() { stopListening(); }
@@ -94,6 +103,9 @@ void WebSocketEventHandler::stopListening() {
     disconnect(m_stateSubscription);
     m_stateSubscription = {};
     m_refreshTimer.stop();
+    m_resumeTimer.stop();
+    m_itemChangePending = false;
+    m_playbackStopPending = false;
 }
 
 void WebSocketEventHandler::handle(const EmbyWebSocketMessage &message) {
@@ -119,7 +131,8 @@ void WebSocketEventHandler::handle(const EmbyWebSocketMessage &message) {
             break;
         case SessionMessageType::playbackStopped:
             log().debug(QStringLiteral("收到 PlaybackStopped 事件"));
-            call(m_callbacks.onPlaybackStopped);
+            m_playbackStopPending = true;
+            triggerResumeRefresh();
             break;
         case SessionMessageType::generalCommand:
             if (body)
@@ -185,7 +198,8 @@ void WebSocketEventHandler::onUserDataChanged(const Json &body) {
     if (m_cache)
         detach(m_cache->updateUserData(*itemId, *userData));
     log().debug(QStringLiteral("触发项目 Provider 刷新: ") + *itemId);
-    call(m_callbacks.onItemChanged);
+    m_itemChangePending = true;
+    triggerResumeRefresh();
 }
 
 void WebSocketEventHandler::onPlay(const Json &body) {
@@ -240,6 +254,11 @@ void WebSocketEventHandler::onGeneralCommand(const Json &body) {
 void WebSocketEventHandler::triggerGlobalRefresh() {
     m_refreshTimer.stop();
     m_refreshTimer.start(m_clock->scaled(std::chrono::milliseconds(refreshDebounceMs)));
+}
+
+void WebSocketEventHandler::triggerResumeRefresh() {
+    m_resumeTimer.stop();
+    m_resumeTimer.start(m_clock->scaled(std::chrono::milliseconds(refreshDebounceMs)));
 }
 
 } // namespace noxa

@@ -17,7 +17,7 @@ class MediaCacheService;
 class RemoteCommandBus;
 
 // Turns server events into effects: cache invalidation and (debounced) home
-// list refreshes, remote commands on the bus, server status events.
+// and resume list refreshes, remote commands on the bus, server status events.
 class WebSocketEventHandler : public QObject {
     Q_OBJECT
 public:
@@ -51,6 +51,7 @@ private:
     void onPlaystate(const nlohmann::ordered_json &body);
     void onGeneralCommand(const nlohmann::ordered_json &body);
     void triggerGlobalRefresh();
+    void triggerResumeRefresh();
 
     WebSocketManager *m_manager;
     std::shared_ptr<MediaCacheService> m_cache;
@@ -60,6 +61,11 @@ private:
     QList<QMetaObject::Connection> m_messageSubscriptions;
     QMetaObject::Connection m_stateSubscription;
     QTimer m_refreshTimer;
+    // User-data changes and playback stops each reload the resume list: a burst
+    // of them makes one reload, refreshDebounceMs after the last.
+    QTimer m_resumeTimer;
+    bool m_itemChangePending = false;
+    bool m_playbackStopPending = false;
 };
 
 } // namespace noxa

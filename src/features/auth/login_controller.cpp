@@ -1,6 +1,6 @@
 #include "features/auth/login_controller.h"
 
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 
 #include "core/logging/app_logger.h"
 
@@ -32,6 +32,7 @@ void LoginController::setServices(LoginServices *services) {
     if (m_services) {
         QObject::connect(m_services, &ServerListAccess::serversChanged, this, &LoginController::changed);
         QObject::connect(m_services, &LoginServices::connectionChanged, this, &LoginController::changed);
+        QObject::connect(m_services, &LoginServices::activeServerChanged, this, &LoginController::followActiveServer);
         if (!m_initialized) {
             m_initialized = true;
             initializeServer();
@@ -56,6 +57,32 @@ void LoginController::initializeServer() {
         m_address = active->url;
     }
     emit fieldsChanged();
+}
+
+void LoginController::followActiveServer() {
+    if (!m_services)
+        return;
+    const auto active = m_services->activeServer();
+    // No active server (added-server mode) leaves the form as the user has
+    // it; a probe or sign-in of the page's own sets the server it chose.
+    if (!active || m_probe || m_loading)
+        return;
+    if (m_selectedServer && m_selectedServer->id == active->id) {
+        m_selectedServer = *active;
+        emit changed();
+        return;
+    }
+    // Another server was made active (a switch from the user menu): the form
+    // starts over on it, so Connect goes there.
+    m_selectedServer = *active;
+    m_address = active->url;
+    m_step = 0;
+    m_error.clear();
+    m_usernameError.clear();
+    m_publicUsers.clear();
+    m_selectedUser.reset();
+    emit fieldsChanged();
+    emit changed();
 }
 
 void LoginController::setServerAddress(const QString &text) {
@@ -176,8 +203,12 @@ QCoro::Task<> LoginController::runConnect(bool silent) {
     }
     std::exception_ptr failure;
     bool unreachable = false;
+    // Past the probe every step is local (the server list, the active
+    // server): a failure there is no failure to connect.
+    bool answered = false;
     try {
         const bool ok = co_await services->connectToServer(address);
+        answered = ok;
         if (ok && self && services) {
             const auto list = services->servers();
             auto it = std::find_if(list.begin(), list.end(), [&](const StoredServer &s) { return s.url == address; });
@@ -213,7 +244,9 @@ QCoro::Task<> LoginController::runConnect(bool silent) {
     const Probe probe = *m_probe;
     m_probe.reset();
     if (!probe.silent) {
-        if (failure)
+        if (failure && answered)
+            m_error = tr("The server answered, but it could not be saved: ") + failureText(failure);
+        else if (failure)
             m_error = tr("Connection failed: ") + failureText(failure);
         else if (unreachable)
             m_error = tr("Cannot connect to server, please check the address");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/auth/login_services.h"
+#include "modules/server/providers/login_services.h"
 
 #include <QObject>
 #include <QPointer>
@@ -91,6 +91,7 @@ public:
     QCoro::Task<> runLogin();
     QCoro::Task<> runSelectPublicUser(int index);
     QCoro::Task<> runServerPicked(StoredServer entry);
+    void followActiveServer();
     static QCoro::Task<> clearActiveServer(QPointer<LoginServices> services);
 
     // Removes every "Exception: " from a failure's text.

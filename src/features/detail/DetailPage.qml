@@ -105,7 +105,9 @@ FocusScope {
                 anchors.centerIn: parent
                 width: Math.min(parent.width - 48, 480)
                 spacing: 12
-                visible: controller.error !== "" && !page.hasItem
+                // Also over the opener's item: a bare title that never fills
+                // in would leave the user nothing to do.
+                visible: controller.loadFailed
 
                 AppIcon { name: "error_outline"; size: 48; color: Theme.error; anchors.horizontalCenter: parent.horizontalCenter }
                 AppText {
@@ -131,7 +133,7 @@ FocusScope {
             ShimmerLoading {
                 objectName: "detailSkeleton"
                 anchors.fill: parent
-                visible: !page.hasItem && controller.error === ""
+                visible: !page.hasItem && !controller.loadFailed
                 Bone {
                     x: page.inset
                     y: page.desktopLayout ? 112 : 72
@@ -154,7 +156,7 @@ FocusScope {
             Loader {
                 id: layoutLoader
                 anchors.fill: parent
-                active: page.hasItem
+                active: page.hasItem && !controller.loadFailed
                 focus: true
                 sourceComponent: page.desktopLayout ? desktopLayout : mobileLayout
                 // On TV the remote starts on the play button, also after a

@@ -103,7 +103,11 @@ FocusScope {
 
             Flickable {
                 id: scroller
+                objectName: "personScroll"
                 anchors.fill: parent
+                // The body stands below the title bar and header; the bar is
+                // transparent, so unclipped content would scroll up under it.
+                clip: true
                 visible: controller.error === "" && page.person.personId !== undefined
                 contentHeight: content.height + 32
                 ScrollBar.vertical: ScrollBar {}

@@ -3,7 +3,7 @@
 #include "core/api/emby_api.h"
 #include "core/api/emby_exception.h"
 #include "core/logging/app_logger.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "core/providers/locale_provider.h"
 #include "core/providers/media_item_display.h"
 #include "core/services/external_player_launcher.h"
@@ -12,11 +12,14 @@
 #include "core/utils/duration_format.h"
 #include "core/utils/responsive_utils.h"
 #include "features/player/item_player.h"
+#include "features/player/player_launcher.h"
 #include "features/player/player_page.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 #include "shared/widgets/shell_logic.h"
 
 #include <QDesktopServices>
+
+#include <cmath>
 #include <QSettings>
 
 namespace noxa {
@@ -186,6 +189,20 @@ void DetailPageController::setInitialItem(const QVariantMap &item) {
         m.overview = o;
     m.userData.isFavorite = item.value(QStringLiteral("isFavorite")).toBool();
     m.userData.played = item.value(QStringLiteral("isPlayed")).toBool();
+    // Play pressed before the full item arrives starts where the user stopped:
+    // the card's user data carries the resume point (and what the Resume
+    // wording and the continue line read).
+    const auto number = [&item](const char *key) -> std::optional<double> {
+        bool ok = false;
+        const double v = item.value(QString::fromLatin1(key)).toDouble(&ok);
+        return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+    };
+    if (const auto ticks = number("playbackPositionTicks"); ticks && *ticks > 0)
+        m.userData.playbackPositionTicks = qint64(*ticks);
+    if (const auto percent = number("playedPercentage"); percent && *percent > 0)
+        m.userData.playedPercentage = *percent;
+    if (const auto runtime = number("runTimeTicks"); runtime && *runtime > 0)
+        m.runTimeTicks = qint64(*runtime);
     if (!m.id.isEmpty() && !m.type.isEmpty()) {
         if (m.type == QLatin1String("Episode") && m.seriesId)
             m_episodes.setCurrentEpisodeId(m.id);
@@ -302,6 +319,7 @@ QCoro::Task<> DetailPageController::loadItem() {
         co_return;
     const bool hadSeries = m_item && (m_item->type == QLatin1String("Series") || m_item->seriesId);
     m_item = std::move(item);
+    m_fullItem = true;
     if (m_item->type == QLatin1String("Episode") && m_item->seriesId)
         m_episodes.setCurrentEpisodeId(m_item->id);
     m_loading = false;
@@ -640,8 +658,9 @@ void DetailPageController::openPlayer(const MediaItem &item, std::optional<qint6
         return;
     }
     emit playerOpened(item.id);
-    // The page stays busy until the player goes.
-    connect(page, &QObject::destroyed, this, [this] {
+    // The page stays busy until the player is over (its last episode's page
+    // closed), and then reads what was watched again.
+    PlayerLauncher::whenClosed(page, this, [this] {
         setBusy(false);
         returnedFromPlayer();
     });
@@ -727,8 +746,11 @@ void DetailPageController::playExternal(const QString &playerId) {
         AppLogger::ui().warning(QStringLiteral("External player unknown"), playerId);
         return;
     }
-    // The launcher logs its own failures; nothing waits for it.
-    ExternalPlayerLauncher::launch(api(), shownItem()->id, m_chosenSource, *player);
+    // Nothing waits for it; a chip that cannot launch says why.
+    ExternalPlayerLauncher::launch(api(), shownItem()->id, m_chosenSource, *player, {},
+                                   [](const QString &message, const QString &detail) {
+                                       EmbyToast::instance().showError(message, detail);
+                                   });
 }
 
 bool DetailPageController::useDesktopLayout(const QString &layoutMode, double windowWidth) {
@@ -785,21 +807,23 @@ QCoro::Task<> DetailPageController::toggleEpisodeFlag(int row, bool favorite) {
         co_return;
     QPointer<DetailPageController> self(this);
     QPointer<EmbyApi> client = api();
+    const bool value = favorite ? !episode->userData.isFavorite.value_or(false) : !episode->userData.played.value_or(false);
+    // The failure names what was tried: removing a mark is not adding one.
+    const QString action = favorite ? (value ? tr("Add to Favorites") : tr("Remove from Favorites"))
+                                    : (value ? tr("Mark as Played") : tr("Mark as Unplayed"));
     try {
         if (!client)
             throw EmbyException(QStringLiteral("User not authenticated"));
         if (favorite)
-            co_await client->toggleFavorite(episode->id, !episode->userData.isFavorite.value_or(false), m_cancel);
+            co_await client->toggleFavorite(episode->id, value, m_cancel);
         else
-            co_await client->markPlayed(episode->id, !episode->userData.played.value_or(false), m_cancel);
+            co_await client->markPlayed(episode->id, value, m_cancel);
     } catch (const std::exception &e) {
         if (!self || isCancel(e))
             co_return;
         // Caught here: a failed episode toggle must not reach the last-resort handler.
         AppLogger::ui().warning(QStringLiteral("Episode toggle failed"), errorText(e));
-        EmbyToast::instance().showError(tr("Load Failed: ") +
-                                        (favorite ? tr("Add to Favorites") : tr("Mark as Played")),
-                                        errorText(e));
+        EmbyToast::instance().showError(tr("Load Failed: ") + action, errorText(e));
         co_return;
     }
     if (self)

@@ -101,6 +101,9 @@ class DetailPageController : public QObject {
     Q_PROPERTY(QVariantMap item READ item NOTIFY itemChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    // The item could not be read and the page has never had it in full: the
+    // error view with Retry shows, also over what the opener passed.
+    Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY errorChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QVariantList people READ people NOTIFY itemChanged)
     Q_PROPERTY(QVariantList chapters READ chapters NOTIFY itemChanged)
@@ -141,6 +144,7 @@ public:
     QVariantMap item() const;
     bool loading() const { return m_loading; }
     QString error() const { return m_error; }
+    bool loadFailed() const { return !m_error.isEmpty() && !m_fullItem; }
     bool busy() const { return m_guard.busy(); }
     QVariantList people() const;
     QVariantList chapters() const;
@@ -238,6 +242,8 @@ private:
     QString m_itemId;
     QVariantMap m_initialMap;
     std::optional<MediaItem> m_item;
+    // The server's own item arrived at least once (not only the opener's).
+    bool m_fullItem = false;
     std::optional<MediaItem> m_selectedEpisode;
     bool m_loading = false;
     QString m_error;

@@ -30,9 +30,7 @@ Episode selectLikelyEpisode(const QList<Episode> &episodes) {
     if (episodes.isEmpty())
         return {};
     QList<Episode> sorted = episodes;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Episode &a, const Episode &b) {
-        return a.indexNumber.value_or(0) < b.indexNumber.value_or(0);
-    });
+    std::stable_sort(sorted.begin(), sorted.end(), Episode::watchOrderLess);
     for (auto it = sorted.crbegin(); it != sorted.crend(); ++it)
         if (isEpisodeInProgress(*it))
             return *it;

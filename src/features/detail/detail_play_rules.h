@@ -20,9 +20,9 @@ bool isEpisodeInProgress(const Episode &episode);
 // A single item goes by the server's own played percentage; none = not started.
 bool isItemInProgress(const UserData &userData);
 
-// The episode a series' play button starts: by episode number (missing = 0,
-// seasons ignored), the highest-numbered one in progress, else the first
-// not played, else the first. `episodes` must not be empty.
+// The episode a series' play button starts: in watching order (season, then
+// episode; missing = 0), the last one in progress, else the first not
+// played, else the first. `episodes` must not be empty.
 Episode selectLikelyEpisode(const QList<Episode> &episodes);
 
 // One play request per page at a time: taken before the first wait and given

@@ -3,7 +3,7 @@
 #include "core/api/emby_api.h"
 #include "core/api/emby_exception.h"
 #include "core/logging/app_logger.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 
 #include <algorithm>
 

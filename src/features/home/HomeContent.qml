@@ -85,8 +85,13 @@ Item {
         }
     }
 
+    // Height of the header floating over the content's top, if any.
+    property real headerInset: 0
     // The hero layout has scrolled under the floating header.
     readonly property bool scrolledUnderHeader: body.item !== null && body.item.scrolled === true
+    // The hero layout is on screen (not merely switched on: without hero
+    // items, or while loading, the plain layout or the placeholder shows).
+    readonly property bool heroShown: body.active && content.useHero
 
     Loader {
         id: body
@@ -118,6 +123,7 @@ Item {
     Component {
         id: heroLayout
         HomeHeroContent {
+            headerInset: content.headerInset
             heroItems: content.hero
             sectionsModel: homeSectionsModel
             providers: content.providers

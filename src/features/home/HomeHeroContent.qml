@@ -14,6 +14,8 @@ Item {
     property HomeSectionsModel sectionsModel: null
     property HomeProviders providers: null
     property var actions: null
+    // The floating header's height: the focus scroll keeps rows below it.
+    property real headerInset: 0
 
     readonly property bool mobile: ResponsiveUtils.isMobile(width) && !AppScope.tvMode
     readonly property real scaleFactor: ResponsiveUtils.desktopScaleFactor(width)
@@ -40,6 +42,8 @@ Item {
 
     Flickable {
         id: scroller
+        objectName: "homeHeroScroller"
+        readonly property real tvTopInset: hero.headerInset
         anchors.fill: parent
         contentHeight: column.height
         clip: true

@@ -13,12 +13,14 @@ FocusScope {
 
     property int selectedTab: 0
     readonly property bool mobileForm: ResponsiveUtils.isMobile(width) && !AppScope.tvMode
-    readonly property bool heroOn: AppScope.displaySettings.enableHomeHero
+    // The home tab shows the hero layout: only then does the body run under
+    // the floating header (the plain rows would sit under the title bar, the
+    // logo and the tabs).
+    property bool heroShown: false
     // The hero layout has scrolled under the floating header.
     property bool heroScrolled: false
     // The desktop hero takes the background's place.
-    readonly property bool showBackdrop: AppScope.displaySettings.enableBackdrops
-                                         && (mobileForm || !heroOn || selectedTab === 1)
+    readonly property bool showBackdrop: mobileForm || !heroShown || selectedTab === 1
     // A page opened from here (detail, library) whose return refreshes the lists.
     property bool awaitingReturn: false
 
@@ -139,14 +141,15 @@ FocusScope {
         // A sign-in restored at start-up meets its server once the home shows.
         AppScope.homeShown()
         homeController.prefetch()
-        Qt.callLater(homeController.loadBackdrops)
     }
 
     Rectangle { anchors.fill: parent; color: Theme.pageBackground }
 
-    HomeBackdrop {
+    // The rotating background (it asks for its pictures itself).
+    BackdropScaffold {
         anchors.fill: parent
-        visible: page.showBackdrop
+        enableBackdrop: page.showBackdrop
+        itemTypes: ["Movie", "Series"]
     }
 
     AppLayout {
@@ -159,11 +162,14 @@ FocusScope {
         tabs: [qsTr("Home"), qsTr("Favorites")]
         selectedTabIndex: page.selectedTab
         onTabClicked: index => page.selectedTab = index
-        extendBody: page.heroOn && page.selectedTab === 0
+        extendBody: page.heroShown && page.selectedTab === 0
         contentScrolled: page.heroScrolled && page.selectedTab === 0
         content: homeBody
         mobilePages: AppNavigation.revision >= 0 && AppNavigation.has("settings")
                      ? [homeBody, searchBody, settingsBody] : [homeBody, searchBody]
+        // A library from the drawer opens as from the rows: its return
+        // refreshes the lists.
+        libraryTap: (library) => homeActions.openLibrary(library.id, library.name, library.collectionType)
     }
 
     // Both tabs stay built, so switching keeps each one's scroll and state.
@@ -172,7 +178,10 @@ FocusScope {
         Item {
             HomeContent {
                 anchors.fill: parent
+                headerInset: frame.floatingHeaderHeight
                 onScrolledUnderHeaderChanged: page.heroScrolled = scrolledUnderHeader
+                onHeroShownChanged: page.heroShown = heroShown
+                Component.onCompleted: page.heroShown = heroShown
                 visible: page.selectedTab === 0
                 focus: visible
                 providers: homeProviders

@@ -2,7 +2,7 @@
 
 #include "core/api/emby_api.h"
 #include "core/logging/app_logger.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "core/providers/backdrop_provider.h"
 #include "core/services/playback_info_prefetch_service.h"
 #include "core/providers/homescreen_config_provider.h"
@@ -10,7 +10,7 @@
 #include "features/home/series_play_choice.h"
 #include "features/player/player_app_services.h"
 #include "features/player/player_launcher.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -147,7 +147,7 @@ void HomePageController::open(PlayerPage::Params params, bool refreshAfter) {
     }
     emit playerOpened(id);
     if (refreshAfter)
-        connect(page, &QObject::destroyed, this, &HomePageController::returnedFromPlayer);
+        PlayerLauncher::whenClosed(page, this, [this] { returnedFromPlayer(); });
 }
 
 QObject *HomePageController::defaultOpen(PlayerPage::Params params) {
@@ -188,12 +188,6 @@ void HomePageController::reportHeroError(const QString &error) {
         return;
     m_heroError = error;
     EmbyToast::instance().show(tr("Error: ") + error, EmbyToast::Options{});
-}
-
-void HomePageController::loadBackdrops() {
-    if (!m_scope || !m_scope->backdrop())
-        return;
-    m_scope->backdrop()->loadBackdrops({QStringLiteral("Movie"), QStringLiteral("Series")});
 }
 
 } // namespace noxa

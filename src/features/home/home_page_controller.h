@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/async_list_model.h"
-#include "core/providers/home_provider.h"
+#include "features/home/home_provider.h"
 #include "core/utils/cancel_token.h"
 #include "features/player/player_page.h"
 
@@ -68,8 +68,6 @@ public:
     // The hero list failed with `error`: one toast per distinct error.
     Q_INVOKABLE void reportHeroError(const QString &error);
     Q_INVOKABLE void clearHeroError() { m_heroError.clear(); }
-    // Starts the page background's load for films and series.
-    Q_INVOKABLE void loadBackdrops();
     // Sends the page's requests side by side at once, instead of as each row
     // is built: the lists every layout needs now, the rows of the configured
     // sections as soon as the libraries are known.

@@ -1,6 +1,6 @@
 #include "features/home/home_sections_model.h"
 
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 
 namespace noxa {
 

@@ -9,9 +9,7 @@ namespace noxa {
 std::optional<Episode> chooseSeriesEpisode(QList<Episode> episodes) {
     if (episodes.isEmpty())
         return std::nullopt;
-    std::stable_sort(episodes.begin(), episodes.end(), [](const Episode &a, const Episode &b) {
-        return a.indexNumber.value_or(0) < b.indexNumber.value_or(0);
-    });
+    std::stable_sort(episodes.begin(), episodes.end(), Episode::watchOrderLess);
     for (auto it = episodes.crbegin(); it != episodes.crend(); ++it) {
         const double progress = display::positionProgress(it->userData.playbackPositionTicks, it->runTimeTicks);
         if (progress > 0 && progress < 95)

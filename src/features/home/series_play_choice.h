@@ -8,9 +8,9 @@
 
 namespace noxa {
 
-// The episode a series' play button starts: by episode number, the last one
-// part-watched (above 0 and below 95 %), else the first not played, else the
-// first. Season numbers play no part in the order. None without episodes.
+// The episode a series' play button starts: in watching order (season, then
+// episode), the last one part-watched (above 0 and below 95 %), else the first
+// not played, else the first. None without episodes.
 std::optional<Episode> chooseSeriesEpisode(QList<Episode> episodes);
 
 } // namespace noxa

@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import Noxa
 
-// One library of the signed-in user: category tabs, toolbar, an A–Z strip and
-// a grid or list that grows page by page while the user scrolls.
+// One library of the signed-in user over the rotating background: category
+// tabs, toolbar, an A–Z strip and a grid or list that grows page by page while
+// the user scrolls.
 FocusScope {
     id: page
     objectName: "libraryPage"
@@ -23,8 +24,19 @@ FocusScope {
             controller.open(library.id, library.name || "", library.collectionType || "")
     }
 
-    function openItem(itemId, name, type) {
-        AppNavigation.openItem(itemId, { id: itemId, name: name, type: type })
+    // The card's whole row goes along: the page draws it (and plays from its
+    // resume point) before the full item arrives.
+    function openItem(index) {
+        const item = controller.items.get(index)
+        AppNavigation.openItem(item.itemId, item)
+    }
+
+    Rectangle { anchors.fill: parent; color: Theme.pageBackground }
+
+    // The rotating background under the frame.
+    BackdropScaffold {
+        anchors.fill: parent
+        itemTypes: ["Movie", "Series"]
     }
 
     AppLayout {
@@ -37,6 +49,8 @@ FocusScope {
         selectedLibraryId: controller.libraryId
         transparentHeader: page.backdrops
         content: body
+        // Another library takes this page's place; this one stays as it is.
+        libraryTap: (library) => AppNavigation.switchLibrary(library, controller.libraryId)
     }
 
     Component {
@@ -96,7 +110,7 @@ FocusScope {
                 readonly property real cardWidth: cellWidth - crossSpacing
                 readonly property real cellHeight: cardWidth / (bodyRoot.mobile ? 0.52 : 0.55) + mainSpacing
                 readonly property bool showEmpty: !controller.loading && controller.items.count === 0
-                                                  && controller.libraryId !== ""
+                                                  && controller.libraryId !== "" && controller.error === ""
 
                 // Pages keep coming until the content reaches half a viewport
                 // beyond the visible area, and 400 px before its end.
@@ -129,7 +143,9 @@ FocusScope {
                     topMargin: 16
                     bottomMargin: 24
                     focus: controller.gridView
-                    model: controller.items
+                    // The view not shown holds no model: it builds no cells
+                    // and its cells warm nothing.
+                    model: controller.gridView ? controller.items : null
                     cellWidth: itemsArea.cellWidth
                     cellHeight: itemsArea.cellHeight
                     cacheBuffer: cellHeight
@@ -182,7 +198,7 @@ FocusScope {
                             seriesId: cell.seriesId
                             enableHoverActions: true
                             focus: true
-                            onTapped: page.openItem(cell.itemId, cell.name, cell.itemType)
+                            onTapped: page.openItem(cell.index)
                             onPlayRequested: controller.playRow(cell.index, page.StackView.view)
                             onFavoriteChanged: controller.refreshRow(cell.index)
                             onPlayedChanged: controller.refreshRow(cell.index)
@@ -193,16 +209,7 @@ FocusScope {
                         }
                     }
 
-                    footer: Item {
-                        width: grid.width
-                        height: controller.loading && controller.items.count > 0 ? 72 : 24
-                        Spinner {
-                            anchors.centerIn: parent
-                            visible: controller.loading && controller.items.count > 0
-                            running: visible
-                            size: 24
-                        }
-                    }
+                    footer: LibraryListFooter { width: grid.width; controller: page.controller }
                 }
 
                 ListView {
@@ -214,7 +221,7 @@ FocusScope {
                     anchors.rightMargin: itemsArea.rightInset
                     topMargin: 16
                     focus: !controller.gridView
-                    model: controller.items
+                    model: controller.gridView ? null : controller.items
                     cacheBuffer: 240
                     reuseItems: true
                     keyNavigationEnabled: !TvFocus.enabled
@@ -252,7 +259,7 @@ FocusScope {
                             rating: rowCell.rating
                             mobile: bodyRoot.mobile
                             autofocus: rowCell.index === 0
-                            onTapped: page.openItem(rowCell.itemId, rowCell.name, rowCell.itemType)
+                            onTapped: page.openItem(rowCell.index)
                             onPlayRequested: controller.playRow(rowCell.index, page.StackView.view)
                             onActiveFocusChanged: if (activeFocus) list.currentIndex = rowCell.index
                         }
@@ -261,16 +268,7 @@ FocusScope {
                         ListView.onReused: controller.prefetchRow(rowCell.index)
                     }
 
-                    footer: Item {
-                        width: list.width
-                        height: controller.loading && controller.items.count > 0 ? 72 : 24
-                        Spinner {
-                            anchors.centerIn: parent
-                            visible: controller.loading && controller.items.count > 0
-                            running: visible
-                            size: 24
-                        }
-                    }
+                    footer: LibraryListFooter { width: list.width; controller: page.controller }
                 }
 
                 // The first page of a query: placeholders in the grid's shape.
@@ -288,6 +286,38 @@ FocusScope {
                             PosterCardShimmer { cardWidth: bodyRoot.mobile ? 104 : 144 * bodyRoot.s }
                         }
                     }
+                }
+
+                // A load failed and nothing is shown: the failure stays, with
+                // its Retry, until a load succeeds.
+                Column {
+                    objectName: "libraryError"
+                    visible: !controller.loading && controller.items.count === 0 && controller.error !== ""
+                    anchors.centerIn: parent
+                    width: Math.min(parent.width - 64, 520)
+                    spacing: 16
+                    AppIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "error"; size: 48; color: Theme.error }
+                    AppText {
+                        objectName: "libraryErrorText"
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: controller.error
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.bodyLargeSize
+                        color: Theme.error
+                    }
+                    PillButton {
+                        id: retryButton
+                        objectName: "libraryRetry"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: qsTr("Retry")
+                        fill: Theme.accent
+                        foreground: "white"
+                        onClicked: controller.retry()
+                    }
+                    // The cards the remote was on are gone: it goes to Retry.
+                    onVisibleChanged: if (visible && TvFocus.enabled) Qt.callLater(TvFocus.autofocus, retryButton)
                 }
 
                 Column {
@@ -345,10 +375,10 @@ FocusScope {
             LibraryFilterDialog {
                 id: filterDialog
                 mobile: bodyRoot.mobile
-                playStatusChoices: controller.playStatusChoices()
-                yearChoices: controller.yearChoices()
-                genreChoices: controller.availableGenres
-                studioChoices: controller.offeredStudios()
+                playStatusChoices: controller.playStatusChoices
+                yearChoices: controller.yearChoices
+                genreChoices: controller.genreChoices
+                studioChoices: controller.studioChoices
                 onApplied: (playStatus, favoritesOnly, genres, studios, year) =>
                     controller.applyFilters(playStatus, favoritesOnly, genres, studios, year)
             }

@@ -4,12 +4,12 @@
 #include "core/api/emby_exception.h"
 #include "core/api/models/series_models.h"
 #include "core/logging/app_logger.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "core/services/playback_info_prefetch_service.h"
 #include "core/settings/display_settings.h"
 #include "features/home/series_play_choice.h"
 #include "features/player/item_player.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 
 #include <QCoreApplication>
 #include <QTime>
@@ -159,11 +159,24 @@ void LibraryController::toggleView() {
 }
 
 void LibraryController::loadMore() {
-    if (m_hasMore && !m_loading && !m_query.libraryId.isEmpty())
+    // After a failure only Retry asks again: the view's own checks after every
+    // load would otherwise repeat the failing request without end.
+    if (m_hasMore && !m_loading && m_error.isEmpty() && !m_query.libraryId.isEmpty())
         startLoad(false);
 }
 
 void LibraryController::refresh() { reloadFromStart(); }
+
+void LibraryController::retry() {
+    if (m_query.libraryId.isEmpty() || m_loading)
+        return;
+    if (m_items->rowCount() == 0) {
+        reloadFromStart();
+        return;
+    }
+    m_error.clear();
+    startLoad(false);
+}
 
 void LibraryController::reloadFromStart() {
     if (m_query.libraryId.isEmpty())
@@ -196,6 +209,7 @@ QCoro::Task<void> LibraryController::loadItems(bool refresh) {
         m_items->reset({});
     }
     const quint64 generation = ++m_generation;
+    m_error.clear();
     m_loadToken = CancelToken::create();
     const CancelToken token = m_loadToken;
     setLoading(true);
@@ -230,11 +244,17 @@ QCoro::Task<void> LibraryController::loadItems(bool refresh) {
     } catch (const std::exception &e) {
         if (!self || generation != m_generation)
             co_return;
-        setLoading(false);
-        if (isCancellation(e) || token.isCancelled())
+        if (isCancellation(e) || token.isCancelled()) {
+            setLoading(false);
             co_return;
+        }
         AppLogger::ui().warning(QStringLiteral("Library load failed"), errorText(e));
         const QString message = tr("Load Failed: ") + errorText(e);
+        // Set before the state change is announced, so no frame shows the
+        // failed library as an empty one.
+        m_error = message;
+        m_loading = false;
+        emit itemsStateChanged();
         emit loadFailed(message);
         QPointer<LibraryController> guard(this);
         EmbyToast::instance().show(message, EmbyToast::Options{}

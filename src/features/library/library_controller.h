@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "core/utils/cancel_token.h"
 #include "features/library/library_items_model.h"
 #include "features/library/library_options.h"
@@ -49,8 +49,17 @@ class LibraryController : public QObject {
     Q_PROPERTY(bool loading READ loading NOTIFY itemsStateChanged)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY itemsStateChanged)
     Q_PROPERTY(noxa::LibraryItemsModel *items READ items CONSTANT)
+    // The last load's failure ("Load Failed: " and why), empty once a load
+    // starts again; the page shows it with a Retry instead of an empty library.
+    Q_PROPERTY(QString error READ error NOTIFY itemsStateChanged)
     Q_PROPERTY(QStringList availableGenres READ availableGenres NOTIFY filterOptionsChanged)
     Q_PROPERTY(QStringList availableStudios READ availableStudios NOTIFY filterOptionsChanged)
+    // The filter dialog's choices. The genre and studio names arrive after the
+    // page is built, so the dialog binds to these and follows them.
+    Q_PROPERTY(QStringList genreChoices READ availableGenres NOTIFY filterOptionsChanged)
+    Q_PROPERTY(QStringList studioChoices READ offeredStudios NOTIFY filterOptionsChanged)
+    Q_PROPERTY(QVariantList playStatusChoices READ playStatusChoices NOTIFY libraryChanged)
+    Q_PROPERTY(QVariantList yearChoices READ yearChoices NOTIFY libraryChanged)
 
 public:
     // Starts a player for an item (an episode chosen for a series) from
@@ -86,6 +95,7 @@ public:
     int totalCount() const { return int(m_total); }
     bool loading() const { return m_loading; }
     bool hasMore() const { return m_hasMore; }
+    QString error() const { return m_error; }
     LibraryItemsModel *items() const { return m_items; }
     QStringList availableGenres() const { return m_genres; }
     QStringList availableStudios() const { return m_studios; }
@@ -105,6 +115,9 @@ public:
     Q_INVOKABLE void toggleView();
     Q_INVOKABLE void loadMore();
     Q_INVOKABLE void refresh();
+    // The page's Retry after a failed load: the first page again when nothing
+    // is shown, else the page that failed.
+    Q_INVOKABLE void retry();
     Q_INVOKABLE void playAll(QObject *navigator);
     Q_INVOKABLE void shuffle(QObject *navigator);
     Q_INVOKABLE void playRow(int row, QObject *navigator);
@@ -116,9 +129,10 @@ public:
 
     // Choices for the menus and the filter dialog.
     Q_INVOKABLE QVariantList sortOptions() const;
-    Q_INVOKABLE QVariantList playStatusChoices() const;
-    Q_INVOKABLE QVariantList yearChoices() const;
-    Q_INVOKABLE QStringList offeredStudios() const { return noxa::offeredStudios(m_studios); }
+    QVariantList playStatusChoices() const;
+    // The years offered when the library was opened.
+    QVariantList yearChoices() const;
+    QStringList offeredStudios() const { return noxa::offeredStudios(m_studios); }
     Q_INVOKABLE QStringList toggledName(const QStringList &selected, const QString &name) const {
         return noxa::toggledName(selected, name);
     }
@@ -158,6 +172,7 @@ private:
     int m_currentPage = 0;
     bool m_loading = false;
     bool m_hasMore = true;
+    QString m_error;
     QStringList m_genres;
     QStringList m_studios;
     CancelToken m_pageToken;

@@ -42,6 +42,10 @@ QVariant LibraryItemsModel::data(const QModelIndex &index, int role) const {
         return item->userData.isFavorite.value_or(false);
     case SeriesIdRole:
         return item->seriesId.value_or(QString());
+    case PlaybackPositionTicksRole:
+        return double(item->userData.playbackPositionTicks.value_or(0));
+    case RunTimeTicksRole:
+        return double(item->runTimeTicks.value_or(0));
     }
     return {};
 }
@@ -58,7 +62,19 @@ QHash<int, QByteArray> LibraryItemsModel::roleNames() const {
             {PlayedPercentageRole, "playedPercentage"},
             {UnplayedCountRole, "unplayedCount"},
             {FavoriteRole, "favorite"},
-            {SeriesIdRole, "seriesId"}};
+            {SeriesIdRole, "seriesId"},
+            {PlaybackPositionTicksRole, "playbackPositionTicks"},
+            {RunTimeTicksRole, "runTimeTicks"}};
+}
+
+QVariantMap LibraryItemsModel::get(int row) const {
+    QVariantMap out;
+    if (!at(row))
+        return out;
+    const auto names = roleNames();
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        out.insert(QString::fromLatin1(it.value()), data(index(row), it.key()));
+    return out;
 }
 
 void LibraryItemsModel::reset(QList<MediaItem> items) {

@@ -3,6 +3,7 @@
 #include "core/api/models/item_models.h"
 
 #include <QAbstractListModel>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -31,6 +32,9 @@ public:
         UnplayedCountRole,
         FavoriteRole,
         SeriesIdRole,
+        // The resume point and length a detail page opened from the card starts with.
+        PlaybackPositionTicksRole,
+        RunTimeTicksRole,
     };
 
     using ImageUrl = std::function<QString(const MediaItem &)>;
@@ -39,6 +43,8 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
+    // The row's values by role name: what a detail page opened from it draws.
+    Q_INVOKABLE QVariantMap get(int row) const;
 
     const QList<MediaItem> &items() const { return m_items; }
     const MediaItem *at(int row) const { return row >= 0 && row < m_items.size() ? &m_items[row] : nullptr; }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Noxa
 
@@ -76,12 +75,12 @@ TvDialog {
                 }
             }
 
-            FileDialog {
+            FilePicker {
                 id: filePicker
+                objectName: "imageUploadPicker"
                 title: qsTr("Upload Image")
-                fileMode: FileDialog.OpenFile
                 nameFilters: [qsTr("Images") + " (*.jpg *.jpeg *.png *.gif *.webp)"]
-                onAccepted: controller.uploadFile(box.pendingType, selectedFile)
+                onPicked: (url) => controller.uploadFile(box.pendingType, url)
             }
 
             ColumnLayout {

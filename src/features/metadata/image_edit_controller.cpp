@@ -3,8 +3,8 @@
 #include "core/api/emby_api.h"
 #include "core/cache/emby_image_cache_manager.h"
 #include "core/logging/app_logger.h"
-#include "core/providers/app_scope.h"
-#include "shared/widgets/emby_toast.h"
+#include "shared/scope/app_scope.h"
+#include "core/services/emby_toast.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

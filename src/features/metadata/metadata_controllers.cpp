@@ -2,9 +2,9 @@
 
 #include "core/api/emby_api.h"
 #include "core/logging/app_logger.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "modules/server/providers/user_provider.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 
 #include <QJSEngine>
 

@@ -12,6 +12,9 @@ FocusScope {
     property Item videoItem: null
     readonly property bool narrow: width < 600
     readonly property bool tvMode: controller ? controller.tvMode : false
+    // Opaque once in place (black under the video): the navigator need not
+    // draw the page below while the player stands.
+    readonly property bool coversBelow: true
     focus: true
 
     function formatMs(ms) { return PlayerFormat.time(ms) }
@@ -158,6 +161,7 @@ FocusScope {
                     initialized: root.controller ? root.controller.isInitialized : false
                     tvMode: root.tvMode
                     mobile: root.narrow
+                    tooltipsAllowed: !(root.controller && root.controller.panels.openPanel.length > 0)
                     onBack: root.controller.goBack()
                     onScreenshot: root.controller.takeScreenshot()
                     onInfo: root.controller.showInfo()

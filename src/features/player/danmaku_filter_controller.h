@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/player/scroll_stage/danmaku_option.h"
-#include "modules/danmaku/danmaku_model.h"
+#include "core/api/danmaku_model.h"
 
 #include <QObject>
 #include <QStringList>

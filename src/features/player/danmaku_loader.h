@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/danmu_api/models/danmu_comment.h"
-#include "modules/danmaku/danmaku_model.h"
+#include "core/api/danmaku_model.h"
 
 #include <QCoroTask>
 

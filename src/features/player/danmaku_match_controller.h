@@ -3,8 +3,8 @@
 #include "core/utils/clock.h"
 #include "features/player/danmaku_auto_match_controller.h"
 #include "features/player/danmaku_search_controller.h"
-#include "modules/danmaku/danmaku_model.h"
-#include "modules/danmaku/unified_search_result.h"
+#include "core/api/danmaku_model.h"
+#include "core/api/unified_search_result.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/utils/clock.h"
-#include "modules/danmaku/unified_search_result.h"
+#include "core/api/unified_search_result.h"
 
 #include <QCoroTask>
 #include <QStringList>

@@ -23,6 +23,7 @@ QString EmbyPlayerServer::accessToken() const { return m_api ? m_api->accessToke
 QCoro::Task<> EmbyPlayerServer::reportPlaybackStart(PlayerStartReport report, CancelToken token) {
     PlaybackStartOptions options;
     options.audioStreamIndex = report.audioStreamIndex;
+    options.subtitleStreamIndex = report.subtitleStreamIndex;
     options.playMethod = report.playMethod;
     options.positionTicks = report.positionTicks;
     options.cancelToken = token;

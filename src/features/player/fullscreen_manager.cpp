@@ -1,6 +1,6 @@
 #include "features/player/fullscreen_manager.h"
 
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 
 #include <QWindow>
 

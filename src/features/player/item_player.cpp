@@ -2,7 +2,7 @@
 
 #include "core/api/emby_api.h"
 #include "core/logging/app_logger.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "core/services/playback_info_prefetch_service.h"
 #include "features/player/player_app_services.h"
 #include "features/player/player_launcher.h"

@@ -1,6 +1,6 @@
 #include "features/player/mpv_engine.h"
 
-#include "features/player/mpv_probe.h"
+#include "core/mpv/mpv_probe.h"
 #include "features/player/player_open_rules.h"
 
 #include "core/logging/app_logger.h"
@@ -13,7 +13,7 @@
 #include <QUrlQuery>
 #include <QMetaObject>
 
-#include "features/player/libmpv.h"
+#include "core/mpv/libmpv.h"
 
 #include <atomic>
 #include <clocale>
@@ -597,6 +597,7 @@ bool MpvEngine::mapsMissingOption(const QString &name) {
     static const QSet<QString> mapped{
         QStringLiteral("reconnect"),   QStringLiteral("reconnect-times"), QStringLiteral("reconnect-delay"),
         QStringLiteral("http-timeout"), QStringLiteral("tcp-nodelay"),    QStringLiteral("http-keepalive"),
+        QStringLiteral("hls-readahead-secs"),
     };
     return mapped.contains(name);
 }
@@ -610,6 +611,17 @@ std::optional<QString> MpvEngine::applyMissingOption(const QString &name, const 
     bool ok = true;
     if (name == QLatin1String("http-timeout"))
         return setProperty(QStringLiteral("network-timeout"), value);
+    if (name == QLatin1String("hls-readahead-secs")) {
+        // An HLS stream is read by the same demuxer as any other, so its
+        // read-ahead is the demuxer's: raise it, never lower it.
+        const double secs = value.trimmed().toDouble(&ok);
+        if (!ok || !(secs >= 0))
+            return QStringLiteral("invalid value");
+        const double current = getProperty(QStringLiteral("demuxer-readahead-secs")).toDouble();
+        if (secs <= current)
+            return std::nullopt;
+        return setProperty(QStringLiteral("demuxer-readahead-secs"), value.trimmed());
+    }
     if (name == QLatin1String("reconnect")) {
         // ffmpeg reconnects a dropped HTTP stream itself, also one without a
         // known length and after a network error, not only at a clean end.

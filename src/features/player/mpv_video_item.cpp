@@ -6,7 +6,7 @@
 #include <QOpenGLFramebufferObject>
 #include <QQuickWindow>
 
-#include "features/player/libmpv.h"
+#include "core/mpv/libmpv.h"
 
 #include <mutex>
 

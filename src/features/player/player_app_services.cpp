@@ -1,8 +1,9 @@
 #include "features/player/player_app_services.h"
 
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
+#include "shared/widgets/file_picker.h"
 #include "core/logging/app_logger.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "core/settings/display_settings.h"
 #include "core/shortcuts/app_shortcut_manager.h"
 #include "core/shortcuts/shortcut_settings.h"
@@ -12,49 +13,22 @@
 #include "features/player/mpv_engine.h"
 #include "features/player/mpv_video_item.h"
 
-#include <QPromise>
-#include <QQmlComponent>
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QUrl>
-
-#include <QCoroFuture>
 
 namespace noxa {
 
 QCoro::Task<std::optional<QString>> pickFolder(QPointer<QQuickWindow> window, std::optional<QString> start) {
-    QQmlEngine *engine = window ? qmlEngine(window->contentItem()) : nullptr;
-    if (!engine && window)
-        if (QQmlContext *ctx = QQmlEngine::contextForObject(window))
-            engine = ctx->engine();
-    if (!engine)
+    const PickOutcome outcome = co_await FilePicker::pick(window, FilePicker::Folder, QString(), {}, start);
+    switch (outcome.kind) {
+    case PickOutcome::Chosen:
+        if (outcome.url.isLocalFile())
+            co_return outcome.url.toLocalFile();
         co_return std::nullopt;
-    QQmlComponent component(engine);
-    component.setData("import QtQuick.Dialogs\nFolderDialog {}", QUrl());
-    std::unique_ptr<QObject> dialog(component.create());
-    if (!dialog)
-        co_return std::nullopt;
-    dialog->setProperty("parentWindow", QVariant::fromValue<QObject *>(window.data()));
-    if (start)
-        dialog->setProperty("currentFolder", QUrl::fromLocalFile(*start));
-    // The answer comes through a future: an awaited signal of `done` would be
-    // delivered queued to `done` itself, which is gone by then, and the pick
-    // would never end.
-    auto answer = std::make_shared<QPromise<std::optional<QString>>>();
-    answer->start();
-    QFuture<std::optional<QString>> chosen = answer->future();
-    auto *done = new QObject;
-    QObject::connect(dialog.get(), SIGNAL(accepted()), done, SLOT(deleteLater()));
-    QObject::connect(dialog.get(), SIGNAL(rejected()), done, SLOT(deleteLater()));
-    QObject *d = dialog.get();
-    QObject::connect(done, &QObject::destroyed, d, [d, answer] {
-        const QUrl folder = d->property("selectedFolder").toUrl();
-        answer->addResult(folder.isLocalFile() ? std::optional<QString>(folder.toLocalFile()) : std::nullopt);
-        answer->finish();
-    });
-    QMetaObject::invokeMethod(d, "open");
-    co_return co_await chosen;
+    case PickOutcome::Cancelled: co_return std::nullopt;
+    case PickOutcome::Unavailable: break;
+    }
+    throw PickerUnavailableError(FilePicker::unavailableText(FilePicker::Folder));
 }
 
 std::function<QList<QMetaObject::Connection>(PlayerRemoteCommandController *)>

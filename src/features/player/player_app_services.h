@@ -23,7 +23,8 @@ PlayerPage::Services playerAppServices(AppScope *scope, EmbyApi *api, QQuickWind
 std::function<QList<QMetaObject::Connection>(PlayerRemoteCommandController *)>
 remoteCommandConnector(RemoteCommandBus &bus);
 
-// Opens the platform folder picker over `window`; none when cancelled.
+// Opens the folder picker over `window`; none when cancelled. Throws
+// PickerUnavailableError when no picker can be shown.
 QCoro::Task<std::optional<QString>> pickFolder(QPointer<QQuickWindow> window, std::optional<QString> start);
 
 } // namespace noxa

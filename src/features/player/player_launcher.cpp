@@ -36,12 +36,15 @@ PlayerPage *PlayerLauncher::open(QObject *navigator, PlayerPage::Params params, 
     // a page leaves its item only one time, so a second request is stale.
     QObject::connect(
         page, &PlayerPage::openEpisodeRequested, navigator,
-        [nav, page, shared, view = QPointer<QQuickItem>(view)] {
-            const PlayerPage::Params next = page->episodeParams();
+        [nav, leaving = QPointer<PlayerPage>(page), shared, view = QPointer<QQuickItem>(view)] {
+            if (!leaving)
+                return;
+            const PlayerPage::Params next = leaving->episodeParams();
             if (nav && view && nav->property("currentItem").value<QQuickItem *>() == view)
                 QMetaObject::invokeMethod(nav, "popPage");
-            if (nav)
-                PlayerLauncher::open(nav, next, shared);
+            PlayerPage *successor = nav ? PlayerLauncher::open(nav, next, shared) : nullptr;
+            if (leaving)
+                leaving->handOver(successor);
         },
         Qt::SingleShotConnection);
     // The view's end is the page's end.
@@ -50,6 +53,25 @@ PlayerPage *PlayerLauncher::open(QObject *navigator, PlayerPage::Params params, 
         page->deleteLater();
     });
     return page;
+}
+
+void PlayerLauncher::whenClosed(QObject *player, QObject *context, std::function<void()> done) {
+    if (!player || !context || !done)
+        return;
+    auto *page = qobject_cast<PlayerPage *>(player);
+    if (!page) {
+        QObject::connect(player, &QObject::destroyed, context, std::move(done));
+        return;
+    }
+    if (page->hasEnded()) {
+        done();
+        return;
+    }
+    // Exactly one of the two comes from a page.
+    QObject::connect(page, &PlayerPage::closed, context, done, Qt::SingleShotConnection);
+    QObject::connect(
+        page, &PlayerPage::replacedBy, context,
+        [context, done](PlayerPage *next) { whenClosed(next, context, done); }, Qt::SingleShotConnection);
 }
 
 } // namespace noxa

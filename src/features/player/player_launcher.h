@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 namespace noxa {
 
 // The one call every play button uses: builds a player page for the item and
@@ -17,6 +19,11 @@ public:
 
     // `navigator` is the app's Navigator (a StackView with pushPage/popPage).
     static PlayerPage *open(QObject *navigator, PlayerPage::Params params, PlayerPage::Services services);
+
+    // Runs `done` once, in `context`, when the player that `player` began is
+    // over: the page closed, or the page of each episode that followed it did.
+    // What is not a player page (a test's stand-in) is over when destroyed.
+    static void whenClosed(QObject *player, QObject *context, std::function<void()> done);
 };
 
 } // namespace noxa

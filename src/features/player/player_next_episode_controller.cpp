@@ -15,20 +15,29 @@ PlayerNextEpisodeController::PlayerNextEpisodeController(PlayerAnimationControll
                                                          QObject *parent)
     : QObject(parent), m_animation(promptAnimation), m_cb(std::move(callbacks)), m_clock(std::move(clock)) {
     m_promptTimer.setSingleShot(true);
-    connect(&m_promptTimer, &QTimer::timeout, this, &PlayerNextEpisodeController::hidePrompt);
+    connect(&m_promptTimer, &QTimer::timeout, this, [this] {
+        hidePrompt();
+        // A prompt raised by the end itself counts down to the next episode:
+        // the end will not come again to start it.
+        if (!m_cb.hooks.gone() && !m_cb.isSeeking() && m_cb.engineCompleted())
+            runCompletion();
+    });
     m_completionTimer.setSingleShot(true);
     connect(&m_completionTimer, &QTimer::timeout, this, [this] {
         if (m_cb.hooks.gone() || m_cb.isSeeking() || !m_cb.engineCompleted())
             return;
         const Duration duration = m_cb.duration();
-        if (duration <= Duration{0} || duration - m_cb.position() <= Duration{5'000'000}) {
-            try {
-                handlePlaybackCompleted();
-            } catch (const std::exception &e) {
-                AppLogger::player().warning(QStringLiteral("播放完成处理失败: ") + QString::fromUtf8(e.what()));
-            }
-        }
+        if (duration <= Duration{0} || duration - m_cb.position() <= Duration{5'000'000})
+            runCompletion();
     });
+}
+
+void PlayerNextEpisodeController::runCompletion() {
+    try {
+        handlePlaybackCompleted();
+    } catch (const std::exception &e) {
+        AppLogger::player().warning(QStringLiteral("播放完成处理失败: ") + QString::fromUtf8(e.what()));
+    }
 }
 
 bool PlayerNextEpisodeController::seekBlocks() const {
@@ -70,8 +79,16 @@ void PlayerNextEpisodeController::handlePlaybackCompleted() {
     if (d <= 30)
         return;
     const qint64 p = m_cb.position().count() / 1'000'000;
-    if (static_cast<double>(p) / static_cast<double>(d) < 0.9 || m_promptVisible)
+    if (static_cast<double>(p) / static_cast<double>(d) < 0.9)
         return;
+    if (m_promptVisible) {
+        // The episode ended under the prompt that announced it: go on as the
+        // end does without one, instead of staying on the last frame.
+        hidePrompt();
+        if (m_cb.playNext)
+            m_cb.playNext();
+        return;
+    }
     if (!m_promptTriggered && m_promptEnabled && hasNextEpisode()) {
         m_promptTriggered = true;
         displayPrompt();

@@ -17,7 +17,9 @@
 namespace noxa {
 
 // Near the end of an episode shows the next-episode prompt (once per item
-// until reset); at a confirmed end of playback starts the next episode.
+// until reset); at a confirmed end of playback starts the next episode, also
+// when the end comes while the prompt shows. A prompt shown at the end itself
+// starts the next episode when its countdown runs out; Cancel stays.
 class PlayerNextEpisodeController : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool promptVisible READ promptVisible NOTIFY changed)
@@ -58,6 +60,7 @@ signals:
 
 private:
     bool seekBlocks() const;
+    void runCompletion();
     bool hasNextEpisode() const;
 
     QPointer<PlayerAnimationController> m_animation;

@@ -20,11 +20,15 @@
 #include <QBuffer>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPromise>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTimer>
 #include <QUuid>
 
 #include <cmath>
+
+#include <QCoroFuture>
 
 namespace noxa {
 
@@ -79,6 +83,12 @@ QCoro::Task<> releaseEngine(std::unique_ptr<PlayerEngine> engine, QPointer<QQuic
     engine.reset();
 }
 
+// Pages with an open playback session (made, not yet disposed). UI thread only.
+QList<PlayerPage *> &livePages() {
+    static QList<PlayerPage *> pages;
+    return pages;
+}
+
 } // namespace
 
 std::shared_ptr<PendingPlaybackInfo> prefetchedPlaybackInfo(PlaybackInfoPrefetchService &service,
@@ -88,10 +98,41 @@ std::shared_ptr<PendingPlaybackInfo> prefetchedPlaybackInfo(PlaybackInfoPrefetch
 
 PlayerPage::PlayerPage(Params params, Services services, QObject *parent)
     : QObject(parent), m_params(std::move(params)), m_services(std::move(services)) {
+    livePages().append(this);
     initialize();
 }
 
-PlayerPage::~PlayerPage() { dispose(); }
+PlayerPage::~PlayerPage() {
+    dispose();
+    // Replaced by a page nobody answered with (no launcher): still over.
+    end();
+}
+
+QList<PlayerPage *> PlayerPage::openPages() { return livePages(); }
+
+void PlayerPage::end() {
+    if (std::exchange(m_ended, true))
+        return;
+    emit closed();
+}
+
+void PlayerPage::handOver(PlayerPage *next) {
+    if (m_ended)
+        return;
+    if (!next) {
+        end();
+        return;
+    }
+    m_ended = true;
+    emit replacedBy(next);
+}
+
+QCoro::Task<> PlayerPage::endSessionForQuit() {
+    QPointer<PlayerPage> self(this);
+    co_await awaitLeave();
+    if (self)
+        end();
+}
 
 PageHooks PlayerPage::hooks() {
     QPointer<PlayerPage> self(this);
@@ -426,8 +467,12 @@ void PlayerPage::startPlaybackInfoRequest() {
 void PlayerPage::firstTurn() {
     if (!m_mounted || m_isLeaving)
         return;
-    // Nothing of the previous item may show.
+    // Nothing of the previous item may show; the page's own size stays. The
+    // view was laid out when the route was pushed and will not be again, and
+    // without it the subtitles lose their distance from the bottom.
     m_state->resetAll();
+    if (!m_viewSize.isEmpty())
+        m_state->playback()->setPlayerSize(m_viewSize);
     openMediaWithPlaybackInfo();
 }
 
@@ -459,10 +504,14 @@ void PlayerPage::toast(PlayerToastKind kind, const QString &text, const QString 
 
 void PlayerPage::close() {
     // Two ways out at once (a second Back, a remote stop during Back) must not
-    // pop a second route.
-    if (m_mounted && !m_closeRequested) {
+    // pop a second route; a page that handed over to the next episode's page
+    // has no route of its own left to close.
+    if (m_mounted && !m_closeRequested && !m_handingOver) {
         m_closeRequested = true;
+        QPointer<PlayerPage> self(this);
         emit closeRequested();
+        if (self)
+            end();
     }
 }
 
@@ -696,6 +745,8 @@ QCoro::Task<> PlayerPage::configurePlaybackAfterOpen(MediaSource source) {
     start.mediaSourceId = source.id;
     start.playSessionId = session().playSessionId;
     start.audioStreamIndex = selectedAudioIndex();
+    if (const qint64 subtitle = tracks().selectedSubtitleIndex; subtitle >= 0)
+        start.subtitleStreamIndex = int(subtitle);
     start.playMethod = session().playMethod;
     start.positionTicks = m_params.startPositionTicks;
     QTimer::singleShot(0, this, [this, start] {
@@ -828,18 +879,35 @@ void PlayerPage::scheduleResumeSeek() {
 
 // ---------------------------------------------------------------- leaving
 
+microseconds PlayerPage::stopPosition() const {
+    const microseconds position = playback().position;
+    // Until the stream plays from the resume point the user is still there: a
+    // stop at 0 from a stream that is opening (or failed to open) would erase
+    // the place the server keeps.
+    if (const auto pending = ui().pendingResumePosition; pending && *pending > position)
+        return *pending;
+    if (!m_streamOpened && position.count() <= 0 && m_params.startPositionTicks && *m_params.startPositionTicks > 0)
+        return microseconds(*m_params.startPositionTicks / 10);
+    return position;
+}
+
 QCoro::Task<> PlayerPage::prepareForNavigation() {
     if (m_isLeaving || m_navigationPrepared)
         co_return;
     m_navigationPrepared = true;
+    // Other ways out that come while this runs wait for it (awaitLeave).
+    auto finished = std::make_shared<QPromise<void>>();
+    finished->start();
+    m_leaveDone = finished->future();
+    const auto markDone = qScopeGuard([finished] { finished->finish(); });
     if (m_seekTimer) {
         m_lifecycle->cancelTimer(m_seekTimer);
         m_seekTimer->deleteLater();
         m_seekTimer = nullptr;
     }
+    const microseconds position = stopPosition();
     m_state->ui()->setPendingResumePosition(std::nullopt);
     m_bufferInfo->reset();
-    const microseconds position = playback().position;
     QPointer<PlayerPage> self(this);
     try {
         m_engine->stop();
@@ -860,7 +928,7 @@ QCoro::Task<> PlayerPage::reportStopForSwitch() {
         co_return;
     m_stopReported = true;
     m_progress->stopProgressSync();
-    co_await m_progress->reportPlaybackStopped(playback().position);
+    co_await m_progress->reportPlaybackStopped(stopPosition());
 }
 
 void PlayerPage::onSwitchFailed(int step, const QString &error, bool network) {
@@ -881,9 +949,21 @@ void PlayerPage::onSwitchFailed(int step, const QString &error, bool network) {
                                network ? PlayerErrorType::network : PlayerErrorType::source);
 }
 
-QCoro::Task<> PlayerPage::leaveAndClose() {
+QCoro::Task<> PlayerPage::awaitLeave() {
     QPointer<PlayerPage> self(this);
     co_await prepareForNavigation();
+    if (!self || !m_leaveDone)
+        co_return;
+    // A leave that began elsewhere (a first Back, an episode switch) is still
+    // reporting the stop: this way out ends after it, never before.
+    const QFuture<void> running = *m_leaveDone;
+    if (!running.isFinished())
+        co_await running;
+}
+
+QCoro::Task<> PlayerPage::leaveAndClose() {
+    QPointer<PlayerPage> self(this);
+    co_await awaitLeave();
     if (self)
         close();
 }
@@ -909,9 +989,11 @@ QCoro::Task<> PlayerPage::switchToEpisode(EpisodeNavigation navigation) {
             : PendingPlaybackInfo::start(m_services.server->getPlaybackInfo(navigation.itemId, CancelToken::create()));
     QPointer<PlayerPage> self(this);
     co_await prepareForNavigation();
-    if (!self || !m_mounted || m_isLeaving)
+    // Left by another way meanwhile (Back while the stop was reported).
+    if (!self || !m_mounted || m_isLeaving || m_closeRequested)
         co_return;
     m_episodeParams = std::move(next);
+    m_handingOver = true;
     emit openEpisodeRequested();
 }
 
@@ -927,7 +1009,7 @@ QCoro::Task<> PlayerPage::playEpisodeFromPlaylist(Episode episode, bool fullscre
     m_panels->close();
     QPointer<PlayerPage> self(this);
     co_await prepareForNavigation();
-    if (!self || !m_mounted || m_isLeaving)
+    if (!self || !m_mounted || m_isLeaving || m_closeRequested)
         co_return;
     Params next;
     next.itemId = episode.id;
@@ -942,6 +1024,7 @@ QCoro::Task<> PlayerPage::playEpisodeFromPlaylist(Episode episode, bool fullscre
     next.item = episode.toMediaItem();
     next.prefetchedPlaybackInfo = std::move(info);
     m_episodeParams = std::move(next);
+    m_handingOver = true;
     emit openEpisodeRequested();
 }
 
@@ -1055,8 +1138,9 @@ void PlayerPage::dispose() {
         return;
     m_disposed = true;
     m_isLeaving = true;
+    livePages().removeAll(this);
     // What the final stop report needs, as it stood when disposal began.
-    const microseconds position = playback().position;
+    const microseconds position = stopPosition();
     const PlayerSessionState stopData = session();
     m_cancelToken.cancel();
     if (m_seekTimer) {
@@ -1065,7 +1149,15 @@ void PlayerPage::dispose() {
         m_seekTimer = nullptr;
     }
     m_bufferInfo->reset();
-    disconnect(this, nullptr, nullptr, nullptr);
+    // The view is going: nothing more reaches it or the route. `closed` and
+    // `destroyed` stay connected, since the pages below wait for them.
+    disconnect(this, &PlayerPage::stateChanged, nullptr, nullptr);
+    disconnect(this, &PlayerPage::progressChanged, nullptr, nullptr);
+    disconnect(this, &PlayerPage::closeRequested, nullptr, nullptr);
+    disconnect(this, &PlayerPage::openEpisodeRequested, nullptr, nullptr);
+    disconnect(this, &PlayerPage::subtitleTextChanged, nullptr, nullptr);
+    disconnect(this, &PlayerPage::subtitleStyleChanged, nullptr, nullptr);
+    disconnect(this, &PlayerPage::subtitleBottomChanged, nullptr, nullptr);
     m_screenshot->dispose();
     m_remote->dispose();
     if (m_services.setMediaKeyHandler)
@@ -1093,6 +1185,11 @@ void PlayerPage::dispose() {
                   m_params.itemId, stopData.cachedMediaSourceId.value_or(QString()), stopData.cachedPlaySessionId,
                   toTicks(position));
     m_mounted = false;
+    // The route went without a leave of the page's own (the navigator
+    // cleared, the window closed): the player is over all the same. A page
+    // handing over to another episode's page hears from the launcher.
+    if (!m_handingOver)
+        end();
 }
 
 // ---------------------------------------------------------------- actions
@@ -1208,6 +1305,7 @@ void PlayerPage::screenTapped() { m_controls->onScreenTap(); }
 void PlayerPage::mouseHover(double y, double height) { m_controls->onMouseHover(y, height); }
 
 void PlayerPage::setPlayerSize(double width, double height) {
+    m_viewSize = QSizeF(width, height);
     if (m_isLeaving || playback().playerSize == QSizeF(width, height))
         return;
     m_state->playback()->setPlayerSize(QSizeF(width, height));

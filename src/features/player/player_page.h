@@ -22,6 +22,7 @@
 #include "features/player/screenshot_controller.h"
 #include "features/player/subtitle_view_config.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -152,6 +153,20 @@ public:
     // it too). The engine release continues after the page is gone.
     void dispose();
 
+    // The launcher's answer to openEpisodeRequested: the page that plays the
+    // next episode in this one's place (none when it could not be opened, and
+    // then this page's player is over).
+    void handOver(PlayerPage *next);
+    // True once `closed` or `replacedBy` went out.
+    bool hasEnded() const { return m_ended; }
+    // Pages whose playback session is still open, in the order they opened:
+    // quitting the program ends these first.
+    static QList<PlayerPage *> openPages();
+    // Ends the session before the program quits: stops the engine and reports
+    // the stop with the current position, awaited. Once per page, like every
+    // other leave.
+    QCoro::Task<> endSessionForQuit();
+
     // --- read by the view ---
     int mainLayer() const;
     QString errorMessage() const { return error().initError.value_or(QString()); }
@@ -274,6 +289,14 @@ signals:
     // The page has left its item for another episode (episodeParams): its
     // route is to be replaced by a player page for that episode.
     void openEpisodeRequested();
+    // The player is over: sent once on every way out (Back, Escape, a remote
+    // stop, a failed open, the route taken away), after the leave step's stop
+    // report when the page had one. Pages below listen here, not to
+    // `destroyed`, to end their busy state and reload what was watched.
+    void closed();
+    // Sent instead of `closed` when another episode's page carries the
+    // player on; its own `closed` (or `replacedBy`) ends the player.
+    void replacedBy(noxa::PlayerPage *next);
     void subtitleTextChanged();
     // Only when the style itself changes: the view rebuilds its shadows then.
     void subtitleStyleChanged();
@@ -294,7 +317,13 @@ private:
     void firstTurn();
     void startPlaybackInfoRequest();
     void showErrorAndClose(const QString &message);
+    // The position a stop report carries.
+    std::chrono::microseconds stopPosition() const;
     void close();
+    // Sends `closed`, once.
+    void end();
+    // The leave step, or the end of the one already running.
+    QCoro::Task<> awaitLeave();
     QCoro::Task<> leaveAndClose();
     QCoro::Task<> switchToEpisode(EpisodeNavigation navigation);
     QCoro::Task<> reportStopForSwitch();
@@ -350,6 +379,8 @@ private:
     // The subtitle area's distance from the bottom, from the user's setting.
     double m_subtitlePaddingBottom = 0.0;
     double m_controlsInset = 0.0;
+    // The view's own size, kept across the first turn's reset of the records.
+    QSizeF m_viewSize;
 
     bool m_isLeaving = false;
     // Set while the user's own press opens the comment panel.
@@ -362,6 +393,12 @@ private:
     bool m_streamOpened = false;
     bool m_retryNeedsRequest = false;
     bool m_closeRequested = false;
+    // openEpisodeRequested went out: the launcher answers with handOver.
+    bool m_handingOver = false;
+    // `closed` or `replacedBy` went out.
+    bool m_ended = false;
+    // Finishes when the leave step (prepareForNavigation) has done its work.
+    std::optional<QFuture<void>> m_leaveDone;
     // The stop of this session has been reported (ahead of an episode switch).
     bool m_stopReported = false;
     // The switch that failed behind the error overlay (+1 next, -1 previous):

@@ -47,8 +47,10 @@ QCoro::Task<> PlayerProgressController::syncProgress() {
     if (ms(playback.position) <= 0 || !track.currentMediaSource || !session.playSessionId ||
         ms(playback.duration) <= 0 || ms(playback.duration) < ms(playback.position) || ticks <= 0)
         co_return;
+    // The subtitle on screen goes with every report: a report without one
+    // tells the server subtitles are off.
     co_await send(indexOrNone(track.selectedAudioIndex), !playback.isPlaying, track.currentMediaSource->id,
-                  session.playMethod, session.playSessionId, ticks, std::nullopt);
+                  session.playMethod, session.playSessionId, ticks, indexOrNone(track.selectedSubtitleIndex));
 }
 
 QCoro::Task<> PlayerProgressController::reportPlaybackProgressChange(std::optional<int> audioStreamIndex,
@@ -61,9 +63,11 @@ QCoro::Task<> PlayerProgressController::reportPlaybackProgressChange(std::option
     if (!track.currentMediaSource)
         co_return;
     const std::optional<int> audio = audioStreamIndex ? audioStreamIndex : indexOrNone(track.selectedAudioIndex);
+    // Subtitles switched off are already -1 in the state.
+    const std::optional<int> subtitle =
+        subtitleStreamIndex ? subtitleStreamIndex : indexOrNone(track.selectedSubtitleIndex);
     co_await send(audio, !playback.isPlaying, track.currentMediaSource->id, session.playMethod,
-                  session.playSessionId.value_or(QString()), durationToTicks(playback.position),
-                  subtitleStreamIndex);
+                  session.playSessionId.value_or(QString()), durationToTicks(playback.position), subtitle);
 }
 
 QCoro::Task<> PlayerProgressController::send(std::optional<int> audioIndex, bool paused, QString mediaSourceId,

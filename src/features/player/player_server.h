@@ -33,6 +33,7 @@ struct PlayerStartReport {
     QString mediaSourceId;
     std::optional<QString> playSessionId;
     std::optional<int> audioStreamIndex;
+    std::optional<int> subtitleStreamIndex;
     QString playMethod;
     std::optional<qint64> positionTicks;
 };

@@ -56,7 +56,8 @@ void PlayerVolumeController::updateVolumeFromPlayer(double enginePercent) {
 void PlayerVolumeController::mute() {
     if (m_isMuted)
         return;
-    m_volumeBeforeMute = m_volume;
+    if (m_volume > 0.0)
+        m_volumeBeforeMute = m_volume;
     m_isMuted = true;
     sendToEngine(0);
     emit changed();
@@ -74,8 +75,13 @@ void PlayerVolumeController::unmute() {
 
 void PlayerVolumeController::toggleMute() {
     m_isMuted = !m_isMuted;
-    if (!m_isMuted && m_volume == 0.0)
-        m_volume = 1.0;
+    if (m_isMuted) {
+        // The engine reports the silence back as volume 0: keep what it was.
+        if (m_volume > 0.0)
+            m_volumeBeforeMute = m_volume;
+    } else if (m_volume == 0.0) {
+        m_volume = m_volumeBeforeMute > 0.0 ? m_volumeBeforeMute : 1.0;
+    }
     sendToEngine(m_isMuted ? 0 : m_volume * 100);
     emit changed();
 }

@@ -1,6 +1,7 @@
 #include "features/player/screenshot_controller.h"
 
 #include "core/logging/app_logger.h"
+#include "shared/widgets/file_picker.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -168,6 +169,11 @@ QCoro::Task<QString> ScreenshotController::saveScreenshot(std::optional<QString>
         hidePopup();
         toast(PlayerToastKind::Success, tr("Screenshot Saved"), fileName);
         co_return path;
+    } catch (const PickerUnavailableError &e) {
+        // No picker could be shown: say so, rather than leave the user waiting.
+        AppLogger::player().warning(QStringLiteral("保存截图失败: ") + e.message());
+        if (self)
+            toast(PlayerToastKind::Error, tr("Failed to save screenshot"), e.message());
     } catch (const std::exception &e) {
         AppLogger::player().warning(QStringLiteral("保存截图失败: ") + QString::fromUtf8(e.what()));
         if (self)

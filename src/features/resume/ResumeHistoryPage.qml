@@ -35,14 +35,11 @@ FocusScope {
             awaitingReturn = true
     }
 
-    Rectangle {
+    Rectangle { anchors.fill: parent; color: Theme.pageBackground }
+    // The rotating background under the frame.
+    BackdropScaffold {
         anchors.fill: parent
-        color: Theme.pageBackground
-        visible: !AppScope.displaySettings.enableBackdrops
-    }
-    HomeBackdrop {
-        anchors.fill: parent
-        visible: AppScope.displaySettings.enableBackdrops
+        itemTypes: ["Movie", "Series"]
     }
 
     AppLayout {

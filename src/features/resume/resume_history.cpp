@@ -3,11 +3,12 @@
 #include "core/api/emby_api.h"
 #include "core/api/emby_exception.h"
 #include "core/logging/app_logger.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "features/home/series_play_choice.h"
 #include "features/player/item_player.h"
+#include "features/player/player_launcher.h"
 #include "features/player/player_page.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 
 #include <cmath>
 
@@ -158,7 +159,7 @@ QCoro::Task<> ResumeHistoryServices::playItem(MediaItem item) {
         co_return;
     }
     QPointer<AppScope> scope = m_scope;
-    connect(page, &QObject::destroyed, this, [this, scope, series] {
+    PlayerLauncher::whenClosed(page, this, [this, scope, series] {
         if (!series && scope)
             emit scope->resumeItemsInvalidated();
         emit playerClosed();

@@ -9,14 +9,11 @@ FocusScope {
     id: page
     objectName: "searchPage"
 
-    Rectangle {
+    Rectangle { anchors.fill: parent; color: Theme.pageBackground }
+    // The rotating background under the frame.
+    BackdropScaffold {
         anchors.fill: parent
-        color: Theme.pageBackground
-        visible: !AppScope.displaySettings.enableBackdrops
-    }
-    HomeBackdrop {
-        anchors.fill: parent
-        visible: AppScope.displaySettings.enableBackdrops
+        itemTypes: ["Movie", "Series"]
     }
 
     AppLayout {

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Noxa
 
 // One suggestion: a small poster beside the name, year, genres and running

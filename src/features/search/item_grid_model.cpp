@@ -106,6 +106,9 @@ QVariant ItemGridModel::data(const QModelIndex &index, int role) const {
     case RatingRole: return item.communityRating ? *item.communityRating : -1.0;
     case RatingTextRole: return item.communityRating ? QString::number(*item.communityRating, 'f', 1) : QString();
     case StarCountRole: return item.communityRating ? search::starCount(*item.communityRating) : 0;
+    case PlaybackPositionTicksRole: return double(item.userData.playbackPositionTicks.value_or(0));
+    case PlayedPercentageRole: return item.userData.playedPercentage.value_or(0.0);
+    case RunTimeTicksRole: return double(item.runTimeTicks.value_or(0));
     default: return {};
     }
 }
@@ -129,7 +132,10 @@ QHash<int, QByteArray> ItemGridModel::roleNames() const {
             {CollectionNameRole, "collectionName"},
             {RatingRole, "rating"},
             {RatingTextRole, "ratingText"},
-            {StarCountRole, "starCount"}};
+            {StarCountRole, "starCount"},
+            {PlaybackPositionTicksRole, "playbackPositionTicks"},
+            {PlayedPercentageRole, "playedPercentage"},
+            {RunTimeTicksRole, "runTimeTicks"}};
 }
 
 QVariantMap ItemGridModel::get(int row) const {

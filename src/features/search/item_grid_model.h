@@ -56,6 +56,10 @@ public:
         RatingRole, // -1 without a rating
         RatingTextRole,
         StarCountRole,
+        // The user data a detail page opened from the card starts with.
+        PlaybackPositionTicksRole,
+        PlayedPercentageRole,
+        RunTimeTicksRole,
     };
     Q_ENUM(Role)
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Noxa
 
@@ -26,10 +25,11 @@ TvDialog {
             border.width: 1
             border.color: "#3A3A3A"
 
-            FileDialog {
+            FilePicker {
                 id: picker
+                objectName: "newPlayerPicker"
                 title: qsTr("Executable Path")
-                onAccepted: pathField.text = SettingsLogic.localPath(selectedFile)
+                onPicked: (url) => pathField.text = SettingsLogic.localPath(url)
             }
 
             ColumnLayout {
@@ -61,6 +61,7 @@ TvDialog {
                         placeholderText: qsTr("e.g. /usr/bin/vlc")
                     }
                     HeaderIconButton {
+                        objectName: "newPlayerPickPath"
                         iconName: "folder"
                         tooltip: qsTr("Executable Path")
                         onClicked: picker.open()

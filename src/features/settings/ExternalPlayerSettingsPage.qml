@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Noxa
 
@@ -73,10 +72,11 @@ Column {
                 }
             }
 
-            FileDialog {
+            FilePicker {
                 id: picker
+                objectName: "executablePicker"
                 title: qsTr("Executable Path")
-                onAccepted: controller.setPath(tile.modelData.id, SettingsLogic.localPath(selectedFile))
+                onPicked: (url) => controller.setPath(tile.modelData.id, SettingsLogic.localPath(url))
             }
 
             Column {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Noxa
 
 // Who is signed in and where; the display name, the password, the picture
@@ -28,11 +27,15 @@ Column {
     }
     Component.onCompleted: { nameText = account.userName; nameField.text = nameText }
 
-    FileDialog {
+    FilePicker {
         id: galleryPicker
+        objectName: "galleryPicker"
         title: qsTr("Choose from Gallery")
         nameFilters: [qsTr("Images") + " (*.png *.jpg *.jpeg *.gif *.webp *.bmp)"]
-        onAccepted: account.uploadAvatarFile(selectedFile)
+        // The avatar's own wording: "Failed to upload avatar: " and why.
+        showsErrors: false
+        onFailed: (error) => account.reportPickerFailure(error)
+        onPicked: (url) => account.uploadAvatarFile(url)
     }
     AvatarCameraDialog {
         id: cameraDialog

@@ -4,11 +4,12 @@
 #include "core/cache/emby_image_cache_manager.h"
 #include "core/cache/media_cache_service.h"
 #include "core/logging/app_logger.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "core/services/update_check_service.h"
 #include "features/settings/settings_logic.h"
 #include "modules/server/providers/user_provider.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
+#include "shared/widgets/file_picker.h"
 #include "shared/widgets/shell_services.h"
 
 #include <QBuffer>
@@ -185,6 +186,11 @@ void UserSettingsController::uploadAvatarFile(const QUrl &file) {
     if (bytes.isEmpty())
         return;
     runUpload(bytes, SettingsLogic::imageContentType(path));
+}
+
+void UserSettingsController::reportPickerFailure(const QString &error) {
+    EmbyToast::instance().showError(tr("Failed to upload avatar: ") + FilePicker::unavailableText(FilePicker::OpenFile),
+                                    error);
 }
 
 QByteArray UserSettingsController::reencodePhoto(const QImage &image) {

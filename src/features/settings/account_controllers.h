@@ -57,6 +57,8 @@ public:
     Q_INVOKABLE void changePassword(const QString &current, const QString &newPassword, const QString &confirmation);
     // A picture file the user picked.
     Q_INVOKABLE void uploadAvatarFile(const QUrl &file);
+    // The gallery picker could not be shown (`error` says why).
+    Q_INVOKABLE void reportPickerFailure(const QString &error);
     // A photo from the camera: re-encoded (at most 800 x 800) so none of the
     // camera's metadata (place, device) leaves the machine.
     Q_INVOKABLE void uploadCameraPhoto(const QUrl &file);

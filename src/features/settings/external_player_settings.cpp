@@ -1,6 +1,6 @@
 #include "features/settings/external_player_settings.h"
 
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "core/settings/external_player.h"
 
 #include <QDateTime>

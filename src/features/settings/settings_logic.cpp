@@ -1,6 +1,6 @@
 #include "features/settings/settings_logic.h"
 
-#include "features/player/mpv_probe.h"
+#include "core/mpv/mpv_probe.h"
 #include "features/settings/danmaku/danmaku_settings_page_model.h"
 #include "features/settings/external_player_settings.h"
 

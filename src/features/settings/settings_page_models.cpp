@@ -1,13 +1,13 @@
 #include "features/settings/settings_page_models.h"
 
 #include "core/logging/app_logger.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "core/providers/layout_mode_provider.h"
 #include "core/settings/display_settings.h"
 #include "core/settings/playback_settings.h"
 #include "core/settings/subtitle_settings.h"
 #include "core/utils/responsive_utils.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 
 #include <cmath>
 

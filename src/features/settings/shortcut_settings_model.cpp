@@ -1,7 +1,7 @@
 #include "features/settings/shortcut_settings_model.h"
 
 #include "core/logging/app_logger.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "core/shortcuts/app_shortcut_manager.h"
 #include "core/shortcuts/logical_keys.h"
 

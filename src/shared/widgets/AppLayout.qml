@@ -28,6 +28,9 @@ FocusScope {
     // The pages of the bottom navigation (home, search, settings), or none.
     property var mobilePages: []
     property string selectedLibraryId
+    // Opens a library chosen in the drawer (a function taking the library
+    // map). Without one the library page is pushed.
+    property var libraryTap: null
     // The page has scrolled under the floating header of the extended-body
     // form: the header then gets the page colour behind it, so rows sliding
     // under it never show through its buttons and logo.
@@ -43,6 +46,9 @@ FocusScope {
     readonly property int navIndex: ShellLogic.navIndex(mobileForm, mobileIndex, currentRoute)
     readonly property alias drawer: drawer
     readonly property alias header: header
+    // How far the header floats over the content's top (extended body only):
+    // a list there that scrolls to the focus keeps it below this line.
+    readonly property real floatingHeaderHeight: form === ShellLogic.ExtendedBodyForm ? chrome.height : 0
 
     function goHome() {
         if (mobileForm) mobileIndex = 0
@@ -120,7 +126,12 @@ FocusScope {
         onHomeRequested: layout.goHome()
         onSearchRequested: layout.goSearch()
         onSettingsRequested: layout.goSettings()
-        onLibrarySelected: (library) => AppNavigation.openLibrary(library)
+        onLibrarySelected: (library) => {
+            if (layout.libraryTap)
+                layout.libraryTap(library)
+            else
+                AppNavigation.openLibrary(library)
+        }
     }
 
     TvFocusGroup {

@@ -3,12 +3,13 @@ import Noxa
 
 // A large background picture that melts into the page colour towards the
 // bottom. A new address cross-fades from the previous picture over 800 ms;
-// the same address again does nothing. Empty: plain page colour.
+// the same address again does nothing. Empty: plain page colour. It follows
+// the rotating background (AppScope.backdrop) unless given an address.
 Item {
     id: root
     objectName: "backdrop"
 
-    property string imageUrl
+    property string imageUrl: AppScope.backdrop ? AppScope.backdrop.currentImageUrl : ""
     // The last address that started a fade, and which layer shows it.
     property string shownUrl
     property bool frontIsA: true

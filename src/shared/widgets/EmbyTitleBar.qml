@@ -22,8 +22,9 @@ Item {
     }
 
     visible: !TvFocus.enabled
-    height: TvFocus.enabled ? 0 : 32
-    implicitHeight: height
+    // Its own height, never read back from `height`: a user that sizes the
+    // bar by `implicitHeight` while it is hidden would otherwise keep 0.
+    implicitHeight: TvFocus.enabled ? 0 : 32
     width: parent ? parent.width : 800
 
     MouseArea {

@@ -1,7 +1,7 @@
 #include "shared/widgets/app_navigation.h"
 
 #include "core/logging/app_logger.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 
 #include <QJSEngine>
 
@@ -53,6 +53,21 @@ QQmlComponent *AppNavigation::pageComponent(const QString &route) const {
 }
 
 bool AppNavigation::open(const QString &route, const QVariantMap &properties) {
+    return show("pushPage", route, properties);
+}
+
+bool AppNavigation::replace(const QString &route, const QVariantMap &properties) {
+    return show("replacePage", route, properties);
+}
+
+bool AppNavigation::switchLibrary(const QVariantMap &library, const QString &shownLibraryId) {
+    const QString id = library.value(QStringLiteral("id")).toString();
+    if (id.isEmpty() || id == shownLibraryId)
+        return false;
+    return replace(QStringLiteral("library"), {{QStringLiteral("library"), library}});
+}
+
+bool AppNavigation::show(const char *method, const QString &route, const QVariantMap &properties) {
     const auto it = m_pages.constFind(route);
     if (it == m_pages.constEnd() || !it->component || !m_navigator) {
         AppLogger::ui().info(QStringLiteral("No page for route ") + route);
@@ -60,11 +75,25 @@ bool AppNavigation::open(const QString &route, const QVariantMap &properties) {
         return false;
     }
     QVariant pushed;
-    QMetaObject::invokeMethod(m_navigator, "pushPage", Q_RETURN_ARG(QVariant, pushed),
+    QMetaObject::invokeMethod(m_navigator, method, Q_RETURN_ARG(QVariant, pushed),
                               Q_ARG(QVariant, QVariant::fromValue<QObject *>(it->component.data())),
                               Q_ARG(QVariant, properties), Q_ARG(QVariant, it->transition));
     emit opened(route);
     return true;
+}
+
+QVariantMap AppNavigation::detailItem(const QVariantMap &card) {
+    QVariantMap item = card;
+    // Lists name some roles their own way; the page reads one set of names.
+    const std::pair<const char *, const char *> aliases[] = {
+        {"type", "itemType"}, {"itemId", "id"}, {"isFavorite", "favorite"}, {"isPlayed", "played"}};
+    for (const auto &[name, alias] : aliases) {
+        const QString key = QString::fromLatin1(name);
+        const QString other = QString::fromLatin1(alias);
+        if (!item.contains(key) && card.contains(other))
+            item.insert(key, card.value(other));
+    }
+    return item;
 }
 
 void AppNavigation::goHome() {

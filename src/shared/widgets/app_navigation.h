@@ -45,12 +45,23 @@ public:
 
     // Each pushes the registered page and answers true, or shows a toast.
     Q_INVOKABLE bool open(const QString &route, const QVariantMap &properties = {});
+    // The same, in place of the navigator's current page.
+    Q_INVOKABLE bool replace(const QString &route, const QVariantMap &properties = {});
     Q_INVOKABLE bool openLibrary(const QVariantMap &library) {
         return open(QStringLiteral("library"), {{QStringLiteral("library"), library}});
     }
+    // A library chosen in the drawer of a library page: that page gives way
+    // to the chosen library (no page piles up), and choosing the library it
+    // shows does nothing. Answers whether the page was replaced.
+    Q_INVOKABLE bool switchLibrary(const QVariantMap &library, const QString &shownLibraryId);
     Q_INVOKABLE bool openItem(const QString &itemId, const QVariantMap &item = {}) {
-        return open(QStringLiteral("detail"), {{QStringLiteral("itemId"), itemId}, {QStringLiteral("item"), item}});
+        return open(QStringLiteral("detail"),
+                    {{QStringLiteral("itemId"), itemId}, {QStringLiteral("item"), detailItem(item)}});
     }
+    // A card's row (any list's role names) as the detail page reads its
+    // opener's item: "type", "itemId", "isFavorite", "isPlayed" under those
+    // names, the rest (resume position included) as it came.
+    static QVariantMap detailItem(const QVariantMap &card);
     Q_INVOKABLE bool openPerson(const QString &personId) {
         return open(QStringLiteral("person"), {{QStringLiteral("personId"), personId}});
     }
@@ -67,6 +78,8 @@ signals:
     void opened(const QString &route);
 
 private:
+    bool show(const char *method, const QString &route, const QVariantMap &properties);
+
     struct Page {
         QPointer<QQmlComponent> component;
         int transition = 0;

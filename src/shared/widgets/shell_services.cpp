@@ -3,15 +3,13 @@
 #include "core/api/emby_api.h"
 #include "core/services/external_player_launcher.h"
 #include "core/settings/external_player.h"
-#include "features/player/player_app_services.h"
-#include "features/player/player_launcher.h"
 #include "core/api/emby_exception.h"
 #include "core/logging/app_logger.h"
 #include "core/providers/add_server_mode_provider.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
+#include "shared/scope/session_libraries.h"
 #include "core/providers/async_list_model.h"
-#include "core/providers/home_provider.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 #include "core/utils/clock.h"
 #include "modules/server/providers/server_providers.h"
 #include "modules/server/providers/user_provider.h"
@@ -227,13 +225,11 @@ QCoro::Task<bool> ShellServices::switchServerTask(QString serverId, QString acti
     if (serverId.isEmpty() || serverId == activeIdAtOpen)
         co_return false;
     QPointer<ServerConnectionManager> manager = m_scope->serverConnectionManager();
-    QPointer<ActiveServerNotifier> active = m_scope->activeServer();
     QPointer<ServerConfigNotifier> configs = m_scope->serverConfigs();
     bool switched = false;
     try {
+        // Marks the server active, then signs out of the one left.
         switched = manager && co_await manager->switchServer(serverId);
-        if (switched && active)
-            co_await active->setActiveServer(serverId);
     } catch (const std::exception &e) {
         AppLogger::ui().warning(QStringLiteral("切换服务器失败"), errorText(e));
         switched = false;
@@ -260,10 +256,12 @@ QCoro::Task<> ShellServices::addNewServerTask() {
     if (mode)
         mode->enable();
     try {
-        if (active)
-            co_await active->clearActiveServer();
+        // The sign-out first: it removes the saved sign-in of the active
+        // server, which it could no longer name once the active server is gone.
         if (user)
             co_await user->logout();
+        if (active)
+            co_await active->clearActiveServer();
     } catch (const std::exception &e) {
         AppLogger::ui().warning(QStringLiteral("添加服务器失败"), errorText(e));
     }
@@ -275,7 +273,10 @@ void ShellServices::playWithExternal(const QString &itemId, const QString &playe
         AppLogger::api().error(QStringLiteral("外部播放器启动失败"), QStringLiteral("unknown player ") + playerId);
         return;
     }
-    ExternalPlayerLauncher::launch(m_api, itemId, std::nullopt, *player);
+    ExternalPlayerLauncher::launch(m_api, itemId, std::nullopt, *player, {},
+                                   [](const QString &message, const QString &detail) {
+                                       EmbyToast::instance().showError(message, detail);
+                                   });
 }
 
 void ShellServices::playNextEpisode(QObject *navigatorObject, QObject *openerObject, const QString &seriesId,
@@ -299,16 +300,7 @@ void ShellServices::playNextEpisode(QObject *navigatorObject, QObject *openerObj
                                            EmbyToast::Options().withDuration(std::chrono::milliseconds(2000)));
                 co_return;
             }
-            PlayerPage::Params params;
-            params.itemId = next->id;
-            params.seriesId = seriesId;
-            if (next->parentIndexNumber)
-                params.seasonNumber = int(*next->parentIndexNumber);
-            if (next->indexNumber)
-                params.episodeNumber = int(*next->indexNumber);
-            params.item = *next;
-            auto *window = qobject_cast<QQuickItem *>(navigator.data())->window();
-            if (!PlayerLauncher::open(navigator, params, playerAppServices(self->m_scope, self->m_api, window)))
+            if (!self->m_openPlayer || !self->m_openPlayer(navigator, *next, seriesId))
                 throw std::runtime_error("the player could not be opened");
         } catch (const std::exception &e) {
             if (shownNow(opener))

@@ -17,6 +17,7 @@ class AppScope;
 class Clock;
 class EmbyApi;
 class LibraryListModel;
+struct MediaItem;
 struct MediaLibrary;
 
 // The signed-in user's library views, as the drawer lists them. Reloads when
@@ -84,7 +85,13 @@ class ShellServices : public QObject {
     Q_PROPERTY(noxa::LibraryViewsModel *libraries READ libraries CONSTANT)
 
 public:
+    // How the shell opens the player on a navigator: one episode of a series.
+    // The shell sits below the player page, so the program (src/app) fills
+    // this with the page's launcher; true when a page was opened.
+    using PlayerOpener = std::function<bool(QObject *navigator, const MediaItem &episode, const QString &seriesId)>;
+
     ShellServices(AppScope *scope, QObject *parent = nullptr);
+    void setPlayerOpener(PlayerOpener opener) { m_openPlayer = std::move(opener); }
 
     qint64 avatarStamp() const { return m_avatarStamp; }
     // Marks the avatar as changed (after an upload or a removal).
@@ -148,6 +155,7 @@ private:
     EmbyApi *m_api;
     LibraryViewsModel *m_libraries;
     qint64 m_avatarStamp;
+    PlayerOpener m_openPlayer;
 };
 
 } // namespace noxa

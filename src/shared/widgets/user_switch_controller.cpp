@@ -2,7 +2,7 @@
 
 #include "core/api/emby_api.h"
 #include "core/api/emby_exception.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "modules/server/providers/user_provider.h"
 
 #include <QVariantMap>

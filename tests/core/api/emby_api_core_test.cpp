@@ -1,5 +1,7 @@
 #include "api_test_support.h"
 
+#include <QTest>
+
 #include <QEventLoop>
 #include <QRegularExpression>
 #include <QSettings>
@@ -300,7 +302,7 @@ TEST_F(ApiTest, BadBodiesNeverCrash) {
         {"not UTF-8", FakeResponse::rawJson("\xff\xfe{}", 200), Failure, Failure},
         {"huge number", FakeResponse::rawJson("{\"TotalRecordCount\": 1e400}", 200), Failure, Failure},
         {"HTML page", FakeResponse::html("<html><body>Proxy error</body></html>", 200), Empty, TypeError},
-        {"text 401", FakeResponse::text(QString::fromUtf8("\xe4\xb8\xad"), 401), Empty, TypeError},
+        {"text 401", FakeResponse::text(QString::fromUtf8("\xe4\xb8\xad"), 401), Empty, Failure},
         {"JSON null", FakeResponse::rawJson("null", 200), Empty, TypeError},
         {"wrong item types", FakeResponse::rawJson(R"({"Items": [{"RunTimeTicks": 1.5}]})", 200), Empty, TypeError},
         {"nested 50,000 levels", FakeResponse::rawJson(QByteArray(50000, '[') + QByteArray(50000, ']')), Failure,
@@ -452,6 +454,42 @@ TEST_F(ApiTest, CrossOriginRedirectsLeaveTheSignInBehind) {
     server.on("GET", "/Users/*/Items/Latest", FakeResponse::redirect(samePortless.origin() + "/x"));
     run(api->getLatestItems());
     EXPECT_FALSE(samePortless.lastRequest().hasHeader("X-Emby-Token"));
+}
+
+// A 401 to a request that carried the current token means the sign-in is
+// gone; the sign-in, the sign-out and a password check are answers to their
+// own forms, and a request without the token says nothing about it.
+TEST_F(ApiTest, ARefusedTokenIsAnnouncedOnlyForTheSignInItCameWith) {
+    QSignalSpy rejected(api.get(), &EmbyApi::signInRejected);
+    server.on("*", "/Users/*/Views", FakeResponse::text("Access token is invalid or expired.", 401));
+    server.on("POST", "/Users/authenticatebyname", FakeResponse::text("Invalid username or password.", 401));
+    server.on("POST", "/Users/*/Password", FakeResponse::json(Json{{"Message", "Invalid password"}}, 401));
+    server.on("POST", "/Sessions/Logout", FakeResponse::text("Access token is invalid or expired.", 401));
+
+    api->userId = QStringLiteral("user-1");
+    run(api->getUserViews());
+    EXPECT_EQ(rejected.size(), 0) << "sent without a token";
+
+    signIn();
+    expectEmbyError(api->authenticate(QStringLiteral("alice"), QStringLiteral("wrong")));
+    expectEmbyError(api->updateUserPassword(QStringLiteral("wrong"), QStringLiteral("new")));
+    EXPECT_EQ(rejected.size(), 0) << "a wrong password is the answer to its form";
+
+    run(api->getUserViews());
+    EXPECT_EQ(rejected.size(), 1);
+
+    // A read sent under one token, answered after another sign-in: only
+    // answers to the current token count.
+    server.on("*", "/Users/*/Views", FakeResponse::text("Access token is invalid or expired.", 401).withDelay(300));
+    auto late = api->getUserViews();
+    QTest::qWait(100);
+    api->accessToken = QStringLiteral("new-token");
+    run(std::move(late));
+    EXPECT_EQ(rejected.size(), 1) << "an answer to an earlier sign-in";
+
+    run(api->logout());
+    EXPECT_EQ(rejected.size(), 1) << "giving up a refused token is no second refusal";
+    EXPECT_FALSE(api->accessToken.has_value());
 }
 
 TEST_F(ApiTest, OversizedAndEndlessAnswersAreClearFailures) {

@@ -206,11 +206,35 @@ TEST_F(LibraryTest, TolerantReadsOfOddAnswers) {
     EXPECT_EQ(rec.items.size(), 40);
     EXPECT_EQ(rec.totalRecordCount, 40);
 
-    // 401 to a tolerant read: empty; to a strict read: a type error.
+    // 401 to a tolerant read: empty; to a strict read: the refusal.
     server.on("GET", "/Users/*/Views", FakeResponse::text("Access token is invalid or expired.", 401));
     EXPECT_TRUE(run(api->getUserViews()).isEmpty());
     server.on("GET", "/Users/*/Items/*", FakeResponse::text("Access token is invalid or expired.", 401));
-    EXPECT_THROW(run(api->getItem("movie-1")), JsonTypeError);
+    EXPECT_THROW(run(api->getItem("movie-1")), EmbyException);
+}
+
+// An error answer whose body is an object is the server's complaint: read as
+// a record it made an empty item (a blank detail page with a Play button).
+TEST_F(LibraryTest, ErrorAnswersAreNeverReadAsRecords) {
+    const Json complaint{{"Message", "Not for you"}, {"Id", "movie-1"}, {"Items", Json::array({fixtures::movie(1, false)})}};
+    for (int status : {401, 403, 404}) {
+        SCOPED_TRACE(status);
+        server.on("GET", "/Users/*/Items/*", FakeResponse::json(complaint, status));
+        const EmbyException item = expectEmbyError(api->getItem("movie-1"));
+        EXPECT_TRUE(item.message().contains(QStringLiteral("状态码: %1").arg(status))) << item.message().toStdString();
+        EXPECT_TRUE(item.message().contains(QStringLiteral("Not for you")));
+        server.on("GET", "/Users/*/Items", FakeResponse::json(complaint, status));
+        expectEmbyError(api->getItems(10, std::nullopt));
+        server.on("GET", "/Users/*/Views", FakeResponse::json(complaint, status));
+        EXPECT_TRUE(run(api->getUserViews()).isEmpty()) << "a tolerant list reads nothing of it";
+        server.on("GET", "/Shows/*/Seasons", FakeResponse::json(complaint, status));
+        EXPECT_TRUE(run(api->getSeasons("series-1")).isEmpty());
+    }
+    // A refused playback answer still names its reason.
+    server.on("POST", "/Items/*/PlaybackInfo", FakeResponse::json(Json{{"ErrorCode", "NotAllowed"}}, 403));
+    EXPECT_EQ(expectEmbyError(api->getPlaybackInfo("movie-1")).message(), QStringLiteral("没有播放权限"));
+    server.on("POST", "/Items/*/PlaybackInfo", FakeResponse::json(Json{{"MediaSources", Json::array()}}, 400));
+    EXPECT_TRUE(expectEmbyError(api->getPlaybackInfo("movie-1")).message().contains(QStringLiteral("状态码: 400")));
 }
 
 TEST_F(LibraryTest, NextEpisode) {

@@ -94,6 +94,21 @@ TEST_F(UsersTest, PublicCallsAndLogout) {
     EXPECT_FALSE(api->userId);
 }
 
+TEST_F(UsersTest, ALogoutIsLocalAtOnceAndEndsOnlyItsOwnSession) {
+    run(api->authenticate("alice", "secret"));
+    // The server moves the request on; meanwhile the user signs in again.
+    server.on("POST", "/Sessions/Logout", FakeResponse::redirect("/Sessions/Logout/Again", 302).withDelay(200));
+    server.on("POST", "/Sessions/Logout/Again", FakeResponse::empty(204));
+    auto leaving = api->logout();
+    EXPECT_FALSE(api->accessToken) << "signed out before the server answers";
+    EXPECT_FALSE(api->userId);
+    api->accessToken = "next-session";
+    run(std::move(leaving));
+    ASSERT_EQ(server.lastRequest().apiPath(), "/Sessions/Logout/Again");
+    EXPECT_EQ(server.lastRequest().header("X-Emby-Token"), "test-token") << "never the later session's token";
+    EXPECT_EQ(api->accessToken, QStringLiteral("next-session"));
+}
+
 TEST_F(UsersTest, CapabilitiesBodyAndSwallowedFailure) {
     run(api->reportCapabilities());
     const Json body = server.lastRequest().json();

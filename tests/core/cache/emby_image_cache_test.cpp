@@ -7,8 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkReply>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <QThread>
 
@@ -39,6 +44,102 @@ QByteArray allCacheBytes(const QString &dir) {
             all += f.readAll();
     }
     return all;
+}
+
+// Answers every request with an image body made up as it is sent: `total`
+// bytes in 64 KiB pieces (the next one once the last has left), or, with a
+// trickle interval, one byte per interval. Nothing of the size is held.
+class StreamingImageServer : public QObject {
+public:
+    struct Mode {
+        qint64 total = 0;
+        bool announceLength = true;
+        int trickleMs = 0;
+    };
+
+    explicit StreamingImageServer(Mode mode) : m_mode(mode) {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                serve(socket);
+        });
+    }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    int requests() const { return m_requests; }
+    qint64 bytesSent() const { return m_sent; }
+    int openConnections() const { return m_open; }
+
+private:
+    void serve(QTcpSocket *socket) {
+        ++m_open;
+        auto remaining = std::make_shared<qint64>(m_mode.total);
+        auto started = std::make_shared<bool>(false);
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            --m_open;
+            socket->deleteLater();
+        });
+        const auto sendMore = [this, socket, remaining] {
+            static const QByteArray piece(64 * 1024, '\xff');
+            if (socket->state() != QAbstractSocket::ConnectedState)
+                return;
+            if (*remaining <= 0) {
+                socket->disconnectFromHost();
+                return;
+            }
+            const qint64 n = m_mode.trickleMs > 0 ? 1 : std::min<qint64>(*remaining, piece.size());
+            socket->write(piece.constData(), n);
+            *remaining -= n;
+            m_sent += n;
+        };
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, started, sendMore] {
+            if (*started || !socket->readAll().contains("\r\n\r\n"))
+                return;
+            *started = true;
+            ++m_requests;
+            QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nConnection: close\r\n";
+            if (m_mode.announceLength)
+                head += "Content-Length: " + QByteArray::number(m_mode.total) + "\r\n";
+            socket->write(head + "\r\n");
+            if (m_mode.trickleMs > 0) {
+                auto *timer = new QTimer(socket);
+                connect(timer, &QTimer::timeout, socket, sendMore);
+                timer->start(m_mode.trickleMs);
+            } else {
+                connect(socket, &QTcpSocket::bytesWritten, socket, [socket, sendMore] {
+                    if (socket->bytesToWrite() == 0)
+                        sendMore();
+                });
+                sendMore();
+            }
+        });
+    }
+
+    Mode m_mode;
+    QTcpServer m_server;
+    int m_requests = 0;
+    int m_open = 0;
+    qint64 m_sent = 0;
+};
+
+struct FetchResult {
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    qint64 bytes = 0;
+};
+
+FetchResult fetchWithin(QNetworkAccessManager &nam, const QString &url, int timeoutMs) {
+    QNetworkReply *reply = nam.get(QNetworkRequest(QUrl(url)));
+    QSignalSpy done(reply, &QNetworkReply::finished);
+    EXPECT_TRUE(done.wait(timeoutMs)) << "the download ended by itself";
+    FetchResult result{reply->error(), reply->readAll().size()};
+    reply->deleteLater();
+    return result;
+}
+
+int cachedEntries(const QString &dir) {
+    int files = 0;
+    for (QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
+        ++files;
+    return files;
 }
 
 class ArtworkCacheTest : public ::testing::Test {
@@ -121,4 +222,61 @@ TEST_F(ArtworkCacheTest, KeepsAtMostTheObjectLimitAndDropsStaleFiles) {
     ArtworkDiskCache staleAtOnce(dir, 500, -1);
     staleAtOnce.cleanUp();
     EXPECT_EQ(staleAtOnce.cacheSize(), 0);
+}
+
+TEST(ArtworkLimitsTest, SettingsChangeTheBoundsAndBadValuesKeepTheDefaults) {
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
+    const ArtworkLimits defaults;
+    EXPECT_EQ(ArtworkLimits::fromSettings(settings).maxBytes, defaults.maxBytes);
+    EXPECT_LE(defaults.maxBytes, 64LL * 1024 * 1024);
+    EXPECT_LE(defaults.deadline, std::chrono::minutes(3));
+
+    settings.setValue(QStringLiteral("image_max_response_mb"), 5);
+    settings.setValue(QStringLiteral("image_deadline_s"), 12);
+    EXPECT_EQ(ArtworkLimits::fromSettings(settings).maxBytes, 5LL * 1024 * 1024);
+    EXPECT_EQ(ArtworkLimits::fromSettings(settings).deadline, std::chrono::seconds(12));
+
+    settings.setValue(QStringLiteral("image_max_response_mb"), QStringLiteral("lots"));
+    settings.setValue(QStringLiteral("image_deadline_s"), -1);
+    EXPECT_EQ(ArtworkLimits::fromSettings(settings).maxBytes, defaults.maxBytes);
+    EXPECT_EQ(ArtworkLimits::fromSettings(settings).deadline, defaults.deadline);
+}
+
+TEST_F(ArtworkCacheTest, AHugeImageIsRefusedAndNeverCached) {
+    constexpr qint64 kHuge = 500LL * 1024 * 1024;
+    for (const bool announced : {true, false}) {
+        SCOPED_TRACE(announced ? "length announced" : "no length, only bytes");
+        StreamingImageServer server({kHuge, announced, 0});
+        auto nam = EmbyImageCacheManager::instance().createNetworkAccessManager();
+        const QString dir = EmbyImageCacheManager::cacheDirectory();
+        const QString url = server.baseUrl() + QStringLiteral("/emby/Items/9/Images/Backdrop?api_key=T");
+
+        const FetchResult first = fetchWithin(*nam, url, 60000);
+        EXPECT_EQ(first.error, QNetworkReply::OperationCanceledError);
+        EXPECT_EQ(first.bytes, 0) << "nothing of a refused image reaches the view";
+        EXPECT_LT(server.bytesSent(), 2 * ArtworkLimits{}.maxBytes + 16 * 1024 * 1024)
+            << "the download stopped near the limit, not at the end";
+        EXPECT_EQ(cachedEntries(dir), 0) << "a refused image leaves nothing in the cache folder";
+
+        fetchWithin(*nam, url, 60000);
+        EXPECT_EQ(server.requests(), 2) << "the next view asks the server again";
+        nam.reset();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0; }, 10000));
+    }
+}
+
+TEST_F(ArtworkCacheTest, ATrickledImageEndsAtTheDeadline) {
+    StreamingImageServer server({1000, true, 200});
+    ArtworkLimits limits;
+    limits.deadline = std::chrono::milliseconds(1500);
+    auto nam = EmbyImageCacheManager::instance().createNetworkAccessManager(limits);
+    const QString url = server.baseUrl() + QStringLiteral("/emby/Items/9/Images/Primary");
+
+    const FetchResult result = fetchWithin(*nam, url, 30000);
+    EXPECT_EQ(result.error, QNetworkReply::OperationCanceledError);
+    EXPECT_LT(server.bytesSent(), 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0; }, 10000))
+        << "the connection is let go, not held until the program ends";
+    EXPECT_EQ(cachedEntries(EmbyImageCacheManager::cacheDirectory()), 0);
 }

@@ -98,20 +98,69 @@ TEST_F(LauncherTest, StartsTheProgramWithTheAddressAsOneArgumentAndReports) {
     EXPECT_EQ(logs.count("test-token"), 0) << "the token never reaches the log";
 }
 
-TEST_F(LauncherTest, MissingProgramOnlyLogs) {
+TEST_F(LauncherTest, TheStopKeepsTheResumePointTheItemHadWhenHandedOver) {
+    // Film 5 stands at 20 minutes; the program tells nothing of where the user stopped.
+    ExternalPlayer player{"mine", "Mine", stub};
+    QPointer<QProcess> process;
+    awaitTask(ExternalPlayerLauncher::launch(api.get(), "movie-5", std::nullopt, player,
+                                             [&](QProcess *p) { process = p; }));
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return requestsTo("/Sessions/Playing/Stopped") == 1; }, 10000));
+    const auto stops = server.requestsTo("POST", "/Sessions/Playing/Stopped");
+    EXPECT_EQ(stops.first().json()["PositionTicks"], 12000000000LL) << "never 0 over a saved position";
+
+    // When the resume point cannot be read, no stop at all rather than one at 0.
+    server.on("GET", "/Users/*/Items/movie-5", test::FakeResponse::text("gone", 404));
+    server.clearRequests();
+    awaitTask(ExternalPlayerLauncher::launch(api.get(), "movie-5", std::nullopt, player,
+                                             [&](QProcess *p) { process = p; }));
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return process.isNull(); }, 10000));
+    noxa::testing::spin(300);
+    EXPECT_EQ(requestsTo("/Sessions/Playing"), 1) << "the start is still told";
+    EXPECT_EQ(requestsTo("/Sessions/Playing/Stopped"), 0);
+}
+
+TEST_F(LauncherTest, AProgramThatCannotStartIsLoggedAndToldWithoutReports) {
+    // A file that is there but may not be run.
+    const QString plain = dir.filePath("not a program");
+    QFile f(plain);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     struct Case {
         QString path;
-        QString expected;
+        QString logged;
+        QString told;
+        QString detail;
     };
     const Case cases[] = {
-        {QString(), "Mine 可执行文件路径未配置"},
-        {dir.filePath("absent"), "Mine 可执行文件不存在: " + dir.filePath("absent")},
+        {QString(), "Mine 可执行文件路径未配置", "Mine: no program is set", ""},
+        {dir.filePath("absent"), "Mine 可执行文件不存在: " + dir.filePath("absent"), "Mine: program not found",
+         dir.filePath("absent")},
+        {plain, "启动外部播放器进程失败: Mine", "Unable to start Mine", "*"},
     };
     for (const Case &c : cases) {
         test::LogCapture logs;
-        awaitTask(ExternalPlayerLauncher::launch(api.get(), "movie-1", std::nullopt, ExternalPlayer{"mine", "Mine", c.path}));
-        EXPECT_EQ(logs.count(c.expected), 1) << c.expected.toStdString();
+        QStringList told;
+        awaitTask(ExternalPlayerLauncher::launch(api.get(), "movie-1", std::nullopt, ExternalPlayer{"mine", "Mine", c.path},
+                                                 {}, [&](const QString &message, const QString &detail) {
+                                                     told << message << detail;
+                                                 }));
+        ASSERT_TRUE(noxa::testing::waitUntil([&] { return !told.isEmpty(); }, 10000)) << c.told.toStdString();
+        EXPECT_EQ(logs.count(c.logged), 1) << c.logged.toStdString();
+        EXPECT_EQ(told.first(), c.told);
+        if (c.detail != "*")
+            EXPECT_EQ(told.last(), c.detail);
     }
+    EXPECT_EQ(requestsTo("/Sessions/Playing"), 0);
+}
+
+TEST_F(LauncherTest, AnItemWithoutMediaSourcesIsTold) {
+    server.on("POST", "/Items/series-1/PlaybackInfo",
+              test::FakeResponse::json(Json{{"MediaSources", Json::array()}, {"PlaySessionId", "s"}}));
+    QStringList told;
+    awaitTask(ExternalPlayerLauncher::launch(api.get(), "series-1", std::nullopt, ExternalPlayer{"mine", "Mine", stub}, {},
+                                             [&](const QString &message, const QString &) { told << message; }));
+    EXPECT_EQ(told, QStringList{"No playable media source"});
     EXPECT_EQ(requestsTo("/Sessions/Playing"), 0);
 }
 

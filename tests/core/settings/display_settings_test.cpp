@@ -1,7 +1,7 @@
 #include "core/api/emby_api.h"
 #include "core/settings/display_settings.h"
 #include "core/settings/settings_writes.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 
 #include "support/coro_wait.h"
 #include "support/emby_fixtures.h"

@@ -62,6 +62,13 @@ TEST(TvFocusDirection, PicksNearestInBandFirst) {
     EXPECT_EQ(TvFocus::pickInDirection(from, c, TvFocus::Left), -1);
 }
 
+TEST(TvFocusChoice, LeftAndRightStepWithinTheChoices) {
+    struct Case { int index, count, key, expected; };
+    for (const Case &c : {Case{0, 3, Qt::Key_Right, 1}, Case{2, 3, Qt::Key_Right, 2}, Case{1, 3, Qt::Key_Left, 0},
+                          Case{0, 3, Qt::Key_Left, 0}, Case{1, 3, Qt::Key_Up, 1}, Case{0, 0, Qt::Key_Right, 0}})
+        EXPECT_EQ(TvFocus::steppedIndex(c.index, c.count, c.key), c.expected) << c.index << " " << c.key;
+}
+
 class TvFocusScene : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -192,6 +199,39 @@ TvFocusGroup {
     QmlScene::findItem(row8, "card0")->forceActiveFocus();
     // row8 spans 1600..1800, viewport 1000..1600: target 1000 + 800 - 600 + 20 = 1220.
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(list->property("contentY").toDouble() - 1220) < 0.5; }, 2000));
+}
+
+// A list under a floating header (the TV home's hero) counts only what lies
+// below the header as visible: a row title under it scrolls down to the
+// reading line below the header instead of staying hidden.
+TEST_F(TvFocusScene, AListUnderAFloatingHeaderKeepsTheFocusBelowIt) {
+    QmlScene scene(R"(
+import QtQuick
+import Noxa
+TvFocusGroup {
+    Flickable {
+        objectName: "list"
+        property real tvTopInset: 100
+        width: 800; height: 1000
+        contentHeight: 5000
+        contentY: 2000
+        TvFocusHighlight { objectName: "title"; y: 2050; width: 200; height: 100 }
+        TvFocusHighlight { objectName: "shown"; y: 2400; width: 200; height: 100 }
+    }
+}
+)",
+                   800, 1000);
+    auto *list = scene.find("list");
+    ASSERT_TRUE(list);
+    // Below the header and wholly visible: nothing moves.
+    scene.find("shown")->forceActiveFocus();
+    QTest::qWait(300);
+    EXPECT_DOUBLE_EQ(list->property("contentY").toDouble(), 2000);
+    // At 50..150 in the view, under the 100 px header: its top goes to the
+    // reading line, 0.3 of the 900 px below the header: 2000 - 50 - 270.
+    scene.find("title")->forceActiveFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(list->property("contentY").toDouble() - 1680) < 0.5; }, 2000))
+        << list->property("contentY").toDouble();
 }
 
 TEST_F(TvFocusScene, TvDialogHoldsContentTo800By700) {

@@ -121,6 +121,17 @@ bool waitForLink(WebSocketManager &m, const FakeSocketServer &server, int ms = 1
     return waitUntil([&] { return m.currentState() == State::connected && server.live(); }, ms);
 }
 
+// Waits last `factor` times longer: a stall of a loaded machine in the middle
+// of a burst stays well inside the debounce.
+class StretchedClock : public Clock {
+public:
+    explicit StretchedClock(int factor) : m_factor(factor) {}
+    std::chrono::milliseconds scaled(std::chrono::milliseconds ms) const override { return ms * m_factor; }
+
+private:
+    int m_factor;
+};
+
 } // namespace
 
 TEST(WebSocketUrlTest, BuildsSocketAddressesFromServerAddresses) {
@@ -347,6 +358,8 @@ TEST(WebSocketEventHandlerTest, EventsReachCacheBusAndDebouncedRefresh) {
     server.sendToAll(QStringLiteral(R"({"MessageType":"UserUpdated"})"));
     server.sendToAll(QStringLiteral(R"({"MessageType":"ServerRestarting"})"));
     ASSERT_TRUE(status.wait(3000));
+    // The resume list reloads once the burst is over.
+    ASSERT_TRUE(waitUntil([&] { return itemChanges > 0 && stops > 0; }, 10000));
 
     ASSERT_EQ(playstate.size(), 1);
     const auto ps = playstate[0][0].value<RemotePlaystateCommand>();
@@ -389,5 +402,35 @@ TEST(WebSocketEventHandlerTest, EventsReachCacheBusAndDebouncedRefresh) {
     handler.stopListening();
     pump(800);
     EXPECT_EQ(libraryRefreshes, 1);
+    awaitTask(manager.disconnect());
+}
+
+TEST(WebSocketEventHandlerTest, AFloodOfUserDataChangesReloadsTheResumeListOnce) {
+    FakeSocketServer server;
+    WebSocketManager manager(std::make_shared<ScaledClock>(4));
+    int itemChanges = 0, stops = 0;
+    WebSocketEventHandler handler(&manager, nullptr, RemoteCommandBus::instance(),
+                                  {{}, [&] { ++itemChanges; }, [&] { ++stops; }, {}},
+                                  std::make_shared<StretchedClock>(4));
+    awaitTask(manager.connect(QStringLiteral("T"), QStringLiteral("D"), server.httpAddress(), {}));
+    ASSERT_TRUE(waitForLink(manager, server));
+    handler.startListening();
+
+    for (int i = 0; i < 2000; ++i)
+        server.sendToAll(QStringLiteral(R"({"MessageType":"UserDataChanged","Data":{"ItemId":"%1","UserData":{"Played":true}}})")
+                             .arg(i));
+    for (int i = 0; i < 50; ++i)
+        server.sendToAll(QStringLiteral(R"({"MessageType":"PlaybackStopped"})"));
+    ASSERT_TRUE(waitUntil([&] { return itemChanges > 0 && stops > 0; }, 30000));
+    pump(2500);
+    EXPECT_EQ(itemChanges, 1) << "the burst reloads the resume list once, not once a message";
+    EXPECT_EQ(stops, 1);
+
+    // A change stopped within the debounce window reloads nothing.
+    server.sendToAll(QStringLiteral(R"({"MessageType":"UserDataChanged","Data":{"ItemId":"1","UserData":{}}})"));
+    pump(200);
+    handler.stopListening();
+    pump(2500);
+    EXPECT_EQ(itemChanges, 1);
     awaitTask(manager.disconnect());
 }

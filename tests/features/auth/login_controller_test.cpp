@@ -107,11 +107,13 @@ TEST_F(LoginControllerTest, StepAfterConnectDependsOnPublicUsers) {
     }
 }
 
-TEST_F(LoginControllerTest, StoreErrorShowsConnectionFailedWithTheFullText) {
+// The server answered; storing its entry failed on this computer: that is
+// said with its full text, and never as a failed connection.
+TEST_F(LoginControllerTest, StoreErrorIsNoConnectionFailure) {
     auto &c = make();
     fake.throwOnAddServer = "disk full";
     connectTo(kAddr);
-    EXPECT_EQ(c.errorMessage(), "Connection failed: Exception: disk full");
+    EXPECT_EQ(c.errorMessage(), "The server answered, but it could not be saved: Exception: disk full");
     EXPECT_EQ(c.currentStep(), 0);
     EXPECT_FALSE(c.isLoading());
 }
@@ -244,6 +246,26 @@ TEST_F(LoginControllerTest, StartPrefillsActiveThenFirstServerUnlessAddingOne) {
         EXPECT_TRUE(c.showServerSelection()) << "servers are stored";
     }
     EXPECT_FALSE(fake.addServerMode) << "the mode is off afterwards";
+}
+
+// The page follows a server made active elsewhere (a switch from the user
+// menu), but not the server set by its own probe or the picker's add mode.
+TEST_F(LoginControllerTest, FollowsAServerMadeActiveElsewhere) {
+    fake.stored = {{"1", "Emby Server", "http://a", "A", {}}, {"2", "Emby Server", "http://b", "B", {}}};
+    fake.activeId = "2";
+    auto &c = make();
+    ASSERT_EQ(c.serverAddress(), "http://b");
+    fake.activeId = "1";
+    emit fake.activeServerChanged();
+    EXPECT_EQ(c.serverAddress(), "http://a");
+    EXPECT_EQ(c.selectedServerTitle(), "A");
+    EXPECT_EQ(c.currentStep(), 0);
+
+    // Add-server mode: no active server leaves the empty form alone.
+    c.addServerRequested();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.activeId.has_value(); }, 2000));
+    EXPECT_EQ(c.serverAddress(), "");
+    EXPECT_FALSE(c.hasSelectedServer());
 }
 
 TEST_F(LoginControllerTest, LateListShowsTheSelectionAreaWithoutPrefilling) {

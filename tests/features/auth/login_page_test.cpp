@@ -3,7 +3,7 @@
 #include "core/tv/tv_focus.h"
 #include "core/tv/tv_sound_effect.h"
 #include "features/auth/login_controller.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 
 #include "support/fake_login_services.h"
 #include "support/qml_scene.h"

@@ -1,10 +1,15 @@
 #include "features/detail/detail_page_controller.h"
 #include "features/detail/person_page_controller.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 
 #include "../home/home_test_support.h"
 
 #include "core/services/playback_info_prefetch_service.h"
+#include "features/library/library_items_model.h"
+#include "features/player/player_page.h"
+#include "features/search/item_grid_model.h"
+#include "shared/widgets/app_navigation.h"
+#include "support/navigator_window.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -242,6 +247,25 @@ TEST_F(DetailPageTest, FailuresAreToldOnThePage) {
     ASSERT_TRUE(settles([&] { return toasts.contains("Load Failed: Mark as Played"); }));
 }
 
+// An external player chip that cannot start says why on the screen, not only
+// in the log: a series has no playback information of its own, a program
+// may have gone from its place.
+TEST_F(DetailPageTest, ExternalPlayerChipsThatCannotLaunchSayWhy) {
+    scope()->externalPlayers()->addPlayer(ExternalPlayer{"gone", "Gone", "/nonexistent/bin/gone-player"});
+    server.on("POST", QStringLiteral("/Items/%1/PlaybackInfo").arg(fixtures::kSeriesId),
+              FakeResponse::json(Json{{"MediaSources", Json::array()}, {"PlaySessionId", "s"}}));
+    auto series = page(fixtures::kSeriesId, {{"itemId", fixtures::kSeriesId}, {"type", "Series"}});
+    ASSERT_TRUE(settles([&] { return !series->loading(); }));
+    series->playExternal("gone");
+    ASSERT_TRUE(settles([&] { return toasts.contains("No playable media source"); })) << toasts.join("|").toStdString();
+
+    toasts.clear();
+    auto film = page("movie-1", {{"itemId", "movie-1"}, {"type", "Movie"}});
+    ASSERT_TRUE(settles([&] { return !film->loading(); }));
+    film->playExternal("gone");
+    ASSERT_TRUE(settles([&] { return toasts.contains("Gone: program not found"); })) << toasts.join("|").toStdString();
+}
+
 TEST_F(DetailPageTest, EpisodeToggleFailureIsCaughtAndSuccessReReadsTheList) {
     auto c = page("ep-1-2");
     ASSERT_TRUE(settles([&] { return c->episodes()->rowCount() == 3; }));
@@ -254,6 +278,61 @@ TEST_F(DetailPageTest, EpisodeToggleFailureIsCaughtAndSuccessReReadsTheList) {
     ASSERT_TRUE(settles([&] { return toasts.contains("Load Failed: Add to Favorites"); }));
 }
 
+// A failed toggle of an episode's mark names what the user tried: removing
+// a mark reads as removing it.
+TEST_F(DetailPageTest, AFailedEpisodeToggleNamesWhatWasTried) {
+    server.on("GET", "/Shows/*/Episodes", [](const RecordedRequest &) {
+        Json marked = fixtures::episode(1, 1); // played
+        marked["UserData"]["IsFavorite"] = true;
+        return FakeResponse::json(Json{{"Items", Json::array({marked, fixtures::episode(1, 3)})}, {"TotalRecordCount", 2}});
+    });
+    server.on("*", "/Users/*/PlayedItems/*", FakeResponse::text("boom", 500));
+    server.on("*", "/Users/*/FavoriteItems/*", FakeResponse::text("boom", 500));
+    auto c = page(fixtures::kSeriesId, {{"itemId", fixtures::kSeriesId}, {"type", "Series"}});
+    ASSERT_TRUE(settles([&] { return c->episodes()->rowCount() == 2; }));
+    ASSERT_EQ(c->episodes()->data(c->episodes()->index(0), DetailEpisodesModel::EpisodeIdRole), "ep-1-1");
+    const struct {
+        int row;
+        bool favorite;
+        const char *toast;
+    } cases[] = {
+        {0, false, "Load Failed: Mark as Unplayed"},
+        {0, true, "Load Failed: Remove from Favorites"},
+        {1, false, "Load Failed: Mark as Played"},
+        {1, true, "Load Failed: Add to Favorites"},
+    };
+    for (const auto &k : cases) {
+        toasts.clear();
+        if (k.favorite)
+            c->toggleEpisodeFavorite(k.row);
+        else
+            c->toggleEpisodePlayed(k.row);
+        ASSERT_TRUE(settles([&] { return !toasts.isEmpty(); })) << k.toast;
+        EXPECT_EQ(toasts.first(), QString::fromLatin1(k.toast));
+    }
+}
+
+// Two seasons, the first episode of season 1 watched: Play goes on with
+// season 1's second episode, not with season 2's first.
+TEST_F(DetailPageTest, SeriesPlayKeepsToTheSeasonOrder) {
+    server.on("GET", "/Shows/*/Episodes", [](const RecordedRequest &) {
+        Json items = Json::array();
+        for (int season = 1; season <= 2; ++season)
+            for (int number = 1; number <= 2; ++number) {
+                Json e = fixtures::episode(season, number);
+                e["UserData"] = Json{{"PlaybackPositionTicks", 0}, {"Played", season == 1 && number == 1},
+                                     {"IsFavorite", false}};
+                items.push_back(e);
+            }
+        return FakeResponse::json(Json{{"Items", items}, {"TotalRecordCount", 4}});
+    });
+    auto c = page(fixtures::kSeriesId, {{"itemId", fixtures::kSeriesId}, {"type", "Series"}});
+    ASSERT_TRUE(settles([&] { return !c->loading() && !c->episodesLoading(); }));
+    c->play();
+    ASSERT_TRUE(settles([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened[0].itemId, "ep-1-2");
+}
+
 TEST_F(DetailPageTest, ItemErrorThenRetry) {
     server.enqueue("GET", "/Users/*/Items/movie-2", FakeResponse::text("down", 500));
     auto c = page("movie-2");
@@ -262,6 +341,104 @@ TEST_F(DetailPageTest, ItemErrorThenRetry) {
     c->retry();
     ASSERT_TRUE(settles([&] { return c->error().isEmpty() && !c->loading(); }));
     EXPECT_TRUE(c->item().value("name").toString().startsWith("Film number 2"));
+}
+
+TEST_F(DetailPageTest, AFailedLoadOverTheOpenersItemIsAFailureWithRetry) {
+    server.on("GET", "/Users/*/Items/movie-2", FakeResponse::text("gone", 404));
+    auto c = page("movie-2", {{"itemId", "movie-2"}, {"name", "From the list"}, {"type", "Movie"}});
+    EXPECT_FALSE(c->item().isEmpty()) << "the opener's item draws at once";
+    EXPECT_FALSE(c->loadFailed());
+    ASSERT_TRUE(settles([&] { return !c->error().isEmpty(); }));
+    EXPECT_TRUE(c->loadFailed()) << "the error view with Retry, not a bare title";
+    server.on("GET", "/Users/*/Items/movie-2", FakeResponse::json(fixtures::movie(2)));
+    c->retry();
+    ASSERT_TRUE(settles([&] { return !c->loading() && !c->loadFailed(); }));
+    // Once the page had the item, a failed refresh keeps it on screen.
+    server.on("GET", "/Users/*/Items/movie-2", FakeResponse::text("gone", 404));
+    c->refresh();
+    ASSERT_TRUE(settles([&] { return !c->error().isEmpty(); }));
+    EXPECT_FALSE(c->loadFailed());
+}
+
+// Every list's card, as its view hands it to AppNavigation.openItem.
+TEST_F(DetailPageTest, PlayBeforeTheFullItemStartsAtTheCardsResumePoint) {
+    // Film 5 stands at 20 minutes (22.5 %).
+    const MediaItem film = MediaItem::fromJson(fixtures::movie(5));
+    MediaItemListModel homeRow(api(), {});
+    homeRow.setItems({film});
+    ItemGridModel searchGrid(api());
+    searchGrid.setItems({film});
+    LibraryItemsModel libraryGrid({});
+    libraryGrid.reset({film});
+    const std::pair<const char *, QVariantMap> cards[] = {
+        {"home row", homeRow.get(0)}, {"search grid", searchGrid.get(0)}, {"library grid", libraryGrid.get(0)}};
+    // The full item comes late: Play is pressed on what the card told.
+    server.on("GET", "/Users/*/Items/movie-5", FakeResponse::json(fixtures::movie(5)).withDelay(3000));
+    for (const auto &[list, card] : cards) {
+        opened.clear();
+        auto c = page("movie-5", AppNavigation::detailItem(card));
+        ASSERT_EQ(c->item().value("type").toString(), "Movie") << list << ": drawn at once, not a skeleton";
+        EXPECT_TRUE(c->item().value("inProgress").toBool()) << list;
+        EXPECT_TRUE(c->loading()) << list;
+        c->play();
+        ASSERT_EQ(opened.size(), 1) << list;
+        EXPECT_EQ(opened[0].start, 12000000000LL) << list << ": from where the user stopped, not from 0";
+        closePlayer();
+    }
+}
+
+TEST_F(DetailPageTest, AfterThePlayerClosesThePageWorksAgain) {
+    NavigatorWindow window;
+    DetailPageController c(scope());
+    c.setNavigator(window.navigator);
+    c.setItemId("movie-1");
+    c.load();
+    ASSERT_TRUE(settles([&] { return !c.loading() && c.chapters().size() == 3; }));
+    QSignalSpy played(&c, &DetailPageController::playerOpened);
+    const auto infoRequests = [&] { return server.requestsTo("POST", "/Items/movie-1/PlaybackInfo").size(); };
+
+    // Play, then a chapter chip, then Play again: the first player is left by
+    // Back, the second by the server's remote Stop.
+    for (int round = 1; round <= 3; ++round) {
+        server.clearRequests();
+        if (round == 2)
+            c.playFromChapter(1);
+        else
+            c.play();
+        ASSERT_EQ(played.count(), round) << "round " << round << ": the press plays";
+        PlayerPage *player = window.player();
+        ASSERT_TRUE(player) << "the real player page, pushed by the launcher";
+        ASSERT_TRUE(settles([&] { return infoRequests() == 1; })) << "round " << round << " reaches the server";
+        EXPECT_TRUE(c.busy());
+        c.play();
+        EXPECT_EQ(played.count(), round) << "busy while the player is open";
+        if (round == 2)
+            player->remoteCommands()->handlePlaystate("Stop", std::nullopt);
+        else
+            player->goBack();
+        ASSERT_TRUE(settles([&] { return !c.busy(); })) << "round " << round << ": the busy state ends";
+        // Back on the page, what was watched is read again.
+        ASSERT_TRUE(settles([&] { return !server.requestsTo("GET", "/Users/*/Items/movie-1").isEmpty(); }));
+        ASSERT_TRUE(settles([&] { return window.depth() == 1; }));
+    }
+}
+
+// An error answer whose body is an object once read as a blank item with an
+// active Play button. It is the page's error now; a refused token also ends
+// the sign-in, so the login page follows.
+TEST_F(DetailPageTest, AnErrorAnswerIsAnErrorNotABlankItem) {
+    for (const int status : {403, 401}) {
+        SCOPED_TRACE(status);
+        server.enqueue("GET", "/Users/*/Items/movie-2",
+                       FakeResponse::json(Json{{"Message", "Not for you"}, {"Id", "movie-2"}}, status));
+        auto c = page("movie-2");
+        ASSERT_TRUE(settles([&] { return !c->loading(); }));
+        EXPECT_FALSE(c->error().isEmpty());
+        EXPECT_TRUE(c->item().value("name").toString().isEmpty());
+        c->play();
+        EXPECT_TRUE(opened.isEmpty()) << "nothing to play";
+        EXPECT_EQ(scope()->user()->isLoggedIn(), status != 401);
+    }
 }
 
 TEST_F(DetailPageTest, OnlyWebLinksOpen) {

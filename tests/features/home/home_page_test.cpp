@@ -1,14 +1,15 @@
 #include "core/providers/backdrop_provider.h"
-#include "core/providers/home_provider.h"
+#include "features/home/home_provider.h"
 #include "core/providers/homescreen_config_provider.h"
-#include "core/providers/library_provider.h"
+#include "features/home/library_provider.h"
 #include "core/services/playback_info_prefetch_service.h"
 #include "features/home/hero_carousel.h"
 #include "features/home/home_page_controller.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 
 #include "home_test_support.h"
 #include "support/coro_wait.h"
+#include "support/navigator_window.h"
 
 #include <QSignalSpy>
 
@@ -55,6 +56,24 @@ TEST_F(HomePageTest, ASeriesPlaysTheChosenEpisodeWithPrefetchedInformation) {
     EXPECT_EQ(server.requestsTo("GET", "/Shows/*/Episodes").first().apiPath(), QStringLiteral("/Shows/series-1/Episodes"));
 }
 
+// Season 1's first episode watched: Play goes on with season 1's second, not
+// with season 2's first, though both are episode number 1 or 2 of a season.
+TEST_F(HomePageTest, ASeriesPlaysOnInSeasonOrder) {
+    server.on("GET", "/Shows/*/Episodes", [](const RecordedRequest &) {
+        Json items = Json::array();
+        for (int season = 1; season <= 2; ++season)
+            for (int number = 1; number <= 2; ++number) {
+                Json e = fixtures::episode(season, number);
+                e["UserData"] = Json{{"PlaybackPositionTicks", 0}, {"Played", season == 1 && number == 1}};
+                items.push_back(e);
+            }
+        return FakeResponse::json(Json{{"Items", items}, {"TotalRecordCount", 4}});
+    });
+    controller->playItem(item(QString::fromLatin1(fixtures::kSeriesId), QStringLiteral("Series")));
+    ASSERT_TRUE(settles([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened.first().itemId, QStringLiteral("ep-1-2"));
+}
+
 TEST_F(HomePageTest, ASeriesWithoutEpisodesToastsAndPlaysNothing) {
     server.on("GET", "/Shows/*/Episodes", FakeResponse::json(Json{{"Items", Json::array()}}));
     QSignalSpy toasts(&EmbyToast::instance(), &EmbyToast::requested);
@@ -90,6 +109,31 @@ TEST_F(HomePageTest, ReturningFromThePlayerRefreshesAtOnceAndAgainLater) {
     EXPECT_EQ(server.requestsTo("GET", "/Users/*/Items").size(), 1) << "the hero";
     EXPECT_EQ(server.requestsTo("GET", "/Users/*/Items/Resume").size(), 2);
     EXPECT_EQ(server.requestsTo("GET", "/Users/*/Views").size(), 0) << "libraries are not refreshed";
+}
+
+TEST_F(HomePageTest, LeavingTheRealPlayerRefreshesContinueWatchingAndNextUp) {
+    NavigatorWindow window;
+    controller->setPlayerOpener({});
+    controller->setNavigator(window.navigator);
+    controller->setRefreshDelay(std::chrono::milliseconds(60000));
+    providers->resumeItems();
+    providers->nextUp();
+    ASSERT_TRUE(settles([&] { return providers->resumeItems()->hasValue() && providers->nextUp()->hasValue(); }));
+    for (int round = 1; round <= 2; ++round) {
+        controller->playItem(item(QStringLiteral("movie-3")));
+        PlayerPage *player = window.player();
+        ASSERT_TRUE(player) << "the real player page, pushed by the launcher";
+        ASSERT_TRUE(settles([&] { return !server.requestsTo("POST", "/Items/movie-3/PlaybackInfo").isEmpty(); }));
+        server.clearRequests();
+        player->goBack();
+        // At once after the player: the lists that show where the user stopped.
+        ASSERT_TRUE(settles([&] {
+            return !server.requestsTo("GET", "/Users/*/Items/Resume").isEmpty() &&
+                   !server.requestsTo("GET", "/Shows/NextUp").isEmpty();
+        })) << "round " << round;
+        EXPECT_TRUE(controller->refreshPending()) << "and the whole home 10 s later";
+        ASSERT_TRUE(settles([&] { return window.depth() == 1; }));
+    }
 }
 
 TEST_F(HomePageTest, StartedAtOnceEveryRequestLeavesBeforeAnyAnswer) {

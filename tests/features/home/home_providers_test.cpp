@@ -1,4 +1,4 @@
-#include "core/providers/home_provider.h"
+#include "features/home/home_provider.h"
 #include "core/settings/display_settings.h"
 #include "shared/widgets/shell_services.h"
 

@@ -57,10 +57,23 @@ TEST(SeriesPlayChoice, PicksTheEpisodeTheUserMostLikelyContinues) {
         EXPECT_EQ(chosen->id, c.expected) << c.name;
     }
     EXPECT_FALSE(chooseSeriesEpisode({}));
-    // Two seasons: season numbers play no part, so episode 1 of either comes first.
-    const auto two = chooseSeriesEpisode({episode(2, 0, false, 2), episode(1, 0, false, 2), episode(1, 0, false, 1),
-                                          episode(2, 0, false, 1)});
-    EXPECT_EQ(two->indexNumber, 1);
+    // Two seasons in watching order, season before episode, whatever the
+    // server's order.
+    const Case seasons[] = {
+        {"S1E1 watched: S1E2, not S2E1",
+         {episode(1, 0, true, 1), episode(2, 0, false, 1), episode(1, 0, false, 2), episode(2, 0, false, 2)}, "e1-2"},
+        {"nothing watched: S1E1 even listed last",
+         {episode(2, 0, false, 2), episode(1, 0, false, 2), episode(2, 0, false, 1), episode(1, 0, false, 1)}, "e1-1"},
+        {"the last part-watched one is the later season's",
+         {episode(2, 300, false, 2), episode(5, 600, false, 1), episode(1, 0, true, 2)}, "e2-2"},
+        {"season 1 watched: S2E1",
+         {episode(1, 0, false, 2), episode(1, 0, true, 1), episode(2, 0, true, 1), episode(2, 0, false, 2)}, "e2-1"},
+    };
+    for (const Case &c : seasons) {
+        const auto chosen = chooseSeriesEpisode(c.episodes);
+        ASSERT_TRUE(chosen) << c.name;
+        EXPECT_EQ(chosen->id, c.expected) << c.name;
+    }
 }
 
 TEST(HomeTexts, CardTitlesAndFacts) {

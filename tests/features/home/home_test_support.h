@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/api/emby_api.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "modules/server/providers/user_provider.h"
 
 #include "support/app_fixture.h"

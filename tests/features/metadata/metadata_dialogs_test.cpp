@@ -1,7 +1,7 @@
 #include "core/cache/emby_image_cache_manager.h"
 #include "features/metadata/image_edit_controller.h"
 #include "features/metadata/metadata_controllers.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 
 #include "../home/home_test_support.h"
 #include "support/coro_wait.h"

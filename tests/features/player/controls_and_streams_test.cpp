@@ -351,6 +351,31 @@ TEST(NextEpisode, PromptHidesAfterItsTimeAndSkipPlaysNext) {
     EXPECT_FALSE(rig.nextEpisode->promptTriggered());
 }
 
+// The end arrives while the prompt shows but right after a seek, so the end
+// itself is ignored: the prompt's countdown then starts the next episode, and
+// Cancel keeps the episode on its last frame.
+TEST(NextEpisode, ACountdownThatRunsOutAfterTheEndStartsTheNextEpisode) {
+    for (const bool cancel : {false, true}) {
+        PlayerRig rig;
+        rig.currentIndex = 0;
+        rig.episodeCount = 2;
+        rig.states.playback()->updateDuration(Duration{2'700'000'000});
+        rig.states.playback()->updatePosition(Duration{2'430'000'000});
+        rig.nextEpisode->checkProgress(Duration{2'430'000'000}, Duration{2'700'000'000});
+        ASSERT_TRUE(rig.nextEpisode->promptVisible());
+        rig.states.ui()->setLastSeekTime(QDateTime::fromMSecsSinceEpoch(rig.clock->nowMs()));
+        rig.states.playback()->updatePosition(Duration{2'699'500'000});
+        rig.engine.completed = true;
+        rig.nextEpisode->onPlayerCompleted();
+        rig.clock->advance(2000);
+        if (cancel)
+            rig.nextEpisode->onCancelPrompt();
+        spin(300); // twice the prompt's scaled 15 s
+        EXPECT_FALSE(rig.nextEpisode->promptVisible());
+        EXPECT_EQ(rig.playNextCalls, cancel ? 0 : 1) << cancel;
+    }
+}
+
 TEST(Lifecycle, DisposeOnceAndOneSubtitleListener) {
     PlayerLifecycleManager lifecycle;
     lifecycle.initAnimations();

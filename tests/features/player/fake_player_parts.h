@@ -79,6 +79,8 @@ struct ReceivedProgress {
     QString mediaSourceId;
     std::optional<QString> playSessionId;
     std::optional<int> audioStreamIndex;
+    // Absent from the body: none.
+    std::optional<int> subtitleStreamIndex;
     bool isPaused = false;
     QString playMethod;
     qint64 positionTicks = 0;
@@ -104,6 +106,8 @@ public:
                 p.playSessionId = QString::fromStdString(body["PlaySessionId"].get<std::string>());
             if (body.contains("AudioStreamIndex"))
                 p.audioStreamIndex = body["AudioStreamIndex"].get<int>();
+            if (body.contains("SubtitleStreamIndex") && !body["SubtitleStreamIndex"].is_null())
+                p.subtitleStreamIndex = body["SubtitleStreamIndex"].get<int>();
             p.isPaused = body.value("IsPaused", false);
             p.playMethod = QString::fromStdString(body.value("PlayMethod", std::string()));
             p.positionTicks = body.value("PositionTicks", qint64(0));

@@ -2,6 +2,7 @@
 #include "features/player/player_open_rules.h"
 
 #include "core/logging/app_logger.h"
+#include "core/settings/playback_settings.h"
 #include "support/test_media.h"
 #include "support/wait_until.h"
 
@@ -139,13 +140,24 @@ TEST(MpvEngine, CreationValuesAndMissingNetworkOptionsMapped) {
     EXPECT_TRUE(engine.getProperty("stream-lavf-o").contains("protocol_whitelist=udp,rtp,tcp,tls,data,file,http,https,crypto"))
         << engine.getProperty("stream-lavf-o").toStdString();
 
+    // Every option a stream's start sets, its buffer mode's included: only
+    // the one this libmpv has no counterpart for is left out.
     QStringList notApplied;
-    for (const auto &[name, value] : PlayerOpenRules::networkOptions({}, 4)) {
+    const BufferConfig buffer = PlaybackSettingsStore::getBufferConfig(BufferMode::balanced);
+    for (const auto &[name, value] : PlayerOpenRules::networkOptions(buffer, 4)) {
         if (!engine.canApply(name))
             notApplied << name;
         EXPECT_FALSE(engine.setProperty(name, value)) << name.toStdString();
     }
     EXPECT_EQ(notApplied, QStringList{"hls-allow-cache"});
+    // HLS is read by the demuxer: its read-ahead raises the demuxer's, never lowers it.
+    EXPECT_TRUE(buffer.contains(QPair<QString, QString>("hls-readahead-secs", "15")));
+    EXPECT_EQ(engine.getProperty("demuxer-readahead-secs").toDouble(), 15.0);
+    EXPECT_FALSE(engine.setProperty("hls-readahead-secs", "40"));
+    EXPECT_EQ(engine.getProperty("demuxer-readahead-secs").toDouble(), 40.0);
+    EXPECT_FALSE(engine.setProperty("hls-readahead-secs", "5"));
+    EXPECT_EQ(engine.getProperty("demuxer-readahead-secs").toDouble(), 40.0);
+    EXPECT_TRUE(engine.setProperty("hls-readahead-secs", "soon"));
     const QString lavf = engine.getProperty("stream-lavf-o");
     for (const char *entry : {"reconnect=1", "reconnect_streamed=1", "reconnect_on_network_error=1",
                               "reconnect_delay_max=10", "tcp_nodelay=1", "multiple_requests=1", "protocol_whitelist="})

@@ -2,6 +2,7 @@
 #include "core/settings/subtitle_settings.h"
 #include "features/player/subtitle_view_config.h"
 #include "features/player/player_app_services.h"
+#include "features/player/player_launcher.h"
 #include "features/player/player_page.h"
 #include "core/websocket/remote_command_bus.h"
 #include "core/websocket/web_socket_event_handler.h"
@@ -128,6 +129,44 @@ TEST_F(PlayerPageTest, ReportsProgressEveryFiveSeconds) {
     EXPECT_FALSE(r.isPaused);
 }
 
+// While a subtitle shows, every report names it: the periodic one and the one
+// after an audio change, not only the report of the subtitle change itself.
+TEST_F(PlayerPageTest, ProgressReportsCarryTheSubtitleOnScreen) {
+    MediaStream japanese;
+    japanese.index = 4;
+    japanese.type = "Audio";
+    server->info.mediaSources[0].mediaStreams->push_back(japanese);
+    open();
+    ASSERT_TRUE(waitFor([&] { return opened() && server->starts.size() == 1; }));
+    EXPECT_EQ(server->starts[0].subtitleStreamIndex, std::nullopt) << "none chosen at the start";
+    engine->setDuration(seconds(600));
+    engine->setPosition(seconds(12));
+    engine->setPlaying(true);
+
+    // A report already on its way at a change may land after it: judge the
+    // last ones once several have arrived.
+    const auto lastReports = [&](qsizetype from) {
+        EXPECT_TRUE(waitFor([&] { return server->progress.size() >= from + 4; }));
+        return server->progress.mid(server->progress.size() - 2);
+    };
+    page->trackController()->changeSubtitleTrack(2);
+    for (const ReceivedProgress &r : lastReports(server->progress.size()))
+        EXPECT_EQ(r.subtitleStreamIndex, 2);
+
+    page->trackController()->changeAudioTrack(4);
+    ASSERT_TRUE(waitFor([&] {
+        return std::any_of(server->progress.begin(), server->progress.end(),
+                           [](const ReceivedProgress &r) { return r.audioStreamIndex == 4; });
+    }));
+    for (const ReceivedProgress &r : server->progress)
+        if (r.audioStreamIndex == 4)
+            EXPECT_EQ(r.subtitleStreamIndex, 2) << "an audio change keeps the subtitle";
+
+    page->trackController()->changeSubtitleTrack(-1);
+    for (const ReceivedProgress &r : lastReports(server->progress.size()))
+        EXPECT_EQ(r.subtitleStreamIndex, std::nullopt) << "subtitles off";
+}
+
 namespace {
 enum class WayOut { BackTwice, Escape, RemoteStop, EndOfFileThenBack, RoutePopped };
 }
@@ -140,6 +179,13 @@ TEST_P(PlayerPageLeaveTest, ExactlyOneStopReportAndTheEngineReleased) {
     engine->setDuration(seconds(600));
     engine->setPosition(seconds(42));
     engine->setPlaying(true);
+    // The pages below hear of the end once, by `closed` (after the report when
+    // the page left by itself) and by `destroyed`, which the leave leaves alone.
+    QStringList ends;
+    QObject::connect(page, &PlayerPage::closed, page,
+                     [&] { ends << QStringLiteral("closed %1").arg(server->stops.size()); });
+    QObject listener;
+    QObject::connect(page, &QObject::destroyed, &listener, [&] { ends << QStringLiteral("destroyed"); });
     switch (GetParam()) {
     case WayOut::BackTwice:
         page->goBack();
@@ -168,11 +214,32 @@ TEST_P(PlayerPageLeaveTest, ExactlyOneStopReportAndTheEngineReleased) {
     EXPECT_EQ(closes, GetParam() == WayOut::RoutePopped ? 0 : 1);
     QTest::qWait(50);
     EXPECT_EQ(server->stops.size(), 1);
+    // A second Back waits for the first one's report.
+    EXPECT_EQ(ends, QStringList({"closed 1", "destroyed"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(WaysOut, PlayerPageLeaveTest,
                          ::testing::Values(WayOut::BackTwice, WayOut::Escape, WayOut::RemoteStop,
                                            WayOut::EndOfFileThenBack, WayOut::RoutePopped));
+
+TEST_F(PlayerPageTest, LeavingBeforeTheResumePointPlaysKeepsTheUsersPlace) {
+    // Back at once: the engine still stands at 0, its resume seek to come.
+    open(599000000);
+    ASSERT_TRUE(waitFor([&] { return opened(); }));
+    page->goBack();
+    ASSERT_TRUE(waitFor([&] { return !server->stops.isEmpty(); }));
+    EXPECT_EQ(server->stops, QStringList({"item1/src1/sess/599000000"}));
+
+    // A stream that would not open, left from the error overlay.
+    ASSERT_TRUE(waitFor([&] { return page.isNull(); }));
+    server->stops.clear();
+    open(599000000);
+    engine->openError = QStringLiteral("refused");
+    ASSERT_TRUE(waitFor([&] { return page->mainLayer() == PlayerPage::Error; }));
+    page->goBack();
+    ASSERT_TRUE(waitFor([&] { return !server->stops.isEmpty(); }));
+    EXPECT_EQ(server->stops, QStringList({"item1/src1/sess/599000000"}));
+}
 
 TEST_F(PlayerPageTest, ClosingWhileTheOpenWaitsSendsNoReport) {
     server->holdInfo = true;
@@ -250,7 +317,9 @@ TEST_F(PlayerPageTest, AFailureAfterTheStreamOpenedStopsTheEngineFirst) {
 TEST_F(PlayerPageTest, NoMediaSourcesShowsAToastAndCloses) {
     server->info.mediaSources.clear();
     open();
+    QSignalSpy closed(page.data(), &PlayerPage::closed);
     ASSERT_TRUE(waitFor([&] { return journal.contains("destroyed"); }));
+    EXPECT_EQ(closed.count(), 1) << "a failed open is a way out too";
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(toasts, QStringList({"Unable to load playback info"}));
     EXPECT_TRUE(server->stops.isEmpty());
@@ -356,6 +425,35 @@ TEST_F(PlayerPageTest, RemoteTrackCommandsSwitchTracksThroughTheTrackController)
     page->remoteCommands()->handleGeneral("SetSubtitleStreamIndex", {{"Index", "7"}});
     QTest::qWait(20);
     EXPECT_EQ(states.track()->state().selectedSubtitleIndex, 2) << "an unknown stream changes nothing";
+}
+
+TEST_F(PlayerPageTest, TheOpenersWaitFollowsTheEpisodesThatCarryThePlayerOn) {
+    open();
+    ASSERT_TRUE(waitFor([&] { return opened(); }));
+    QPointer<PlayerPage> first = page;
+    QObject opener;
+    int over = 0;
+    PlayerLauncher::whenClosed(first, &opener, [&] { ++over; });
+    // The launcher answers the switch with the next episode's page.
+    open(std::nullopt, QStringLiteral("item2"));
+    QPointer<PlayerPage> second = page;
+    first->handOver(second);
+    delete first.data();
+    EXPECT_EQ(over, 0) << "the player goes on in the next page";
+    second->goBack();
+    ASSERT_TRUE(waitFor([&] { return over == 1; }));
+    QTest::qWait(50);
+    EXPECT_EQ(over, 1);
+
+    // A switch whose page could not be opened ends the player there.
+    open();
+    QPointer<PlayerPage> third = page;
+    int thirdOver = 0;
+    PlayerLauncher::whenClosed(third, &opener, [&] { ++thirdOver; });
+    third->handOver(nullptr);
+    EXPECT_EQ(thirdOver, 1);
+    delete third.data();
+    EXPECT_EQ(thirdOver, 1);
 }
 
 TEST_F(PlayerPageTest, NextEpisodeLeavesOnceAndHandsOverTheNextPage) {
@@ -522,4 +620,25 @@ TEST_F(PlayerPageTest, SkipToNextGoesThroughThePromptWhichHidesOnFailure) {
     ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty(); }));
     EXPECT_FALSE(page->nextEpisodePromptVisible()) << "a failed switch leaves no prompt behind";
     EXPECT_EQ(page->mainLayer(), PlayerPage::PlayerUi);
+}
+
+// The episode plays to its end while the next-episode prompt still shows: the
+// next episode starts there, as it does when the prompt is off.
+TEST_F(PlayerPageTest, AnEpisodeEndingUnderThePromptGoesOnToTheNext) {
+    // Slow enough that the prompt (15 s, here 3 s) still shows at the end.
+    clock = std::make_shared<ScaledClock>(5);
+    open(std::nullopt, "ep-1-2", QStringLiteral("series-1"));
+    ASSERT_TRUE(waitFor([&] { return opened() && page->hasNextEpisode(); }));
+    int requested = 0;
+    QObject::connect(page, &PlayerPage::openEpisodeRequested, page, [&] { ++requested; });
+    engine->setDuration(seconds(600));
+    engine->setPlaying(true);
+    engine->setPosition(seconds(590));
+    ASSERT_TRUE(waitFor([&] { return page->nextEpisodePromptVisible(); }));
+
+    engine->setPosition(seconds(600));
+    engine->complete();
+    ASSERT_TRUE(waitFor([&] { return requested == 1; }));
+    EXPECT_EQ(page->episodeParams().itemId, "ep-1-3");
+    EXPECT_FALSE(page->nextEpisodePromptVisible());
 }

@@ -2,17 +2,22 @@
 #include "core/logging/app_logger.h"
 #include "core/services/pending_stop_reports.h"
 #include "core/settings/danmaku_settings.h"
+#include "core/settings/subtitle_settings.h"
+#include "core/theme/app_theme.h"
 #include "core/tv/tv_focus.h"
 #include "core/websocket/remote_command_bus.h"
 #include "features/player/player_app_services.h"
 #include "features/player/player_launcher.h"
+#include "features/player/player_quit_guard.h"
 #include "support/coro_wait.h"
 #include "support/player_harness.h"
 #include "support/danmaku_test_env.h"
 #include "support/test_media.h"
 #include "support/test_movie.h"
 
+#include <QCloseEvent>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QImage>
 #include <QPointer>
@@ -20,6 +25,7 @@
 #include <QQuickView>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -115,6 +121,61 @@ TEST_F(PlaybackTest, ClosingWhileTheOpenWaitsReleasesTheEngineWithoutReports) {
     EXPECT_TRUE(h.server->requestsTo("POST", "/Sessions/Playing").isEmpty());
     EXPECT_TRUE(h.server->requestsTo("POST", "/Sessions/Playing/Stopped").isEmpty());
     EXPECT_TRUE(h.toasts.isEmpty());
+}
+
+TEST_F(PlaybackTest, ClosingTheWindowWhilePlayingReportsTheStopBeforeTheProgramEnds) {
+    PlayerHarness h(30);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    // A close that goes through must not quit the test program.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    const auto restore = qScopeGuard([] { QGuiApplication::setQuitOnLastWindowClosed(true); });
+    int finished = 0;
+    PlayerQuitGuard guard(h.view.get(), [&] { ++finished; }, std::chrono::seconds(20));
+    QPointer<PlayerPage> page = h.open(50000000); // 5 s
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isPlaying() && page->position() >= seconds(7); }, 15000));
+    const qint64 at = page->position().count() * 10;
+    QSignalSpy closed(page.data(), &PlayerPage::closed);
+
+    // The window manager's close (as the title bar's and a quit's).
+    QCloseEvent close;
+    QCoreApplication::sendEvent(h.view.get(), &close);
+    EXPECT_FALSE(close.isAccepted()) << "held while the session ends";
+    EXPECT_FALSE(h.view->isVisible()) << "the window goes at once";
+    EXPECT_EQ(finished, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 1; }, 20000));
+    EXPECT_FALSE(consoleLines.join('\n').contains("did not finish in time")) << "released by the report, not the deadline";
+    const auto stops = h.server->requestsTo("POST", "/Sessions/Playing/Stopped");
+    ASSERT_EQ(stops.size(), 1) << "reported before the program may end";
+    const qint64 reported = stops.first().json()["PositionTicks"].get<qint64>();
+    EXPECT_GE(reported, at) << "where the user was, not an older progress report";
+    EXPECT_LT(reported, at + 30000000);
+    EXPECT_EQ(stops.first().json()["PlaySessionId"], "session-1");
+    EXPECT_EQ(closed.count(), 1);
+
+    // Once released the close goes through; the page's later disposal reports nothing more.
+    QCloseEvent again;
+    QCoreApplication::sendEvent(h.view.get(), &again);
+    EXPECT_TRUE(again.isAccepted());
+    QMetaObject::invokeMethod(h.navigator, "popPage");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 5000));
+    QTest::qWait(300);
+    EXPECT_EQ(h.server->requestsTo("POST", "/Sessions/Playing/Stopped").size(), 1);
+}
+
+TEST_F(PlaybackTest, ClosingTheWindowWithoutAPlayerIsNotHeld) {
+    PlayerHarness h(5);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    const auto restore = qScopeGuard([] { QGuiApplication::setQuitOnLastWindowClosed(true); });
+    int finished = 0;
+    PlayerQuitGuard guard(h.view.get(), [&] { ++finished; });
+    QCloseEvent close;
+    QCoreApplication::sendEvent(h.view.get(), &close);
+    EXPECT_TRUE(close.isAccepted());
+    EXPECT_EQ(finished, 0);
 }
 
 TEST_F(PlaybackTest, RetryOnTheErrorOverlayAsksAgainAndPlays) {
@@ -739,4 +800,152 @@ TEST_F(PlaybackTest, PointerDrivesPanelsAndTheSeekBarOfTheRealEngine) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->state()->track()->state().currentMediaSource->id == "src2"; }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->durationMs() > 1000; }, 10000));
 
+}
+
+namespace {
+
+// A shown item of the window (popups included) whose text reads `text`.
+QQuickItem *shownText(QQuickWindow *window, const QString &text, QQuickItem *from = nullptr) {
+    QQuickItem *root = from ? from : window->contentItem();
+    if (root->isVisible() && root->property("text").toString() == text)
+        return root;
+    for (auto *child : root->childItems())
+        if (auto *found = shownText(window, text, child))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+// The volume box shows the share of the maximum the user sees, its icon and
+// gauge; a mute and unmute with the key brings back the volume from before,
+// although the engine reports the mute's silence as volume 0.
+TEST_F(PlaybackTest, VolumeBoxAndMuteKeepTheUsersVolume) {
+    PlayerHarness h(10);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    noxa::test::ScopedDanmakuStore comments;
+    DanmakuSettings::setEnabled(false);
+    QPointer<PlayerPage> page = openPlaying(h, h.services());
+    ASSERT_TRUE(page);
+    PlayerVolumeController *volume = page->volumeController();
+    auto *box = findItem(h.view.get(), "volumeIndicator");
+    ASSERT_TRUE(box);
+    struct Case {
+        double volume;
+        const char *text;
+        const char *icon;
+        double fill;
+    };
+    for (const Case &c : {Case{1.76, "88%", "volumeUp", 88}, Case{0.8, "40%", "volumeDown", 40},
+                          Case{0.0, "0%", "volumeOff", 0}}) {
+        volume->setVolume(c.volume);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->isVisible(); }, 3000));
+        EXPECT_EQ(findItem(h.view.get(), "volumeIndicatorText")->property("text").toString(), c.text);
+        EXPECT_EQ(findItem(h.view.get(), "volumeIndicatorIcon")->property("name").toString(), c.icon);
+        EXPECT_DOUBLE_EQ(findItem(h.view.get(), "volumeIndicatorFill")->width(), c.fill);
+    }
+    EXPECT_EQ(findItem(h.view.get(), "volumeIndicatorFill")->property("color").value<QColor>(), AppTheme::instance()->error())
+        << "an empty gauge is red";
+
+    volume->setVolume(0.88);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->engine()->volume() == 88.0; }, 3000));
+    press(h.view.get(), Qt::Key_M);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return volume->isMuted() && volume->volume() == 0.0; }, 3000))
+        << "the engine reports the silence back; volume " << volume->volume();
+    press(h.view.get(), Qt::Key_M);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !volume->isMuted() && page->engine()->volume() == 88.0; }, 3000))
+        << "engine volume " << page->engine()->volume();
+    EXPECT_DOUBLE_EQ(volume->volume(), 0.88);
+    press(h.view.get(), Qt::Key_Up);
+    EXPECT_NEAR(volume->volume(), 0.93, 1e-9) << "a step up goes on from the volume before the mute";
+}
+
+// A tooltip of the controls gives way to the panel its button opens: the
+// speed button's tooltip no longer covers the menu's top entry.
+TEST_F(PlaybackTest, TooltipsHideWhenTheirPanelOpens) {
+    PlayerHarness h(10);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    noxa::test::ScopedDanmakuStore comments;
+    DanmakuSettings::setEnabled(false);
+    QPointer<PlayerPage> page = openPlaying(h, h.services());
+    ASSERT_TRUE(page);
+    page->togglePlayPause(); // the controls stay up while paused
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isPlaying() && page->controlsVisible(); }, 3000));
+
+    for (const char *button : {"speedButton", "subtitleButton"}) {
+        auto *item = findItem(h.view.get(), button);
+        const QString tip = QString::fromLatin1(button) == "speedButton" ? "Playback Speed" : "Subtitle";
+        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mouseMove(h.view.get(), at - QPoint(2, 2));
+        QTest::mouseMove(h.view.get(), at);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownText(h.view.get(), tip); }, 5000)) << button;
+        QTest::mouseClick(h.view.get(), Qt::LeftButton, {}, at);
+        ASSERT_FALSE(page->panels()->openPanel().isEmpty()) << button;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !shownText(h.view.get(), tip); }, 3000))
+            << "the tooltip of " << button << " stays over its panel";
+        page->panels()->close();
+        QTest::mouseMove(h.view.get(), QPoint(640, 200));
+        QTest::qWait(400); // the slide out
+    }
+}
+
+// In TV mode the side panel's title, in the TV theme's larger type, takes a
+// second line instead of losing its end.
+TEST_F(PlaybackTest, TvSidePanelTitlesAreWhole) {
+    PlayerHarness h(10);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    noxa::test::ScopedDanmakuStore comments;
+    DanmakuSettings::setEnabled(false);
+    TvFocus::instance().setEnabled(true);
+    AppTheme::instance()->setTvMode(true);
+    auto restore = qScopeGuard([&] {
+        TvFocus::instance().setEnabled(false);
+        AppTheme::instance()->setTvMode(false);
+    });
+    PlayerPage::Services services = h.services();
+    services.isTvMode = [] { return true; };
+    QPointer<PlayerPage> page = openPlaying(h, std::move(services));
+    ASSERT_TRUE(page);
+    for (const QString name : {"info", "settings"}) {
+        name == "info" ? page->showInfo() : page->showSettings();
+        QTest::qWait(400); // the slide
+        auto *title = findItem(h.view.get(), "sidePanelTitle");
+        ASSERT_TRUE(title && title->isVisible());
+        EXPECT_FALSE(title->property("truncated").toBool())
+            << name.toStdString() << ": " << title->property("text").toString().toStdString();
+        EXPECT_LE(title->property("lineCount").toInt(), 2);
+        auto *panel = findItem(h.view.get(), "sidePanel");
+        EXPECT_LE(title->mapToItem(panel, QPointF(title->width(), 0)).x(), panel->width());
+        page->panels()->close();
+        QTest::qWait(400);
+    }
+}
+
+// The player is pushed on an idle navigator, as in the program: its view is
+// laid out at once, before the page's first turn. The subtitles still stand at
+// the user's share of the window's height above the bottom.
+TEST_F(PlaybackTest, SubtitlesStandAtTheUsersBottomPosition) {
+    PlayerHarness h(10);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    noxa::test::ScopedDanmakuStore comments;
+    DanmakuSettings::setEnabled(false);
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath("s.ini"), QSettings::IniFormat);
+    SubtitleSettingsStore::resetForTesting();
+    SubtitleSettingsStore::init(&settings);
+    SubtitleSettingsNotifier::instance().updatePositionBottom(30);
+    auto restore = qScopeGuard([] {
+        SubtitleSettingsNotifier::instance().updatePositionBottom(5);
+        SubtitleSettingsStore::resetForTesting();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.navigator->property("busy").toBool(); }, 3000));
+    QPointer<PlayerPage> page = openPlaying(h, h.services());
+    ASSERT_TRUE(page);
+    page->state()->controls()->setShowControls(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qAbs(page->subtitleBottom() - 0.3 * h.view->height()) < 1.0; }, 3000))
+        << page->subtitleBottom() << " in a window " << h.view->height() << " high";
 }

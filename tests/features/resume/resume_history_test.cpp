@@ -1,6 +1,9 @@
 #include "features/resume/resume_history.h"
 
 #include "../home/home_test_support.h"
+#include "support/navigator_window.h"
+
+#include <QSignalSpy>
 
 namespace noxa::test {
 namespace {
@@ -127,6 +130,25 @@ TEST(ResumeHistoryRules, GridAndLoadMoreThreshold) {
     EXPECT_FALSE(ResumeHistoryServices::nearEnd(599, 1000));
     EXPECT_EQ(ResumeHistoryServices::columns(1000, 245, 16), 4);
     EXPECT_EQ(ResumeHistoryServices::columns(100, 190, 10), 1);
+}
+
+TEST_F(ResumeHistoryTest, LeavingTheRealPlayerReloadsTheHistory) {
+    NavigatorWindow window;
+    ResumeHistoryServices services(scope());
+    services.setNavigator(window.navigator);
+    ResumeHistoryNotifier *history = services.history();
+    history->loadInitial();
+    ASSERT_TRUE(settles([&] { return !history->isLoading() && history->items()->count() > 0; }));
+    QSignalSpy closed(&services, &ResumeHistoryServices::playerClosed);
+    QSignalSpy invalidated(scope(), &AppScope::resumeItemsInvalidated);
+    services.play(history->items(), 0);
+    PlayerPage *player = window.player();
+    ASSERT_TRUE(player) << "the real player page, pushed by the launcher";
+    ASSERT_TRUE(settles([&] { return !server.requestsTo("POST", "/Items/r0/PlaybackInfo").isEmpty(); }));
+    player->goBack();
+    // The page reloads its list on this signal; the home's lists follow the invalidation.
+    ASSERT_TRUE(settles([&] { return closed.count() == 1; }));
+    EXPECT_EQ(invalidated.count(), 1);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "modules/server/models/server_config.h"
 #include "modules/server/providers/server_providers.h"
 #include "modules/server/providers/user_provider.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 
 #include "support/app_fixture.h"
 #include "support/coro_wait.h"

@@ -1,5 +1,5 @@
 #include "core/api/emby_api.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "modules/server/providers/app_login_services.h"
 #include "modules/server/providers/server_providers.h"
 #include "modules/server/services/server_config_service.h"

@@ -1,4 +1,6 @@
 #include "core/api/emby_api.h"
+#include "features/auth/login_controller.h"
+#include "modules/server/providers/app_login_services.h"
 #include "modules/server/providers/server_providers.h"
 #include "modules/server/providers/user_provider.h"
 #include "core/websocket/web_socket_manager.h"
@@ -6,7 +8,7 @@
 #include "modules/server/services/credential_store.h"
 #include "modules/server/services/server_config_service.h"
 #include "core/settings/settings_writes.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 
 #include "support/app_fixture.h"
 #include "support/coro_wait.h"
@@ -17,6 +19,7 @@
 
 #include <QSignalSpy>
 #include <QFile>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -156,6 +159,36 @@ TEST_F(SignInTest, SignOutWithTheServerDownClearsTheSavedSignIn) {
     EXPECT_EQ(fixture.settings->value("active_server_id").toString(), serverId) << "the server stays chosen";
 }
 
+TEST_F(SignInTest, AFreshSignInTellsTheServerWhatTheProgramObeys) {
+    auto *scope = fixture.scope.get();
+    server->clearRequests();
+    ASSERT_TRUE(awaitTask(scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword)));
+    ASSERT_TRUE(noxa::testing::waitUntil(
+        [&] { return !server->requestsTo("POST", "/Sessions/Capabilities").isEmpty(); }, 10000))
+        << "as after a restored sign-in: the server lists the remote commands only once told";
+    const auto told = server->requestsTo("POST", "/Sessions/Capabilities").first();
+    EXPECT_EQ(told.header("X-Emby-Token"), "test-token");
+    EXPECT_EQ(told.json()["SupportsMediaControl"], true);
+    EXPECT_FALSE(told.json()["SupportedCommands"].empty());
+}
+
+TEST_F(SignInTest, SignOutIsLocalAtOnceWhileTheServersLogoutHangs) {
+    auto *scope = fixture.scope.get();
+    ASSERT_TRUE(awaitTask(scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword)));
+    // A server that takes its time (a failing one costs four retries).
+    server->on("POST", "/Sessions/Logout", test::FakeResponse::empty(204).withDelay(2500));
+    auto signingOut = scope->user()->logout();
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return !scope->user()->isLoggedIn(); }, 2000))
+        << "nothing waits for the server";
+    EXPECT_FALSE(scope->embyApi()->accessToken.has_value());
+    EXPECT_EQ(awaitTask(fixture.credentials->read(serverId)), std::nullopt);
+    // The server still hears of it, with the session's own token.
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return !server->requestsTo("POST", "/Sessions/Logout").isEmpty(); }, 5000));
+    EXPECT_EQ(server->requestsTo("POST", "/Sessions/Logout").first().header("X-Emby-Token"), "test-token");
+    // Not a check: the answer comes, so no request outlives the test.
+    noxa::testing::spin(3000);
+}
+
 TEST_F(SignInTest, TokenFoundInSettingsMovesToTheCredentialStore) {
     fixture.settings->setValue(serverAuthKey(serverId, "_access_token"), "legacy-token");
     fixture.settings->setValue(serverAuthKey(serverId, "_user_id"), "user-1");
@@ -201,6 +234,8 @@ TEST_F(SignInTest, SwitchingServersSignsOutOfTheOldOneAndKeepsTokensApart) {
     EXPECT_FALSE(scope->user()->isLoggedIn());
     EXPECT_EQ(scope->embyApi()->baseUrl, other.baseUrl());
     EXPECT_FALSE(scope->embyApi()->accessToken.has_value());
+    // The server's logout finishes in the background.
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return !server->requestsTo("POST", "/Sessions/Logout").isEmpty(); }, 5000));
     ASSERT_EQ(server->requestsTo("POST", "/Sessions/Logout").size(), 1) << "sign-out goes to the server left";
     EXPECT_EQ(server->requestsTo("POST", "/Sessions/Logout")[0].header("X-Emby-Token"), "test-token");
     for (const auto &r : other.requests())
@@ -392,6 +427,92 @@ TEST(SignInRecordTest, ARecordThatCouldNotBeWrittenIsSaid) {
     EXPECT_TRUE(awaitTask(scope.user()->login(test::fixtures::kUserName, test::fixtures::kPassword)));
     EXPECT_TRUE(scope.user()->isLoggedIn());
     ASSERT_EQ(toasts.size(), 1);
-    EXPECT_EQ(toasts[0][0].toString(), QStringLiteral("Sign-in will not be remembered"));
-    EXPECT_EQ(toasts[0][2].toString(), QStringLiteral("Settings could not be saved"));
+    EXPECT_EQ(toasts[0][0].toString(), QStringLiteral("Sign-in and settings will not be remembered"));
+    EXPECT_TRUE(toasts[0][2].toString().startsWith(QStringLiteral("Settings could not be saved")));
+}
+
+// A read-only or full settings folder: the sign-in page connects and signs
+// the user in for this run, says once that nothing will be remembered, and
+// never calls the failed write a failed connection.
+TEST(SignInRecordTest, AnUnwritableSettingsFolderStillSignsInThroughTheLoginPage) {
+    test::FakeEmbyServer server;
+    server.installFixtures();
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    auto settings = std::make_shared<QSettings>(dir.filePath("blocker/s.ini"), QSettings::IniFormat);
+    AppScope scope(settings, std::make_shared<AppDatabase>(dir.filePath("cache.sqlite")),
+                   std::make_shared<ScaledClock>(100), nullptr, std::make_shared<InMemoryCredentialStore>());
+    LoginController page(scope.loginServices());
+    QSignalSpy toasts(&EmbyToast::instance(), &EmbyToast::requested);
+
+    page.setServerAddress(server.origin());
+    page.connect();
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return !page.isLoading() && page.currentStep() > 0; }, 30000))
+        << page.errorMessage().toStdString();
+    EXPECT_TRUE(page.errorMessage().isEmpty()) << page.errorMessage().toStdString();
+    ASSERT_TRUE(scope.activeServer()->activeServer().has_value()) << "chosen for this run";
+
+    page.showManualLogin();
+    page.setUsername(QString::fromLatin1(test::fixtures::kUserName));
+    page.setPassword(QString::fromLatin1(test::fixtures::kPassword));
+    page.login();
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return scope.user()->isLoggedIn() && !page.isLoading(); }, 30000))
+        << page.errorMessage().toStdString();
+    EXPECT_TRUE(page.errorMessage().isEmpty()) << page.errorMessage().toStdString();
+    EXPECT_EQ(scope.embyApi()->accessToken, QString::fromLatin1(test::fixtures::kToken));
+
+    QStringList titles;
+    for (const auto &toast : toasts)
+        titles << toast[0].toString();
+    EXPECT_EQ(titles, QStringList{QStringLiteral("Sign-in and settings will not be remembered")});
+}
+
+// The server no longer takes the token (revoked, or its users were reset):
+// the user is told, the stored token goes and the login page comes back,
+// instead of a technical error on every page. Nothing is sent to sign out.
+TEST_F(SignInTest, ARefusedTokenEndsTheSignInOnce) {
+    auto *scope = fixture.scope.get();
+    ASSERT_TRUE(awaitTask(scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword)));
+    ASSERT_EQ(savedToken(serverId), QString::fromLatin1(test::fixtures::kToken));
+    QSignalSpy signedOut(scope->user(), &UserNotifier::signedOut);
+    QSignalSpy toasts(&EmbyToast::instance(), &EmbyToast::requested);
+    server->clearRequests();
+    server->on("*", "/Users/*/Items/*", test::FakeResponse::json(Json{{"Message", "Access token is invalid"}}, 401));
+
+    // Pages asking at once: one sign-out, one message.
+    auto a = scope->embyApi()->getItem(QStringLiteral("movie-1"));
+    auto b = scope->embyApi()->getItem(QStringLiteral("movie-2"));
+    EXPECT_THROW(awaitTask(std::move(a)), EmbyException);
+    EXPECT_THROW(awaitTask(std::move(b)), EmbyException);
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return !scope->user()->isLoggedIn(); }, 10000));
+    EXPECT_EQ(signedOut.size(), 1);
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts[0][0].toString(), QStringLiteral("Your sign-in is no longer valid"));
+    EXPECT_FALSE(scope->embyApi()->accessToken.has_value());
+    EXPECT_TRUE(savedToken(serverId).isEmpty());
+    EXPECT_FALSE(fixture.settings->contains(serverAuthKey(serverId, "_user_id")));
+    EXPECT_TRUE(server->requestsTo("POST", "/Sessions/Logout").isEmpty());
+
+    // Answers still arriving afterwards change nothing.
+    EXPECT_THROW(awaitTask(scope->embyApi()->getItem(QStringLiteral("movie-1"))), std::exception);
+    EXPECT_EQ(signedOut.size(), 1);
+    EXPECT_EQ(toasts.size(), 1);
+    restart();
+    EXPECT_FALSE(fixture.scope->user()->isLoggedIn()) << "the refused token is not restored";
+}
+
+// Signing out with a token the server already refuses ends in the login page
+// once, without a message about the refusal.
+TEST_F(SignInTest, SigningOutWithARefusedTokenIsNoLoop) {
+    auto *scope = fixture.scope.get();
+    ASSERT_TRUE(awaitTask(scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword)));
+    server->on("POST", "/Sessions/Logout", test::FakeResponse::text("Access token is invalid", 401));
+    QSignalSpy signedOut(scope->user(), &UserNotifier::signedOut);
+    QSignalSpy toasts(&EmbyToast::instance(), &EmbyToast::requested);
+    awaitTask(scope->user()->logout());
+    QTest::qWait(50);
+    EXPECT_FALSE(scope->user()->isLoggedIn());
+    EXPECT_EQ(signedOut.size(), 1);
+    EXPECT_EQ(toasts.size(), 0);
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace noxa {
 
@@ -35,6 +36,15 @@ struct Episode {
     MediaItem toMediaItem() const;
     // "YYYY-MM-DD" in the date's own zone.
     std::optional<QString> formattedPremiereDate() const;
+    // Watching order: by season, then by episode (a missing number counts as
+    // 0). Episode numbers start again in every season, so they alone would
+    // put the first episodes of all seasons before any second one.
+    static bool watchOrderLess(const Episode &a, const Episode &b) {
+        const auto key = [](const Episode &e) {
+            return std::pair{e.parentIndexNumber.value_or(0), e.indexNumber.value_or(0)};
+        };
+        return key(a) < key(b);
+    }
 };
 
 struct PersonDetail {

@@ -977,6 +977,29 @@
     </message>
 </context>
 <context>
+    <name>ExternalPlayerLauncher</name>
+    <message>
+        <source>No playable media source</source>
+        <translation>再生可能なメディアソースが見つかりません</translation>
+    </message>
+    <message>
+        <source>%1: no program is set</source>
+        <translation>%1 の実行ファイルのパスが設定されていません</translation>
+    </message>
+    <message>
+        <source>%1: program not found</source>
+        <translation>%1 の実行ファイルが見つかりません</translation>
+    </message>
+    <message>
+        <source>Unable to start %1</source>
+        <translation>%1 を起動できません</translation>
+    </message>
+    <message>
+        <source>Unable to launch the external player</source>
+        <translation>外部プレーヤーを起動できません</translation>
+    </message>
+</context>
+<context>
     <name>ExternalPlayerSettingsPage</name>
     <message>
         <source>Tip</source>
@@ -2412,6 +2435,14 @@
         <source>Some data cannot be saved on this computer</source>
         <translation>一部のデータをこのコンピューターに保存できません</translation>
     </message>
+    <message>
+        <source>Shader caching is off</source>
+        <translation>シェーダーキャッシュはオフです</translation>
+    </message>
+    <message>
+        <source>The cache folder %1 cannot be written or is full: pages may take a little longer to appear.</source>
+        <translation>キャッシュフォルダー %1 に書き込めないか、空きがありません。ページの表示に少し時間がかかる場合があります。</translation>
+    </message>
 </context>
 <context>
     <name>SubtitlePanelContent</name>
@@ -2960,6 +2991,17 @@
     </message>
 </context>
 <context>
+    <name>noxa::FilePicker</name>
+    <message>
+        <source>The folder picker cannot be opened</source>
+        <translation>フォルダー選択画面を開けません</translation>
+    </message>
+    <message>
+        <source>The file picker cannot be opened</source>
+        <translation>ファイル選択画面を開けません</translation>
+    </message>
+</context>
+<context>
     <name>noxa::HomePageController</name>
     <message>
         <source>Unable to get episode list</source>
@@ -3017,6 +3059,10 @@
     <message>
         <source>Please enter username</source>
         <translation>ユーザー名を入力してください</translation>
+    </message>
+    <message>
+        <source>The server answered, but it could not be saved: </source>
+        <translation>サーバーは応答しましたが、保存できませんでした: </translation>
     </message>
 </context>
 <context>
@@ -3724,6 +3770,22 @@
     <message>
         <source>The keyring did not store it: you will sign in again after a restart.</source>
         <translation>キーリングに保存されませんでした。再起動後にもう一度サインインしてください。</translation>
+    </message>
+    <message>
+        <source>Sign-in and settings will not be remembered</source>
+        <translation>ログイン情報と設定は保存されません</translation>
+    </message>
+    <message>
+        <source>%1. Changes hold until the program ends.</source>
+        <translation>%1。変更はプログラムを終了するまで有効です。</translation>
+    </message>
+    <message>
+        <source>Your sign-in is no longer valid</source>
+        <translation>ログインの有効期限が切れました</translation>
+    </message>
+    <message>
+        <source>Please sign in again.</source>
+        <translation>もう一度ログインしてください。</translation>
     </message>
 </context>
 <context>

@@ -977,6 +977,29 @@
     </message>
 </context>
 <context>
+    <name>ExternalPlayerLauncher</name>
+    <message>
+        <source>No playable media source</source>
+        <translation>재생 가능한 미디어 소스를 찾을 수 없습니다</translation>
+    </message>
+    <message>
+        <source>%1: no program is set</source>
+        <translation>%1 실행 파일 경로가 설정되지 않았습니다</translation>
+    </message>
+    <message>
+        <source>%1: program not found</source>
+        <translation>%1 실행 파일을 찾을 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Unable to start %1</source>
+        <translation>%1을(를) 시작할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Unable to launch the external player</source>
+        <translation>외부 플레이어를 시작할 수 없습니다</translation>
+    </message>
+</context>
+<context>
     <name>ExternalPlayerSettingsPage</name>
     <message>
         <source>Tip</source>
@@ -2412,6 +2435,14 @@
         <source>Some data cannot be saved on this computer</source>
         <translation>일부 데이터를 이 컴퓨터에 저장할 수 없습니다</translation>
     </message>
+    <message>
+        <source>Shader caching is off</source>
+        <translation>셰이더 캐시가 꺼져 있습니다</translation>
+    </message>
+    <message>
+        <source>The cache folder %1 cannot be written or is full: pages may take a little longer to appear.</source>
+        <translation>캐시 폴더 %1에 쓸 수 없거나 공간이 없습니다. 페이지가 조금 늦게 표시될 수 있습니다.</translation>
+    </message>
 </context>
 <context>
     <name>SubtitlePanelContent</name>
@@ -2960,6 +2991,17 @@
     </message>
 </context>
 <context>
+    <name>noxa::FilePicker</name>
+    <message>
+        <source>The folder picker cannot be opened</source>
+        <translation>폴더 선택기를 열 수 없습니다</translation>
+    </message>
+    <message>
+        <source>The file picker cannot be opened</source>
+        <translation>파일 선택기를 열 수 없습니다</translation>
+    </message>
+</context>
+<context>
     <name>noxa::HomePageController</name>
     <message>
         <source>Unable to get episode list</source>
@@ -3017,6 +3059,10 @@
     <message>
         <source>Please enter username</source>
         <translation>사용자 이름을 입력하세요</translation>
+    </message>
+    <message>
+        <source>The server answered, but it could not be saved: </source>
+        <translation>서버가 응답했지만 저장할 수 없습니다: </translation>
     </message>
 </context>
 <context>
@@ -3724,6 +3770,22 @@
     <message>
         <source>The keyring did not store it: you will sign in again after a restart.</source>
         <translation>키링에 저장되지 않았습니다. 다시 시작한 후 다시 로그인해야 합니다.</translation>
+    </message>
+    <message>
+        <source>Sign-in and settings will not be remembered</source>
+        <translation>로그인 정보와 설정이 저장되지 않습니다</translation>
+    </message>
+    <message>
+        <source>%1. Changes hold until the program ends.</source>
+        <translation>%1. 변경 사항은 프로그램을 종료할 때까지만 유지됩니다.</translation>
+    </message>
+    <message>
+        <source>Your sign-in is no longer valid</source>
+        <translation>로그인이 더 이상 유효하지 않습니다</translation>
+    </message>
+    <message>
+        <source>Please sign in again.</source>
+        <translation>다시 로그인해 주세요.</translation>
     </message>
 </context>
 <context>

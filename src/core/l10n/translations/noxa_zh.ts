@@ -977,6 +977,29 @@
     </message>
 </context>
 <context>
+    <name>ExternalPlayerLauncher</name>
+    <message>
+        <source>No playable media source</source>
+        <translation>未找到可播放的媒体源</translation>
+    </message>
+    <message>
+        <source>%1: no program is set</source>
+        <translation>%1 可执行文件路径未配置</translation>
+    </message>
+    <message>
+        <source>%1: program not found</source>
+        <translation>%1 可执行文件不存在</translation>
+    </message>
+    <message>
+        <source>Unable to start %1</source>
+        <translation>无法启动 %1</translation>
+    </message>
+    <message>
+        <source>Unable to launch the external player</source>
+        <translation>外部播放器启动失败</translation>
+    </message>
+</context>
+<context>
     <name>ExternalPlayerSettingsPage</name>
     <message>
         <source>Tip</source>
@@ -2412,6 +2435,14 @@
         <source>Some data cannot be saved on this computer</source>
         <translation>部分数据无法保存在这台电脑上</translation>
     </message>
+    <message>
+        <source>Shader caching is off</source>
+        <translation>着色器缓存已关闭</translation>
+    </message>
+    <message>
+        <source>The cache folder %1 cannot be written or is full: pages may take a little longer to appear.</source>
+        <translation>缓存文件夹 %1 无法写入或已满：页面显示可能会稍慢。</translation>
+    </message>
 </context>
 <context>
     <name>SubtitlePanelContent</name>
@@ -2960,6 +2991,17 @@
     </message>
 </context>
 <context>
+    <name>noxa::FilePicker</name>
+    <message>
+        <source>The folder picker cannot be opened</source>
+        <translation>无法打开文件夹选择器</translation>
+    </message>
+    <message>
+        <source>The file picker cannot be opened</source>
+        <translation>无法打开文件选择器</translation>
+    </message>
+</context>
+<context>
     <name>noxa::HomePageController</name>
     <message>
         <source>Unable to get episode list</source>
@@ -3017,6 +3059,10 @@
     <message>
         <source>Please enter username</source>
         <translation>请输入用户名</translation>
+    </message>
+    <message>
+        <source>The server answered, but it could not be saved: </source>
+        <translation>服务器已响应，但无法保存：</translation>
     </message>
 </context>
 <context>
@@ -3724,6 +3770,22 @@
     <message>
         <source>The keyring did not store it: you will sign in again after a restart.</source>
         <translation>密钥环未保存登录信息：重启后需要重新登录。</translation>
+    </message>
+    <message>
+        <source>Sign-in and settings will not be remembered</source>
+        <translation>登录信息和设置不会被记住</translation>
+    </message>
+    <message>
+        <source>%1. Changes hold until the program ends.</source>
+        <translation>%1。更改仅在本次运行中有效。</translation>
+    </message>
+    <message>
+        <source>Your sign-in is no longer valid</source>
+        <translation>登录已失效</translation>
+    </message>
+    <message>
+        <source>Please sign in again.</source>
+        <translation>请重新登录。</translation>
     </message>
 </context>
 <context>

@@ -85,7 +85,7 @@ Item {
             LibraryFilterButton { iconOnly: true; iconName: "play_arrow"; onTapped: bar.playAll() }
             LibraryFilterButton { iconOnly: true; iconName: "shuffle"; onTapped: bar.shuffle() }
             LibraryFilterButton { id: mobileSort; iconOnly: true; iconName: "sort"; onTapped: bar.sortRequested(mobileSort) }
-            LibraryFilterButton { iconOnly: true; iconName: "filter_list"; onTapped: bar.filterRequested() }
+            LibraryFilterButton { iconOnly: true; iconName: "filter_list"; onTapped: bar.filterRequested(); objectName: "libraryFilterNarrow" }
             LibraryFilterButton { iconOnly: true; iconName: bar.gridView ? "list" : "grid_view"; onTapped: bar.toggleView() }
         }
     }

@@ -56,6 +56,9 @@ Popup {
     enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 } }
     exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 100 } }
     onOpened: if (TvFocus.enabled) TvFocus.focusFirst(contentItem)
+    // Closed by Apply, the close button or Back: the remote goes back to the
+    // filter button.
+    TvFocusReturn { target: dialog }
 
     contentItem: TvFocusGroup {
         Column {

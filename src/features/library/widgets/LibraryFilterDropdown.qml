@@ -15,11 +15,25 @@ ComboBox {
     currentIndex: Math.max(0, choices.findIndex(c => c.value === value))
     implicitHeight: 40 * (TvFocus.enabled ? 1.5 : 1)
     onActivated: (index) => picked(choices[index].value)
-    // TV focus: a target like every other control, opened with Select.
+    // TV focus: a target like every other control. Up and Down move on to
+    // the next control (never change the value, or the remote is trapped
+    // here); Left and Right step the value, Select opens the list. While the
+    // list shows, the box's own keys move in it.
     readonly property bool tvFocusTarget: TvFocus.enabled
     Keys.onPressed: (event) => {
-        if (TvFocus.enabled && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Select)) {
+        if (!TvFocus.enabled || box.popup.visible)
+            return
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Select) {
+            TvFocus.selected()
             box.popup.open()
+            event.accepted = true
+        } else if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {
+            TvFocus.handleKey(box, event.key, event.modifiers)
+            event.accepted = true
+        } else if (event.key === Qt.Key_Left || event.key === Qt.Key_Right) {
+            const next = TvFocus.steppedIndex(box.currentIndex, box.count, event.key)
+            if (next !== box.currentIndex && next >= 0)
+                box.picked(box.choices[next].value)
             event.accepted = true
         }
     }

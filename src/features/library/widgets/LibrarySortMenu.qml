@@ -82,6 +82,7 @@ Popup {
                         height: (menu.mobile ? 48 : 44) * menu.unit
                         radius: 4
                         desktopKeys: true
+                        TvFocusOrder.order: index
                         onSelected: menu.pick(modelData.key)
 
                         Rectangle {
@@ -152,4 +153,6 @@ Popup {
         }
         TvFocus.focusFirst(contentItem)
     }
+    // The remote goes back to the sort button once the menu has closed.
+    TvFocusReturn { target: menu }
 }

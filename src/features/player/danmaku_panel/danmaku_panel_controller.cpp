@@ -5,7 +5,7 @@
 #include "features/player/danmaku_controller.h"
 #include "features/player/danmaku_panel/danmaku_panel_logic.h"
 #include "features/player/danmaku_player_helper.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modules/danmaku/unified_search_result.h"
+#include "core/api/unified_search_result.h"
 
 #include <QAbstractListModel>
 #include <QStringList>

@@ -1,29 +1,29 @@
 #pragma once
 
+#include "features/player/scroll_stage/danmaku_glyph_atlas.h"
 #include "features/player/scroll_stage/danmaku_option.h"
 
 #include <QElapsedTimer>
-#include <QImage>
 #include <QPointer>
 #include <QQuickItem>
 #include <QRandomGenerator>
 #include <QSizeF>
+#include <QTimer>
 
-#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
 
-class QSGSimpleTextureNode;
-
 namespace noxa {
 
-// The comment canvas over the video. Each comment is rendered once into an
-// image (at the window's pixel ratio), uploaded once as a texture (into the
-// scene graph's atlas where it fits) and from then on only moved: a frame
-// costs one rectangle per comment, however the text looks. The clock follows
-// the window's frames and frames are asked for only while comments are on
-// screen and the canvas runs, so an idle canvas costs nothing.
+// The comment canvas over the video. Each comment is shaped once into glyphs
+// at the window's pixel ratio; every glyph (fill and outline) is rendered once
+// into an atlas shared by all comments, and from then on a comment is only
+// moved: a frame costs one quad per glyph, all drawn from one texture in one
+// call. The clock follows the window's frames, and frames are asked for only
+// while a comment moves and the canvas runs; comments that stand still are
+// taken down by a timer when their time is up, so a still canvas costs no
+// frames.
 class DanmakuScreen : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -68,9 +68,8 @@ public:
     // One clock step as the window's frame gives it (tests call it directly).
     void tick(qint64 elapsedMs);
 
-    // Counters over all canvases of the process, for the benchmark.
-    static quint64 texturesCreated() { return s_texturesCreated.load(); }
-    static quint64 imagesRendered() { return s_imagesRendered.load(); }
+    // The glyphs the canvas draws from (for tests and diagnostics).
+    const DanmakuGlyphAtlas &atlas() const { return m_atlas; }
 
 signals:
     void itemCountChanged();
@@ -89,24 +88,27 @@ private:
         double x = 0.0;
         double y = 0.0;
         std::optional<qint64> drawTick;
-        QImage image;
         bool expired = false;
-        bool textureDirty = true;
-        QSGSimpleTextureNode *node = nullptr;
+        std::vector<DanmakuGlyph> glyphs;
     };
-    using ItemList = std::vector<std::unique_ptr<Item>>;
+    using ItemList = std::vector<Item>;
 
     void onFrame();
     void startTicker();
     void stopTicker();
     void recomputeTrackHeight();
     void recomputeTracks();
-    bool renderItem(Item &item) const;
-    void dropItem(std::unique_ptr<Item> &item);
-    void dropAll(ItemList &list);
+    QFont currentFont() const;
+    // Takes the option's font and outline and the pixel ratio into the atlas;
+    // when they changed, every comment on screen is laid out again.
+    void restyle();
+    void layoutItem(Item &item);
+    void layoutAll();
     bool scrollCanAddToTrack(double y, double width) const;
     bool staticCanAddToTrack(double y, DanmakuItemType type) const;
     void lazyTick();
+    void scheduleStaticExpiry();
+    void onStaticExpiry();
     void attachToWindow(QQuickWindow *window);
 
     class Controller;
@@ -117,7 +119,10 @@ private:
     QVector<double> m_tracks;
     ItemList m_scroll;
     ItemList m_static;
-    std::vector<QSGNode *> m_deadNodes;
+    DanmakuGlyphAtlas m_atlas;
+    bool m_compacting = false;
+    bool m_textureStale = true;
+    QTimer m_staticTimer;
     bool m_running = true;
     bool m_ticking = false;
     qint64 m_clock = 0;
@@ -128,9 +133,6 @@ private:
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_frameConnection;
     std::shared_ptr<Controller> m_controller;
-
-    static std::atomic<quint64> s_texturesCreated;
-    static std::atomic<quint64> s_imagesRendered;
 };
 
 } // namespace noxa

@@ -14,6 +14,8 @@ Item {
     property bool tvMode: false
     // The item whose coordinates the pop-ups are placed in.
     property Item overlay: null
+    // Tooltips give way to any open panel or pop-up.
+    readonly property bool tooltipsAllowed: !(panels && panels.openPanel.length > 0)
 
     readonly property bool ok: !!page
     readonly property var panels: ok ? page.panels : null
@@ -101,6 +103,7 @@ Item {
                 iconName: root.ok && root.page.isPlaying ? "pause" : "play"
                 iconColor: "white"
                 tooltip: root.ok && root.page.isPlaying ? qsTr("Pause") : qsTr("Play")
+                tooltipAllowed: root.tooltipsAllowed
                 onTapped: root.page.togglePlayPause()
             }
             PlayerControlButton {
@@ -109,6 +112,7 @@ Item {
                 enabled: root.ok && root.page.hasNextEpisode
                 iconColor: enabled ? root.idle : Qt.rgba(1, 1, 1, 0.3)
                 tooltip: qsTr("Next Episode")
+                tooltipAllowed: root.tooltipsAllowed
                 onTapped: root.page.playNext()
             }
             PlayerControlButton {
@@ -117,6 +121,7 @@ Item {
                 iconName: root.ok && root.page.danmakuEnabled ? "danmakuOn" : "danmakuOff"
                 iconColor: root.ok && root.page.danmakuEnabled ? root.green : root.idle
                 tooltip: root.ok && root.page.danmakuEnabled ? qsTr("Disable Danmaku") : qsTr("Enable Danmaku")
+                tooltipAllowed: root.tooltipsAllowed
                 onTapped: root.page.toggleDanmaku()
             }
             PlayerControlButton {
@@ -125,6 +130,7 @@ Item {
                 iconName: "danmakuSettings"
                 iconColor: root.idle
                 tooltip: qsTr("Danmaku Settings")
+                tooltipAllowed: root.tooltipsAllowed
                 onTapped: root.page.showDanmakuPanel()
             }
             Item { Layout.fillWidth: true }
@@ -137,6 +143,7 @@ Item {
                                      : root.page.volumeIcon === "down" ? "volumeDown" : "volumeUp") : "volumeUp"
                 iconColor: root.idle
                 tooltip: root.ok && root.page.muted ? qsTr("Unmute") : qsTr("Mute")
+                tooltipAllowed: root.tooltipsAllowed
                 onTapped: { const p = root.anchorOf(volumeButton); root.panels.showVolumePanel(p.x, p.y) }
             }
             PlayerControlButton {
@@ -145,6 +152,7 @@ Item {
                 iconName: "subtitle"
                 iconColor: root.ok && root.page.selectedSubtitleIndex >= 0 ? root.green : root.idle
                 tooltip: qsTr("Subtitle")
+                tooltipAllowed: root.tooltipsAllowed
                 onTapped: root.panels.showSubtitlePanel()
             }
             PlayerControlButton {
@@ -154,6 +162,7 @@ Item {
                 iconName: "audio"
                 iconColor: root.ok && root.page.selectedAudioIndex >= 0 ? root.green : root.idle
                 tooltip: qsTr("Audio Track")
+                tooltipAllowed: root.tooltipsAllowed
                 onTapped: root.panels.showAudioTrackPanel()
             }
             PlayerControlButton {
@@ -162,6 +171,7 @@ Item {
                 iconName: "playlist"
                 iconColor: root.idle
                 tooltip: qsTr("Playlist")
+                tooltipAllowed: root.tooltipsAllowed
                 onTapped: root.panels.showPlaylistPanel()
             }
             TvFocusableButton {
@@ -183,7 +193,7 @@ Item {
                     font.pixelSize: 14 * root.s
                     font.weight: speedButton.modified ? Font.DemiBold : Font.Normal
                 }
-                ToolTip.visible: !TvFocus.enabled && hovered
+                ToolTip.visible: !TvFocus.enabled && root.tooltipsAllowed && hovered
                 ToolTip.delay: Theme.tooltipDelayMs
                 ToolTip.text: qsTr("Playback Speed")
             }
@@ -201,6 +211,7 @@ Item {
                 iconName: root.ok && root.page.isFullscreen ? "fullscreenExit" : "fullscreen"
                 iconColor: root.idle
                 tooltip: root.ok && root.page.isFullscreen ? qsTr("Exit Fullscreen") : qsTr("Fullscreen")
+                tooltipAllowed: root.tooltipsAllowed
                 onTapped: root.page.toggleFullscreen()
             }
         }

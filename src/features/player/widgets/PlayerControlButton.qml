@@ -12,6 +12,9 @@ TvFocusableButton {
     property color iconColor: Qt.rgba(1, 1, 1, 0.7)
     property real iconSize: 24
     property string tooltip: ""
+    // Off while the panel or pop-up this button opened lies over it: the
+    // tooltip would stay drawn above the panel (tooltips are top-most).
+    property bool tooltipAllowed: true
     property real scale_: TvFocus.enabled ? 1.5 : 1
     property bool filled: false
 
@@ -43,7 +46,7 @@ TvFocusableButton {
         color: root.shownColor
     }
 
-    ToolTip.visible: !TvFocus.enabled && root.hovered && root.tooltip.length > 0
+    ToolTip.visible: !TvFocus.enabled && root.tooltipAllowed && root.hovered && root.tooltip.length > 0
     ToolTip.delay: Theme.tooltipDelayMs
     ToolTip.text: root.tooltip
     Accessible.name: root.tooltip

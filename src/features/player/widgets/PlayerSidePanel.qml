@@ -66,6 +66,8 @@ FocusScope {
                     anchors.fill: parent
                     anchors.leftMargin: 20 * root.s
                     anchors.rightMargin: 20 * root.s - 8
+                    // The TV theme's title is large for the panel's width:
+                    // a long title takes a second line rather than losing words.
                     AppText {
                         objectName: "sidePanelTitle"
                         Layout.fillWidth: true
@@ -73,6 +75,8 @@ FocusScope {
                         color: "white"
                         font.pixelSize: Theme.titleLargeSize
                         font.weight: Font.DemiBold
+                        wrapMode: Text.WordWrap
+                        maximumLineCount: 2
                         elide: Text.ElideRight
                     }
                     PlayerControlButton {

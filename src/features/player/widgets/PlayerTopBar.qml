@@ -12,6 +12,8 @@ Item {
     property bool tvMode: false
     property bool mobile: false
     readonly property real s: tvMode ? 1.5 : 1
+    // Off while a panel or pop-up is open: tooltips would stay drawn over it.
+    property bool tooltipsAllowed: true
     signal back()
     signal screenshot()
     signal info()
@@ -35,6 +37,7 @@ Item {
             iconName: "back"
             iconColor: "white"
             tooltip: qsTr("Back")
+            tooltipAllowed: root.tooltipsAllowed
             onTapped: root.back()
         }
         PlayerLogoTitle {
@@ -50,6 +53,7 @@ Item {
             iconName: "camera"
             iconColor: "white"
             tooltip: qsTr("Screenshot")
+            tooltipAllowed: root.tooltipsAllowed
             onTapped: root.screenshot()
         }
         PlayerControlButton {
@@ -57,6 +61,7 @@ Item {
             iconName: "info"
             iconColor: "white"
             tooltip: qsTr("Playback Info")
+            tooltipAllowed: root.tooltipsAllowed
             onTapped: root.info()
         }
         PlayerControlButton {
@@ -64,6 +69,7 @@ Item {
             iconName: "cast"
             iconColor: "white"
             tooltip: qsTr("Cast")
+            tooltipAllowed: root.tooltipsAllowed
             onTapped: root.cast()
         }
         PlayerControlButton {
@@ -72,6 +78,7 @@ Item {
             iconColor: Qt.rgba(1, 1, 1, 0.7)
             enabled: root.initialized
             tooltip: qsTr("Settings")
+            tooltipAllowed: root.tooltipsAllowed
             onTapped: root.settings()
         }
     }

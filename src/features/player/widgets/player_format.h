@@ -33,6 +33,10 @@ public:
     Q_INVOKABLE static QString speed(double speed) { return player_screen::speedText(speed); }
     Q_INVOKABLE static bool speedModified(double speed) { return player_screen::speedIsModified(speed); }
     Q_INVOKABLE static int volumePercent(double volume) { return player_screen::volumePercent(volume); }
+    Q_INVOKABLE static QString volumeIcon(double volume, bool muted) {
+        return player_screen::volumeIconName(volume, muted);
+    }
+    Q_INVOKABLE static double volumeGauge(double volume) { return player_screen::volumeGaugeFraction(volume); }
 };
 
 } // namespace noxa

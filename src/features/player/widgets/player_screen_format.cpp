@@ -90,6 +90,17 @@ QString formatBitrate(std::optional<double> bitsPerSecond) {
 
 int volumePercent(double volume) { return int(std::round(volume / 2.0 * 100.0)); }
 
+QString volumeIconName(double volume, bool muted) {
+    if (muted || volume == 0.0)
+        return QStringLiteral("volumeOff");
+    return volume < 0.5 ? QStringLiteral("volumeDown") : QStringLiteral("volumeUp");
+}
+
+double volumeGaugeFraction(double volume) {
+    const double f = volume / 2.0;
+    return std::isfinite(f) ? std::clamp(f, 0.0, 1.0) : 0.0;
+}
+
 QString episodeCaption(const MediaItem &item) {
     if (!item.parentIndexNumber || !item.indexNumber)
         return {};

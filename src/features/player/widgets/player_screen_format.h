@@ -48,6 +48,10 @@ QString formatBitrate(std::optional<double> bitsPerSecond);
 
 // The engine's volume scale (0..2) as the 0..100 % the user sees; halves away from zero.
 int volumePercent(double volume);
+// "volumeOff" when muted or silent, "volumeDown" below the engine's half (0.5), else "volumeUp".
+QString volumeIconName(double volume, bool muted);
+// The volume gauge's fill, the volume's share of the maximum within 0..1.
+double volumeGaugeFraction(double volume);
 
 // "S1:E3 - Pilot", "S2:E5"; empty without both numbers.
 QString episodeCaption(const MediaItem &item);

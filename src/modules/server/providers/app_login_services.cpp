@@ -18,6 +18,7 @@ AppLoginServices::AppLoginServices(Providers providers, QObject *parent)
     : LoginServices(parent), m_p(providers) {
     connect(m_p.servers, &ServerConfigNotifier::serversChanged, this, &ServerListAccess::serversChanged);
     connect(m_p.server, &ServerNotifier::stateChanged, this, &LoginServices::connectionChanged);
+    connect(m_p.activeServer, &ActiveServerNotifier::activeServerChanged, this, &LoginServices::activeServerChanged);
 }
 
 QList<StoredServer> AppLoginServices::servers() const {

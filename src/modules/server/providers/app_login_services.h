@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/auth/login_services.h"
+#include "modules/server/providers/login_services.h"
 
 namespace noxa {
 

@@ -42,6 +42,8 @@ QCoro::Task<std::pair<QString, PublicSystemInfo>> probeAddress(EmbyApi *shared, 
             }
             throw EmbyApi::handleError(failure);
         }
+        if (!response.isSuccess())
+            throw EmbyApi::refusalError(response);
         if (!response.isJson || !response.json.is_object())
             throw JsonTypeError("expected a JSON object from /System/Info/Public");
         co_return std::make_pair(candidates[i], PublicSystemInfo::fromJson(response.json));
@@ -62,18 +64,35 @@ QCoro::Task<> ServerConfigNotifier::load() {
 }
 
 QCoro::Task<ServerConfig> ServerConfigNotifier::addServer(ServerConfig config) {
-    const ServerConfig added = co_await m_service->addServer(config);
+    std::optional<QString> notSavedReason;
+    ServerConfig added = config;
+    try {
+        added = co_await m_service->addServer(config);
+    } catch (const SettingsWriteError &e) {
+        // The store holds the new list; only the file does not.
+        notSavedReason = e.message();
+    }
     m_servers.append(added);
     emit serversChanged();
+    if (notSavedReason)
+        emit notSaved(*notSavedReason);
     co_return added;
 }
 
 QCoro::Task<ServerConfig> ServerConfigNotifier::updateServer(ServerConfig config) {
-    const ServerConfig updated = co_await m_service->updateServer(config);
+    std::optional<QString> notSavedReason;
+    ServerConfig updated = config;
+    try {
+        updated = co_await m_service->updateServer(config);
+    } catch (const SettingsWriteError &e) {
+        notSavedReason = e.message();
+    }
     for (auto &s : m_servers)
         if (s.id == updated.id)
             s = updated;
     emit serversChanged();
+    if (notSavedReason)
+        emit notSaved(*notSavedReason);
     co_return updated;
 }
 
@@ -94,8 +113,15 @@ void ActiveServerNotifier::refresh() {
 }
 
 QCoro::Task<> ActiveServerNotifier::setActiveServer(QString id) {
-    co_await m_service->setActiveServer(id);
+    std::optional<QString> notSavedReason;
+    try {
+        co_await m_service->setActiveServer(id);
+    } catch (const SettingsWriteError &e) {
+        notSavedReason = e.message();
+    }
     refresh();
+    if (notSavedReason)
+        emit notSaved(*notSavedReason);
 }
 
 QCoro::Task<> ActiveServerNotifier::clearActiveServer() {
@@ -156,8 +182,8 @@ QCoro::Task<> ServerNotifier::connectWebSocket(QString local, QString manual, QS
 // ---- ServerConnectionManager ----
 
 ServerConnectionManager::ServerConnectionManager(std::shared_ptr<ServerConfigService> service, EmbyApi *api,
-                                                 UserNotifier *user, QObject *parent)
-    : QObject(parent), m_service(std::move(service)), m_api(api), m_user(user) {}
+                                                 UserNotifier *user, ActiveServerNotifier *active, QObject *parent)
+    : QObject(parent), m_service(std::move(service)), m_api(api), m_user(user), m_active(active) {}
 
 void ServerConnectionManager::updateGlobalApi(const QString &baseUrl) { m_api->updateServerUrl(baseUrl); }
 
@@ -203,11 +229,19 @@ QCoro::Task<bool> ServerConnectionManager::switchServer(QString id) {
     const std::optional<QString> baseUrl = co_await probeStored(id);
     if (!baseUrl)
         co_return false;
+    const QString leaving = m_service->settings()->value(QStringLiteral("active_server_id")).toString();
+    // The new server becomes active first: the sign-out takes the window back
+    // to the login page, which must find the server switched to, not the one
+    // left.
+    if (m_active)
+        co_await m_active->setActiveServer(id);
+    else
+        co_await m_service->setActiveServer(id);
     // Sign out against the server being left, while the shared client still
     // points at it, and only then re-point the client: one server's token never
-    // goes to another.
+    // goes to another. The saved sign-in removed is the left server's.
     if (m_user)
-        co_await m_user->logout();
+        co_await m_user->logoutOf(leaving);
     try {
         updateGlobalApi(*baseUrl);
     } catch (const std::exception &) {

@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -20,6 +21,9 @@ class UserNotifier;
 class WebSocketManager;
 
 // The stored server list as pages see it: empty at first, then the stored list.
+// A change the settings file would not take (a read-only or full disk) still
+// holds for this run: it is kept in the store's memory and announced by
+// notSaved, never thrown at the page.
 class ServerConfigNotifier : public QObject {
     Q_OBJECT
 public:
@@ -33,13 +37,16 @@ public:
 
 signals:
     void serversChanged();
+    // A change holds for this run only; `reason` is for the user.
+    void notSaved(const QString &reason);
 
 private:
     std::shared_ptr<ServerConfigService> m_service;
     QList<ServerConfig> m_servers;
 };
 
-// The active server entry, or none.
+// The active server entry, or none. A choice the settings file would not take
+// holds for this run (notSaved), as in ServerConfigNotifier.
 class ActiveServerNotifier : public QObject {
     Q_OBJECT
 public:
@@ -53,6 +60,7 @@ public:
 
 signals:
     void activeServerChanged();
+    void notSaved(const QString &reason);
 
 private:
     std::shared_ptr<ServerConfigService> m_service;
@@ -104,13 +112,17 @@ private:
 class ServerConnectionManager : public QObject {
     Q_OBJECT
 public:
+    // `active`, when given, is the active-server entry a switch marks.
     ServerConnectionManager(std::shared_ptr<ServerConfigService> service, EmbyApi *api, UserNotifier *user,
-                            QObject *parent = nullptr);
+                            ActiveServerNotifier *active = nullptr, QObject *parent = nullptr);
 
     // True when the server answered; throws ServerConfigError("服务器不存在")
     // for an id that is not stored.
     QCoro::Task<bool> connectToServer(QString id);
-    // On success the user is signed out of the server switched away from.
+    // On success the server is the active one and the user is signed out of
+    // the server switched away from (its saved sign-in removed). The new
+    // server is marked active before the sign-out, so whatever the sign-out
+    // brings up (the login page) already finds it.
     QCoro::Task<bool> switchServer(QString id);
 
 private:
@@ -122,6 +134,7 @@ private:
     std::shared_ptr<ServerConfigService> m_service;
     EmbyApi *m_api;
     UserNotifier *m_user;
+    QPointer<ActiveServerNotifier> m_active;
 };
 
 } // namespace noxa

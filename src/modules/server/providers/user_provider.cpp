@@ -6,7 +6,9 @@
 #include "modules/server/services/credential_store.h"
 #include "modules/server/services/server_config_service.h"
 #include "core/settings/settings_writes.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
+
+#include <QPointer>
 
 namespace noxa {
 
@@ -143,6 +145,19 @@ QCoro::Task<UserNotifier::State> UserNotifier::checkSavedAuth() {
     co_return out;
 }
 
+namespace {
+
+QCoro::Task<> reportCapabilities(QPointer<EmbyApi> api) {
+    try {
+        if (api)
+            co_await api->reportCapabilities();
+    } catch (const std::exception &e) {
+        AppLogger::network().warning(QStringLiteral("上报设备能力失败"), QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace
+
 QCoro::Task<bool> UserNotifier::login(QString userName, QString password) {
     const State previous{m_user, m_loggedIn};
     m_restored = false;
@@ -152,6 +167,10 @@ QCoro::Task<bool> UserNotifier::login(QString userName, QString password) {
         co_await saveAuthInfo(result);
         publish(State{result.user, true});
         co_await reconnectWebSocket();
+        // The server lists the remote commands this client obeys only once
+        // told, after a fresh sign-in as after a restored one; the sign-in
+        // does not wait for it.
+        reportCapabilities(m_deps.api);
         if (m_deps.afterSignIn)
             co_await m_deps.afterSignIn();
     } catch (...) {
@@ -170,7 +189,7 @@ QCoro::Task<> UserNotifier::saveAuthInfo(AuthResult result) {
     const QString serverId = m_deps.settings->value(kActive).toString();
     // The server accepted the user: a store that will not keep the sign-in
     // costs the next start a sign-in, never this one.
-    QString notSaved;
+    QString keyringRefused;
     m_sessionTokens.remove(serverId);
     try {
         co_await m_deps.credentials->write(serverId, result.accessToken);
@@ -178,7 +197,7 @@ QCoro::Task<> UserNotifier::saveAuthInfo(AuthResult result) {
         AppLogger::storage().warning(QStringLiteral("凭据存储拒绝写入，登录令牌仅保存在本次运行的内存中"), e.message());
         m_sessionTokens.insert(serverId, result.accessToken);
         // The keyring's own text (a D-Bus error name or path) is for the log.
-        notSaved = tr("The keyring did not store it: you will sign in again after a restart.");
+        keyringRefused = tr("The keyring did not store it: you will sign in again after a restart.");
     }
     m_deps.settings->remove(serverAuthKey(serverId, "_access_token"));
     m_deps.settings->setValue(serverAuthKey(serverId, "_user_id"), result.user.id);
@@ -186,10 +205,19 @@ QCoro::Task<> UserNotifier::saveAuthInfo(AuthResult result) {
     try {
         syncSettings(*m_deps.settings);
     } catch (const SettingsWriteError &e) {
-        notSaved = e.message();
+        // The store keeps the values in memory: this run stays signed in.
+        tellNotRemembered(e.message());
     }
-    if (!notSaved.isEmpty())
-        EmbyToast::instance().showError(tr("Sign-in will not be remembered"), notSaved);
+    if (!keyringRefused.isEmpty() && !std::exchange(m_toldNotRemembered, true))
+        EmbyToast::instance().showError(tr("Sign-in will not be remembered"), keyringRefused);
+}
+
+void UserNotifier::tellNotRemembered(const QString &reason) {
+    AppLogger::storage().warning(QStringLiteral("登录与设置仅在本次运行中有效"), reason);
+    if (std::exchange(m_toldNotRemembered, true))
+        return;
+    EmbyToast::instance().showError(tr("Sign-in and settings will not be remembered"),
+                                    tr("%1. Changes hold until the program ends.").arg(reason));
 }
 
 QCoro::Task<> UserNotifier::reconnectWebSocket() {
@@ -207,30 +235,66 @@ QCoro::Task<> UserNotifier::reconnectWebSocket() {
 }
 
 QCoro::Task<> UserNotifier::logout() {
+    // A named value: GCC 12 destroys a temporary passed by value into an
+    // awaited coroutine twice.
+    const QString active = m_deps.settings ? m_deps.settings->value(kActive).toString() : QString();
+    co_await logoutOf(active);
+}
+
+QCoro::Task<> UserNotifier::logoutOf(QString serverId) {
     m_restored = false;
     if (m_deps.api) {
-        try {
-            co_await m_deps.api->logout();
-        } catch (...) {
-            // The local sign-in ends whatever the server says.
-            m_deps.api->accessToken.reset();
-            m_deps.api->userId.reset();
-        }
+        // Signed out here and now: the client drops its token before the
+        // request leaves, and the server's logout (retries and all) goes on
+        // in the background, never keeping the user waiting.
+        m_deps.api->logout();
+        m_deps.api->accessToken.reset();
+        m_deps.api->userId.reset();
     }
     if (m_deps.sockets)
         co_await m_deps.sockets->disconnect();
     try {
-        co_await clearAuthInfo();
+        co_await clearAuthInfo(serverId);
     } catch (...) {
         AppLogger::storage().error(QStringLiteral("清除登录信息失败"), errorText(std::current_exception()));
     }
     publish(State{});
 }
 
-QCoro::Task<> UserNotifier::clearAuthInfo() {
-    if (!m_deps.settings || !m_deps.settings->contains(kActive))
+void UserNotifier::expireSignIn() {
+    if (!m_loggedIn || m_expiring)
+        return;
+    runExpireSignIn();
+}
+
+QCoro::Task<> UserNotifier::runExpireSignIn() {
+    QPointer<UserNotifier> self(this);
+    m_expiring = true;
+    m_restored = false;
+    AppLogger::emby().warning(QStringLiteral("服务器不再接受登录令牌，已退出登录"));
+    // From here on no request carries the refused token, so the answers to
+    // those still under way cannot start this again.
+    if (m_deps.api) {
+        m_deps.api->accessToken.reset();
+        m_deps.api->userId.reset();
+    }
+    EmbyToast::instance().showError(tr("Your sign-in is no longer valid"), tr("Please sign in again."));
+    try {
+        co_await clearAuthInfo(m_deps.settings ? m_deps.settings->value(kActive).toString() : QString());
+    } catch (...) {
+        AppLogger::storage().error(QStringLiteral("清除登录信息失败"), errorText(std::current_exception()));
+    }
+    if (!self)
         co_return;
-    const QString serverId = m_deps.settings->value(kActive).toString();
+    m_expiring = false;
+    publish(State{});
+    if (m_deps.sockets)
+        co_await m_deps.sockets->disconnect();
+}
+
+QCoro::Task<> UserNotifier::clearAuthInfo(QString serverId) {
+    if (!m_deps.settings || serverId.isEmpty())
+        co_return;
     m_sessionTokens.remove(serverId);
     m_deps.settings->remove(serverAuthKey(serverId, "_access_token"));
     m_deps.settings->remove(serverAuthKey(serverId, "_user_id"));

@@ -60,10 +60,23 @@ public:
     Q_INVOKABLE void invalidate();
     // Throws the client's error; the state is then as it was before.
     QCoro::Task<bool> login(QString userName, QString password);
-    // Never fails on an unreachable server.
+    // Never fails on an unreachable server. Removes the active server's saved
+    // sign-in.
     QCoro::Task<> logout();
+    // The same, removing the saved sign-in of `serverId` (none when empty):
+    // a server switch marks the new server active before it signs out of the
+    // old one.
+    QCoro::Task<> logoutOf(QString serverId);
     // The same for a button: starts the sign-out and returns.
     Q_INVOKABLE void signOut() { logout(); }
+    // The server no longer accepts the sign-in (it answered 401 to a request
+    // that carried the current token): tells the user, forgets the stored
+    // token and returns to the login page. Nothing is sent to the server; a
+    // call while signed out, or while one is under way, does nothing.
+    void expireSignIn();
+    // The settings file did not take a change of the sign-in or the server
+    // list: says once in this run that they hold only until it ends.
+    void tellNotRemembered(const QString &reason);
 
     // True once after build() restored a saved sign-in, until a sign-in or
     // sign-out of this run; reading it clears it.
@@ -92,8 +105,9 @@ private:
     QCoro::Task<std::optional<QString>> readSavedToken(QString serverId);
     std::optional<QString> activeServerUrl(const QString &serverId) const;
     QCoro::Task<> saveAuthInfo(AuthResult result);
-    QCoro::Task<> clearAuthInfo();
+    QCoro::Task<> clearAuthInfo(QString serverId);
     QCoro::Task<> reconnectWebSocket();
+    QCoro::Task<> runExpireSignIn();
 
     Deps m_deps;
     // Tokens the credential store refused, kept for this run only (by server id).
@@ -102,6 +116,8 @@ private:
     bool m_loggedIn = false;
     bool m_loading = false;
     bool m_restored = false;
+    bool m_expiring = false;
+    bool m_toldNotRemembered = false;
 };
 
 } // namespace noxa

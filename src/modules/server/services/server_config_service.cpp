@@ -114,9 +114,10 @@ QCoro::Task<> ServerConfigService::setActiveServer(QString id) {
         if (s.isActive)
             s.lastUsedAt = now;
     }
-    saveServers(list);
+    // Both values first, one write after: when the file cannot be written the
+    // store still holds the whole change for this run.
     m_settings->setValue(kActive, id);
-    syncSettings(*m_settings);
+    saveServers(list);
     co_return;
 }
 

@@ -299,6 +299,7 @@ Rectangle {
             else
                 editField.field.forceActiveFocus()
         }
+        TvFocusReturn { target: editDialog }
         function save() {
             error = controller.validateAddress(editField.text)
             if (error !== "") {
@@ -378,6 +379,7 @@ Rectangle {
         Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.6) }
         background: Rectangle { color: "#242424"; radius: 16; border.width: 1; border.color: "#3A3A3A" }
         onOpened: if (root.tv) TvFocus.focusFirst(deleteGroup); else deleteCancel.forceActiveFocus()
+        TvFocusReturn { target: deleteDialog }
 
         contentItem: TvFocusGroup {
             id: deleteGroup

@@ -4,7 +4,7 @@
 #include <QUrl>
 
 #include "core/logging/app_logger.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 
 namespace noxa {
 

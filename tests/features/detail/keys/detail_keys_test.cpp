@@ -296,6 +296,22 @@ TEST_F(DetailKeysTest, TvRemoteReachesTheContinueLineAndEnterPlaysFromThePositio
     EXPECT_FALSE(walk().count(QStringLiteral("detailContinue")));
 }
 
+TEST_F(DetailKeysTest, AFailedLoadOverTheOpenersItemShowsTheErrorViewAndRetryLoads) {
+    server.on("GET", "/Users/*/Items/movie-2", FakeResponse::text("gone", 404));
+    open("DetailPage.qml",
+         {{"itemId", "movie-2"}, {"item", QVariantMap{{"itemId", "movie-2"}, {"name", "From the list"}, {"type", "Movie"}}}},
+         {1280, 800}, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("detailError") && item("detailError")->isVisible(); }, 10000))
+        << "not a bare title that never fills in";
+    EXPECT_FALSE(item("detailDesktopLayout"));
+    QQuickItem *retry = item("detailRetry");
+    ASSERT_TRUE(retry && retry->isVisible());
+    server.on("GET", "/Users/*/Items/movie-2", FakeResponse::json(fixtures::movie(2)));
+    QMetaObject::invokeMethod(retry, "clicked");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("detailDesktopLayout") != nullptr; }, 10000));
+    EXPECT_FALSE(item("detailError")->isVisible());
+}
+
 TEST_F(DetailKeysTest, PersonInfoRowsShowOnlyWhatIsKnown) {
     Json person = fixtures::person();
     person.erase("ProductionLocations");
@@ -305,6 +321,27 @@ TEST_F(DetailKeysTest, PersonInfoRowsShowOnlyWhatIsKnown) {
                                 10000));
     EXPECT_TRUE(item("personInfo_schedule")->isVisible()) << "a birth date gives an age";
     EXPECT_FALSE(item("personInfo_place")->isVisible()) << "no birth place, no row";
+}
+
+// On the desktop the person page scrolls below the title bar and header:
+// whatever it scrolls to, the title bar band looks the same.
+TEST_F(DetailKeysTest, DesktopPersonPageNeverScrollsUnderTheTitleBar) {
+    open("PersonPage.qml", {{"personId", "person-1"}}, {1280, 600}, false);
+    QQuickItem *scroll = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        scroll = item(QStringLiteral("personScroll"));
+        return scroll && scroll->isVisible() && scroll->property("contentHeight").toReal() > scroll->height() + 200;
+    }, 10000));
+    QQuickItem *bar = item(QStringLiteral("titleBar"));
+    ASSERT_TRUE(bar && bar->isVisible());
+    const QRect band = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height())).toRect();
+    QTest::qWait(300);
+    const QImage before = view->grabWindow().copy(band);
+    scroll->setProperty("contentY", 200);
+    QTest::qWait(300);
+    const QImage after = view->grabWindow().copy(band);
+    ASSERT_FALSE(before.isNull());
+    EXPECT_TRUE(before == after) << "the page shows through the title bar";
 }
 
 TEST_F(DetailKeysTest, EpisodeCardsInViewFetchTheirPlaybackInformation) {

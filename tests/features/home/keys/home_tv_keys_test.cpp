@@ -1,4 +1,4 @@
-#include "core/providers/home_provider.h"
+#include "features/home/home_provider.h"
 #include "core/providers/layout_mode_provider.h"
 #include "core/tv/tv_focus.h"
 #include "core/tv/tv_sound_effect.h"

@@ -1,5 +1,5 @@
 #include "core/api/emby_api.h"
-#include "core/providers/app_scope.h"
+#include "shared/scope/app_scope.h"
 #include "core/providers/layout_mode_provider.h"
 #include "core/tv/tv_focus.h"
 #include "core/tv/tv_sound_effect.h"
@@ -87,6 +87,15 @@ protected:
         ADD_FAILURE() << name.toStdString() << " not reached; focus on " << focusedName().toStdString();
         return false;
     }
+    // Up from the cards until a toolbar control has the remote.
+    bool toToolbar() {
+        const QStringList toolbar{"libraryPlayAll", "libraryShuffle", "librarySort", "libraryFilter", "libraryViewSwitch"};
+        for (int i = 0; i < 4 && !toolbar.contains(focusedName()); ++i) {
+            QTest::keyClick(scene->window, Qt::Key_Up);
+            QTest::qWait(250);
+        }
+        return toolbar.contains(focusedName());
+    }
     void enter() {
         QTest::keyClick(scene->window, Qt::Key_Return);
         QTest::qWait(100);
@@ -147,4 +156,89 @@ TEST_F(LibraryTvKeysTest, CardsAndLettersAnswerTheRemote) {
     // Left again: back among the cards of the new list.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->loading() && controller->items()->count() > 0; }, 10000));
     EXPECT_TRUE(reach(QStringLiteral("libraryCard_"), Qt::Key_Left, 3));
+}
+
+// The sort menu with the remote: Up to Sort, Enter, Down, Enter chooses the
+// next key and gives the remote back to the Sort button; Back leaves the
+// menu the same way. Then the remote still moves on along the toolbar.
+TEST_F(LibraryTvKeysTest, SortMenuGivesTheRemoteBack) {
+    ASSERT_TRUE(toToolbar());
+    ASSERT_TRUE(reach(QStringLiteral("libraryPlayAll"), Qt::Key_Left, 6));
+    ASSERT_TRUE(reach(QStringLiteral("librarySort"), Qt::Key_Right, 4));
+    const QString before = controller->sortBy();
+    enter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == "sortOption_" + before; }, 5000))
+        << "the current key takes the remote; focus on " << focusedName().toStdString();
+    QTest::keyClick(scene->window, Qt::Key_Down);
+    QTest::qWait(250);
+    const QString next = focusedName();
+    ASSERT_TRUE(next.startsWith(QLatin1String("sortOption_")) && next != "sortOption_" + before) << next.toStdString();
+    enter();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->sortBy() == next.mid(11); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("librarySort"); }, 5000))
+        << "focus on " << focusedName().toStdString();
+
+    // Back leaves the menu without a choice.
+    enter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName().startsWith(QLatin1String("sortOption_")); }, 5000));
+    QTest::keyClick(scene->window, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("librarySort"); }, 5000))
+        << "focus on " << focusedName().toStdString();
+    EXPECT_EQ(controller->sortBy(), next.mid(11));
+    EXPECT_TRUE(reach(QStringLiteral("libraryFilter"), Qt::Key_Right, 3)) << "the arrows work again";
+}
+
+// The filter dialog with the remote: Up and Down walk its rows (the play
+// status box never traps them), Left and Right change a box's value, Enter
+// ticks Favorites, and Apply, the close button and Back each give the remote
+// back to the Filter button.
+TEST_F(LibraryTvKeysTest, FilterDialogRowsAnswerTheRemote) {
+    ASSERT_TRUE(toToolbar());
+    ASSERT_TRUE(reach(QStringLiteral("libraryPlayAll"), Qt::Key_Left, 6));
+    ASSERT_TRUE(reach(QStringLiteral("libraryFilter"), Qt::Key_Right, 5));
+    enter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("filterClose"); }, 5000))
+        << "the dialog takes the remote; focus on " << focusedName().toStdString();
+    ASSERT_TRUE(reach(QStringLiteral("playStatusDropdown"), Qt::Key_Down, 4));
+    QQuickItem *status = scene->item("playStatusDropdown");
+    ASSERT_TRUE(status);
+    const int before = status->property("currentIndex").toInt();
+    QTest::keyClick(scene->window, Qt::Key_Right);
+    QTest::qWait(100);
+    EXPECT_EQ(status->property("currentIndex").toInt(), before + 1) << "Right picks the next value";
+    ASSERT_TRUE(reach(QStringLiteral("favoritesToggle"), Qt::Key_Down, 2)) << "Down moves on, never trapped";
+    EXPECT_EQ(status->property("currentIndex").toInt(), before + 1) << "Down changed no value";
+    enter();
+    ASSERT_TRUE(reach(QStringLiteral("yearDropdown"), Qt::Key_Down, 40));
+    // Down past the studios to the buttons at the foot.
+    for (int i = 0; i < 40 && focusedName() != "filterReset" && focusedName() != "filterApply"; ++i) {
+        QTest::keyClick(scene->window, Qt::Key_Down);
+        QTest::qWait(150);
+    }
+    ASSERT_TRUE(focusedName() == "filterReset" || focusedName() == "filterApply") << focusedName().toStdString();
+    ASSERT_TRUE(reach(QStringLiteral("filterReset"), Qt::Key_Left, 2));
+    ASSERT_TRUE(reach(QStringLiteral("filterApply"), Qt::Key_Right, 2));
+    enter();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->favoritesOnly() && controller->playStatus() == "unplayed"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("libraryFilter"); }, 5000))
+        << "focus on " << focusedName().toStdString();
+
+    // The close button, reached by going up, closes without applying.
+    enter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("filterClose") || focusedName() == "playStatusDropdown"; }, 5000));
+    ASSERT_TRUE(reach(QStringLiteral("favoritesToggle"), Qt::Key_Down, 4));
+    enter();  // unticked in the dialog only
+    ASSERT_TRUE(reach(QStringLiteral("filterClose"), Qt::Key_Up, 6));
+    enter();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("libraryFilter"); }, 5000))
+        << "focus on " << focusedName().toStdString();
+    EXPECT_TRUE(controller->favoritesOnly()) << "closing applies nothing";
+
+    // Back closes it too.
+    enter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("filterClose") || focusedName() == "playStatusDropdown"; }, 5000));
+    QTest::keyClick(scene->window, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("libraryFilter"); }, 5000))
+        << "focus on " << focusedName().toStdString();
+    EXPECT_TRUE(reach(QStringLiteral("librarySort"), Qt::Key_Left, 3)) << "the arrows work again";
 }

@@ -1,5 +1,5 @@
 #include "modules/server/widgets/server_picker_controller.h"
-#include "shared/widgets/emby_toast.h"
+#include "core/services/emby_toast.h"
 
 #include "support/fake_login_services.h"
 

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/providers/async_list_model.h"
+#include "shared/scope/session_libraries.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+#include <random>
+
+namespace noxa {
+
+class AppScope;
+class EmbyApi;
+
+namespace home {
+inline constexpr int kHeroCount = 10;
+// The hero's list from the server's answer: items with a backdrop, shuffled
+// for the "random" choice, at most ten.
+QList<MediaItem> pickHeroItems(QList<MediaItem> items, bool shuffle, std::mt19937 *rng = nullptr);
+// Each list asks nothing and yields an empty list while nobody is signed in.
+MediaItemListModel::Fetch heroItemsFetch(QPointer<EmbyApi> api, std::function<QString()> algorithm);
+MediaItemListModel::Fetch resumeItemsFetch(QPointer<EmbyApi> api);
+MediaItemListModel::Fetch resumableFetch(QPointer<EmbyApi> api, QString itemType);
+MediaItemListModel::Fetch nextUpFetch(QPointer<EmbyApi> api);
+MediaItemListModel::Fetch latestItemsFetch(QPointer<EmbyApi> api, std::optional<QString> parentId);
+} // namespace home
+
+// The newest items of each library, one shared list per library id: two
+// views of one library share one request, and a list goes (cancelling its
+// request) when its last holder lets go of it.
+class LatestItemsFamily : public QObject {
+    Q_OBJECT
+public:
+    explicit LatestItemsFamily(EmbyApi *api, QObject *parent = nullptr);
+    // No id asks across all libraries.
+    std::shared_ptr<MediaItemListModel> acquire(const std::optional<QString> &parentId);
+    // Every list still held loads again.
+    void invalidateAll();
+    int liveCount() const;
+
+private:
+    QPointer<EmbyApi> m_api;
+    QHash<QString, std::weak_ptr<MediaItemListModel>> m_entries;
+};
+
+// The home page's lists. Each one loads when a view first reads it, lives
+// with the page and is invalidated by the root scope's server events and by
+// the page itself (after a return from the player, a card's change).
+class HomeProviders : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(noxa::LibraryListModel *libraries READ libraries CONSTANT)
+    Q_PROPERTY(noxa::MediaItemListModel *heroItems READ heroItems CONSTANT)
+    Q_PROPERTY(noxa::MediaItemListModel *resumeItems READ resumeItems CONSTANT)
+    Q_PROPERTY(noxa::MediaItemListModel *resumeAudio READ resumeAudio CONSTANT)
+    Q_PROPERTY(noxa::MediaItemListModel *resumeEpisodes READ resumeEpisodes CONSTANT)
+    Q_PROPERTY(noxa::MediaItemListModel *nextUp READ nextUp CONSTANT)
+
+public:
+    explicit HomeProviders(QObject *parent = nullptr);
+    explicit HomeProviders(AppScope *scope, QObject *parent = nullptr);
+    ~HomeProviders() override;
+
+    LibraryListModel *libraries();
+    MediaItemListModel *heroItems();
+    MediaItemListModel *resumeItems();
+    MediaItemListModel *resumeAudio();
+    MediaItemListModel *resumeEpisodes();
+    MediaItemListModel *nextUp();
+    // The latest items of one library ("" for all), held while this object lives.
+    Q_INVOKABLE noxa::MediaItemListModel *latestItems(const QString &parentId);
+
+    Q_INVOKABLE void invalidateLibraries();
+    Q_INVOKABLE void invalidateHeroItems();
+    Q_INVOKABLE void invalidateResumeItems();
+    Q_INVOKABLE void invalidateNextUp();
+    Q_INVOKABLE void invalidateLatestItems();
+    // Favourite or played changed on a resume card.
+    Q_INVOKABLE void resumeCardChanged();
+    // Starts, side by side, the lists every form of the home page needs
+    // whatever its sections are: libraries, hero and resume.
+    void startCommonLists();
+
+private:
+    template <typename M, typename F> M *lazy(M *&slot, F fetch);
+    static void reloadIfStarted(AsyncListModel *model);
+
+    QPointer<AppScope> m_scope;
+    QPointer<EmbyApi> m_api;
+    LibraryListModel *m_ownLibraries = nullptr; // without a root scope only
+    MediaItemListModel *m_hero = nullptr;
+    MediaItemListModel *m_resume = nullptr;
+    MediaItemListModel *m_resumeAudio = nullptr;
+    MediaItemListModel *m_resumeEpisodes = nullptr;
+    MediaItemListModel *m_nextUp = nullptr;
+    QString m_heroAlgorithm;
+    QHash<QString, std::shared_ptr<MediaItemListModel>> m_latest;
+};
+
+} // namespace noxa

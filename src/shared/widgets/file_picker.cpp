@@ -1,0 +1,253 @@
+#include "shared/widgets/file_picker.h"
+
+#include "core/logging/app_logger.h"
+#include "core/services/emby_toast.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFuture>
+#include <QPromise>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlError>
+
+#include <QCoroFuture>
+
+namespace noxa {
+
+namespace {
+
+const char *const kCheckedProperty = "_noxaPickerUnavailable";
+
+// The engine that made the window's interface.
+QQmlEngine *engineOf(QQuickWindow *window) {
+    if (!window)
+        return nullptr;
+    if (QQmlEngine *engine = qmlEngine(window))
+        return engine;
+    if (QQuickItem *content = window->contentItem()) {
+        if (QQmlEngine *engine = qmlEngine(content))
+            return engine;
+        for (QQuickItem *child : content->childItems())
+            if (QQmlEngine *engine = qmlEngine(child))
+                return engine;
+    }
+    return nullptr;
+}
+
+// The most telling line of a failed load: the last error names the missing
+// piece ("module \"Qt.labs.folderlistmodel\" is not installed").
+QString reasonOf(const QList<QQmlError> &errors) {
+    if (errors.isEmpty())
+        return QStringLiteral("unknown error");
+    return errors.constLast().description();
+}
+
+} // namespace
+
+// ---- the check ---------------------------------------------------------------
+
+QString FilePicker::unavailableReason(QQmlEngine *engine) {
+    if (!engine)
+        return QStringLiteral("no QML engine");
+    const QVariant known = engine->property(kCheckedProperty);
+    if (known.isValid())
+        return known.toString();
+    // Qt's own pickers are QML files that import these; a module that is not
+    // installed makes Qt crash when the picker opens (or never answer), so
+    // the imports are compiled here first, where a failure is only an error.
+    QQmlComponent probe(engine);
+    probe.setData("import QtQuick\n"
+                  "import QtQuick.Dialogs\n"
+                  "import QtQuick.Dialogs.quickimpl\n"
+                  "import Qt.labs.folderlistmodel\n"
+                  "FolderListModel {}\n",
+                  QUrl());
+    const QString reason = probe.isReady() ? QString() : reasonOf(probe.errors());
+    engine->setProperty(kCheckedProperty, reason);
+    if (!reason.isEmpty())
+        AppLogger::general().warning(QStringLiteral("File pickers cannot be shown: ") + reason);
+    return reason;
+}
+
+QString FilePicker::unavailableText(Mode mode) {
+    return mode == Folder ? tr("The folder picker cannot be opened") : tr("The file picker cannot be opened");
+}
+
+// ---- one dialog --------------------------------------------------------------
+
+PickerSession *PickerSession::start(QQuickWindow *window, FilePicker::Mode mode, const QString &title,
+                                    const QStringList &nameFilters, const std::optional<QString> &startFolder,
+                                    QString *error, QObject *parent) {
+    QQmlEngine *engine = engineOf(window);
+    if (!window || !engine) {
+        *error = QStringLiteral("no window");
+        return nullptr;
+    }
+    *error = FilePicker::unavailableReason(engine);
+    if (!error->isEmpty())
+        return nullptr;
+    QQmlComponent component(engine);
+    component.setData(mode == FilePicker::Folder ? "import QtQuick.Dialogs\nFolderDialog {}\n"
+                                                 : "import QtQuick.Dialogs\nFileDialog {}\n",
+                      QUrl());
+    std::unique_ptr<QObject> dialog(component.create(engine->rootContext()));
+    if (!dialog) {
+        *error = reasonOf(component.errors());
+        return nullptr;
+    }
+    dialog->setProperty("parentWindow", QVariant::fromValue<QWindow *>(window));
+    if (!title.isEmpty())
+        dialog->setProperty("title", title);
+    if (mode == FilePicker::OpenFile && !nameFilters.isEmpty())
+        dialog->setProperty("nameFilters", nameFilters);
+    if (startFolder && QFileInfo(*startFolder).isDir())
+        dialog->setProperty("currentFolder", QUrl::fromLocalFile(*startFolder));
+
+    auto *session = new PickerSession(parent);
+    session->m_mode = mode;
+    QObject *d = dialog.get();
+    session->m_dialog = std::move(dialog);
+    connect(d, SIGNAL(accepted()), session, SLOT(onAccepted()));
+    connect(d, SIGNAL(rejected()), session, SLOT(onRejected()));
+    QMetaObject::invokeMethod(d, "open");
+    // A picker that did not come up would never answer.
+    if (!d->property("visible").toBool()) {
+        *error = QStringLiteral("the picker did not open");
+        session->m_done = true;
+        delete session;
+        return nullptr;
+    }
+    return session;
+}
+
+PickerSession::~PickerSession() = default;
+
+void PickerSession::onAccepted() { answer(true); }
+void PickerSession::onRejected() { answer(false); }
+
+void PickerSession::answer(bool accepted) {
+    if (m_done)
+        return;
+    m_done = true;
+    PickOutcome outcome;
+    if (accepted && m_dialog) {
+        // Only an accepted picker's choice counts: after a cancel the dialog
+        // still names the folder it showed, which the user did not choose.
+        const QUrl url = m_dialog->property(m_mode == FilePicker::Folder ? "selectedFolder" : "selectedFile").toUrl();
+        if (!url.isEmpty()) {
+            outcome.kind = PickOutcome::Chosen;
+            outcome.url = url;
+        }
+    }
+    emit finished(outcome);
+}
+
+// ---- the QML element -----------------------------------------------------------
+
+FilePicker::FilePicker(QObject *parent) : QObject(parent) {}
+
+FilePicker::~FilePicker() { delete m_session.data(); }
+
+void FilePicker::setMode(Mode mode) {
+    if (mode == m_mode)
+        return;
+    m_mode = mode;
+    emit settingsChanged();
+}
+
+void FilePicker::setTitle(const QString &title) {
+    if (title == m_title)
+        return;
+    m_title = title;
+    emit settingsChanged();
+}
+
+void FilePicker::setNameFilters(const QStringList &filters) {
+    if (filters == m_nameFilters)
+        return;
+    m_nameFilters = filters;
+    emit settingsChanged();
+}
+
+void FilePicker::setShowsErrors(bool shows) {
+    if (shows == m_showsErrors)
+        return;
+    m_showsErrors = shows;
+    emit settingsChanged();
+}
+
+bool FilePicker::isOpen() const { return m_session != nullptr; }
+
+QObject *FilePicker::dialog() const { return m_session ? m_session->dialog() : nullptr; }
+
+QQuickWindow *FilePicker::hostWindow() const {
+    for (QObject *p = parent(); p; p = p->parent())
+        if (auto *item = qobject_cast<QQuickItem *>(p))
+            if (item->window())
+                return item->window();
+    return nullptr;
+}
+
+bool FilePicker::open(const QString &startFolder) {
+    if (m_session)
+        return true;
+    QString error;
+    std::optional<QString> start;
+    if (!startFolder.isEmpty())
+        start = startFolder;
+    PickerSession *session = PickerSession::start(hostWindow(), m_mode, m_title, m_nameFilters, start, &error, this);
+    if (!session) {
+        AppLogger::general().warning(QStringLiteral("Picker not shown: ") + error);
+        if (m_showsErrors)
+            EmbyToast::instance().showError(unavailableText(m_mode), error);
+        emit failed(error);
+        return false;
+    }
+    m_session = session;
+    connect(session, &PickerSession::finished, this, [this, session](const PickOutcome &outcome) {
+        m_session = nullptr;
+        session->deleteLater();
+        emit openChanged();
+        if (outcome.kind == PickOutcome::Chosen)
+            emit picked(outcome.url);
+        else
+            emit cancelled();
+    });
+    emit openChanged();
+    return true;
+}
+
+QCoro::Task<PickOutcome> FilePicker::pick(QPointer<QQuickWindow> window, Mode mode, QString title,
+                                          QStringList nameFilters, std::optional<QString> startFolder) {
+    QString error;
+    PickerSession *session = PickerSession::start(window, mode, title, nameFilters, startFolder, &error, window);
+    if (!session) {
+        AppLogger::general().warning(QStringLiteral("Picker not shown: ") + error);
+        co_return PickOutcome{PickOutcome::Unavailable, {}, error};
+    }
+    // The answer comes through a future: awaiting a signal of the session
+    // would resume queued to it, and a window closed meanwhile takes the
+    // session along; its destruction then ends the wait as a cancel.
+    auto promise = std::make_shared<QPromise<PickOutcome>>();
+    auto done = std::make_shared<bool>(false);
+    promise->start();
+    QFuture<PickOutcome> answer = promise->future();
+    const auto settle = [promise, done](const PickOutcome &outcome) {
+        if (*done)
+            return;
+        *done = true;
+        promise->addResult(outcome);
+        promise->finish();
+    };
+    connect(session, &PickerSession::finished, session, settle);
+    connect(session, &QObject::destroyed, [settle] { settle(PickOutcome{}); });
+    QPointer<PickerSession> guard(session);
+    const PickOutcome outcome = co_await answer;
+    if (guard)
+        guard->deleteLater();
+    co_return outcome;
+}
+
+} // namespace noxa

@@ -1,0 +1,142 @@
+#include "features/home/home_provider.h"
+#include "features/home/home_page_controller.h"
+#include "shared/widgets/app_navigation.h"
+
+#include "features/home/home_test_support.h"
+#include "support/qml_scene.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace noxa;
+using namespace noxa::test;
+
+namespace {
+
+// The home page in the desktop form, as the window shows it: where its body
+// stands under the frame, and the way back from a library.
+class HomeFrameTest : public HomeScopeTest {
+protected:
+    void TearDown() override {
+        scene.reset();
+        AppNavigation::instance()->setNavigator(nullptr);
+    }
+    void open(const QByteArray &qml) {
+        scene = std::make_unique<QmlScene>(qml, 1280, 800);
+        ASSERT_TRUE(scene->ok());
+    }
+    // Top edge of a named element in the window, or -1 when it is not shown.
+    qreal sceneTop(const char *name) const {
+        QQuickItem *it = scene->item(name);
+        return it && it->isVisible() ? it->mapToScene(QPointF(0, 0)).y() : -1;
+    }
+    // With NOXA_SCREENSHOT_DIR set, a picture of the window for looking at it.
+    void shot(const QString &name) const {
+        const QString dir = qEnvironmentVariable("NOXA_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(400);
+        QDir().mkpath(dir);
+        scene->window->grabWindow().save(dir + "/home-" + name + ".png");
+    }
+    qreal headerBottom() const {
+        QQuickItem *header = scene->item("appHeader");
+        return header ? header->mapToScene(QPointF(0, header->height())).y() : -1;
+    }
+    std::unique_ptr<QmlScene> scene;
+};
+
+const char *kHomeScene = "import QtQuick\nimport Noxa\n"
+                         "Item { HomePage { objectName: \"page\"; anchors.fill: parent; focus: true } }";
+
+// The home page as the first page of the window's stack, with the library page registered.
+const char *kStackScene = R"(
+import QtQuick
+import Noxa
+FocusScope {
+    focus: true
+    Navigator {
+        id: nav
+        objectName: "nav"
+        anchors.fill: parent
+        focus: true
+        initialItem: Component {
+            Loader { focus: true; sourceComponent: Component { HomePage { objectName: "page" } } }
+        }
+    }
+    Component { id: library; LibraryPage {} }
+    Component.onCompleted: {
+        AppNavigation.navigator = nav
+        AppNavigation.registerPage("library", library, PageTransitions.SharedAxis)
+    }
+}
+)";
+
+// A hero list the server answers with `hero`; every other item list is two films.
+void serveHero(FakeEmbyServer &server, FakeResponse hero) {
+    server.on("GET", "/Users/*/Items", [hero](const RecordedRequest &r) {
+        if (r.queryValue(QStringLiteral("SortBy")).value_or(QString()).startsWith(QLatin1String("ProductionYear")))
+            return hero;
+        return FakeResponse::json(Json{{"Items", Json::array({fixtures::movie(1, false), fixtures::movie(2, false)})},
+                                       {"TotalRecordCount", 2}});
+    });
+}
+
+} // namespace
+
+// With the hero switched on (the stored default) but no hero to show, the
+// plain rows stand below the header, not under the title bar and the tabs.
+TEST_F(HomeFrameTest, OnlyAShownHeroRunsUnderTheHeader) {
+    const struct {
+        const char *name;
+        std::optional<FakeResponse> hero;
+    } cases[] = {
+        {"empty hero list", FakeResponse::json(Json{{"Items", Json::array()}, {"TotalRecordCount", 0}})},
+        {"failed hero list", FakeResponse::text(QStringLiteral("boom"), 500)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        serveHero(server, *c.hero);
+        open(kHomeScene);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sceneTop("homeStandardContent") >= 0 && sceneTop("homeMyMediaRow") >= 0; },
+                                    20000));
+        EXPECT_GT(headerBottom(), 32) << "title bar and header above";
+        EXPECT_GE(sceneTop("layoutBody"), headerBottom());
+        EXPECT_GE(sceneTop("homeMyMediaRow"), headerBottom());
+        shot(QString::fromLatin1(c.name).replace(' ', '-'));
+        scene.reset();
+    }
+}
+
+TEST_F(HomeFrameTest, AShownHeroRunsUnderTheFloatingHeader) {
+    open(kHomeScene);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene->item("heroDetailButton") != nullptr; }, 20000));
+    EXPECT_EQ(sceneTop("layoutBody"), 0);
+}
+
+// A library chosen in the home's drawer refreshes the home lists when the
+// user comes back, as one opened from the rows does.
+TEST_F(HomeFrameTest, ALibraryFromTheDrawerRefreshesTheHomeOnReturn) {
+    open(kStackScene);
+    QObject *nav = scene->item("nav");
+    auto *home = scene->root()->findChild<HomePageController *>();
+    ASSERT_TRUE(nav && home);
+    home->setRefreshDelay(std::chrono::seconds(60));
+    QQuickItem *menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = scene->item("headerMenu")) && menu->isVisible(); }, 10000));
+    QTest::qWait(200);
+    QTest::mouseClick(scene->window, Qt::LeftButton, {}, menu->mapToScene(QPointF(menu->width() / 2, menu->height() / 2)).toPoint());
+    QQuickItem *entry = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        entry = scene->item("drawerLibrary_lib-movies");
+        return entry && entry->isVisible() && entry->mapToScene(QPointF(0, 0)).x() >= 0;
+    }, 10000));
+    QTest::qWait(400); // the drawer has slid in
+    QTest::mouseClick(scene->window, Qt::LeftButton, {},
+                      entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav->property("depth").toInt() == 2 && scene->item("libraryPage"); }, 10000));
+    EXPECT_FALSE(home->refreshPending());
+    QMetaObject::invokeMethod(nav, "popPage");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav->property("depth").toInt() == 1; }, 10000));
+    EXPECT_TRUE(home->refreshPending()) << "the home lists refresh after the return";
+}

@@ -1,0 +1,202 @@
+#include "core/providers/backdrop_provider.h"
+#include "core/providers/layout_mode_provider.h"
+#include "core/tv/tv_focus.h"
+#include "core/tv/tv_sound_effect.h"
+#include "features/library/library_controller.h"
+#include "shared/widgets/app_navigation.h"
+
+#include "features/home/home_test_support.h"
+#include "support/qml_scene.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace noxa;
+using namespace noxa::test;
+
+namespace {
+
+struct SilentPlayer : SoundPlayer {
+    void play(const QByteArray &) override {}
+};
+
+const char *kFilmsScene = "import QtQuick\nimport Noxa\n"
+                          "Item { LibraryPage { anchors.fill: parent; focus: true\n"
+                          "  library: ({ id: \"lib-movies\", name: \"Films\", collectionType: \"movies\" }) } }";
+
+// The window's page stack with a first page and the library page registered.
+const char *kStackScene = R"(
+import QtQuick
+import Noxa
+FocusScope {
+    focus: true
+    Navigator {
+        id: nav
+        objectName: "nav"
+        anchors.fill: parent
+        focus: true
+        initialItem: Component { Rectangle { objectName: "firstPage"; color: "black" } }
+    }
+    Component { id: library; LibraryPage {} }
+    Component.onCompleted: {
+        AppNavigation.navigator = nav
+        AppNavigation.registerPage("library", library, PageTransitions.SharedAxis)
+    }
+}
+)";
+
+// The library page in a window against the stand-in server, as the user
+// sees it, in the desktop, narrow and TV forms.
+class LibraryPageTest : public HomeScopeTest {
+protected:
+    void SetUp() override {
+        HomeScopeTest::SetUp();
+        TvSoundEffect::instance().setPlayerFactory([] { return std::make_unique<SilentPlayer>(); });
+    }
+    void TearDown() override {
+        scene.reset();
+        AppNavigation::instance()->setNavigator(nullptr);
+        scope()->layoutMode()->setMode(QStringLiteral("auto"));
+        TvFocus::instance().setEnabled(false);
+    }
+    void open(const std::string &form, const char *qml = kFilmsScene) {
+        if (form == "tv") {
+            scope()->layoutMode()->setMode(QStringLiteral("tv"));
+            TvFocus::instance().setEnabled(true);
+        }
+        const QSize size = form == "narrow" ? QSize(390, 800) : form == "tv" ? QSize(1920, 1080) : QSize(1280, 800);
+        scene = std::make_unique<QmlScene>(qml, size.width(), size.height());
+        ASSERT_TRUE(scene->ok());
+    }
+    LibraryController *controllerOf(QQuickItem *page) const {
+        return page ? page->property("controller").value<LibraryController *>() : nullptr;
+    }
+    LibraryController *controller() const { return controllerOf(scene->item("libraryPage")); }
+    bool shown(const char *name) const {
+        QQuickItem *it = scene->item(name);
+        return it && it->isVisible() && it->width() > 0 && it->height() > 0;
+    }
+    void click(const char *name) {
+        QQuickItem *it = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (it = scene->item(name)) && shown(name); }, 10000)) << name;
+        QTest::qWait(300); // past any slide-in
+        QTest::mouseClick(scene->window, Qt::LeftButton, {},
+                          it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint());
+    }
+    bool loaded() const {
+        auto *c = controller();
+        return c && !c->loading() && c->items()->count() > 0;
+    }
+
+    std::unique_ptr<QmlScene> scene;
+};
+
+class LibraryPageFormsTest : public LibraryPageTest, public ::testing::WithParamInterface<const char *> {};
+
+} // namespace
+
+// The library's studios arrive after the page is built; the filter dialog
+// offers them (and the genres) whatever the form.
+TEST_P(LibraryPageFormsTest, FilterDialogOffersTheLibrarysStudios) {
+    open(GetParam());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded() && !controller()->availableStudios().isEmpty(); }, 20000));
+    click(std::string(GetParam()) == "narrow" ? "libraryFilterNarrow" : "libraryFilter");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("studioSelect") && shown("genreSelect"); }, 10000))
+        << "the Studio section is missing";
+    EXPECT_EQ(scene->item("studioSelect")->property("options").toStringList(), QStringList{"North Sea Films"});
+    EXPECT_EQ(scene->item("genreSelect")->property("options").toStringList(), (QStringList{"Drama", "Comedy"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, LibraryPageFormsTest, ::testing::Values("desktop", "narrow", "tv"),
+                         [](const auto &info) { return std::string(info.param); });
+
+// Films, then the drawer's shows: the shows take the films' place, so Back
+// leaves the library pages; choosing the library already shown does nothing.
+TEST_F(LibraryPageTest, TheDrawerReplacesTheLibraryAndIgnoresTheShownOne) {
+    open("desktop", kStackScene);
+    QObject *nav = scene->item("nav");
+    ASSERT_TRUE(nav);
+    AppNavigation::instance()->openLibrary({{"id", "lib-movies"}, {"name", "Films"}, {"collectionType", "movies"}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav->property("depth").toInt() == 2 && !nav->property("busy").toBool() && loaded(); }, 20000));
+    QQuickItem *films = scene->item("libraryPage");
+
+    click("headerMenu");
+    click("drawerLibrary_lib-shows");
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto *c = controller();
+        return !nav->property("busy").toBool() && scene->item("libraryPage") != films && c
+               && c->libraryId() == QLatin1String("lib-shows");
+    }, 10000));
+    EXPECT_EQ(nav->property("depth").toInt(), 2) << "no page piles up";
+    QPointer<QQuickItem> shows = scene->item("libraryPage");
+
+    click("headerMenu");
+    click("drawerLibrary_lib-shows");
+    QTest::qWait(500);
+    EXPECT_EQ(nav->property("depth").toInt(), 2);
+    EXPECT_EQ(scene->item("libraryPage"), shows.data()) << "the shown library stays as it is";
+
+    QMetaObject::invokeMethod(nav, "popPage");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav->property("depth").toInt() == 1 && !scene->item("libraryPage"); },
+                                10000))
+        << "Back leaves the library pages";
+}
+
+// In grid view the list builds no rows, so nothing asks for playback
+// information ahead; the list, once shown, does.
+TEST_F(LibraryPageTest, TheHiddenViewBuildsNothingAndWarmsNothing) {
+    open("desktop");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded() && scene->item("libraryCard_movie-1"); }, 20000));
+    QTest::qWait(500);
+    EXPECT_TRUE(server.requestsTo("POST", "/Items/*/PlaybackInfo").isEmpty());
+    EXPECT_EQ(scene->item("libraryList")->property("count").toInt(), 0);
+
+    click("libraryViewSwitch");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo("POST", "/Items/*/PlaybackInfo").isEmpty(); }, 10000));
+    EXPECT_GT(scene->item("libraryList")->property("count").toInt(), 0);
+    EXPECT_EQ(scene->item("libraryGrid")->property("count").toInt(), 0);
+}
+
+// The library lies over the rotating background, drawn by the shared backdrop.
+TEST_F(LibraryPageTest, TheRotatingBackgroundLiesUnderTheLibrary) {
+    open("desktop");
+    BackdropNotifier *backdrop = scope()->backdrop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !backdrop->currentImageUrl().isEmpty(); }, 20000))
+        << "the page asks for background pictures";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("backdrop"); }, 10000));
+    EXPECT_EQ(scene->item("backdrop")->property("imageUrl").toString(), backdrop->currentImageUrl());
+    EXPECT_TRUE(scene->item("libraryPage")->isAncestorOf(scene->item("backdrop")));
+}
+
+// A library that failed to load says so with a Retry, not that it is empty,
+// until a load succeeds.
+TEST_F(LibraryPageTest, AFailedLoadShowsTheFailureAndRetryUntilALoadSucceeds) {
+    auto failing = std::make_shared<bool>(true);
+    server.on("GET", "/Users/*/Items", [failing](const RecordedRequest &) {
+        if (*failing)
+            return FakeResponse::text(QStringLiteral("boom"), 500);
+        return FakeResponse::json(Json{{"Items", Json::array({fixtures::movie(1, false), fixtures::movie(2, false)})},
+                                       {"TotalRecordCount", 2}});
+    });
+    open("desktop");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("libraryError"); }, 20000));
+    EXPECT_FALSE(shown("libraryEmpty"));
+    EXPECT_TRUE(scene->item("libraryErrorText")->property("text").toString().startsWith("Load Failed: "));
+    // Still there once the toast is long gone.
+    QTest::qWait(500);
+    EXPECT_TRUE(shown("libraryError"));
+
+    // Retry fails again: the failure stays.
+    const auto asked = server.requestsTo("GET", "/Users/*/Items").size();
+    click("libraryRetry");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsTo("GET", "/Users/*/Items").size() > asked; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("libraryError") && !controller()->loading(); }, 20000));
+    EXPECT_FALSE(shown("libraryEmpty"));
+
+    *failing = false;
+    click("libraryRetry");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded() && shown("libraryGrid"); }, 20000));
+    EXPECT_FALSE(shown("libraryError"));
+    EXPECT_FALSE(shown("libraryEmpty"));
+}

@@ -1,0 +1,181 @@
+// The canvas drawn by the real scene graph in a real window: what reaches the
+// screen must be what a comment looks like (its colour over a black outline,
+// the canvas's opacity), drawn from one shared set of glyphs.
+
+#include "features/player/scroll_stage/danmaku_image.h"
+#include "features/player/scroll_stage/danmaku_screen.h"
+
+#include <QPainter>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+
+using namespace noxa;
+
+namespace {
+
+const QColor kBackground(20, 60, 140);
+
+// A window with a canvas over a plain background.
+struct Window {
+    explicit Window(DanmakuOption o = {}, QSize size = QSize(640, 240)) {
+        window.setColor(kBackground);
+        window.resize(size);
+        screen = new DanmakuScreen(window.contentItem());
+        screen->setSize(QSizeF(size));
+        o.fontSize = 40.0;
+        o.lineHeight = 1.0;
+        o.area = 1.0;
+        screen->setInitialOption(o);
+        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [this] { ++frames; },
+                         Qt::DirectConnection);
+        window.show();
+        exposed = QTest::qWaitForWindowExposed(&window);
+    }
+    QImage grab() { return window.grabWindow().convertToFormat(QImage::Format_ARGB32); }
+
+    QQuickWindow window;
+    DanmakuScreen *screen = nullptr;
+    std::atomic<int> frames{0};
+    bool exposed = false;
+};
+
+// The reference: the comment drawn whole with QPainter (text over outline)
+// and laid over the background at the canvas's opacity.
+QImage reference(const DanmakuContentItem &c, const DanmakuOption &o, double ratio) {
+    const DanmakuImage drawn =
+        danmaku_image::render(c, danmaku_image::font(o.fontSize, o.fontWeight, o.fontFamily), o.strokeWidth, ratio);
+    QImage out(drawn.image.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(kBackground);
+    QPainter p(&out);
+    p.setOpacity(o.opacity);
+    p.drawImage(0, 0, drawn.image);
+    p.end();
+    return out.convertToFormat(QImage::Format_ARGB32);
+}
+
+struct Compared {
+    double meanDifference = 0; // per channel, 0..255
+    int textPixels = 0;        // of the comment's colour where the reference has it
+    int outlinePixels = 0;     // dark where the reference is dark
+    int textExpected = 0;
+    int outlineExpected = 0;
+};
+
+Compared compare(const QImage &shot, QPoint at, const QImage &ref, const QColor &textColour) {
+    Compared c;
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < ref.height(); ++y)
+        for (int x = 0; x < ref.width(); ++x) {
+            if (!QRect(QPoint(), shot.size()).contains(at + QPoint(x, y)))
+                continue;
+            const QColor r = ref.pixelColor(x, y);
+            const QColor s = shot.pixelColor(at + QPoint(x, y));
+            sum += std::abs(r.red() - s.red()) + std::abs(r.green() - s.green()) + std::abs(r.blue() - s.blue());
+            n += 3;
+            auto near = [](const QColor &a, const QColor &b) {
+                return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
+                       std::abs(a.blue() - b.blue()) < 40;
+            };
+            if (near(r, textColour)) {
+                ++c.textExpected;
+                c.textPixels += near(s, textColour) ? 1 : 0;
+            }
+            if (r.value() < 30) {
+                ++c.outlineExpected;
+                c.outlinePixels += s.value() < 60 ? 1 : 0;
+            }
+        }
+    c.meanDifference = n ? sum / n : 255;
+    return c;
+}
+
+} // namespace
+
+TEST(DanmakuCanvasOnScreen, CommentsLookAsDrawnWholeInTheirColourOverTheirOutline) {
+    struct Case {
+        QColor colour;
+        double opacity;
+        double stroke;
+        const char *text;
+    };
+    const Case cases[] = {
+        {QColor(255, 40, 40), 1.0, 1.5, "红色 Red 弹幕"},
+        {QColor(255, 225, 51), 1.0, 3.0, "Yellow 描边粗"},
+        {QColor(255, 255, 255), 0.5, 1.5, "半透明 half"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.text);
+        DanmakuOption o;
+        o.opacity = k.opacity;
+        o.strokeWidth = k.stroke;
+        Window w(o);
+        ASSERT_TRUE(w.exposed);
+        const DanmakuContentItem comment{QString::fromUtf8(k.text), k.colour, DanmakuItemType::Top};
+        w.screen->addDanmaku(comment);
+        ASSERT_EQ(w.screen->itemCount(), 1);
+        const QRectF rect = w.screen->snapshot()[0].rect;
+        const double ratio = w.window.effectiveDevicePixelRatio();
+        const QImage shot = w.grab();
+        if (qEnvironmentVariableIsSet("NOXA_DANMAKU_SHOT"))
+            shot.save(qEnvironmentVariable("NOXA_DANMAKU_SHOT") + QStringLiteral("_%1.png").arg(int(&k - cases)));
+        const QImage ref = reference(comment, w.screen->option(), ratio);
+        const QPoint at(int(std::round(rect.x() * ratio)), int(std::round(rect.y() * ratio)));
+        const Compared c = compare(shot, at, ref, k.opacity < 1.0 ? QColor(137, 157, 197) : k.colour);
+        EXPECT_GT(c.textExpected, 50);
+        EXPECT_GT(c.outlineExpected, k.opacity < 1.0 ? -1 : 50);
+        // Nearly every pixel agrees: the glyphs are where the text puts them,
+        // in the comment's colour, over a black outline of the set width
+        // (edges may differ by a fraction of a pixel's antialiasing).
+        EXPECT_GE(c.textPixels, c.textExpected * 85 / 100);
+        EXPECT_GE(c.outlinePixels, c.outlineExpected * 9 / 10);
+        EXPECT_LT(c.meanDifference, 4.0);
+    }
+}
+
+TEST(DanmakuCanvasOnScreen, AllCommentsShareOneSetOfGlyphs) {
+    Window w;
+    ASSERT_TRUE(w.exposed);
+    DanmakuOption o = w.screen->option();
+    o.massiveMode = true;
+    w.screen->updateOption(o);
+    for (int i = 0; i < 200; ++i)
+        w.screen->addDanmaku({QStringLiteral("重复 again"), QColor::fromHsv(i % 360, 255, 255), DanmakuItemType::Scroll});
+    ASSERT_EQ(w.screen->itemCount(), 200);
+    // One cell per distinct glyph of the text (the space has none), however
+    // many comments and colours.
+    EXPECT_LE(w.screen->atlas().cellCount(), 8);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.frames >= 2; }, 10000));
+    EXPECT_LE(w.screen->atlas().cellCount(), 8);
+}
+
+TEST(DanmakuCanvasOnScreen, AsksForFramesOnlyWhileACommentMoves) {
+    DanmakuOption o;
+    o.staticDuration = 0.8;
+    o.duration = 2.0;
+    Window w(o);
+    ASSERT_TRUE(w.exposed);
+    w.screen->addDanmaku({QStringLiteral("moving"), Qt::white, DanmakuItemType::Scroll});
+    const int start = w.frames;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.frames >= start + 4; }, 20000));
+    // Once it has gone, nothing moves and the canvas stops asking.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.screen->itemCount() == 0 && !w.screen->ticking(); }, 30000));
+
+    // A standing comment is drawn, then stands without frames, and is taken
+    // down when its time is up.
+    w.screen->addDanmaku({QStringLiteral("standing"), Qt::white, DanmakuItemType::Top});
+    const int shown = w.frames;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.frames > shown; }, 10000));
+    QTest::qWait(200);
+    const int standing = w.frames;
+    QTest::qWait(300);
+    EXPECT_EQ(w.frames, standing);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.screen->itemCount() == 0; }, 20000));
+    EXPECT_FALSE(w.screen->ticking());
+}

@@ -1,0 +1,157 @@
+#include "support/leak_check.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace noxa::test;
+
+namespace {
+
+// What LeakSanitizer prints (report_objects=1), shortened.
+const char *const kReport = R"(
+=================================================================
+==4242==ERROR: LeakSanitizer: detected memory leaks
+
+Direct leak of 4096 byte(s) in 1 object(s) allocated from:
+    #0 0x7f55 in operator new[](unsigned long) ../../../../src/libsanitizer/asan/asan_new_delete.cpp:102
+    #1 0x5610 in Owner::onTimeout()::{lambda()#1}::operator()() const /work/checkout/src/core/owner.cpp:40
+    #2 0x5611 in QtPrivate::FunctorCall<> /usr/include/x86_64-linux-gnu/qt6/QtCore/qobjectdefs_impl.h:146
+    #3 0x7f12 in QObject::event(QEvent*) (/lib/x86_64-linux-gnu/libQt6Core.so.6+0x1b0f2d)
+Objects leaked above:
+0x619000001280 (4096 bytes)
+
+Direct leak of 24 byte(s) in 1 object(s) allocated from:
+    #0 0x7f55 in malloc ../../../../src/libsanitizer/asan/asan_malloc_linux.cpp:69
+    #1 0x7f13 in QArrayData::allocate(QArrayData**, long long, long long, long long, QArrayData::AllocationOption) (/lib/x86_64-linux-gnu/libQt6Core.so.6+0x8c11)
+    #2 0x5612 in Owner::load() /work/checkout/src/core/owner.cpp:12
+Objects leaked above:
+0x602000000010 (24 bytes)
+0x602000000030 (24 bytes)
+
+Indirect leak of 64 byte(s) in 1 object(s) allocated from:
+    #0 0x7f55 in calloc ../../../../src/libsanitizer/asan/asan_malloc_linux.cpp:77
+    #1 0x7f20 in av_mallocz (/lib/x86_64-linux-gnu/libavutil.so.57+0x3c0f1)
+    #2 0x7f21 in avcodec_alloc_context3 (/lib/x86_64-linux-gnu/libavcodec.so.59+0x4c1)
+    #3 0x7f22 in mpv_create (/lib/x86_64-linux-gnu/libmpv.so.2+0x1200)
+    #4 0x5613 in MpvEngine::MpvEngine() /work/other-checkout/build-asan/../src/features/player/mpv_engine.cpp:88
+Objects leaked above:
+0x606000000100 (64 bytes)
+
+Direct leak of 32 byte(s) in 1 object(s) allocated from:
+    #0 0x7f55 in operator new(unsigned long) ../../../../src/libsanitizer/asan/asan_new_delete.cpp:95
+    #1 0x7f30 in std::__cxx11::basic_string<char>::_M_create(unsigned long&, unsigned long) (/lib/x86_64-linux-gnu/libstdc++.so.6+0x14a5b2)
+    #2 0x5614 in Parser::keep() /work/checkout/src/core/parser.cpp:7
+Objects leaked above:
+0x603000000200 (32 bytes)
+
+Direct leak of 16 byte(s) in 1 object(s) allocated from:
+    #0 0x7f55 in calloc ../../../../src/libsanitizer/asan/asan_malloc_linux.cpp:77
+    #1 0x7f40 in FcPatternCreate (/lib/x86_64-linux-gnu/libfontconfig.so.1+0x2b8a1)
+    #2 0x7f41  (<unknown module>)
+Objects leaked above:
+0x602000000400 (16 bytes)
+
+Direct leak of 8 byte(s) in 1 object(s) allocated from:
+    #0 0x7f55 in malloc ../../../../src/libsanitizer/asan/asan_malloc_linux.cpp:69
+    #1 0x7f50  (<unknown module>)
+Objects leaked above:
+0x602000000500 (8 bytes)
+
+SUMMARY: AddressSanitizer: 4240 byte(s) leaked in 7 allocation(s).
+)";
+
+} // namespace
+
+TEST(LeakCheckTest, TheFrameNearestTheAllocatorDecidesWhoseLeakItIs) {
+    const QList<LeakEntry> leaks = parseLeakReport(QString::fromUtf8(kReport));
+    ASSERT_EQ(leaks.size(), 6);
+    EXPECT_EQ(leaks[0].heading, QStringLiteral("Direct leak of 4096 byte(s) in 1 object(s) allocated from:"));
+    EXPECT_EQ(leaks[0].frames.size(), 4);
+    EXPECT_EQ(leaks[1].objects, (QList<quintptr>{0x602000000010, 0x602000000030}));
+
+    const std::pair<int, bool> expected[] = {
+        {0, false}, // made in a slot: Qt below it on the stack changes nothing
+        {1, true},  // Qt's own allocation, however our code reached it
+        {2, true},  // inside libmpv, through the libraries it loads
+        {3, false}, // the C++ runtime allocates on our behalf
+        {4, true},  // fontconfig
+        {5, false}, // nothing decides: reported, never hidden
+    };
+    for (const auto &[index, inside] : expected) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(allocatedInsideLibraries(leaks[index]), inside) << leaks[index].frames.join('\n').toStdString();
+    }
+    EXPECT_EQ(classifyFrame(leaks[0].frames[2]), FrameKind::PassThrough) << "an inlined Qt header is not Qt";
+}
+
+// Run by the tests below in a process of their own (the leak fails that
+// process), only under AddressSanitizer.
+namespace {
+char *volatile g_sink = nullptr;
+
+void leakInATimerSlot(bool insideQt) {
+    QTimer::singleShot(0, qApp, [insideQt] {
+        for (int i = 0; i < 4; ++i) {
+            g_sink = insideQt ? qstrdup(std::string(4095, 'q').c_str()) : new char[4096];
+            std::memset(g_sink, 'x', 16);
+        }
+        g_sink = nullptr;
+        QCoreApplication::quit();
+    });
+    QCoreApplication::exec();
+}
+
+bool sanitized() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#else
+    return false;
+#endif
+}
+
+struct ChildRun {
+    int exitCode = -1;
+    QByteArray output;
+};
+
+ChildRun runChild(const char *which) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("NOXA_LEAK_CHILD"), QString::fromLatin1(which));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=LeakChild.*")});
+    EXPECT_TRUE(p.waitForFinished(240000));
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAll()};
+}
+} // namespace
+
+TEST(LeakChild, Run) {
+    const QByteArray which = qgetenv("NOXA_LEAK_CHILD");
+    if (which.isEmpty())
+        GTEST_SKIP() << "runs only in its own process";
+    leakInATimerSlot(which == "inside-qt");
+}
+
+TEST(LeakCheckTest, ALeakMadeInATimerSlotFailsTheRun) {
+    if (!sanitized())
+        GTEST_SKIP() << "needs the AddressSanitizer build (scripts/test-sanitized.sh)";
+    const ChildRun run = runChild("slot");
+    EXPECT_NE(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("Direct leak of 16384 byte(s) in 4 object(s)")) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("leakInATimerSlot")) << "the stack names the slot";
+}
+
+TEST(LeakCheckTest, ALeakAllocatedInsideQtIsNotOurs) {
+    if (!sanitized())
+        GTEST_SKIP() << "needs the AddressSanitizer build (scripts/test-sanitized.sh)";
+    const ChildRun run = runChild("inside-qt");
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains("==noxa==")) << run.output.toStdString();
+}

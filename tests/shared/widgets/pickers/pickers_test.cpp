@@ -1,0 +1,306 @@
+#include "core/settings/external_player.h"
+#include "features/player/player_app_services.h"
+#include "features/player/screenshot_controller.h"
+#include "core/services/emby_toast.h"
+#include "shared/widgets/file_picker.h"
+
+#include "features/home/home_test_support.h"
+#include "support/coro_wait.h"
+#include "support/picker_driver.h"
+#include "support/qml_scene.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace noxa;
+using namespace noxa::test;
+
+namespace {
+
+QByteArray pngBytes() {
+    QImage image(16, 9, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QCoro::Task<QByteArray> captureFrame() { co_return pngBytes(); }
+
+// Every picker the program offers, opened for real from its page: Qt's own
+// dialog comes up, Cancel changes nothing, and a choice does what the user
+// asked. Without the module the pickers need, each says so in a toast and
+// nothing waits or crashes.
+class PickersTest : public HomeScopeTest {
+protected:
+    void SetUp() override {
+        HomeScopeTest::SetUp();
+        QObject::connect(&EmbyToast::instance(), &EmbyToast::requested, &toastSink,
+                         [this](const QString &message, const QString &, const QString &secondary) {
+                             toasts << message;
+                             secondaries << secondary;
+                         });
+        QFile file(files.filePath(QStringLiteral("poster.png")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(pngBytes());
+        file.close();
+        ASSERT_TRUE(QDir(files.path()).mkdir(QStringLiteral("shots")));
+    }
+    QList<RecordedRequest> writes() const {
+        QList<RecordedRequest> out;
+        for (const auto &r : server.requests())
+            if (r.method != "GET")
+                out.append(r);
+        return out;
+    }
+    // Clicks an item once it stands still: a dialog that just opened fades
+    // and lays out its content as it arrives.
+    static void click(QmlScene &scene, const char *name) {
+        QQuickItem *it = nullptr;
+        QPointF c, last(-1, -1);
+        int stable = 0;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            it = scene.item(name);
+            if (!it || !it->isVisible() || it->width() <= 0)
+                return false;
+            c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
+            stable = c == last ? stable + 1 : 0;
+            last = c;
+            return stable >= 5;
+        }, 10000)) << name;
+        QTest::mouseClick(scene.window, Qt::LeftButton, {}, c.toPoint());
+    }
+    // A picker is a plain object inside a page's item: look in every item.
+    static FilePicker *picker(QmlScene &scene, const char *name) { return pickerIn(scene.window->contentItem(), name); }
+    static FilePicker *pickerIn(QQuickItem *item, const char *name) {
+        if (!item)
+            return nullptr;
+        if (auto *p = item->findChild<FilePicker *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly))
+            return p;
+        for (QQuickItem *child : item->childItems())
+            if (FilePicker *p = pickerIn(child, name))
+                return p;
+        return nullptr;
+    }
+    // With NOXA_SCREENSHOT_DIR set, keeps a picture of the window.
+    static void shot(QmlScene &scene, const QString &name) {
+        const QString dir = qEnvironmentVariable("NOXA_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(300);
+        QDir().mkpath(dir);
+        scene.window->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+    QString storedPath(const QString &id) const {
+        for (const ExternalPlayer &p : fixture.scope->externalPlayers()->players())
+            if (p.id == id)
+                return p.executablePath;
+        return QStringLiteral("<none>");
+    }
+
+    QTemporaryDir files;
+    QObject toastSink;
+    QStringList toasts;
+    QStringList secondaries;
+};
+
+} // namespace
+
+TEST_F(PickersTest, ExternalPlayerFolderButtonsPickAProgram) {
+    QmlScene scene("import QtQuick\nimport Noxa\nItem { ExternalPlayerSettingsPage { width: 900 } }", 1000, 900);
+    ASSERT_TRUE(scene.ok());
+    PickerDriver driver(scene.window);
+    const QString first = fixture.scope->externalPlayers()->players().first().id;
+    const QString before = storedPath(first);
+
+    click(scene, "pickExecutable");
+    ASSERT_TRUE(driver.waitShown()) << "the picker opens";
+    shot(scene, "picker-open");
+    ASSERT_TRUE(driver.cancel());
+    ASSERT_TRUE(driver.waitGone());
+    QTest::qWait(50);
+    EXPECT_EQ(storedPath(first), before) << "Cancel keeps the path";
+
+    click(scene, "pickExecutable");
+    ASSERT_TRUE(picker(scene, "executablePicker") && picker(scene, "executablePicker")->isOpen());
+    ASSERT_TRUE(driver.choose(files.path(), QStringLiteral("poster.png")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return storedPath(first) == files.filePath("poster.png"); }, 5000))
+        << storedPath(first).toStdString();
+
+    // The add dialog's own picker fills its path field.
+    click(scene, "addCustomPlayer");
+    click(scene, "newPlayerPickPath");
+    ASSERT_TRUE(driver.waitShown());
+    ASSERT_TRUE(driver.cancel());
+    ASSERT_TRUE(driver.waitGone());
+    QQuickItem *field = scene.item("newPlayerPath");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->property("text").toString(), QString()) << "Cancel leaves the field";
+    click(scene, "newPlayerPickPath");
+    ASSERT_TRUE(picker(scene, "newPlayerPicker") && picker(scene, "newPlayerPicker")->isOpen());
+    ASSERT_TRUE(driver.choose(files.path(), QStringLiteral("poster.png")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->property("text").toString() == files.filePath("poster.png"); }, 5000));
+    EXPECT_TRUE(toasts.isEmpty()) << toasts.join(" | ").toStdString();
+}
+
+TEST_F(PickersTest, AvatarGalleryUploadsOnlyAChosenPicture) {
+    QmlScene scene("import QtQuick\nimport Noxa\nItem { UserSettings { width: 900 } }", 1000, 900);
+    ASSERT_TRUE(scene.ok());
+    PickerDriver driver(scene.window);
+    const auto uploads = [&] {
+        int n = 0;
+        for (const auto &r : writes())
+            n += r.path.endsWith("/Images/Primary") ? 1 : 0;
+        return n;
+    };
+
+    click(scene, "userAvatarButton");
+    click(scene, "avatarOption_gallery");
+    ASSERT_TRUE(driver.waitShown());
+    ASSERT_TRUE(driver.cancel());
+    ASSERT_TRUE(driver.waitGone());
+    QTest::qWait(100);
+    EXPECT_EQ(uploads(), 0) << "Cancel uploads nothing";
+
+    click(scene, "userAvatarButton");
+    click(scene, "avatarOption_gallery");
+    ASSERT_TRUE(picker(scene, "galleryPicker") && picker(scene, "galleryPicker")->isOpen());
+    ASSERT_TRUE(driver.choose(files.path(), QStringLiteral("poster.png")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return uploads() == 1; }, 8000));
+}
+
+TEST_F(PickersTest, ImageEditorUploadsOnlyAChosenFile) {
+    QmlScene scene("import QtQuick\nimport QtQuick.Controls\nimport Noxa\n"
+                   "ApplicationWindow { width: 1280; height: 1400; visible: true\n"
+                   "  MetadataImageEditDialog { objectName: \"editor\"; itemId: \"movie-1\"; itemType: \"Movie\" } }",
+                   1280, 1400);
+    ASSERT_TRUE(scene.ok());
+    PickerDriver driver(scene.window);
+    QObject *editor = scene.window->findChild<QObject *>("editor");
+    ASSERT_TRUE(editor);
+    QMetaObject::invokeMethod(editor, "open");
+    const auto uploads = [&] {
+        int n = 0;
+        for (const auto &r : writes())
+            n += r.method == "POST" && r.path.contains("/Images/Backdrop") ? 1 : 0;
+        return n;
+    };
+
+    click(scene, "backdropAdd");
+    ASSERT_TRUE(driver.waitShown()) << toasts.join(" | ").toStdString();
+    ASSERT_TRUE(driver.cancel());
+    ASSERT_TRUE(driver.waitGone());
+    QTest::qWait(100);
+    EXPECT_EQ(uploads(), 0) << "Cancel uploads nothing";
+    EXPECT_TRUE(editor->property("visible").toBool()) << "the editor stays open";
+
+    click(scene, "backdropAdd");
+    ASSERT_TRUE(picker(scene, "imageUploadPicker")) << "no picker";
+    ASSERT_TRUE(driver.waitShown()) << toasts.join(" | ").toStdString();
+    ASSERT_TRUE(picker(scene, "imageUploadPicker")->isOpen());
+    ASSERT_TRUE(driver.choose(files.path(), QStringLiteral("poster.png")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return uploads() == 1; }, 8000));
+}
+
+// The screenshot's folder picker: Cancel saves nothing, shows nothing and
+// remembers no folder; a chosen folder gets the picture and is remembered.
+TEST_F(PickersTest, ScreenshotFolderPickerSavesOnlyIntoAChosenFolder) {
+    QmlScene scene("import QtQuick\nItem {}", 900, 700);
+    ASSERT_TRUE(scene.ok());
+    PickerDriver driver(scene.window);
+    std::optional<QString> lastDir;
+    QStringList shown;
+    ScreenshotController::Deps deps;
+    deps.capture = captureFrame;
+    deps.pickFolder = [w = QPointer<QQuickWindow>(scene.window)](const std::optional<QString> &start) {
+        return pickFolder(w, start);
+    };
+    deps.lastDirectory = [&] { return lastDir; };
+    deps.setLastDirectory = [&](const QString &dir) { lastDir = dir; };
+    deps.isMounted = [] { return true; };
+    deps.toast = [&](PlayerToastKind, const QString &text, const QString &) { shown << text; };
+    ScreenshotController shots(deps);
+    awaitTask(shots.takeScreenshot());
+    ASSERT_TRUE(shots.isPopupVisible());
+
+    auto cancelled = shots.saveScreenshot(QStringLiteral("Film"));
+    ASSERT_TRUE(driver.waitShown());
+    ASSERT_TRUE(driver.cancel());
+    EXPECT_EQ(awaitTask(std::move(cancelled)), QString());
+    EXPECT_FALSE(lastDir.has_value()) << "no folder remembered";
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shots.isPopupVisible()) << "the card stays";
+    EXPECT_TRUE(QDir(files.filePath("shots")).isEmpty());
+
+    // The picker starts in the remembered folder; the user picks "shots" there.
+    lastDir = files.path();
+    auto saved = shots.saveScreenshot(QStringLiteral("Film"));
+    ASSERT_TRUE(driver.waitShown());
+    ASSERT_TRUE(driver.choose(QString(), QStringLiteral("shots")));
+    const QString path = awaitTask(std::move(saved));
+    EXPECT_EQ(QFileInfo(path).absolutePath(), files.filePath("shots"));
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(lastDir.value_or(QString()), files.filePath("shots"));
+    EXPECT_EQ(shown, QStringList{"Screenshot Saved"});
+}
+
+// As on a machine without the folder-list module: every picker says in a
+// toast that it cannot be opened, the screenshot's save ends with its error,
+// and the program goes on.
+TEST_F(PickersTest, WithoutThePickersModuleEveryPickerSaysSo) {
+    ImportsWithout missing(QStringLiteral("Qt/labs/folderlistmodel"));
+    const auto prepare = [&](QQmlEngine &engine) { missing.applyTo(engine); };
+    QmlScene scene("import QtQuick\nimport Noxa\nItem {\n"
+                   "  Column { width: 900\n"
+                   "    ExternalPlayerSettingsPage { width: 900 }\n"
+                   "    UserSettings { width: 900 } }\n"
+                   "  ToastHost {} }",
+                   1000, 1600, prepare);
+    ASSERT_TRUE(scene.ok());
+    // QML modules are registered for the whole process: once a picker of an
+    // earlier test in this process loaded the module, it stays usable. CTest
+    // runs every test in a process of its own.
+    if (FilePicker::unavailableReason(&scene.engine).isEmpty())
+        GTEST_SKIP() << "the module was loaded by an earlier test in this process";
+    PickerDriver driver(scene.window);
+
+    click(scene, "pickExecutable");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.isEmpty(); }, 5000))
+        << "picker " << picker(scene, "executablePicker") << " open " << driver.popup();
+    EXPECT_EQ(toasts.last(), "The file picker cannot be opened");
+    EXPECT_TRUE(secondaries.last().contains("Qt.labs.folderlistmodel")) << secondaries.last().toStdString();
+    shot(scene, "picker-unavailable");
+    EXPECT_FALSE(picker(scene, "executablePicker")->isOpen());
+    EXPECT_EQ(driver.popup(), nullptr);
+
+    click(scene, "userAvatarButton");
+    click(scene, "avatarOption_gallery");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.size() >= 2; }, 5000));
+    EXPECT_EQ(toasts.last(), "Failed to upload avatar: The file picker cannot be opened");
+
+    // The screenshot's save ends at once with its error instead of waiting.
+    std::optional<QString> lastDir;
+    QList<std::pair<QString, QString>> shown;
+    ScreenshotController::Deps deps;
+    deps.capture = captureFrame;
+    deps.pickFolder = [w = QPointer<QQuickWindow>(scene.window)](const std::optional<QString> &start) {
+        return pickFolder(w, start);
+    };
+    deps.lastDirectory = [&] { return lastDir; };
+    deps.setLastDirectory = [&](const QString &dir) { lastDir = dir; };
+    deps.isMounted = [] { return true; };
+    deps.toast = [&](PlayerToastKind, const QString &text, const QString &secondary) { shown.append({text, secondary}); };
+    ScreenshotController shots(deps);
+    awaitTask(shots.takeScreenshot());
+    EXPECT_EQ(awaitTask(shots.saveScreenshot(QStringLiteral("Film"))), QString());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].first, "Failed to save screenshot");
+    EXPECT_EQ(shown[0].second, "The folder picker cannot be opened");
+    EXPECT_FALSE(lastDir.has_value());
+}

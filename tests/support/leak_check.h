@@ -1,0 +1,48 @@
+#pragma once
+
+// The leak check of the sanitized test suite. LeakSanitizer's suppressions
+// match a pattern against every frame of a leak's stack, so one naming Qt
+// hides every leak made in a slot, a timer or a QML call (Qt is below each of
+// them). Here a leak is set aside only when the allocation itself is inside
+// one of the libraries whose process-wide caches live until exit: the frame
+// nearest the allocator that is either ours or one of those libraries decides.
+// A set-aside leak becomes a root for the next pass, so what only it holds is
+// not reported either.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace noxa::test {
+
+struct LeakEntry {
+    QString heading;      // "Direct leak of 4096 byte(s) in 1 object(s) allocated from:"
+    QStringList frames;   // "#0 0x… in malloc …", in order
+    QList<quintptr> objects; // the leaked objects' addresses (report_objects=1)
+};
+
+// The leaks of one LeakSanitizer report, in order.
+QList<LeakEntry> parseLeakReport(const QString &report);
+
+enum class FrameKind {
+    Allocator,   // malloc, operator new, the sanitizer's interceptors
+    PassThrough, // the C and C++ runtimes, inlined system headers, other libraries: not deciding
+    Own,         // this program's code: a source file outside the system's folders
+    Library,     // Qt, fontconfig, libmpv, the OpenGL drivers, D-Bus, GLib
+};
+// Our code is built with line tables, so its frames name a source file; the
+// system's libraries carry none and show as "(module+offset)". The paths are
+// not compared with this checkout: objects may come from the compiler cache
+// of another one.
+FrameKind classifyFrame(const QString &frame);
+
+// Whether the allocation of `leak` was made inside one of the libraries
+// (see the head of this file); a leak with no deciding frame is ours.
+bool allocatedInsideLibraries(const LeakEntry &leak);
+
+// Under AddressSanitizer: checks for leaks now, prints the ones this program
+// made (with their stacks) to the standard error and answers whether there
+// were any. Without it: false. Runs once the tests are through.
+bool reportOwnLeaks();
+
+} // namespace noxa::test

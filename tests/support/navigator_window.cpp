@@ -1,0 +1,39 @@
+#include "support/navigator_window.h"
+
+#include <QCoreApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+namespace noxa::test {
+
+NavigatorWindow::NavigatorWindow() {
+    view = std::make_unique<QQuickView>();
+    view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view->setColor(Qt::black);
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Noxa/Navigator.qml")));
+    view->resize(960, 540);
+    view->show();
+    navigator = view->rootObject();
+    auto *below = new QQmlComponent(view->engine(), view.get());
+    below->setData("import QtQuick\nRectangle { color: \"#202020\" }", QUrl());
+    QVariant ignored;
+    QMetaObject::invokeMethod(navigator, "pushPage", Q_RETURN_ARG(QVariant, ignored),
+                              Q_ARG(QVariant, QVariant::fromValue<QObject *>(below)), Q_ARG(QVariant, QVariantMap()),
+                              Q_ARG(QVariant, 0));
+}
+
+NavigatorWindow::~NavigatorWindow() {
+    view.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+PlayerPage *NavigatorWindow::player() const {
+    auto *top = navigator ? navigator->property("currentItem").value<QObject *>() : nullptr;
+    return top ? qobject_cast<PlayerPage *>(top->property("controller").value<QObject *>()) : nullptr;
+}
+
+int NavigatorWindow::depth() const { return navigator ? navigator->property("depth").toInt() : 0; }
+
+} // namespace noxa::test

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "features/player/player_page.h"
+
+#include <QQuickView>
+
+#include <memory>
+
+namespace noxa::test {
+
+// The program's navigator in a window of its own, over one plain page: what a
+// page needs to open the real player through the real launcher.
+struct NavigatorWindow {
+    NavigatorWindow();
+    ~NavigatorWindow();
+
+    // The player page on top of the navigator, if the top page is a player.
+    PlayerPage *player() const;
+    int depth() const;
+
+    std::unique_ptr<QQuickView> view;
+    QObject *navigator = nullptr;
+};
+
+} // namespace noxa::test
