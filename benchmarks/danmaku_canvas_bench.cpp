@@ -6,14 +6,18 @@
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/benchmarks/danmaku_canvas_bench [seconds-per-round=8] [pairs=3] [counts=500,2000]
 //
 // The player opens over an item's page as in the program (its play button
-// turning while the player plays). Comments go into the page's own canvas (the one the comment engine feeds),
-// with the player's comment settings at their defaults but the whole height in
-// use and massive mode on, so that N comments fit. Each round reports the
-// comments actually on screen (median over its frames), the window's frames per
-// second, the process's CPU time per frame (every thread: the GUI, the scene
-// graph's renderer, the software rasteriser's threads, the engine's decoders)
-// and its resident and proportional memory. Each pair's ratios are printed as
-// minimum, median and maximum; "added" is the CPU per frame the comments add.
+// turning while the player plays). Comments go into the page's own canvas (the
+// one the comment engine feeds), with the player's comment settings at their
+// defaults but the whole height in use and massive mode on, so that N comments
+// fit; they arrive as fast as they leave, so they spread over the view as in
+// playback. A first round with comments is not counted (glyphs rendered once).
+// Each round reports the comments actually on screen (median of samples), the
+// window's frames per second and the video's, the process's CPU time per frame
+// and per second (every thread: the GUI, the scene graph's renderer, the
+// software rasteriser's threads, the engine's decoders) and its resident and
+// proportional memory. Each pair's ratios are printed as minimum, median and
+// maximum; "added" is the CPU per frame the comments add. The load is printed
+// before and after: the machine is shared, so compare ratios of pairs.
 
 #include "core/danmu_api/danmu_api_service.h"
 #include "core/providers/danmu_api_service_provider.h"
