@@ -1,5 +1,6 @@
 #include "features/detail/detail_page_controller.h"
 #include "features/detail/person_page_controller.h"
+#include "core/settings/external_player.h"
 #include "core/services/emby_toast.h"
 
 #include "../home/home_test_support.h"
