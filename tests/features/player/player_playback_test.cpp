@@ -837,7 +837,7 @@ TEST_F(PlaybackTest, VolumeBoxAndMuteKeepTheUsersVolume) {
         const char *icon;
         double fill;
     };
-    for (const Case &c : {Case{1.76, "88%", "volumeUp", 88}, Case{0.8, "40%", "volumeDown", 40},
+    for (const Case &c : {Case{1.76, "88%", "volumeUp", 88}, Case{0.4, "20%", "volumeDown", 20},
                           Case{0.0, "0%", "volumeOff", 0}}) {
         volume->setVolume(c.volume);
         ASSERT_TRUE(QTest::qWaitFor([&] { return box->isVisible(); }, 3000));
@@ -853,6 +853,7 @@ TEST_F(PlaybackTest, VolumeBoxAndMuteKeepTheUsersVolume) {
     press(h.view.get(), Qt::Key_M);
     ASSERT_TRUE(QTest::qWaitFor([&] { return volume->isMuted() && volume->volume() == 0.0; }, 3000))
         << "the engine reports the silence back; volume " << volume->volume();
+    QTest::qWait(300); // past the player's guard against a key's auto-repeat
     press(h.view.get(), Qt::Key_M);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !volume->isMuted() && page->engine()->volume() == 88.0; }, 3000))
         << "engine volume " << page->engine()->volume();
@@ -881,9 +882,11 @@ TEST_F(PlaybackTest, TooltipsHideWhenTheirPanelOpens) {
         QTest::mouseMove(h.view.get(), at - QPoint(2, 2));
         QTest::mouseMove(h.view.get(), at);
         ASSERT_TRUE(QTest::qWaitFor([&] { return shownText(h.view.get(), tip); }, 5000)) << button;
+        // The panel may carry the same words as its title: follow the tooltip's own text.
+        QPointer<QQuickItem> tipText = shownText(h.view.get(), tip);
         QTest::mouseClick(h.view.get(), Qt::LeftButton, {}, at);
         ASSERT_FALSE(page->panels()->openPanel().isEmpty()) << button;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !shownText(h.view.get(), tip); }, 3000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !tipText || !tipText->isVisible(); }, 3000))
             << "the tooltip of " << button << " stays over its panel";
         page->panels()->close();
         QTest::mouseMove(h.view.get(), QPoint(640, 200));
