@@ -331,8 +331,28 @@ int TvFocus::steppedIndex(int index, int count, int key) {
     return std::clamp(index + step, 0, count - 1);
 }
 
+namespace {
+
+// A pop-up is up, or still fading out: the remote is in it, or on its way
+// back to what opened it. Something arriving behind it must not take it.
+bool popupStandsOver(const QQuickItem *item) {
+    const QQuickItem *content = item->window()->contentItem();
+    for (const QQuickItem *layer : content->childItems()) {
+        if (!layer->inherits("QQuickOverlay"))
+            continue;
+        for (const QQuickItem *popupItem : layer->childItems())
+            if (popupItem->isVisible() && !popupItem->isAncestorOf(item))
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void TvFocus::autofocus(QQuickItem *item) {
     if (!m_enabled || !item || !item->window() || !item->isVisible())
+        return;
+    if (popupStandsOver(item))
         return;
     QQuickItem *current = item->window()->activeFocusItem();
     if (current && current->isVisible() && current->property("tvFocusTarget").toBool())

@@ -279,8 +279,12 @@ QCoro::Task<> UserNotifier::runExpireSignIn() {
         m_deps.api->userId.reset();
     }
     EmbyToast::instance().showError(tr("Your sign-in is no longer valid"), tr("Please sign in again."));
+    // Named, not a temporary inside the co_await: g++ 12 destroys a
+    // temporary of a conditional in a co_await twice, and this one shares its
+    // text with the value the settings hold.
+    const QString serverId = m_deps.settings ? m_deps.settings->value(kActive).toString() : QString();
     try {
-        co_await clearAuthInfo(m_deps.settings ? m_deps.settings->value(kActive).toString() : QString());
+        co_await clearAuthInfo(serverId);
     } catch (...) {
         AppLogger::storage().error(QStringLiteral("清除登录信息失败"), errorText(std::current_exception()));
     }
