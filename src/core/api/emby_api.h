@@ -243,7 +243,9 @@ private:
     QCoro::Task<HttpResponse> attempt(const HttpRequest &request);
     QCoro::Task<HttpResponse> transport(const HttpRequest &request, const QString &url);
     const QString &requireUser() const;
-    QCoro::Task<HttpResponse> get(QString path, QueryParams query, CancelToken token);
+    // `reader`, when given, reads a successful JSON answer into its record (HttpResponse::takeRecord).
+    QCoro::Task<HttpResponse> get(QString path, QueryParams query, CancelToken token,
+                                  std::shared_ptr<const JsonBodyReader> reader = {});
     QCoro::Task<HttpResponse> sendJson(QByteArray method, QString path, QueryParams query, std::optional<Json> body,
                                        CancelToken token = {});
     // Sends a change and fails unless the server answered 2xx.

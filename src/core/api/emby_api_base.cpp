@@ -456,7 +456,22 @@ QCoro::Task<HttpResponse> EmbyApi::transport(const HttpRequest &request, const Q
 
     if (isJsonContentType(response.header("Content-Type"))) {
         response.isJson = true;
-        if (response.raw.trimmed().isEmpty()) {
+        std::optional<std::string> parseError;
+        if (request.bodyReader && response.isSuccess() && !response.raw.trimmed().isEmpty()) {
+            BodyReadOutcome read = response.raw.size() >= kJsonOffThreadBytes
+                                       ? co_await ReadBodyOffThread(request.bodyReader, response.raw, this)
+                                       : readBody(*request.bodyReader, response.raw);
+            parseError = std::move(read.parseError);
+            response.record = std::move(read.record);
+            response.recordError = read.error;
+        }
+        if (parseError) {
+            throw HttpFailure(HttpFailureKind::Unclassified, request,
+                              QStringLiteral("无法解析服务器返回的 JSON: ") + QString::fromStdString(*parseError),
+                              std::nullopt, QString::fromStdString(*parseError));
+        } else if (response.hasRecord()) {
+            // Read straight into the record: no tree.
+        } else if (response.raw.trimmed().isEmpty()) {
             response.json = nullptr;
         } else {
             try {
@@ -534,12 +549,14 @@ const QString &EmbyApi::requireUser() const {
     return *userId;
 }
 
-QCoro::Task<HttpResponse> EmbyApi::get(QString path, QueryParams query, CancelToken token) {
+QCoro::Task<HttpResponse> EmbyApi::get(QString path, QueryParams query, CancelToken token,
+                                       std::shared_ptr<const JsonBodyReader> reader) {
     HttpRequest req;
     req.method = "GET";
     req.path = std::move(path);
     req.query = std::move(query);
     req.cancelToken = std::move(token);
+    req.bodyReader = std::move(reader);
     try {
         co_return co_await send(std::move(req));
     } catch (const HttpFailure &f) {

@@ -1,5 +1,7 @@
 #include "core/api/emby_api.h"
 
+#include "core/api/models/json_dom.h"
+
 #include <algorithm>
 
 namespace noxa {
@@ -33,14 +35,14 @@ const Json *itemsArray(const HttpResponse &r) {
     return items && items->is_array() ? items : nullptr;
 }
 
-template <typename R, typename F>
-QList<R> readList(const Json *array, F &&read) {
+template <typename R>
+QList<R> readList(const Json *array) {
     QList<R> out;
     if (!array)
         return out;
     out.reserve(qsizetype(array->size()));
     for (const Json &e : *array)
-        out.append(read(asObject(e)));
+        out.append(R::fromJson(asObject(e)));
     return out;
 }
 
@@ -59,10 +61,42 @@ const Json &requireObject(const HttpResponse &r) {
 // else the number of items (a non-integer total fails the read).
 ItemsResult tolerantItemsResult(const HttpResponse &r) {
     ItemsResult result;
-    result.items = readList<MediaItem>(itemsArray(r), MediaItem::fromJson);
+    result.items = readList<MediaItem>(itemsArray(r));
     const Json &obj = readable(r) && r.json.is_object() ? r.json : emptyObject();
     result.totalRecordCount = json::optInt(obj, "TotalRecordCount").value_or(result.items.size());
     return result;
+}
+
+// Page readers that make the records straight from the parsed body (no JSON
+// tree); each reads exactly what the tree-based reads above make of a
+// successful JSON answer.
+template <typename R, typename V>
+QList<R> readRecords(const V &array) {
+    QList<R> out;
+    if (!array.present() || array.kind() != json::Kind::Array)
+        return out;
+    out.reserve(qsizetype(array.size()));
+    array.forEach(
+        [&](const auto &e) { out.append(R::fromJson(json::node::fromJsonArg(json::node::asObject(e)))); });
+    return out;
+}
+
+// The records of the "Items" array of an object body (tolerant, as itemsArray).
+template <typename R>
+std::shared_ptr<const JsonBodyReader> itemsListReader() {
+    return makeBodyReader([](const auto &body) -> std::optional<QList<R>> {
+        return readRecords<R>(json::node::nodeOf(body).member("Items"));
+    });
+}
+
+// An items page: a strict read leaves a body that is no object to the tree
+// (which names what came); a tolerant one reads it as an empty page.
+std::shared_ptr<const JsonBodyReader> itemsPageReader(bool strict) {
+    return makeBodyReader([strict](const auto &body) -> std::optional<ItemsResult> {
+        if (json::node::nodeOf(body).kind() != json::Kind::Object)
+            return strict ? std::nullopt : std::optional<ItemsResult>(ItemsResult{});
+        return ItemsResult::fromJson(body);
+    });
 }
 
 QString join(const QList<int> &values) {
@@ -79,7 +113,9 @@ const QString kPersonFields = QStringLiteral(
 } // namespace
 
 QCoro::Task<ItemsResult> EmbyApi::getItemsResult(QString path, QueryParams query, CancelToken token, bool strict) {
-    const HttpResponse r = co_await get(std::move(path), std::move(query), std::move(token));
+    HttpResponse r = co_await get(std::move(path), std::move(query), std::move(token), itemsPageReader(strict));
+    if (r.hasRecord())
+        co_return r.takeRecord<ItemsResult>();
     if (strict)
         co_return ItemsResult::fromJson(requireObject(r));
     co_return tolerantItemsResult(r);
@@ -88,7 +124,7 @@ QCoro::Task<ItemsResult> EmbyApi::getItemsResult(QString path, QueryParams query
 QCoro::Task<QList<MediaLibrary>> EmbyApi::getUserViews(CancelToken token) {
     const QString user = requireUser();
     const HttpResponse r = co_await get(QStringLiteral("/Users/%1/Views").arg(pathSegment(user)), {}, token);
-    co_return readList<MediaLibrary>(itemsArray(r), MediaLibrary::fromJson);
+    co_return readList<MediaLibrary>(itemsArray(r));
 }
 
 QCoro::Task<ItemsResult> EmbyApi::getItems(int limit, std::optional<QString> sortBy, GetItemsOptions o) {
@@ -143,9 +179,14 @@ QCoro::Task<QList<MediaItem>> EmbyApi::getLatestItems(std::optional<QString> par
         {QStringLiteral("GroupItems"), str(true)},
         {QStringLiteral("EnableUserData"), str(true)},
     };
-    const HttpResponse r =
-        co_await get(QStringLiteral("/Users/%1/Items/Latest").arg(pathSegment(user)), dropNulls(std::move(q)), token);
-    co_return readList<MediaItem>(readable(r) && r.json.is_array() ? &r.json : nullptr, MediaItem::fromJson);
+    static const auto reader = makeBodyReader([](const auto &body) -> std::optional<QList<MediaItem>> {
+        return readRecords<MediaItem>(json::node::nodeOf(body));
+    });
+    HttpResponse r = co_await get(QStringLiteral("/Users/%1/Items/Latest").arg(pathSegment(user)),
+                                  dropNulls(std::move(q)), token, reader);
+    if (r.hasRecord())
+        co_return r.takeRecord<QList<MediaItem>>();
+    co_return readList<MediaItem>(readable(r) && r.json.is_array() ? &r.json : nullptr);
 }
 
 QCoro::Task<QList<MediaItem>> EmbyApi::getResumeItems(int limit, std::optional<int> startIndex, CancelToken token) {
@@ -161,9 +202,12 @@ QCoro::Task<QList<MediaItem>> EmbyApi::getResumeItems(int limit, std::optional<i
         {QStringLiteral("Recursive"), str(true)},
         {QStringLiteral("MediaTypes"), QStringLiteral("Video")},
     };
-    const HttpResponse r =
-        co_await get(QStringLiteral("/Users/%1/Items/Resume").arg(pathSegment(user)), dropNulls(std::move(q)), token);
-    co_return readList<MediaItem>(itemsArray(r), MediaItem::fromJson);
+    HttpResponse r =
+        co_await get(QStringLiteral("/Users/%1/Items/Resume").arg(pathSegment(user)), dropNulls(std::move(q)), token,
+                     itemsListReader<MediaItem>());
+    if (r.hasRecord())
+        co_return r.takeRecord<QList<MediaItem>>();
+    co_return readList<MediaItem>(itemsArray(r));
 }
 
 QCoro::Task<ItemsResult> EmbyApi::getResumableItems(QStringList itemTypes, CancelToken token) {
@@ -211,9 +255,12 @@ QCoro::Task<MediaItem> EmbyApi::getItem(QString itemId, std::optional<QStringLis
 QCoro::Task<QList<Season>> EmbyApi::getSeasons(QString seriesId, CancelToken token) {
     const QString user = requireUser();
     QueryParams q{{QStringLiteral("UserId"), user}, {QStringLiteral("Fields"), QStringLiteral("Overview,UserData")}};
-    const HttpResponse r =
-        co_await get(QStringLiteral("/Shows/%1/Seasons").arg(pathSegment(seriesId)), std::move(q), token);
-    co_return readList<Season>(itemsArray(r), Season::fromJson);
+    HttpResponse r =
+        co_await get(QStringLiteral("/Shows/%1/Seasons").arg(pathSegment(seriesId)), std::move(q), token,
+                     itemsListReader<Season>());
+    if (r.hasRecord())
+        co_return r.takeRecord<QList<Season>>();
+    co_return readList<Season>(itemsArray(r));
 }
 
 QCoro::Task<QList<Episode>> EmbyApi::getEpisodes(QString seriesId, CancelToken token) {
@@ -223,9 +270,12 @@ QCoro::Task<QList<Episode>> EmbyApi::getEpisodes(QString seriesId, CancelToken t
         {QStringLiteral("SeasonId"), std::nullopt},
         {QStringLiteral("Fields"), QStringLiteral("Overview,RunTimeTicks,UserData,PremiereDate")},
     };
-    const HttpResponse r =
-        co_await get(QStringLiteral("/Shows/%1/Episodes").arg(pathSegment(seriesId)), std::move(q), token);
-    co_return readList<Episode>(itemsArray(r), Episode::fromJson);
+    HttpResponse r =
+        co_await get(QStringLiteral("/Shows/%1/Episodes").arg(pathSegment(seriesId)), std::move(q), token,
+                     itemsListReader<Episode>());
+    if (r.hasRecord())
+        co_return r.takeRecord<QList<Episode>>();
+    co_return readList<Episode>(itemsArray(r));
 }
 
 QCoro::Task<std::optional<MediaItem>> EmbyApi::getNextEpisode(QString seriesId, QString episodeId) {
@@ -281,7 +331,7 @@ QCoro::Task<ItemsResult> EmbyApi::getMovieRecommendations(QString libraryId, Can
         for (const Json &category : r.json) {
             const Json *items = json::member(category, "Items");
             if (items && items->is_array())
-                result.items.append(readList<MediaItem>(items, MediaItem::fromJson));
+                result.items.append(readList<MediaItem>(items));
         }
     }
     result.totalRecordCount = result.items.size();
@@ -295,9 +345,12 @@ QCoro::Task<QList<MediaItem>> EmbyApi::getSimilarItems(QString itemId, CancelTok
         {QStringLiteral("Limit"), QStringLiteral("12")},
         {QStringLiteral("Fields"), QStringLiteral("ProductionYear")},
     };
-    const HttpResponse r =
-        co_await get(QStringLiteral("/Items/%1/Similar").arg(pathSegment(itemId)), std::move(q), token);
-    co_return readList<MediaItem>(itemsArray(r), MediaItem::fromJson);
+    HttpResponse r =
+        co_await get(QStringLiteral("/Items/%1/Similar").arg(pathSegment(itemId)), std::move(q), token,
+                     itemsListReader<MediaItem>());
+    if (r.hasRecord())
+        co_return r.takeRecord<QList<MediaItem>>();
+    co_return readList<MediaItem>(itemsArray(r));
 }
 
 QCoro::Task<PersonDetail> EmbyApi::getPerson(QString personId, CancelToken token) {

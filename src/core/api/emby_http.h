@@ -6,7 +6,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <any>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,6 +19,36 @@ namespace noxa {
 // Query parameters in the order they are written. A value of nullopt is sent
 // as the bare key (no "=").
 using QueryParams = std::vector<std::pair<QString, std::optional<QString>>>;
+
+// Reads a successful JSON answer straight into the record an operation wants
+// (json::readGuardedInto: no JSON tree on the way), in the place the body
+// would otherwise be parsed: on a worker for a large body, with the same
+// error for a body that is no JSON.
+class JsonBodyReader {
+public:
+    virtual ~JsonBodyReader() = default;
+    // The record, or no value to leave the body to the tree as for any answer.
+    // Throws JsonParseError for text that is no JSON, else the reader's errors.
+    virtual std::any read(const char *begin, const char *end) const = 0;
+};
+
+// A body reader from `read`, callable with a tree and with a document node
+// (json_node.h), returning std::optional of the record.
+template <typename Read>
+std::shared_ptr<const JsonBodyReader> makeBodyReader(Read read) {
+    class Reader final : public JsonBodyReader {
+    public:
+        explicit Reader(Read r) : m_read(std::move(r)) {}
+        std::any read(const char *begin, const char *end) const override {
+            auto record = json::readGuardedInto(begin, end, m_read);
+            return record ? std::any(std::move(*record)) : std::any();
+        }
+
+    private:
+        Read m_read;
+    };
+    return std::make_shared<const Reader>(std::move(read));
+}
 
 // One request of the client, as an operation describes it. It travels
 // unchanged through redirects and retries; only `retryCount` grows.
@@ -43,6 +75,8 @@ struct HttpRequest {
     // sign-in is no longer valid (EmbyApi::signInRejected). The sign-in and
     // the sign-out requests themselves say nothing of the kind.
     bool rejectionEndsSignIn = true;
+    // Set for a successful JSON answer read straight into a record.
+    std::shared_ptr<const JsonBodyReader> bodyReader;
 };
 
 // An answer of the server (any status below 500). The body is decoded to
@@ -53,7 +87,19 @@ struct HttpResponse {
     std::vector<std::pair<QByteArray, QByteArray>> headers;
     QByteArray raw;
     bool isJson = false;
-    Json json;       // valid when isJson
+    Json json;       // valid when isJson (and no record was read)
+    // What the request's bodyReader read, or the error it met; the tree
+    // (`json`) stays empty then.
+    std::any record;
+    std::exception_ptr recordError;
+    bool hasRecord() const { return record.has_value() || recordError; }
+    // The record, or the reader's error rethrown.
+    template <typename R>
+    R takeRecord() {
+        if (recordError)
+            std::rethrow_exception(recordError);
+        return std::any_cast<R>(std::move(record));
+    }
     QString text;    // the body as text when !isJson
 
     QByteArray header(const QByteArray &name) const; // first value, name compared ignoring case

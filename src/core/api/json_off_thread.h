@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/emby_http.h"
 #include "core/api/models/json_read.h"
 
 #include <QByteArray>
@@ -9,7 +10,11 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <coroutine>
+#include <any>
 #include <exception>
+#include <memory>
+#include <optional>
+#include <string>
 
 namespace noxa {
 
@@ -57,6 +62,54 @@ private:
     QByteArray m_bytes;
     QObject *m_context;
     Outcome m_outcome;
+};
+
+// What a body reader made of a body: the record (or none, to leave the body
+// to the tree), the reader's error, or the message of a body that is no JSON.
+struct BodyReadOutcome {
+    std::any record;
+    std::exception_ptr error;
+    std::optional<std::string> parseError;
+};
+
+inline BodyReadOutcome readBody(const JsonBodyReader &reader, const QByteArray &bytes) {
+    BodyReadOutcome out;
+    try {
+        out.record = reader.read(bytes.constBegin(), bytes.constEnd());
+    } catch (const JsonParseError &e) {
+        out.parseError = e.what();
+    } catch (...) {
+        out.error = std::current_exception();
+    }
+    return out;
+}
+
+// `co_await ReadBodyOffThread(reader, bytes, context)`: readBody on a worker,
+// so the records of a large page are made there too; resumes on `context`'s
+// thread, never once `context` is gone.
+class ReadBodyOffThread {
+public:
+    ReadBodyOffThread(std::shared_ptr<const JsonBodyReader> reader, QByteArray bytes, QObject *context)
+        : m_reader(std::move(reader)), m_bytes(std::move(bytes)), m_context(context) {}
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> awaiting) {
+        auto *watcher = new QFutureWatcher<BodyReadOutcome>(m_context);
+        QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [this, watcher, awaiting] {
+            m_outcome = watcher->result();
+            watcher->deleteLater();
+            awaiting.resume();
+        });
+        watcher->setFuture(
+            QtConcurrent::run([reader = m_reader, bytes = m_bytes] { return readBody(*reader, bytes); }));
+    }
+    BodyReadOutcome await_resume() { return std::move(m_outcome); }
+
+private:
+    std::shared_ptr<const JsonBodyReader> m_reader;
+    QByteArray m_bytes;
+    QObject *m_context;
+    BodyReadOutcome m_outcome;
 };
 
 } // namespace noxa

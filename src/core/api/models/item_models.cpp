@@ -1,92 +1,126 @@
 #include "core/api/models/item_models.h"
 
+#include "core/api/models/json_dom.h"
+
 namespace noxa {
 
 using namespace json;
 
-UserData UserData::fromJson(const Json *o) {
+namespace {
+
+// The user data of `o` (a node, maybe missing or not an object); `position`,
+// when given, stands in for its "PlaybackPositionTicks".
+template <typename V, typename P = V>
+UserData readUserData(const V &o, const P *position = nullptr) {
     UserData d;
-    if (!o || !o->is_object())
+    if (!o.present() || o.kind() != Kind::Object) {
+        if (!position)
+            return d;
+        d.playbackPositionTicks = node::optIntValue(*position, "PlaybackPositionTicks");
         return d;
-    d.playbackPositionTicks = optInt(*o, "PlaybackPositionTicks");
-    d.played = optFlag(*o, "Played");
-    d.playedPercentage = optReal(*o, "PlayedPercentage");
-    d.unplayedItemCount = optInt(*o, "UnplayedItemCount");
-    d.isFavorite = optFlag(*o, "IsFavorite");
+    }
+    d.playbackPositionTicks = position ? node::optIntValue(*position, "PlaybackPositionTicks")
+                                       : node::optInt(o, "PlaybackPositionTicks");
+    d.played = node::optFlag(o, "Played");
+    d.playedPercentage = node::optReal(o, "PlayedPercentage");
+    d.unplayedItemCount = node::optInt(o, "UnplayedItemCount");
+    d.isFavorite = node::optFlag(o, "IsFavorite");
     return d;
 }
 
-UserData json::userDataWithPosition(const Json &obj) {
-    const Json *itemPos = member(obj, "PlaybackPositionTicks");
-    const Json *ud = member(obj, "UserData");
-    if (ud && !ud->is_object())
-        ud = nullptr;
-    if (itemPos && itemPos->is_number_integer()) {
+} // namespace
+
+UserData UserData::fromJson(const Json *o) { return readUserData(TreeNode(o)); }
+
+template <typename O>
+UserData json::node::userDataWithPosition(const O &obj) {
+    const auto itemPos = obj.member("PlaybackPositionTicks");
+    auto ud = obj.member("UserData");
+    if (ud.present() && ud.kind() != Kind::Object)
+        ud = {};
+    if (itemPos.present() && (itemPos.kind() == Kind::Integer || itemPos.kind() == Kind::Unsigned)) {
         // A position beyond 64 bits is no position; let the strict read say so.
-        const bool positive = itemPos->is_number_unsigned() ? itemPos->get<std::uint64_t>() > 0
-                                                            : itemPos->get<std::int64_t>() > 0;
-        if (positive) {
-            Json copy = ud ? *ud : Json::object();
-            copy["PlaybackPositionTicks"] = *itemPos;
-            return UserData::fromJson(&copy);
-        }
+        const bool positive = itemPos.kind() == Kind::Unsigned ? itemPos.u64() > 0 : itemPos.i64() > 0;
+        if (positive)
+            return readUserData(ud, &itemPos);
     }
-    return UserData::fromJson(ud);
+    return readUserData(ud);
 }
 
-std::optional<QStringList> json::studioNames(const Json &obj) {
-    const Json *v = member(obj, "Studios");
-    if (!v || !v->is_array())
+template <typename O>
+std::optional<QStringList> json::node::studioNames(const O &obj) {
+    const auto v = obj.member("Studios");
+    if (!v.present() || v.kind() != Kind::Array)
         return std::nullopt;
     QStringList out;
-    for (const Json &e : *v) {
-        if (!e.is_object())
-            continue;
-        const Json *n = present(e, "Name");
-        if (!n)
-            continue;
-        QString name = textForm(*n);
+    v.forEach([&](const auto &e) {
+        if (e.kind() != Kind::Object)
+            return;
+        const auto n = present(e, "Name");
+        if (!n.present())
+            return;
+        QString name = n.textForm();
         if (!name.isEmpty())
             out.append(std::move(name));
-    }
+    });
     return out;
 }
 
-Chapter Chapter::fromJson(const Json &o) {
+template UserData json::node::userDataWithPosition(const TreeNode &);
+template UserData json::node::userDataWithPosition(const DomObjectView &);
+template std::optional<QStringList> json::node::studioNames(const TreeNode &);
+template std::optional<QStringList> json::node::studioNames(const DomObjectView &);
+
+UserData json::userDataWithPosition(const Json &obj) { return node::userDataWithPosition(TreeNode(&obj)); }
+
+std::optional<QStringList> json::studioNames(const Json &obj) { return node::studioNames(TreeNode(&obj)); }
+
+namespace {
+
+template <typename V>
+Chapter readChapter(const V &v) {
+    static const KeySet keys{"Name", "StartPositionTicks", "ImageTag"};
+    const auto o = objectView(v, keys);
     Chapter c;
-    c.name = text(o, "Name");
-    c.startPositionTicks = integer(o, "StartPositionTicks", 0);
-    c.imageTag = optText(o, "ImageTag");
+    c.name = node::text(o, "Name");
+    c.startPositionTicks = node::integer(o, "StartPositionTicks", 0);
+    c.imageTag = node::optText(o, "ImageTag");
     return c;
 }
 
-QString Chapter::formattedStartTime() const {
-    const qint64 s = startPositionTicks / 10'000'000;
-    const qint64 h = s / 3600;
-    const qint64 m = (s % 3600) / 60;
-    const qint64 x = s % 60;
-    if (h > 0)
-        return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, QLatin1Char('0')).arg(x, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1:%2").arg(m, 2, 10, QLatin1Char('0')).arg(x, 2, 10, QLatin1Char('0'));
+template <typename V>
+ExternalUrl readExternalUrl(const V &v) {
+    static const KeySet keys{"Name", "Url"};
+    const auto o = objectView(v, keys);
+    return ExternalUrl{node::text(o, "Name"), node::text(o, "Url")};
 }
 
-ExternalUrl ExternalUrl::fromJson(const Json &o) {
-    return ExternalUrl{text(o, "Name"), text(o, "Url")};
-}
-
-People People::fromJson(const Json &o) {
+template <typename V>
+People readPeople(const V &v) {
+    static const KeySet keys{"Id", "Name", "Type", "Role", "PrimaryImageTag", "ImageTags"};
+    const auto o = objectView(v, keys);
     People p;
-    p.id = text(o, "Id");
-    p.name = text(o, "Name");
-    p.type = text(o, "Type");
-    p.role = optText(o, "Role");
-    p.primaryImageTag = optText(o, "PrimaryImageTag");
+    p.id = node::text(o, "Id");
+    p.name = node::text(o, "Name");
+    p.type = node::text(o, "Type");
+    p.role = node::optText(o, "Role");
+    p.primaryImageTag = node::optText(o, "PrimaryImageTag");
     if (!p.primaryImageTag)
-        p.primaryImageTag = imageTag(o, "Primary");
+        p.primaryImageTag = node::imageTag(o, "Primary");
     return p;
 }
 
-MediaItem MediaItem::fromJson(const Json &o) {
+template <typename V>
+MediaItem readMediaItem(const V &v) {
+    static const KeySet keys{"Id", "Name", "Type", "Overview", "RunTimeTicks", "ProductionYear", "PrimaryImageTag",
+                             "ImageTags", "ThumbImageTag", "BackdropImageTag", "BackdropImageTags", "SeriesId",
+                             "SeriesName", "ParentBackdropImageTags", "SeriesBackdropImageTags", "IndexNumber",
+                             "ParentIndexNumber", "ParentId", "Genres", "CommunityRating", "PlaybackPositionTicks",
+                             "UserData", "People", "OfficialRating", "Status", "RecursiveItemCount",
+                             "TotalItemCount", "UnplayedItemCount", "MediaSources", "Studios", "ExternalUrls",
+                             "Chapters", "CollectionName", "Path", "ParentLogoImageTag", "ParentLogoItemId"};
+    using namespace json::node;
+    const auto o = objectView(v, keys);
     MediaItem m;
     m.id = text(o, "Id");
     m.name = text(o, "Name");
@@ -116,17 +150,17 @@ MediaItem MediaItem::fromJson(const Json &o) {
     m.genres = optTextList(o, "Genres");
     m.communityRating = optReal(o, "CommunityRating");
     m.userData = userDataWithPosition(o);
-    m.people = optList<People>(o, "People", People::fromJson);
+    m.people = optList<People>(o, "People", [](const auto &e) { return readPeople(e); });
     m.officialRating = optText(o, "OfficialRating");
     m.status = optText(o, "Status");
     m.childCount = optInt(o, "RecursiveItemCount");
     if (!m.childCount)
         m.childCount = optInt(o, "TotalItemCount");
     m.unplayedItemCount = optInt(o, "UnplayedItemCount");
-    m.mediaSources = optList<MediaSource>(o, "MediaSources", MediaSource::fromJson);
+    m.mediaSources = optList<MediaSource>(o, "MediaSources", [](const auto &e) { return MediaSource::fromJson(node::fromJsonArg(e)); });
     m.studios = studioNames(o);
-    m.externalUrls = optList<ExternalUrl>(o, "ExternalUrls", ExternalUrl::fromJson);
-    m.chapters = optList<Chapter>(o, "Chapters", Chapter::fromJson);
+    m.externalUrls = optList<ExternalUrl>(o, "ExternalUrls", [](const auto &e) { return readExternalUrl(e); });
+    m.chapters = optList<Chapter>(o, "Chapters", [](const auto &e) { return readChapter(e); });
     m.collectionName = optText(o, "CollectionName");
     m.path = optText(o, "Path");
     m.logoImageTag = imageTag(o, "Logo");
@@ -136,6 +170,38 @@ MediaItem MediaItem::fromJson(const Json &o) {
     m.parentLogoItemId = optText(o, "ParentLogoItemId");
     return m;
 }
+
+template <typename V>
+ItemsResult readItemsResult(const V &v) {
+    static const KeySet keys{"Items", "TotalRecordCount"};
+    const auto o = objectView(v, keys);
+    ItemsResult r;
+    if (const auto items = o.member("Items"); items.present() && items.kind() == Kind::Array) {
+        r.items.reserve(qsizetype(items.size()));
+        items.forEach([&](const auto &e) { r.items.append(readMediaItem(node::asObject(e))); });
+    }
+    r.totalRecordCount = node::optInt(o, "TotalRecordCount").value_or(r.items.size());
+    return r;
+}
+
+} // namespace
+
+QString Chapter::formattedStartTime() const {
+    const qint64 s = startPositionTicks / 10'000'000;
+    const qint64 h = s / 3600;
+    const qint64 m = (s % 3600) / 60;
+    const qint64 x = s % 60;
+    if (h > 0)
+        return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, QLatin1Char('0')).arg(x, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2").arg(m, 2, 10, QLatin1Char('0')).arg(x, 2, 10, QLatin1Char('0'));
+}
+
+ExternalUrl ExternalUrl::fromJson(const Json &o) { return readExternalUrl(TreeNode(&o)); }
+
+People People::fromJson(const Json &o) { return readPeople(TreeNode(&o)); }
+
+MediaItem MediaItem::fromJson(const Json &o) { return readMediaItem(TreeNode(&o)); }
+MediaItem MediaItem::fromJson(const json::DomNode &o) { return readMediaItem(o); }
 
 Json MediaItem::toJson() const {
     Json j = Json::object();
@@ -168,16 +234,8 @@ QList<People> MediaItem::actors() const {
     return out;
 }
 
-ItemsResult ItemsResult::fromJson(const Json &o) {
-    ItemsResult r;
-    if (const Json *items = member(o, "Items"); items && items->is_array()) {
-        r.items.reserve(qsizetype(items->size()));
-        for (const Json &e : *items)
-            r.items.append(MediaItem::fromJson(asObject(e)));
-    }
-    r.totalRecordCount = optInt(o, "TotalRecordCount").value_or(r.items.size());
-    return r;
-}
+ItemsResult ItemsResult::fromJson(const Json &o) { return readItemsResult(TreeNode(&o)); }
+ItemsResult ItemsResult::fromJson(const json::DomNode &o) { return readItemsResult(o); }
 
 MediaLibrary MediaLibrary::fromJson(const Json &o) {
     MediaLibrary l;

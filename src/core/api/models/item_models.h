@@ -92,6 +92,7 @@ struct MediaItem {
 
     // Throws JsonTypeError when a value has the wrong JSON type.
     static MediaItem fromJson(const Json &json);
+    static MediaItem fromJson(const json::DomNode &json);
     // The editable subset, keys in the server's order; what an item update sends.
     Json toJson() const;
 
@@ -105,6 +106,7 @@ struct ItemsResult {
     qint64 totalRecordCount = 0;
 
     static ItemsResult fromJson(const Json &json);
+    static ItemsResult fromJson(const json::DomNode &json);
 };
 
 // One of the user's library views.
@@ -124,6 +126,13 @@ namespace json {
 UserData userDataWithPosition(const Json &obj);
 // "Studios": names of the object entries, empty names dropped.
 std::optional<QStringList> studioNames(const Json &obj);
+// The same on a node or object view of json_node.h.
+namespace node {
+template <typename O>
+UserData userDataWithPosition(const O &obj);
+template <typename O>
+std::optional<QStringList> studioNames(const O &obj);
+} // namespace node
 } // namespace json
 
 // Reads a list element, reading a non-object as an empty object.

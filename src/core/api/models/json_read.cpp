@@ -1,5 +1,7 @@
 #include "core/api/models/json_read.h"
 
+#include "core/api/models/json_dom.h"
+
 #include <QRegularExpression>
 
 #include <simdjson.h>
@@ -7,34 +9,42 @@
 #include <cmath>
 #include <cstdint>
 
+#include <algorithm>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace noxa::json {
 
-namespace {
-
-[[noreturn]] void typeError(std::string_view key, const char *expected, const Json &got) {
+void detail::throwTypeError(std::string_view key, const char *expected, const char *got) {
     std::string msg = "JSON value of \"";
     msg.append(key);
     msg += "\" is ";
-    msg += got.type_name();
+    msg += got;
     msg += ", expected ";
     msg += expected;
     throw JsonTypeError(msg);
 }
 
-qint64 toInt64(const Json &v, std::string_view key) {
-    if (v.is_number_unsigned()) {
-        const auto u = v.get<std::uint64_t>();
-        if (u > std::uint64_t(std::numeric_limits<qint64>::max()))
-            throw JsonTypeError(std::string("JSON integer of \"").append(key) + "\" is out of range");
-        return qint64(u);
-    }
-    return v.get<std::int64_t>();
+void detail::throwOutOfRange(std::string_view key) {
+    throw JsonTypeError(std::string("JSON integer of \"").append(key) + "\" is out of range");
 }
 
-} // namespace
+KeySet::KeySet(std::initializer_list<std::string_view> keys) {
+    m_table.fill(-1);
+    for (const std::string_view key : keys) {
+        if (key.empty() || slotOf(key) >= 0)
+            continue;
+        if (m_count == kMaxKeys)
+            throw std::logic_error("KeySet: too many keys");
+        m_keys[std::size_t(m_count)] = key;
+        unsigned h = hash(key);
+        while (m_table[h] >= 0)
+            h = (h + 1) & (kTable - 1);
+        m_table[h] = std::int8_t(m_count++);
+    }
+}
 
 const Json *member(const Json &obj, std::string_view key) {
     if (!obj.is_object())
@@ -101,10 +111,6 @@ Json parseSlow(const char *begin, const char *end, int maxDepth) {
     }
 }
 
-// A value whose form the fast reader cannot see ("-0" or "-0.0"): read the
-// body with the careful one.
-struct LeaveToSlowReader {};
-
 // Builds from simdjson's document the value the JSON library's own parser
 // makes of the same text: non-negative integers unsigned, negative ones
 // signed, reals as doubles, members in text order with a repeated key keeping
@@ -147,7 +153,7 @@ public:
         case element_type::DOUBLE: {
             const double v = e.get_double().value_unsafe();
             if (v == 0 && std::signbit(v))
-                throw LeaveToSlowReader{};
+                throw LeaveToTree{};
             return Json(v);
         }
         case element_type::STRING: {
@@ -159,35 +165,108 @@ public:
         case element_type::NULL_VALUE:
             return Json(nullptr);
         }
-        throw LeaveToSlowReader{};
+        throw LeaveToTree{};
     }
 
 private:
     int m_maxDepth;
 };
 
+
+// One simdjson parser per thread, kept between bodies: a fresh parser
+// allocates and first touches buffers the size of the body, which costs more
+// than the parse. Pool threads end after a while idle and free theirs.
+class ThreadParser {
+public:
+    // The parser for one body, set to accept exactly `maxDepth` levels (its
+    // own bound counts one level more); nullptr when the body cannot be read
+    // with it (the caller then takes the careful reader).
+    simdjson::dom::parser *acquire(std::size_t size, int maxDepth) {
+        if (size == 0 || maxDepth < 0 || maxDepth >= 1 << 16)
+            return nullptr;
+        // A body read while a reader works on this thread's document (never
+        // the case today) takes the careful reader: the document must live on.
+        if (m_busy)
+            return nullptr;
+        simdjson::dom::parser *p = &m_parser;
+        const std::size_t depth = std::size_t(maxDepth) + 1;
+        if (p->max_depth() != depth || p->capacity() < size) {
+            if (p->allocate(std::max(size, p->capacity()), depth) != simdjson::SUCCESS)
+                return nullptr;
+        }
+        return p;
+    }
+    bool busy() const { return m_busy; }
+    void setBusy(bool busy) { m_busy = busy; }
+
+private:
+    simdjson::dom::parser m_parser;
+    bool m_busy = false;
+};
+
+ThreadParser &threadParser() {
+    thread_local ThreadParser parser;
+    return parser;
+}
+
+// Parses `text` with this thread's parser; false when simdjson refuses it
+// (not JSON, ill-formed UTF-8, too deep, a number it cannot hold).
+bool parseDocument(const char *begin, const char *end, int maxDepth, simdjson::dom::element &root) {
+    simdjson::dom::parser *parser = threadParser().acquire(std::size_t(end - begin), maxDepth);
+    if (!parser)
+        return false;
+    return parser->parse(begin, std::size_t(end - begin), /*realloc_if_needed=*/true).get(root) == simdjson::SUCCESS;
+}
+
 } // namespace
 
 Json parseGuarded(const char *begin, const char *end, int maxDepth) {
-    // simdjson checks the text (strict UTF-8, standard JSON) several times
-    // faster than the JSON library; what it accepts becomes the same value the
-    // library would make. Whatever it refuses goes to the library, so a bad
-    // body fails with the message it always had. Its own depth bound sits a
-    // little above ours: the walk below applies ours exactly.
-    const auto size = std::size_t(end - begin);
-    if (size > 0 && maxDepth >= 0 && maxDepth < 1 << 16) {
-        simdjson::dom::parser parser;
-        if (parser.allocate(size, std::size_t(maxDepth) + 2) == simdjson::SUCCESS) {
-            simdjson::dom::element root;
-            if (parser.parse(begin, size, /*realloc_if_needed=*/true).get(root) == simdjson::SUCCESS) {
-                try {
-                    return FromSimdjson(maxDepth).convert(root, 0);
-                } catch (const LeaveToSlowReader &) {
-                }
-            }
+    // simdjson checks the text (strict UTF-8, standard JSON, the depth bound)
+    // several times faster than the JSON library; what it accepts becomes the
+    // same value the library would make. Whatever it refuses goes to the
+    // library, so a bad body fails with the message it always had.
+    simdjson::dom::element root;
+    if (parseDocument(begin, end, maxDepth, root)) {
+        try {
+            return FromSimdjson(maxDepth).convert(root, 0);
+        } catch (const LeaveToTree &) {
         }
     }
     return parseSlow(begin, end, maxDepth);
+}
+
+void readGuarded(const char *begin, const char *end, const std::function<void(const DomNode &)> &onDocument,
+                 const std::function<void(const Json &)> &onTree, int maxDepth) {
+    ThreadParser &parsers = threadParser();
+    const bool outer = !parsers.busy();
+    simdjson::dom::element root;
+    if (parseDocument(begin, end, maxDepth, root)) {
+        parsers.setBusy(true);
+        try {
+            onDocument(DomNode(root));
+            parsers.setBusy(!outer);
+            return;
+        } catch (const LeaveToTree &) {
+            parsers.setBusy(!outer);
+        } catch (...) {
+            parsers.setBusy(!outer);
+            throw;
+        }
+    }
+    onTree(parseGuarded(begin, end, maxDepth));
+}
+
+Json toTree(DomNode v) { return FromSimdjson(1 << 16).convert(v.element(), 0); }
+
+QString DomNode::textForm() const {
+    switch (kind()) {
+    case Kind::String:
+        return detail::toQString(str());
+    case Kind::Null:
+        return QStringLiteral("null");
+    default:
+        return json::textForm(toTree(*this));
+    }
 }
 
 QString textForm(const Json &v) {
@@ -201,106 +280,52 @@ QString textForm(const Json &v) {
     }
 }
 
+// The tree's readers are the generic ones on TreeNode: one set of rules for
+// the tree and the document.
 QString textValue(const Json *v, std::string_view key, const QString &def) {
-    if (!v || v->is_null())
-        return def;
-    if (!v->is_string())
-        typeError(key, "a string", *v);
-    return toQString(v->get_ref<const std::string &>());
+    return node::textValue(TreeNode(v), key, def);
 }
 
 std::optional<QString> optTextValue(const Json *v, std::string_view key) {
-    if (!v || v->is_null())
-        return std::nullopt;
-    if (!v->is_string())
-        typeError(key, "a string", *v);
-    return toQString(v->get_ref<const std::string &>());
+    return node::optTextValue(TreeNode(v), key);
 }
 
 std::optional<qint64> optIntValue(const Json *v, std::string_view key) {
-    if (!v || v->is_null())
-        return std::nullopt;
-    if (!v->is_number_integer())
-        typeError(key, "an integer", *v);
-    return toInt64(*v, key);
+    return node::optIntValue(TreeNode(v), key);
 }
 
 std::optional<bool> optFlagValue(const Json *v, std::string_view key) {
-    if (!v || v->is_null())
-        return std::nullopt;
-    if (!v->is_boolean())
-        typeError(key, "a boolean", *v);
-    return v->get<bool>();
+    return node::optFlagValue(TreeNode(v), key);
 }
 
 QString text(const Json &obj, std::string_view key, const QString &def) {
-    return textValue(member(obj, key), key, def);
+    return node::text(TreeNode(&obj), key, def);
 }
 
-std::optional<QString> optText(const Json &obj, std::string_view key) {
-    return optTextValue(member(obj, key), key);
-}
+std::optional<QString> optText(const Json &obj, std::string_view key) { return node::optText(TreeNode(&obj), key); }
 
-std::optional<qint64> optInt(const Json &obj, std::string_view key) {
-    return optIntValue(member(obj, key), key);
-}
+std::optional<qint64> optInt(const Json &obj, std::string_view key) { return node::optInt(TreeNode(&obj), key); }
 
-std::optional<bool> optFlag(const Json &obj, std::string_view key) {
-    return optFlagValue(member(obj, key), key);
-}
+std::optional<bool> optFlag(const Json &obj, std::string_view key) { return node::optFlag(TreeNode(&obj), key); }
 
-qint64 integer(const Json &obj, std::string_view key, qint64 def) {
-    return optInt(obj, key).value_or(def);
-}
+qint64 integer(const Json &obj, std::string_view key, qint64 def) { return node::integer(TreeNode(&obj), key, def); }
 
-bool flag(const Json &obj, std::string_view key, bool def) {
-    return optFlag(obj, key).value_or(def);
-}
+bool flag(const Json &obj, std::string_view key, bool def) { return node::flag(TreeNode(&obj), key, def); }
 
-std::optional<double> optReal(const Json &obj, std::string_view key) {
-    const Json *v = member(obj, key);
-    if (!v || !v->is_number())
-        return std::nullopt;
-    return v->get<double>();
-}
+std::optional<double> optReal(const Json &obj, std::string_view key) { return node::optReal(TreeNode(&obj), key); }
 
 std::optional<double> optNumber(const Json &obj, std::string_view key) {
-    const Json *v = member(obj, key);
-    if (!v || v->is_null())
-        return std::nullopt;
-    if (!v->is_number())
-        typeError(key, "a number", *v);
-    return v->get<double>();
+    return node::optNumber(TreeNode(&obj), key);
 }
 
 std::optional<QString> imageTag(const Json &obj, std::string_view type, bool lenient) {
-    const Json *tags = present(obj, "ImageTags");
-    if (!tags)
-        return std::nullopt;
-    if (!tags->is_object()) {
-        if (lenient)
-            return std::nullopt;
-        typeError("ImageTags", "an object", *tags);
-    }
-    return optTextValue(member(*tags, type), type);
+    return node::imageTag(TreeNode(&obj), type, lenient);
 }
 
-std::optional<QString> firstOf(const Json &obj, std::string_view key) {
-    const Json *v = member(obj, key);
-    if (!v || !v->is_array() || v->empty())
-        return std::nullopt;
-    return optTextValue(&v->front(), key);
-}
+std::optional<QString> firstOf(const Json &obj, std::string_view key) { return node::firstOf(TreeNode(&obj), key); }
 
 std::optional<QStringList> optTextList(const Json &obj, std::string_view key) {
-    const Json *v = member(obj, key);
-    if (!v || !v->is_array())
-        return std::nullopt;
-    QStringList out;
-    out.reserve(qsizetype(v->size()));
-    for (const Json &e : *v)
-        out.append(textForm(e));
-    return out;
+    return node::optTextList(TreeNode(&obj), key);
 }
 
 std::optional<QDateTime> parseIsoDateTime(const QString &text) {

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <optional>
 #include <type_traits>
 #include <stdexcept>
@@ -84,6 +85,30 @@ Json parseGuarded(const char *begin, const char *end, int maxDepth = kMaxJsonDep
 inline Json parseGuarded(std::string_view text, int maxDepth = kMaxJsonDepth) {
     return parseGuarded(text.data(), text.data() + text.size(), maxDepth);
 }
+
+class DomNode; // simdjson's document as a reader's node (json_dom.h)
+
+// The same guarded reading, handing the body to a reader without building the
+// tree: `onDocument` gets simdjson's document of the text (valid only during
+// the call). When simdjson refuses the text, or the reader meets a value whose
+// written form the document hides, `onTree` gets what parseGuarded makes of it
+// instead (or parseGuarded's JsonParseError is thrown). The reader's own
+// errors pass through.
+void readGuarded(const char *begin, const char *end, const std::function<void(const DomNode &)> &onDocument,
+                 const std::function<void(const Json &)> &onTree, int maxDepth = kMaxJsonDepth);
+
+// readGuarded for a reader written once for both forms (a generic lambda, or
+// a record's fromJson overloads): returns what it returns.
+template <typename Read>
+auto readGuardedInto(const char *begin, const char *end, Read &&read, int maxDepth = kMaxJsonDepth) {
+    using R = std::decay_t<decltype(read(std::declval<const Json &>()))>;
+    std::optional<R> out;
+    readGuarded(
+        begin, end, [&](const DomNode &root) { out.emplace(read(root)); },
+        [&](const Json &tree) { out.emplace(read(tree)); }, maxDepth);
+    return std::move(*out);
+}
+
 // The nesting depth of JSON text, counted without parsing it (brackets inside
 // strings do not count); stops counting once `limit` is passed.
 int nestingDepth(const char *begin, const char *end, int limit);

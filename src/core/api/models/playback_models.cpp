@@ -1,5 +1,7 @@
 #include "core/api/models/playback_models.h"
 
+#include "core/api/models/json_dom.h"
+
 #include "core/logging/app_logger.h"
 
 namespace noxa {
@@ -8,20 +10,27 @@ using namespace json;
 
 namespace {
 
-QString normaliseStreamType(const Json &obj) {
-    QString t = textValue(member(obj, "Type"), "Type");
+template <typename O>
+QString normaliseStreamType(const O &obj) {
+    QString t = node::textValue(obj.member("Type"), "Type");
     if (t.isEmpty()) {
-        if (const Json *lower = present(obj, "type"))
-            t = textForm(*lower);
+        if (const auto lower = node::present(obj, "type"); lower.present())
+            t = lower.textForm();
     }
     if (t.isEmpty())
         return t;
     return t.left(1).toUpper() + t.mid(1).toLower();
 }
 
-} // namespace
-
-MediaStream MediaStream::fromJson(const Json &o) {
+template <typename V>
+MediaStream readMediaStream(const V &v) {
+    static const KeySet keys{"Index", "index", "Type", "type", "Codec", "codec", "Language", "language",
+                             "DisplayLanguage", "displayLanguage", "DisplayTitle", "displayTitle", "IsDefault",
+                             "isDefault", "IsInterlaced", "isInterlaced", "Width", "width", "Height", "height",
+                             "Channels", "channels", "IsExternal", "isExternal", "DeliveryUrl", "deliveryUrl",
+                             "DeliveryMethod", "deliveryMethod"};
+    using namespace json::node;
+    const auto o = objectView(v, keys);
     MediaStream s;
     const auto idx = optIntValue(eitherKey(o, "Index", "index"), "Index");
     if (idx) {
@@ -45,41 +54,65 @@ MediaStream MediaStream::fromJson(const Json &o) {
     return s;
 }
 
-MediaSource MediaSource::fromJson(const Json &o) {
+template <typename V>
+MediaSource readMediaSource(const V &v) {
+    static const KeySet keys{"Id", "id", "Name", "name", "Path", "path", "Container", "container", "Size", "size",
+                             "MediaStreams", "mediaStreams", "Protocol", "protocol", "SupportsDirectPlay",
+                             "supportsDirectPlay", "SupportsDirectStream", "supportsDirectStream",
+                             "RequiredHttpHeaders"};
+    using namespace json::node;
+    const auto o = objectView(v, keys);
     MediaSource s;
     s.id = textValue(eitherKey(o, "Id", "id"), "Id");
     s.name = textValue(eitherKey(o, "Name", "name"), "Name");
     s.path = optTextValue(eitherKey(o, "Path", "path"), "Path");
     s.container = optTextValue(eitherKey(o, "Container", "container"), "Container");
     s.size = optIntValue(eitherKey(o, "Size", "size"), "Size");
-    if (const Json *streams = eitherKey(o, "MediaStreams", "mediaStreams"); streams && streams->is_array()) {
+    if (const auto streams = eitherKey(o, "MediaStreams", "mediaStreams");
+        streams.present() && streams.kind() == Kind::Array) {
         QList<MediaStream> list;
-        list.reserve(qsizetype(streams->size()));
-        for (const Json &e : *streams) {
-            if (!e.is_object())
-                continue;
+        list.reserve(qsizetype(streams.size()));
+        streams.forEach([&](const auto &e) {
+            if (e.kind() != Kind::Object)
+                return;
             try {
-                list.append(MediaStream::fromJson(e));
+                list.append(readMediaStream(e));
             } catch (const std::exception &ex) {
                 AppLogger::emby().warning(QStringLiteral("解析 MediaStream 失败: ") + QString::fromUtf8(ex.what()));
             }
-        }
+        });
         s.mediaStreams = std::move(list);
     }
     s.protocol = optTextValue(eitherKey(o, "Protocol", "protocol"), "Protocol");
     s.supportsDirectPlay = optFlagValue(eitherKey(o, "SupportsDirectPlay", "supportsDirectPlay"), "SupportsDirectPlay");
     s.supportsDirectStream =
         optFlagValue(eitherKey(o, "SupportsDirectStream", "supportsDirectStream"), "SupportsDirectStream");
-    if (const Json *h = present(o, "RequiredHttpHeaders")) {
-        if (!h->is_object())
+    if (const auto h = present(o, "RequiredHttpHeaders"); h.present()) {
+        if (h.kind() != Kind::Object)
             throw JsonTypeError("JSON value of \"RequiredHttpHeaders\" is not an object");
+        // The tree holds a repeated key once, at its first place, with its last value.
         TextPairs headers;
-        for (auto it = h->begin(); it != h->end(); ++it)
-            headers.emplace_back(toQString(it.key()), textForm(it.value()));
+        h.forEachMember([&](std::string_view key, const auto &value) {
+            QString name = detail::toQString(key);
+            QString text = value.textForm();
+            const auto same = std::find_if(headers.begin(), headers.end(), [&](const auto &p) { return p.first == name; });
+            if (same != headers.end())
+                same->second = std::move(text);
+            else
+                headers.emplace_back(std::move(name), std::move(text));
+        });
         s.requiredHttpHeaders = std::move(headers);
     }
     return s;
 }
+
+} // namespace
+
+MediaStream MediaStream::fromJson(const Json &o) { return readMediaStream(TreeNode(&o)); }
+MediaStream MediaStream::fromJson(const json::DomNode &o) { return readMediaStream(o); }
+
+MediaSource MediaSource::fromJson(const Json &o) { return readMediaSource(TreeNode(&o)); }
+MediaSource MediaSource::fromJson(const json::DomNode &o) { return readMediaSource(o); }
 
 QList<MediaStream> MediaSource::streamsOfType(const QString &type) const {
     QList<MediaStream> out;

@@ -28,6 +28,7 @@ struct MediaStream {
     std::optional<QString> deliveryMethod;
 
     static MediaStream fromJson(const Json &json);
+    static MediaStream fromJson(const json::DomNode &json);
 };
 
 // A playable version of an item.
@@ -44,6 +45,7 @@ struct MediaSource {
     std::optional<TextPairs> requiredHttpHeaders; // in the server's order
 
     static MediaSource fromJson(const Json &json);
+    static MediaSource fromJson(const json::DomNode &json);
 
     QList<MediaStream> videoStreams() const { return streamsOfType(QStringLiteral("Video")); }
     QList<MediaStream> audioStreams() const { return streamsOfType(QStringLiteral("Audio")); }

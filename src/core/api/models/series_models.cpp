@@ -1,5 +1,7 @@
 #include "core/api/models/series_models.h"
 
+#include "core/api/models/json_dom.h"
+
 namespace noxa {
 
 using namespace json;
@@ -7,14 +9,47 @@ using namespace json;
 namespace {
 
 // Episode dates never fail a read: anything but a parsable, non-empty string is no date.
-std::optional<QDateTime> parsePremiereDate(const Json &obj) {
-    const Json *v = member(obj, "PremiereDate");
-    if (!v || !v->is_string())
+template <typename O>
+std::optional<QDateTime> parsePremiereDate(const O &obj) {
+    const auto v = obj.member("PremiereDate");
+    if (!v.present() || v.kind() != Kind::String)
         return std::nullopt;
-    const auto &s = v->get_ref<const std::string &>();
+    const std::string_view s = v.str();
     if (s.empty())
         return std::nullopt;
-    return parseIsoDateTime(toQString(s));
+    return parseIsoDateTime(detail::toQString(s));
+}
+
+template <typename V>
+Season readSeason(const V &v) {
+    static const KeySet keys{"Name", "IndexNumber"};
+    const auto o = objectView(v, keys);
+    return Season{node::text(o, "Name"), node::optInt(o, "IndexNumber")};
+}
+
+template <typename V>
+Episode readEpisode(const V &v) {
+    static const KeySet keys{"PlaybackPositionTicks", "UserData", "Id", "Name", "IndexNumber", "ParentIndexNumber",
+                             "Overview", "RunTimeTicks", "PrimaryImageTag", "ImageTags", "SeriesId", "SeriesName",
+                             "PremiereDate", "Studios"};
+    using namespace json::node;
+    const auto o = objectView(v, keys);
+    Episode e;
+    e.userData = userDataWithPosition(o);
+    e.id = text(o, "Id");
+    e.name = text(o, "Name");
+    e.indexNumber = optInt(o, "IndexNumber");
+    e.parentIndexNumber = optInt(o, "ParentIndexNumber");
+    e.overview = optText(o, "Overview");
+    e.runTimeTicks = optInt(o, "RunTimeTicks");
+    e.primaryImageTag = optText(o, "PrimaryImageTag");
+    if (!e.primaryImageTag)
+        e.primaryImageTag = imageTag(o, "Primary");
+    e.seriesId = text(o, "SeriesId");
+    e.seriesName = optText(o, "SeriesName");
+    e.premiereDate = parsePremiereDate(o);
+    e.studios = studioNames(o);
+    return e;
 }
 
 // Person dates must be text when present (like any optional text).
@@ -57,28 +92,11 @@ std::optional<QStringList> readBiographies(const Json &obj) {
 
 } // namespace
 
-Season Season::fromJson(const Json &o) {
-    return Season{text(o, "Name"), optInt(o, "IndexNumber")};
-}
+Season Season::fromJson(const Json &o) { return readSeason(TreeNode(&o)); }
+Season Season::fromJson(const json::DomNode &o) { return readSeason(o); }
 
-Episode Episode::fromJson(const Json &o) {
-    Episode e;
-    e.userData = userDataWithPosition(o);
-    e.id = text(o, "Id");
-    e.name = text(o, "Name");
-    e.indexNumber = optInt(o, "IndexNumber");
-    e.parentIndexNumber = optInt(o, "ParentIndexNumber");
-    e.overview = optText(o, "Overview");
-    e.runTimeTicks = optInt(o, "RunTimeTicks");
-    e.primaryImageTag = optText(o, "PrimaryImageTag");
-    if (!e.primaryImageTag)
-        e.primaryImageTag = imageTag(o, "Primary");
-    e.seriesId = text(o, "SeriesId");
-    e.seriesName = optText(o, "SeriesName");
-    e.premiereDate = parsePremiereDate(o);
-    e.studios = studioNames(o);
-    return e;
-}
+Episode Episode::fromJson(const Json &o) { return readEpisode(TreeNode(&o)); }
+Episode Episode::fromJson(const json::DomNode &o) { return readEpisode(o); }
 
 MediaItem Episode::toMediaItem() const {
     MediaItem m;

@@ -16,6 +16,7 @@ struct Season {
     std::optional<qint64> indexNumber;
 
     static Season fromJson(const Json &json);
+    static Season fromJson(const json::DomNode &json);
 };
 
 struct Episode {
@@ -33,6 +34,7 @@ struct Episode {
     std::optional<QStringList> studios;
 
     static Episode fromJson(const Json &json);
+    static Episode fromJson(const json::DomNode &json);
     MediaItem toMediaItem() const;
     // "YYYY-MM-DD" in the date's own zone.
     std::optional<QString> formattedPremiereDate() const;
