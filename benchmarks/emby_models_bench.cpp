@@ -13,14 +13,13 @@
 #include "../tests/support/emby_fixture_items.h"
 #include "core/api/models/item_models.h"
 #include "core/api/models/json_read.h"
+#include "paired_rounds.h"
 
 #include <simdjson.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,48 +39,6 @@ std::string libraryPage(int count) {
 
 volatile qsizetype g_sink = 0;
 
-double timeMs(const std::function<void()> &f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-struct Paired {
-    std::vector<double> ours, reference, ratio;
-};
-
-Paired pairRounds(int rounds, const std::function<void()> &ours, const std::function<void()> &reference) {
-    ours();
-    reference(); // warm-up: both parsers grow to the page once
-    Paired p;
-    for (int i = 0; i < rounds; ++i) {
-        double a = 0;
-        double b = 0;
-        if (i % 2 == 0) {
-            b = timeMs(reference);
-            a = timeMs(ours);
-        } else {
-            a = timeMs(ours);
-            b = timeMs(reference);
-        }
-        p.ours.push_back(a);
-        p.reference.push_back(b);
-        p.ratio.push_back(a / b);
-    }
-    return p;
-}
-
-void print(const char *name, const Paired &p) {
-    const auto [lo, hi] = std::minmax_element(p.ratio.begin(), p.ratio.end());
-    std::printf("%-44s %9.1f %9.1f   %5.2fx %5.2fx %5.2fx\n", name, median(p.ours), median(p.reference), *lo,
-                median(p.ratio), *hi);
-}
-
 void run(int count, int rounds, bool withTree) {
     const std::string page = libraryPage(count);
     simdjson::dom::parser parser;
@@ -98,14 +55,14 @@ void run(int count, int rounds, bool withTree) {
         g_sink = g_sink + result.items.size();
     };
     std::printf("\n%d-item page, %.1f MB, %d paired rounds\n", count, page.size() / 1e6, rounds);
-    std::printf("%-44s %9s %9s   %6s %6s %6s\n", "", "ms", "ref ms", "min", "median", "max");
-    print("page into records (document, reused parser)", pairRounds(rounds, records, reference));
+    noxa::bench::printHeader();
+    noxa::bench::print("page into records (document, reused parser)", noxa::bench::pairRounds(rounds, records, reference));
     if (withTree) {
         const auto throughTree = [&] {
             const auto result = noxa::ItemsResult::fromJson(noxa::json::parseGuarded(page));
             g_sink = g_sink + result.items.size();
         };
-        print("page into records through the JSON tree", pairRounds(rounds, throughTree, reference));
+        noxa::bench::print("page into records through the JSON tree", noxa::bench::pairRounds(rounds, throughTree, reference));
     }
 }
 

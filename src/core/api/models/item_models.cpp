@@ -201,7 +201,11 @@ ExternalUrl ExternalUrl::fromJson(const Json &o) { return readExternalUrl(TreeNo
 People People::fromJson(const Json &o) { return readPeople(TreeNode(&o)); }
 
 MediaItem MediaItem::fromJson(const Json &o) { return readMediaItem(TreeNode(&o)); }
-MediaItem MediaItem::fromJson(const json::DomNode &o) { return readMediaItem(o); }
+template <std::same_as<json::DomNode> Node>
+MediaItem MediaItem::fromJson(const Node &o) {
+    return readMediaItem(o);
+}
+template MediaItem MediaItem::fromJson<json::DomNode>(const json::DomNode &);
 
 Json MediaItem::toJson() const {
     Json j = Json::object();
@@ -235,7 +239,11 @@ QList<People> MediaItem::actors() const {
 }
 
 ItemsResult ItemsResult::fromJson(const Json &o) { return readItemsResult(TreeNode(&o)); }
-ItemsResult ItemsResult::fromJson(const json::DomNode &o) { return readItemsResult(o); }
+template <std::same_as<json::DomNode> Node>
+ItemsResult ItemsResult::fromJson(const Node &o) {
+    return readItemsResult(o);
+}
+template ItemsResult ItemsResult::fromJson<json::DomNode>(const json::DomNode &);
 
 MediaLibrary MediaLibrary::fromJson(const Json &o) {
     MediaLibrary l;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <concepts>
 #include <optional>
 
 namespace noxa {
@@ -92,7 +93,10 @@ struct MediaItem {
 
     // Throws JsonTypeError when a value has the wrong JSON type.
     static MediaItem fromJson(const Json &json);
-    static MediaItem fromJson(const json::DomNode &json);
+    // The same read from simdjson's document (json_dom.h); a template so
+    // that a tree never converts to a document node.
+    template <std::same_as<json::DomNode> Node>
+    static MediaItem fromJson(const Node &json);
     // The editable subset, keys in the server's order; what an item update sends.
     Json toJson() const;
 
@@ -106,7 +110,10 @@ struct ItemsResult {
     qint64 totalRecordCount = 0;
 
     static ItemsResult fromJson(const Json &json);
-    static ItemsResult fromJson(const json::DomNode &json);
+    // The same read from simdjson's document (json_dom.h); a template so
+    // that a tree never converts to a document node.
+    template <std::same_as<json::DomNode> Node>
+    static ItemsResult fromJson(const Node &json);
 };
 
 // One of the user's library views.

@@ -109,10 +109,18 @@ MediaSource readMediaSource(const V &v) {
 } // namespace
 
 MediaStream MediaStream::fromJson(const Json &o) { return readMediaStream(TreeNode(&o)); }
-MediaStream MediaStream::fromJson(const json::DomNode &o) { return readMediaStream(o); }
+template <std::same_as<json::DomNode> Node>
+MediaStream MediaStream::fromJson(const Node &o) {
+    return readMediaStream(o);
+}
+template MediaStream MediaStream::fromJson<json::DomNode>(const json::DomNode &);
 
 MediaSource MediaSource::fromJson(const Json &o) { return readMediaSource(TreeNode(&o)); }
-MediaSource MediaSource::fromJson(const json::DomNode &o) { return readMediaSource(o); }
+template <std::same_as<json::DomNode> Node>
+MediaSource MediaSource::fromJson(const Node &o) {
+    return readMediaSource(o);
+}
+template MediaSource MediaSource::fromJson<json::DomNode>(const json::DomNode &);
 
 QList<MediaStream> MediaSource::streamsOfType(const QString &type) const {
     QList<MediaStream> out;

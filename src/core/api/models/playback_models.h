@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <concepts>
 #include <optional>
 
 namespace noxa {
@@ -28,7 +29,10 @@ struct MediaStream {
     std::optional<QString> deliveryMethod;
 
     static MediaStream fromJson(const Json &json);
-    static MediaStream fromJson(const json::DomNode &json);
+    // The same read from simdjson's document (json_dom.h); a template so
+    // that a tree never converts to a document node.
+    template <std::same_as<json::DomNode> Node>
+    static MediaStream fromJson(const Node &json);
 };
 
 // A playable version of an item.
@@ -45,7 +49,10 @@ struct MediaSource {
     std::optional<TextPairs> requiredHttpHeaders; // in the server's order
 
     static MediaSource fromJson(const Json &json);
-    static MediaSource fromJson(const json::DomNode &json);
+    // The same read from simdjson's document (json_dom.h); a template so
+    // that a tree never converts to a document node.
+    template <std::same_as<json::DomNode> Node>
+    static MediaSource fromJson(const Node &json);
 
     QList<MediaStream> videoStreams() const { return streamsOfType(QStringLiteral("Video")); }
     QList<MediaStream> audioStreams() const { return streamsOfType(QStringLiteral("Audio")); }

@@ -93,10 +93,18 @@ std::optional<QStringList> readBiographies(const Json &obj) {
 } // namespace
 
 Season Season::fromJson(const Json &o) { return readSeason(TreeNode(&o)); }
-Season Season::fromJson(const json::DomNode &o) { return readSeason(o); }
+template <std::same_as<json::DomNode> Node>
+Season Season::fromJson(const Node &o) {
+    return readSeason(o);
+}
+template Season Season::fromJson<json::DomNode>(const json::DomNode &);
 
 Episode Episode::fromJson(const Json &o) { return readEpisode(TreeNode(&o)); }
-Episode Episode::fromJson(const json::DomNode &o) { return readEpisode(o); }
+template <std::same_as<json::DomNode> Node>
+Episode Episode::fromJson(const Node &o) {
+    return readEpisode(o);
+}
+template Episode Episode::fromJson<json::DomNode>(const json::DomNode &);
 
 MediaItem Episode::toMediaItem() const {
     MediaItem m;

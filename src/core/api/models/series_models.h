@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <concepts>
 #include <optional>
 #include <utility>
 
@@ -16,7 +17,10 @@ struct Season {
     std::optional<qint64> indexNumber;
 
     static Season fromJson(const Json &json);
-    static Season fromJson(const json::DomNode &json);
+    // The same read from simdjson's document (json_dom.h); a template so
+    // that a tree never converts to a document node.
+    template <std::same_as<json::DomNode> Node>
+    static Season fromJson(const Node &json);
 };
 
 struct Episode {
@@ -34,7 +38,10 @@ struct Episode {
     std::optional<QStringList> studios;
 
     static Episode fromJson(const Json &json);
-    static Episode fromJson(const json::DomNode &json);
+    // The same read from simdjson's document (json_dom.h); a template so
+    // that a tree never converts to a document node.
+    template <std::same_as<json::DomNode> Node>
+    static Episode fromJson(const Node &json);
     MediaItem toMediaItem() const;
     // "YYYY-MM-DD" in the date's own zone.
     std::optional<QString> formattedPremiereDate() const;
