@@ -1,6 +1,12 @@
-// Comment decoding speed of the video sites on realistic payloads, with the
-// bilibili segment decoder beside them for reference. Every figure is in
-// comments per second (items_per_second); the page scans count result cards.
+// Comment decoding speed of the video sites on realistic payloads. Each
+// decoder runs beside a reference that makes the same records with a general
+// library: libprotobuf for bilibili's protobuf segments, simdjson's DOM (one
+// parser kept between rounds) for the JSON answers. Rounds are paired
+// (paired_rounds.h): the ratio is ours / reference per round, printed as its
+// minimum, median and maximum. iQiyi's compressed XML and the page scans have
+// no such reference and are timed alone.
+//
+//   build/benchmarks/video_site_decode_bench [rounds]
 #include "core/danmu_api/sources/bilibili_dm.pb.h"
 #include "core/danmu_api/sources/bilibili_segment.h"
 #include "core/danmu_api/sources/iqiyi_segment.h"
@@ -15,10 +21,14 @@
 #include "core/danmu_api/sources/tencent_source.h"
 #include "core/danmu_api/utils/json_util.h"
 
-#include <benchmark/benchmark.h>
+#include "core/danmu_api/utils/site_codec.h"
+#include "paired_rounds.h"
+
+#include <simdjson.h>
 
 #include <zlib.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -158,95 +168,317 @@ QString bahamutSearchPage() {
     return page + QStringLiteral("</body></html>");
 }
 
-template <typename Decode>
-void run(benchmark::State &state, const QByteArray &payload, Decode decode) {
-    std::size_t comments = 0;
-    for (auto _ : state) {
-        auto parsed = decode(payload);
-        comments += parsed.size();
-        benchmark::DoNotOptimize(parsed);
+QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// ---- references: the same records through general libraries ----
+
+std::vector<noxa::DanmuComment> bilibiliReference(const QByteArray &bytes) {
+    noxa::bilibili::DmSegMobileReply reply;
+    if (!reply.ParseFromArray(bytes.constData(), int(bytes.size())))
+        std::abort();
+    std::vector<noxa::DanmuComment> out;
+    out.reserve(std::size_t(reply.elems_size()));
+    const auto valid = [](const std::string &t) { return simdjson::validate_utf8(t.data(), t.size()); };
+    for (const auto &e : reply.elems()) {
+        if (e.content().empty() || !valid(e.content()) || !valid(e.mid_hash()) || !valid(e.id_str()))
+            continue;
+        noxa::DanmuComment c;
+        c.id = e.id_str().empty() ? QString::number(e.id()) : fromUtf8(e.id_str());
+        c.content = fromUtf8(e.content());
+        c.time = double(e.progress()) / 1000.0;
+        c.mode = e.mode() <= 3 ? int(e.mode()) : 0;
+        c.fontSize = double(e.fontsize());
+        const auto color = quint32(e.color());
+        c.color = QColor::fromRgb(int((color >> 16) & 0xFF), int((color >> 8) & 0xFF), int(color & 0xFF));
+        c.createTime = e.ctime();
+        c.pool = int(e.pool());
+        c.user = QStringLiteral("[bilibili]") + fromUtf8(e.mid_hash());
+        c.source = QStringLiteral("bilibili");
+        out.push_back(std::move(c));
     }
-    state.SetItemsProcessed(int64_t(comments));
-    state.SetBytesProcessed(int64_t(state.iterations()) * payload.size());
+    return out;
 }
 
-void BM_Bilibili(benchmark::State &state) {
-    run(state, bilibiliSegment(), [](const QByteArray &b) { return noxa::bilibili_segment::parseDanmaku(b); });
-}
-void BM_Iqiyi(benchmark::State &state) {
-    run(state, iqiyiSegment(), [](const QByteArray &b) { return noxa::iqiyi_segment::decode(b, 0, 1700000000); });
-}
-void BM_Sohu(benchmark::State &state) {
-    run(state, sohuAnswer(), [](const QByteArray &b) {
-        return noxa::SohuSource::parseComments(b, QStringLiteral("7001"), 1700000000);
-    });
-}
-void BM_Tencent(benchmark::State &state) {
-    run(state, tencentSegment(), [](const QByteArray &b) { return noxa::TencentSource::parseSegment(b); });
-}
-void BM_Mango(benchmark::State &state) {
-    run(state, mangoPage(), [](const QByteArray &b) { return noxa::MangoSource::parsePage(b); });
+using simdjson::dom::element;
+
+// A member as text: strings as they are, integers in decimal; nothing else.
+std::optional<QString> textOf(element e, const char *key) {
+    element v;
+    if (e[key].get(v) != simdjson::SUCCESS)
+        return std::nullopt;
+    std::string_view s;
+    if (v.get(s) == simdjson::SUCCESS)
+        return fromUtf8(s);
+    std::int64_t i = 0;
+    if (v.get(i) == simdjson::SUCCESS)
+        return QString::number(i);
+    return std::nullopt;
 }
 
-void BM_Migu(benchmark::State &state) {
-    run(state, miguWindow(), [](const QByteArray &b) {
-        std::vector<noxa::DanmuComment> out;
-        noxa::MiguSource::appendWindow(b, QStringLiteral("1"), 1700000000, out);
-        return out;
-    });
+std::optional<double> realOf(element e, const char *key) {
+    double d = 0;
+    if (e[key].get(d) == simdjson::SUCCESS)
+        return d;
+    std::int64_t i = 0;
+    if (e[key].get(i) == simdjson::SUCCESS)
+        return double(i);
+    return std::nullopt;
 }
-void BM_Leshi(benchmark::State &state) {
-    run(state, leshiWindow(), [](const QByteArray &b) {
-        std::vector<noxa::DanmuComment> out;
-        noxa::LeshiSource::appendWindow(b, QStringLiteral("1"), 1700000000, out);
-        return out;
-    });
+
+std::optional<std::int64_t> intOf(element e, const char *key) {
+    std::int64_t i = 0;
+    if (e[key].get(i) == simdjson::SUCCESS)
+        return i;
+    return std::nullopt;
 }
-void BM_Bahamut(benchmark::State &state) {
-    run(state, bahamutAnswer(), [](const QByteArray &b) { return noxa::BahamutSource::parseComments(b, QStringLiteral("1"), 0); });
+
+QString tagged(const char *tag, element e, const char *key) {
+    QString user = QString::fromLatin1(tag);
+    const auto id = textOf(e, key);
+    return user + (id ? *id : QStringLiteral("anonymous"));
 }
-void BM_Renren(benchmark::State &state) {
-    run(state, renrenAnswer(), [](const QByteArray &b) {
-        return noxa::JsonApiSource::parseComments(noxa::RenrenSource::parameters(), b, QStringLiteral("1"), 0);
-    });
-}
-void BM_Youku(benchmark::State &state) {
-    run(state, youkuSegment(), [](const QByteArray &b) { return noxa::YoukuSource::parseSegment(b, 1, 0); });
-}
-// Page scans: items are result cards, bytes the page's UTF-16 size.
-void BM_BahamutSearchPage(benchmark::State &state) {
-    const QString page = bahamutSearchPage();
-    std::size_t cards = 0;
-    for (auto _ : state) {
-        auto found = noxa::pages::bahamutSearchResults(page);
-        cards += found.size();
-        benchmark::DoNotOptimize(found);
+
+// Parses `body`, walks to the list at `path` and hands each object element
+// with a non-empty `contentKey` text to `convert`.
+template <typename Convert>
+std::vector<noxa::DanmuComment> simdjsonList(simdjson::dom::parser &parser, std::string_view body,
+                                             std::initializer_list<const char *> path, const char *contentKey,
+                                             Convert convert) {
+    element at;
+    if (parser.parse(body.data(), body.size()).get(at) != simdjson::SUCCESS)
+        std::abort();
+    for (const char *key : path)
+        if (at[key].get(at) != simdjson::SUCCESS)
+            std::abort();
+    simdjson::dom::array list;
+    if (at.get(list) != simdjson::SUCCESS)
+        std::abort();
+    std::vector<noxa::DanmuComment> out;
+    out.reserve(list.size());
+    for (element e : list) {
+        if (!e.is_object())
+            continue;
+        std::string_view content;
+        if (e[contentKey].get(content) != simdjson::SUCCESS || content.empty())
+            continue;
+        noxa::DanmuComment d;
+        d.content = fromUtf8(content);
+        convert(e, d);
+        out.push_back(std::move(d));
     }
-    state.SetItemsProcessed(int64_t(cards));
-    state.SetBytesProcessed(int64_t(state.iterations()) * page.size() * 2);
-}
-// A hostile page of the same size: links and images, never a title.
-void BM_BahamutHostilePage(benchmark::State &state) {
-    const QString page = QStringLiteral("<a href=\"/animeVideo.php?sn=1\"><img src=\"x\"><div class=\"theme-title\"><b>")
-                             .repeated(13000);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(noxa::pages::bahamutSearchResults(page));
-    state.SetBytesProcessed(int64_t(state.iterations()) * page.size() * 2);
+    return out;
 }
 
-BENCHMARK(BM_Bilibili)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Iqiyi)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sohu)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Tencent)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Mango)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Migu)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Leshi)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Bahamut)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Renren)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Youku)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BahamutSearchPage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BahamutHostilePage)->Unit(benchmark::kMillisecond);
+QString idOr(element e, const QString &episode, double time) {
+    if (auto id = textOf(e, "id"))
+        return *id;
+    return episode + QLatin1Char('_') + QString::number(time, 'g', 15);
+}
+
+template <typename Decode, typename Reference>
+void pair(const char *name, int rounds, const QByteArray &payload, Decode decode, Reference reference) {
+    std::size_t ours = 0;
+    std::size_t theirs = 0;
+    noxa::bench::print(name, noxa::bench::pairRounds(
+                                 rounds, [&] { ours = decode(payload).size(); },
+                                 [&] { theirs = reference(payload).size(); }));
+    if (ours != theirs) {
+        std::printf("  (%zu comments against %zu)\n", ours, theirs);
+        std::abort();
+    }
+}
+
+template <typename Run>
+void alone(const char *name, int rounds, Run run) {
+    run();
+    std::vector<double> ms;
+    for (int i = 0; i < rounds; ++i)
+        ms.push_back(noxa::bench::timeMs(run));
+    std::printf("%-44s %9.2f %9s   (no reference)\n", name, noxa::bench::median(ms), "-");
+}
+
+volatile std::size_t g_sink = 0;
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    using noxa::DanmuComment;
+    simdjson::dom::parser parser;
+    const auto sv = [](const QByteArray &b) { return std::string_view(b.constData(), std::size_t(b.size())); };
+    std::printf("video-site comment decoding, %d comments a payload, %d paired rounds\n", kComments, rounds);
+    noxa::bench::printHeader();
+
+    pair("bilibili segment (ref: libprotobuf)", rounds, bilibiliSegment(),
+         [](const QByteArray &b) { return noxa::bilibili_segment::parseDanmaku(b); }, bilibiliReference);
+    pair("sohu (ref: simdjson)", rounds, sohuAnswer(),
+         [](const QByteArray &b) { return noxa::SohuSource::parseComments(b, QStringLiteral("7001"), 1700000000); },
+         [&](const QByteArray &b) {
+             return simdjsonList(parser, sv(b), {"data", "comments"}, "content", [](element e, DanmuComment &d) {
+                 d.time = realOf(e, "showTime").value_or(0.0);
+                 const auto pos = intOf(e, "position").value_or(1);
+                 d.id = idOr(e, QStringLiteral("7001"), d.time);
+                 d.color = noxa::site::colorFromRgb(intOf(e, "color").value_or(16777215));
+                 d.createTime = intOf(e, "createTime").value_or(1700000000);
+                 d.user = tagged("[Sohu]", e, "userId");
+                 d.mode = pos == 4 ? 5 : pos == 5 ? 4 : 1;
+                 d.source = QStringLiteral("sohu");
+             });
+         });
+    pair("tencent (ref: simdjson)", rounds, tencentSegment(),
+         [](const QByteArray &b) { return noxa::TencentSource::parseSegment(b); },
+         [&](const QByteArray &b) {
+             return simdjsonList(parser, sv(b), {"barrage_list"}, "content", [](element e, DanmuComment &d) {
+                 d.time = textOf(e, "time_offset").value_or(QString()).toDouble() / 1000.0;
+                 d.createTime = textOf(e, "create_time").value_or(QString()).toLongLong();
+                 d.id = textOf(e, "id").value_or(QString());
+                 element style;
+                 if (e["content_style"].get(style) == simdjson::SUCCESS && style.is_object()) {
+                     const auto position = textOf(style, "position");
+                     d.mode = position == QLatin1String("top") ? 5 : position == QLatin1String("bottom") ? 4 : 1;
+                     d.color = QColor(QLatin1Char('#') + textOf(style, "color").value_or(QStringLiteral("ffffff")));
+                 }
+                 d.user = QStringLiteral("[tencent]") + textOf(e, "nick").value_or(QString());
+                 d.source = QStringLiteral("tencent");
+             });
+         });
+    pair("mango (ref: simdjson)", rounds, mangoPage(), [](const QByteArray &b) { return noxa::MangoSource::parsePage(b); },
+         [&](const QByteArray &b) {
+             return simdjsonList(parser, sv(b), {"data", "items"}, "content", [](element e, DanmuComment &d) {
+                 d.id = textOf(e, "id").value_or(QString());
+                 d.time = realOf(e, "time").value_or(0.0) / 1000.0;
+                 const auto type = textOf(e, "type");
+                 d.mode = type == QLatin1String("top") ? 5 : type == QLatin1String("bottom") ? 4 : 1;
+                 element sides;
+                 if (e["v2_color"].get(sides) == simdjson::SUCCESS && sides.is_object()) {
+                     const auto rgb = [&](const char *side) -> std::int64_t {
+                         element c;
+                         if (sides[side].get(c) != simdjson::SUCCESS || !c.is_object())
+                             return -1;
+                         return (intOf(c, "r").value_or(0) << 16) | (intOf(c, "g").value_or(0) << 8) |
+                                intOf(c, "b").value_or(0);
+                     };
+                     d.color = noxa::site::colorFromRgb((rgb("color_left") + rgb("color_right")) / 2);
+                 }
+                 d.createTime = intOf(e, "create_time").value_or(0);
+                 d.user = QStringLiteral("[mango]") + textOf(e, "uid").value_or(QString());
+                 d.source = QStringLiteral("mango");
+             });
+         });
+    pair("migu (ref: simdjson)", rounds, miguWindow(),
+         [](const QByteArray &b) {
+             std::vector<DanmuComment> out;
+             noxa::MiguSource::appendWindow(b, QStringLiteral("1"), 1700000000, out);
+             return out;
+         },
+         [&](const QByteArray &b) {
+             return simdjsonList(parser, sv(b), {"body", "content"}, "content", [](element e, DanmuComment &d) {
+                 d.time = double(intOf(e, "sendTime").value_or(0)) / 1000.0;
+                 d.id = idOr(e, QStringLiteral("1"), d.time);
+                 d.user = tagged("[Migu]", e, "userId");
+                 d.createTime = 1700000000;
+                 d.source = QStringLiteral("migu");
+             });
+         });
+    pair("leshi (ref: simdjson)", rounds, leshiWindow(),
+         [](const QByteArray &b) {
+             std::vector<DanmuComment> out;
+             noxa::LeshiSource::appendWindow(b, QStringLiteral("1"), 1700000000, out);
+             return out;
+         },
+         [&](const QByteArray &b) {
+             return simdjsonList(parser, sv(b), {"data"}, "content", [](element e, DanmuComment &d) {
+                 d.time = realOf(e, "showTime").value_or(0.0);
+                 const auto pos = intOf(e, "position").value_or(4);
+                 d.mode = pos == 1 ? 5 : pos == 3 ? 4 : 1;
+                 d.id = idOr(e, QStringLiteral("1"), d.time);
+                 d.user = tagged("[Leshi]", e, "uid");
+                 d.createTime = 1700000000;
+                 d.source = QStringLiteral("leshi");
+             });
+         });
+    pair("bahamut (ref: simdjson)", rounds, bahamutAnswer(),
+         [](const QByteArray &b) { return noxa::BahamutSource::parseComments(b, QStringLiteral("1"), 0); },
+         [&](const QByteArray &b) {
+             auto out = simdjsonList(parser, sv(b), {"anime", "danmu"}, "text", [](element e, DanmuComment &d) {
+                 d.time = realOf(e, "time").value_or(0.0);
+                 d.color = QColor(QLatin1Char('#') + textOf(e, "color").value_or(QStringLiteral("FFFFFF")));
+                 d.id = idOr(e, QStringLiteral("1"), d.time);
+                 d.user = tagged("[Bahamut]", e, "userid");
+                 d.source = QStringLiteral("bahamut");
+             });
+             noxa::sortByTime(out);
+             return out;
+         });
+    pair("renren (ref: simdjson)", rounds, renrenAnswer(),
+         [](const QByteArray &b) {
+             return noxa::JsonApiSource::parseComments(noxa::RenrenSource::parameters(), b, QStringLiteral("1"), 0);
+         },
+         [&](const QByteArray &b) {
+             auto out = simdjsonList(parser, sv(b), {"data"}, "content", [](element e, DanmuComment &d) {
+                 d.time = realOf(e, "time").value_or(0.0);
+                 d.id = idOr(e, QStringLiteral("1"), d.time);
+                 d.user = tagged("[Renren]", e, "userId");
+                 d.source = QStringLiteral("renren");
+             });
+             noxa::sortByTime(out);
+             return out;
+         });
+    pair("youku (ref: simdjson)", rounds, youkuSegment(),
+         [](const QByteArray &b) { return noxa::YoukuSource::parseSegment(b, 1, 0); },
+         [&](const QByteArray &b) {
+             // The list comes as the JSON text of a member: two parses.
+             element root;
+             if (parser.parse(b.constData(), std::size_t(b.size())).get(root) != simdjson::SUCCESS)
+                 std::abort();
+             std::string_view innerText;
+             if (root["data"]["result"].get(innerText) != simdjson::SUCCESS)
+                 std::abort();
+             const std::string inner(innerText);
+             simdjson::dom::parser innerParser;
+             simdjson::dom::parser propsParser;
+             element result;
+             if (innerParser.parse(inner).get(result) != simdjson::SUCCESS)
+                 std::abort();
+             simdjson::dom::array list;
+             if (result["data"]["result"].get(list) != simdjson::SUCCESS)
+                 std::abort();
+             std::vector<DanmuComment> out;
+             int taken = 0;
+             for (element e : list) {
+                 std::string_view content;
+                 if (!e.is_object() || e["content"].get(content) != simdjson::SUCCESS || content.empty())
+                     continue;
+                 DanmuComment d;
+                 d.content = fromUtf8(content);
+                 d.time = double(intOf(e, "playat").value_or(0)) / 1000.0;
+                 std::string_view props;
+                 element p;
+                 std::int64_t rgb = 16777215;
+                 if (e["propertis"].get(props) == simdjson::SUCCESS &&
+                     propsParser.parse(std::string(props)).get(p) == simdjson::SUCCESS && p.is_object()) {
+                     rgb = intOf(p, "color").value_or(16777215);
+                     const auto pos = realOf(p, "pos");
+                     d.mode = pos == 1.0 ? 5 : pos == 2.0 ? 4 : 1;
+                 }
+                 d.color = noxa::site::colorFromRgb(rgb);
+                 d.id = textOf(e, "id").value_or(QStringLiteral("1_") + QString::number(taken));
+                 d.user = QStringLiteral("[youku]") + textOf(e, "uid").value_or(QString());
+                 d.source = QStringLiteral("youku");
+                 out.push_back(std::move(d));
+                 ++taken;
+             }
+             return out;
+         });
+
+    const QByteArray iqiyi = iqiyiSegment();
+    alone("iqiyi segment (zlib + XML)", rounds,
+          [&] { g_sink = noxa::iqiyi_segment::decode(iqiyi, 0, 1700000000).size(); });
+    const QString page = bahamutSearchPage();
+    alone("bahamut search page scan (2000 cards)", rounds,
+          [&] { g_sink = noxa::pages::bahamutSearchResults(page).size(); });
+    const QString hostile =
+        QStringLiteral("<a href=\"/animeVideo.php?sn=1\"><img src=\"x\"><div class=\"theme-title\"><b>").repeated(13000);
+    alone("bahamut hostile page scan", rounds, [&] { g_sink = noxa::pages::bahamutSearchResults(hostile).size(); });
+    return 0;
+}

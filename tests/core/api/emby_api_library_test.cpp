@@ -296,3 +296,45 @@ TEST_F(LibraryTest, ALargePageIsReadWholeAndABrokenOneFails) {
         EXPECT_TRUE(e.message().contains("JSON")) << e.message().toStdString();
     }
 }
+
+// Large pages are read into records on the worker, straight from the parsed
+// body: a wrong type still fails the read with the reader's error, and a body
+// of the wrong shape still names what came.
+TEST_F(LibraryTest, ALargePageOfTheWrongShapeFailsAsASmallOneDoes) {
+    std::string page = fixtures::libraryPage(1000);
+    const std::string lastId = "\"Id\":\"movie-1000\"";
+    const auto at = page.find(lastId);
+    ASSERT_NE(at, std::string::npos);
+    page.replace(at, lastId.size(), "\"Id\":1000");
+    server.on("GET", "/Users/*/Items", FakeResponse::bytes(QByteArray::fromStdString(page), "application/json"));
+    try {
+        run(api->getItems(1000, std::nullopt));
+        ADD_FAILURE() << "a wrong type was read";
+    } catch (const JsonTypeError &e) {
+        EXPECT_STREQ(e.what(), "JSON value of \"Id\" is number, expected a string");
+    }
+    server.on("GET", "/Shows/NextUp", FakeResponse::bytes(QByteArray::fromStdString(page), "application/json"));
+    EXPECT_THROW(run(api->getNextUp()), JsonTypeError);
+
+    const std::string list = "[" + std::string(300 * 1024, ' ') + "1]";
+    server.on("GET", "/Users/*/Items", FakeResponse::bytes(QByteArray::fromStdString(list), "application/json"));
+    try {
+        run(api->getItems(10, std::nullopt));
+        ADD_FAILURE() << "a list was read as a page";
+    } catch (const JsonTypeError &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).endsWith(QStringLiteral("got List"))) << e.what();
+    }
+    server.on("GET", "/Shows/NextUp", FakeResponse::bytes(QByteArray::fromStdString(list), "application/json"));
+    EXPECT_TRUE(run(api->getNextUp()).items.isEmpty());
+
+    // Episodes and seasons of a large answer arrive whole.
+    Json episodes = Json::array();
+    for (int i = 0; i < 3000; ++i)
+        episodes.push_back(Json{{"Id", "ep-" + std::to_string(i)}, {"SeriesId", "s"}, {"IndexNumber", i},
+                                {"Overview", std::string(100, 'o')}});
+    server.on("GET", "/Shows/*/Episodes", FakeResponse::json(Json{{"Items", episodes}}));
+    const auto got = run(api->getEpisodes("s"));
+    ASSERT_EQ(got.size(), 3000);
+    EXPECT_EQ(got.back().id, "ep-2999");
+    EXPECT_EQ(got.back().indexNumber, 2999);
+}
