@@ -68,7 +68,29 @@ void run(int count, int rounds, bool withTree) {
 
 } // namespace
 
+// `--parts [rounds]`: the reader's own parts at 10,000 items, for profiling.
+int parts(int rounds) {
+    const std::string page = libraryPage(10000);
+    const char *b = page.data();
+    const char *e = page.data() + page.size();
+    std::vector<double> parse, records;
+    for (int i = 0; i < rounds; ++i) {
+        parse.push_back(noxa::bench::timeMs([&] {
+            noxa::json::readGuarded(b, e, [](const noxa::json::DomNode &) {}, [](const noxa::Json &) {});
+        }));
+        records.push_back(noxa::bench::timeMs([&] {
+            const auto r = noxa::json::readGuardedInto(b, e, [](const auto &body) { return noxa::ItemsResult::fromJson(body); });
+            g_sink = g_sink + r.items.size();
+        }));
+    }
+    std::printf("parse only %.1f ms, page into records %.1f ms (medians)\n", noxa::bench::median(parse),
+                noxa::bench::median(records));
+    return 0;
+}
+
 int main(int argc, char **argv) {
+    if (argc > 1 && std::string(argv[1]) == "--parts")
+        return parts(argc > 2 ? std::max(1, std::atoi(argv[2])) : 20);
     const int rounds10k = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     const int rounds100k = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     std::printf("reference: simdjson DOM parse of the same bytes, parser kept between rounds\n");

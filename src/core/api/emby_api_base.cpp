@@ -456,19 +456,22 @@ QCoro::Task<HttpResponse> EmbyApi::transport(const HttpRequest &request, const Q
 
     if (isJsonContentType(response.header("Content-Type"))) {
         response.isJson = true;
-        std::optional<std::string> parseError;
+        std::optional<QString> parseError;
         if (request.bodyReader && response.isSuccess() && !response.raw.trimmed().isEmpty()) {
-            BodyReadOutcome read = response.raw.size() >= kJsonOffThreadBytes
-                                       ? co_await ReadBodyOffThread(request.bodyReader, response.raw, this)
-                                       : readBody(*request.bodyReader, response.raw);
-            parseError = std::move(read.parseError);
+            // No co_await inside a conditional expression: GCC 12 mishandles it.
+            BodyReadOutcome read;
+            if (response.raw.size() >= kJsonOffThreadBytes)
+                read = co_await ReadBodyOffThread(request.bodyReader, response.raw, this);
+            else
+                read = readBody(*request.bodyReader, response.raw);
+            if (read.parseError)
+                parseError = QString::fromStdString(*read.parseError);
             response.record = std::move(read.record);
             response.recordError = read.error;
         }
         if (parseError) {
             throw HttpFailure(HttpFailureKind::Unclassified, request,
-                              QStringLiteral("无法解析服务器返回的 JSON: ") + QString::fromStdString(*parseError),
-                              std::nullopt, QString::fromStdString(*parseError));
+                              QStringLiteral("无法解析服务器返回的 JSON: ") + *parseError, std::nullopt, *parseError);
         } else if (response.hasRecord()) {
             // Read straight into the record: no tree.
         } else if (response.raw.trimmed().isEmpty()) {

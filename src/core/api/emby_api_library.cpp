@@ -89,6 +89,15 @@ std::shared_ptr<const JsonBodyReader> itemsListReader() {
     });
 }
 
+// The records of an array body (tolerant: anything else reads as none).
+// Readers are made in plain functions: GCC 12 mishandles lambdas and static
+// locals inside coroutines.
+std::shared_ptr<const JsonBodyReader> itemsArrayReader() {
+    return makeBodyReader([](const auto &body) -> std::optional<QList<MediaItem>> {
+        return readRecords<MediaItem>(json::node::nodeOf(body));
+    });
+}
+
 // An items page: a strict read leaves a body that is no object to the tree
 // (which names what came); a tolerant one reads it as an empty page.
 std::shared_ptr<const JsonBodyReader> itemsPageReader(bool strict) {
@@ -179,11 +188,8 @@ QCoro::Task<QList<MediaItem>> EmbyApi::getLatestItems(std::optional<QString> par
         {QStringLiteral("GroupItems"), str(true)},
         {QStringLiteral("EnableUserData"), str(true)},
     };
-    static const auto reader = makeBodyReader([](const auto &body) -> std::optional<QList<MediaItem>> {
-        return readRecords<MediaItem>(json::node::nodeOf(body));
-    });
     HttpResponse r = co_await get(QStringLiteral("/Users/%1/Items/Latest").arg(pathSegment(user)),
-                                  dropNulls(std::move(q)), token, reader);
+                                  dropNulls(std::move(q)), token, itemsArrayReader());
     if (r.hasRecord())
         co_return r.takeRecord<QList<MediaItem>>();
     co_return readList<MediaItem>(readable(r) && r.json.is_array() ? &r.json : nullptr);

@@ -186,6 +186,8 @@ ItemsResult readItemsResult(const V &v) {
 
 } // namespace
 
+Chapter Chapter::fromJson(const Json &o) { return readChapter(TreeNode(&o)); }
+
 QString Chapter::formattedStartTime() const {
     const qint64 s = startPositionTicks / 10'000'000;
     const qint64 h = s / 3600;

@@ -17,6 +17,12 @@ namespace noxa::json {
 // the text (a negative zero): the caller reads the body through the tree.
 struct LeaveToTree {};
 
+// A string of the document as QString. While a reader works on a document,
+// short texts are kept in a small per-thread table and handed out shared: a
+// page repeats its types, codecs, languages and genres thousands of times,
+// and one allocation each would cost more than all the reading.
+QString cachedText(std::string_view s);
+
 // A value of simdjson's document (valid while the document lives), or a
 // missing member.
 class DomNode {
@@ -69,6 +75,7 @@ public:
         }
     }
     std::string_view str() const { return m_e.get_string().value_unsafe(); }
+    QString qtext() const { return cachedText(str()); }
     std::uint64_t u64() const {
         return m_e.type() == simdjson::dom::element_type::UINT64 ? m_e.get_uint64().value_unsafe()
                                                                   : std::uint64_t(m_e.get_int64().value_unsafe());

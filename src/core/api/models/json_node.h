@@ -8,7 +8,7 @@
 //
 // A node type V offers: present() (false for a missing member), kind(),
 // typeName() (the JSON library's name of its type), str(), u64(), i64(),
-// real(), boolean(), size(), empty(), front(), forEach(f), forEachMember(f),
+// qtext() (a string as QString), real(), boolean(), size(), empty(), front(), forEach(f), forEachMember(f),
 // member(key) (exact key; a repeated key gives its last value; missing when V
 // is no object) and textForm().
 
@@ -56,6 +56,7 @@ public:
     }
     const char *typeName() const { return m_v->type_name(); }
     std::string_view str() const { return m_v->get_ref<const std::string &>(); }
+    QString qtext() const { return json::toQString(m_v->get_ref<const std::string &>()); }
     std::uint64_t u64() const { return m_v->get<std::uint64_t>(); }
     std::int64_t i64() const { return m_v->get<std::int64_t>(); }
     double real() const { return m_v->get<double>(); }
@@ -183,7 +184,7 @@ QString textValue(const V &v, std::string_view key, const QString &def = QString
         return def;
     if (v.kind() != Kind::String)
         detail::throwTypeError(key, "a string", v.typeName());
-    return detail::toQString(v.str());
+    return v.qtext();
 }
 
 template <typename V>
@@ -192,7 +193,7 @@ std::optional<QString> optTextValue(const V &v, std::string_view key) {
         return std::nullopt;
     if (v.kind() != Kind::String)
         detail::throwTypeError(key, "a string", v.typeName());
-    return detail::toQString(v.str());
+    return v.qtext();
 }
 
 template <typename V>

@@ -10,6 +10,8 @@
 #include <cstdint>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -178,18 +180,22 @@ private:
 // than the parse. Pool threads end after a while idle and free theirs.
 class ThreadParser {
 public:
-    // The parser for one body, set to accept exactly `maxDepth` levels (its
-    // own bound counts one level more); nullptr when the body cannot be read
-    // with it (the caller then takes the careful reader).
+    // The parser for one body, set to accept no more than `maxDepth` levels;
+    // nullptr when the body cannot be read with it (the caller then takes the
+    // careful reader).
     simdjson::dom::parser *acquire(std::size_t size, int maxDepth) {
-        if (size == 0 || maxDepth < 0 || maxDepth >= 1 << 16)
+        if (size == 0 || maxDepth < 1 || maxDepth >= 1 << 16)
             return nullptr;
         // A body read while a reader works on this thread's document (never
         // the case today) takes the careful reader: the document must live on.
         if (m_busy)
             return nullptr;
         simdjson::dom::parser *p = &m_parser;
-        const std::size_t depth = std::size_t(maxDepth) + 1;
+        // simdjson's bound counts the root and passes an empty innermost
+        // array or object one level deeper: at `maxDepth` it accepts nothing
+        // deeper than ours, and the rare body of exactly `maxDepth` levels
+        // goes to the careful reader.
+        const std::size_t depth = std::size_t(maxDepth);
         if (p->max_depth() != depth || p->capacity() < size) {
             if (p->allocate(std::max(size, p->capacity()), depth) != simdjson::SUCCESS)
                 return nullptr;
@@ -203,6 +209,44 @@ private:
     simdjson::dom::parser m_parser;
     bool m_busy = false;
 };
+
+// Recent short texts of the document being read, by their bytes.
+class TextCache {
+public:
+    QString get(std::string_view s) {
+        if (s.empty() || s.size() > kMaxBytes)
+            return detail::toQString(s);
+        std::uint32_t h = 2166136261u;
+        for (const char c : s)
+            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        Entry &e = m_entries[h & (kEntries - 1)];
+        if (e.size == s.size() && std::memcmp(e.bytes, s.data(), s.size()) == 0)
+            return e.text;
+        e.text = detail::toQString(s);
+        e.size = std::uint8_t(s.size());
+        std::memcpy(e.bytes, s.data(), s.size());
+        return e.text;
+    }
+    // Drops the texts: the table holds nothing between documents.
+    void clear() {
+        for (Entry &e : m_entries) {
+            e.size = 0;
+            e.text = QString();
+        }
+    }
+
+private:
+    static constexpr std::size_t kMaxBytes = 31;
+    static constexpr std::size_t kEntries = 512;
+    struct Entry {
+        std::uint8_t size = 0;
+        char bytes[kMaxBytes];
+        QString text;
+    };
+    std::array<Entry, kEntries> m_entries{};
+};
+
+thread_local TextCache *t_textCache = nullptr;
 
 ThreadParser &threadParser() {
     thread_local ThreadParser parser;
@@ -241,15 +285,24 @@ void readGuarded(const char *begin, const char *end, const std::function<void(co
     const bool outer = !parsers.busy();
     simdjson::dom::element root;
     if (parseDocument(begin, end, maxDepth, root)) {
+        thread_local TextCache texts;
         parsers.setBusy(true);
+        t_textCache = &texts;
+        const auto done = [&] {
+            parsers.setBusy(!outer);
+            if (outer) {
+                t_textCache = nullptr;
+                texts.clear();
+            }
+        };
         try {
             onDocument(DomNode(root));
-            parsers.setBusy(!outer);
+            done();
             return;
         } catch (const LeaveToTree &) {
-            parsers.setBusy(!outer);
+            done();
         } catch (...) {
-            parsers.setBusy(!outer);
+            done();
             throw;
         }
     }
@@ -258,10 +311,12 @@ void readGuarded(const char *begin, const char *end, const std::function<void(co
 
 Json toTree(DomNode v) { return FromSimdjson(1 << 16).convert(v.element(), 0); }
 
+QString cachedText(std::string_view s) { return t_textCache ? t_textCache->get(s) : detail::toQString(s); }
+
 QString DomNode::textForm() const {
     switch (kind()) {
     case Kind::String:
-        return detail::toQString(str());
+        return qtext();
     case Kind::Null:
         return QStringLiteral("null");
     default:

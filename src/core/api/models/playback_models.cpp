@@ -19,6 +19,14 @@ QString normaliseStreamType(const O &obj) {
     }
     if (t.isEmpty())
         return t;
+    // Most streams already read "Video", "Audio", "Subtitle": keep the text.
+    bool asIs = true;
+    for (qsizetype i = 0; i < t.size() && asIs; ++i) {
+        const char16_t c = t[i].unicode();
+        asIs = c < 0x80 && (i == 0 ? !(c >= 'a' && c <= 'z') : !(c >= 'A' && c <= 'Z'));
+    }
+    if (asIs)
+        return t;
     return t.left(1).toUpper() + t.mid(1).toLower();
 }
 
