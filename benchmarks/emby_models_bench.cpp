@@ -10,6 +10,7 @@
 // way, for comparison.
 //
 //   build/benchmarks/emby_models_bench [rounds at 10k] [rounds at 100k]
+//   build/benchmarks/emby_models_bench --parts [rounds]   (parse alone and the whole read, for a profiler)
 #include "../tests/support/emby_fixture_items.h"
 #include "core/api/models/item_models.h"
 #include "core/api/models/json_read.h"
