@@ -107,6 +107,36 @@ TEST_F(PlaybackTest, PlaysFromTheResumePointReportsAndLeavesCleanly) {
         ASSERT_FALSE(line.contains(PlayerHarness::kToken)) << line.toStdString();
 }
 
+// The end of the last item (here a film: nothing follows it) is no way out of
+// the player: the engine holds the last frame, the page stays with the user,
+// keeps reporting where playback stands and reports the stop only when left.
+TEST_F(PlaybackTest, TheEndOfTheLastItemKeepsThePlayerOpen) {
+    PlayerHarness h(6, 10);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    QPointer<PlayerPage> page = h.open(30000000); // 3 s
+    ASSERT_TRUE(page);
+    QSignalSpy closed(page.data(), &PlayerPage::closed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->engine()->isCompleted(); }, 20000));
+    // Past the end's 500 ms confirmation (5 s on this clock): two more
+    // progress reports from the page that is still there.
+    const auto progress = [&] { return h.server->requestsTo("POST", "/Sessions/Playing/Progress").size(); };
+    const auto atEnd = progress();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress() >= atEnd + 2; }, 20000));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_TRUE(h.server->requestsTo("POST", "/Sessions/Playing/Stopped").isEmpty());
+    EXPECT_EQ(page->mainLayer(), PlayerPage::PlayerUi);
+    EXPECT_FALSE(page->isPlaying()) << "held at the last frame";
+    EXPECT_GE(page->position(), seconds(5));
+
+    page->goBack();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 5000));
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(h.server->requestsTo("POST", "/Sessions/Playing/Stopped").size(), 1);
+}
+
 TEST_F(PlaybackTest, ClosingWhileTheOpenWaitsReleasesTheEngineWithoutReports) {
     PlayerHarness h(5);
     if (!h.ready())
