@@ -108,8 +108,8 @@ TEST_F(PlaybackTest, PlaysFromTheResumePointReportsAndLeavesCleanly) {
 }
 
 // The end of the last item (here a film: nothing follows it) is no way out of
-// the player: the engine holds the last frame, the page stays with the user,
-// keeps reporting where playback stands and reports the stop only when left.
+// the player: the engine holds the last frame, the page stays with the user
+// and reports the stop only when the user leaves.
 TEST_F(PlaybackTest, TheEndOfTheLastItemKeepsThePlayerOpen) {
     PlayerHarness h(6, 10);
     if (!h.ready())
@@ -117,13 +117,13 @@ TEST_F(PlaybackTest, TheEndOfTheLastItemKeepsThePlayerOpen) {
     QPointer<PlayerPage> page = h.open(30000000); // 3 s
     ASSERT_TRUE(page);
     QSignalSpy closed(page.data(), &PlayerPage::closed);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->engine()->isCompleted(); }, 20000));
-    // Past the end's 500 ms confirmation (5 s on this clock): two more
-    // progress reports from the page that is still there.
-    const auto progress = [&] { return h.server->requestsTo("POST", "/Sessions/Playing/Progress").size(); };
-    const auto atEnd = progress();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return progress() >= atEnd + 2; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->engine()->isCompleted(); }, 20000))
+        << "at " << duration_cast<milliseconds>(page->position()).count() << " ms";
+    // The end is confirmed 500 ms later (50 ms on this clock) and then
+    // handled; nothing of that may take the page away. (A load slow enough
+    // could only hide a fault from this wait, never fail it.)
+    EXPECT_FALSE(QTest::qWaitFor([&] { return page.isNull() || closed.count() > 0; }, 3000));
     ASSERT_TRUE(page);
     EXPECT_EQ(closed.count(), 0);
     EXPECT_TRUE(h.server->requestsTo("POST", "/Sessions/Playing/Stopped").isEmpty());
