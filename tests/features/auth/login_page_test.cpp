@@ -236,17 +236,14 @@ TEST_P(LoginPageTest, ManualFormAndServerPicker) {
     shot("2-manual");
 }
 
+// On TV the whole walk is made with the remote: into the picker, into its
+// nested edit and delete dialogs and back. When a nested dialog closes the
+// remote is back on the button that opened it, and stays there when the store
+// then reports the write; a deleted row hands it to its neighbour.
 TEST_P(LoginPageTest, PickerEditAndDeleteReportAfterTheWrite) {
-    // TV reaches the picker and its rows in ManualFormAndServerPicker. Walking
-    // into the nested edit dialog by keys is left out here: on a loaded
-    // machine the focus handed back when the nested popup closes does not
-    // always land where the next arrow expects it, which would make the test
-    // flaky.
-    if (form == "tv")
-        GTEST_SKIP() << "pointer flow";
-    const bool tv = false;
+    const bool tv = form == "tv";
     // Presses a control: a click, or in TV mode arrows until it has focus, then Enter.
-    auto press = [&](const char *name, Qt::Key towards) {
+    auto press = [&](const char *name, const std::vector<Qt::Key> &towards) {
         if (tv) {
             ASSERT_TRUE(focusByKeys(name, towards)) << name;
             QTest::keyClick(scene->window, Qt::Key_Return);
@@ -254,15 +251,27 @@ TEST_P(LoginPageTest, PickerEditAndDeleteReportAfterTheWrite) {
             click(name);
         }
     };
+    // The remote rests on `name` (or inside it) once the dialogs have settled.
+    auto remoteOn = [&](const char *name) {
+        return QTest::qWaitFor([&] {
+            QQuickItem *target = item(name);
+            QQuickItem *focused = scene->window->activeFocusItem();
+            return target && focused && (focused == target || target->isAncestorOf(focused));
+        }, 10000);
+    };
+    auto focusedName = [&] {
+        QQuickItem *f = scene->window->activeFocusItem();
+        return f ? f->objectName().toStdString() + " " + f->metaObject()->className() : std::string("nothing");
+    };
     fake.stored = {{"7", "Emby Server", kAddr, "Living Room", {}}, {"8", "Emby Server", "http://127.0.0.1:9", {}, {}}};
     fake.delayMs = 40;
     emit fake.serversChanged();
     QTest::qWait(30);
-    press("selectExistingServer", Qt::Key_Down);
+    press("selectExistingServer", {Qt::Key_Down});
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("editServer0") && item("editServer0")->isVisible(); }, 10000));
 
     // Edit: an emptied field is refused, a trimmed address is stored.
-    press("editServer0", Qt::Key_Right);
+    press("editServer0", {Qt::Key_Right});
     QQuickItem *field = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (field = item("editAddressField")) && field->isVisible(); }, 10000));
     if (tv) {
@@ -270,8 +279,12 @@ TEST_P(LoginPageTest, PickerEditAndDeleteReportAfterTheWrite) {
     }
     QTest::keySequence(scene->window, QKeySequence::SelectAll);
     QTest::keyClick(scene->window, Qt::Key_Backspace);
-    if (!tv) {
-        // (The refusal itself is the same in TV mode; the pointer covers it.)
+    if (tv) {
+        ASSERT_TRUE(focusByKeys("editSave", {Qt::Key_Down, Qt::Key_Right}));
+        QTest::keyClick(scene->window, Qt::Key_Return);
+        EXPECT_TRUE(item("editAddressField")->isVisible()) << "empty address refused; the dialog stays";
+        ASSERT_TRUE(focusByKeys("editAddressField", Qt::Key_Up)) << "the refusal hands the remote to the field";
+    } else {
         click("editSave");
         EXPECT_TRUE(item("editAddressField")->isVisible()) << "empty address refused; the dialog stays";
         click("editAddressField");
@@ -288,22 +301,43 @@ TEST_P(LoginPageTest, PickerEditAndDeleteReportAfterTheWrite) {
         << "no success before the store has written";
     ASSERT_TRUE(QTest::qWaitFor([&] { return EmbyToast::instance().message() == "Server \"Emby Server\" updated"; }, 10000));
     EXPECT_EQ(fake.stored[0].url, "http://127.0.0.1:8097");
+    if (tv) {
+        // Back where the edit began, and still there after the written list arrived.
+        EXPECT_TRUE(remoteOn("editServer0")) << focusedName();
+        QTest::qWait(100);
+        EXPECT_TRUE(remoteOn("editServer0")) << focusedName();
+    }
     shot("picker-edited");
 
     // Delete after the confirmation; a failing store shows an error instead.
     fake.throwOnDelete = "磁盘已满";
-    if (tv) {
-        // The list was rebuilt by the edit: focus is on the first row or its edit button.
-        ASSERT_TRUE(focusByKeys("editServer1", {Qt::Key_Down, Qt::Key_Right}));
-    }
-    press("deleteServer1", Qt::Key_Right);
+    press("deleteServer1", {Qt::Key_Down, Qt::Key_Right});
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("deleteConfirm") && item("deleteConfirm")->isVisible(); }, 10000));
     shot("picker-confirm");
-    press("deleteConfirm", Qt::Key_Right);
+    press("deleteConfirm", {Qt::Key_Right});
     ASSERT_TRUE(QTest::qWaitFor([&] { return EmbyToast::instance().icon() == EmbyToast::kError; }, 8000));
     EXPECT_EQ(EmbyToast::instance().secondaryText(), "磁盘已满");
     EXPECT_EQ(fake.stored.size(), 2);
+    if (tv) {
+        EXPECT_TRUE(remoteOn("deleteServer1")) << focusedName();
+    }
     shot("picker-delete-failed");
+
+    // Deleted for real: the row goes, the picker stays open, and the remote
+    // moves to the row left above it and on from there.
+    fake.throwOnDelete.clear();
+    press("deleteServer1", {Qt::Key_Down, Qt::Key_Right});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("deleteConfirm") && item("deleteConfirm")->isVisible(); }, 10000));
+    press("deleteConfirm", {Qt::Key_Right});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmbyToast::instance().message() == "Server \"Emby Server\" deleted"; }, 10000));
+    EXPECT_EQ(fake.stored.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !item("serverRow1"); }, 10000));
+    EXPECT_TRUE(page->property("pickerDialog").value<QObject *>()->property("visible").toBool());
+    if (tv) {
+        EXPECT_TRUE(remoteOn("serverRow0")) << focusedName();
+        ASSERT_TRUE(focusByKeys("addNewServer", Qt::Key_Down));
+    }
+    shot("picker-deleted");
 }
 
 TEST_P(LoginPageTest, SpeaksEveryLanguage) {

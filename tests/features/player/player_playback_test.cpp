@@ -107,6 +107,36 @@ TEST_F(PlaybackTest, PlaysFromTheResumePointReportsAndLeavesCleanly) {
         ASSERT_FALSE(line.contains(PlayerHarness::kToken)) << line.toStdString();
 }
 
+// The end of the last item (here a film: nothing follows it) is no way out of
+// the player: the engine holds the last frame, the page stays with the user
+// and reports the stop only when the user leaves.
+TEST_F(PlaybackTest, TheEndOfTheLastItemKeepsThePlayerOpen) {
+    PlayerHarness h(6, 10);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    QPointer<PlayerPage> page = h.open(30000000); // 3 s
+    ASSERT_TRUE(page);
+    QSignalSpy closed(page.data(), &PlayerPage::closed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->engine()->isCompleted(); }, 20000))
+        << "at " << duration_cast<milliseconds>(page->position()).count() << " ms";
+    // The end is confirmed 500 ms later (50 ms on this clock) and then
+    // handled; nothing of that may take the page away. (A load slow enough
+    // could only hide a fault from this wait, never fail it.)
+    EXPECT_FALSE(QTest::qWaitFor([&] { return page.isNull() || closed.count() > 0; }, 3000));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_TRUE(h.server->requestsTo("POST", "/Sessions/Playing/Stopped").isEmpty());
+    EXPECT_EQ(page->mainLayer(), PlayerPage::PlayerUi);
+    EXPECT_FALSE(page->isPlaying()) << "held at the last frame";
+    EXPECT_GE(page->position(), seconds(5));
+
+    page->goBack();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 5000));
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(h.server->requestsTo("POST", "/Sessions/Playing/Stopped").size(), 1);
+}
+
 TEST_F(PlaybackTest, ClosingWhileTheOpenWaitsReleasesTheEngineWithoutReports) {
     PlayerHarness h(5);
     if (!h.ready())

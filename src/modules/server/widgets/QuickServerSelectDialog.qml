@@ -32,6 +32,18 @@ Rectangle {
         currentServerId: root.currentServerId
     }
 
+    function focusRowNear(index) {
+        if (list.count === 0) {
+            addButton.forceActiveFocus()
+            return
+        }
+        const at = Math.min(index, list.count - 1)
+        list.positionViewAtIndex(at, ListView.Contain)
+        const item = list.itemAtIndex(at)
+        if (item)
+            item.forceActiveFocus()
+    }
+
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 1
@@ -128,9 +140,14 @@ Rectangle {
 
                 delegate: TvFocusHighlight {
                     id: row
-                    required property var modelData
                     required property int index
-                    readonly property bool current: modelData.isCurrent
+                    required property string serverId
+                    required property string name
+                    required property string url
+                    required property string shownName
+                    required property bool isCurrent
+                    readonly property bool current: isCurrent
+                    readonly property var entry: ({ id: serverId, name: name, url: url, shownName: shownName })
                     objectName: "serverRow" + index
                     width: ListView.view.width
                     height: list.rowHeight
@@ -138,7 +155,18 @@ Rectangle {
                     desktopKeys: true
                     // TV focus starts on the current row, else on the first.
                     autofocus: current || (index === 0 && !controller.hasCurrent)
-                    onSelected: root.serverSelected(modelData.id)
+                    onSelected: root.serverSelected(row.serverId)
+                    // A deleted row takes the remote with it: hand it to the
+                    // row that moves into its place (the one above when it was
+                    // the last), or to "Add New Server" when none is left. The
+                    // view has already set `index` to -1 when it says so.
+                    property int place: -1
+                    onIndexChanged: if (index >= 0) place = index
+                    Component.onCompleted: place = index
+                    ListView.onRemove: {
+                        if (row.activeFocus || editButton.activeFocus || deleteButton.activeFocus)
+                            Qt.callLater(root.focusRowNear, row.place)
+                    }
 
                     Rectangle {
                         anchors.fill: parent
@@ -157,7 +185,7 @@ Rectangle {
                         anchors.fill: parent
                         hoverEnabled: true
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: root.serverSelected(row.modelData.id)
+                        onClicked: root.serverSelected(row.serverId)
                     }
                     RowLayout {
                         anchors.fill: parent
@@ -196,7 +224,7 @@ Rectangle {
                             spacing: 2
                             AppText {
                                 Layout.fillWidth: true
-                                text: row.modelData.shownName
+                                text: row.shownName
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
                                 color: row.tvFocused ? row.contentColor : row.current ? Theme.accent : "white"
@@ -206,7 +234,7 @@ Rectangle {
                             }
                             AppText {
                                 Layout.fillWidth: true
-                                text: row.modelData.url
+                                text: row.url
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
                                 color: row.tvFocused ? Qt.rgba(0, 0, 0, 0.6) : Theme.textSecondary
@@ -215,6 +243,7 @@ Rectangle {
                             }
                         }
                         TvFocusableButton {
+                            id: editButton
                             objectName: "editServer" + row.index
                             radius: 16 * root.unit
                             minWidth: 32
@@ -222,7 +251,7 @@ Rectangle {
                             desktopKeys: true
                             implicitWidth: 36 * root.unit
                             implicitHeight: 36 * root.unit
-                            onTapped: editDialog.openFor(row.modelData)
+                            onTapped: editDialog.openFor(row.entry)
                             AppIcon {
                                 anchors.centerIn: parent
                                 name: "edit"
@@ -231,6 +260,7 @@ Rectangle {
                             }
                         }
                         TvFocusableButton {
+                            id: deleteButton
                             objectName: "deleteServer" + row.index
                             radius: 16 * root.unit
                             minWidth: 32
@@ -238,7 +268,7 @@ Rectangle {
                             desktopKeys: true
                             implicitWidth: 36 * root.unit
                             implicitHeight: 36 * root.unit
-                            onTapped: deleteDialog.openFor(row.modelData)
+                            onTapped: deleteDialog.openFor(row.entry)
                             AppIcon {
                                 anchors.centerIn: parent
                                 name: "delete"

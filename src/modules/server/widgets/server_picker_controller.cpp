@@ -8,7 +8,7 @@
 
 namespace noxa {
 
-ServerPickerController::ServerPickerController(QObject *parent) : QObject(parent) {
+ServerPickerController::ServerPickerController(QObject *parent) : QObject(parent), m_model(this) {
     if (auto *services = ServerListAccess::current())
         setServices(services);
 }
@@ -20,32 +20,21 @@ void ServerPickerController::setServices(ServerListAccess *services) {
         m_services->disconnect(this);
     m_services = services;
     if (m_services)
-        connect(m_services, &ServerListAccess::serversChanged, this, &ServerPickerController::changed);
+        connect(m_services, &ServerListAccess::serversChanged, this, &ServerPickerController::refresh);
     emit servicesChanged();
-    emit changed();
+    refresh();
 }
 
 void ServerPickerController::setCurrentServerId(const QString &id) {
     if (id == m_currentServerId)
         return;
     m_currentServerId = id;
-    emit changed();
+    refresh();
 }
 
-QVariantList ServerPickerController::serversModel() const {
-    QVariantList out;
-    if (!m_services)
-        return out;
-    for (const auto &s : m_services->servers()) {
-        out.push_back(QVariantMap{
-            {QStringLiteral("id"), s.id},
-            {QStringLiteral("name"), s.name},
-            {QStringLiteral("url"), s.url},
-            {QStringLiteral("shownName"), s.shownName()},
-            {QStringLiteral("isCurrent"), !m_currentServerId.isEmpty() && s.id == m_currentServerId},
-        });
-    }
-    return out;
+void ServerPickerController::refresh() {
+    m_model.update(m_services ? m_services->servers() : QList<StoredServer>{}, m_currentServerId);
+    emit changed();
 }
 
 bool ServerPickerController::isEmpty() const { return !m_services || m_services->servers().isEmpty(); }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "modules/server/widgets/server_list_access.h"
+#include "modules/server/widgets/server_list_model.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QVariantList>
 
 namespace noxa {
 
@@ -22,7 +22,7 @@ class ServerPickerController : public QObject {
     QML_ELEMENT
     Q_PROPERTY(noxa::ServerListAccess *services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(QString currentServerId READ currentServerId WRITE setCurrentServerId NOTIFY changed)
-    Q_PROPERTY(QVariantList servers READ serversModel NOTIFY changed)
+    Q_PROPERTY(noxa::ServerListModel *servers READ servers CONSTANT)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY changed)
     Q_PROPERTY(bool hasCurrent READ hasCurrent NOTIFY changed)
     Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
@@ -34,7 +34,7 @@ public:
     void setServices(ServerListAccess *services);
     QString currentServerId() const { return m_currentServerId; }
     void setCurrentServerId(const QString &id);
-    QVariantList serversModel() const;
+    ServerListModel *servers() { return &m_model; }
     bool isEmpty() const;
     bool hasCurrent() const { return find(m_currentServerId).has_value(); }
     bool isBusy() const { return m_busy > 0; }
@@ -57,10 +57,12 @@ signals:
 
 private:
     std::optional<StoredServer> find(const QString &id) const;
+    void refresh();
 
     QPointer<ServerListAccess> m_services;
     QString m_currentServerId;
     int m_busy = 0;
+    ServerListModel m_model;
 };
 
 } // namespace noxa

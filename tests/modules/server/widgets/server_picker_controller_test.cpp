@@ -3,7 +3,9 @@
 
 #include "support/fake_login_services.h"
 
+#include <QAbstractItemModelTester>
 #include <QCoroTask>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -34,18 +36,24 @@ protected:
     std::vector<Toast> toasts;
 };
 
+QVariant cell(ServerListModel *model, int row, ServerListModel::Role role) {
+    return model->data(model->index(row), role);
+}
+
 TEST_F(ServerPickerTest, RowsMarkOnlyTheCurrentEntry) {
+    ServerListModel *rows = picker->servers();
     for (const QString current : {"", "nope"}) {
         picker->setCurrentServerId(current);
-        for (const auto &row : picker->serversModel())
-            EXPECT_FALSE(row.toMap()["isCurrent"].toBool());
+        for (int i = 0; i < rows->rowCount(); ++i)
+            EXPECT_FALSE(cell(rows, i, ServerListModel::IsCurrentRole).toBool());
     }
     picker->setCurrentServerId("2");
-    const auto rows = picker->serversModel();
-    ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0].toMap()["shownName"], "Living Room");
-    EXPECT_EQ(rows[1].toMap()["shownName"], "Emby Server");
-    EXPECT_TRUE(rows[1].toMap()["isCurrent"].toBool());
+    ASSERT_EQ(rows->rowCount(), 2);
+    EXPECT_EQ(cell(rows, 0, ServerListModel::ShownNameRole), "Living Room");
+    EXPECT_EQ(cell(rows, 1, ServerListModel::ShownNameRole), "Emby Server");
+    EXPECT_EQ(cell(rows, 1, ServerListModel::ServerIdRole), "2");
+    EXPECT_TRUE(cell(rows, 1, ServerListModel::IsCurrentRole).toBool());
+    EXPECT_FALSE(cell(rows, 0, ServerListModel::IsCurrentRole).toBool());
     fake.stored.clear();
     emit fake.serversChanged();
     EXPECT_TRUE(picker->isEmpty());
@@ -102,7 +110,7 @@ TEST_F(ServerPickerTest, DeleteWaitsForTheWriteAndClearsTheActiveServer) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !toasts.empty(); }, 2000));
     EXPECT_EQ(toasts[0], (Toast{"Server \"Emby Server\" deleted", EmbyToast::kSuccess, ""}));
     EXPECT_FALSE(fake.activeId.has_value());
-    EXPECT_EQ(picker->serversModel().size(), 1);
+    EXPECT_EQ(picker->servers()->rowCount(), 1);
 }
 
 TEST_F(ServerPickerTest, NoToastOnceThePickerHasClosed) {
@@ -112,6 +120,45 @@ TEST_F(ServerPickerTest, NoToastOnceThePickerHasClosed) {
     QTest::qWait(120);
     EXPECT_TRUE(toasts.empty());
     EXPECT_EQ(fake.stored.size(), 1) << "the deletion itself still happened";
+}
+
+// The store reports every write as a new list; the rows of entries still
+// stored stay the same rows (a dialog's delegate, and the remote's focus on
+// it, outlive an edit or the deletion of another entry).
+TEST_F(ServerPickerTest, WritesChangeOnlyTheRowsTheyTouch) {
+    ServerListModel *rows = picker->servers();
+    QAbstractItemModelTester checker(rows, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(rows, &QAbstractItemModel::dataChanged);
+    QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+    picker->setCurrentServerId("1");
+    changes.clear();
+
+    EXPECT_TRUE(QCoro::waitFor(picker->runSaveEdit("2", "http://c:8096")));
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes[0][0].value<QModelIndex>().row(), 1);
+    EXPECT_EQ(changes[0][2].value<QList<int>>(), QList<int>{ServerListModel::UrlRole});
+    EXPECT_EQ(cell(rows, 1, ServerListModel::UrlRole), "http://c:8096");
+
+    fake.stored.insert(1, {"3", "Emby Server", "http://d:8096", {}, {}});
+    emit fake.serversChanged();
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 1);
+    EXPECT_EQ(cell(rows, 2, ServerListModel::ServerIdRole), "2");
+
+    EXPECT_TRUE(QCoro::waitFor(picker->runDelete("1")));
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(removed[0][1].toInt(), 0);
+    EXPECT_EQ(rows->rowCount(), 2);
+    EXPECT_EQ(resets.size(), 0);
+
+    // A list in another order starts afresh.
+    std::swap(fake.stored[0], fake.stored[1]);
+    emit fake.serversChanged();
+    EXPECT_EQ(resets.size(), 1);
+    EXPECT_EQ(cell(rows, 0, ServerListModel::ServerIdRole), "2");
+    EXPECT_EQ(cell(rows, 1, ServerListModel::ServerIdRole), "3");
 }
 
 } // namespace
