@@ -37,9 +37,25 @@ Column {
         onFailed: (error) => account.reportPickerFailure(error)
         onPicked: (url) => account.uploadAvatarFile(url)
     }
-    AvatarCameraDialog {
+    // Qt Multimedia (and the sound server's libraries it brings) loads only
+    // with the account page: the camera check here, the dialog at first use.
+    Loader {
+        id: cameraPresence
+        source: "CameraPresence.qml"
+    }
+    Loader {
         id: cameraDialog
-        onPhotoTaken: (file) => account.uploadCameraPhoto(file)
+        objectName: "cameraDialogLoader"
+        active: false
+        sourceComponent: Component {
+            AvatarCameraDialog {
+                onPhotoTaken: (file) => account.uploadCameraPhoto(file)
+            }
+        }
+        function open() {
+            active = true
+            item.open()
+        }
     }
     SettingsConfirmDialog {
         id: removeDialog
@@ -63,7 +79,7 @@ Column {
     }
     AvatarOptionsSheet {
         id: avatarMenu
-        hasCamera: account.hasCamera
+        hasCamera: cameraPresence.item ? cameraPresence.item.present : false
         onGallery: galleryPicker.open()
         onCamera: cameraDialog.open()
         onRemove: removeDialog.ask()

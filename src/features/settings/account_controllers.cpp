@@ -15,8 +15,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QCameraDevice>
-#include <QMediaDevices>
 #include <QPainter>
 
 namespace noxa {
@@ -67,8 +65,6 @@ QString UserSettingsController::avatarInitial() const {
     const QString name = userName();
     return name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper();
 }
-
-bool UserSettingsController::hasCamera() const { return !QMediaDevices::videoInputs().isEmpty(); }
 
 void UserSettingsController::saveName(const QString &typed) {
     const QString name = typed.trimmed();

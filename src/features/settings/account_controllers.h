@@ -30,8 +30,6 @@ class UserSettingsController : public QObject {
     Q_PROPERTY(bool uploading READ uploading NOTIFY busyChanged)
     Q_PROPERTY(bool savingName READ savingName NOTIFY busyChanged)
     Q_PROPERTY(bool changingPassword READ changingPassword NOTIFY busyChanged)
-    // Whether the machine has a camera (Qt Multimedia's device list).
-    Q_PROPERTY(bool hasCamera READ hasCamera CONSTANT)
 
 public:
     explicit UserSettingsController(QObject *parent = nullptr);
@@ -46,7 +44,6 @@ public:
     bool uploading() const { return m_uploading; }
     bool savingName() const { return m_savingName; }
     bool changingPassword() const { return m_changingPassword; }
-    bool hasCamera() const;
 
     // Renames the user; blank is refused with a toast. `nameSaved` follows
     // whatever the outcome.
