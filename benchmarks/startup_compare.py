@@ -25,6 +25,8 @@ import tempfile
 import time
 
 GOAL = 1.25
+# Modules that only later pages or first uses need: the idle login page maps none.
+LATE = ("libQt6Multimedia", "libpulse", "GraphicalEffects", "libQt6ShaderTools", "QtQuick/Dialogs", "libQt6QuickDialogs")
 
 
 def read_memory(pid):
@@ -69,7 +71,8 @@ def start_once(cmd, env, idle_s):
             proc.kill()
             proc.wait()
     return {"frame": frame_ms, "pss": pss, "rss": rss, "files": files,
-            "mpv": any("libmpv" in name for name in files)}
+            "mpv": any("libmpv" in name for name in files),
+            "late": sorted({mark for name in files for mark in LATE if mark in name})}
 
 
 def spread(values):
@@ -123,6 +126,8 @@ def main():
               f"{f'{lo:.2f}x / {mid:.2f}x / {hi:.2f}x':>30} {goal:>6}")
     mapped = sum(1 for x in results[own] if x["mpv"])
     print(f"libmpv mapped by the idle login page: {mapped} of {rounds} starts")
+    late = sorted({mark for x in results[own] for mark in x["late"]})
+    print(f"later pages' modules mapped by the idle login page: {', '.join(late) if late else 'none'}")
     print(f"goal (median ratio of start-up and PSS at most {GOAL:.2f}x): {'met' if worst <= GOAL else 'not met'}")
     if os.environ.get("NOXA_BENCH_MAPS"):
         theirs = results[ref][-1]["files"]

@@ -37,12 +37,8 @@ Column {
         onFailed: (error) => account.reportPickerFailure(error)
         onPicked: (url) => account.uploadAvatarFile(url)
     }
-    // Qt Multimedia (and the sound server's libraries it brings) loads only
-    // with the account page: the camera check here, the dialog at first use.
-    Loader {
-        id: cameraPresence
-        source: "CameraPresence.qml"
-    }
+    // Qt Multimedia (and the sound server's libraries it brings) loads with
+    // the camera dialog, made at its first use.
     Loader {
         id: cameraDialog
         objectName: "cameraDialogLoader"
@@ -79,7 +75,7 @@ Column {
     }
     AvatarOptionsSheet {
         id: avatarMenu
-        hasCamera: cameraPresence.item ? cameraPresence.item.present : false
+        hasCamera: account.hasCamera
         onGallery: galleryPicker.open()
         onCamera: cameraDialog.open()
         onRemove: removeDialog.ask()
