@@ -349,8 +349,9 @@ TEST_F(RootTest, EveryPageLoadsWhenFirstOpened) {
         EXPECT_EQ(depth(), 1) << routes[i].first;
     }
 
-    view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent account(view->engine());
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent account(&engine);
     account.setData("import QtQuick\nimport Noxa\nItem { UserSettings { width: 900 } }",
                     QUrl(QStringLiteral("qrc:/test/Account.qml")));
     std::unique_ptr<QObject> holder(account.create());
