@@ -37,32 +37,26 @@ FocusScope {
     Component {
         id: firstPage
 
+        // Pages are named by file, never as types in this file: a type named
+        // here is compiled with Main.qml, with every module it imports, before
+        // the first frame. Each page is compiled when it is first shown.
         Loader {
             objectName: "firstPage"
             focus: true
-            sourceComponent: AppScope.user.isLoggedIn ? homePage : loginPage
+            source: AppScope.user.isLoggedIn ? "HomePage.qml" : "LoginPage.qml"
         }
     }
-
-    Component { id: loginPage; LoginPage {} }
-    Component { id: homePage; HomePage {} }
-    Component { id: searchPage; SearchPage {} }
-    Component { id: libraryPage; LibraryPage {} }
-    Component { id: detailPage; DetailPage {} }
-    Component { id: personPage; PersonPage {} }
-    Component { id: resumeHistoryPage; ResumeHistoryPage {} }
-    Component { id: settingsPage; SettingsPage {} }
 
     // Pages reachable from the frame register here under their route word;
     // a route without a page is not offered (or tells the user so).
     Component.onCompleted: {
         AppNavigation.navigator = navigator
-        AppNavigation.registerPage("search", searchPage, PageTransitions.FadeThrough)
-        AppNavigation.registerPage("library", libraryPage, PageTransitions.SharedAxis)
-        AppNavigation.registerPage("detail", detailPage, PageTransitions.SharedAxis)
-        AppNavigation.registerPage("person", personPage, PageTransitions.SharedAxis)
-        AppNavigation.registerPage("resume", resumeHistoryPage, PageTransitions.SharedAxis)
-        AppNavigation.registerPage("settings", settingsPage, PageTransitions.FadeThrough)
+        AppNavigation.registerPageFile("search", Qt.resolvedUrl("SearchPage.qml"), PageTransitions.FadeThrough, root)
+        AppNavigation.registerPageFile("library", Qt.resolvedUrl("LibraryPage.qml"), PageTransitions.SharedAxis, root)
+        AppNavigation.registerPageFile("detail", Qt.resolvedUrl("DetailPage.qml"), PageTransitions.SharedAxis, root)
+        AppNavigation.registerPageFile("person", Qt.resolvedUrl("PersonPage.qml"), PageTransitions.SharedAxis, root)
+        AppNavigation.registerPageFile("resume", Qt.resolvedUrl("ResumeHistoryPage.qml"), PageTransitions.SharedAxis, root)
+        AppNavigation.registerPageFile("settings", Qt.resolvedUrl("SettingsPage.qml"), PageTransitions.FadeThrough, root)
     }
 
     // A closed pop-up or dialog leaves the keyboard with the window's content

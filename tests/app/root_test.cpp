@@ -323,6 +323,47 @@ TEST_F(RootTest, ARestoredSignInMeetsItsServerWhenTheHomeShows) {
     EXPECT_EQ(server.requestsTo("GET", "/System/Info/Public").size(), 1);
 }
 
+// Main.qml names its pages by file, so each is compiled (with the modules it
+// imports) only when first opened: every route still brings its page, and
+// the account page's camera dialog (Qt Multimedia) loads at its first use.
+TEST_F(RootTest, EveryPageLoadsWhenFirstOpened) {
+    show();
+    fixture.scope->user()->setLoggedIn(true);
+    ASSERT_EQ(currentPage(), "homePage");
+    const std::pair<const char *, QVariantMap> routes[] = {
+        {"search", {}},
+        {"library", {{"library", QVariantMap{{"id", "lib-1"}, {"name", "Movies"}, {"collectionType", "movies"}}}}},
+        {"detail", {{"itemId", "movie-1"}, {"item", QVariantMap{{"type", "Movie"}, {"name", "A film"}}}}},
+        {"person", {{"personId", "person-1"}}},
+        {"resume", {}},
+        {"settings", {}},
+    };
+    const QStringList pages = {"searchPage", "libraryPage", "detailPage", "personPage", "resumeHistoryPage", "settingsPage"};
+    for (int i = 0; i < int(std::size(routes)); ++i) {
+        const QString route = QString::fromLatin1(routes[i].first);
+        EXPECT_TRUE(AppNavigation::instance()->has(route)) << routes[i].first;
+        ASSERT_TRUE(AppNavigation::instance()->open(route, routes[i].second)) << routes[i].first;
+        QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool(), 5000);
+        EXPECT_EQ(currentPage(), pages[i]) << routes[i].first;
+        key(Qt::Key_Escape);
+        EXPECT_EQ(depth(), 1) << routes[i].first;
+    }
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent account(&engine);
+    account.setData("import QtQuick\nimport Noxa\nItem { UserSettings { width: 900 } }",
+                    QUrl(QStringLiteral("qrc:/test/Account.qml")));
+    std::unique_ptr<QObject> holder(account.create());
+    ASSERT_TRUE(holder) << account.errorString().toStdString();
+    // The camera dialog is made at its first use only.
+    auto *dialog = holder->findChild<QObject *>(QStringLiteral("cameraDialogLoader"));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->property("item").value<QObject *>(), nullptr);
+    dialog->setProperty("active", true);
+    EXPECT_NE(dialog->property("item").value<QObject *>(), nullptr) << "the camera dialog compiles and loads";
+}
+
 // The settings page leaves with Escape like every pushed page, and Control+F
 // opens the search page from it, however it was opened (the header's button,
 // the drawer's entry).

@@ -37,9 +37,21 @@ Column {
         onFailed: (error) => account.reportPickerFailure(error)
         onPicked: (url) => account.uploadAvatarFile(url)
     }
-    AvatarCameraDialog {
+    // Qt Multimedia (and the sound server's libraries it brings) loads with
+    // the camera dialog, made at its first use.
+    Loader {
         id: cameraDialog
-        onPhotoTaken: (file) => account.uploadCameraPhoto(file)
+        objectName: "cameraDialogLoader"
+        active: false
+        sourceComponent: Component {
+            AvatarCameraDialog {
+                onPhotoTaken: (file) => account.uploadCameraPhoto(file)
+            }
+        }
+        function open() {
+            active = true
+            item.open()
+        }
     }
     SettingsConfirmDialog {
         id: removeDialog

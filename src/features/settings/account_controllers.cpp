@@ -13,11 +13,16 @@
 #include "shared/widgets/shell_services.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImageReader>
-#include <QCameraDevice>
-#include <QMediaDevices>
 #include <QPainter>
+
+#include <fcntl.h>
+#include <linux/videodev2.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace noxa {
 
@@ -68,7 +73,22 @@ QString UserSettingsController::avatarInitial() const {
     return name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper();
 }
 
-bool UserSettingsController::hasCamera() const { return !QMediaDevices::videoInputs().isEmpty(); }
+bool UserSettingsController::hasCamera() {
+    const QFileInfoList devices = QDir(QStringLiteral("/dev")).entryInfoList({QStringLiteral("video*")}, QDir::System);
+    for (const QFileInfo &device : devices) {
+        const int fd = ::open(QFile::encodeName(device.absoluteFilePath()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        v4l2_capability caps{};
+        const bool ok = ::ioctl(fd, VIDIOC_QUERYCAP, &caps) == 0;
+        ::close(fd);
+        // A camera's metadata node shares the card but captures no pictures.
+        const quint32 c = (caps.capabilities & V4L2_CAP_DEVICE_CAPS) ? caps.device_caps : caps.capabilities;
+        if (ok && (c & (V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_VIDEO_CAPTURE_MPLANE)))
+            return true;
+    }
+    return false;
+}
 
 void UserSettingsController::saveName(const QString &typed) {
     const QString name = typed.trimmed();

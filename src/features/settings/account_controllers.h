@@ -30,7 +30,9 @@ class UserSettingsController : public QObject {
     Q_PROPERTY(bool uploading READ uploading NOTIFY busyChanged)
     Q_PROPERTY(bool savingName READ savingName NOTIFY busyChanged)
     Q_PROPERTY(bool changingPassword READ changingPassword NOTIFY busyChanged)
-    // Whether the machine has a camera (Qt Multimedia's device list).
+    // Whether the machine has a camera: a video device that captures. Asked
+    // of the kernel, not of Qt Multimedia, which (with the sound server's
+    // libraries) loads only when the camera dialog opens.
     Q_PROPERTY(bool hasCamera READ hasCamera CONSTANT)
 
 public:
@@ -46,7 +48,7 @@ public:
     bool uploading() const { return m_uploading; }
     bool savingName() const { return m_savingName; }
     bool changingPassword() const { return m_changingPassword; }
-    bool hasCamera() const;
+    static bool hasCamera();
 
     // Renames the user; blank is refused with a toast. `nameSaved` follows
     // whatever the outcome.

@@ -4,6 +4,7 @@
 #include "core/services/emby_toast.h"
 
 #include <QJSEngine>
+#include <QQmlEngine>
 
 namespace noxa {
 
@@ -30,9 +31,39 @@ void AppNavigation::setNavigator(QObject *navigator) {
 void AppNavigation::registerPage(const QString &route, QQmlComponent *component, int transition) {
     if (route.isEmpty() || !component)
         return;
-    m_pages.insert(route, Page{component, transition});
+    m_pages.insert(route, Page{component, transition, {}, {}});
     ++m_revision;
     emit pagesChanged();
+}
+
+void AppNavigation::registerPageFile(const QString &route, const QUrl &file, int transition, QObject *context) {
+    if (route.isEmpty() || file.isEmpty())
+        return;
+    m_pages.insert(route, Page{nullptr, transition, file, context});
+    ++m_revision;
+    emit pagesChanged();
+}
+
+QQmlComponent *AppNavigation::componentFor(const QString &route) {
+    const auto it = m_pages.find(route);
+    if (it == m_pages.end())
+        return nullptr;
+    if (it->component || it->file.isEmpty())
+        return it->component.data();
+    QQmlEngine *engine = it->context ? qmlEngine(it->context) : nullptr;
+    if (!engine)
+        return nullptr;
+    // Synchronous: the page is pushed in the same call. Its file is compiled
+    // into the program, so only its imports are loaded here.
+    auto *component = new QQmlComponent(engine, it->file, QQmlComponent::PreferSynchronous, this);
+    if (component->isError()) {
+        AppLogger::ui().error(QStringLiteral("Page ") + route + QStringLiteral(" failed to load"),
+                              component->errorString());
+        delete component;
+        return nullptr;
+    }
+    it->component = component;
+    return component;
 }
 
 void AppNavigation::unregisterPage(const QString &route) {
@@ -44,12 +75,7 @@ void AppNavigation::unregisterPage(const QString &route) {
 
 bool AppNavigation::has(const QString &route) const {
     const auto it = m_pages.constFind(route);
-    return it != m_pages.constEnd() && it->component;
-}
-
-QQmlComponent *AppNavigation::pageComponent(const QString &route) const {
-    const auto it = m_pages.constFind(route);
-    return it == m_pages.constEnd() ? nullptr : it->component.data();
+    return it != m_pages.constEnd() && (it->component || !it->file.isEmpty());
 }
 
 bool AppNavigation::open(const QString &route, const QVariantMap &properties) {
@@ -68,16 +94,16 @@ bool AppNavigation::switchLibrary(const QVariantMap &library, const QString &sho
 }
 
 bool AppNavigation::show(const char *method, const QString &route, const QVariantMap &properties) {
-    const auto it = m_pages.constFind(route);
-    if (it == m_pages.constEnd() || !it->component || !m_navigator) {
+    QQmlComponent *component = m_navigator ? componentFor(route) : nullptr;
+    if (!component) {
         AppLogger::ui().info(QStringLiteral("No page for route ") + route);
         EmbyToast::instance().showInfo(tr("This page is not available yet"));
         return false;
     }
     QVariant pushed;
     QMetaObject::invokeMethod(m_navigator, method, Q_RETURN_ARG(QVariant, pushed),
-                              Q_ARG(QVariant, QVariant::fromValue<QObject *>(it->component.data())),
-                              Q_ARG(QVariant, properties), Q_ARG(QVariant, it->transition));
+                              Q_ARG(QVariant, QVariant::fromValue<QObject *>(component)),
+                              Q_ARG(QVariant, properties), Q_ARG(QVariant, m_pages.value(route).transition));
     emit opened(route);
     return true;
 }

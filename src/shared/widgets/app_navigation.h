@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QQmlComponent>
 #include <QString>
+#include <QUrl>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -15,9 +16,10 @@ namespace noxa {
 
 // The one place pages ask to go somewhere: home, search, settings, a library,
 // an item, a person, the watch history. A page is registered under its route
-// word once it exists (`registerPage("library", component, kind)`, usually in
-// Main.qml); asking for a route nobody registered tells the user instead of
-// doing nothing, and views hide entries for such routes (`has(route)`).
+// word once it exists (`registerPage("library", component, kind)`, or by its
+// file with `registerPageFile`, usually in Main.qml); asking for a route
+// nobody registered tells the user instead of doing nothing, and views hide
+// entries for such routes (`has(route)`).
 class AppNavigation : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -38,10 +40,15 @@ public:
 
     // `transition` is a PageTransitions route kind.
     Q_INVOKABLE void registerPage(const QString &route, QQmlComponent *component, int transition);
+    // The page's file is compiled (with the modules it imports) the first
+    // time the route is opened or its component asked for, in the engine of
+    // `context` (any object of the interface): the first page never pays
+    // for the pages behind it.
+    Q_INVOKABLE void registerPageFile(const QString &route, const QUrl &file, int transition, QObject *context);
     Q_INVOKABLE void unregisterPage(const QString &route);
     Q_INVOKABLE bool has(const QString &route) const;
     // The registered page, for views that embed it (the narrow form's tabs).
-    Q_INVOKABLE QQmlComponent *pageComponent(const QString &route) const;
+    Q_INVOKABLE QQmlComponent *pageComponent(const QString &route) { return componentFor(route); }
 
     // Each pushes the registered page and answers true, or shows a toast.
     Q_INVOKABLE bool open(const QString &route, const QVariantMap &properties = {});
@@ -83,7 +90,13 @@ private:
     struct Page {
         QPointer<QQmlComponent> component;
         int transition = 0;
+        // A page registered by its file: made into `component` on first use.
+        QUrl file;
+        QPointer<QObject> context;
     };
+    // The route's component, compiled now when it was registered by file;
+    // null (and logged) when it cannot be.
+    QQmlComponent *componentFor(const QString &route);
     QPointer<QObject> m_navigator;
     QHash<QString, Page> m_pages;
     int m_revision = 0;

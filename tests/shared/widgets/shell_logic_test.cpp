@@ -2,9 +2,11 @@
 #include "shared/widgets/shell_logic.h"
 #include "support/manual_clock.h"
 
+#include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace noxa;
@@ -178,4 +180,53 @@ TEST(AppNavigation, OpensRegisteredPagesAndRefusesOthers) {
 
     nav.goHome();
     EXPECT_TRUE(navigator->property("pushed").toList().isEmpty());
+}
+
+// A page registered by its file is compiled at its first opening, once; a
+// file that does not load is refused like a missing page, never pushed.
+TEST(AppNavigation, PagesRegisteredByFileCompileOnFirstOpen) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto write = [&](const char *name, const QByteArray &qml) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(qml);
+    };
+    write("GoodPage.qml", "import QtQuick\nItem { objectName: \"good\" }\n");
+    write("BrokenPage.qml", "import QtQuick\nimport No.Such.Module\nItem {}\n");
+    QQmlEngine engine;
+    QQmlComponent navigatorComponent(&engine);
+    navigatorComponent.setData(R"(
+        import QtQml
+        QtObject {
+            property var components: []
+            function pushPage(component, properties, route) {
+                components = components.concat([component])
+                return null
+            }
+        })",
+                               QUrl(QStringLiteral("qrc:/test/Nav.qml")));
+    std::unique_ptr<QObject> navigator(navigatorComponent.create());
+    ASSERT_TRUE(navigator);
+
+    AppNavigation nav(nullptr);
+    nav.setNavigator(navigator.get());
+    nav.registerPageFile(QStringLiteral("good"), QUrl::fromLocalFile(dir.filePath("GoodPage.qml")), 1, navigator.get());
+    nav.registerPageFile(QStringLiteral("broken"), QUrl::fromLocalFile(dir.filePath("BrokenPage.qml")), 1,
+                         navigator.get());
+    EXPECT_TRUE(nav.has(QStringLiteral("good")));
+    EXPECT_TRUE(nav.has(QStringLiteral("broken"))) << "offered before its file is read";
+
+    EXPECT_TRUE(nav.open(QStringLiteral("good")));
+    EXPECT_TRUE(nav.open(QStringLiteral("good")));
+    const QVariantList pushed = navigator->property("components").toList();
+    ASSERT_EQ(pushed.size(), 2);
+    auto *first = pushed.at(0).value<QQmlComponent *>();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first, pushed.at(1).value<QQmlComponent *>()) << "compiled once";
+    EXPECT_EQ(first->url(), QUrl::fromLocalFile(dir.filePath("GoodPage.qml")));
+    EXPECT_EQ(nav.pageComponent(QStringLiteral("good")), first);
+
+    EXPECT_FALSE(nav.open(QStringLiteral("broken")));
+    EXPECT_EQ(navigator->property("components").toList().size(), 2) << "nothing pushed for a page that fails";
 }
