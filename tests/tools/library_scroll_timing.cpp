@@ -406,6 +406,14 @@ int main(int argc, char **argv) {
     const qint64 decodedEnd = decodedImageBytes(grid, &imagesEnd);
     const qint64 rssEnd = statusKb("VmRSS:");
 
+    // NOXA_TIMING_SHOTS=<folder>: pictures of the page far down, just after
+    // the jump back to the top and once the first rows are back.
+    const QString shots = qEnvironmentVariable("NOXA_TIMING_SHOTS");
+    const auto shoot = [&](const char *name) {
+        if (!shots.isEmpty())
+            page->grabWindow().save(shots + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+    };
+    shoot("1-far-down");
     // Back to the top: the first rows come back.
     int before = 0;
     {
@@ -415,6 +423,7 @@ int main(int argc, char **argv) {
     QElapsedTimer back;
     back.start();
     grid->setProperty("contentY", -16.0);
+    shoot("2-back-at-top");
     QObject *model = controller->property("items").value<QObject *>();
     const bool cameBack = noxa::testing::waitUntil([&] {
         QVariantMap row;
@@ -422,6 +431,8 @@ int main(int argc, char **argv) {
         return row.value(QStringLiteral("loaded")).toBool();
     }, 10000);
     const qint64 backMs = back.elapsed();
+    noxa::testing::spin(800);
+    shoot("3-top-refilled");
     int after = 0;
     {
         std::lock_guard guard(counts.lock);

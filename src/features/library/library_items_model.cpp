@@ -100,7 +100,7 @@ QHash<int, QByteArray> LibraryItemsModel::roleNames() const {
 
 QVariantMap LibraryItemsModel::get(int row) const {
     QVariantMap out;
-    if (!at(row))
+    if (row < 0 || row >= m_count)
         return out;
     const auto names = roleNames();
     for (auto it = names.cbegin(); it != names.cend(); ++it)

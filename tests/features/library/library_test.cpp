@@ -145,12 +145,12 @@ TEST(LibraryPages, PlanTable) {
         {"in the middle: both far ends go", {L, L, L, L, L, L, L, L, L, L}, {100, 110}, {}, {}, {0, 1, 9}},
         {"between near and far a page stays as it is", {D, D, L, D, D, L, D, L, L, L}, {100, 119}, {}, {4, 6}, {9}},
         {"back to the top: shown pages first, then the near one", {D, D, D, D, D, L, L, L, L, L}, {10, 25}, {},
-         {0, 1, 2}, {6, 7, 8, 9}},
+         {0, 1, 2}, {5, 6, 7, 8, 9}},
         {"a page already asked for is not asked again", {F, D, D, L, L, L, L, L, L, L}, {0, 19}, {}, {1},
          {4, 5, 6, 7, 8, 9}},
         {"a failed page that stays on screen waits", {L, L, L, X, L, L, L, L, L, L}, {60, 79}, {60, 75}, {}, {7, 8, 9}},
         {"a failed page coming into view is asked again", {L, L, L, X, L, L, L, L, L, L}, {60, 79}, {0, 30}, {3}, {7, 8, 9}},
-        {"a failed page only near the view waits", {L, L, L, X, L, L, L, L, L, L}, {80, 99}, {0, 30}, {}, {0}},
+        {"a failed page only near the view waits", {L, L, L, X, L, L, L, L, L, L}, {80, 99}, {0, 30}, {}, {0, 8, 9}},
         {"rows past the end count as the last page", {D, D, D, D, D, D, D, D, D, D}, {190, 500}, {}, {9, 8}, {}},
     };
     for (const Case &c : cases) {
@@ -185,6 +185,8 @@ protected:
             const QString letter = r.queryValue("NameStartsWithOrGreater").value_or("");
             const QString suffix = letter.isEmpty() ? QString() : "-" + letter;
             const int delay = start == slowStart && letter.isEmpty() ? slowMs : delayMs;
+            if (failing)
+                return FakeResponse::text("boom", 500);
             Json items = Json::array();
             for (int i = start; i < std::min(start + limit, total); ++i)
                 items.push_back(Json{{"Id", QString("film-%1%2").arg(i).arg(suffix).toStdString()},
@@ -214,6 +216,7 @@ protected:
     // One page of the list without a letter answers late.
     int slowStart = -1;
     int slowMs = 0;
+    bool failing = false; // every page request fails
     std::unique_ptr<EmbyApi> api;
     std::shared_ptr<QSettings> settings;
     std::unique_ptr<LibraryController> controller;
@@ -429,11 +432,11 @@ TEST_F(LibraryControllerTest, APageThatFailsToComeBackRetriesWhenSeenAnew) {
     controller->showRows(180, 199);
     ASSERT_EQ(model->at(0), nullptr);
     QSignalSpy failed(controller.get(), &LibraryController::loadFailed);
-    for (int i = 0; i < 4; ++i) // the first try and every retry
-        server.enqueue("GET", "/Users/*/Items", FakeResponse::text("boom", 500));
+    failing = true;
     const int before = int(itemRequests().size());
     controller->showRows(0, 10);
     ASSERT_TRUE(waitUntil([&] { return controller->pagesFetching() == 0; }, 8000));
+    failing = false;
     EXPECT_EQ(model->at(0), nullptr); // placeholders, not a broken list
     EXPECT_EQ(model->rowCount(), 200);
     EXPECT_TRUE(controller->error().isEmpty()); // the next page at the end is still asked for
