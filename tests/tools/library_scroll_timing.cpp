@@ -106,7 +106,8 @@ void installLibrary(FakeEmbyServer &server, const std::map<QString, int> &totals
         const int total = library ? totals.at(parent) : 0;
         Json items = Json::array();
         if (r.queryValue(QStringLiteral("SortBy")) == QLatin1String("Random")) {
-            for (int i = 0; i < 10; ++i)
+            // NOXA_TIMING_NO_BACKDROP=1: no pictures for the background, to see what it costs.
+            for (int i = 0; i < (qEnvironmentVariableIsSet("NOXA_TIMING_NO_BACKDROP") ? 0 : 10); ++i)
                 items.push_back(fixtures::movie(i + 1, false));
             return FakeResponse::json(Json{{"Items", std::move(items)}, {"TotalRecordCount", 10}});
         }

@@ -37,6 +37,11 @@ Item {
         property string url
         anchors.fill: parent
         opacity: 0
+        // Drawn once into a texture of the window's size while it shows: a
+        // page scrolling above then costs one plain copy a frame, not a
+        // scaled picture under a blended gradient over the whole window.
+        layer.enabled: opacity > 0
+        layer.smooth: false
         Rectangle {
             anchors.fill: parent
             color: "#151515"
