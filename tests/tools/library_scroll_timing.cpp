@@ -7,7 +7,12 @@
 // and the bytes of decoded artwork the cells hold; then memory while a second,
 // larger library is scrolled to its end.
 //
-//   xvfb-run -a -s "-screen 0 1600x1000x24" build/tests/noxa_library_scroll_timing [items=10000] [px/s=5000] [memory-items=100000]
+//   xvfb-run -a -s "-screen 0 1600x1000x24" build/tests/noxa_library_scroll_timing [items=10000] [px/s=5000]
+//       [memory-items=100000] [memory-seconds=600]
+//
+// The larger library loads its 20-item pages one after another as the grid
+// reaches its end, as for a user; on a loaded machine the pass may reach its
+// time limit first, and says how far it came.
 //
 // The stand-in runs on a thread of its own so that answering pages and
 // pictures does not count as the page's work. It also answers the rotating
@@ -287,6 +292,7 @@ int main(int argc, char **argv) {
     const int total = argc > 1 ? std::max(20, atoi(argv[1])) : 10000;
     const double speed = argc > 2 ? std::max(100, atoi(argv[2])) : 5000;
     const int memoryTotal = argc > 3 ? std::max(0, atoi(argv[3])) : 100000;
+    const qint64 memoryLimitMs = qint64(argc > 4 ? std::max(10, atoi(argv[4])) : 600) * 1000;
     const double roundPx = speed * 4; // four seconds a round
 
     Counts counts;
@@ -300,6 +306,11 @@ int main(int argc, char **argv) {
         server = new FakeEmbyServer;
         installLibrary(*server, {{QStringLiteral("lib-movies"), total}, {QStringLiteral("lib-large"), memoryTotal}},
                        &counts, art);
+        // The stand-in keeps every request it saw; tens of thousands of them
+        // would count as the page's memory.
+        auto *forget = new QTimer(server);
+        QObject::connect(forget, &QTimer::timeout, server, [server] { server->clearRequests(); });
+        forget->start(200);
     }, Qt::BlockingQueuedConnection);
 
     ScopeFixture fixture;
@@ -496,20 +507,21 @@ int main(int argc, char **argv) {
         QElapsedTimer t;
         t.start();
         // Fast: twenty times the timing speed; the page still asks for every page on the way.
-        while (!largeEnd && t.elapsed() < 600000)
+        while (!largeEnd && t.elapsed() < memoryLimitMs)
             scrollBy(&large, largeGrid, speed * 20, 1e9, largeDone,
-                     [&](double share) {
-                         const int mark = int(share * 4) * 25;
+                     [&](double) {
+                         // By items listed: the way's end moves with every page.
+                         const int mark = largeGrid->property("count").toInt() / 10000 * 10000;
                          if (!largeRss.count(mark))
                              largeRss[mark] = statusKb("VmRSS:");
                      },
                      &largeStalls, &largeEnd);
         noxa::testing::spin(1000);
         std::cout << "resident memory at " << memoryTotal << " items (" << largeGrid->property("count").toInt()
-                  << " listed, scrolled to the end in " << t.elapsed() << " ms): at the start " << rssStart / 1024
-                  << " MB";
+                  << " listed and scrolled past in " << t.elapsed() << " ms" << (largeEnd ? "" : ", time limit reached")
+                  << "): at the start " << rssStart / 1024 << " MB";
         for (const auto &[mark, kb] : largeRss)
-            std::cout << ", at " << mark << "% " << kb / 1024 << " MB";
+            std::cout << ", at " << mark << " items " << kb / 1024 << " MB";
         std::cout << ", at the end " << statusKb("VmRSS:") / 1024 << " MB; peak " << statusKb("VmHWM:") / 1024 << " MB"
                   << std::endl;
         printPages(counts, memoryTotal);
