@@ -2,7 +2,9 @@
 // request after a fixed delay, beside the slowest single request, in one run:
 // the page's data alone, and the real page in a window from opening to the
 // first frame that shows every section laid out. The page's requests go out
-// side by side, so both should stay close to one request.
+// side by side, so both should stay close to one request. Every run times the
+// single request right before its page; the figures are medians, and the
+// ratios medians of each run's own pair.
 //
 //   xvfb-run -a build/tests/noxa_detail_load_timing [delay-ms=100] [runs=5]
 
@@ -24,6 +26,7 @@
 
 #include <QCoroTask>
 
+#include <algorithm>
 #include <iostream>
 
 using namespace noxa;
@@ -120,7 +123,17 @@ int main(int argc, char **argv) {
     view.resize(1280, 1600);
     view.show();
 
-    qint64 singleBest = -1, pageBest = -1, layoutBest = -1;
+    // One untimed request first, so every timed one finds the connection open.
+    {
+        bool warm = false;
+        [](EmbyApi *api, bool *done) -> QCoro::Task<> {
+            co_await api->getItem(QString::fromLatin1(fixtures::kSeriesId));
+            *done = true;
+        }(api, &warm);
+        noxa::testing::waitUntil([&] { return warm; }, 10000);
+    }
+    QList<qint64> singles, pages, layouts;
+    QList<double> pageRatios, layoutRatios;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer t;
         bool done = false;
@@ -145,13 +158,19 @@ int main(int argc, char **argv) {
         const qint64 layout = timePage(view);
         std::cout << "run " << run + 1 << ": single request " << single << " ms, page data " << whole
                   << " ms, first full layout " << layout << " ms" << std::endl;
-        singleBest = singleBest < 0 ? single : std::min(singleBest, single);
-        pageBest = pageBest < 0 ? whole : std::min(pageBest, whole);
-        layoutBest = layoutBest < 0 ? layout : std::min(layoutBest, layout);
+        singles << single;
+        pages << whole;
+        layouts << layout;
+        pageRatios << double(whole) / double(std::max<qint64>(single, 1));
+        layoutRatios << double(layout) / double(std::max<qint64>(single, 1));
     }
-    const double slowest = double(std::max<qint64>(singleBest, 1));
-    std::cout << "best: single " << singleBest << " ms, page data " << pageBest << " ms (ratio "
-              << double(pageBest) / slowest << "), first full layout " << layoutBest << " ms (ratio "
-              << double(layoutBest) / slowest << ")" << std::endl;
+    const auto median = [](auto list) {
+        std::sort(list.begin(), list.end());
+        return list.at(list.size() / 2);
+    };
+    std::cout << "medians of " << runs << ": single " << median(singles) << " ms, page data " << median(pages)
+              << " ms, first full layout " << median(layouts) << " ms" << std::endl;
+    std::cout << "ratios (median of pairs): page data / single " << median(pageRatios)
+              << ", first full layout / single " << median(layoutRatios) << std::endl;
     return 0;
 }

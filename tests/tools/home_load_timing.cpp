@@ -1,8 +1,10 @@
 // Developer entry, not part of the product: how long the home page takes from
-// its first show until every row it lays out is filled, against the stand-in
-// server answering each request after a fixed delay, beside the slowest
-// single request alone. The rows load side by side, so the two should be
-// close.
+// its first show until the first frame drawn with every row it lays out
+// filled, against the stand-in server answering each request after a fixed
+// delay, beside the slowest single request alone. The rows load side by side,
+// so the two should be close. The single requests are timed warm (after one
+// untimed call on the same connection) right before every page, and each
+// page is compared with its own pair: the figure is the median of the pairs.
 //
 // Two cases: the page shown once the session has started (a sign-in restored
 // at start-up, or any home page built after the session's library list came
@@ -98,16 +100,55 @@ bool allRowsFilled(HomeProviders *home, HomeSectionsModel *sections) {
     return true;
 }
 
+// Every shown row of the page has its height, i.e. its cards are laid out.
+bool rowsLaidOut(QQuickItem *item, int *shownRows) {
+    if (!item)
+        return false;
+    if (item->objectName() == QLatin1String("homeItemsRow") && item->property("shown").toBool()) {
+        if (item->height() <= 0)
+            return false;
+        ++*shownRows;
+    }
+    for (QQuickItem *child : item->childItems())
+        if (!rowsLaidOut(child, shownRows))
+            return false;
+    return true;
+}
+
+// The slowest of the page's requests, each alone and warm.
+qint64 slowestSingle(EmbyApi &api) {
+    awaitTask(api.getUserViews()); // the connection is open and warm
+    qint64 slowest = 0;
+    const auto time = [&](auto &&call) {
+        QElapsedTimer t;
+        t.start();
+        call();
+        slowest = std::max(slowest, t.elapsed());
+    };
+    time([&] { awaitTask(api.getUserViews()); });
+    time([&] { awaitTask(api.getItems(10, QStringLiteral("ProductionYear,PremiereDate,SortName"))); });
+    time([&] { awaitTask(api.getResumeItems(12)); });
+    time([&] { awaitTask(api.getNextUp()); });
+    time([&] { awaitTask(api.getLatestItems(QStringLiteral("lib-movies"))); });
+    time([&] { awaitTask(api.getDisplayPreferences(QString::fromLatin1(fixtures::kUserId))); });
+    time([&] { awaitTask(api.getUserConfiguration()); });
+    return slowest;
+}
+
 } // namespace
 
 // Times `runs` home pages; with `afterSession` the page is shown once the
 // session's libraries have arrived.
-static bool timePage(FakeEmbyServer &server, qint64 slowest, int runs, bool afterSession) {
+static bool timePage(FakeEmbyServer &server, EmbyApi &single, int runs, bool afterSession) {
     std::cout << (afterSession ? "== home page shown after the session started" : "== home page shown at the sign-in")
               << std::endl;
     QList<qint64> pageTimes;
     QList<qint64> fromFrame;
+    QList<qint64> singles;
+    QList<double> ratios;
+    QList<double> frameRatios;
     for (int run = 0; run < runs; ++run) {
+        const qint64 slowest = slowestSingle(single);
         ScopeFixture fixture;
         fixture.makeScope();
         // The saved sign-in check of a new scope finishes first, as at start-up.
@@ -146,13 +187,21 @@ static bool timePage(FakeEmbyServer &server, qint64 slowest, int runs, bool afte
         QObject *root = view.rootObject();
         auto *home = root ? root->findChild<HomeProviders *>() : nullptr;
         HomeSectionsModel *sections = nullptr;
+        int shownRows = 0;
         const bool done = noxa::testing::waitUntil(
             [&] {
                 if (!sections && root)
                     sections = root->findChild<HomeSectionsModel *>();
-                return allRowsFilled(home, sections);
+                shownRows = 0;
+                return allRowsFilled(home, sections) && rowsLaidOut(view.contentItem(), &shownRows) && shownRows > 0;
             },
             30000);
+        // The end point: the first frame drawn after the rows were laid out.
+        bool drawn = false;
+        auto drawnFrame = QObject::connect(&view, &QQuickWindow::frameSwapped, [&] { drawn = true; });
+        view.contentItem()->update();
+        noxa::testing::waitUntil([&] { return drawn; }, 5000);
+        QObject::disconnect(drawnFrame);
         const qint64 elapsed = t.elapsed();
         QObject::disconnect(conn);
         QObject::disconnect(frames);
@@ -166,18 +215,21 @@ static bool timePage(FakeEmbyServer &server, qint64 slowest, int runs, bool afte
         }
         pageTimes << elapsed;
         fromFrame << elapsed - firstFrame;
-        std::cout << "run " << run + 1 << ": every row filled after " << elapsed << " ms (first frame at "
-                  << firstFrame << " ms)" << std::endl;
+        singles << slowest;
+        ratios << double(elapsed) / double(std::max<qint64>(1, slowest));
+        frameRatios << double(elapsed - firstFrame) / double(std::max<qint64>(1, slowest));
+        std::cout << "run " << run + 1 << ": slowest single request " << slowest << " ms; first frame with every row ("
+                  << shownRows << ") drawn after " << elapsed << " ms (first frame at " << firstFrame
+                  << " ms); ratio " << ratios.last() << std::endl;
     }
-    std::sort(pageTimes.begin(), pageTimes.end());
-    const qint64 median = pageTimes.at(pageTimes.size() / 2);
-    std::cout << "home page, first show to every row filled (median of " << runs << "): " << median << " ms"
-              << std::endl;
-    std::cout << "ratio: " << double(median) / double(std::max<qint64>(1, slowest)) << std::endl;
-    std::sort(fromFrame.begin(), fromFrame.end());
-    const qint64 medianFrame = fromFrame.at(fromFrame.size() / 2);
-    std::cout << "home page, first frame on screen to every row filled (median): " << medianFrame << " ms, ratio "
-              << double(medianFrame) / double(std::max<qint64>(1, slowest)) << std::endl;
+    const auto median = [](auto list) {
+        std::sort(list.begin(), list.end());
+        return list.at(list.size() / 2);
+    };
+    std::cout << "medians of " << runs << ": single " << median(singles) << " ms, page " << median(pageTimes)
+              << " ms, first frame on screen to rows drawn " << median(fromFrame) << " ms" << std::endl;
+    std::cout << "ratio (median of pairs, page / single): " << median(ratios)
+              << "; first frame on screen to rows drawn / single: " << median(frameRatios) << std::endl;
     return true;
 }
 
@@ -198,29 +250,13 @@ int main(int argc, char **argv) {
     }, Qt::BlockingQueuedConnection);
     FakeEmbyServer &server = *served;
 
-    // The slowest single request of the page, each alone.
+    // The single requests go through a client of their own, on the same server.
     EmbyApi api(QStringLiteral("timing"), QStringLiteral("Timing"), server.baseUrl());
     api.accessToken = QString::fromLatin1(fixtures::kToken);
     api.userId = QString::fromLatin1(fixtures::kUserId);
-    qint64 slowest = 0;
-    const auto time = [&](auto &&call) {
-        QElapsedTimer t;
-        t.start();
-        call();
-        slowest = std::max(slowest, t.elapsed());
-    };
-    time([&] { awaitTask(api.getUserViews()); });
-    time([&] { awaitTask(api.getItems(10, QStringLiteral("ProductionYear,PremiereDate,SortName"))); });
-    time([&] { awaitTask(api.getResumeItems(12)); });
-    time([&] { awaitTask(api.getNextUp()); });
-    time([&] { awaitTask(api.getLatestItems(QStringLiteral("lib-movies"))); });
-    time([&] { awaitTask(api.getDisplayPreferences(QString::fromLatin1(fixtures::kUserId))); });
-    time([&] { awaitTask(api.getUserConfiguration()); });
-
     std::cout << "delay per request: " << delay << " ms" << std::endl;
-    std::cout << "slowest single request alone: " << slowest << " ms" << std::endl;
-    const bool a = timePage(server, slowest, runs, true);
-    const bool b = timePage(server, slowest, runs, false);
+    const bool a = timePage(server, api, runs, true);
+    const bool b = timePage(server, api, runs, false);
     QMetaObject::invokeMethod(&host, [&] { delete served; }, Qt::BlockingQueuedConnection);
     serverThread.quit();
     serverThread.wait();

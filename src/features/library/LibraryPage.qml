@@ -28,6 +28,9 @@ FocusScope {
     // resume point) before the full item arrives.
     function openItem(index) {
         const item = controller.items.get(index)
+        // A placeholder (its page let go and not back yet) has nothing to open.
+        if (!item.loaded)
+            return
         AppNavigation.openItem(item.itemId, item)
     }
 
@@ -152,9 +155,14 @@ FocusScope {
                     reuseItems: true
                     keyNavigationEnabled: !TvFocus.enabled
                     boundsBehavior: Flickable.StopAtBounds
-                    onContentYChanged: itemsArea.checkMore(grid)
-                    onCountChanged: Qt.callLater(itemsArea.checkMore, grid)
-                    onHeightChanged: Qt.callLater(itemsArea.checkMore, grid)
+                    // Which rows show: pages far from them are let go, those near come back.
+                    function reportShown() {
+                        controller.showArea(contentY - originY, height, cellHeight,
+                                            Math.max(1, Math.floor(width / cellWidth)))
+                    }
+                    onContentYChanged: { itemsArea.checkMore(grid); reportShown() }
+                    onCountChanged: { Qt.callLater(itemsArea.checkMore, grid); reportShown() }
+                    onHeightChanged: { Qt.callLater(itemsArea.checkMore, grid); reportShown() }
                     // The laid-out size comes a frame after the rows: check again then.
                     onContentHeightChanged: Qt.callLater(itemsArea.checkMore, grid)
                     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
@@ -175,6 +183,8 @@ FocusScope {
                         required property int unplayedCount
                         required property bool favorite
                         required property string seriesId
+                        // False while its page is let go: the card shows empty until it is back.
+                        required property bool loaded
                         width: grid.cellWidth
                         height: grid.cellHeight
 
@@ -197,6 +207,7 @@ FocusScope {
                             itemType: cell.itemType
                             seriesId: cell.seriesId
                             enableHoverActions: true
+                            clickable: cell.loaded
                             focus: true
                             onTapped: page.openItem(cell.index)
                             onPlayRequested: controller.playRow(cell.index, page.StackView.view)
@@ -226,8 +237,12 @@ FocusScope {
                     reuseItems: true
                     keyNavigationEnabled: !TvFocus.enabled
                     boundsBehavior: Flickable.StopAtBounds
-                    onContentYChanged: itemsArea.checkMore(list)
-                    onCountChanged: Qt.callLater(itemsArea.checkMore, list)
+                    function reportShown() {
+                        const rows = count > 0 ? (contentHeight - (footerItem ? footerItem.height : 0)) / count : 0
+                        controller.showArea(contentY - originY, height, rows, 1)
+                    }
+                    onContentYChanged: { itemsArea.checkMore(list); reportShown() }
+                    onCountChanged: { Qt.callLater(itemsArea.checkMore, list); reportShown() }
                     onContentHeightChanged: Qt.callLater(itemsArea.checkMore, list)
                     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
@@ -241,6 +256,7 @@ FocusScope {
                         required property string yearText
                         required property string runtimeText
                         required property real rating
+                        required property bool loaded
                         width: list.width
                         height: row.implicitHeight
                         focus: ListView.isCurrentItem
@@ -266,6 +282,8 @@ FocusScope {
                         // A row that shows warms its playback information (never a series).
                         Component.onCompleted: controller.prefetchRow(rowCell.index)
                         ListView.onReused: controller.prefetchRow(rowCell.index)
+                        // A row whose page comes back while it shows.
+                        onLoadedChanged: if (loaded) controller.prefetchRow(rowCell.index)
                     }
 
                     footer: LibraryListFooter { width: list.width; controller: page.controller }

@@ -47,7 +47,10 @@ LibraryController::LibraryController(EmbyApi *api, std::shared_ptr<QSettings> se
     m_settings = std::move(settings);
 }
 
-LibraryController::~LibraryController() { m_loadToken.cancel(); }
+LibraryController::~LibraryController() {
+    m_loadToken.cancel();
+    m_refetchToken.cancel();
+}
 
 void LibraryController::setScope(AppScope *scope) {
     if (m_scope == scope)
@@ -206,6 +209,15 @@ QCoro::Task<void> LibraryController::loadItems(bool refresh) {
         m_currentPage = 0;
         m_total = 0;
         m_hasMore = true;
+        // Pages of the old list asked for again would land in the new one.
+        m_refetchToken.cancel();
+        m_refetchToken = CancelToken::create();
+        ++m_listGeneration;
+        m_listedQuery = m_query;
+        m_fetching.clear();
+        m_failed.clear();
+        m_pendingPlay.reset();
+        m_shown = m_shownBefore = {};
         m_items->reset({});
     }
     const quint64 generation = ++m_generation;
@@ -234,7 +246,7 @@ QCoro::Task<void> LibraryController::loadItems(bool refresh) {
         }
         if (!self || generation != m_generation || token.isCancelled())
             co_return;
-        m_items->append(result.items);
+        m_items->appendPage(result.items);
         m_total = result.totalRecordCount;
         // One-shot lists take no start index: asking again would repeat them.
         m_hasMore = request.paged && m_items->rowCount() < m_total && !result.items.isEmpty();
@@ -294,7 +306,7 @@ QCoro::Task<void> LibraryController::loadFilterOptions() {
 
 void LibraryController::playAll(QObject *navigator) {
     if (m_items->rowCount() > 0)
-        playItem(*m_items->at(0), navigator);
+        playLoadedRow(0, navigator);
 }
 
 void LibraryController::shuffle(QObject *navigator) {
@@ -302,12 +314,112 @@ void LibraryController::shuffle(QObject *navigator) {
     if (count == 0)
         return;
     const int ms = m_millisecond ? m_millisecond() : QTime::currentTime().msec();
-    playItem(*m_items->at(shuffleIndex(ms, count)), navigator);
+    playLoadedRow(shuffleIndex(ms, count), navigator);
 }
 
-void LibraryController::playRow(int row, QObject *navigator) {
-    if (const MediaItem *item = m_items->at(row))
+void LibraryController::playRow(int row, QObject *navigator) { playLoadedRow(row, navigator); }
+
+void LibraryController::playLoadedRow(int row, QObject *navigator) {
+    if (const MediaItem *item = m_items->at(row)) {
         playItem(*item, navigator);
+        return;
+    }
+    const int page = m_items->pageOf(row);
+    if (page < 0)
+        return;
+    // The row's page was let go: play once it is back (the latest ask wins).
+    m_pendingPlay = PendingPlay{row, navigator};
+    m_failed.erase(page);
+    fetchPage(page);
+}
+
+void LibraryController::showRows(int first, int last) {
+    const LibraryShownRows now{first, last};
+    // Most scroll steps stay within the same pages: nothing to decide.
+    const auto pages = [this](LibraryShownRows r) {
+        return std::pair(m_items->pageOf(r.first), m_items->pageOf(std::max(r.first, r.last)));
+    };
+    if (pages(now) == pages(m_shown) && m_shown.first >= 0)
+        return;
+    m_shownBefore = m_shown;
+    m_shown = now;
+    applyPagePlan();
+}
+
+void LibraryController::showArea(double top, double height, double rowHeight, int perRow) {
+    const int count = m_items->rowCount();
+    LibraryShownRows rows = libraryRowsInArea(top, height, rowHeight, perRow);
+    if (count == 0 || rows.first >= count)
+        return;
+    showRows(rows.first, std::min(rows.last, count - 1));
+}
+
+void LibraryController::applyPagePlan() {
+    // A one-shot list has no pages to ask for again.
+    if (!libraryRequestFor(m_listedQuery, 0).paged)
+        return;
+    const int count = m_items->pageCount();
+    std::vector<LibraryPageState> states(size_t(count), LibraryPageState::Dropped);
+    for (int p = 0; p < count; ++p) {
+        if (m_items->pageLoaded(p))
+            states[size_t(p)] = LibraryPageState::Loaded;
+        else if (m_fetching.count(p))
+            states[size_t(p)] = LibraryPageState::Fetching;
+        else if (m_failed.count(p))
+            states[size_t(p)] = LibraryPageState::Failed;
+    }
+    const LibraryPagePlan plan =
+        planLibraryPages(states, m_items->pageFirstRows(), m_items->rowCount(), m_shown, m_shownBefore, m_pageWindow);
+    for (int page : plan.drop)
+        m_items->dropPage(page);
+    for (int page : plan.fetch) {
+        m_failed.erase(page);
+        fetchPage(page);
+    }
+}
+
+void LibraryController::fetchPage(int page) {
+    // Never the same page twice at once.
+    if (m_fetching.count(page) || m_items->pageLoaded(page) || !api())
+        return;
+    m_fetching.insert(page);
+    refetchPage(page);
+}
+
+QCoro::Task<void> LibraryController::refetchPage(int page) {
+    QPointer<LibraryController> self(this);
+    auto *client = api();
+    const quint64 generation = m_listGeneration;
+    const CancelToken token = m_refetchToken;
+    const LibraryRequest request = libraryRequestFor(m_listedQuery, page);
+    try {
+        GetItemsOptions options = request.options;
+        options.cancelToken = token;
+        ItemsResult result = co_await client->getItems(kLibraryPageSize, request.sortBy, options);
+        if (!self || generation != m_listGeneration || token.isCancelled())
+            co_return;
+        m_fetching.erase(page);
+        m_items->fillPage(page, std::move(result.items));
+        if (m_pendingPlay && m_items->pageOf(m_pendingPlay->row) == page) {
+            const PendingPlay pending = *m_pendingPlay;
+            m_pendingPlay.reset();
+            if (const MediaItem *item = m_items->at(pending.row))
+                playItem(*item, pending.navigator);
+        }
+        // The view may have moved on meanwhile: this page may already be far.
+        applyPagePlan();
+    } catch (const std::exception &e) {
+        if (!self || generation != m_listGeneration)
+            co_return;
+        m_fetching.erase(page);
+        if (isCancellation(e) || token.isCancelled())
+            co_return;
+        AppLogger::ui().warning(QStringLiteral("Library page failed to come back"), errorText(e));
+        // Its rows stay placeholders; it is asked for again when it comes into view anew.
+        m_failed.insert(page);
+        if (m_pendingPlay && m_items->pageOf(m_pendingPlay->row) == page)
+            m_pendingPlay.reset();
+    }
 }
 
 void LibraryController::refreshRow(int row) {
@@ -321,10 +433,7 @@ void LibraryController::refreshRow(int row) {
             if (!self)
                 co_return;
             // Rows may have moved since (a reload): find the item by id.
-            const auto &items = self->m_items->items();
-            for (int i = 0; i < items.size(); ++i)
-                if (items[i].id == id)
-                    self->m_items->replace(i, fresh);
+            self->m_items->replaceById(id, fresh);
         } catch (const std::exception &e) {
             if (self && !isCancellation(e))
                 AppLogger::ui().warning(QStringLiteral("Library item refresh failed"), errorText(e));

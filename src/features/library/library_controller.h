@@ -4,6 +4,7 @@
 #include "core/utils/cancel_token.h"
 #include "features/library/library_items_model.h"
 #include "features/library/library_options.h"
+#include "features/library/library_pages.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace noxa {
 
@@ -23,9 +25,11 @@ class EmbyApi;
 
 // The library page's state: which tab, sort, filters and letter, the items
 // loaded so far page by page, and the actions of its toolbar and cells.
-// Only one load runs at a time; a change of the query while a page loads
-// cancels that load and starts over, so the list always ends on the query the
-// user chose last.
+// Only one load of the next page runs at a time; a change of the query while
+// a page loads cancels that load and starts over, so the list always ends on
+// the query the user chose last. Pages far from the rows on screen are let go
+// (their rows stay as placeholders) and asked for again, with the query they
+// came from, when the user scrolls back to them.
 class LibraryController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -126,6 +130,15 @@ public:
     Q_INVOKABLE void refreshRow(int row);
     // Warms the playback information of a visible list row (never a series).
     Q_INVOKABLE void prefetchRow(int row);
+    // The rows on screen now (inclusive; first < 0 for none): pages far away
+    // are let go, pages near that were let go are asked for again.
+    Q_INVOKABLE void showRows(int first, int last);
+    // The same from a view's geometry (see `libraryRowsInArea`); the last row
+    // is held to the rows listed.
+    Q_INVOKABLE void showArea(double top, double height, double rowHeight, int perRow);
+    void setPageWindow(LibraryPageWindow window) { m_pageWindow = window; }
+    // Pages asked for again and not in yet, for tests.
+    int pagesFetching() const { return int(m_fetching.size()); }
 
     // Choices for the menus and the filter dialog.
     Q_INVOKABLE QVariantList sortOptions() const;
@@ -158,6 +171,10 @@ private:
     QCoro::Task<void> loadFilterOptions();
     void reloadFromStart();
     void setLoading(bool loading);
+    void applyPagePlan();
+    void fetchPage(int page);
+    QCoro::Task<void> refetchPage(int page);
+    void playLoadedRow(int row, QObject *navigator);
 
     QPointer<AppScope> m_scope;
     QPointer<EmbyApi> m_api;
@@ -178,6 +195,24 @@ private:
     CancelToken m_pageToken;
     CancelToken m_loadToken;
     quint64 m_generation = 0;
+
+    // The rows listed now came from this query; pages let go are asked for
+    // again with it. A new list (a refresh) starts a new generation, and
+    // answers of an older one are thrown away.
+    LibraryQueryState m_listedQuery;
+    quint64 m_listGeneration = 0;
+    CancelToken m_refetchToken;
+    LibraryPageWindow m_pageWindow;
+    LibraryShownRows m_shown;
+    LibraryShownRows m_shownBefore;
+    std::set<int> m_fetching;
+    std::set<int> m_failed;
+    // A play asked for on a row whose page was let go: it starts once the page is back.
+    struct PendingPlay {
+        int row = -1;
+        QPointer<QObject> navigator;
+    };
+    std::optional<PendingPlay> m_pendingPlay;
 };
 
 } // namespace noxa

@@ -1,6 +1,7 @@
 #include "features/library/library_items_model.h"
 
 #include "features/library/library_options.h"
+#include "features/library/library_pages.h"
 
 namespace noxa {
 
@@ -8,14 +9,43 @@ LibraryItemsModel::LibraryItemsModel(ImageUrl imageUrl, QObject *parent)
     : QAbstractListModel(parent), m_imageUrl(std::move(imageUrl)) {}
 
 int LibraryItemsModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : int(m_items.size());
+    return parent.isValid() ? 0 : m_count;
+}
+
+int LibraryItemsModel::pageOf(int row) const { return libraryPageOfRow(m_pageFirst, m_count, row); }
+
+int LibraryItemsModel::pageRows(int page) const {
+    const int end = page + 1 < pageCount() ? m_pageFirst[size_t(page) + 1] : m_count;
+    return end - m_pageFirst[size_t(page)];
+}
+
+const MediaItem *LibraryItemsModel::at(int row) const {
+    const int page = pageOf(row);
+    if (page < 0 || !m_loaded[size_t(page)])
+        return nullptr;
+    const QList<MediaItem> &items = m_pages[size_t(page)];
+    const int offset = row - m_pageFirst[size_t(page)];
+    return offset < items.size() ? &items[offset] : nullptr;
+}
+
+int LibraryItemsModel::loadedRowCount() const {
+    int n = 0;
+    for (const auto &page : m_pages)
+        n += int(page.size());
+    return n;
 }
 
 QVariant LibraryItemsModel::data(const QModelIndex &index, int role) const {
-    const MediaItem *item = at(index.row());
-    if (!index.isValid() || !item)
+    if (!index.isValid() || index.row() >= m_count)
         return {};
+    // A placeholder answers every role with an empty value of its type, so a
+    // cell bound to it shows a blank card rather than failing to bind.
+    static const MediaItem placeholder;
+    const MediaItem *found = at(index.row());
+    const MediaItem *item = found ? found : &placeholder;
     switch (role) {
+    case LoadedRole:
+        return found != nullptr;
     case ItemIdRole:
         return item->id;
     case NameRole:
@@ -64,12 +94,13 @@ QHash<int, QByteArray> LibraryItemsModel::roleNames() const {
             {FavoriteRole, "favorite"},
             {SeriesIdRole, "seriesId"},
             {PlaybackPositionTicksRole, "playbackPositionTicks"},
-            {RunTimeTicksRole, "runTimeTicks"}};
+            {RunTimeTicksRole, "runTimeTicks"},
+            {LoadedRole, "loaded"}};
 }
 
 QVariantMap LibraryItemsModel::get(int row) const {
     QVariantMap out;
-    if (!at(row))
+    if (row < 0 || row >= m_count)
         return out;
     const auto names = roleNames();
     for (auto it = names.cbegin(); it != names.cend(); ++it)
@@ -79,28 +110,67 @@ QVariantMap LibraryItemsModel::get(int row) const {
 
 void LibraryItemsModel::reset(QList<MediaItem> items) {
     beginResetModel();
-    const bool changed = m_items.size() != items.size();
-    m_items = std::move(items);
+    const int before = m_count;
+    m_pageFirst.clear();
+    m_pages.clear();
+    m_loaded.clear();
+    m_count = 0;
+    if (!items.isEmpty()) {
+        m_count = int(items.size());
+        m_pageFirst.push_back(0);
+        m_pages.push_back(std::move(items));
+        m_loaded.push_back(true);
+    }
     endResetModel();
-    if (changed)
+    if (before != m_count)
         emit countChanged();
 }
 
-void LibraryItemsModel::replace(int row, const MediaItem &item) {
-    if (row < 0 || row >= m_items.size())
-        return;
-    m_items[row] = item;
-    emit dataChanged(index(row), index(row));
+void LibraryItemsModel::replaceById(const QString &id, const MediaItem &item) {
+    for (size_t page = 0; page < m_pages.size(); ++page) {
+        QList<MediaItem> &items = m_pages[page];
+        for (int i = 0; i < items.size(); ++i)
+            if (items[i].id == id) {
+                items[i] = item;
+                const QModelIndex at = index(m_pageFirst[page] + i);
+                emit dataChanged(at, at);
+            }
+    }
 }
 
-void LibraryItemsModel::append(const QList<MediaItem> &items) {
+int LibraryItemsModel::appendPage(const QList<MediaItem> &items) {
     if (items.isEmpty())
-        return;
-    const int first = int(m_items.size());
+        return -1;
+    const int first = m_count;
     beginInsertRows({}, first, first + int(items.size()) - 1);
-    m_items.append(items);
+    m_pageFirst.push_back(first);
+    m_pages.push_back(items);
+    m_loaded.push_back(true);
+    m_count += int(items.size());
     endInsertRows();
     emit countChanged();
+    return pageCount() - 1;
+}
+
+void LibraryItemsModel::dropPage(int page) {
+    if (!pageLoaded(page))
+        return;
+    m_pages[size_t(page)] = QList<MediaItem>{};
+    m_loaded[size_t(page)] = false;
+    const int first = m_pageFirst[size_t(page)];
+    emit dataChanged(index(first), index(first + pageRows(page) - 1));
+}
+
+void LibraryItemsModel::fillPage(int page, QList<MediaItem> items) {
+    if (page < 0 || page >= pageCount())
+        return;
+    const int rows = pageRows(page);
+    if (items.size() > rows)
+        items.resize(rows);
+    m_pages[size_t(page)] = std::move(items);
+    m_loaded[size_t(page)] = true;
+    const int first = m_pageFirst[size_t(page)];
+    emit dataChanged(index(first), index(first + rows - 1));
 }
 
 } // namespace noxa

@@ -37,6 +37,11 @@ Item {
         property string url
         anchors.fill: parent
         opacity: 0
+        // Drawn once into a texture of the window's size while it shows: a
+        // page scrolling above then costs one plain copy a frame, not a
+        // scaled picture under a blended gradient over the whole window.
+        layer.enabled: opacity > 0
+        layer.smooth: false
         Rectangle {
             anchors.fill: parent
             color: "#151515"
@@ -51,18 +56,17 @@ Item {
             // Decoded at the window's size, never larger.
             sourceSize.width: Math.ceil(root.width * Screen.devicePixelRatio)
         }
+        // The fade to the page colour and the even 20 % veil over it, as one
+        // layer: every layer over the whole window is blended again at every
+        // frame of a scroll above it. Alpha a under the veil gives 1 - (1 - a) * 0.8.
         Rectangle {
             anchors.fill: parent
             gradient: Gradient {
-                GradientStop { position: 0.0; color: Qt.rgba(0.082, 0.082, 0.082, 0.2) }
-                GradientStop { position: 0.4; color: Qt.rgba(0.082, 0.082, 0.082, 0.4) }
-                GradientStop { position: 0.8; color: Qt.rgba(0.082, 0.082, 0.082, 0.7) }
+                GradientStop { position: 0.0; color: Qt.rgba(0.082, 0.082, 0.082, 0.36) }
+                GradientStop { position: 0.4; color: Qt.rgba(0.082, 0.082, 0.082, 0.52) }
+                GradientStop { position: 0.8; color: Qt.rgba(0.082, 0.082, 0.082, 0.76) }
                 GradientStop { position: 1.0; color: "#151515" }
             }
-        }
-        Rectangle {
-            anchors.fill: parent
-            color: Qt.rgba(0.082, 0.082, 0.082, 0.2)
         }
     }
 

@@ -39,6 +39,7 @@ Item {
     }
 
     Rectangle {
+        id: veil
         anchors.fill: parent
         radius: 4
         color: Qt.rgba(0, 0, 0, 0.6)
@@ -46,37 +47,47 @@ Item {
         opacity: root.hovered ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 200 } }
 
-        CardPlayButton {
-            anchors.centerIn: parent
-            visible: parent.opacity > 0
-            onClicked: root.playRequested()
-        }
+        // Made the first time the veil shows, then kept (a menu or a request
+        // a button started outlives the pointer): a grid scrolling past builds
+        // cards at every step, and four buttons per card cost more than the
+        // rest of the card.
+        property bool used: false
+        onOpacityChanged: if (opacity > 0 && visible) used = true
+        Loader {
+            anchors.fill: parent
+            active: veil.used
+            sourceComponent: Item {
+                CardPlayButton {
+                    anchors.centerIn: parent
+                    onClicked: root.playRequested()
+                }
 
-        Row {
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            anchors.margins: 8
-            spacing: 8
-            visible: parent.opacity > 0
-            MediaPlayedButton {
-                itemId: root.itemId
-                isPlayed: root.isPlayed
-                onChanged: root.playedChanged()
-            }
-            MediaFavoriteButton {
-                itemId: root.itemId
-                isFavorite: root.isFavorite
-                onChanged: root.favoriteChanged()
-            }
-            MediaMoreButton {
-                itemId: root.itemId
-                itemName: root.title
-                itemType: root.itemType
-                isFavorite: root.isFavorite
-                item: root.item
-                onPlayRequested: root.playRequested()
-                onFavoriteChanged: root.favoriteChanged()
-                onMetadataChanged: root.metadataChanged()
+                Row {
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.margins: 8
+                    spacing: 8
+                    MediaPlayedButton {
+                        itemId: root.itemId
+                        isPlayed: root.isPlayed
+                        onChanged: root.playedChanged()
+                    }
+                    MediaFavoriteButton {
+                        itemId: root.itemId
+                        isFavorite: root.isFavorite
+                        onChanged: root.favoriteChanged()
+                    }
+                    MediaMoreButton {
+                        itemId: root.itemId
+                        itemName: root.title
+                        itemType: root.itemType
+                        isFavorite: root.isFavorite
+                        item: root.item
+                        onPlayRequested: root.playRequested()
+                        onFavoriteChanged: root.favoriteChanged()
+                        onMetadataChanged: root.metadataChanged()
+                    }
+                }
             }
         }
     }

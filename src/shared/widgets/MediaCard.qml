@@ -65,7 +65,8 @@ TvScaleFocus {
                 anchors.fill: parent
                 radius: 4
                 color: "#1C1C1C"
-                clip: true
+                // No clip: the cropped picture keeps to its box by itself, and
+                // a clip gives every card a draw call of its own.
 
                 Image {
                     id: artwork

@@ -1,6 +1,7 @@
 #include "core/api/emby_api.h"
 #include "features/library/library_controller.h"
 #include "features/library/library_options.h"
+#include "features/library/library_pages.h"
 #include "support/emby_fixtures.h"
 #include "support/fake_emby_server.h"
 #include "support/wait_until.h"
@@ -123,6 +124,55 @@ TEST(LibraryRules, YearsSortTabsAndTexts) {
     EXPECT_EQ(offeredStudios(many).size(), 20);
 }
 
+// Which pages are asked for again and which let go, for a list of ten pages
+// of 20 rows, with one page near and three far.
+TEST(LibraryPages, PlanTable) {
+    using S = LibraryPageState;
+    const S L = S::Loaded, D = S::Dropped, F = S::Fetching, X = S::Failed;
+    std::vector<int> firstRows;
+    for (int p = 0; p < 10; ++p)
+        firstRows.push_back(p * 20);
+    const LibraryPageWindow window{1, 3};
+    struct Case {
+        const char *what;
+        std::vector<S> pages;
+        LibraryShownRows now, before;
+        QList<int> fetch, drop;
+    };
+    const std::vector<Case> cases = {
+        {"nothing on screen", {L, L, L, L, L, L, L, L, L, L}, {-1, -1}, {}, {}, {}},
+        {"at the top, all loaded: the far end goes", {L, L, L, L, L, L, L, L, L, L}, {0, 30}, {}, {}, {5, 6, 7, 8, 9}},
+        {"in the middle: both far ends go", {L, L, L, L, L, L, L, L, L, L}, {100, 110}, {}, {}, {0, 1, 9}},
+        {"between near and far a page stays as it is", {D, D, L, D, D, L, D, L, L, L}, {100, 119}, {}, {4, 6}, {9}},
+        {"back to the top: shown pages first, then the near one", {D, D, D, D, D, L, L, L, L, L}, {10, 25}, {},
+         {0, 1, 2}, {5, 6, 7, 8, 9}},
+        {"a page already asked for is not asked again", {F, D, D, L, L, L, L, L, L, L}, {0, 19}, {}, {1},
+         {4, 5, 6, 7, 8, 9}},
+        {"a failed page that stays on screen waits", {L, L, L, X, L, L, L, L, L, L}, {60, 79}, {60, 75}, {}, {7, 8, 9}},
+        {"a failed page coming into view is asked again", {L, L, L, X, L, L, L, L, L, L}, {60, 79}, {0, 30}, {3}, {7, 8, 9}},
+        {"a failed page only near the view waits", {L, L, L, X, L, L, L, L, L, L}, {80, 99}, {0, 30}, {}, {0, 8, 9}},
+        {"rows past the end count as the last page", {D, D, D, D, D, D, D, D, D, D}, {190, 500}, {}, {9, 8}, {}},
+    };
+    for (const Case &c : cases) {
+        const LibraryPagePlan plan = planLibraryPages(c.pages, firstRows, 200, c.now, c.before, window);
+        EXPECT_EQ(plan.fetch, c.fetch) << c.what;
+        EXPECT_EQ(plan.drop, c.drop) << c.what;
+    }
+    // A view's band in rows: the top margin counts as the first row.
+    EXPECT_EQ(libraryRowsInArea(-16, 800, 300, 7).first, 0);
+    EXPECT_EQ(libraryRowsInArea(-16, 800, 300, 7).last, 20);
+    EXPECT_EQ(libraryRowsInArea(3000, 800, 300, 7).first, 70);
+    EXPECT_EQ(libraryRowsInArea(3000, 800, 300, 7).last, 90);
+    EXPECT_EQ(libraryRowsInArea(0, 800, 0, 7).first, -1);
+    EXPECT_EQ(libraryRowsInArea(-900, 800, 300, 7).first, -1);
+
+    // Pages of unequal length (a short answer mid-list) are found by their first rows.
+    EXPECT_EQ(libraryPageOfRow({0, 20, 39, 59}, 70, 38), 1);
+    EXPECT_EQ(libraryPageOfRow({0, 20, 39, 59}, 70, 39), 2);
+    EXPECT_EQ(libraryPageOfRow({0, 20, 39, 59}, 70, 69), 3);
+    EXPECT_EQ(libraryPageOfRow({0, 20, 39, 59}, 70, 70), -1);
+}
+
 // A library of 45 films served page by page, with a delay a test can set.
 class LibraryControllerTest : public ::testing::Test {
 protected:
@@ -131,15 +181,21 @@ protected:
         server.on("GET", "/Users/*/Items", [this](const RecordedRequest &r) {
             const int start = r.queryValue("StartIndex").value_or("0").toInt();
             const int limit = r.queryValue("Limit").value_or("20").toInt();
+            // Ids tell the letter they were listed under, so a test sees which query filled a row.
+            const QString letter = r.queryValue("NameStartsWithOrGreater").value_or("");
+            const QString suffix = letter.isEmpty() ? QString() : "-" + letter;
+            const int delay = start == slowStart && letter.isEmpty() ? slowMs : delayMs;
+            if (failing)
+                return FakeResponse::text("boom", 500);
             Json items = Json::array();
             for (int i = start; i < std::min(start + limit, total); ++i)
-                items.push_back(Json{{"Id", QString("film-%1").arg(i).toStdString()},
+                items.push_back(Json{{"Id", QString("film-%1%2").arg(i).arg(suffix).toStdString()},
                                      {"Name", QString("Film %1").arg(i).toStdString()},
                                      {"Type", "Movie"},
                                      {"ProductionYear", 2000 + i % 20},
                                      {"RunTimeTicks", 54'000'000'000LL},
                                      {"ImageTags", {{"Primary", "tag"}}}});
-            return FakeResponse::json(Json{{"Items", items}, {"TotalRecordCount", total}}).withDelay(delayMs);
+            return FakeResponse::json(Json{{"Items", items}, {"TotalRecordCount", total}}).withDelay(delay);
         });
         EmbyApiOptions options;
         options.clock = std::make_shared<ScaledClock>(1000); // retries of failed pages pass at once
@@ -157,6 +213,10 @@ protected:
     QTemporaryDir dir;
     int total = 45;
     int delayMs = 0;
+    // One page of the list without a letter answers late.
+    int slowStart = -1;
+    int slowMs = 0;
+    bool failing = false; // every page request fails
     std::unique_ptr<EmbyApi> api;
     std::shared_ptr<QSettings> settings;
     std::unique_ptr<LibraryController> controller;
@@ -309,4 +369,124 @@ TEST_F(LibraryControllerTest, SeriesPlaysTheChosenEpisode) {
     ASSERT_TRUE(waitUntil([&] { return played.has_value(); }));
     EXPECT_EQ(played->id, "film-1");
     EXPECT_EQ(start, 1234);
+}
+
+// Pages far from the view are let go and come back, with the same query, when
+// the user scrolls back to them.
+TEST_F(LibraryControllerTest, PagesFarAwayAreLetGoAndComeBack) {
+    total = 200;
+    controller->setPageWindow({1, 2});
+    controller->open("lib-1", "Films", "movies");
+    controller->tapLetter("F");
+    auto *model = controller->items();
+    while (controller->hasMore() || controller->loading()) {
+        ASSERT_TRUE(waitUntil([&] { return idle(); }));
+        controller->loadMore();
+    }
+    ASSERT_EQ(model->rowCount(), 200);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+
+    controller->showRows(180, 199);
+    EXPECT_EQ(model->rowCount(), 200); // the scroll bar and positions stay
+    EXPECT_EQ(model->loadedRowCount(), 60);
+    EXPECT_EQ(model->at(0), nullptr);
+    EXPECT_EQ(model->data(model->index(0), LibraryItemsModel::LoadedRole), false);
+    EXPECT_EQ(model->data(model->index(0), LibraryItemsModel::ItemIdRole), QString());
+    EXPECT_EQ(model->data(model->index(0), LibraryItemsModel::RatingRole), -1.0);
+    EXPECT_EQ(model->get(0).value("loaded"), false);
+    EXPECT_FALSE(changed.isEmpty());
+    EXPECT_TRUE(removed.isEmpty());
+
+    // Back at the top, slowly: the shown page and its neighbour are asked
+    // for once each, however often the view reports meanwhile.
+    delayMs = 200;
+    const int before = int(itemRequests().size());
+    controller->showRows(0, 30);
+    controller->showRows(5, 35);
+    controller->showRows(0, 10);
+    controller->showRows(0, 30);
+    ASSERT_TRUE(waitUntil([&] { return controller->pagesFetching() == 0 && model->at(0) && model->at(45); }, 8000));
+    const auto requests = itemRequests().mid(before);
+    QStringList starts;
+    for (const auto &r : requests) {
+        starts << r.queryValue("StartIndex").value_or("");
+        EXPECT_EQ(r.queryValue("NameStartsWithOrGreater"), "F");
+    }
+    starts.sort();
+    EXPECT_EQ(starts, (QStringList{"0", "20", "40"}));
+    EXPECT_EQ(model->at(0)->id, "film-0-F");
+    EXPECT_EQ(model->at(45)->id, "film-45-F");
+    EXPECT_EQ(model->data(model->index(0), LibraryItemsModel::LoadedRole), true);
+}
+
+TEST_F(LibraryControllerTest, APageThatFailsToComeBackRetriesWhenSeenAnew) {
+    total = 200;
+    controller->setPageWindow({0, 1});
+    controller->open("lib-1", "Films", "movies");
+    auto *model = controller->items();
+    while (controller->hasMore() || controller->loading()) {
+        ASSERT_TRUE(waitUntil([&] { return idle(); }));
+        controller->loadMore();
+    }
+    controller->showRows(180, 199);
+    ASSERT_EQ(model->at(0), nullptr);
+    QSignalSpy failed(controller.get(), &LibraryController::loadFailed);
+    failing = true;
+    const int before = int(itemRequests().size());
+    controller->showRows(0, 10);
+    ASSERT_TRUE(waitUntil([&] { return controller->pagesFetching() == 0; }, 8000));
+    failing = false;
+    EXPECT_EQ(model->at(0), nullptr); // placeholders, not a broken list
+    EXPECT_EQ(model->rowCount(), 200);
+    EXPECT_TRUE(controller->error().isEmpty()); // the next page at the end is still asked for
+    EXPECT_TRUE(failed.isEmpty());
+    const int afterFailure = int(itemRequests().size());
+    EXPECT_GT(afterFailure, before);
+
+    // Scrolling within it asks nothing; leaving and coming back asks again.
+    controller->showRows(2, 12);
+    controller->showRows(5, 15);
+    spin(100);
+    EXPECT_EQ(itemRequests().size(), afterFailure);
+    controller->showRows(60, 70);
+    controller->showRows(0, 10);
+    ASSERT_TRUE(waitUntil([&] { return model->at(0) != nullptr; }, 8000));
+    EXPECT_EQ(model->at(0)->id, "film-0");
+}
+
+// Play on a card whose page was let go plays it once the page is back, and a
+// new query drops the answer of the old one.
+TEST_F(LibraryControllerTest, PlayOnALetGoRowWaitsForItsPage) {
+    total = 200;
+    controller->setPageWindow({0, 1});
+    std::optional<MediaItem> played;
+    controller->setPlayHandler([&](QObject *, const MediaItem &item, std::optional<qint64>) { played = item; });
+    controller->open("lib-1", "Films", "movies");
+    auto *model = controller->items();
+    while (controller->hasMore() || controller->loading()) {
+        ASSERT_TRUE(waitUntil([&] { return idle(); }));
+        controller->loadMore();
+    }
+    controller->showRows(180, 199);
+    ASSERT_EQ(model->at(3), nullptr);
+    controller->playAll(nullptr);
+    ASSERT_TRUE(waitUntil([&] { return played.has_value(); }));
+    EXPECT_EQ(played->id, "film-0");
+
+    // Page 2 of this list answers late; a new query comes first.
+    slowStart = 40;
+    slowMs = 1000;
+    controller->showRows(40, 50);
+    ASSERT_EQ(controller->pagesFetching(), 1);
+    controller->tapLetter("Z");
+    for (int rows : {20, 40, 60}) {
+        ASSERT_TRUE(waitUntil([&] { return idle() && model->rowCount() == rows; }, 8000));
+        controller->loadMore();
+    }
+    ASSERT_TRUE(waitUntil([&] { return idle(); }));
+    spin(1300); // the old page's answer lands meanwhile
+    ASSERT_NE(model->at(45), nullptr);
+    EXPECT_EQ(model->at(45)->id, "film-45-Z");
+    EXPECT_EQ(controller->pagesFetching(), 0);
 }

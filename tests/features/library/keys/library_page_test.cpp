@@ -200,3 +200,40 @@ TEST_F(LibraryPageTest, AFailedLoadShowsTheFailureAndRetryUntilALoadSucceeds) {
     EXPECT_FALSE(shown("libraryError"));
     EXPECT_FALSE(shown("libraryEmpty"));
 }
+
+// Scrolled far down a long library, the real grid lets the pages behind go
+// (its rows stay, so the scroll bar does not jump) and, back at the top, the
+// first cards come back.
+TEST_F(LibraryPageTest, FarPagesAreLetGoAndComeBackWhenScrolledTo) {
+    const int total = 600;
+    server.on("GET", "/Users/*/Items", [total](const RecordedRequest &r) {
+        const int start = r.queryValue(QStringLiteral("StartIndex")).value_or(QStringLiteral("0")).toInt();
+        Json items = Json::array();
+        if (r.queryValue(QStringLiteral("ParentId")) == QLatin1String("lib-movies"))
+            for (int i = start; i < std::min(total, start + 20); ++i)
+                items.push_back(fixtures::movie(i + 1, false));
+        return FakeResponse::json(Json{{"Items", items}, {"TotalRecordCount", total}});
+    });
+    open("desktop");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded() && scene->item("libraryCard_movie-1"); }, 20000));
+    QQuickItem *grid = scene->item("libraryGrid");
+    LibraryItemsModel *model = controller()->items();
+    const auto bottom = [&] {
+        return grid->property("originY").toDouble() + grid->property("contentHeight").toDouble()
+               + grid->property("bottomMargin").toDouble() - grid->height();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        grid->setProperty("contentY", std::min(bottom(), grid->property("contentY").toDouble() + 1500));
+        return model->count() == total && !controller()->hasMore() && !controller()->loading()
+               && grid->property("contentY").toDouble() >= bottom() - 1;
+    }, 60000));
+    QTest::qWait(200);
+    EXPECT_EQ(grid->property("count").toInt(), total);
+    EXPECT_LT(model->loadedRowCount(), total / 2) << "the pages far behind are let go";
+    EXPECT_EQ(model->at(0), nullptr);
+
+    grid->setProperty("contentY", -grid->property("topMargin").toDouble());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->at(0) && scene->item("libraryCard_movie-1"); }, 20000))
+        << "the first cards come back";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->at(599) == nullptr; }, 10000)) << "and the end goes";
+}
