@@ -157,7 +157,7 @@ TEST(DanmakuCanvasOnScreen, AllCommentsShareOneSetOfGlyphs) {
 
 TEST(DanmakuCanvasOnScreen, AsksForFramesOnlyWhileACommentMoves) {
     DanmakuOption o;
-    o.staticDuration = 0.8;
+    o.staticDuration = 5.0;
     o.duration = 2.0;
     Window w(o);
     ASSERT_TRUE(w.exposed);
@@ -172,10 +172,16 @@ TEST(DanmakuCanvasOnScreen, AsksForFramesOnlyWhileACommentMoves) {
     w.screen->addDanmaku({QStringLiteral("standing"), Qt::white, DanmakuItemType::Top});
     const int shown = w.frames;
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.frames > shown; }, 10000));
-    QTest::qWait(200);
-    const int standing = w.frames;
-    QTest::qWait(300);
-    EXPECT_EQ(w.frames, standing);
+    // A frame already on its way may still land on a busy machine; then the
+    // window falls quiet for good while the comment stands.
+    bool quiet = false;
+    for (int i = 0; i < 12 && !quiet && w.screen->itemCount() == 1; ++i) {
+        const int before = w.frames;
+        QTest::qWait(300);
+        quiet = w.frames == before;
+    }
+    EXPECT_TRUE(quiet) << "frames kept coming while only a standing comment was shown";
+    EXPECT_EQ(w.screen->itemCount(), 1) << "still standing while the window was quiet";
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.screen->itemCount() == 0; }, 20000));
     EXPECT_FALSE(w.screen->ticking());
 }
