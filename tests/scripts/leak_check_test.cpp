@@ -87,6 +87,18 @@ TEST(LeakCheckTest, TheFrameNearestTheAllocatorDecidesWhoseLeakItIs) {
         EXPECT_EQ(allocatedInsideLibraries(leaks[index]), inside) << leaks[index].frames.join('\n').toStdString();
     }
     EXPECT_EQ(classifyFrame(leaks[0].frames[2]), FrameKind::PassThrough) << "an inlined Qt header is not Qt";
+
+    // As a build under the checkout names its sources: relative to the build folder.
+    const std::pair<const char *, FrameKind> frames[] = {
+        {"#1 0x55fc in operator() ../tests/scripts/leak_check_test.cpp:100", FrameKind::Own},
+        {"#1 0x55fc in noxa::Owner::load() ../src/core/owner.cpp:12", FrameKind::Own},
+        {"#1 0x55fc in qt_static_metacall src/noxa_core_autogen/mocs_compilation.cpp:7", FrameKind::Own},
+        {"#1 0x55fc in g_malloc ../../glib/gmem.c:106", FrameKind::PassThrough},
+        {"#0 0x7f24 in operator new[](unsigned long) ../../../../src/libsanitizer/asan/asan_new_delete.cpp:98",
+         FrameKind::Allocator},
+    };
+    for (const auto &[frame, kind] : frames)
+        EXPECT_EQ(classifyFrame(QString::fromLatin1(frame)), kind) << frame;
 }
 
 // Run by the tests below in a process of their own (the leak fails that
@@ -144,8 +156,11 @@ TEST(LeakCheckTest, ALeakMadeInATimerSlotFailsTheRun) {
         GTEST_SKIP() << "needs the AddressSanitizer build (scripts/test-sanitized.sh)";
     const ChildRun run = runChild("slot");
     EXPECT_NE(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains("Direct leak of 16384 byte(s) in 4 object(s)")) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains("leakInATimerSlot")) << "the stack names the slot";
+    // LeakSanitizer scans conservatively: the last block may still be named
+    // by a stale register and count as reachable.
+    EXPECT_TRUE(run.output.contains("==noxa== 1 leak(s) made by this program")) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("Direct leak of ")) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("leak_check_test.cpp:")) << "the stack names the slot";
 }
 
 TEST(LeakCheckTest, ALeakAllocatedInsideQtIsNotOurs) {

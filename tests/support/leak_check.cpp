@@ -118,9 +118,17 @@ FrameKind classifyFrame(const QString &frame) {
         const QString file = m.captured(1);
         if (file.contains(QLatin1String("libsanitizer")))
             return FrameKind::Allocator;
-        // A system header inlined into a caller (the caller's frame follows),
-        // or a system library with debug information (built with relative paths).
-        if (!file.startsWith(QLatin1Char('/')) || file.startsWith(QLatin1String("/usr/")))
+        // Ninja hands the compiler paths relative to the build folder, which
+        // lies in the checkout: "../src/...", "../tests/...", or a file
+        // generated in the build folder itself ("src/noxa_core_autogen/...").
+        // Other relative paths are system libraries built with debug
+        // information; a system header inlined into a caller passes on to
+        // the caller's frame.
+        if (!file.startsWith(QLatin1Char('/'))) {
+            static const QRegularExpression ours(QStringLiteral(R"(^(\.\./)?(src|tests|benchmarks|fuzz)/)"));
+            return ours.match(file).hasMatch() ? FrameKind::Own : FrameKind::PassThrough;
+        }
+        if (file.startsWith(QLatin1String("/usr/")))
             return FrameKind::PassThrough;
         return FrameKind::Own;
     }
