@@ -216,10 +216,7 @@ public:
     QString get(std::string_view s) {
         if (s.empty() || s.size() > kMaxBytes)
             return detail::toQString(s);
-        std::uint32_t h = 2166136261u;
-        for (const char c : s)
-            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-        Entry &e = m_entries[h & (kEntries - 1)];
+        Entry &e = m_entries[hash(s) & (kEntries - 1)];
         if (e.size == s.size() && std::memcmp(e.bytes, s.data(), s.size()) == 0)
             return e.text;
         e.text = detail::toQString(s);
@@ -236,6 +233,31 @@ public:
     }
 
 private:
+    // Mixes the first and last eight bytes (overlapping for shorter texts)
+    // with the length: a few multiplications instead of one per byte, and
+    // texts that differ only inside their middle merely share a slot.
+    static std::uint64_t hash(std::string_view s) {
+        const auto *p = reinterpret_cast<const unsigned char *>(s.data());
+        const std::size_t n = s.size();
+        std::uint64_t a = 0;
+        std::uint64_t b = 0;
+        if (n >= 8) {
+            std::memcpy(&a, p, 8);
+            std::memcpy(&b, p + n - 8, 8);
+        } else if (n >= 4) {
+            std::uint32_t x = 0;
+            std::uint32_t y = 0;
+            std::memcpy(&x, p, 4);
+            std::memcpy(&y, p + n - 4, 4);
+            a = x;
+            b = y;
+        } else {
+            a = std::uint64_t(p[0]) | std::uint64_t(p[n / 2]) << 8 | std::uint64_t(p[n - 1]) << 16;
+        }
+        std::uint64_t h = (a ^ (std::uint64_t(n) << 56)) * 0x9E3779B97F4A7C15ull;
+        h ^= (b + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+        return h ^ (h >> 29) ^ (h >> 41);
+    }
     static constexpr std::size_t kMaxBytes = 31;
     static constexpr std::size_t kEntries = 512;
     struct Entry {
