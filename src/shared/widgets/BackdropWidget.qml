@@ -42,6 +42,13 @@ Item {
         // scaled picture under a blended gradient over the whole window.
         layer.enabled: opacity > 0
         layer.smooth: false
+        // A layer's texture counts as translucent, so the renderer would
+        // blend the whole window at every frame and draw everything under it
+        // too. Once the fade is over the picture is opaque: drawn without
+        // blending, it goes in the opaque pass and the cards above hide it.
+        layer.effect: ShaderEffect {
+            blending: opacity < 1
+        }
         Rectangle {
             anchors.fill: parent
             color: "#151515"
