@@ -1,8 +1,9 @@
 #include "app/shader_cache_guard.h"
 
+#include "core/settings/settings_writes.h"
+
 #include <QDir>
 #include <QStorageInfo>
-#include <QTemporaryFile>
 
 namespace noxa {
 
@@ -15,17 +16,6 @@ QString driverShaderCacheFolder() {
         return xdg;
     return QDir::home().filePath(QStringLiteral(".cache"));
 }
-
-namespace {
-// Tried with a real file: a read-only mount or a full disk pass every
-// permission check.
-bool canWriteIn(const QString &dir) {
-    if (!QDir().mkpath(dir))
-        return false;
-    QTemporaryFile probe(QDir(dir).filePath(QStringLiteral(".noxa-write-check-XXXXXX")));
-    return probe.open() && probe.write("x", 1) == 1 && probe.flush();
-}
-} // namespace
 
 ShaderCacheCheck guardShaderDiskCache(const QString &folder, qint64 minFreeBytes) {
     ShaderCacheCheck check{folder, false};

@@ -30,7 +30,6 @@
 #include <QSGRendererInterface>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -119,17 +118,6 @@ std::shared_ptr<QSettings> Startup::settings() {
     }
     return m_settings;
 }
-
-namespace {
-// Whether files can be made in `dir` (made first when missing). Tried with a
-// real file: a read-only mount or a full disk pass every permission check.
-bool canWriteIn(const QString &dir) {
-    if (!QDir().mkpath(dir))
-        return false;
-    QTemporaryFile probe(QDir(dir).filePath(QStringLiteral(".noxa-write-check-XXXXXX")));
-    return probe.open() && probe.write("x", 1) == 1 && probe.flush();
-}
-} // namespace
 
 QStringList Startup::unsavedPlaces() const {
     QStringList places;

@@ -4,12 +4,21 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 
 namespace noxa {
 
 QString settingsWriteFailureText() {
     return QCoreApplication::translate("SettingsStore", "Settings could not be saved");
+}
+
+bool canWriteIn(const QString &dir) {
+    if (!QDir().mkpath(dir))
+        return false;
+    QTemporaryFile probe(QDir(dir).filePath(QStringLiteral(".noxa-write-check-XXXXXX")));
+    return probe.open() && probe.write("x", 1) == 1 && probe.flush();
 }
 
 void syncSettings(QSettings &settings) {

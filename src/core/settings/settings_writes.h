@@ -27,6 +27,10 @@ private:
 // without this a lost change would be reported as saved.
 void syncSettings(QSettings &settings);
 
+// Whether files can be made in `dir` (made first when missing). Tried with a
+// real file: a read-only mount or a full disk pass every permission check.
+bool canWriteIn(const QString &dir);
+
 // The user's words for a failed write of the settings file.
 QString settingsWriteFailureText();
 

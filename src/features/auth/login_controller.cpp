@@ -74,8 +74,12 @@ void LoginController::followActiveServer() {
     }
     // Another server was made active (a switch from the user menu): the form
     // starts over on it, so Connect goes there.
-    m_selectedServer = *active;
-    m_address = active->url;
+    startOverOn(*active);
+}
+
+void LoginController::startOverOn(const StoredServer &server) {
+    m_selectedServer = server;
+    m_address = server.url;
     m_step = 0;
     m_error.clear();
     m_usernameError.clear();
@@ -392,15 +396,7 @@ void LoginController::serverPicked(const QString &serverId) {
 
 QCoro::Task<> LoginController::runServerPicked(StoredServer entry) {
     QPointer<LoginController> self(this);
-    m_selectedServer = entry;
-    m_address = entry.url;
-    m_step = 0;
-    m_error.clear();
-    m_usernameError.clear();
-    m_publicUsers.clear();
-    m_selectedUser.reset();
-    emit fieldsChanged();
-    emit changed();
+    startOverOn(entry);
     try {
         co_await m_services->setActiveServer(entry.id);
     } catch (...) {

@@ -92,6 +92,9 @@ public:
     QCoro::Task<> runSelectPublicUser(int index);
     QCoro::Task<> runServerPicked(StoredServer entry);
     void followActiveServer();
+    // The form starts again on `server`: its address filled in, step, errors
+    // and users cleared.
+    void startOverOn(const StoredServer &server);
     static QCoro::Task<> clearActiveServer(QPointer<LoginServices> services);
 
     // Removes every "Exception: " from a failure's text.
