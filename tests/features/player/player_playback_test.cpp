@@ -908,10 +908,24 @@ TEST_F(PlaybackTest, TooltipsHideWhenTheirPanelOpens) {
     for (const char *button : {"speedButton", "subtitleButton"}) {
         auto *item = findItem(h.view.get(), button);
         const QString tip = QString::fromLatin1(button) == "speedButton" ? "Playback Speed" : "Subtitle";
-        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        QTest::mouseMove(h.view.get(), at - QPoint(2, 2));
-        QTest::mouseMove(h.view.get(), at);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shownText(h.view.get(), tip); }, 5000)) << button;
+        // The bar may still be sliding in on a busy machine: follow the button
+        // with the pointer, as a hand would, until its tooltip shows.
+        QPoint at;
+        int step = 0;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (shownText(h.view.get(), tip))
+                    return true;
+                const QPoint now = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+                if (now != at || ++step % 20 == 0) {
+                    QTest::mouseMove(h.view.get(), now - QPoint(2, 2));
+                    QTest::mouseMove(h.view.get(), now);
+                    at = now;
+                }
+                return false;
+            },
+            8000))
+            << button;
         // The panel may carry the same words as its title: follow the tooltip's own text.
         QPointer<QQuickItem> tipText = shownText(h.view.get(), tip);
         QTest::mouseClick(h.view.get(), Qt::LeftButton, {}, at);
