@@ -1,4 +1,5 @@
 #include "core/api/emby_api.h"
+#include "core/services/emby_toast.h"
 #include "shared/scope/app_scope.h"
 #include "core/providers/locale_provider.h"
 #include "core/providers/layout_mode_provider.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -163,6 +165,22 @@ protected:
         return QTest::qWaitFor([&] { return item("pickerList") && item("pickerList")->isVisible(); }, 5000);
     }
 
+    // TV: the remote lands on the home page's hero button and moves from it.
+    void expectTheRemoteOnTheHomePage() {
+        auto focusedTarget = [&]() -> QQuickItem * {
+            for (QQuickItem *f = view->activeFocusItem(); f; f = f->parentItem())
+                if (f->property("tvFocusTarget").toBool())
+                    return f;
+            return nullptr;
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focusedTarget() && item("homePage")->isAncestorOf(focusedTarget()); }, 5000))
+            << "the remote is on " << (view->activeFocusItem() ? view->activeFocusItem()->metaObject()->className() : "nothing");
+        QQuickItem *before = focusedTarget();
+        EXPECT_EQ(before->objectName(), "heroDetailButton");
+        QTest::keyClick(view.get(), Qt::Key_Down);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focusedTarget() && focusedTarget() != before; }, 2000));
+    }
+
     std::string form;
     test::FakeEmbyServer server;
     test::ScopeFixture fixture;
@@ -214,6 +232,8 @@ TEST_P(LoginFlowTest, SignInThroughTheWindowAndBack) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.scope->user()->isLoggedIn(); }, 8000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("homePage") != nullptr && item("loginPage") == nullptr; }, 10000));
     shot("3-home");
+    if (form == "tv")
+        expectTheRemoteOnTheHomePage();
     if (form != "tv") {
         // The frame's user menu and drawer, for looking at them.
         click("userAvatarButton");
@@ -313,3 +333,46 @@ INSTANTIATE_TEST_SUITE_P(Forms, LoginFlowTest, ::testing::Values("desktop", "nar
                          [](const auto &info) { return std::string(info.param); });
 
 } // namespace
+
+namespace {
+// A keyring that refuses writes, as when the user cancels its unlock prompt.
+struct RefusingStore : InMemoryCredentialStore {
+    QCoro::Task<> write(QString, QString) override {
+        throw CredentialStoreError(QStringLiteral("org.freedesktop.Secret.Error.IsLocked"));
+        co_return;
+    }
+};
+
+class LoginFlowRefusingKeyringTest : public LoginFlowTest {
+protected:
+    void SetUp() override {
+        fixture.credentials = std::make_shared<RefusingStore>();
+        LoginFlowTest::SetUp();
+    }
+};
+} // namespace
+
+// The keyring refuses the sign-in: its toast is up while the home page comes,
+// and the remote still lands on the page (a toast holds no keys).
+TEST_P(LoginFlowRefusingKeyringTest, TheRemoteReachesTheHomePageUnderTheKeyringsToast) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller() != nullptr; }, 10000));
+    controller()->setServerAddress(server.origin());
+    controller()->connect();
+    ASSERT_TRUE(waitStep(1));
+    press("userCard0", Qt::Key_Left);
+    ASSERT_TRUE(waitStep(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("passwordField") && item("passwordField")->isVisible(); }, 2000));
+    QSignalSpy toasts(&EmbyToast::instance(), &EmbyToast::requested);
+    typeText(test::fixtures::kPassword);
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.scope->user()->isLoggedIn(); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("homePage") != nullptr && item("loginPage") == nullptr; }, 10000));
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts[0][0].toString(), QStringLiteral("Sign-in will not be remembered"));
+    EXPECT_TRUE(EmbyToast::instance().isVisible());
+    expectTheRemoteOnTheHomePage();
+    shot("7-refused-keyring");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tv, LoginFlowRefusingKeyringTest, ::testing::Values("tv"),
+                         [](const auto &info) { return std::string(info.param); });

@@ -333,6 +333,17 @@ int TvFocus::steppedIndex(int index, int count, int key) {
 
 namespace {
 
+// Whether a pop-up holds the keys while it is up. Its item loses focus as
+// soon as closing begins, so the pop-up's own declared focus and modality
+// are read, not the item's state. A toast takes no keys and stands over
+// nothing.
+bool popupHoldsTheKeys(const QQuickItem *popupItem) {
+    const QObject *popup = popupItem->parent();
+    if (!popup || !popup->inherits("QQuickPopup"))
+        return true;
+    return popup->property("focus").toBool() || popup->property("modal").toBool();
+}
+
 // A pop-up is up, or still fading out: the remote is in it, or on its way
 // back to what opened it. Something arriving behind it must not take it.
 bool popupStandsOver(const QQuickItem *item) {
@@ -341,7 +352,7 @@ bool popupStandsOver(const QQuickItem *item) {
         if (!layer->inherits("QQuickOverlay"))
             continue;
         for (const QQuickItem *popupItem : layer->childItems())
-            if (popupItem->isVisible() && !popupItem->isAncestorOf(item))
+            if (popupItem->isVisible() && !popupItem->isAncestorOf(item) && popupHoldsTheKeys(popupItem))
                 return true;
     }
     return false;

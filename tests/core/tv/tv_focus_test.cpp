@@ -1,4 +1,5 @@
 #include "core/tv/tv_focus.h"
+#include "core/services/emby_toast.h"
 #include "core/tv/tv_sound_effect.h"
 
 #include "support/qml_scene.h"
@@ -257,6 +258,60 @@ ApplicationWindow {
     TvFocus::instance().setEnabled(false);
     EXPECT_DOUBLE_EQ(dialog->property("width").toDouble(), 1200) << "a plain dialog takes its content's size";
     EXPECT_DOUBLE_EQ(dialog->property("height").toDouble(), 900);
+}
+
+// Something arriving while a pop-up holds the remote (a dialog, a menu, or one
+// still fading out) leaves the remote there; a toast holds no keys, so the
+// page that arrives under one takes the remote as usual. After a sign-in whose
+// saving failed, the home page came under such a toast and the remote was
+// left on nothing.
+TEST_F(TvFocusScene, OnlyAPopUpThatHoldsTheKeysKeepsTheRemote) {
+    QmlScene scene(R"(
+import QtQuick
+import QtQuick.Controls
+import Noxa
+Item {
+    property alias dialog: dlg
+    TvFocusGroup {
+        anchors.fill: parent
+        TvFocusHighlight { objectName: "first"; width: 200; height: 40 }
+        TvFocusHighlight { objectName: "late"; y: 60; width: 200; height: 40 }
+    }
+    ToastHost {}
+    TvDialog {
+        id: dlg
+        contentComponent: Component { TvFocusHighlight { objectName: "inDialog"; width: 100; height: 40 } }
+    }
+}
+)", 1280, 800);
+    ASSERT_TRUE(scene.ok());
+    QQuickItem *late = scene.find("late");
+    ASSERT_TRUE(late);
+
+    EmbyToast::instance().showWarning(QStringLiteral("Sign-in and settings will not be remembered"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QQuickItem *layer : scene.window->contentItem()->childItems())
+            if (layer->inherits("QQuickOverlay"))
+                for (QQuickItem *p : layer->childItems())
+                    if (p->isVisible())
+                        return true;
+        return false;
+    }, 3000)) << "the toast shows in the overlay";
+    TvFocus::instance().autofocus(late);
+    EXPECT_TRUE(late->hasActiveFocus()) << "a toast takes no keys and keeps none";
+
+    scene.find("first")->forceActiveFocus();
+    QObject *dialog = scene.root()->property("dialog").value<QObject *>();
+    QMetaObject::invokeMethod(dialog, "open");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 3000));
+    QQuickItem *holder = scene.window->activeFocusItem();
+    TvFocus::instance().autofocus(late);
+    EXPECT_FALSE(late->hasActiveFocus()) << "the dialog keeps the remote";
+    EXPECT_EQ(scene.window->activeFocusItem(), holder);
+    QMetaObject::invokeMethod(dialog, "close");
+    TvFocus::instance().autofocus(late);
+    EXPECT_FALSE(late->hasActiveFocus()) << "nor does one fading out give it away";
+    EmbyToast::instance().triggerAction();
 }
 
 } // namespace
