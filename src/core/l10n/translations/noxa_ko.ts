@@ -1252,6 +1252,17 @@
         <source>Clear Filters</source>
         <translation>필터 지우기</translation>
     </message>
+    <message>
+        <source>Retry</source>
+        <translation>다시 시도</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryListFooter</name>
+    <message>
+        <source>Retry</source>
+        <translation>다시 시도</translation>
+    </message>
 </context>
 <context>
     <name>LibrarySortMenu</name>
@@ -2745,7 +2756,7 @@
     </message>
 </context>
 <context>
-    <name>noxa</name>
+    <name>Library</name>
     <message>
         <source>Name</source>
         <translation>이름</translation>
