@@ -360,6 +360,10 @@ bool popupStandsOver(const QQuickItem *item) {
 
 } // namespace
 
+bool TvFocus::popupHoldsTheRemoteOver(QQuickItem *item) const {
+    return item && item->window() && popupStandsOver(item);
+}
+
 void TvFocus::autofocus(QQuickItem *item) {
     if (!m_enabled || !item || !item->window() || !item->isVisible())
         return;

@@ -102,6 +102,9 @@ public:
     // other target holds it (a list rebuilt under an open dialog must not
     // pull focus out of the dialog).
     Q_INVOKABLE void autofocus(QQuickItem *item);
+    // A pop-up that holds the keys (a dialog or menu, also while it fades
+    // out) stands over `item`: the remote is in it or on its way back.
+    Q_INVOKABLE bool popupHoldsTheRemoteOver(QQuickItem *item) const;
     // Puts focus on the first target of the group that holds `root` (or of
     // `root` itself when it is a group).
     Q_INVOKABLE bool focusFirst(QQuickItem *root);

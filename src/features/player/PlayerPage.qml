@@ -282,10 +282,13 @@ FocusScope {
                 }
                 const f = root.Window.activeFocusItem
                 const within = (outer) => { for (let p = f; p; p = p.parent) if (p === outer) return true; return false }
-                // A dialog still fading out holds the focus outside the page
-                // until it has closed and handed the remote back itself; on a
-                // busy machine that comes later than this turn, so wait a little.
-                if ((!f || !within(root)) && waits < 20) {
+                // A dialog still fading out holds the remote until it has
+                // closed and handed it back itself; on a busy machine that
+                // comes later than this turn, so wait a little. Once no such
+                // dialog stands, focus outside the page (on the page under the
+                // player, where a panel that opened while the player moved in
+                // found it) is nobody's: the remote comes to the controls.
+                if (TvFocus.popupHoldsTheRemoteOver(root) && waits < 20) {
                     waits += 1
                     interval = 50
                     restart()

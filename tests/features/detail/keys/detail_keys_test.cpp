@@ -6,12 +6,16 @@
 #include "core/utils/responsive_utils.h"
 #include "features/detail/detail_page_controller.h"
 #include "features/detail/person_page_controller.h"
+#include "features/player/player_page.h"
 
 #include "../../home/home_test_support.h"
 
+#include <QFile>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <set>
@@ -353,6 +357,91 @@ TEST_F(DetailKeysTest, EpisodeCardsInViewFetchTheirPlaybackInformation) {
         auto *p = scope()->playbackInfoPrefetch();
         return p->isReady("ep-1-1") || p->isInFlight("ep-1-1");
     }, 10000));
+}
+
+// The page as the program stacks it: the first page of the real navigator,
+// which the real player launcher pushes the player onto.
+const char *kDetailOnTheNavigator = R"(
+import QtQuick
+import Noxa
+FocusScope {
+    focus: true
+    Navigator {
+        id: nav
+        objectName: "nav"
+        anchors.fill: parent
+        focus: true
+        initialItem: Component {
+            DetailPage { itemId: "movie-1"; item: ({ itemId: "movie-1", type: "Movie" }) }
+        }
+    }
+    Component.onCompleted: AppNavigation.navigator = nav
+}
+)";
+
+// Back from the player (whose page hides the detail page while it stands, so
+// the page's controls are rebuilt unseen when the film is read again), the
+// remote is on the page again and Enter plays again.
+TEST_F(DetailKeysTest, TvRemoteComesBackToThePageWhenThePlayerCloses) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("scene.qml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kDetailOnTheNavigator);
+    file.close();
+    TvSoundEffect::instance().setPlayerFactory([] { return std::make_unique<SilentPlayer>(); });
+    ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("tv"));
+    scope()->layoutMode()->setMode(QStringLiteral("tv"));
+    TvFocus::instance().setEnabled(true);
+    view = std::make_unique<QQuickView>();
+    scope()->attachEngine(view->engine());
+    view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->resize(1280, 800);
+    view->setSource(QUrl::fromLocalFile(file.fileName()));
+    ASSERT_EQ(view->status(), QQuickView::Ready) << (view->errors().isEmpty() ? "" : view->errors().first().toString().toStdString());
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    view->requestActivate();
+    (void)QTest::qWaitForWindowActive(view.get(), 1000);
+    QObject *nav = item(QStringLiteral("nav"));
+    ASSERT_TRUE(nav);
+    auto playerOnTop = [&]() -> PlayerPage * {
+        auto *top = nav->property("currentItem").value<QObject *>();
+        return top ? qobject_cast<PlayerPage *>(top->property("controller").value<QObject *>()) : nullptr;
+    };
+
+    for (int round = 1; round <= 2; ++round) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return detail() && !detail()->loading() && !detail()->busy()
+                                                 && focused() == QLatin1String("detailPlayButton"); }, 10000))
+            << "round " << round << ": the remote is on " << focused().toStdString();
+        const int infos = server.requestsTo("POST", "/Items/movie-1/PlaybackInfo").size();
+        key(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return playerOnTop() != nullptr; }, 10000))
+            << "round " << round << ": the real player opens";
+        PlayerPage *player = playerOnTop();
+        if (round == 1) {
+            // A failed comment match opens the comment panel while the player
+            // still moves in; Back closes it, then the player.
+            player->panels()->showDanmakuPanel();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->property("busy").toBool(); }, 10000));
+            QTest::qWait(400);
+            key(Qt::Key_Escape);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return player->panels()->openPanel().isEmpty(); }, 5000));
+            QTest::qWait(400);
+            key(Qt::Key_Escape);
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->property("busy").toBool(); }, 10000));
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                return server.requestsTo("POST", "/Items/movie-1/PlaybackInfo").size() > infos; }, 10000));
+            player->goBack();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return nav->property("depth").toInt() == 1
+                                                 && !nav->property("busy").toBool(); }, 10000));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == QLatin1String("detailPlayButton"); }, 5000))
+        << "the remote is on " << focused().toStdString();
+    key(Qt::Key_Right);
+    EXPECT_EQ(focused(), "detailFavoriteButton") << "the arrows move on the page again";
 }
 
 } // namespace
