@@ -29,6 +29,7 @@
 #include "support/fake_emby_server.h"
 #include "support/wait_until.h"
 
+#include <QAbstractItemModel>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
@@ -44,6 +45,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -181,13 +183,56 @@ FrameStats stats(std::vector<double> intervals) {
     return s;
 }
 
+// NOXA_TIMING_TRACE=<file>: every frame of the library's rounds with the
+// moments of its phases (GUI thread: animations advanced; render thread: sync
+// start and end, render start and end, swap), one event a line, so a slow
+// frame can be told apart as the page's own work or the rasteriser's.
+struct Trace {
+    std::mutex lock;
+    std::vector<std::pair<char, qint64>> events;
+    // The monotonic clock as it is, so the moments line up with a profiler's.
+    void add(char what) {
+        const qint64 t = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             std::chrono::steady_clock::now().time_since_epoch()).count();
+        std::lock_guard guard(lock);
+        events.emplace_back(what, t);
+    }
+};
+Trace *trace() {
+    static Trace *t = [] {
+        if (!qEnvironmentVariableIsSet("NOXA_TIMING_TRACE"))
+            return static_cast<Trace *>(nullptr);
+        return new Trace;
+    }();
+    return t;
+}
+
+QList<QMetaObject::Connection> traceWindow(QQuickWindow *window) {
+    QList<QMetaObject::Connection> out;
+    Trace *t = trace();
+    if (!t)
+        return out;
+    const auto on = [&](auto signal, char what) {
+        out << QObject::connect(window, signal, window, [t, what] { t->add(what); }, Qt::DirectConnection);
+    };
+    on(&QQuickWindow::afterAnimating, 'A');
+    on(&QQuickWindow::beforeSynchronizing, 'S');
+    on(&QQuickWindow::afterSynchronizing, 's');
+    on(&QQuickWindow::beforeRendering, 'R');
+    on(&QQuickWindow::afterRendering, 'r');
+    on(&QQuickWindow::frameSwapped, 'F');
+    t->add('[');
+    return out;
+}
+
 // Scrolls `view` down by `distance` px at `speed` px/s (or to its end, once
 // `done` holds), and answers the intervals between the frames meanwhile.
 // `progress` hears the share of the whole way at every step; `stalls` counts
 // steps held at the loaded end waiting for the next page.
 std::vector<double> scrollBy(QQuickWindow *window, QQuickItem *view, double speed, double distance,
                              const std::function<bool()> &done, const std::function<void(double)> &progress,
-                             int *stalls, bool *atEnd) {
+                             int *stalls, bool *atEnd, bool traced = false) {
+    const QList<QMetaObject::Connection> traced_ = traced ? traceWindow(window) : QList<QMetaObject::Connection>();
     std::mutex lock;
     std::vector<double> intervals;
     QElapsedTimer clock;
@@ -221,6 +266,8 @@ std::vector<double> scrollBy(QQuickWindow *window, QQuickItem *view, double spee
         view->setProperty("contentY", next);
         progress(bottom > top ? (next - top) / (bottom - top) : 1.0);
         *atEnd = next >= bottom - 0.5 && done();
+        if (traced && trace())
+            trace()->add('T');
         if (*atEnd || next >= from + distance - 0.5 || now > 120000) {
             finished = true;
             tick.stop();
@@ -229,6 +276,10 @@ std::vector<double> scrollBy(QQuickWindow *window, QQuickItem *view, double spee
     tick.start();
     noxa::testing::waitUntil([&] { return finished; }, 130000);
     QObject::disconnect(frames);
+    for (const auto &c : traced_)
+        QObject::disconnect(c);
+    if (traced && trace())
+        trace()->add(']');
     std::lock_guard guard(lock);
     // The first interval spans the pause before the round.
     if (!intervals.empty())
@@ -332,6 +383,12 @@ int main(int argc, char **argv) {
         return 1;
     }
     noxa::testing::spin(1500); // first pictures and the backdrop in
+    if (Trace *t = trace()) {
+        // A page arriving (or coming back) in the trace.
+        auto *rows = qobject_cast<QAbstractItemModel *>(controller->property("items").value<QObject *>());
+        QObject::connect(rows, &QAbstractItemModel::rowsInserted, [t] { t->add('M'); });
+        QObject::connect(rows, &QAbstractItemModel::dataChanged, [t] { t->add('M'); });
+    }
     const double cellWidth = grid->property("cellWidth").toDouble();
     const double cellHeight = grid->property("cellHeight").toDouble();
     const double gridWidth = grid->width();
@@ -395,7 +452,7 @@ int main(int argc, char **argv) {
     for (bool end = false; !end && rounds < 1000;) {
         page->raise();
         page->requestActivate();
-        const auto lib = scrollBy(page.get(), grid, speed, roundPx, done, progress, &stalls, &end);
+        const auto lib = scrollBy(page.get(), grid, speed, roundPx, done, progress, &stalls, &end, true);
         empty.raise();
         empty.requestActivate();
         bool emptyEnd = false;
@@ -525,6 +582,15 @@ int main(int argc, char **argv) {
         std::cout << ", at the end " << statusKb("VmRSS:") / 1024 << " MB; peak " << statusKb("VmHWM:") / 1024 << " MB"
                   << std::endl;
         printPages(counts, memoryTotal);
+    }
+
+    if (Trace *t = trace()) {
+        QFile out(qEnvironmentVariable("NOXA_TIMING_TRACE"));
+        if (out.open(QIODevice::WriteOnly)) {
+            std::lock_guard guard(t->lock);
+            for (const auto &[what, ns] : t->events)
+                out.write(QByteArray(1, what) + ' ' + QByteArray::number(ns / 1000) + '\n');
+        }
     }
 
     QMetaObject::invokeMethod(&host, [&] { delete server; }, Qt::BlockingQueuedConnection);

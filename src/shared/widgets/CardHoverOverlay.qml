@@ -53,9 +53,13 @@ Item {
         // rest of the card.
         property bool used: false
         onOpacityChanged: if (opacity > 0 && visible) used = true
+        // Incubated between frames: a card passing under a still pointer
+        // during a scroll fades its veil in, and making the buttons in that
+        // frame would stall it.
         Loader {
             anchors.fill: parent
             active: veil.used
+            asynchronous: true
             sourceComponent: Item {
                 CardPlayButton {
                     anchors.centerIn: parent

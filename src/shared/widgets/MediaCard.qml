@@ -82,12 +82,16 @@ TvScaleFocus {
                     smooth: true
                     visible: status === Image.Ready
                 }
-                AppIcon {
+                // Made only for a picture that failed: a grid builds cards at
+                // every step of a scroll.
+                Loader {
                     anchors.centerIn: parent
-                    visible: artwork.status === Image.Error
-                    name: "broken_image"
-                    size: 32
-                    color: Qt.rgba(1, 1, 1, 0.24)
+                    active: artwork.status === Image.Error
+                    sourceComponent: AppIcon {
+                        name: "broken_image"
+                        size: 32
+                        color: Qt.rgba(1, 1, 1, 0.24)
+                    }
                 }
             }
 
@@ -116,24 +120,27 @@ TvScaleFocus {
                 }
             }
 
-            Rectangle {
-                objectName: "unplayedBadge"
-                visible: card.unplayedCount > 0
+            // Series only.
+            Loader {
                 anchors.top: parent.top
                 anchors.right: parent.right
                 anchors.margins: 6
-                width: Math.max(height, countText.implicitWidth + 10)
-                height: countText.implicitHeight + 4
-                radius: 4
-                color: Theme.accent
-                AppText {
-                    id: countText
-                    anchors.centerIn: parent
-                    text: card.unplayedCount
-                    color: "white"
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 10
-                    font.weight: Font.Bold
+                active: card.unplayedCount > 0
+                sourceComponent: Rectangle {
+                    objectName: "unplayedBadge"
+                    width: Math.max(height, countText.implicitWidth + 10)
+                    height: countText.implicitHeight + 4
+                    radius: 4
+                    color: Theme.accent
+                    AppText {
+                        id: countText
+                        anchors.centerIn: parent
+                        text: card.unplayedCount
+                        color: "white"
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 10
+                        font.weight: Font.Bold
+                    }
                 }
             }
 
@@ -162,9 +169,15 @@ TvScaleFocus {
                 }
             }
 
+            // Made when the pointer first comes over the card (a right click
+            // comes with the pointer too), then kept so the veil can fade out:
+            // a grid scrolling past makes a card at every step and most are
+            // never pointed at.
             Loader {
+                property bool wanted: false
                 anchors.fill: parent
-                active: card.enableHoverActions && card.itemId !== ""
+                active: card.enableHoverActions && card.itemId !== "" && (wanted || card.hovered)
+                onActiveChanged: if (active) wanted = true
                 sourceComponent: CardHoverOverlay {
                     itemId: card.itemId
                     title: card.title

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QTest>
 #include <QQuickItem>
 #include <gtest/gtest.h>
 
@@ -91,6 +92,81 @@ TEST(CardRow, ArtworkIsDecodedAtTheShownSize) {
         QDir().mkpath(dir);
         scene.window->grabWindow().save(dir + "/card-row.png");
     }
+}
+
+int countOfType(QQuickItem *from, const char *type, bool shownOnly = false) {
+    if (!from || (shownOnly && !from->isVisible()))
+        return 0;
+    int n = QString::fromLatin1(from->metaObject()->className()).startsWith(QLatin1String(type)) ? 1 : 0;
+    for (QQuickItem *child : from->childItems())
+        n += countOfType(child, type, shownOnly);
+    return n;
+}
+
+// What a card makes only when it shows: the series badge, the broken-picture
+// mark, and the hover layer with its buttons once the pointer comes over it.
+TEST(CardRow, PartsMadeOnDemandStillShow) {
+    test::ScopeFixture fixture;
+    fixture.makeScope();
+    test::FakeEmbyServer server;
+    server.on("GET", "/art/good", test::FakeResponse::bytes(bigPng(), "image/png"));
+    server.on("GET", "/art/gone", test::FakeResponse::text(QStringLiteral("gone"), 404));
+    const QByteArray qml = QStringLiteral(R"(
+        import QtQuick
+        import Noxa
+        Row {
+            MediaCard {
+                objectName: "film"
+                cardWidth: 150
+                imageUrl: "%1/art/good"
+                title: "Film"
+                itemId: "film-1"
+                enableHoverActions: true
+            }
+            MediaCard {
+                objectName: "series"
+                cardWidth: 150
+                imageUrl: "%1/art/gone"
+                title: "Series"
+                unplayedCount: 12
+                itemId: "series-1"
+                enableHoverActions: true
+            }
+        })").arg(server.origin()).toUtf8();
+    test::QmlScene scene(qml, 400, 400);
+    ASSERT_TRUE(scene.ok());
+    QQuickItem *film = scene.item("film");
+    QQuickItem *series = scene.item("series");
+    ASSERT_TRUE(film && series);
+
+    // The badge with its count on the series only.
+    QQuickItem *badge = test::QmlScene::findItem(series, QStringLiteral("unplayedBadge"));
+    ASSERT_TRUE(badge);
+    EXPECT_TRUE(badge->isVisible());
+    ASSERT_EQ(badge->childItems().size(), 1);
+    EXPECT_EQ(badge->childItems().first()->property("text").toString(), QStringLiteral("12"));
+    EXPECT_FALSE(test::QmlScene::findItem(film, QStringLiteral("unplayedBadge")));
+
+    // A picture that fails shows the broken mark; one that loads does not.
+    EXPECT_TRUE(noxa::testing::waitUntil([&] { return countOfType(series, "AppIcon", true) == 1; }, 10000));
+    EXPECT_TRUE(noxa::testing::waitUntil([&] {
+        return test::QmlScene::findItem(film, QStringLiteral("cardImage"))->property("status").toInt() == 1;
+    }, 10000));
+    EXPECT_EQ(countOfType(film, "AppIcon", true), 0);
+
+    // No hover layer before the pointer comes; after it, the layer and (made
+    // between frames) its buttons.
+    EXPECT_EQ(countOfType(film, "CardHoverOverlay"), 0);
+    const QPoint center = film->mapToScene(QPointF(film->width() / 2, 60)).toPoint();
+    QTest::mouseMove(scene.window, center);
+    QTest::mouseMove(scene.window, center + QPoint(2, 2));
+    EXPECT_TRUE(noxa::testing::waitUntil([&] { return countOfType(film, "CardHoverOverlay") == 1; }, 5000));
+    EXPECT_TRUE(noxa::testing::waitUntil([&] { return countOfType(film, "MediaFavoriteButton") == 1; }, 5000));
+    EXPECT_EQ(countOfType(series, "CardHoverOverlay"), 0);
+    // The layer stays once made, so its veil can fade out.
+    QTest::mouseMove(scene.window, QPoint(395, 395));
+    noxa::testing::spin(300);
+    EXPECT_EQ(countOfType(film, "CardHoverOverlay"), 1);
 }
 
 } // namespace
