@@ -280,6 +280,8 @@ TEST_F(HomePageTest, FavouritesLoadOnceAndAgainOnlyWhenTheFormChanges) {
     favorites.setMobile(true);
     favorites.setMobile(false);
     favorites.setMobile(true);
-    noxa::testing::spin(FavoritesProviders::kDebounceMs + 300);
+    // On a busy machine the four requests may land after any fixed pause.
+    ASSERT_TRUE(settles([&] { return server.requestCount() >= 4; }));
+    noxa::testing::spin(FavoritesProviders::kDebounceMs + 100);
     EXPECT_EQ(server.requestCount(), 4);
 }
