@@ -6,9 +6,12 @@ import Noxa
 // form overflows: the style it comes from would otherwise load before the
 // page's first frame, while a form that fits shows no indicator anyway.
 ScrollIndicator {
-    required property Flickable flickable
+    // Given at creation.
+    property Flickable flickable
 
     Component.onCompleted: {
+        if (!flickable)
+            return
         parent = flickable
         flickable.ScrollIndicator.vertical = this
     }
