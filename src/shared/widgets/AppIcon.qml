@@ -19,12 +19,8 @@ Item {
     Image {
         anchors.fill: parent
         sourceSize: Qt.size(Math.ceil(icon.size * 2), Math.ceil(icon.size * 2))
-        // Drawn at twice its size and shown at its size, a picture is read
-        // 2:1, where smooth sampling already averages each 2x2 block, as the
-        // next mipmap level would. Mipmaps would add nothing but their
-        // building, which the software rasteriser compiles anew in every
-        // process before the first page can show.
         smooth: true
+        mipmap: true
         fillMode: Image.PreserveAspectFit
         source: AppIconSource.source(icon.name, icon.color)
     }
