@@ -26,7 +26,8 @@ import time
 
 GOAL = 1.25
 # Modules that only later pages or first uses need: the idle login page maps none.
-LATE = ("libQt6Multimedia", "libpulse", "GraphicalEffects", "libQt6ShaderTools", "QtQuick/Dialogs", "libQt6QuickDialogs")
+LATE = ("libQt6Multimedia", "libpulse", "GraphicalEffects", "libQt6ShaderTools", "QtQuick/Dialogs", "libQt6QuickDialogs",
+        "QtQuick/Controls")
 
 
 def read_memory(pid):

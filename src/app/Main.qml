@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Noxa
 
 // The root of the interface: the navigator whose first page is the login

@@ -1,5 +1,8 @@
 import QtQuick
-import QtQuick.Controls
+// The bare stack from the templates: the style's StackView adds only
+// transitions, all set below, and loading the style would hold up the
+// first frame.
+import QtQuick.Templates
 import Noxa
 
 // The page stack. Every push names its route kind (PageTransitions); the

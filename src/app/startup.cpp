@@ -38,6 +38,9 @@
 #include <memory>
 
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace noxa {
 namespace {
@@ -76,6 +79,20 @@ void onTerminate() {
     }
     AppLogger::general().fatal(QStringLiteral("std::terminate error"), what, NOXA_HERE);
     std::abort();
+}
+
+// Start-up frees much of what it allocated (the QML type loading on this
+// thread, the rasteriser's shader compiles on the render thread), but the
+// allocator keeps those pages. Once the first page has settled they are
+// handed back, so the idle program does not hold them.
+void releaseFreedHeapWhenSettled(QQuickWindow *view) {
+#if defined(__GLIBC__)
+    QObject::connect(view, &QQuickWindow::frameSwapped, view, [view] {
+        QTimer::singleShot(std::chrono::seconds(1), view, [] { malloc_trim(0); });
+    }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+#else
+    Q_UNUSED(view);
+#endif
 }
 
 } // namespace
@@ -321,6 +338,7 @@ int runApplication(int argc, char *argv[]) {
         }, Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
     }
 
+    releaseFreedHeapWhenSettled(startup.view());
     const int rc = app.exec();
     AppShortcutManager::instance().dispose();
     return rc;

@@ -274,10 +274,12 @@ namespace {
 
 const char *kEngineChild = "NOXA_ENGINE_CHILD";
 
-bool mapsLibmpv() {
+bool maps(const char *library) {
     QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libmpv");
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
 }
+
+bool mapsLibmpv() { return maps("libmpv"); }
 
 int runEngineChild(const QString &test, const QString &libraryPath = {}) {
     QProcess p;
@@ -329,6 +331,13 @@ TEST_F(StartupTest, TheLoginPageMapsNoMediaEngineUntilTheFirstPlay) {
     EXPECT_EQ(runEngineChild(QStringLiteral("LoadedByTheFirstEngine")), 0);
 }
 
+// The login page is drawn without the controls' style: loading it held up the
+// first frame. The first dialog that is made of styled controls (the server
+// picker) loads it.
+TEST_F(StartupTest, TheLoginPageLoadsNoControlsStyleUntilThePickerOpens) {
+    EXPECT_EQ(runEngineChild(QStringLiteral("StyleLoadedByThePicker")), 0);
+}
+
 // A library that cannot be loaded (here a file that is no library, found
 // first) leaves start-up and the login page untouched; the first engine
 // reports it and its open fails with the engine's error.
@@ -369,4 +378,18 @@ TEST_F(EngineChild, BrokenLibrary) {
     ASSERT_EQ(said.size(), 1) << log.join('\n').toStdString();
     EXPECT_TRUE(said[0].contains(QStringLiteral("media engine: libmpv could not be loaded: "))) << said[0].toStdString();
     EXPECT_EQ(log.filter(QStringLiteral("创建播放器引擎失败")).size(), 2) << "each play says its engine failed";
+}
+
+TEST_F(EngineChild, StyleLoadedByThePicker) {
+    const auto startup = startShown();
+    ASSERT_TRUE(ran) << log.join('\n').toStdString();
+    QQuickItem *page = startup->view()->rootObject()->findChild<QQuickItem *>("loginPage");
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(maps("QtQuick/Controls")) << "the idle login page loads no controls style";
+
+    QObject *picker = page->property("pickerDialog").value<QObject *>();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(QMetaObject::invokeMethod(picker, "open"));
+    QTRY_VERIFY_WITH_TIMEOUT(picker->property("visible").toBool(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(maps("QtQuick/Controls"), 5000);
 }

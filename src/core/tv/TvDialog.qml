@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates
 import Noxa
 
 // A modal dialog that a tap outside closes. In TV mode it is a near-black box
@@ -7,6 +7,8 @@ import Noxa
 // focus group; otherwise a plain dialog 40 px from the sides and 24 px from
 // top and bottom. `done(value)` closes it with a result; `finished` reports
 // the result (undefined when dismissed).
+// The popup of the templates, not of the style: every part the style would
+// add is set here, and the login page holds one before its first frame.
 Popup {
     id: dialog
 

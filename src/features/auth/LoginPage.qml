@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Noxa
 
@@ -92,6 +91,18 @@ FocusScope {
                 y: Math.max(0, (parent.height - height - Math.min(formHeight, parent.height - height)) / 2)
             }
 
+            // Made by file, once needed: see LoginScrollIndicator.
+            Loader {
+                // Checked once the layout has settled: while the page is
+                // made the scroller is briefly shorter than the form.
+                readonly property bool needed: scroller.height > 0 && scroller.contentHeight > scroller.height
+                function make() {
+                    if (needed && !item)
+                        setSource("LoginScrollIndicator.qml", { flickable: scroller })
+                }
+                onNeededChanged: if (needed) Qt.callLater(make)
+            }
+
             Flickable {
                 id: scroller
                 objectName: "loginScroller"
@@ -103,7 +114,6 @@ FocusScope {
                 contentHeight: Math.max(height, column.implicitHeight + 2 * page.margin * page.unit)
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
-                ScrollIndicator.vertical: ScrollIndicator {}
 
                 Item {
                     width: scroller.width
@@ -663,18 +673,31 @@ FocusScope {
     TvDialog {
         id: serverPicker
         objectName: "serverPicker"
+        // The picker is named by file: as a type here it would be compiled
+        // with the page, with the style it imports, before the first frame.
         contentComponent: Component {
-            QuickServerSelectDialog {
-                currentServerId: ctl.selectedServerId
-                onServerSelected: (serverId) => {
-                    ctl.serverPicked(serverId)
-                    serverPicker.done(serverId)
+            Loader {
+                id: picker
+                focus: true
+                Component.onCompleted: setSource("QuickServerSelectDialog.qml", { currentServerId: ctl.selectedServerId })
+                Binding {
+                    target: picker.item
+                    property: "currentServerId"
+                    value: ctl.selectedServerId
+                    when: picker.item !== null
                 }
-                onAddServer: {
-                    serverPicker.done(undefined)
-                    ctl.addServerRequested()
+                Connections {
+                    target: picker.item
+                    function onServerSelected(serverId) {
+                        ctl.serverPicked(serverId)
+                        serverPicker.done(serverId)
+                    }
+                    function onAddServer() {
+                        serverPicker.done(undefined)
+                        ctl.addServerRequested()
+                    }
+                    function onCloseRequested() { serverPicker.done(undefined) }
                 }
-                onCloseRequested: serverPicker.done(undefined)
             }
         }
         onClosed: Qt.callLater(page.focusStep)

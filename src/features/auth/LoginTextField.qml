@@ -1,11 +1,13 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Noxa
 
 // A filled input with its label above, an icon before the text and an
 // optional field message below. In TV mode the field is a focus target of
 // its own: it turns white while focused, arrows up and down leave it, and
-// Enter on a filled field submits.
+// Enter on a filled field submits. The field is the templates' own, with its
+// size, alignment and placeholder set here: the style's would load the whole
+// style before the login page's first frame.
 Column {
     id: root
 
@@ -34,12 +36,15 @@ Column {
         font.weight: Font.Medium
     }
 
-    TextField {
+    T.TextField {
         id: field
 
         readonly property bool tvFocusTarget: TvFocus.enabled && root.visible
         readonly property bool tvAutofocus: root.autofocus
         width: root.width
+        implicitWidth: Math.max(contentWidth, placeholder.implicitWidth) + leftPadding + rightPadding
+        implicitHeight: Math.max(contentHeight, placeholder.implicitHeight) + topPadding + bottomPadding
+        verticalAlignment: TextInput.AlignVCenter
         leftPadding: 44 * root.unit
         rightPadding: 14 * root.unit
         topPadding: 14 * root.unit
@@ -57,6 +62,21 @@ Column {
         inputMethodHints: root.password ? Qt.ImhSensitiveData | Qt.ImhNoPredictiveText : Qt.ImhNoAutoUppercase
         onTextEdited: root.edited(text)
         onActiveFocusChanged: if (activeFocus) TvFocus.focusGained(field)
+
+        AppText {
+            id: placeholder
+            x: field.leftPadding
+            y: field.topPadding
+            width: field.width - field.leftPadding - field.rightPadding
+            height: field.height - field.topPadding - field.bottomPadding
+            text: field.placeholderText
+            font: field.font
+            color: field.placeholderTextColor
+            verticalAlignment: field.verticalAlignment
+            elide: Text.ElideRight
+            visible: !field.length && !field.preeditText
+                     && (!field.activeFocus || field.horizontalAlignment !== Qt.AlignHCenter)
+        }
 
         background: Rectangle {
             radius: 10 * root.unit

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Noxa
 
 // The window's own title bar (the window has no system frame): dragging it
@@ -98,9 +98,9 @@ Item {
                             w.close()
                     }
                 }
-                ToolTip.visible: area.containsMouse
-                ToolTip.delay: 500
-                ToolTip.text: modelData.tip
+                T.ToolTip.visible: area.containsMouse
+                T.ToolTip.delay: 500
+                T.ToolTip.text: modelData.tip
             }
         }
     }

@@ -1,11 +1,12 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates
 import Noxa
 
 // Draws the window's toast queue: the visible toast at the bottom centre of
 // the window, 24 px above the edge, sliding up 20 px and fading in over
 // 200 ms. It is a popup so that it stands above open dialogs too; it takes
-// no focus and lets every press outside it through.
+// no focus and lets every press outside it through. The popup of the
+// templates: this file sets every part the style would add.
 Popup {
     id: host
 

@@ -531,6 +531,15 @@ TEST_F(LoginPageTvLayoutTest, TheFocusedElementIsScrolledIntoView) {
         return f && scene->item("passwordField")->isAncestorOf(f) && focusedInView();
     }, 3000)) << "the password field";
     shot("1280x800-password");
+
+    // The overflowing form has its scroll indicator, following the scroller.
+    QQuickItem *scroller = scene->item("loginScroller");
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        for (QQuickItem *child : scroller->childItems())
+            if (child->inherits("QQuickScrollIndicator"))
+                return child->property("size").toReal() > 0 && child->property("size").toReal() < 1;
+        return false;
+    }, 3000));
 }
 
 // On a television and in a small TV window the logo stays whole on every
