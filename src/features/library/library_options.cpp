@@ -7,23 +7,25 @@
 namespace noxa {
 
 namespace {
-QString tr(const char *text) { return QCoreApplication::translate("Library", text); }
+// The texts are marked with their context where they stand, so the string
+// extractor files them under the context they are looked up by.
+QString text(const char *source) { return QCoreApplication::translate("Library", source); }
 } // namespace
 
 QList<SortOption> getSortOptions() {
     return {
-        {QStringLiteral("SortName"), tr("Name")},
-        {QStringLiteral("DateCreated"), tr("Date Added")},
-        {QStringLiteral("PremiereDate"), tr("Release Date")},
-        {QStringLiteral("CommunityRating"), tr("Rating")},
-        {QStringLiteral("ProductionYear"), tr("Year")},
-        {QStringLiteral("Runtime"), tr("Runtime")},
-        {QStringLiteral("CriticRating"), tr("Critic Rating")},
-        {QStringLiteral("DatePlayed"), tr("Date Played")},
-        {QStringLiteral("PlayCount"), tr("Play Count")},
-        {QStringLiteral("Random"), tr("Random")},
-        {QStringLiteral("DateLastContentAdded"), tr("Last Content Added")},
-        {QStringLiteral("LastContentPremiereDate"), tr("Last Content Premiere")},
+        {QStringLiteral("SortName"), text(QT_TRANSLATE_NOOP("Library", "Name"))},
+        {QStringLiteral("DateCreated"), text(QT_TRANSLATE_NOOP("Library", "Date Added"))},
+        {QStringLiteral("PremiereDate"), text(QT_TRANSLATE_NOOP("Library", "Release Date"))},
+        {QStringLiteral("CommunityRating"), text(QT_TRANSLATE_NOOP("Library", "Rating"))},
+        {QStringLiteral("ProductionYear"), text(QT_TRANSLATE_NOOP("Library", "Year"))},
+        {QStringLiteral("Runtime"), text(QT_TRANSLATE_NOOP("Library", "Runtime"))},
+        {QStringLiteral("CriticRating"), text(QT_TRANSLATE_NOOP("Library", "Critic Rating"))},
+        {QStringLiteral("DatePlayed"), text(QT_TRANSLATE_NOOP("Library", "Date Played"))},
+        {QStringLiteral("PlayCount"), text(QT_TRANSLATE_NOOP("Library", "Play Count"))},
+        {QStringLiteral("Random"), text(QT_TRANSLATE_NOOP("Library", "Random"))},
+        {QStringLiteral("DateLastContentAdded"), text(QT_TRANSLATE_NOOP("Library", "Last Content Added"))},
+        {QStringLiteral("LastContentPremiereDate"), text(QT_TRANSLATE_NOOP("Library", "Last Content Premiere"))},
     };
 }
 
@@ -44,16 +46,24 @@ SortChoice sortChoiceAfterTap(const QString &tappedKey, const QString &sortBy, c
 QList<CategoryTab> getCategoryTabsForLibrary(const std::optional<QString> &collectionType) {
     const QString type = collectionType.value_or(QString());
     if (type == QLatin1String("movies"))
-        return {{QStringLiteral("programs"), tr("Movies")},   {QStringLiteral("suggestions"), tr("Suggestions")},
-                {QStringLiteral("trailers"), tr("Trailers")}, {QStringLiteral("genres"), tr("Genres")},
-                {QStringLiteral("favorites"), tr("Favorites")}, {QStringLiteral("folders"), tr("Folders")}};
+        return {{QStringLiteral("programs"), text(QT_TRANSLATE_NOOP("Library", "Movies"))},
+                {QStringLiteral("suggestions"), text(QT_TRANSLATE_NOOP("Library", "Suggestions"))},
+                {QStringLiteral("trailers"), text(QT_TRANSLATE_NOOP("Library", "Trailers"))},
+                {QStringLiteral("genres"), text(QT_TRANSLATE_NOOP("Library", "Genres"))},
+                {QStringLiteral("favorites"), text(QT_TRANSLATE_NOOP("Library", "Favorites"))},
+                {QStringLiteral("folders"), text(QT_TRANSLATE_NOOP("Library", "Folders"))}};
     if (type == QLatin1String("tvshows"))
-        return {{QStringLiteral("programs"), tr("Shows")},       {QStringLiteral("upcoming"), tr("Upcoming")},
-                {QStringLiteral("favorites"), tr("Favorites")}, {QStringLiteral("genres"), tr("Genres")},
-                {QStringLiteral("networks"), tr("Networks")},   {QStringLiteral("episodes"), tr("Episodes")},
-                {QStringLiteral("folders"), tr("Folders")}};
-    return {{QStringLiteral("programs"), tr("Shows")}, {QStringLiteral("favorites"), tr("Favorites")},
-            {QStringLiteral("genres"), tr("Genres")}, {QStringLiteral("folders"), tr("Folders")}};
+        return {{QStringLiteral("programs"), text(QT_TRANSLATE_NOOP("Library", "Shows"))},
+                {QStringLiteral("upcoming"), text(QT_TRANSLATE_NOOP("Library", "Upcoming"))},
+                {QStringLiteral("favorites"), text(QT_TRANSLATE_NOOP("Library", "Favorites"))},
+                {QStringLiteral("genres"), text(QT_TRANSLATE_NOOP("Library", "Genres"))},
+                {QStringLiteral("networks"), text(QT_TRANSLATE_NOOP("Library", "Networks"))},
+                {QStringLiteral("episodes"), text(QT_TRANSLATE_NOOP("Library", "Episodes"))},
+                {QStringLiteral("folders"), text(QT_TRANSLATE_NOOP("Library", "Folders"))}};
+    return {{QStringLiteral("programs"), text(QT_TRANSLATE_NOOP("Library", "Shows"))},
+            {QStringLiteral("favorites"), text(QT_TRANSLATE_NOOP("Library", "Favorites"))},
+            {QStringLiteral("genres"), text(QT_TRANSLATE_NOOP("Library", "Genres"))},
+            {QStringLiteral("folders"), text(QT_TRANSLATE_NOOP("Library", "Folders"))}};
 }
 
 bool LibraryFilterState::isActive() const {
@@ -62,13 +72,13 @@ bool LibraryFilterState::isActive() const {
 }
 
 QList<FilterChoice> playStatusChoices() {
-    return {{QStringLiteral("any"), tr("Any")},
-            {QStringLiteral("unplayed"), tr("Unplayed")},
-            {QStringLiteral("played"), tr("Played")}};
+    return {{QStringLiteral("any"), text(QT_TRANSLATE_NOOP("Library", "Any"))},
+            {QStringLiteral("unplayed"), text(QT_TRANSLATE_NOOP("Library", "Unplayed"))},
+            {QStringLiteral("played"), text(QT_TRANSLATE_NOOP("Library", "Played"))}};
 }
 
 QList<FilterChoice> yearChoices(int currentYear) {
-    QList<FilterChoice> out{{QStringLiteral("any"), tr("Any")}};
+    QList<FilterChoice> out{{QStringLiteral("any"), text(QT_TRANSLATE_NOOP("Library", "Any"))}};
     for (int y = currentYear; y >= currentYear - 10; --y)
         out.append({QString::number(y), QString::number(y)});
     for (const char *decade : {"2010-2019", "2000-2009", "1990-1999", "1980-1989"})
@@ -165,8 +175,9 @@ QString libraryRuntimeText(qint64 minutes) {
     const qint64 hours = minutes / 60;
     const qint64 rest = minutes % 60;
     if (hours == 0)
-        return QString::number(minutes) + tr(" min");
-    return QString::number(hours) + tr("h ") + QString::number(rest) + tr("m");
+        return QString::number(minutes) + text(QT_TRANSLATE_NOOP("Library", " min"));
+    return QString::number(hours) + text(QT_TRANSLATE_NOOP("Library", "h ")) + QString::number(rest)
+           + text(QT_TRANSLATE_NOOP("Library", "m"));
 }
 
 int shuffleIndex(int millisecond, int count) { return count <= 0 ? -1 : millisecond % count; }

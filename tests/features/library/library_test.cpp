@@ -1,7 +1,10 @@
 #include "core/api/emby_api.h"
+#include "core/providers/locale_provider.h"
+#include "shared/scope/app_scope.h"
 #include "features/library/library_controller.h"
 #include "features/library/library_options.h"
 #include "features/library/library_pages.h"
+#include "support/app_fixture.h"
 #include "support/emby_fixtures.h"
 #include "support/fake_emby_server.h"
 #include "support/wait_until.h"
@@ -122,6 +125,31 @@ TEST(LibraryRules, YearsSortTabsAndTexts) {
     for (int i = 0; i < 35; ++i)
         many << QString::number(i);
     EXPECT_EQ(offeredStudios(many).size(), 20);
+}
+
+// The tabs, sorts, filter choices and run times speak the chosen language:
+// their texts are found under the context they are looked up by.
+TEST(LibraryRules, TextsFollowTheLanguage) {
+    test::ScopeFixture fixture;
+    fixture.makeScope();
+    struct Case {
+        const char *code;
+        const char *tab;
+        const char *sort;
+        const char *played;
+        const char *runtime;
+    };
+    for (const Case &c : {Case{"zh", "电影", "名称", "已播放", "1小时 30分钟"},
+                          Case{"ja", "映画", "名前", "再生済み", "1時間 30分"},
+                          Case{"ko", "영화", "이름", "재생됨", "1시간 30분"},
+                          Case{"en", "Movies", "Name", "Played", "1h 30m"}}) {
+        SCOPED_TRACE(c.code);
+        ASSERT_TRUE(fixture.scope->locale()->setLocaleByCode(QString::fromLatin1(c.code)));
+        EXPECT_EQ(getCategoryTabsForLibrary(QString("movies")).at(0).label, QString::fromUtf8(c.tab));
+        EXPECT_EQ(getSortOptionLabel(QStringLiteral("SortName")), QString::fromUtf8(c.sort));
+        EXPECT_EQ(playStatusChoices().at(2).label, QString::fromUtf8(c.played));
+        EXPECT_EQ(libraryRuntimeText(90), QString::fromUtf8(c.runtime));
+    }
 }
 
 // Which pages are asked for again and which let go, for a list of ten pages
