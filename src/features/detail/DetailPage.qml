@@ -57,6 +57,9 @@ FocusScope {
         easing.type: Easing.OutCubic
     }
 
+    // Back from the player or a page above, the remote returns to this page.
+    TvPageFocusReturn { page: page }
+
     Rectangle { anchors.fill: parent; color: "#151515" }
 
     // The desktop layout's full-page backdrop: the picture under a veil that

@@ -419,6 +419,11 @@ TEST_F(DetailKeysTest, TvRemoteComesBackToThePageWhenThePlayerCloses) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return playerOnTop() != nullptr; }, 10000))
             << "round " << round << ": the real player opens";
         PlayerPage *player = playerOnTop();
+        // What was watched changes the film the page reads again afterwards:
+        // it now stands in progress, so its controls are rebuilt unseen.
+        Json watched = fixtures::movie(1);
+        watched["UserData"] = fixtures::userData(1200000000LL * round, false, 1.5 * round, false);
+        server.on("GET", "/Users/*/Items/movie-1", FakeResponse::json(watched));
         if (round == 1) {
             // A failed comment match opens the comment panel while the player
             // still moves in; Back closes it, then the player.
@@ -430,10 +435,18 @@ TEST_F(DetailKeysTest, TvRemoteComesBackToThePageWhenThePlayerCloses) {
             QTest::qWait(400);
             key(Qt::Key_Escape);
         } else {
+            // Once the player stands, the panel opens (the match failed late);
+            // Back closes it, then the player.
             ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->property("busy").toBool(); }, 10000));
             ASSERT_TRUE(QTest::qWaitFor([&] {
                 return server.requestsTo("POST", "/Items/movie-1/PlaybackInfo").size() > infos; }, 10000));
-            player->goBack();
+            QTest::qWait(300);
+            player->panels()->showDanmakuPanel();
+            QTest::qWait(500);
+            key(Qt::Key_Escape);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return player->panels()->openPanel().isEmpty(); }, 5000));
+            QTest::qWait(500);
+            key(Qt::Key_Escape);
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return nav->property("depth").toInt() == 1
                                                  && !nav->property("busy").toBool(); }, 10000));
