@@ -12,7 +12,7 @@ Item {
     height: 0
     visible: false
 
-    required property Item page
+    property Item page: null
     property Item last: null
     // Another page went above this one: the next return is a way back. The
     // page's own first focus, when it opens, is left to the page.
@@ -31,7 +31,7 @@ Item {
     }
     function isCurrentPage() {
         const nav = AppNavigation.navigator
-        if (!nav || !nav.currentItem)
+        if (!keeper.page || !nav || !nav.currentItem)
             return false
         for (let it = keeper.page; it; it = it.parent)
             if (it === nav.currentItem)
