@@ -71,54 +71,14 @@ FocusScope {
         }
     }
 
-    // The focus target the remote was last on within the page, given back
+    // The remote goes back to the control it was last on within the page
     // when a page opened from here closes. The page's own focus chain cannot
     // be relied on for that: rows, the hero and its button are rebuilt while
     // the page is hidden, and a rebuilt element does not take focus then.
-    property Item lastTvTarget: null
-
-    // The TV focus target holding or enclosing `item`, when it lies in this page.
-    function tvTargetInPage(item) {
-        let target = null
-        for (let it = item; it; it = it.parent) {
-            if (it === page)
-                return target
-            if (!target && it.tvFocusTarget === true)
-                target = it
-        }
-        return null
-    }
-    function isCurrentPage() {
-        const nav = AppNavigation.navigator
-        if (!nav || !nav.currentItem)
-            return false
-        for (let it = page; it; it = it.parent)
-            if (it === nav.currentItem)
-                return true
-        return false
-    }
-    function restoreTvFocus() {
-        const nav = AppNavigation.navigator
-        if (!TvFocus.enabled || !page.visible || (nav && nav.busy) || !page.isCurrentPage())
-            return
-        const win = page.Window.window
-        if (win && page.tvTargetInPage(win.activeFocusItem))
-            return
-        const last = page.lastTvTarget
-        if (last && last.visible && page.tvTargetInPage(last) === last)
-            last.forceActiveFocus()
-        else
-            TvFocus.focusFirst(frame)
-    }
-
-    Connections {
-        target: page.Window.window
-        ignoreUnknownSignals: true
-        function onActiveFocusItemChanged() {
-            const target = page.tvTargetInPage(page.Window.window.activeFocusItem)
-            if (target)
-                page.lastTvTarget = target
-        }
+    TvPageFocusReturn {
+        page: page
+        firstIn: frame
+        onReturnOnly: false
     }
 
     Connections {
@@ -131,10 +91,6 @@ FocusScope {
                 homeController.scheduleHomeRefresh()
             }
         }
-        // Back on this page once the way back has finished animating (the
-        // closing page is gone by then and cannot be picked).
-        function onBusyChanged() { Qt.callLater(page.restoreTvFocus) }
-        function onCurrentItemChanged() { Qt.callLater(page.restoreTvFocus) }
     }
 
     Component.onCompleted: {

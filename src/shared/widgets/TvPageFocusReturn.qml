@@ -13,6 +13,11 @@ Item {
     visible: false
 
     property Item page: null
+    // Where the first control is looked for when the last one is gone.
+    property Item firstIn: page
+    // Only on the way back; when false, also whenever the page shows with
+    // nothing of it focused (the page's own first focus included).
+    property bool onReturnOnly: true
     property Item last: null
     // Another page went above this one: the next return is a way back. The
     // page's own first focus, when it opens, is left to the page.
@@ -42,7 +47,7 @@ Item {
         const nav = AppNavigation.navigator
         if (!TvFocus.enabled || !keeper.page || !keeper.page.visible || (nav && nav.busy) || !keeper.isCurrentPage())
             return
-        if (!keeper.wentAway)
+        if (keeper.onReturnOnly && !keeper.wentAway)
             return
         keeper.wentAway = false
         const win = keeper.page.Window.window
@@ -51,7 +56,7 @@ Item {
         if (keeper.last && keeper.last.visible && keeper.targetIn(keeper.last) === keeper.last)
             keeper.last.forceActiveFocus()
         else
-            TvFocus.focusFirst(keeper.page)
+            TvFocus.focusFirst(keeper.firstIn)
     }
 
     Connections {
