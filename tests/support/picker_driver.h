@@ -64,6 +64,28 @@ public:
         return pressButton(QStringLiteral("Open"));
     }
 
+    // Shows `folder` in the picker (as its path bar would), then goes into
+    // its entry `entry` with a double click, as a user moves down a level.
+    bool enter(const QString &folder, const QString &entry) {
+        if (!waitShown())
+            return false;
+        if (!folder.isEmpty())
+            popup()->parent()->setProperty("currentFolder", QUrl::fromLocalFile(folder));
+        QQuickItem *row = nullptr;
+        if (!QTest::qWaitFor([&] { return (row = entryNamed(entry)) != nullptr && row->width() > 0; }, 10000)) {
+            qWarning("picker: no entry %s in %s", qPrintable(entry), qPrintable(folder));
+            return false;
+        }
+        const QPointF c = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
+        QTest::mouseDClick(m_window, Qt::LeftButton, {}, c.toPoint());
+        const QString target = QDir(QFileInfo(row->property("file").toUrl().toLocalFile()).absoluteFilePath()).path();
+        return QTest::qWaitFor([&] {
+            return QDir(popup()->parent()->property("currentFolder").toUrl().toLocalFile()).path() == target;
+        }, 10000);
+    }
+    // Clicks the picker's Open button, choosing what it shows.
+    bool accept() { return pressButton(QStringLiteral("Open")); }
+
 private:
     static QQuickItem *find(QQuickItem *from, const std::function<bool(QQuickItem *)> &match) {
         if (!from)

@@ -33,18 +33,18 @@ Flow {
         onClicked: if (row.detail) row.detail.play()
     }
 
-    // External players that have a program file, in the user's order.
-    Repeater {
-        model: AppScope.externalPlayers.usablePlayers
-        delegate: PillButton {
-            required property var modelData
-            objectName: "detailExternal_" + modelData.id
-            iconName: "open_in_new"
-            text: modelData.name
-            outline: true
-            foreground: Theme.textPrimary
-            minHeight: row.buttonSize
-            onClicked: if (row.detail) row.detail.playExternal(modelData.id)
+    // External players that have a program file, in the user's order, as
+    // small chips centred on the buttons' line.
+    Item {
+        visible: chips.visible
+        width: chips.width
+        height: Math.max(row.buttonSize, chips.height)
+        ExternalPlayerChips {
+            id: chips
+            anchors.verticalCenter: parent.verticalCenter
+            narrow: row.compact
+            maxWidth: row.width
+            onPlayerTapped: (playerId) => { if (row.detail) row.detail.playExternal(playerId) }
         }
     }
 

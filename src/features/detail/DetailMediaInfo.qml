@@ -48,7 +48,11 @@ Column {
 
             AppText {
                 id: label
+                objectName: "detailInfoLabel"
                 width: 70 * section.unit
+                // A label wider than its column ("External Links") goes on
+                // two lines instead of running under the value.
+                wrapMode: Text.Wrap
                 text: infoRow.modelData.label
                 color: Theme.textSecondary
                 font.family: Theme.fontFamily
@@ -56,6 +60,7 @@ Column {
             }
             Item {
                 id: value
+                objectName: "detailInfoValue"
                 x: label.width
                 width: infoRow.width - label.width
                 height: infoRow.modelData.chips ? chipFlow.height : valueText.implicitHeight

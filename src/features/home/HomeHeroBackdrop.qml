@@ -8,6 +8,8 @@ ListView {
     objectName: "homeHeroBackdrop"
 
     property HeroCarouselNotifier carousel: null
+    // No screen yet (not in a window): nothing to decode for.
+    readonly property real decodeWidth: Math.min(1920, Screen.width * Screen.devicePixelRatio)
 
     width: 900
     height: 500
@@ -28,8 +30,11 @@ ListView {
         color: "black"
         Image {
             anchors.fill: parent
-            source: parent.model.backdropUrl
-            sourceSize.width: Math.min(1920, pager.width * Screen.devicePixelRatio)
+            // Only a shown pager asks (the home keeps a second one for the
+            // other layout), and at a width that does not follow the window:
+            // every new size while the window settles would ask again.
+            source: pager.visible && pager.decodeWidth > 0 ? parent.model.backdropUrl : ""
+            sourceSize.width: pager.decodeWidth
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
             cache: true

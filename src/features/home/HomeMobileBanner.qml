@@ -10,6 +10,8 @@ Column {
 
     property HeroCarouselNotifier carousel: null
     readonly property real cardHeight: (width - 32) * 9 / 16
+    // No screen yet (not in a window): nothing to decode for.
+    readonly property real decodeWidth: Math.min(1280, Screen.width * Screen.devicePixelRatio)
 
     signal open(int index)
 
@@ -56,8 +58,10 @@ Column {
 
                     Image {
                         anchors.fill: parent
-                        source: page.model.backdropUrl
-                        sourceSize.width: Math.min(1280, card.width * Screen.devicePixelRatio)
+                        // Only while the banner shows, at a width that does not
+                        // follow the window (each new size would ask again).
+                        source: pager.visible && banner.decodeWidth > 0 ? page.model.backdropUrl : ""
+                        sourceSize.width: banner.decodeWidth
                         fillMode: Image.PreserveAspectCrop
                         asynchronous: true
                         visible: status === Image.Ready

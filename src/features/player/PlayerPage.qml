@@ -241,7 +241,9 @@ FocusScope {
 
         ScreenshotPopup {
             objectName: "screenshotPopup"
+            // Hidden while its folder picker is open, which it would cover.
             visible: root.ready && root.controller.screenshot.isPopupVisible && root.controller.screenshot.hasScreenshot
+                     && !root.controller.screenshot.isPicking
             anchors.right: parent.right
             anchors.rightMargin: root.narrow ? 12 : 24
             anchors.bottom: parent.bottom

@@ -13,12 +13,26 @@
 #include "features/player/mpv_engine.h"
 #include "features/player/mpv_video_item.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace noxa {
 
+QString defaultScreenshotFolder() {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return pictures;
+    return QDir::homePath();
+}
+
 QCoro::Task<std::optional<QString>> pickFolder(QPointer<QQuickWindow> window, std::optional<QString> start) {
+    // Without a folder of its own the picker would show the program's working
+    // folder, which is no place a user keeps pictures.
+    if (!start || start->isEmpty() || !QFileInfo(*start).isDir())
+        start = defaultScreenshotFolder();
     const PickOutcome outcome = co_await FilePicker::pick(window, FilePicker::Folder, QString(), {}, start);
     switch (outcome.kind) {
     case PickOutcome::Chosen:

@@ -23,7 +23,12 @@ PlayerPage::Services playerAppServices(AppScope *scope, EmbyApi *api, QQuickWind
 std::function<QList<QMetaObject::Connection>(PlayerRemoteCommandController *)>
 remoteCommandConnector(RemoteCommandBus &bus);
 
-// Opens the folder picker over `window`; none when cancelled. Throws
+// Where the screenshot folder picker starts when no folder is remembered:
+// the user's pictures folder, else the home folder.
+QString defaultScreenshotFolder();
+
+// Opens the folder picker over `window`, starting in `start` (when it is a
+// folder, else in defaultScreenshotFolder()); none when cancelled. Throws
 // PickerUnavailableError when no picker can be shown.
 QCoro::Task<std::optional<QString>> pickFolder(QPointer<QQuickWindow> window, std::optional<QString> start);
 

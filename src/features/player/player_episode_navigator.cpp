@@ -16,6 +16,8 @@ struct PlayerEpisodeNavigator::Prefetch : QObject {
     Q_OBJECT
 public:
     CancelToken token = CancelToken::create();
+    // Asked through the program's prefetcher, which holds the answer.
+    bool shared = false;
     bool done = false;
     std::optional<PlaybackInfo> result;
 signals:
@@ -76,6 +78,11 @@ void PlayerEpisodeNavigator::prefetchNeighbours() {
         const QString id = m_episodes[i].id;
         auto entry = std::make_shared<Prefetch>();
         m_prefetched.insert(id, entry);
+        if (m_d.prefetch) {
+            entry->shared = true;
+            m_d.prefetch->prefetch(id);
+            continue;
+        }
         auto run = [](QPointer<EmbyApi> api, QString id, std::shared_ptr<Prefetch> entry) -> QCoro::Task<> {
             try {
                 if (api)
@@ -109,7 +116,12 @@ QCoro::Task<> PlayerEpisodeNavigator::switchTo(int step) {
             co_return;
         const Episode episode = m_episodes[m_currentIndex + step];
         std::optional<PlaybackInfo> info;
-        if (auto entry = m_prefetched.value(episode.id)) {
+        const auto entry = m_prefetched.value(episode.id);
+        QPointer<PlaybackInfoPrefetchService> service = m_d.prefetch;
+        if (entry && entry->shared && service) {
+            // Its answer, the request in flight, or else a request of its own.
+            info = co_await service->get(episode.id);
+        } else if (entry) {
             if (!entry->done)
                 co_await qCoro(entry.get(), &Prefetch::finished);
             info = entry->result;

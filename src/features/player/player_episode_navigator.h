@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/emby_api.h"
+#include "core/services/playback_info_prefetch_service.h"
 #include "features/player/player_page_hooks.h"
 
 #include <QHash>
@@ -50,6 +51,10 @@ public:
         // episode's playback information could not be had): `step` is +1 for
         // the next episode, -1 for the previous one.
         std::function<void(int step, const QString &error, bool network)> switchFailed;
+        // The program's prefetcher, when there is one: neighbours are asked
+        // through it, so what another page (or the playlist) asked already is
+        // not asked again.
+        QPointer<PlaybackInfoPrefetchService> prefetch;
     };
 
     explicit PlayerEpisodeNavigator(Dependencies deps, QObject *parent = nullptr);

@@ -240,6 +240,7 @@ void PlayerPage::initialize() {
     episodes.switchFailed = [this](int step, const QString &error, bool network) {
         onSwitchFailed(step, error, network);
     };
+    episodes.prefetch = m_services.prefetch;
     m_navigator = new PlayerEpisodeNavigator(std::move(episodes), this);
 
     PlayerShortcutHandler::Deps keys;

@@ -115,9 +115,10 @@ QString ScreenshotController::safeFileBaseName(const std::optional<QString> &nam
         static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
         out.append(forbidden.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7f ? QLatin1Char('_') : c);
     }
-    // A name of dots alone would read as the folder itself or its parent.
-    if (out.count(QLatin1Char('.')) == out.size())
-        out.fill(QLatin1Char('_'));
+    // Leading dots would hide the file (and a name of dots alone would read
+    // as the folder itself or its parent).
+    for (qsizetype i = 0; i < out.size() && out.at(i) == QLatin1Char('.'); ++i)
+        out[i] = QLatin1Char('_');
     // Keep room for the time stamp within the usual 255-byte name limit.
     while (out.toUtf8().size() > 180)
         out.chop(1);
@@ -135,8 +136,19 @@ QCoro::Task<QString> ScreenshotController::saveScreenshot(std::optional<QString>
             start.reset();
         if (m_deps.isMounted && !m_deps.isMounted())
             co_return QString();
-        const std::optional<QString> folder = co_await m_deps.pickFolder(start);
-        if (!self || !folder || folder->isEmpty())
+        setPicking(true);
+        std::optional<QString> folder;
+        try {
+            folder = co_await m_deps.pickFolder(start);
+        } catch (...) {
+            if (self)
+                setPicking(false);
+            throw;
+        }
+        if (!self)
+            co_return QString();
+        setPicking(false);
+        if (!folder || folder->isEmpty())
             co_return QString();
         if (m_deps.setLastDirectory)
             m_deps.setLastDirectory(*folder);
@@ -202,6 +214,19 @@ QCoro::Task<bool> ScreenshotController::copyToClipboard() {
 void ScreenshotController::hidePopup() {
     m_popupTimer.stop();
     m_popupVisible = false;
+    emit changed();
+}
+
+void ScreenshotController::setPicking(bool picking) {
+    if (picking == m_picking)
+        return;
+    m_picking = picking;
+    // The card's time does not run while it stands aside: after a cancel it
+    // shows again for its full time.
+    if (picking)
+        m_popupTimer.stop();
+    else if (m_popupVisible && !m_disposed)
+        m_popupTimer.start(m_deps.popupMs);
     emit changed();
 }
 

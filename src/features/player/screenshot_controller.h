@@ -29,6 +29,8 @@ class ScreenshotController : public QObject {
     Q_PROPERTY(bool isPopupVisible READ isPopupVisible NOTIFY changed)
     Q_PROPERTY(bool hasScreenshot READ hasScreenshot NOTIFY changed)
     Q_PROPERTY(QString imageSource READ imageSource NOTIFY changed)
+    // The folder picker of a save is open: the card steps aside for it.
+    Q_PROPERTY(bool isPicking READ isPicking NOTIFY changed)
 
 public:
     struct Deps {
@@ -50,6 +52,7 @@ public:
 
     bool isPopupVisible() const { return m_popupVisible; }
     bool hasScreenshot() const { return !m_data.isEmpty(); }
+    bool isPicking() const { return m_picking; }
     const QByteArray &screenshotData() const { return m_data; }
     QString imageSource() const;
 
@@ -72,12 +75,14 @@ signals:
 
 private:
     void hidePopup();
+    void setPicking(bool picking);
     void toast(PlayerToastKind kind, const QString &text, const QString &secondary = {});
 
     Deps m_deps;
     QByteArray m_data;
     bool m_popupVisible = false;
     bool m_disposed = false;
+    bool m_picking = false;
     QTimer m_popupTimer;
 };
 

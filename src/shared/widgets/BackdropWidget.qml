@@ -13,6 +13,10 @@ Item {
     // The last address that started a fade, and which layer shows it.
     property string shownUrl
     property bool frontIsA: true
+    // Decoded at the screen's width (at most 1920), not the window's: every
+    // new window size while it settles would ask again. No screen yet (not in
+    // a window): nothing to decode for.
+    readonly property real decodeWidth: Math.min(1920, Screen.width * Screen.devicePixelRatio)
 
     function show(url) {
         if (url === shownUrl)
@@ -55,13 +59,12 @@ Item {
         }
         Image {
             anchors.fill: parent
-            source: layer.url
+            source: root.decodeWidth > 0 ? layer.url : ""
             visible: status === Image.Ready
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
             smooth: true
-            // Decoded at the window's size, never larger.
-            sourceSize.width: Math.ceil(root.width * Screen.devicePixelRatio)
+            sourceSize.width: root.decodeWidth
         }
         // The fade to the page colour and the even 20 % veil over it, as one
         // layer: every layer over the whole window is blended again at every

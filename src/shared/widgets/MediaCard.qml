@@ -49,6 +49,7 @@ TvScaleFocus {
     implicitWidth: width
     implicitHeight: height
     focusScale: 1.1
+    onHoveredChanged: if (hovered) hoverLayer.wanted = true
 
     Column {
         id: column
@@ -174,10 +175,12 @@ TvScaleFocus {
             // a grid scrolling past makes a card at every step and most are
             // never pointed at.
             Loader {
+                id: hoverLayer
+                // Set by the first hover, never by this Loader's own `active`:
+                // writing it from there would feed the binding that set it.
                 property bool wanted: false
                 anchors.fill: parent
-                active: card.enableHoverActions && card.itemId !== "" && (wanted || card.hovered)
-                onActiveChanged: if (active) wanted = true
+                active: card.enableHoverActions && card.itemId !== "" && wanted
                 sourceComponent: CardHoverOverlay {
                     itemId: card.itemId
                     title: card.title

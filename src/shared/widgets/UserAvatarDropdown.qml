@@ -19,7 +19,21 @@ TvFocusHighlight {
             return
         const p = root.mapToItem(overlay, 0, root.height)
         const menu = menuComponent.createObject(overlay, { fallbackName: root.userName, anchorItem: root })
+        root.openedMenu = menu
+        root.tipHeld = true
         menu.openAt(p.x, p.y)
+    }
+
+    // The menu this avatar opened last; null once it has gone.
+    property QtObject openedMenu: null
+    readonly property bool menuOpen: openedMenu !== null && openedMenu.visible
+    // No name tip over the open menu, nor again until the pointer has left
+    // the avatar and come back: the menu is what the user is looking at.
+    property bool tipHeld: false
+
+    Connections {
+        target: root.openedMenu
+        function onClosed() { if (!area.containsMouse) root.tipHeld = false }
     }
 
     // Dialogs belong to the avatar: they open only while it is on screen and
@@ -59,10 +73,12 @@ TvFocusHighlight {
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
             onClicked: root.openMenu()
+            onContainsMouseChanged: if (!containsMouse && !root.menuOpen) root.tipHeld = false
         }
     ]
 
-    ToolTip.visible: area.containsMouse && !TvFocus.enabled && root.userName !== ""
+    ToolTip.visible: area.containsMouse && !TvFocus.enabled && root.userName !== "" && !root.tipHeld
+                     && !root.menuOpen
     ToolTip.delay: Theme.tooltipDelayMs
     ToolTip.text: root.userName
 

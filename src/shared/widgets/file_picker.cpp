@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QFuture>
 #include <QPromise>
 #include <QQmlComponent>
@@ -119,10 +121,92 @@ PickerSession *PickerSession::start(QQuickWindow *window, FilePicker::Mode mode,
         delete session;
         return nullptr;
     }
+    if (mode == FilePicker::Folder)
+        session->watchFolderPicker(window);
     return session;
 }
 
-PickerSession::~PickerSession() = default;
+PickerSession::~PickerSession() {
+    if (m_window)
+        m_window->removeEventFilter(this);
+}
+
+// Qt's folder picker marks the first subfolder of every folder it shows (or
+// the one the user came up from) as its choice, and offers no choice in a
+// folder without subfolders: a user who went into a folder and pressed Open
+// would get a subfolder, or could not press Open at all. Here the folder
+// shown is the choice until the user picks an entry in it.
+void PickerSession::watchFolderPicker(QQuickWindow *window) {
+    QQuickItem *content = window ? window->contentItem() : nullptr;
+    if (!content)
+        return;
+    for (QQuickItem *layer : content->childItems()) {
+        if (!layer->inherits("QQuickOverlay"))
+            continue;
+        // The newest picker: an older one may still be fading out.
+        const QList<QQuickItem *> items = layer->childItems();
+        for (auto it = items.crbegin(); it != items.crend() && !m_folderPopup; ++it)
+            if ((*it)->parent() && (*it)->parent()->inherits("QQuickFolderDialogImpl") && (*it)->isVisible())
+                m_folderPopup = *it;
+    }
+    if (!m_folderPopup)
+        return;
+    m_window = window;
+    window->installEventFilter(this);
+    connect(m_folderPopup->parent(), SIGNAL(currentFolderChanged(QUrl)), this, SLOT(onFolderShown()));
+    onFolderShown();
+}
+
+void PickerSession::onFolderShown() {
+    m_entryPicked = false;
+    QObject *impl = m_folderPopup ? m_folderPopup->parent() : nullptr;
+    if (impl && impl->property("selectedFolder").toUrl().isEmpty())
+        impl->setProperty("selectedFolder", impl->property("currentFolder"));
+}
+
+bool PickerSession::withinFolderList(QQuickItem *item) const {
+    for (; item && item != m_folderPopup; item = item->parentItem())
+        if (item->objectName() == QLatin1String("folderDialogListView"))
+            return true;
+    return false;
+}
+
+bool PickerSession::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != m_window || !m_folderPopup)
+        return false;
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
+        const QPointF at = static_cast<QMouseEvent *>(event)->scenePosition();
+        bool onEntry = false;
+        // childAt looks one level down: walk on to the deepest item there.
+        for (QQuickItem *hit = m_folderPopup; hit && !onEntry;) {
+            const QPointF local = hit->mapFromScene(at);
+            hit = hit->childAt(local.x(), local.y());
+            onEntry = hit && hit->inherits("QQuickFileDialogDelegate");
+        }
+        const QUrl shown = m_folderPopup->parent()->property("currentFolder").toUrl();
+        // A click picks an entry when it begins and ends on one in the same
+        // folder: the last release of a double click that went into a
+        // folder lands on whatever that folder shows there.
+        if (event->type() == QEvent::MouseButtonPress)
+            m_pressedIn = onEntry ? shown : QUrl();
+        else if (onEntry && !m_pressedIn.isEmpty() && m_pressedIn == shown)
+            m_entryPicked = true;
+    } else if (event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            if (withinFolderList(m_window->activeFocusItem()))
+                m_entryPicked = true;
+            break;
+        default: break;
+        }
+    }
+    return false;
+}
 
 void PickerSession::onAccepted() { answer(true); }
 void PickerSession::onRejected() { answer(false); }
@@ -135,7 +219,9 @@ void PickerSession::answer(bool accepted) {
     if (accepted && m_dialog) {
         // Only an accepted picker's choice counts: after a cancel the dialog
         // still names the folder it showed, which the user did not choose.
-        const QUrl url = m_dialog->property(m_mode == FilePicker::Folder ? "selectedFolder" : "selectedFile").toUrl();
+        QUrl url = m_dialog->property(m_mode == FilePicker::Folder ? "selectedFolder" : "selectedFile").toUrl();
+        if (QObject *impl = m_folderPopup ? m_folderPopup->parent() : nullptr)
+            url = impl->property(m_entryPicked ? "selectedFolder" : "currentFolder").toUrl();
         if (!url.isEmpty()) {
             outcome.kind = PickOutcome::Chosen;
             outcome.url = url;

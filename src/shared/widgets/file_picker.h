@@ -125,17 +125,29 @@ public:
 signals:
     void finished(const noxa::PickOutcome &outcome);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private slots:
     void onAccepted();
     void onRejected();
+    void onFolderShown();
 
 private:
     explicit PickerSession(QObject *parent) : QObject(parent) {}
     void answer(bool accepted);
+    void watchFolderPicker(QQuickWindow *window);
+    bool withinFolderList(QQuickItem *item) const;
 
     FilePicker::Mode m_mode = FilePicker::OpenFile;
     std::unique_ptr<QObject> m_dialog;
     bool m_done = false;
+    // The folder picker's own view (Qt's implementation) and whether the
+    // user has picked an entry in the folder it shows.
+    QPointer<QQuickWindow> m_window;
+    QPointer<QQuickItem> m_folderPopup;
+    bool m_entryPicked = false;
+    QUrl m_pressedIn;
 };
 
 } // namespace noxa

@@ -233,8 +233,18 @@ TEST(Prefetch, KeepsAtMost200Results) {
 namespace {
 
 struct NavigatorRig {
-    explicit NavigatorRig(QString itemId) : item(std::move(itemId)) {
+    // With `alreadyAsked`, the navigator asks through the program's
+    // prefetcher, which another page has asked for those ids first.
+    explicit NavigatorRig(QString itemId, std::optional<QStringList> alreadyAsked = std::nullopt)
+        : item(std::move(itemId)) {
         PlayerEpisodeNavigator::Dependencies d;
+        if (alreadyAsked) {
+            service = std::make_unique<PlaybackInfoPrefetchService>([this] { return server.client(); });
+            for (const QString &id : *alreadyAsked)
+                service->prefetch(id);
+            waitUntil([&] { return service->inFlightCount() == 0; });
+            d.prefetch = service.get();
+        }
         d.api = [this] { return server.client(); };
         d.cancelToken = CancelToken::create();
         d.hooks = {[this] { return leaving; }, [] { return true; }};
@@ -261,6 +271,7 @@ struct NavigatorRig {
     int stopReports = 0;
     bool loaded = false;
     QList<EpisodeNavigation> navigations;
+    std::unique_ptr<PlaybackInfoPrefetchService> service;
     std::unique_ptr<PlayerEpisodeNavigator> navigator;
 };
 
@@ -282,6 +293,22 @@ TEST(EpisodeNavigator, PrefetchesNeighbours) {
         ids.sort();
         EXPECT_EQ(ids, c.prefetched) << c.item.toStdString();
     }
+}
+
+// Through the program's prefetcher a neighbour another page asked for a
+// moment ago is not asked again, and the switch takes the prefetched answer.
+TEST(EpisodeNavigator, NeighboursAreAskedOnceThroughTheProgramsPrefetcher) {
+    NavigatorRig rig("ep-1-3", QStringList{"ep-1-2"});
+    ASSERT_TRUE(rig.loaded);
+    ASSERT_TRUE(waitUntil([&] { return rig.service->isReady("ep-2-1"); }));
+    rig.navigator->playNext();
+    ASSERT_TRUE(waitUntil([&] { return rig.navigations.size() == 1; }));
+    ASSERT_TRUE(rig.navigations.first().prefetchedPlaybackInfo);
+    EXPECT_EQ(rig.navigations.first().prefetchedPlaybackInfo->playSessionId, QString("play-session-ep-2-1"));
+    spin(100);
+    for (const char *id : {"ep-1-2", "ep-2-1"})
+        EXPECT_EQ(rig.server.server.requestsTo("POST", QStringLiteral("/Items/%1/PlaybackInfo").arg(id)).size(), 1)
+            << id;
 }
 
 TEST(EpisodeNavigator, SwitchesWithPrefetchedInformationAndStaysPutAtTheEnds) {

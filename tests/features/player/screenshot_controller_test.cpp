@@ -7,10 +7,12 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPromise>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QCoroFuture>
 #include <QCoroTask>
 
 #include <gtest/gtest.h>
@@ -99,8 +101,12 @@ TEST(ScreenshotNamingTest, ItemNameBecomesOneSafeFileName) {
         {QStringLiteral("  "), "screenshot"},
         {QStringLiteral("Movie"), "Movie"},
         {QStringLiteral("AC/DC: Live?"), "AC_DC_ Live_"},
-        {QStringLiteral("../../etc/passwd"), ".._.._etc_passwd"},
+        {QStringLiteral("../../etc/passwd"), "__.._etc_passwd"},
         {QStringLiteral(".."), "__"},
+        // Leading dots would make a hidden file.
+        {QStringLiteral("...And Justice for All"), "___And Justice for All"},
+        {QStringLiteral(".hack//Sign"), "_hack__Sign"},
+        {QStringLiteral("Mr. Robot."), "Mr. Robot."},
         {QStringLiteral("a\\b*c\"d<e>f|g\nh"), "a_b_c_d_e_f_g_h"},
         {QStringLiteral("进击的巨人 第1集"), "进击的巨人 第1集"},
     };
@@ -198,6 +204,35 @@ TEST_F(ScreenshotTest, DeletedRememberedFolderCancelAndUnwritableFolder) {
     ASSERT_EQ(toasts.size(), 1);
     EXPECT_EQ(toasts[0].kind, PlayerToastKind::Error);
     EXPECT_EQ(toasts[0].text, "Failed to save screenshot");
+}
+
+// While the folder picker is open the card steps aside (it would cover the
+// picker) and its time stands still, so a cancel brings it back for its
+// full time.
+TEST_F(ScreenshotTest, TheCardStepsAsideWhileItsPickerIsOpen) {
+    auto answer = std::make_shared<QPromise<std::optional<QString>>>();
+    answer->start();
+    auto d = deps();
+    d.pickFolder = [answer](const std::optional<QString> &) -> QCoro::Task<std::optional<QString>> {
+        co_return co_await answer->future();
+    };
+    ScreenshotController c(d);
+    QCoro::waitFor(c.takeScreenshot());
+    ASSERT_TRUE(c.isPopupVisible());
+    EXPECT_FALSE(c.isPicking());
+
+    auto save = c.saveScreenshot(QStringLiteral("a"));
+    EXPECT_TRUE(c.isPicking());
+    // Far past the card's 80 ms: still flagged shown, for after the picker.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return !c.isPopupVisible(); }, 400));
+
+    answer->addResult(std::nullopt);
+    answer->finish();
+    EXPECT_TRUE(noxa::test::awaitTask(std::move(save)).isEmpty());
+    EXPECT_FALSE(c.isPicking());
+    EXPECT_TRUE(c.isPopupVisible()) << "a cancel keeps the card";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !c.isPopupVisible(); }, 2000)) << "and its time runs again";
+    EXPECT_TRUE(toasts.isEmpty());
 }
 
 TEST_F(ScreenshotTest, SaveWhileClosingWritesWithoutToast) {

@@ -1,5 +1,6 @@
 #include "core/providers/layout_mode_provider.h"
 #include "core/services/playback_info_prefetch_service.h"
+#include "core/settings/external_player.h"
 #include "core/theme/app_theme.h"
 #include "core/tv/tv_focus.h"
 #include "core/tv/tv_sound_effect.h"
@@ -14,10 +15,12 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <set>
 
 namespace noxa::test {
@@ -233,6 +236,62 @@ TEST_F(DetailKeysTest, NarrowWindowPicksAVersionThatTheNextVisitKeeps) {
     scope()->layoutMode()->setMode(QStringLiteral("desktop"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("detailDesktopLayout") != nullptr; }, 4000));
     EXPECT_EQ(item("detailOverviewToggle")->property("text").toString(), "Show less") << "the page's state stays";
+}
+
+// The external players are small chips beside the play button, each with its
+// player's own glyph, smaller in a narrow window; and no label of the media
+// information runs under its value ("External Links" is wider than its column).
+TEST_F(DetailKeysTest, PlayerChipsAndMediaInfoLabelsKeepTheirSize) {
+    auto *players = scope()->externalPlayers();
+    for (const ExternalPlayer &p : players->players())
+        players->removePlayer(p.id);
+    for (const char *id : {"potplayer", "kikoplay", "danplay", "mine"})
+        players->addPlayer(ExternalPlayer{QString::fromLatin1(id), QString::fromLatin1(id).toUpper(),
+                                          QStringLiteral("/usr/bin/true")});
+    struct Case {
+        QSize window;
+        qreal chipHeight;
+        qreal iconSize;
+    };
+    for (const Case c : {Case{{1280, 900}, 32, 16}, Case{{390, 800}, 30, 14}}) {
+        view.reset();
+        open("DetailPage.qml", {{"itemId", "movie-1"}, {"item", QVariantMap{{"itemId", "movie-1"}, {"type", "Movie"}}}},
+             c.window, false);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            QQuickItem *link = item(QStringLiteral("detailLink_0"));
+            return detail() && !detail()->loading() && link && link->width() > 0 && item("detailExternal_mine");
+        }, 10000));
+        QStringList glyphs;
+        for (const char *id : {"potplayer", "kikoplay", "danplay", "mine"}) {
+            QQuickItem *chip = item(QStringLiteral("detailExternal_") + QLatin1String(id));
+            ASSERT_TRUE(chip) << id;
+            EXPECT_EQ(chip->height(), c.chipHeight) << id << " in " << c.window.width();
+            QQuickItem *icon = findItem(chip, QStringLiteral("chipIcon"));
+            ASSERT_TRUE(icon) << id;
+            EXPECT_EQ(icon->width(), c.iconSize) << id;
+            glyphs << icon->property("name").toString();
+        }
+        EXPECT_EQ(QSet<QString>(glyphs.begin(), glyphs.end()).size(), 4) << glyphs.join(", ").toStdString();
+        EXPECT_EQ(glyphs.last(), QStringLiteral("play_circle_outline")) << "a player of no known kind";
+
+        // Every label stays inside its column, left of its value.
+        QList<QQuickItem *> labels;
+        std::function<void(QQuickItem *)> collect = [&](QQuickItem *from) {
+            if (from->objectName() == QLatin1String("detailInfoLabel"))
+                labels << from;
+            for (QQuickItem *child : from->childItems())
+                collect(child);
+        };
+        collect(view->contentItem());
+        ASSERT_GE(labels.size(), 3);
+        for (QQuickItem *label : labels) {
+            QQuickItem *value = findItem(label->parentItem(), QStringLiteral("detailInfoValue"));
+            ASSERT_TRUE(value);
+            const qreal textRight = label->mapToScene(QPointF(label->property("contentWidth").toReal(), 0)).x();
+            EXPECT_LE(textRight, value->mapToScene(QPointF(0, 0)).x())
+                << label->property("text").toString().toStdString() << " in " << c.window.width();
+        }
+    }
 }
 
 TEST_F(DetailKeysTest, ContinueBarIsFilledToThePlayedShareAndHiddenWithoutProgress) {

@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -248,6 +249,46 @@ TEST_F(PickersTest, ScreenshotFolderPickerSavesOnlyIntoAChosenFolder) {
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(lastDir.value_or(QString()), files.filePath("shots"));
     EXPECT_EQ(shown, QStringList{"Screenshot Saved"});
+}
+
+// Without a remembered folder the screenshot's picker opens in the pictures
+// folder, not the program's working folder; while it shows the card steps
+// aside; and the picture goes into the folder the user went into and chose
+// there, under a name that is not hidden.
+TEST_F(PickersTest, ScreenshotPickerStartsInThePicturesAndSavesWhereTheUserWent) {
+    QmlScene scene("import QtQuick\nItem {}", 900, 700);
+    ASSERT_TRUE(scene.ok());
+    PickerDriver driver(scene.window);
+    const QString workingFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(files.path()));
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(workingFolder); });
+    std::optional<QString> lastDir;
+    ScreenshotController::Deps deps;
+    deps.capture = captureFrame;
+    deps.pickFolder = [w = QPointer<QQuickWindow>(scene.window)](const std::optional<QString> &start) {
+        return pickFolder(w, start);
+    };
+    deps.lastDirectory = [&] { return lastDir; };
+    deps.setLastDirectory = [&](const QString &dir) { lastDir = dir; };
+    deps.isMounted = [] { return true; };
+    deps.toast = [](PlayerToastKind, const QString &, const QString &) {};
+    ScreenshotController shots(deps);
+    awaitTask(shots.takeScreenshot());
+
+    auto saved = shots.saveScreenshot(QStringLiteral("...Hidden Name"));
+    ASSERT_TRUE(driver.waitShown());
+    EXPECT_TRUE(shots.isPicking()) << "the card steps aside";
+    const QString shown = driver.popup()->parent()->property("currentFolder").toUrl().toLocalFile();
+    EXPECT_EQ(QDir(shown).path(), QDir(defaultScreenshotFolder()).path());
+    EXPECT_NE(QDir(shown).path(), QDir(files.path()).path()) << "the working folder";
+
+    ASSERT_TRUE(driver.enter(files.path(), QStringLiteral("shots")));
+    ASSERT_TRUE(driver.accept());
+    const QString path = awaitTask(std::move(saved));
+    EXPECT_EQ(QFileInfo(path).absolutePath(), files.filePath("shots"));
+    EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QLatin1String("___Hidden Name_"))) << path.toStdString();
+    EXPECT_EQ(lastDir.value_or(QString()), files.filePath("shots"));
+    EXPECT_FALSE(shots.isPicking());
 }
 
 // As on a machine without the folder-list module: every picker says in a
