@@ -9,6 +9,8 @@
 //   sign in as alice / secret (or bob, no password)
 //   --revoke-token-after=S    from S seconds on, item and list reads answer 401
 //                             (a sign-in the server no longer accepts)
+//   --fail=PATTERN            every request to PATTERN (e.g. "/Shows/*/Episodes") answers 500;
+//                             may be given more than once
 
 #include "support/drawn_artwork.h"
 #include "support/fake_emby_server.h"
@@ -49,6 +51,9 @@ int main(int argc, char **argv) {
     const QString movie = makeTestMovie(120);
     if (!movie.isEmpty())
         server.serveFile(QStringLiteral("/Videos/*/stream"), movie, "video/mp4");
+    for (const QString &arg : app.arguments())
+        if (arg.startsWith(QLatin1String("--fail=")))
+            server.on("*", arg.section(QLatin1Char('='), 1), FakeResponse::text(QStringLiteral("Injected failure"), 500));
     for (const QString &arg : app.arguments()) {
         if (!arg.startsWith(QLatin1String("--revoke-token-after=")))
             continue;

@@ -3,6 +3,7 @@
 #include "core/api/json_off_thread.h"
 #include "core/api/reply_await.h"
 #include "core/logging/app_logger.h"
+#include "core/utils/server_address.h"
 
 #include <QCoroTimer>
 #include <QMetaEnum>
@@ -126,15 +127,16 @@ QString EmbyApi::generateDeviceId() {
 }
 
 QString EmbyApi::normalizeServerUrl(const QString &address, bool allowEmpty) {
-    QString url = address.trimmed();
+    // A scheme typed in capitals ("HTTP://host") is still a scheme; every
+    // address built from this one (streams, the event socket) needs it in
+    // lower case, a server stored before included.
+    QString url = withLowerCaseScheme(address);
     if (url.isEmpty()) {
         if (allowEmpty)
             return QString();
         throw std::invalid_argument("服务器地址不能为空");
     }
-    // A scheme typed in capitals ("HTTP://host") is still a scheme.
-    if (!url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&
-        !url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+    if (!url.startsWith(QLatin1String("http://")) && !url.startsWith(QLatin1String("https://")))
         url.prepend(QLatin1String("https://"));
     if (url.endsWith(QLatin1Char('/')))
         url.chop(1);

@@ -46,10 +46,8 @@ std::optional<LatestRelease> UpdateCheckService::readAnswer(const QString &insta
     if (decoder.hasError())
         throw std::runtime_error("malformed UTF-8");
     if (status != 200)
-        return std::nullopt;
+        throw std::runtime_error("answered with status " + std::to_string(status));
     const auto json = parseGuardedJson(text.toUtf8(), kMaxAnswerBytes);
-    if (json.is_null())
-        return std::nullopt;
     if (!json.is_object())
         throw std::runtime_error("not an object");
     const QString tag = textMember(json, "tag_name").trimmed();
@@ -58,7 +56,7 @@ std::optional<LatestRelease> UpdateCheckService::readAnswer(const QString &insta
     if (json.contains("body") && !json["body"].is_null())
         notes = textMember(json, "body");
     if (tag.isEmpty() || page.isEmpty())
-        return std::nullopt;
+        throw std::runtime_error("no tag or no page");
     if (stripV(tag) == stripV(installed))
         return std::nullopt;
     return LatestRelease{tag, notes, page};
@@ -82,6 +80,7 @@ void UpdateCheckService::ensureChecked() {
 void UpdateCheckService::invalidate() {
     m_started = true;
     m_release.reset();
+    m_failed = false;
     emit changed();
     check();
 }
@@ -89,6 +88,7 @@ void UpdateCheckService::invalidate() {
 QCoro::Task<std::optional<LatestRelease>> UpdateCheckService::recheck() {
     m_started = true;
     m_release.reset();
+    m_failed = false;
     emit changed();
     co_return co_await check();
 }
@@ -113,6 +113,7 @@ QCoro::Task<std::optional<LatestRelease>> UpdateCheckService::check() {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
 
     std::optional<LatestRelease> result;
+    bool failed = false;
     QNetworkReply *reply = m_nam->get(request);
     QPointer<QNetworkReply> guard(reply);
     // A release answer is a few kilobytes. One that grows past the reader's
@@ -131,14 +132,19 @@ QCoro::Task<std::optional<LatestRelease>> UpdateCheckService::check() {
         co_return std::nullopt;
     try {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() == QNetworkReply::NoError || status > 0)
-            result = readAnswer(QCoreApplication::applicationVersion(), status, reply->readAll());
+        // A reply cut off (over the size limit, too slow) carries a status
+        // but not the whole answer.
+        if (reply->error() != QNetworkReply::NoError && (status <= 0 || status == 200))
+            throw std::runtime_error("no answer");
+        result = readAnswer(QCoreApplication::applicationVersion(), status, reply->readAll());
     } catch (const std::exception &) {
         result.reset();
+        failed = true;
     }
     reply->deleteLater();
     if (generation == m_generation) {
         m_release = result;
+        m_failed = failed;
         m_loading = false;
         emit changed();
     }

@@ -26,8 +26,9 @@ struct LatestRelease {
 
 // Asks the release site for the newest release and offers it when its tag
 // differs from the installed version. Host, owner and repository are
-// settings, so tests point the check at a stand-in. Any failure means "no
-// newer release": nothing is logged or shown.
+// settings, so tests point the check at a stand-in. A check that got no
+// readable answer offers nothing and says it failed (`failed`): only an
+// answer naming the installed version means the program is up to date.
 class UpdateCheckService : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -38,6 +39,7 @@ class UpdateCheckService : public QObject {
     Q_PROPERTY(QString notes READ notes NOTIFY changed)
     Q_PROPERTY(bool hasNotes READ hasNotes NOTIFY changed)
     Q_PROPERTY(QString releaseUrl READ releaseUrl NOTIFY changed)
+    Q_PROPERTY(bool failed READ failed NOTIFY changed)
 
 public:
     static constexpr int kTimeoutMs = 10000;
@@ -56,6 +58,9 @@ public:
     bool hasNotes() const { return m_release && m_release->body.has_value(); }
     QString releaseUrl() const { return m_release ? m_release->htmlUrl : QString(); }
     const std::optional<LatestRelease> &release() const { return m_release; }
+    // The last check finished without a readable answer (no network, a
+    // refusal, a time-out, an answer that is not a release).
+    bool failed() const { return m_failed; }
 
     // Starts the check once; later calls keep the first result.
     Q_INVOKABLE void ensureChecked();
@@ -72,8 +77,9 @@ public:
 
     // The tag without one leading lower-case "v".
     static QString stripV(const QString &text);
-    // The installed version, the answer's status and body; none when no newer
-    // release is known. Throws on malformed answers.
+    // The installed version, the answer's status and body; none when the
+    // answer names the installed version. Throws when the answer is not a
+    // release (another status than 200, malformed, a member missing).
     static std::optional<LatestRelease> readAnswer(const QString &installed, int status, const QByteArray &body);
     // For tests: what opening a page does.
     void setUrlOpener(std::function<bool(const QUrl &)> opener) { m_open = std::move(opener); }
@@ -90,6 +96,7 @@ private:
     QNetworkAccessManager *m_nam;
     std::optional<LatestRelease> m_release;
     bool m_loading = false;
+    bool m_failed = false;
     bool m_started = false;
     int m_generation = 0;
     std::function<bool(const QUrl &)> m_open;

@@ -20,7 +20,7 @@ Flow {
     PillButton {
         objectName: "detailPlayButton"
         iconName: "play_arrow"
-        text: row.item.inProgress || (row.detail && row.detail.continueInfo.label !== undefined) ? qsTr("Resume") : qsTr("Play")
+        text: row.detail && row.detail.resumable ? qsTr("Resume") : qsTr("Play")
         fill: "#52B54B"
         foreground: "white"
         minHeight: row.buttonSize

@@ -168,6 +168,7 @@ Column {
         ShimmerLoading {
             anchors.fill: parent
             visible: section.detail !== null && section.detail.episodesLoading && section.episodes.count === 0
+                     && section.detail.episodesError === ""
             Row {
                 x: section.inset
                 Repeater {
@@ -178,9 +179,26 @@ Column {
         }
 
         AppText {
+            objectName: "episodesError"
+            x: section.inset
+            y: 16
+            width: section.width - 2 * section.inset
+            visible: section.detail !== null && section.detail.episodesError !== ""
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
+            elide: Text.ElideRight
+            color: Theme.error
+            font.family: Theme.fontFamily
+            font.pixelSize: 14 * section.unit
+            text: section.detail ? qsTr("Failed to load episodes: ") + section.detail.episodesError : ""
+        }
+
+        AppText {
+            objectName: "episodesEmpty"
             x: section.inset
             y: 16
             visible: section.detail !== null && !section.detail.episodesLoading && section.episodes.count === 0
+                     && section.detail.episodesError === ""
             color: Theme.textSecondary
             font.family: Theme.fontFamily
             font.pixelSize: 14 * section.unit

@@ -11,6 +11,7 @@
 #include "core/settings/external_player.h"
 #include "core/utils/duration_format.h"
 #include "core/utils/responsive_utils.h"
+#include "features/home/home_provider.h"
 #include "features/player/item_player.h"
 #include "features/player/player_launcher.h"
 #include "features/player/player_page.h"
@@ -156,6 +157,14 @@ DetailPageController::DetailPageController(QObject *parent) : DetailPageControll
 DetailPageController::DetailPageController(AppScope *scope, QObject *parent)
     : QObject(parent), m_scope(scope), m_cancel(CancelToken::create()) {
     m_episodes.setApi(api());
+    connect(this, &DetailPageController::itemChanged, this, &DetailPageController::mediaInfoChanged);
+    // Texts made here (row labels, the remaining time) are in the language of
+    // the moment they were made: a page left open re-reads them.
+    if (m_scope && m_scope->locale())
+        connect(m_scope->locale(), &LocaleNotifier::localeChanged, this, [this] {
+            emit mediaInfoChanged();
+            emit continueChanged();
+        });
 }
 
 DetailPageController::~DetailPageController() { m_cancel.cancel(); }
@@ -371,12 +380,18 @@ QCoro::Task<> DetailPageController::loadEpisodes(QString seriesId) {
         QList<Episode> list = co_await client->getEpisodes(seriesId, m_cancel);
         if (!self)
             co_return;
+        m_episodesError.clear();
         m_episodes.setEpisodes(std::move(list));
     } catch (const std::exception &e) {
         if (!self)
             co_return;
-        if (!isCancel(e))
+        if (!isCancel(e)) {
             AppLogger::ui().warning(QStringLiteral("Episodes failed"), errorText(e));
+            // Said in place of the row: an empty row would read "No episodes",
+            // and what it held before is no longer known to be true.
+            m_episodesError = errorText(e);
+            m_episodes.setEpisodes({});
+        }
     }
     m_episodesLoading = false;
     emit seasonsChanged();
@@ -663,6 +678,7 @@ void DetailPageController::openPlayer(const MediaItem &item, std::optional<qint6
     PlayerLauncher::whenClosed(page, this, [this] {
         setBusy(false);
         returnedFromPlayer();
+        home::refreshAfterPlayback(m_scope);
     });
 }
 

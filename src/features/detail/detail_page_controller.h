@@ -111,15 +111,20 @@ class DetailPageController : public QObject {
     Q_PROPERTY(QVariantList externalLinks READ externalLinks NOTIFY itemChanged)
     Q_PROPERTY(QVariantList mediaStreams READ mediaStreams NOTIFY mediaSourceChanged)
     // Label and value rows of the media information block, in their order.
-    Q_PROPERTY(QVariantList mediaInfoRows READ mediaInfoRows NOTIFY itemChanged)
+    Q_PROPERTY(QVariantList mediaInfoRows READ mediaInfoRows NOTIFY mediaInfoChanged)
     Q_PROPERTY(QString selectedMediaSourceId READ displayedSourceId NOTIFY mediaSourceChanged)
     Q_PROPERTY(QVariantList seasons READ seasons NOTIFY seasonsChanged)
     Q_PROPERTY(int selectedSeason READ selectedSeason WRITE selectSeason NOTIFY seasonsChanged)
     Q_PROPERTY(bool episodesLoading READ episodesLoading NOTIFY seasonsChanged)
+    // Why the episodes could not be read; empty while they could.
+    Q_PROPERTY(QString episodesError READ episodesError NOTIFY seasonsChanged)
     Q_PROPERTY(noxa::DetailEpisodesModel *episodes READ episodes CONSTANT)
     Q_PROPERTY(noxa::MediaItemListModel *similar READ similar NOTIFY similarChanged)
     // What to continue: {label, percent, remaining}; empty when nothing is in progress.
     Q_PROPERTY(QVariantMap continueInfo READ continueInfo NOTIFY continueChanged)
+    // The play button reads "Resume": something is in progress (for a series
+    // one of its episodes, never the series' own played share).
+    Q_PROPERTY(bool resumable READ resumable NOTIFY continueChanged)
     Q_PROPERTY(bool versionChoice READ versionChoice NOTIFY itemChanged)
     Q_PROPERTY(QString chosenSourceText READ chosenSourceText NOTIFY mediaSourceChanged)
 
@@ -156,9 +161,11 @@ public:
     QVariantList seasons() const;
     int selectedSeason() const { return m_selectedSeason; }
     bool episodesLoading() const { return m_episodesLoading; }
+    QString episodesError() const { return m_episodesError; }
     DetailEpisodesModel *episodes() { return &m_episodes; }
     MediaItemListModel *similar() const { return m_similar; }
     QVariantMap continueInfo() const;
+    bool resumable() const { return !continueInfo().isEmpty(); }
     bool versionChoice() const { return shownItem() && offersVersionChoice(*shownItem()); }
     // The version the picker checks: the stored choice as it stands (also one
     // the item no longer has), else the first version while nothing was picked.
@@ -218,6 +225,7 @@ signals:
     void seasonsChanged();
     void similarChanged();
     void continueChanged();
+    void mediaInfoChanged();
     void playerOpened(const QString &itemId);
     // An episode pick ended (shown or not): the page scrolls back up.
     void episodeShown();
@@ -251,6 +259,7 @@ private:
     QList<Season> m_seasons;
     int m_selectedSeason = 0;
     bool m_episodesLoading = false;
+    QString m_episodesError;
     QString m_loadedSeriesKey;
     DetailEpisodesModel m_episodes;
     MediaItemListModel *m_similar = nullptr;

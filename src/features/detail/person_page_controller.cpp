@@ -88,10 +88,10 @@ void PersonPageController::setPersonId(const QString &id) {
 
 void PersonPageController::load() {
     if (!m_personId.isEmpty())
-        loadPerson(true);
+        loadPerson();
 }
 
-QCoro::Task<> PersonPageController::loadPerson(bool withItems) {
+QCoro::Task<> PersonPageController::loadPerson() {
     QPointer<PersonPageController> self(this);
     QPointer<EmbyApi> client = api();
     m_loading = true;
@@ -122,8 +122,10 @@ QCoro::Task<> PersonPageController::loadPerson(bool withItems) {
     m_loading = false;
     m_error.clear();
     emit stateChanged();
-    if (withItems)
+    if (m_person->id != m_filmographyOf) {
+        m_filmographyOf = m_person->id;
         loadItems(m_person->id);
+    }
 }
 
 QCoro::Task<> PersonPageController::loadItems(QString personId) {

@@ -82,10 +82,11 @@ public:
     FilmographyModel *filmography() { return &m_filmography; }
 
     Q_INVOKABLE void load();
-    // Reads the person again; the filmography stays.
-    Q_INVOKABLE void retry() { loadPerson(false); }
+    // Reads the person again; the filmography is asked for only when this
+    // person's has not been yet.
+    Q_INVOKABLE void retry() { loadPerson(); }
 
-    QCoro::Task<> loadPerson(bool withItems);
+    QCoro::Task<> loadPerson();
 
 signals:
     void personIdChanged();
@@ -101,6 +102,9 @@ private:
     bool m_filmographyLoading = false;
     QString m_error;
     std::optional<PersonDetail> m_person;
+    // The person whose filmography was asked for: it starts once the person
+    // has arrived, whether at the first try or at a retry.
+    QString m_filmographyOf;
     FilmographyModel m_filmography;
     CancelToken m_cancel;
 };

@@ -12,6 +12,9 @@ Item {
     property HomeProviders providers: null
     property HomePageController controller: null
     property var actions: null
+    // The desktop home page words a failure of the libraries as its own
+    // ("Load Failed: ", larger); the narrow form keeps this view's "Error: ".
+    property bool pageErrorView: false
 
     readonly property LibraryListModel libraries: providers ? providers.libraries : null
     readonly property MediaItemListModel hero: providers ? providers.heroItems : null
@@ -66,13 +69,15 @@ Item {
             color: Theme.error
         }
         AppText {
+            objectName: "homeErrorText"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
-            text: qsTr("Error: ") + (content.libraries ? content.libraries.error : "")
+            text: (content.pageErrorView ? qsTr("Load Failed: ") : qsTr("Error: "))
+                  + (content.libraries ? content.libraries.error : "")
             font.family: Theme.fontFamily
-            font.pixelSize: Theme.bodyMediumSize
+            font.pixelSize: content.pageErrorView ? Theme.bodyLargeSize : Theme.bodyMediumSize
             color: Theme.error
         }
         PillButton {

@@ -143,6 +143,7 @@ FocusScope {
                 providers: homeProviders
                 controller: homeController
                 actions: homeActions
+                pageErrorView: !page.mobileForm
             }
             Loader {
                 anchors.fill: parent

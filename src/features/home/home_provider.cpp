@@ -147,6 +147,14 @@ int LatestItemsFamily::liveCount() const {
     return n;
 }
 
+void home::refreshAfterPlayback(AppScope *scope) {
+    if (!scope)
+        return;
+    emit scope->resumeItemsInvalidated();
+    if (scope->shell())
+        emit scope->shell()->nextUpInvalidated();
+}
+
 // ---- HomeProviders ----
 
 HomeProviders::HomeProviders(QObject *parent) : HomeProviders(AppScope::current(), parent) {}

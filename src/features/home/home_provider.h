@@ -28,6 +28,10 @@ MediaItemListModel::Fetch resumeItemsFetch(QPointer<EmbyApi> api);
 MediaItemListModel::Fetch resumableFetch(QPointer<EmbyApi> api, QString itemType);
 MediaItemListModel::Fetch nextUpFetch(QPointer<EmbyApi> api);
 MediaItemListModel::Fetch latestItemsFetch(QPointer<EmbyApi> api, std::optional<QString> parentId);
+// A player opened from any page has closed: the home's continue-watching
+// and next-up lists no longer say where the user stopped, even when the home
+// page did not open it (a detail page reached through search).
+void refreshAfterPlayback(AppScope *scope);
 } // namespace home
 
 // The newest items of each library, one shared list per library id: two

@@ -39,6 +39,8 @@ Column {
         itemType: cell.itemType
         seriesId: cell.seriesId
         title: cell.name
+        // The identify dialog starts from the year.
+        item: ({ "year": cell.yearText })
         enableHoverActions: true
         onTapped: cell.openRequested()
         onPlayRequested: cell.playRequested()

@@ -15,6 +15,10 @@ TvFocusHighlight {
     readonly property string seriesId: row.seriesId ?? ""
     readonly property string posterUrl: row.posterUrl ?? ""
     readonly property string kindLabel: row.kindLabel ?? ""
+    readonly property string yearText: row.yearText ?? ""
+    // What the item menu reads of the item beyond its id and name (the
+    // identify dialog starts from the year).
+    readonly property var menuItem: ({ "year": yearText })
     readonly property string meta: row.meta ?? ""
     readonly property string collectionName: row.collectionName ?? ""
     readonly property real rating: row.rating ?? -1
@@ -42,7 +46,7 @@ TvFocusHighlight {
         const p = entry.mapToItem(overlay, px, py)
         const menu = menuComponent.createObject(overlay, {
             itemId: entry.itemId, itemName: entry.name, itemType: entry.itemType,
-            seriesId: entry.seriesId, isFavorite: entry.isFavorite
+            seriesId: entry.seriesId, isFavorite: entry.isFavorite, item: entry.menuItem, opener: entry
         })
         menu.favoriteCallback = () => entry.changed()
         menu.metadataCallback = () => entry.changed()
@@ -73,6 +77,7 @@ TvFocusHighlight {
         itemType: entry.itemType
         seriesId: entry.seriesId
         title: entry.name
+        item: entry.menuItem
         onTapped: entry.openRequested()
         onPlayRequested: entry.playRequested()
         onFavoriteChanged: entry.changed()

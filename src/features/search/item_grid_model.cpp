@@ -113,6 +113,11 @@ QVariant ItemGridModel::data(const QModelIndex &index, int role) const {
     }
 }
 
+void ItemGridModel::retranslate() {
+    if (!m_items.isEmpty())
+        emit dataChanged(index(0), index(int(m_items.size()) - 1), {KindLabelRole});
+}
+
 QHash<int, QByteArray> ItemGridModel::roleNames() const {
     return {{IdRole, "itemId"},
             {NameRole, "name"},

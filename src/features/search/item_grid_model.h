@@ -76,6 +76,9 @@ public:
     void setItems(QList<MediaItem> items);
     // Adds rows at the end, so a view scrolled down stays where it is.
     void append(const QList<MediaItem> &items);
+    // The kind labels are translated texts: after a language change every
+    // row says its kind again.
+    void retranslate();
 
 signals:
     void countChanged();

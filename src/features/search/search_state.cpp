@@ -3,8 +3,11 @@
 #include "core/api/emby_api.h"
 #include "core/api/emby_exception.h"
 #include "core/logging/app_logger.h"
+#include "core/providers/locale_provider.h"
 #include "shared/scope/app_scope.h"
+#include "features/home/home_provider.h"
 #include "features/player/item_player.h"
+#include "features/player/player_launcher.h"
 #include "core/services/emby_toast.h"
 
 #include <QCoreApplication>
@@ -42,6 +45,11 @@ SearchNotifier::SearchNotifier(AppScope *scope, QObject *parent)
       m_movies(new ItemGridModel(scope ? scope->embyApi() : nullptr, this)),
       m_series(new ItemGridModel(scope ? scope->embyApi() : nullptr, this)),
       m_suggestions(new ItemGridModel(scope ? scope->embyApi() : nullptr, this)) {
+    if (scope && scope->locale())
+        connect(scope->locale(), &LocaleNotifier::localeChanged, this, [this] {
+            for (ItemGridModel *model : {m_all, m_movies, m_series, m_suggestions})
+                model->retranslate();
+        });
     // After the first state is out, like every later reload.
     QMetaObject::invokeMethod(this, [this] { loadSuggestions(); }, Qt::QueuedConnection);
 }
@@ -278,9 +286,13 @@ bool SearchServices::play(ItemGridModel *model, int row) {
     const auto item = model ? model->itemAt(row) : std::nullopt;
     if (!item || item->type == QLatin1String("Series"))
         return false;
-    if (m_scope && openPlayerForItem(m_scope, m_navigator, *item, item->userData.playbackPositionTicks,
-                                     m_scope->playbackInfoPrefetch()))
+    PlayerPage *player = m_scope ? openPlayerForItem(m_scope, m_navigator, *item, item->userData.playbackPositionTicks,
+                                                     m_scope->playbackInfoPrefetch())
+                                 : nullptr;
+    if (player) {
         emit playerOpened(item->id);
+        PlayerLauncher::whenClosed(player, this, [scope = m_scope] { home::refreshAfterPlayback(scope); });
+    }
     return true;
 }
 

@@ -353,6 +353,9 @@ QCoro::Task<> AboutController::runCheck() {
     emit busyChanged();
     if (release)
         emit updateAvailable();
+    else if (m_scope && m_scope->updates() && m_scope->updates()->failed())
+        // No answer is no news: never "up to date" for a check that failed.
+        neutralToast(tr("Could not check for updates. Check your network and try again."));
     else
         neutralToast(tr("You're up to date"));
 }

@@ -126,7 +126,8 @@ public:
     Q_INVOKABLE void clearAll();
     Q_INVOKABLE void clearImages();
     // Asks the release site again; a newer release opens the update dialog
-    // (`updateAvailable`), else a toast says the program is up to date.
+    // (`updateAvailable`), else a toast says the program is up to date, or
+    // that the check failed when no answer came.
     Q_INVOKABLE void checkForUpdates();
     // The program writes its log to the console only: no files to list.
     Q_INVOKABLE QStringList logFiles();

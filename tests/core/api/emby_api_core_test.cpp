@@ -23,8 +23,11 @@ TEST(EmbyApiAddressTest, NormalisesServerAddresses) {
         {"https://host/EMBY", "https://host/EMBY"},
         {"http://host/MediaBrowser", "http://host/MediaBrowser"},
         {"http://host//", "http://host//emby"},
-        {"HTTP://host", "HTTP://host/emby"}, // an upper-case scheme is still a scheme
-        {"Https://host/emby/", "Https://host/emby"},
+        // An upper-case scheme is still a scheme, and is written in lower
+        // case: libmpv and the event socket know no other.
+        {"HTTP://host", "http://host/emby"},
+        {"Https://host/emby/", "https://host/emby"},
+        {"HTTPS://Host/Emby", "https://Host/Emby"},
     };
     for (const auto &[in, out] : cases)
         EXPECT_EQ(EmbyApi::normalizeServerUrl(in), out) << in;

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -24,11 +25,14 @@ protected:
         settings->setValue(UpdateCheckService::kOwnerKey, "someone");
         settings->setValue(UpdateCheckService::kRepoKey, "player app");
     }
-    std::optional<LatestRelease> checkWith(test::StubResponse answer) {
+    std::optional<LatestRelease> checkWith(test::StubResponse answer, bool *failed = nullptr) {
         stub.setHandler([answer](const test::StubRequest &) { return answer; });
         UpdateCheckService service(settings);
         service.setTimeoutMs(500);
-        return awaitTask(service.check());
+        auto found = awaitTask(service.check());
+        if (failed)
+            *failed = service.failed();
+        return found;
     }
     static nlohmann::ordered_json release(const std::string &tag) {
         return {{"tag_name", tag}, {"html_url", "https://github.com/someone/player/releases/" + tag}, {"body", "Notes"}};
@@ -52,30 +56,53 @@ TEST_F(UpdateCheckTest, AsksTheConfiguredRepositoryWithItsOwnHeaders) {
     EXPECT_TRUE(r.header("X-Emby-Token").isEmpty());
 }
 
+// Only an answer naming the installed version means "up to date"; every
+// other answer that offers nothing is a failed check.
 TEST_F(UpdateCheckTest, AnswersThatOfferNothing) {
     struct Case {
         const char *what;
         test::StubResponse answer;
+        bool failed;
     };
     const Case cases[] = {
-        {"same version with v", test::StubResponse::json(release("v1.2.3"))},
-        {"same version", test::StubResponse::json(release("1.2.3"))},
-        {"403", test::StubResponse::json(release("v9.0.0"), 403)},
-        {"404", test::StubResponse::json({{"message", "Not Found"}}, 404)},
-        {"no page", test::StubResponse::json({{"tag_name", "v2.0.0"}})},
-        {"empty tag", test::StubResponse::json({{"tag_name", "  "}, {"html_url", "https://github.com/x"}})},
-        {"json null", test::StubResponse::bytes("null")},
-        {"not an object", test::StubResponse::bytes("[1,2]")},
-        {"tag of another type", test::StubResponse::json({{"tag_name", 2}, {"html_url", "https://github.com/x"}})},
-        {"not json", test::StubResponse::bytes("<html>")},
-        {"bad utf-8", test::StubResponse::bytes("{\"tag_name\":\"v2\xff\",\"html_url\":\"https://github.com/x\"}")},
-        {"deep nesting", test::StubResponse::bytes(QByteArray(5000, '[') + QByteArray(5000, ']'))},
+        {"same version with v", test::StubResponse::json(release("v1.2.3")), false},
+        {"same version", test::StubResponse::json(release("1.2.3")), false},
+        {"403", test::StubResponse::json(release("v9.0.0"), 403), true},
+        {"404", test::StubResponse::json({{"message", "Not Found"}}, 404), true},
+        {"no page", test::StubResponse::json({{"tag_name", "v2.0.0"}}), true},
+        {"empty tag", test::StubResponse::json({{"tag_name", "  "}, {"html_url", "https://github.com/x"}}), true},
+        {"json null", test::StubResponse::bytes("null"), true},
+        {"not an object", test::StubResponse::bytes("[1,2]"), true},
+        {"tag of another type", test::StubResponse::json({{"tag_name", 2}, {"html_url", "https://github.com/x"}}), true},
+        {"not json", test::StubResponse::bytes("<html>"), true},
+        {"bad utf-8", test::StubResponse::bytes("{\"tag_name\":\"v2\xff\",\"html_url\":\"https://github.com/x\"}"), true},
+        {"deep nesting", test::StubResponse::bytes(QByteArray(5000, '[') + QByteArray(5000, ']')), true},
         {"over the size limit",
          test::StubResponse::bytes(QByteArray::fromStdString(release("v9.0.0").dump()).chopped(1) + ", \"pad\": \"" +
-                                   QByteArray(UpdateCheckService::kMaxAnswerBytes, 'x') + "\"}")},
+                                   QByteArray(UpdateCheckService::kMaxAnswerBytes, 'x') + "\"}"),
+         true},
     };
-    for (const Case &c : cases)
-        EXPECT_FALSE(checkWith(c.answer)) << c.what;
+    for (const Case &c : cases) {
+        bool failed = !c.failed;
+        EXPECT_FALSE(checkWith(c.answer, &failed)) << c.what;
+        EXPECT_EQ(failed, c.failed) << c.what;
+    }
+}
+
+TEST_F(UpdateCheckTest, NoNetworkIsAFailedCheck) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    settings->setValue(UpdateCheckService::kHostKey, QStringLiteral("http://127.0.0.1:%1").arg(port));
+    UpdateCheckService service(settings);
+    EXPECT_FALSE(awaitTask(service.check()));
+    EXPECT_TRUE(service.failed());
+    // The next check that gets an answer clears it.
+    settings->setValue(UpdateCheckService::kHostKey, stub.baseUrl());
+    stub.setHandler([](const test::StubRequest &) { return test::StubResponse::json(release("v1.2.3")); });
+    EXPECT_FALSE(awaitTask(service.recheck()));
+    EXPECT_FALSE(service.failed());
 }
 
 TEST_F(UpdateCheckTest, AnyOtherTagIsOfferedEvenAnOlderOne) {
@@ -84,10 +111,12 @@ TEST_F(UpdateCheckTest, AnyOtherTagIsOfferedEvenAnOlderOne) {
     EXPECT_TRUE(checkWith(test::StubResponse::json(release("V1.2.3")))) << "an upper-case V stays";
 }
 
-TEST_F(UpdateCheckTest, SlowAnswerTimesOutToNothing) {
+TEST_F(UpdateCheckTest, SlowAnswerTimesOutToAFailedCheck) {
     auto slow = test::StubResponse::json(release("v2.0.0"));
     slow.delayMs = 3000;
-    EXPECT_FALSE(checkWith(slow));
+    bool failed = false;
+    EXPECT_FALSE(checkWith(slow, &failed));
+    EXPECT_TRUE(failed);
 }
 
 TEST_F(UpdateCheckTest, FirstResultStaysUntilInvalidated) {

@@ -481,5 +481,42 @@ TEST_F(DetailPageTest, PersonAndFilmography) {
     EXPECT_EQ(req.last().queryValue("PersonIds"), "person-1");
 }
 
+
+// A person that failed to load, then loaded on Retry, brings its films too:
+// they are asked for once the person is there, whichever try that was.
+TEST_F(DetailPageTest, PersonRetryBringsTheFilmsWithThePerson) {
+    server.enqueue("GET", "/Users/*/Items/person-1", FakeResponse::text("down", 500));
+    PersonPageController person(scope());
+    person.setPersonId("person-1");
+    person.load();
+    ASSERT_TRUE(settles([&] { return !person.error().isEmpty(); }));
+    EXPECT_TRUE(server.requestsTo("GET", "/Users/*/Items").isEmpty()) << "no films before the person";
+    person.retry();
+    ASSERT_TRUE(settles([&] { return person.filmography()->rowCount() > 0; }));
+    EXPECT_TRUE(person.error().isEmpty());
+    EXPECT_EQ(person.person().value("name").toString(), "Actor A");
+    // A second retry reads the person again, not the films.
+    person.retry();
+    ASSERT_TRUE(settles([&] { return server.requestsTo("GET", "/Users/*/Items/person-1").size() == 3; }));
+    ASSERT_TRUE(settles([&] { return !person.loading(); }));
+    EXPECT_EQ(server.requestsTo("GET", "/Users/*/Items").size(), 1);
+}
+
+// A failed episode list is a failure of its own: nothing of it is shown as
+// in progress, and the next read that works clears it.
+TEST_F(DetailPageTest, FailedEpisodesAreAnErrorUntilTheyLoad) {
+    server.on("GET", "/Shows/*/Episodes", FakeResponse::text("boom", 500));
+    auto c = page(fixtures::kSeriesId, {{"itemId", fixtures::kSeriesId}, {"type", "Series"}});
+    ASSERT_TRUE(settles([&] { return !c->episodesError().isEmpty(); }));
+    EXPECT_EQ(c->episodes()->rowCount(), 0);
+    EXPECT_TRUE(c->continueInfo().isEmpty());
+    EXPECT_FALSE(c->resumable());
+    server.installFixtures();
+    c->returnedFromPlayer();
+    ASSERT_TRUE(settles([&] { return c->episodes()->rowCount() == 3; }));
+    EXPECT_TRUE(c->episodesError().isEmpty());
+    EXPECT_TRUE(c->resumable()) << "episode 3 of season 1 is in progress";
+}
+
 } // namespace
 } // namespace noxa::test

@@ -5,6 +5,9 @@
 #include "core/services/playback_info_prefetch_service.h"
 #include "features/home/hero_carousel.h"
 #include "features/home/home_page_controller.h"
+#include "features/detail/detail_page_controller.h"
+#include "features/search/item_grid_model.h"
+#include "features/search/search_state.h"
 #include "core/services/emby_toast.h"
 
 #include "home_test_support.h"
@@ -133,6 +136,44 @@ TEST_F(HomePageTest, LeavingTheRealPlayerRefreshesContinueWatchingAndNextUp) {
         })) << "round " << round;
         EXPECT_TRUE(controller->refreshPending()) << "and the whole home 10 s later";
         ASSERT_TRUE(settles([&] { return window.depth() == 1; }));
+    }
+}
+
+// Home stays below while a detail page (reached through search) or the
+// search page itself plays something: when that player closes, the home's
+// continue-watching and next-up lists are read again all the same.
+TEST_F(HomePageTest, APlayerOpenedOnAnotherPageRefreshesContinueWatchingWhenItCloses) {
+    NavigatorWindow window;
+    providers->resumeItems();
+    providers->nextUp();
+    ASSERT_TRUE(settles([&] { return providers->resumeItems()->hasValue() && providers->nextUp()->hasValue(); }));
+    DetailPageController detail(scope());
+    detail.setNavigator(window.navigator);
+    detail.setItemId(QStringLiteral("movie-1"));
+    detail.load();
+    ASSERT_TRUE(settles([&] { return !detail.loading(); }));
+    SearchServices search(scope());
+    search.setNavigator(window.navigator);
+    ItemGridModel found(api());
+    found.setItems({MediaItem::fromJson(fixtures::movie(3))});
+    const std::pair<const char *, std::function<void()>> openers[] = {
+        {"detail page", [&] { detail.play(); }},
+        {"search result", [&] { search.play(&found, 0); }},
+    };
+    for (const auto &[page, play] : openers) {
+        SCOPED_TRACE(page);
+        play();
+        PlayerPage *player = window.player();
+        ASSERT_TRUE(player) << "the real player page, pushed by the launcher";
+        ASSERT_TRUE(settles([&] { return !server.requestsTo("POST", "/Items/*/PlaybackInfo").isEmpty(); }));
+        server.clearRequests();
+        player->goBack();
+        ASSERT_TRUE(settles([&] {
+            return !server.requestsTo("GET", "/Users/*/Items/Resume").isEmpty() &&
+                   !server.requestsTo("GET", "/Shows/NextUp").isEmpty();
+        }));
+        ASSERT_TRUE(settles([&] { return window.depth() == 1 && !detail.busy(); }));
+        server.clearRequests();
     }
 }
 

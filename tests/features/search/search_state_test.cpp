@@ -1,10 +1,12 @@
 #include "core/settings/search_history_store.h"
 #include "features/search/search_state.h"
+#include "core/providers/locale_provider.h"
 
 #include "support/log_capture.h"
 #include "../home/home_test_support.h"
 
 #include <QDir>
+#include <QSignalSpy>
 
 namespace noxa::test {
 namespace {
@@ -144,6 +146,26 @@ TEST_F(SearchStateTest, BlankQueryResetsEverythingAndFetchesSuggestionsAgain) {
     ASSERT_TRUE(settles([&] { return search.suggestions()->count() == 1 && !search.isLoadingSuggestions(); }));
     EXPECT_TRUE(searches().isEmpty());
     EXPECT_EQ(server.requestCount(), 1);
+}
+
+// The kind badges are words of the program: a language change while the
+// page is open says them again in the new language.
+TEST_F(SearchStateTest, KindLabelsFollowALanguageChange) {
+    struct BackToEnglish {
+        AppScope *scope;
+        ~BackToEnglish() { scope->locale()->setLocaleByCode("en"); }
+    } restore{scope()};
+    scope()->locale()->setLocaleByCode("en");
+    SearchNotifier search(scope());
+    ItemGridModel *model = search.suggestions();
+    ASSERT_TRUE(settles([&] { return model->count() == 1; }));
+    const auto kind = [&] { return model->data(model->index(0), ItemGridModel::KindLabelRole).toString(); };
+    EXPECT_EQ(kind(), "Movie");
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    scope()->locale()->setLocaleByCode("zh");
+    ASSERT_EQ(changed.count(), 1) << "views hear that the badge changed";
+    EXPECT_TRUE(changed.first().at(2).value<QList<int>>().contains(ItemGridModel::KindLabelRole));
+    EXPECT_NE(kind(), "Movie");
 }
 
 TEST_F(SearchStateTest, WithoutASignedInUserTheSearchFailsWithTheClientsMessage) {

@@ -6,6 +6,7 @@
 #include "modules/server/providers/server_providers.h"
 #include "modules/server/providers/user_provider.h"
 #include "core/services/emby_toast.h"
+#include "core/services/update_check_service.h"
 
 #include "support/app_fixture.h"
 #include "support/coro_wait.h"
@@ -17,6 +18,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QSignalSpy>
+#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -175,4 +177,33 @@ TEST_F(AccountTest, AboutPageSizesAndClearing) {
     EXPECT_TRUE(about.clearingImages());
     ASSERT_TRUE(settles([&] { return !about.clearingImages() && sizes.count() >= 2; }));
     EXPECT_TRUE(about.logFiles().isEmpty());
+}
+
+// "Check for Updates" without an answer says the check failed; only an
+// answer naming this version is "You're up to date".
+TEST_F(AccountTest, AFailedUpdateCheckIsNotUpToDate) {
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.2.3"));
+    server.on("GET", "/repos/*/*/releases/latest",
+              test::FakeResponse::json(Json{{"tag_name", "v1.2.3"}, {"html_url", "https://github.com/x"}}));
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString nowhere = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+    const struct {
+        QString host;
+        const char *toast;
+    } cases[] = {
+        {nowhere, "Could not check for updates. Check your network and try again."},
+        {server.origin(), "You're up to date"},
+    };
+    for (const auto &c : cases) {
+        fixture.settings->setValue(UpdateCheckService::kHostKey, c.host);
+        AboutController about(fixture.scope.get(), nullptr);
+        QSignalSpy toasts(&EmbyToast::instance(), &EmbyToast::requested);
+        about.checkForUpdates();
+        EXPECT_TRUE(about.checking());
+        ASSERT_TRUE(settles([&] { return !about.checking(); })) << c.toast;
+        ASSERT_EQ(toasts.count(), 1) << c.toast;
+        EXPECT_EQ(toasts.first().first().toString(), QString::fromLatin1(c.toast));
+    }
 }

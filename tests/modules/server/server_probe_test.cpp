@@ -7,6 +7,7 @@
 #include "support/app_fixture.h"
 #include "support/coro_wait.h"
 #include "support/fake_emby_server.h"
+#include "support/wait_until.h"
 
 #include <QSettings>
 #include <QSslCertificate>
@@ -172,6 +173,31 @@ TEST_F(ServerProbeTest, AStoredServerTakesTheServersOwnName) {
     ASSERT_EQ(all.size(), 1);
     EXPECT_NE(all[0].name, "Emby Server");
     EXPECT_EQ(all[0].name, all[0].serverName.value_or(QString()));
+}
+
+// "HTTP://host" signs in like "http://host", and everything built from it
+// (the stored server, stream addresses, the event socket) says "http://":
+// libmpv and the socket know no upper-case scheme.
+TEST_F(ServerProbeTest, AnUpperCaseSchemeWorksForStreamsAndTheEventSocket) {
+    test::FakeEmbyServer server;
+    server.installFixtures();
+    const QString typed = QString(server.origin()).replace("http://", "HTTP://");
+    auto *services = scope()->loginServices();
+    ASSERT_TRUE(awaitTask(services->connectToServer(typed)));
+    const StoredServer added = awaitTask(services->addServer(typed));
+    EXPECT_EQ(added.url, server.origin());
+    awaitTask(services->setActiveServer(added.id));
+    ASSERT_TRUE(awaitTask(services->login("alice", "secret")));
+    EmbyApi *api = scope()->embyApi();
+    EXPECT_EQ(api->baseUrl, server.baseUrl());
+    EXPECT_TRUE(api->getStreamUrl("movie-1", "mkv", "ms-1", std::nullopt).startsWith(server.baseUrl() + "/Videos/"));
+    EXPECT_TRUE(noxa::testing::waitUntil([&] { return !server.requestsTo("GET", "/socket").isEmpty(); }, 15000))
+        << "the event socket reaches the server";
+
+    // A server stored with an upper-case scheme by an earlier version.
+    const ServerConfig old = awaitTask(scope()->serverConfigs()->addServer(ServerConfig::initial(typed + "/", 7)));
+    ASSERT_TRUE(awaitTask(scope()->serverConnectionManager()->connectToServer(old.id)));
+    EXPECT_EQ(api->baseUrl, server.baseUrl());
 }
 
 TEST(DeviceNameTest, TheMachinesNameUnlessOneIsSet) {

@@ -834,6 +834,10 @@
         <source>No matching episodes found</source>
         <translation>一致するエピソードが見つかりません</translation>
     </message>
+    <message>
+        <source>Failed to load episodes: </source>
+        <translation>エピソードの読み込みに失敗しました：</translation>
+    </message>
 </context>
 <context>
     <name>DetailMediaInfo</name>
@@ -1062,6 +1066,10 @@
     <message>
         <source>Retry</source>
         <translation>再試行</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>読み込みに失敗しました：</translation>
     </message>
 </context>
 <context>
@@ -2883,6 +2891,10 @@
     <message>
         <source>You&apos;re up to date</source>
         <translation>最新の状態です</translation>
+    </message>
+    <message>
+        <source>Could not check for updates. Check your network and try again.</source>
+        <translation>アップデートを確認できませんでした。ネットワークを確認してもう一度お試しください。</translation>
     </message>
 </context>
 <context>

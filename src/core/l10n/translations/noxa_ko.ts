@@ -834,6 +834,10 @@
         <source>No matching episodes found</source>
         <translation>일치하는 에피소드가 없습니다</translation>
     </message>
+    <message>
+        <source>Failed to load episodes: </source>
+        <translation>에피소드를 불러오지 못했습니다: </translation>
+    </message>
 </context>
 <context>
     <name>DetailMediaInfo</name>
@@ -1062,6 +1066,10 @@
     <message>
         <source>Retry</source>
         <translation>재시도</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>불러오기 실패: </translation>
     </message>
 </context>
 <context>
@@ -2883,6 +2891,10 @@
     <message>
         <source>You&apos;re up to date</source>
         <translation>최신 버전입니다</translation>
+    </message>
+    <message>
+        <source>Could not check for updates. Check your network and try again.</source>
+        <translation>업데이트를 확인할 수 없습니다. 네트워크를 확인한 후 다시 시도하세요.</translation>
     </message>
 </context>
 <context>

@@ -834,6 +834,10 @@
         <source>No matching episodes found</source>
         <translation>未找到匹配的剧集</translation>
     </message>
+    <message>
+        <source>Failed to load episodes: </source>
+        <translation>剧集加载失败：</translation>
+    </message>
 </context>
 <context>
     <name>DetailMediaInfo</name>
@@ -1062,6 +1066,10 @@
     <message>
         <source>Retry</source>
         <translation>重试</translation>
+    </message>
+    <message>
+        <source>Load Failed: </source>
+        <translation>加载失败：</translation>
     </message>
 </context>
 <context>
@@ -2883,6 +2891,10 @@
     <message>
         <source>You&apos;re up to date</source>
         <translation>已是最新版本</translation>
+    </message>
+    <message>
+        <source>Could not check for updates. Check your network and try again.</source>
+        <translation>无法检查更新，请检查网络后重试。</translation>
     </message>
 </context>
 <context>

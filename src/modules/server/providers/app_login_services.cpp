@@ -2,6 +2,7 @@
 
 #include "core/api/emby_api.h"
 #include "core/providers/add_server_mode_provider.h"
+#include "core/utils/server_address.h"
 #include "modules/server/providers/server_providers.h"
 #include "modules/server/providers/user_provider.h"
 #include "modules/server/services/server_config_service.h"
@@ -76,7 +77,7 @@ QCoro::Task<StoredServer> AppLoginServices::addServer(QString url) {
     // server's own name.
     const ServerState &probe = m_p.server->state();
     const bool probed = probe.isConnected && probe.requestedUrl.trimmed() == url.trimmed();
-    const QString address = probed ? probe.serverUrl : url;
+    const QString address = probed ? probe.serverUrl : withLowerCaseScheme(url);
     for (const auto &c : m_p.servers->servers()) {
         if (c.url == address)
             co_return stored(c);

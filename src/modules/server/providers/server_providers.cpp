@@ -3,6 +3,7 @@
 #include "core/api/emby_api.h"
 #include "core/logging/app_logger.h"
 #include "core/settings/settings_writes.h"
+#include "core/utils/server_address.h"
 
 #include <QPointer>
 #include "core/websocket/web_socket_manager.h"
@@ -139,10 +140,13 @@ ServerNotifier::ServerNotifier(Deps deps, QObject *parent) : QObject(parent), m_
 QCoro::Task<bool> ServerNotifier::connectToServer(QString url) {
     QPointer<ServerNotifier> self(this);
     bool ok = false;
-    ServerState next{url, url, std::nullopt, std::nullopt, false};
+    // Read once here: the address stored, the client's and the event socket's
+    // all carry the scheme in lower case, however it was typed.
+    const QString address = withLowerCaseScheme(url);
+    ServerState next{url, address, std::nullopt, std::nullopt, false};
     try {
-        m_deps.api->updateServerUrl(url);
-        const std::pair<QString, PublicSystemInfo> probed = co_await probeAddress(m_deps.api, url.trimmed());
+        m_deps.api->updateServerUrl(address);
+        const std::pair<QString, PublicSystemInfo> probed = co_await probeAddress(m_deps.api, address);
         m_deps.api->updateServerUrl(probed.first);
         next.serverUrl = probed.first;
         next.serverName = probed.second.serverName;

@@ -1,4 +1,5 @@
 #include "core/providers/layout_mode_provider.h"
+#include "core/providers/locale_provider.h"
 #include "core/services/playback_info_prefetch_service.h"
 #include "core/settings/external_player.h"
 #include "core/theme/app_theme.h"
@@ -514,6 +515,102 @@ TEST_F(DetailKeysTest, TvRemoteComesBackToThePageWhenThePlayerCloses) {
         << "the remote is on " << focused().toStdString();
     key(Qt::Key_Right);
     EXPECT_EQ(focused(), "detailFavoriteButton") << "the arrows move on the page again";
+}
+
+
+// The series' own played share says nothing about its episodes: the button
+// says "Resume" only when an episode is in progress, and never while the
+// episodes could not be read.
+TEST_F(DetailKeysTest, ASeriesSaysResumeOnlyForAnEpisodeInProgress) {
+    Json series = fixtures::series();
+    series["UserData"]["PlayedPercentage"] = 40.0;
+    const auto noneInProgress = [](const RecordedRequest &) {
+        Json items = Json::array();
+        for (int number = 1; number <= 3; ++number) {
+            Json e = fixtures::episode(1, number);
+            e["UserData"] = fixtures::userData(0, number == 1, 0.0, false);
+            items.push_back(e);
+        }
+        return FakeResponse::json(Json{{"Items", items}, {"TotalRecordCount", 3}});
+    };
+    const struct {
+        const char *what;
+        std::optional<FakeEmbyServer::Handler> episodes; // none: the stand-in's, one in progress
+        const char *label;
+    } cases[] = {
+        {"no episode in progress", noneInProgress, "Play"},
+        {"an episode in progress", std::nullopt, "Resume"},
+        {"episodes failed", [](const RecordedRequest &) { return FakeResponse::text("boom", 500); }, "Play"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        server.installFixtures();
+        server.on("GET", "/Users/*/Items/series-1", FakeResponse::json(series));
+        if (c.episodes)
+            server.on("GET", "/Shows/*/Episodes", *c.episodes);
+        open("DetailPage.qml",
+             {{"itemId", fixtures::kSeriesId},
+              {"item", QVariantMap{{"itemId", fixtures::kSeriesId}, {"type", "Series"}, {"playedPercentage", 40.0}}}},
+             {1280, 900}, false);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            auto *d = detail();
+            return d && !d->loading() && !d->episodesLoading() && item("detailPlayButton");
+        }, 10000));
+        EXPECT_EQ(item("detailPlayButton")->property("text").toString(), QString::fromLatin1(c.label));
+    }
+}
+
+// A failed episode list reads as a failure where the row stands, not as a
+// series without episodes; the chips and the search stay usable.
+TEST_F(DetailKeysTest, EpisodesThatFailToLoadSayWhyInPlaceOfTheRow) {
+    server.on("GET", "/Shows/*/Episodes", FakeResponse::text("boom", 500));
+    open("DetailPage.qml",
+         {{"itemId", fixtures::kSeriesId}, {"item", QVariantMap{{"itemId", fixtures::kSeriesId}, {"type", "Series"}}}},
+         {1280, 900}, false);
+    QQuickItem *error = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        error = item("episodesError");
+        return error && error->isVisible();
+    }, 10000));
+    EXPECT_TRUE(error->property("text").toString().startsWith("Failed to load episodes: "))
+        << error->property("text").toString().toStdString();
+    EXPECT_FALSE(item("episodesEmpty")->isVisible()) << "not \"No episodes\"";
+    EXPECT_FALSE(item("episodeRow")->isVisible());
+    clickOn("seasonChip_1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return detail()->selectedSeason() == 1; }, 4000));
+    EXPECT_TRUE(item("episodeSearchField")->isEnabled());
+    EXPECT_TRUE(error->isVisible()) << "the failure stays told for every season";
+}
+
+// Texts the page's controller words (the time left, the media information's
+// labels) change with the language while the page is open.
+TEST_F(DetailKeysTest, TextsMadeInTheControllerFollowALanguageChange) {
+    struct BackToEnglish {
+        AppScope *scope;
+        ~BackToEnglish() { scope->locale()->setLocaleByCode("en"); }
+    } restore{scope()};
+    scope()->locale()->setLocaleByCode("en");
+    // movie-5 stopped at 22.5 %.
+    open("DetailPage.qml", {{"itemId", "movie-5"}, {"item", QVariantMap{{"itemId", "movie-5"}, {"type", "Movie"}}}},
+         {1280, 900}, false);
+    const auto remaining = [&] {
+        QQuickItem *text = item("continueRemaining");
+        return text ? text->property("text").toString() : QString();
+    };
+    const auto labels = [&] {
+        QStringList out;
+        QQuickItem *info = item("detailMediaInfo");
+        for (const QVariant &row : info ? info->property("rows").toList() : QVariantList())
+            out << row.toMap().value("label").toString();
+        return out;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remaining().endsWith("remaining") && labels().contains("Video"); },
+                                10000));
+    scope()->locale()->setLocaleByCode("zh");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return remaining().startsWith(QStringLiteral("剩余")); }, 4000))
+        << remaining().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !labels().isEmpty() && !labels().contains("Video"); }, 4000))
+        << labels().join(", ").toStdString();
 }
 
 } // namespace

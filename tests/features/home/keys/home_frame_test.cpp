@@ -140,3 +140,27 @@ TEST_F(HomeFrameTest, ALibraryFromTheDrawerRefreshesTheHomeOnReturn) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return nav->property("depth").toInt() == 1; }, 10000));
     EXPECT_TRUE(home->refreshPending()) << "the home lists refresh after the return";
 }
+
+// Libraries that fail to load: the desktop home page says "Load Failed: "
+// with the error, the narrow home tab its own "Error: ".
+TEST_F(HomeFrameTest, FailedLibrariesAreToldInTheFormsOwnWords) {
+    server.on("GET", "/Users/*/Views", FakeResponse::text(QStringLiteral("boom"), 500));
+    emit scope()->librariesInvalidated();
+    const struct {
+        const char *form;
+        int width;
+        const char *prefix;
+    } cases[] = {{"desktop", 1280, "Load Failed: "}, {"narrow", 390, "Error: "}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.form);
+        scene = std::make_unique<QmlScene>(kHomeScene, c.width, 800);
+        ASSERT_TRUE(scene->ok());
+        QQuickItem *text = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (text = scene->item("homeErrorText")) && text->isVisible(); }, 10000));
+        const QString shown = text->property("text").toString();
+        EXPECT_TRUE(shown.startsWith(QLatin1String(c.prefix)) && shown.size() > int(strlen(c.prefix)))
+            << shown.toStdString();
+        EXPECT_TRUE(scene->item("homeRetryButton")->isVisible());
+        scene.reset();
+    }
+}

@@ -5,6 +5,7 @@
 #include "core/tv/tv_sound_effect.h"
 #include "core/utils/responsive_utils.h"
 #include "shared/widgets/app_navigation.h"
+#include "features/search/item_grid_model.h"
 
 #include "../../home/home_test_support.h"
 
@@ -254,6 +255,28 @@ TEST_P(SearchKeysTest, QueryCharactersReachTheServerAsText) {
         return false;
     }, 8000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("noResults") != nullptr; }, 8000));
+}
+
+// Identify from a suggestion's menu starts from the item's year, as it does
+// from the detail page's menu.
+TEST_P(SearchKeysTest, IdentifyFromASuggestionsMenuKnowsTheYear) {
+    if (form == "tv")
+        GTEST_SKIP() << "the remote has no secondary click";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("suggestion_0") != nullptr; }, 8000));
+    auto *suggestions = search()->property("suggestions").value<ItemGridModel *>();
+    ASSERT_TRUE(suggestions);
+    const QString year = suggestions->get(0).value("yearText").toString();
+    ASSERT_FALSE(year.isEmpty());
+    QTest::qWait(200);
+    QQuickItem *entry = item("suggestion_0");
+    const QPointF at = entry->mapToScene(QPointF(entry->width() - 20, entry->height() / 2));
+    QTest::mouseClick(view.get(), Qt::RightButton, {}, at.toPoint());
+    // alice administers the stand-in; the row shows once the server said so.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("menuIdentify") != nullptr; }, 10000));
+    click(QStringLiteral("menuIdentify"));
+    QQuickItem *field = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (field = item("identifyYearField")) != nullptr; }, 8000));
+    EXPECT_EQ(field->property("text").toString(), year);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, SearchKeysTest, ::testing::Values("desktop", "narrow", "tv"),
