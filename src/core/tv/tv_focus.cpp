@@ -375,6 +375,20 @@ void TvFocus::autofocus(QQuickItem *item) {
     item->forceActiveFocus();
 }
 
+void TvFocus::autofocusShown(QQuickItem *item) {
+    if (!m_enabled || !item || !item->window() || !item->isVisible() || !item->isEnabled())
+        return;
+    if (!item->property("tvAutofocus").toBool() || !item->property("tvFocusTarget").toBool())
+        return;
+    if (item->hasActiveFocus() || popupStandsOver(item))
+        return;
+    QQuickItem *scope = item->parentItem();
+    while (scope && !scope->isFocusScope())
+        scope = scope->parentItem();
+    if (scope && scope->hasActiveFocus())
+        item->forceActiveFocus();
+}
+
 bool TvFocus::focusFirst(QQuickItem *root) {
     if (!root)
         return false;

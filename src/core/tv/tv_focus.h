@@ -102,6 +102,12 @@ public:
     // other target holds it (a list rebuilt under an open dialog must not
     // pull focus out of the dialog).
     Q_INVOKABLE void autofocus(QQuickItem *item);
+    // An autofocus target shown after it was made (a card that comes up over
+    // the player, a prompt): it takes the focus when it appears where the
+    // remote is, that is when its nearest focus scope holds the focus, even
+    // from the control that raised it. A page shown again under a closing
+    // one (its scope is not the focused one) leaves the focus alone.
+    Q_INVOKABLE void autofocusShown(QQuickItem *item);
     // A pop-up that holds the keys (a dialog or menu, also while it fades
     // out) stands over `item`: the remote is in it or on its way back.
     Q_INVOKABLE bool popupHoldsTheRemoteOver(QQuickItem *item) const;

@@ -37,6 +37,42 @@ FocusScope {
     }
     Keys.onReleased: (event) => { event.accepted = false }
 
+    function within(outer, item) {
+        for (let p = item; p; p = p.parent)
+            if (p === outer)
+                return true
+        return false
+    }
+    // The control of the bars the remote was last on: a card that took the
+    // remote (screenshot, next episode) gives it back there as it hides.
+    property Item lastControl: null
+    Connections {
+        target: root.tvMode ? root.Window.window : null
+        ignoreUnknownSignals: true
+        function onActiveFocusItemChanged() {
+            const f = root.Window.activeFocusItem
+            if (f && f !== controlsGroup && root.within(controlsGroup, f))
+                root.lastControl = f
+        }
+    }
+    function cardHidden(card) {
+        if (!root.tvMode)
+            return
+        const f = root.Window.activeFocusItem
+        const inCard = !!f && root.within(card, f)
+        if (f && f.visible && !inCard && f !== root)
+            return
+        // The hidden button would stay the page's remembered focus child.
+        if (inCard)
+            f.focus = false
+        if (!controls.enabled)
+            root.forceActiveFocus() // the next key brings the controls (and play/pause) up
+        else if (root.lastControl && root.lastControl.visible && root.lastControl.enabled)
+            root.lastControl.forceActiveFocus()
+        else
+            bottomControls.playPauseButton.forceActiveFocus()
+    }
+
     Rectangle {
         anchors.fill: parent
         color: "black"
@@ -237,11 +273,14 @@ FocusScope {
             episodeNumber: root.controller ? root.controller.nextEpisodeNumber : 0
             onCancel: root.controller.cancelNextEpisodePrompt()
             onSkipToNext: root.controller.skipToNextEpisode()
+            onVisibleChanged: if (!visible) root.cardHidden(prompt)
         }
 
         ScreenshotPopup {
+            id: shot
             objectName: "screenshotPopup"
             // Hidden while its folder picker is open, which it would cover.
+            onVisibleChanged: if (!visible) root.cardHidden(shot)
             visible: root.ready && root.controller.screenshot.isPopupVisible && root.controller.screenshot.hasScreenshot
                      && !root.controller.screenshot.isPicking
             anchors.right: parent.right
@@ -264,6 +303,7 @@ FocusScope {
             // Closing a panel hands the keyboard back to the page (and the
             // remote's focus back to the controls).
             onAnyOpenChanged: if (!anyOpen) {
+                panelHost.releaseFocus()
                 if (root.tvMode) focusAfterPanel.restart()
                 else root.forceActiveFocus()
             }

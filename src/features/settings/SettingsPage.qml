@@ -43,7 +43,8 @@ FocusScope {
         anchors.fill: parent
         EmbyTitleBar {
             id: titleBar
-            visible: !page.mobileForm && !page.tvForm
+            // In a narrow window too: the window has no system frame.
+            visible: !page.tvForm
             width: parent.width
             height: visible ? implicitHeight : 0
         }
@@ -292,8 +293,14 @@ FocusScope {
             property string categoryId
             property string title
             Rectangle { anchors.fill: parent; color: Theme.pageBackground }
+            EmbyTitleBar {
+                id: routeTitleBar
+                anchors.top: parent.top
+                height: visible ? implicitHeight : 0
+            }
             SettingsCategoryDetail {
                 anchors.fill: parent
+                anchors.topMargin: routeTitleBar.height
                 focus: true
                 categoryId: route.categoryId
                 title: {

@@ -197,8 +197,10 @@ FocusScope {
             anchors.right: parent.right
             anchors.top: parent.top
 
+            // Kept in a narrow window too: without a system frame it is the
+            // only way to move, minimise or close the window.
             EmbyTitleBar {
-                visible: !layout.narrow && !TvFocus.enabled
+                visible: !TvFocus.enabled
                 height: visible ? 32 : 0
             }
             AppHeader {

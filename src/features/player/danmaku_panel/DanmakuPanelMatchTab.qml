@@ -51,6 +51,9 @@ Flickable {
                     leftPadding: 36 * root.s
                     font.pixelSize: Theme.fontSize(Theme.BodyLarge)
                     placeholderText: qsTr("Enter anime name to search")
+                    // On the frame's white focus fill the query reads dark.
+                    color: fieldFrame.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : Theme.textPrimary
+                    placeholderTextColor: fieldFrame.tvFocused ? Qt.rgba(0, 0, 0, 0.54) : Theme.inputHint
                     text: root.panel ? root.panel.query : ""
                     activeFocusOnTab: !TvFocus.enabled
                     activeFocusOnPress: true
@@ -69,7 +72,7 @@ Flickable {
                         anchors { left: parent.left; leftMargin: 10 * root.s; verticalCenter: parent.verticalCenter }
                         name: "search"
                         size: 18 * root.s
-                        color: "#999999"
+                        color: fieldFrame.tvFocused ? Qt.rgba(0, 0, 0, 0.54) : "#999999"
                     }
                 }
             }

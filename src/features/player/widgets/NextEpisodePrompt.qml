@@ -11,6 +11,8 @@ Rectangle {
     // 0 when shown, 1 when the 15 s are over.
     property real progress: 0
     property bool mobile: false
+    // The remote's arrows stay within the card while it holds the focus.
+    readonly property bool tvFocusGroup: true
     signal cancel()
     signal skipToNext()
 
@@ -88,7 +90,7 @@ Rectangle {
                 text: qsTr("Skip to Next")
                 mobile: root.mobile
                 emphasis: true
-                autofocus: root.visible
+                autofocus: true
                 onTapped: root.skipToNext()
             }
         }

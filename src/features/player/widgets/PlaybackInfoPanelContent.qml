@@ -18,8 +18,29 @@ ListView {
     activeFocusOnTab: true
     focus: true
     readonly property bool tvFocusTarget: TvFocus.enabled
-    Keys.onUpPressed: flick(0, 800)
+    readonly property bool tvFocused: TvFocus.enabled && activeFocus
+    // At the top, Up goes on to the panel's close button.
+    Keys.onUpPressed: (event) => {
+        if (root.atYBeginning)
+            event.accepted = false
+        else
+            flick(0, 800)
+    }
     Keys.onDownPressed: flick(0, -800)
+    onActiveFocusChanged: if (activeFocus && TvFocus.enabled) TvFocus.focusGained(root)
+
+    // The remote's highlight: the list is one stop, framed while it has the focus.
+    Rectangle {
+        parent: root
+        z: 2
+        anchors.fill: parent
+        anchors.margins: 2
+        radius: 8
+        color: "transparent"
+        border.width: 2
+        border.color: "white"
+        visible: root.tvFocused
+    }
 
     delegate: Loader {
         width: ListView.view.width

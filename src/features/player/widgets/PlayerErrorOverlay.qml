@@ -1,13 +1,17 @@
 import QtQuick
-import QtQuick.Controls
+import Noxa
 
 // The open failed: icon and title by kind, the message, Back, and Retry for
-// network and source failures.
+// network and source failures. On TV the two buttons are the remote's stops
+// (a group of their own, so no arrow reaches the page under the player), and
+// the overlay takes the remote as it shows: Retry when offered, else Back.
 Rectangle {
     id: root
     // 0 none, 1 network, 2 source, 3 unknown
     property int errorType: 3
     property string message: ""
+    readonly property bool canRetry: errorType === 1 || errorType === 2
+    readonly property real s: TvFocus.enabled ? 1.5 : 1
     signal back()
     signal retry()
 
@@ -17,14 +21,52 @@ Rectangle {
                                    : errorType === 2 ? qsTr("Source Error")
                                    : qsTr("Loading failed")
 
+    // The player is the top page: its overlay takes the remote even from a
+    // control of the page below, which still held it while the open failed.
+    function takeRemote() {
+        if (!TvFocus.enabled || !root.visible || TvFocus.popupHoldsTheRemoteOver(root))
+            return
+        if (root.canRetry)
+            retryButton.forceActiveFocus()
+        else
+            backButton.forceActiveFocus()
+    }
+    Component.onCompleted: Qt.callLater(root.takeRemote)
+    onVisibleChanged: if (visible) Qt.callLater(root.takeRemote)
+
+    component OverlayButton: TvFocusableButton {
+        id: button
+        property string text: ""
+        property bool filled: false
+        radius: 20 * root.s
+        desktopKeys: true
+        minHeight: 40 * root.s
+        implicitWidth: label.implicitWidth + 48 * root.s
+        implicitHeight: Math.max(minHeight, label.implicitHeight + 20 * root.s)
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            visible: !button.tvFocused
+            color: button.filled ? "#52B54B" : Qt.rgba(1, 1, 1, button.hovered ? 0.2 : 0.12)
+        }
+        AppText {
+            id: label
+            anchors.centerIn: parent
+            text: button.text
+            color: button.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : "white"
+            font.pixelSize: 14 * root.s
+            font.weight: Font.Medium
+        }
+    }
+
     Column {
         anchors.centerIn: parent
-        width: Math.min(parent.width - 48, 560)
-        spacing: 16
+        width: Math.min(parent.width - 48, 560 * root.s)
+        spacing: 16 * root.s
         PlayerIcon {
             anchors.horizontalCenter: parent.horizontalCenter
-            implicitWidth: 48
-            implicitHeight: 48
+            implicitWidth: 48 * root.s
+            implicitHeight: 48 * root.s
             name: root.errorType === 1 ? "noSignal" : root.errorType === 2 ? "film" : "error"
         }
         AppText {
@@ -34,23 +76,29 @@ Rectangle {
             wrapMode: Text.Wrap
             text: root.title + ": " + root.message
             color: "white"
-            font.pixelSize: 16
+            font.pixelSize: 16 * root.s
         }
-        Row {
+        TvFocusGroup {
             anchors.horizontalCenter: parent.horizontalCenter
-            spacing: 12
-            Button {
-                objectName: "errorBack"
-                text: qsTr("Back")
-                onClicked: root.back()
-            }
-            Button {
-                objectName: "errorRetry"
-                visible: root.errorType === 1 || root.errorType === 2
-                text: qsTr("Retry")
-                palette.button: "#52B54B"
-                palette.buttonText: "white"
-                onClicked: root.retry()
+            width: buttons.implicitWidth
+            height: buttons.implicitHeight
+            Row {
+                id: buttons
+                spacing: 12 * root.s
+                OverlayButton {
+                    id: backButton
+                    objectName: "errorBack"
+                    text: qsTr("Back")
+                    onTapped: root.back()
+                }
+                OverlayButton {
+                    id: retryButton
+                    objectName: "errorRetry"
+                    visible: root.canRetry
+                    filled: true
+                    text: qsTr("Retry")
+                    onTapped: root.retry()
+                }
             }
         }
     }

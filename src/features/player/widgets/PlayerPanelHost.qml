@@ -28,7 +28,17 @@ Item {
         if (c)
             sideContent = c
     }
+    // A closed panel or pop-up stays its page's remembered focus child: the
+    // page's scope would hand the keys straight back to it (hidden, or sliding
+    // out), and its own Escape would swallow the one meant for the player.
+    function releaseFocus() {
+        side.focus = false
+        speed.focus = false
+        volume.focus = false
+    }
+
     PlaybackSpeedPopup {
+        id: speed
         objectName: "speedPopup"
         anchors.fill: parent
         panels: root.panels
@@ -36,6 +46,7 @@ Item {
         onOpenChanged: if (open) forceActiveFocus()
     }
     VolumePanelPopup {
+        id: volume
         objectName: "volumePopup"
         anchors.fill: parent
         panels: root.panels

@@ -59,8 +59,21 @@ FocusScope {
             anchors.fill: parent
             spacing: 0
             Item {
+                id: titleBar
                 Layout.fillWidth: true
                 implicitHeight: header.implicitHeight + 32 * root.s
+                // The close button is a stop of its own above the content: Up
+                // from the content's top reaches it, Down goes back into the
+                // content; no arrow leaves the panel for the player behind it.
+                readonly property bool tvFocusGroup: true
+                Keys.onPressed: (event) => {
+                    if (!TvFocus.enabled)
+                        return
+                    if (event.key === Qt.Key_Down)
+                        TvFocus.focusFirst(group)
+                    event.accepted = event.key === Qt.Key_Down || event.key === Qt.Key_Up
+                                     || event.key === Qt.Key_Left || event.key === Qt.Key_Right
+                }
                 RowLayout {
                     id: header
                     anchors.fill: parent
@@ -80,6 +93,7 @@ FocusScope {
                         elide: Text.ElideRight
                     }
                     PlayerControlButton {
+                        id: closeButton
                         objectName: "sidePanelClose"
                         iconName: "close"
                         iconSize: 22
@@ -105,6 +119,12 @@ FocusScope {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 focus: true
+                Keys.onPressed: (event) => {
+                    if (TvFocus.enabled && event.key === Qt.Key_Up) {
+                        closeButton.forceActiveFocus()
+                        event.accepted = true
+                    }
+                }
                 Loader {
                     id: loader
                     objectName: "sidePanelContent"

@@ -9,7 +9,27 @@ Slider {
     property color restColor: "#616161"
     property real thickness: 4
     property real thumbRadius: 8
+    // A stop of the remote (TV mode): Left and Right step the value, Up and
+    // Down move the focus on. Off where a card around the slider is the stop.
+    property bool remoteStop: false
+    readonly property bool tvFocusTarget: remoteStop && TvFocus.enabled && enabled
+    readonly property bool tvFocused: tvFocusTarget && activeFocus
     snapMode: Slider.SnapAlways
+    focusPolicy: remoteStop && TvFocus.enabled ? Qt.NoFocus : Qt.StrongFocus
+
+    onActiveFocusChanged: if (activeFocus && tvFocusTarget) TvFocus.focusGained(root)
+    Keys.onPressed: (event) => {
+        if (!root.tvFocusTarget)
+            return
+        if (event.key === Qt.Key_Left || event.key === Qt.Key_Right) {
+            if (event.key === Qt.Key_Left) root.decrease()
+            else root.increase()
+            root.moved()
+            event.accepted = true
+            return
+        }
+        event.accepted = TvFocus.handleKey(root, event.key, event.modifiers)
+    }
 
     background: Item {
         x: root.leftPadding
@@ -18,6 +38,17 @@ Slider {
         implicitHeight: root.horizontal ? 2 * root.thumbRadius : 200
         width: root.availableWidth
         height: root.availableHeight
+        // The focus fill of the remote, behind the track.
+        Rectangle {
+            x: -root.leftPadding
+            y: -root.topPadding
+            width: root.width
+            height: root.height
+            radius: 8
+            visible: TvFocus.enabled && root.remoteStop
+            color: root.tvFocused ? "white" : "transparent"
+            Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.OutCubic } }
+        }
         Rectangle {
             x: root.horizontal ? 0 : (parent.width - width) / 2
             y: root.horizontal ? (parent.height - height) / 2 : 0

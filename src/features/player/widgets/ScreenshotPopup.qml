@@ -8,6 +8,8 @@ Rectangle {
     id: root
     property string imageSource: ""
     property bool mobile: false
+    // The remote's arrows stay within the card while it holds the focus.
+    readonly property bool tvFocusGroup: true
     signal close()
     signal save()
     signal copy()
@@ -58,7 +60,7 @@ Rectangle {
                 objectName: "screenshotClose"
                 text: qsTr("Close")
                 mobile: root.mobile
-                autofocus: root.visible
+                autofocus: true
                 onTapped: root.close()
             }
             PlayerTextButton {

@@ -169,6 +169,7 @@ Flickable {
             }
             PlayerSlider {
                 objectName: "strokeWidthSlider"
+                remoteStop: true
                 Layout.fillWidth: true
                 from: 0; to: 5; stepSize: 0.5
                 value: root.st ? root.st.borderSize : 0
@@ -200,6 +201,7 @@ Flickable {
             }
             PlayerSlider {
                 objectName: "bottomPositionSlider"
+                remoteStop: true
                 Layout.fillWidth: true
                 from: 0; to: 60; stepSize: 5
                 value: root.st ? root.st.positionBottom : 0

@@ -1,0 +1,691 @@
+#include "core/api/emby_api.h"
+#include "core/settings/danmaku_settings.h"
+#include "core/settings/playback_settings.h"
+#include "core/settings/subtitle_settings.h"
+#include "core/tv/tv_focus.h"
+#include "core/tv/tv_sound_effect.h"
+#include "features/player/emby_player_server.h"
+#include "features/player/player_launcher.h"
+#include "features/player/player_page.h"
+#include "features/player/player_panel_presenter.h"
+#include "features/player/screenshot_controller.h"
+#include "support/danmaku_test_env.h"
+#include "support/emby_fixtures.h"
+#include "support/fake_emby_server.h"
+#include "support/fake_player_engine.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace noxa;
+using namespace noxa::test;
+using namespace std::chrono;
+
+namespace {
+
+struct SilentPlayer : SoundPlayer {
+    void play(const QByteArray &) override {}
+};
+
+// The page under the player: a control that holds the remote when the player
+// opens (a detail page's menu button), counting what reaches it.
+const char *kPageBelow = R"(
+import QtQuick
+import Noxa
+FocusScope {
+    property int presses: 0
+    TvFocusHighlight {
+        objectName: "belowButton"
+        x: 40; y: 40; width: 200; height: 60
+        autofocus: true
+        desktopKeys: true
+        onSelected: parent.presses++
+    }
+}
+)";
+
+// The real player page pushed by the real launcher on the program's navigator,
+// over the scripted engine and the stand-in Emby server. Keys go to the window
+// as a keyboard or remote sends them.
+class PlayerKeysTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        TvSoundEffect::instance().setPlayerFactory([] { return std::make_unique<SilentPlayer>(); });
+        settings = std::make_unique<QSettings>(dir.filePath("s.ini"), QSettings::IniFormat);
+        PlaybackSettingsStore::resetForTesting();
+        PlaybackSettingsStore::init(settings.get());
+        SubtitleSettingsStore::resetForTesting();
+        SubtitleSettingsStore::init(settings.get());
+        // No comment site is asked, and no comment panel opens by itself.
+        DanmakuSettings::setEnabled(false);
+
+        server.installFixtures();
+        server.on("POST", "/Items/*/PlaybackInfo", [this](const RecordedRequest &r) {
+            if (failPlaybackInfo)
+                return FakeResponse::text("gone", 404);
+            return FakeResponse::json(fixtures::playbackInfo(r.path.section(QLatin1Char('/'), -2, -2)));
+        });
+        api = std::make_unique<EmbyApi>(QStringLiteral("device-1"), QStringLiteral("test"), server.baseUrl());
+        api->accessToken = QString::fromLatin1(fixtures::kToken);
+        api->userId = QStringLiteral("user-1");
+
+        view = std::make_unique<QQuickView>();
+        view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        view->setColor(Qt::black);
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Noxa/Navigator.qml")));
+        view->resize(1280, 720);
+        view->show();
+        view->requestActivate();
+        (void)QTest::qWaitForWindowActive(view.get(), 2000);
+        navigator = view->rootObject();
+        ASSERT_TRUE(navigator);
+    }
+    void TearDown() override {
+        view.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(20); // the engine's detached release
+        TvFocus::instance().setEnabled(false);
+        SubtitleSettingsStore::resetForTesting();
+        PlaybackSettingsStore::resetForTesting();
+    }
+
+    void pushPageBelow() {
+        auto *below = new QQmlComponent(view->engine(), view.get());
+        below->setData(kPageBelow, QUrl(QStringLiteral("qrc:/test/Below.qml")));
+        QVariant ignored;
+        QMetaObject::invokeMethod(navigator, "pushPage", Q_RETURN_ARG(QVariant, ignored),
+                                  Q_ARG(QVariant, QVariant::fromValue<QObject *>(below)), Q_ARG(QVariant, QVariantMap()),
+                                  Q_ARG(QVariant, 0));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 5000));
+    }
+
+    // Opens the player the way every play button does; it stands once its
+    // route has settled and, when `untilPlaying`, its open has gone through.
+    void open(bool tv, QString itemId = QStringLiteral("movie-1"), std::optional<QString> seriesId = std::nullopt,
+              bool untilPlaying = true) {
+        TvFocus::instance().setEnabled(tv);
+        if (depth() == 0)
+            pushPageBelow();
+        PlayerPage::Params params;
+        params.itemId = itemId;
+        params.item.id = itemId;
+        params.item.name = QStringLiteral("Stand-in");
+        params.item.type = seriesId ? QStringLiteral("Episode") : QStringLiteral("Movie");
+        params.seriesId = seriesId;
+        params.item.seriesId = seriesId;
+        PlayerPage::Services services;
+        services.createEngine = [this] {
+            auto e = std::make_unique<noxa::testing::FakePlayerEngine>();
+            e->screenshotImage = QImage(64, 36, QImage::Format_RGB32);
+            e->screenshotImage->fill(Qt::darkCyan);
+            engine = e.get();
+            return std::unique_ptr<PlayerEngine>(std::move(e));
+        };
+        services.server = std::make_shared<EmbyPlayerServer>(api.get());
+        services.toast = [this](PlayerToastKind, const QString &text, const QString &) { toasts << text; };
+        services.isTvMode = [tv] { return tv; };
+        services.pickFolder = [](const std::optional<QString> &) -> QCoro::Task<std::optional<QString>> {
+            co_return std::nullopt;
+        };
+        page = PlayerLauncher::open(navigator, params, std::move(services));
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 2 && !busy(); }, 5000));
+        if (!untilPlaying)
+            return;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page && page->mainLayer() == PlayerPage::PlayerUi; }, 10000));
+        // A duration makes the seek bar a stop of its own.
+        engine->durationValue = seconds(600);
+        emit engine->durationChanged(engine->durationValue);
+        if (tv) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("playPause"); }, 5000))
+                << "the remote starts on play/pause, not on " << focusedName().toStdString();
+        }
+    }
+
+    int depth() const { return navigator->property("depth").toInt(); }
+    bool busy() const { return navigator->property("busy").toBool(); }
+    bool playerGone() const { return !page || depth() == 1; }
+
+    QQuickItem *item(const QString &name) const {
+        return findIn(view->contentItem(), name);
+    }
+    static QQuickItem *findIn(QQuickItem *from, const QString &name) {
+        if (!from)
+            return nullptr;
+        if (from->objectName() == name)
+            return from;
+        for (QQuickItem *child : from->childItems())
+            if (QQuickItem *found = findIn(child, name))
+                return found;
+        return nullptr;
+    }
+    QQuickItem *focused() const { return view->activeFocusItem(); }
+    // The nearest named item around the focus.
+    QString focusedName() const {
+        for (QQuickItem *it = focused(); it; it = it->parentItem())
+            if (!it->objectName().isEmpty())
+                return it->objectName();
+        return {};
+    }
+    void press(Qt::Key key) {
+        QTest::keyClick(view.get(), key);
+        QTest::qWait(30);
+    }
+    // Presses `key` until the control named `name` has the focus.
+    bool moveFocusTo(Qt::Key key, const QString &name, int presses = 12) {
+        for (int i = 0; i < presses && focusedName() != name; ++i)
+            press(key);
+        return focusedName() == name;
+    }
+    // From the subtitle panel's track list: up to the tabs, over to the style tab, Enter.
+    bool openStyleTab() {
+        for (int i = 0; i < 8 && !focusedName().startsWith(QLatin1String("subtitleTab")); ++i)
+            press(Qt::Key_Up);
+        if (!moveFocusTo(Qt::Key_Right, QStringLiteral("subtitleTab1"), 2))
+            return false;
+        press(Qt::Key_Return);
+        return item(QStringLiteral("strokeWidthSlider")) && item(QStringLiteral("strokeWidthSlider"))->isVisible();
+    }
+    bool inside(const QString &area) const {
+        QQuickItem *outer = item(area);
+        return outer && outer->isAncestorOf(focused());
+    }
+    void click(QQuickItem *target) {
+        ASSERT_TRUE(target);
+        const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, at);
+        QTest::qWait(30);
+    }
+    // The first shown item whose object name starts with `prefix`.
+    QQuickItem *firstNamed(QQuickItem *from, const QString &prefix) const {
+        if (!from || !from->isVisible())
+            return nullptr;
+        if (from->objectName().startsWith(prefix))
+            return from;
+        for (QQuickItem *child : from->childItems())
+            if (QQuickItem *found = firstNamed(child, prefix))
+                return found;
+        return nullptr;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<QSettings> settings;
+    noxa::test::ScopedDanmakuStore comments;
+    FakeEmbyServer server;
+    bool failPlaybackInfo = false;
+    std::unique_ptr<EmbyApi> api;
+    std::unique_ptr<QQuickView> view;
+    QObject *navigator = nullptr;
+    QPointer<PlayerPage> page;
+    noxa::testing::FakePlayerEngine *engine = nullptr;
+    QStringList toasts;
+};
+
+} // namespace
+
+// Desktop: after any pop-up or side panel has closed, however it closed, the
+// next Escape leaves the player. The page's scope used to hand the keys back
+// to the closed pop-up, whose own Escape swallowed them.
+TEST_F(PlayerKeysTest, EscapeLeavesThePlayerAfterAnyPanelClosed) {
+    struct Case {
+        const char *panel;
+        const char *button;
+        std::function<void(PlayerKeysTest &)> close;
+    };
+    const auto escape = [](PlayerKeysTest &t) { t.press(Qt::Key_Escape); };
+    const Case cases[] = {
+        {"speed", "speedButton",
+         [](PlayerKeysTest &t) { t.click(t.firstNamed(t.item(QStringLiteral("speedMenu")), QStringLiteral("speed_1.5"))); }},
+        {"volume", "volumeButton",
+         [](PlayerKeysTest &t) {
+             t.press(Qt::Key_Up); // the slider has the keys: a step up
+             t.press(Qt::Key_Escape);
+         }},
+        {"subtitle", "subtitleButton", escape},
+        {"audio", "audioButton", [](PlayerKeysTest &t) { t.click(t.item(QStringLiteral("sidePanelClose"))); }},
+        {"settings", "topSettings",
+         [](PlayerKeysTest &t) {
+             // A tap on the dimmed video beside the panel.
+             QTest::mouseClick(t.view.get(), Qt::LeftButton, {}, QPoint(100, 360));
+         }},
+        {"info", "topInfo", escape},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.panel);
+        open(false);
+        click(item(QString::fromLatin1(c.button)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel() == QLatin1String(c.panel); }, 3000))
+            << "open: " << page->panels()->openPanel().toStdString();
+        QTest::qWait(300); // a side panel slides in
+        c.close(*this);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel().isEmpty(); }, 3000));
+        ASSERT_FALSE(playerGone()) << "closing the panel left the player";
+        press(Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return playerGone(); }, 5000))
+            << "Escape after the " << c.panel << " panel closed was taken by " << focusedName().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 5000));
+    }
+}
+
+// TV: the screenshot card takes the remote as it shows (Enter closes it rather
+// than taking another picture), the arrows reach Copy and Save and come back,
+// and the remote returns to the camera button whenever the card hides.
+TEST_F(PlayerKeysTest, TvScreenshotCardTakesTheRemoteAndGivesItBack) {
+    open(true);
+    for (int i = 0; i < 4 && !inside(QStringLiteral("topBar")); ++i)
+        press(Qt::Key_Up);
+    ASSERT_TRUE(moveFocusTo(Qt::Key_Right, QStringLiteral("topScreenshot"))) << focusedName().toStdString();
+
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("screenshotPopup"))->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("screenshotClose"); }, 3000))
+        << "the card's Close takes the focus, not " << focusedName().toStdString();
+    press(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !item(QStringLiteral("screenshotPopup"))->isVisible(); }, 3000));
+    EXPECT_EQ(engine->callsStartingWith(QStringLiteral("screenshot")).size(), 1) << "Enter closed the card";
+    EXPECT_EQ(focusedName(), QStringLiteral("topScreenshot")) << "the remote is back on the camera";
+
+    // Again; the arrows stay in the card and reach Copy and Save.
+    engine->screenshotImage = QImage(64, 36, QImage::Format_RGB32); // the engine gives each frame once
+    engine->screenshotImage->fill(Qt::darkCyan);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("screenshotClose"); }, 5000))
+        << "the second card's Close is not focused; " << focusedName().toStdString() << " is, card shown "
+        << item(QStringLiteral("screenshotPopup"))->isVisible() << " shots "
+        << engine->callsStartingWith(QStringLiteral("screenshot")).size() << " toasts " << toasts.join(",").toStdString();
+    QStringList walked{focusedName()};
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Left, Qt::Key_Up}) {
+        press(key);
+        walked << focusedName();
+    }
+    EXPECT_EQ(walked.join(QLatin1Char(' ')), QStringLiteral("screenshotClose screenshotCopy screenshotSave "
+                                                             "screenshotSave screenshotCopy screenshotClose "
+                                                             "screenshotClose"));
+    // The card's own time runs out while it holds the remote.
+    page->screenshot()->dismissPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !item(QStringLiteral("screenshotPopup"))->isVisible(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("topScreenshot"); }, 3000))
+        << focusedName().toStdString();
+    press(Qt::Key_Right);
+    EXPECT_EQ(focusedName(), QStringLiteral("topInfo")) << "the remote still moves";
+}
+
+// TV: the next-episode prompt takes the remote as it shows; Enter skips at once.
+TEST_F(PlayerKeysTest, TvNextEpisodePromptTakesTheRemote) {
+    open(true, QStringLiteral("ep-1-1"), QStringLiteral("series-1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->hasNextEpisode(); }, 10000));
+    QSignalSpy switched(page.data(), &PlayerPage::openEpisodeRequested);
+    engine->playing = true;
+    emit engine->playingChanged(true);
+    engine->positionValue = seconds(550);
+    emit engine->positionChanged(engine->positionValue);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("nextEpisodePrompt"))->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("promptSkip"); }, 3000))
+        << "Skip to Next takes the focus, not " << focusedName().toStdString();
+    press(Qt::Key_Left);
+    EXPECT_EQ(focusedName(), QStringLiteral("promptCancel"));
+    press(Qt::Key_Right);
+    ASSERT_EQ(focusedName(), QStringLiteral("promptSkip"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return switched.count() == 1; }, 5000)) << "Enter skips to the next episode";
+}
+
+// TV: the error overlay answers the remote. It takes the focus from the page
+// below (whose button must not hear Enter), the arrows move between Back and
+// Retry, and after a Retry by keys the remote is alive on the controls.
+TEST_F(PlayerKeysTest, TvErrorOverlayAnswersTheRemoteAndRetryKeepsItAlive) {
+    TvFocus::instance().setEnabled(true);
+    pushPageBelow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("belowButton"); }, 3000));
+    QObject *below = navigator->property("currentItem").value<QObject *>();
+    failPlaybackInfo = true;
+    open(true, QStringLiteral("movie-1"), std::nullopt, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::Error; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("errorRetry"); }, 3000))
+        << "Retry takes the remote, not " << focusedName().toStdString();
+    press(Qt::Key_Left);
+    EXPECT_EQ(focusedName(), QStringLiteral("errorBack"));
+    press(Qt::Key_Up);
+    press(Qt::Key_Down);
+    EXPECT_EQ(focusedName(), QStringLiteral("errorBack")) << "no arrow leaves the overlay";
+    press(Qt::Key_Right);
+    ASSERT_EQ(focusedName(), QStringLiteral("errorRetry"));
+
+    failPlaybackInfo = false;
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("playPause"); }, 3000))
+        << "after Retry the remote is on " << focusedName().toStdString();
+    press(Qt::Key_Right);
+    EXPECT_NE(focusedName(), QStringLiteral("playPause")) << "the remote moves on";
+    EXPECT_EQ(below->property("presses").toInt(), 0) << "a key reached the page under the player";
+}
+
+// TV: every control of the subtitle style tab is a stop, the sliders too, and
+// the tab scrolls each into view; Left and Right move a slider by its step.
+TEST_F(PlayerKeysTest, TvSubtitleStyleSlidersAreStopsAndScrollIntoView) {
+    open(true);
+    ASSERT_TRUE(moveFocusTo(Qt::Key_Right, QStringLiteral("subtitleButton")));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel() == QLatin1String("subtitle"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inside(QStringLiteral("sidePanel")); }, 3000)) << focusedName().toStdString();
+    ASSERT_TRUE(openStyleTab()) << "at " << focusedName().toStdString();
+
+    QQuickItem *tab = nullptr;
+    for (QQuickItem *p = item(QStringLiteral("strokeWidthSlider")); p; p = p->parentItem())
+        if (p->inherits("QQuickFlickable"))
+            tab = p;
+    ASSERT_TRUE(tab);
+    QStringList reached;
+    for (int i = 0; i < 12 && !reached.contains(QStringLiteral("bottomPositionSlider")); ++i) {
+        press(Qt::Key_Down);
+        const QString name = focusedName();
+        reached << name;
+        if (name.endsWith(QLatin1String("Slider"))) {
+            QQuickItem *slider = item(name);
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                const QRectF r = slider->mapRectToItem(tab, QRectF(0, 0, slider->width(), slider->height()));
+                return r.top() >= 0 && r.bottom() <= tab->height();
+            }, 3000)) << name.toStdString() << " is not scrolled into view";
+        }
+    }
+    EXPECT_TRUE(reached.contains(QStringLiteral("strokeWidthSlider"))) << reached.join(',').toStdString();
+    ASSERT_TRUE(reached.contains(QStringLiteral("bottomPositionSlider"))) << reached.join(',').toStdString();
+
+    const int bottom = SubtitleSettingsNotifier::instance().state().positionBottom;
+    press(Qt::Key_Right);
+    EXPECT_EQ(SubtitleSettingsNotifier::instance().state().positionBottom, bottom + 5);
+    press(Qt::Key_Left);
+    press(Qt::Key_Left);
+    EXPECT_EQ(SubtitleSettingsNotifier::instance().state().positionBottom, bottom - 5);
+    EXPECT_EQ(focusedName(), QStringLiteral("bottomPositionSlider"));
+    press(Qt::Key_Up);
+    EXPECT_NE(focusedName(), QStringLiteral("bottomPositionSlider")) << "Up moves on";
+}
+
+// ---------------------------------------------------------------- the remote's walk
+
+namespace {
+
+QQuickItem *targetOf(QQuickItem *item) {
+    for (QQuickItem *it = item; it; it = it->parentItem())
+        if (it->property("tvFocusTarget").toBool())
+            return it;
+    return nullptr;
+}
+
+QString nameOf(QQuickItem *target) {
+    for (QQuickItem *it = target; it; it = it->parentItem())
+        if (!it->objectName().isEmpty())
+            return it->objectName();
+    return target ? QString::fromLatin1(target->metaObject()->className()) : QStringLiteral("none");
+}
+
+// Every focus target shown inside `from`.
+void shownTargets(QQuickItem *from, QSet<QQuickItem *> &out) {
+    if (!from || !from->isVisible() || !from->isEnabled())
+        return;
+    if (from->property("tvFocusTarget").toBool() && from->width() > 0 && from->height() > 0)
+        out.insert(from);
+    for (QQuickItem *child : from->childItems())
+        shownTargets(child, out);
+}
+
+// The focused target's centre lies inside the window and inside every
+// clipping area around it (a scrolled list shows it).
+bool onScreen(QQuickItem *target) {
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    if (!QRectF(0, 0, target->window()->width(), target->window()->height()).contains(centre))
+        return false;
+    for (QQuickItem *p = target->parentItem(); p; p = p->parentItem())
+        if (p->clip() && !p->mapRectToScene(QRectF(0, 0, p->width(), p->height())).contains(centre))
+            return false;
+    return true;
+}
+
+// Explores with the arrows alone, from where the focus is: every arrow of every
+// target reached is pressed once (known moves lead back to targets with arrows
+// left to try). Each step checks that the focused target is on screen and
+// highlighted. Answers the targets reached; `back` tells whether the known
+// moves lead from the last target to the first.
+struct RemoteWalk {
+    std::function<void(Qt::Key)> press;
+    std::function<QQuickItem *()> focused;
+    QStringList faults;
+    QSet<QQuickItem *> reached;
+    bool back = false;
+
+    void run(int maxPresses = 160) {
+        static const Qt::Key arrows[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+        QHash<QQuickItem *, QHash<int, QQuickItem *>> moves;
+        QQuickItem *first = targetOf(focused());
+        if (!first) {
+            faults << QStringLiteral("nothing focused at the start");
+            return;
+        }
+        reached.insert(first);
+        QQuickItem *at = first;
+        int presses = 0;
+        const auto check = [&](QQuickItem *t) {
+            if (!t) {
+                faults << QStringLiteral("the focus left every target");
+                return false;
+            }
+            if (!QTest::qWaitFor([&] { return onScreen(t); }, 2000))
+                faults << nameOf(t) + QStringLiteral(" is focused off screen");
+            if (!t->property("tvFocused").toBool())
+                faults << nameOf(t) + QStringLiteral(" is focused without its highlight");
+            return true;
+        };
+        if (!check(at))
+            return;
+        // The keys leading from `from` to the nearest target with an arrow untried.
+        const auto pathToUntried = [&](QQuickItem *from) {
+            QHash<QQuickItem *, QPair<QQuickItem *, int>> via;
+            QList<QQuickItem *> queue{from};
+            via.insert(from, {nullptr, 0});
+            while (!queue.isEmpty()) {
+                QQuickItem *n = queue.takeFirst();
+                if (moves.value(n).size() < 4) {
+                    QList<int> keys;
+                    for (QQuickItem *c = n; c != from; c = via[c].first)
+                        keys.prepend(via[c].second);
+                    return std::optional<QList<int>>(keys);
+                }
+                for (auto it = moves[n].begin(); it != moves[n].end(); ++it)
+                    if (!via.contains(it.value())) {
+                        via.insert(it.value(), {n, it.key()});
+                        queue << it.value();
+                    }
+            }
+            return std::optional<QList<int>>();
+        };
+        while (presses < maxPresses) {
+            const auto path = pathToUntried(at);
+            if (!path)
+                break;
+            for (int key : *path) {
+                press(Qt::Key(key));
+                ++presses;
+                at = targetOf(focused());
+                if (!check(at))
+                    return;
+            }
+            for (Qt::Key key : arrows) {
+                if (moves.value(at).contains(key))
+                    continue;
+                QQuickItem *from = at;
+                press(key);
+                ++presses;
+                at = targetOf(focused());
+                if (!check(at))
+                    return;
+                moves[from][key] = at;
+                reached.insert(at);
+                break;
+            }
+        }
+        // Back to the first: the known moves, pressed for real.
+        QHash<QQuickItem *, QPair<QQuickItem *, int>> via{{at, {nullptr, 0}}};
+        QList<QQuickItem *> queue{at};
+        while (!queue.isEmpty() && !via.contains(first)) {
+            QQuickItem *n = queue.takeFirst();
+            for (auto it = moves[n].begin(); it != moves[n].end(); ++it)
+                if (!via.contains(it.value())) {
+                    via.insert(it.value(), {n, it.key()});
+                    queue << it.value();
+                }
+        }
+        if (!via.contains(first))
+            return;
+        QList<int> keys;
+        for (QQuickItem *c = first; c != at; c = via[c].first)
+            keys.prepend(via[c].second);
+        for (int key : keys)
+            press(Qt::Key(key));
+        back = targetOf(focused()) == first;
+    }
+};
+
+QStringList names(const QSet<QQuickItem *> &items) {
+    QStringList out;
+    for (QQuickItem *item : items)
+        out << nameOf(item);
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+// The remote alone, starting where each screen of the player puts the focus:
+// every control is reached, the focused one is always on screen and lit, and
+// the walk comes back to where it began. Each screen is opened with the keys
+// too (its button and Enter), from play/pause.
+TEST_F(PlayerKeysTest, TvRemoteWalksEveryScreenOfThePlayer) {
+    struct Case {
+        const char *screen;
+        // Keys from play/pause that open the screen; none for the bars.
+        std::function<void(PlayerKeysTest &)> openIt;
+        // Where its controls are; its every target shown there must be reached.
+        const char *area;
+        QStringList mustReach;
+        bool series = false;
+        bool failOpen = false;
+    };
+    const auto button = [](const char *name) {
+        return [name](PlayerKeysTest &t) {
+            const QString target = QString::fromLatin1(name);
+            if (name[0] == 't') // the top bar's
+                for (int i = 0; i < 4 && !t.inside(QStringLiteral("topBar")); ++i)
+                    t.press(Qt::Key_Up);
+            ASSERT_TRUE(t.moveFocusTo(Qt::Key_Right, target) || t.moveFocusTo(Qt::Key_Left, target))
+                << name << " not reached; at " << t.focusedName().toStdString();
+            t.press(Qt::Key_Return);
+        };
+    };
+    const auto sidePanel = [](PlayerKeysTest &t, const char *name) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return t.page->panels()->openPanel() == QLatin1String(name); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return t.inside(QStringLiteral("sidePanel")); }, 3000))
+            << t.focusedName().toStdString();
+        QTest::qWait(300); // the slide
+    };
+    const Case cases[] = {
+        {"the bars", nullptr, "controlsLayer",
+         {"playPause", "volumeButton", "subtitleButton", "audioButton", "speedButton", "seekBar", "topBack",
+          "topScreenshot", "topInfo", "topCast", "topSettings"}},
+        {"audio", [&](PlayerKeysTest &t) { button("audioButton")(t); sidePanel(t, "audio"); }, "sidePanel",
+         {"sidePanelClose"}},
+        {"subtitle tracks", [&](PlayerKeysTest &t) { button("subtitleButton")(t); sidePanel(t, "subtitle"); },
+         "sidePanel", {"subtitleTab0", "subtitleTab1", "sidePanelClose"}},
+        {"subtitle style",
+         [&](PlayerKeysTest &t) {
+             button("subtitleButton")(t);
+             sidePanel(t, "subtitle");
+             ASSERT_TRUE(t.openStyleTab()) << "at " << t.focusedName().toStdString();
+         },
+         "sidePanel", {"strokeWidthSlider", "bottomPositionSlider"}},
+        {"settings", [&](PlayerKeysTest &t) { button("topSettings")(t); sidePanel(t, "settings"); }, "sidePanel",
+         {"sidePanelClose"}},
+        {"information", [&](PlayerKeysTest &t) { button("topInfo")(t); sidePanel(t, "info"); }, "sidePanel",
+         {"sidePanelClose"}},
+        {"playlist", [&](PlayerKeysTest &t) { button("playlistButton")(t); sidePanel(t, "playlist"); }, "sidePanel",
+         {"sidePanelClose"}, true},
+        {"speed",
+         [&](PlayerKeysTest &t) {
+             button("speedButton")(t);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return t.inside(QStringLiteral("speedMenu")); }, 3000));
+         },
+         "speedMenu", {}},
+        {"screenshot card",
+         [&](PlayerKeysTest &t) {
+             button("topScreenshot")(t);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return t.inside(QStringLiteral("screenshotPopup")); }, 5000));
+         },
+         "screenshotPopup", {"screenshotClose", "screenshotCopy", "screenshotSave"}},
+        {"next-episode prompt",
+         [](PlayerKeysTest &t) {
+             t.engine->playing = true;
+             emit t.engine->playingChanged(true);
+             t.engine->positionValue = seconds(550);
+             emit t.engine->positionChanged(t.engine->positionValue);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return t.inside(QStringLiteral("nextEpisodePrompt")); }, 5000));
+         },
+         "nextEpisodePrompt", {"promptCancel", "promptSkip"}, true},
+        {"error overlay",
+         [](PlayerKeysTest &t) {
+             ASSERT_TRUE(QTest::qWaitFor([&] { return t.inside(QStringLiteral("errorOverlay")); }, 10000));
+         },
+         "errorOverlay", {"errorBack", "errorRetry"}, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.screen);
+        failPlaybackInfo = c.failOpen;
+        if (c.failOpen)
+            open(true, QStringLiteral("movie-1"), std::nullopt, false);
+        else if (c.series)
+            open(true, QStringLiteral("ep-1-1"), QStringLiteral("series-1"));
+        else
+            open(true);
+        if (c.series) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return page->hasNextEpisode(); }, 10000));
+        }
+        if (c.openIt)
+            c.openIt(*this);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        QSet<QQuickItem *> all;
+        shownTargets(item(QString::fromLatin1(c.area)), all);
+        ASSERT_FALSE(all.isEmpty());
+        for (const QString &name : c.mustReach)
+            EXPECT_TRUE(names(all).contains(name)) << name.toStdString() << " is no stop; stops: "
+                                                   << names(all).join(", ").toStdString();
+
+        RemoteWalk walk;
+        walk.press = [this](Qt::Key k) { press(k); };
+        walk.focused = [this] { return focused(); };
+        walk.run();
+        EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join("; ").toStdString();
+        const QSet<QQuickItem *> missed = all - walk.reached;
+        EXPECT_TRUE(missed.isEmpty()) << "not reached: " << names(missed).join(", ").toStdString()
+                                      << "; reached: " << names(walk.reached).join(", ").toStdString();
+        EXPECT_TRUE(walk.back) << "the walk does not lead back to where it began";
+
+        // Leave the player for the next screen.
+        page->goBack();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 5000));
+    }
+}
