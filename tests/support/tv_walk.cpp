@@ -395,6 +395,16 @@ void TvWalker::explore(const TvWalkPlan &plan, TvWalkResult &result, const QStri
             goal = at;
             forced = true;
         }
+        // Heading for a known control: the way seen to it first.
+        if (!stopAt.isEmpty()) {
+            for (auto node = m_graph.constBegin(); node != m_graph.constEnd(); ++node)
+                for (const auto &[k, next] : node->edges)
+                    if (matches(next, stopAt) && route(at, next) != std::vector<Qt::Key>{Qt::Key_unknown}) {
+                        goal = next;
+                        forced = false;
+                        break;
+                    }
+        }
         if (goal.isEmpty())
             break;
         bool onRoute = true;
