@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QKeyEvent>
 #include <QPropertyAnimation>
 #include <QQueue>
@@ -15,6 +16,16 @@ namespace noxa::test {
 namespace {
 
 constexpr Qt::Key kArrows[] = {Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left};
+
+Qt::Key reverseOf(Qt::Key key) {
+    switch (key) {
+    case Qt::Key_Down: return Qt::Key_Up;
+    case Qt::Key_Up: return Qt::Key_Down;
+    case Qt::Key_Left: return Qt::Key_Right;
+    case Qt::Key_Right: return Qt::Key_Left;
+    default: return key;
+    }
+}
 
 QString keyName(int key) {
     switch (key) {
@@ -132,6 +143,7 @@ void TvWalker::settle() {
 }
 
 void TvWalker::press(Qt::Key key) {
+    m_lastKey = key;
     QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
     QCoreApplication::sendEvent(m_window, &down);
     QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
@@ -148,11 +160,18 @@ QQuickItem *TvWalker::focusedTarget() const {
 
 namespace {
 
-int countNamed(const QQuickItem *from, const QString &name) {
-    int n = from->objectName() == name ? 1 : 0;
-    for (const QQuickItem *child : from->childItems())
-        n += countNamed(child, name);
-    return n;
+void collectNamed(QQuickItem *from, const QString &name, std::vector<QQuickItem *> &out) {
+    if (from->objectName() == name)
+        out.push_back(from);
+    for (QQuickItem *child : from->childItems())
+        collectNamed(child, name, out);
+}
+
+QString namedAbove(const QQuickItem *item) {
+    for (QQuickItem *p = item->parentItem(); p; p = p->parentItem())
+        if (!p->objectName().isEmpty() && p->objectName() != item->objectName())
+            return p->objectName();
+    return {};
 }
 
 } // namespace
@@ -163,14 +182,26 @@ QString TvWalker::nameOf(QQuickItem *target) {
     const QString own = target->objectName();
     if (!own.isEmpty()) {
         // A name every row repeats ("settingDropdownTvBox") goes with the
-        // nearest other name above it ("languageRow/settingDropdownTvBox").
-        const QQuickItem *root = target->window() ? target->window()->contentItem() : nullptr;
-        if (!root || countNamed(root, own) < 2)
+        // nearest other name above it ("languageRow/settingDropdownTvBox"),
+        // and with its place among those that still share it ("#2").
+        QQuickItem *root = target->window() ? target->window()->contentItem() : nullptr;
+        std::vector<QQuickItem *> same;
+        if (root)
+            collectNamed(root, own, same);
+        if (same.size() < 2)
             return own;
-        for (QQuickItem *p = target->parentItem(); p; p = p->parentItem())
-            if (!p->objectName().isEmpty() && p->objectName() != own)
-                return p->objectName() + QLatin1Char('/') + own;
-        return own;
+        const QString above = namedAbove(target);
+        const QString name = above.isEmpty() ? own : above + QLatin1Char('/') + own;
+        int place = 0;
+        int sharing = 0;
+        for (QQuickItem *other : same) {
+            if (namedAbove(other) != above)
+                continue;
+            if (other == target)
+                place = sharing;
+            ++sharing;
+        }
+        return sharing < 2 ? name : name + QStringLiteral("#%1").arg(place);
     }
     // Unnamed: its place under the nearest named item.
     QStringList path;
@@ -179,21 +210,25 @@ QString TvWalker::nameOf(QQuickItem *target) {
         QQuickItem *parent = it->parentItem();
         path.prepend(QString::number(parent ? parent->childItems().indexOf(it) : 0));
     }
-    return QStringLiteral("<unnamed in %1 at %2>").arg(it ? it->objectName() : QStringLiteral("window"),
+    return QStringLiteral("<unnamed in %1 at %2>").arg(it ? nameOf(it) : QStringLiteral("window"),
                                                      path.join(QLatin1Char('.')));
 }
 
 QString TvWalker::focusedName() const { return nameOf(focusedTarget()); }
 
 QString TvWalker::familyOf(const QString &name) {
-    const int at = name.lastIndexOf(QLatin1Char('_'));
-    return at > 0 && at < name.size() - 1 ? name.left(at + 1) : name;
+    // The part up to the first "_" of the own name ("settingsCategoryRow_"
+    // for "settingsCategoryRow_external_player").
+    const int own = name.lastIndexOf(QLatin1Char('/')) + 1;
+    const int at = name.indexOf(QLatin1Char('_'), own);
+    return at > own && at < name.size() - 1 ? name.left(at + 1) : name;
 }
 
-bool TvWalker::matches(const QString &name, const QString &wanted) {
+bool TvWalker::matches(const QString &fullName, const QString &wanted) {
+    const QString name = fullName.section(QLatin1Char('#'), 0, 0);
     if (wanted.endsWith(QLatin1Char('_')))
-        return name.startsWith(wanted);
-    return name == wanted || name.startsWith(wanted + QLatin1Char('/'));
+        return name.startsWith(wanted) || name.contains(QLatin1Char('/') + wanted);
+    return name == wanted || name.startsWith(wanted + QLatin1Char('/')) || name.endsWith(QLatin1Char('/') + wanted);
 }
 
 QStringList TvWalker::arrivalFaults(QQuickItem *target) const {
@@ -292,9 +327,17 @@ QString TvWalker::arrive(TvWalkResult *result, const QString &from, Qt::Key key)
     }
     if (!result->reached.contains(name))
         result->reached << name;
+    // What still moves in (a fading hero, a colour on its way) settles first.
     QStringList faults = arrivalFaults(target);
+    for (int i = 0; i < 12 && !faults.isEmpty(); ++i) {
+        QTest::qWait(100);
+        faults = arrivalFaults(target);
+    }
     if (m_scope && !m_scope->isAncestorOf(target))
         faults << QStringLiteral("%1 lies outside the page or dialog").arg(name);
+    // NOXA_TV_WALK_TRACE=1 prints every step of a walk.
+    if (qEnvironmentVariableIsSet("NOXA_TV_WALK_TRACE"))
+        qInfo().noquote() << step << "->" << name << sceneRect(target) << faults.join(QStringLiteral("; "));
     for (const QString &f : faults)
         if (!result->faults.contains(f + QStringLiteral(" (") + step + QLatin1Char(')'))
             && std::none_of(result->faults.begin(), result->faults.end(),
@@ -305,8 +348,9 @@ QString TvWalker::arrive(TvWalkResult *result, const QString &from, Qt::Key key)
 
 bool TvWalker::reach(const QString &name, int maxKeys) {
     TvWalkPlan plan;
+    plan.mustReach = {name};
     plan.maxKeys = maxKeys;
-    plan.perFamily = 1000;
+    plan.perFamily = 2;
     TvWalkResult scratch;
     explore(plan, scratch, name);
     return matches(focusedName(), name);
@@ -344,6 +388,23 @@ void TvWalker::explore(const TvWalkPlan &plan, TvWalkResult &result, const QStri
                 if (!next.isEmpty() && seen.insert(next).second)
                     queue.enqueue(next);
         }
+        // Nothing worth a visit is known from here (a capped family's member
+        // reached last): this one is tried, the way back first.
+        bool forced = false;
+        if (goal.isEmpty() && !explored(at)) {
+            goal = at;
+            forced = true;
+        }
+        // Heading for a known control: the way seen to it first.
+        if (!stopAt.isEmpty()) {
+            for (auto node = m_graph.constBegin(); node != m_graph.constEnd(); ++node)
+                for (const auto &[k, next] : node->edges)
+                    if (matches(next, stopAt) && route(at, next) != std::vector<Qt::Key>{Qt::Key_unknown}) {
+                        goal = next;
+                        forced = false;
+                        break;
+                    }
+        }
         if (goal.isEmpty())
             break;
         bool onRoute = true;
@@ -359,9 +420,12 @@ void TvWalker::explore(const TvWalkPlan &plan, TvWalkResult &result, const QStri
         }
         if (!onRoute || focusedName() != goal)
             continue;
-        if (started.insert(goal).second)
+        if (!forced && started.insert(goal).second)
             begun[familyOf(goal)] += 1;
-        for (Qt::Key k : kArrows) {
+        std::vector<Qt::Key> order(std::begin(kArrows), std::end(kArrows));
+        if (forced && m_lastKey != Qt::Key_unknown)
+            order.insert(order.begin(), reverseOf(m_lastKey));
+        for (Qt::Key k : order) {
             if (m_graph.value(goal).edges.count(k))
                 continue;
             press(k);
@@ -383,7 +447,12 @@ TvWalkResult TvWalker::walk(const TvWalkPlan &plan) {
         return result;
     }
     result.reached << result.first;
-    for (const QString &f : arrivalFaults(start))
+    QStringList startFaults = arrivalFaults(start);
+    for (int i = 0; i < 12 && !startFaults.isEmpty(); ++i) {
+        QTest::qWait(100);
+        startFaults = arrivalFaults(start);
+    }
+    for (const QString &f : startFaults)
         result.faults << f + QStringLiteral(" (at the start)");
     if (m_scope && !m_scope->isAncestorOf(start))
         result.faults << QStringLiteral("%1 lies outside the page or dialog (at the start)").arg(result.first);
@@ -400,20 +469,24 @@ TvWalkResult TvWalker::walk(const TvWalkPlan &plan) {
     for (const QString &n : result.reached)
         if (n != result.first && explored(n) && route(n, result.first) == std::vector<Qt::Key>{Qt::Key_unknown})
             result.faults << QStringLiteral("no way back to %1 from %2").arg(result.first, n);
+    // Where an arrow leads may depend on how far a list has scrolled: a way
+    // that turns out otherwise is planned again from where it led.
     const QString end = focusedName();
-    if (!end.isEmpty() && end != result.first) {
-        const auto keys = route(end, result.first);
-        if (keys != std::vector<Qt::Key>{Qt::Key_unknown}) {
-            for (Qt::Key k : keys) {
-                const QString before = focusedName();
-                press(k);
-                ++result.keys;
-                arrive(&result, before, k);
-            }
-            if (focusedName() != result.first)
-                result.faults << QStringLiteral("the way back to %1 from %2 ended on %3").arg(result.first, end, focusedName());
+    for (int attempt = 0; attempt < 4 && !focusedName().isEmpty() && focusedName() != result.first; ++attempt) {
+        const auto keys = route(focusedName(), result.first);
+        if (keys == std::vector<Qt::Key>{Qt::Key_unknown})
+            break;
+        for (Qt::Key k : keys) {
+            const QString before = focusedName();
+            const QString expected = m_graph.value(before).edges.count(k) ? m_graph.value(before).edges.at(k) : QString();
+            press(k);
+            ++result.keys;
+            if (arrive(&result, before, k) != expected)
+                break;
         }
     }
+    if (!end.isEmpty() && focusedName() != result.first)
+        result.faults << QStringLiteral("the way back to %1 from %2 ended on %3").arg(result.first, end, focusedName());
     return result;
 }
 

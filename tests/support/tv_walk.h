@@ -92,6 +92,7 @@ private:
     QQuickWindow *m_window;
     QHash<QString, Node> m_graph;
     QPointer<QQuickItem> m_scope;
+    Qt::Key m_lastKey = Qt::Key_unknown;
 };
 
 } // namespace noxa::test

@@ -25,7 +25,8 @@ std::optional<double> TvFocusScrollHelper::verticalTarget(double top, double bot
     const double readingLine = 0.3 * viewport;
     double target = offset;
     if (top >= 0 && bottom <= viewport) {
-        if (!(nearStart && top < readingLine && offset > 1))
+        // Back to the top only when the element still shows whole there.
+        if (!(nearStart && top < readingLine && offset > 1 && offset + bottom <= viewport))
             return std::nullopt;
         target = 0;
     } else if (nearStart && offset + bottom <= viewport) {
@@ -87,42 +88,53 @@ void animate(QQuickItem *flickable, const char *property, double to) {
 void TvFocusScrollHelper::scrollToVisible(QQuickItem *item) {
     if (!item || item->width() <= 0 || item->height() <= 0)
         return;
-    QQuickItem *horizontal = nullptr;
-    QQuickItem *vertical = nullptr;
+    // Every scrolling area around the element takes its part, the nearest
+    // first: a row in a list inside a scrolling dialog shows only when the
+    // list and the dialog both bring it in. What an inner area is about to
+    // scroll moves the element within the outer ones (`shiftX`, `shiftY`).
+    double shiftX = 0;
+    double shiftY = 0;
+    bool horizontalSeen = false;
     for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
         if (!isFlickable(p))
             continue;
         const Axis axis = scrollAxis(p);
-        if (axis == Axis::Horizontal && !horizontal)
-            horizontal = p;
-        else if (axis == Axis::Vertical && !vertical)
-            vertical = p;
-    }
-    if (horizontal) {
-        const double min = horizontal->property("originX").toDouble() - horizontal->property("leftMargin").toDouble();
-        const double extent = horizontal->property("contentWidth").toDouble() +
-                              horizontal->property("leftMargin").toDouble() +
-                              horizontal->property("rightMargin").toDouble();
-        const double offset = horizontal->property("contentX").toDouble() - min;
-        const QPointF at = item->mapToItem(horizontal, QPointF(0, 0));
-        const double target =
-            centerTarget(at.x(), item->width(), horizontal->width(), offset, extent - horizontal->width());
-        animate(horizontal, "contentX", min + target);
-    }
-    if (vertical) {
-        const double min = vertical->property("originY").toDouble() - vertical->property("topMargin").toDouble();
-        const double extent = vertical->property("contentHeight").toDouble() +
-                              vertical->property("topMargin").toDouble() +
-                              vertical->property("bottomMargin").toDouble();
-        const double offset = vertical->property("contentY").toDouble() - min;
-        const QPointF at = item->mapToItem(vertical, QPointF(0, 0));
-        // A list that runs under a floating header (`tvTopInset`, its height)
-        // shows only what lies below it: an element under the header is not
-        // visible, and the reading line counts from the header's lower edge.
-        const double inset = std::clamp(vertical->property("tvTopInset").toDouble(), 0.0, vertical->height());
-        if (auto target = verticalTarget(at.y() - inset, at.y() - inset + item->height(), vertical->height() - inset,
-                                         offset, extent - vertical->height()))
-            animate(vertical, "contentY", min + *target);
+        const QPointF at = item->mapToItem(p, QPointF(0, 0)) - QPointF(shiftX, shiftY);
+        if (axis == Axis::Horizontal) {
+            const double min = p->property("originX").toDouble() - p->property("leftMargin").toDouble();
+            const double extent = p->property("contentWidth").toDouble() + p->property("leftMargin").toDouble() +
+                                  p->property("rightMargin").toDouble();
+            const double offset = p->property("contentX").toDouble() - min;
+            const double maxOffset = extent - p->width();
+            double target = offset;
+            if (!horizontalSeen) {
+                // The nearest row centres the element.
+                target = centerTarget(at.x(), item->width(), p->width(), offset, maxOffset);
+            } else if (at.x() < 0 || at.x() + item->width() > p->width()) {
+                // An outer one only brings it in.
+                target = std::clamp(at.x() < 0 ? offset + at.x() : offset + at.x() + item->width() - p->width(), 0.0,
+                                    std::max(0.0, maxOffset));
+            }
+            if (!horizontalSeen || std::abs(target - offset) > 1)
+                animate(p, "contentX", min + target);
+            shiftX += target - offset;
+            horizontalSeen = true;
+        } else if (axis == Axis::Vertical) {
+            const double min = p->property("originY").toDouble() - p->property("topMargin").toDouble();
+            const double extent = p->property("contentHeight").toDouble() + p->property("topMargin").toDouble() +
+                                  p->property("bottomMargin").toDouble();
+            const double offset = p->property("contentY").toDouble() - min;
+            // A list that runs under a floating header (`tvTopInset`, its
+            // height) shows only what lies below it: an element under the
+            // header is not visible, and the reading line counts from the
+            // header's lower edge.
+            const double inset = std::clamp(p->property("tvTopInset").toDouble(), 0.0, p->height());
+            if (auto target = verticalTarget(at.y() - inset, at.y() - inset + item->height(), p->height() - inset,
+                                             offset, extent - p->height())) {
+                animate(p, "contentY", min + *target);
+                shiftY += *target - offset;
+            }
+        }
     }
     // With no scrolling area around it the element is already where it can be.
 }
@@ -263,7 +275,15 @@ int TvFocus::pickInDirection(const QRectF &from, const std::vector<QRectF> &cand
                                         : std::abs(c.center().x() - from.center().x());
         const bool inBand = horizontal ? (c.top() < from.bottom() && c.bottom() > from.top())
                                        : (c.left() < from.right() && c.right() > from.left());
-        const std::tuple<int, double, double> score{inBand ? 0 : 1, inBand ? along : along + 2 * cross, cross};
+        // In band, the nearest edge counts (in steps of 4 px), not the centre:
+        // cards of one row share their top but not their height (a title of
+        // two lines), and the one straight under must win over its neighbour.
+        const double gap = std::max(0.0, direction == Down    ? c.top() - from.bottom()
+                                         : direction == Up    ? from.top() - c.bottom()
+                                         : direction == Right ? c.left() - from.right()
+                                                              : from.left() - c.right());
+        const std::tuple<int, double, double> score{inBand ? 0 : 1, inBand ? std::floor(gap / 4) : along + 2 * cross,
+                                                    cross};
         if (best < 0 || score < bestScore) {
             best = i;
             bestScore = score;
@@ -272,18 +292,73 @@ int TvFocus::pickInDirection(const QRectF &from, const std::vector<QRectF> &cand
     return best;
 }
 
+namespace {
+
+// Whether scrolling can bring the element into view: nothing that clips
+// without scrolling cuts it away (within its nearest scrolling area, or, with
+// none around it, the window).
+bool canBeShown(QQuickItem *item) {
+    const QRectF rect = sceneRect(item);
+    for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+        if (isFlickable(p))
+            return true;
+        if (p->clip() && !rect.intersects(sceneRect(p)))
+            return false;
+    }
+    const QQuickWindow *window = item->window();
+    return !window || rect.intersects(QRectF(0, 0, window->width(), window->height()));
+}
+
+// Whether the element shows, at least in part, in every scrolling area
+// around it that `from` is not in: the remote enters such an area where it
+// shows, never at a part scrolled away (above a dialog's close button).
+bool showsOnEntry(QQuickItem *item, QQuickItem *from) {
+    const QRectF rect = sceneRect(item);
+    for (QQuickItem *p = item->parentItem(); p && !p->isAncestorOf(from); p = p->parentItem()) {
+        if (!isFlickable(p))
+            continue;
+        QRectF view = sceneRect(p);
+        view.setTop(view.top() + std::clamp(p->property("tvTopInset").toDouble(), 0.0, p->height()));
+        if (!rect.intersects(view))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QQuickItem *TvFocus::inDirection(QQuickItem *from, Direction direction) {
     if (!from)
         return nullptr;
     std::vector<QQuickItem *> targets = targetsIn(groupOf(from));
     // A row may hold its own buttons: those are reachable from it, while the
     // element that holds `from` is not a move.
-    std::erase_if(targets, [from](QQuickItem *t) { return t == from || t->isAncestorOf(from); });
+    std::erase_if(targets, [from](QQuickItem *t) {
+        return t == from || t->isAncestorOf(from) || !canBeShown(t) || !showsOnEntry(t, from);
+    });
+    // The scrolling areas around `from` are searched first, the nearest
+    // first: what they hold out of sight lies further off on screen than
+    // what stands beside them (the buttons under a scrolled dialog), yet
+    // comes next in them.
+    const QRectF origin = sceneRect(from);
+    for (QQuickItem *area = from->parentItem(); area; area = area->parentItem()) {
+        if (!isFlickable(area))
+            continue;
+        std::vector<QQuickItem *> inside;
+        std::vector<QRectF> rects;
+        for (QQuickItem *t : targets)
+            if (area->isAncestorOf(t)) {
+                inside.push_back(t);
+                rects.push_back(sceneRect(t));
+            }
+        if (const int i = pickInDirection(origin, rects, direction); i >= 0)
+            return inside[i];
+    }
     std::vector<QRectF> rects;
     rects.reserve(targets.size());
     for (QQuickItem *t : targets)
         rects.push_back(sceneRect(t));
-    const int i = pickInDirection(sceneRect(from), rects, direction);
+    const int i = pickInDirection(origin, rects, direction);
     return i < 0 ? nullptr : targets[i];
 }
 

@@ -92,7 +92,7 @@ Column {
                     background: null
                     activeFocusOnTab: !TvFocus.enabled
                     placeholderText: qsTr("Search episodes...")
-                    placeholderTextColor: Theme.inputHint
+                    placeholderTextColor: searchBox.tvFocused ? Qt.rgba(0, 0, 0, 0.54) : Theme.inputHint
                     color: searchBox.tvFocused ? searchBox.contentColor : Theme.textPrimary
                     font.family: Theme.fontFamily
                     font.pixelSize: 13 * section.unit

@@ -24,6 +24,9 @@ FocusScope {
 
     Rectangle { anchors.fill: parent; color: Theme.pageBackground }
 
+    // Back from the player or a page above, the remote returns to this page.
+    TvPageFocusReturn { page: page }
+
     AppLayout {
         anchors.fill: parent
         focus: true

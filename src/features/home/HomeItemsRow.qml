@@ -33,6 +33,7 @@ Column {
     spacing: 0
 
     SectionTitle {
+        objectName: row.kind + "Title"
         width: row.width
         title: row.title
         showArrow: true
@@ -49,6 +50,7 @@ Column {
         delegate: MediaCard {
             required property int index
             required property var model
+            objectName: row.kind + "Card_" + index
 
             cardType: row.poster ? MediaCard.Poster : MediaCard.Backdrop
             cardWidth: row.poster ? (row.mobile ? 110 : 150 * row.scale) : (row.mobile ? 180 : 235 * row.scale)

@@ -36,6 +36,9 @@ FocusScope {
 
     Rectangle { anchors.fill: parent; color: Theme.pageBackground }
 
+    // Back from the player or a page above, the remote returns to this page.
+    TvPageFocusReturn { page: page }
+
     // The rotating background under the frame.
     BackdropScaffold {
         anchors.fill: parent

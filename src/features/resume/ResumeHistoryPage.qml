@@ -36,6 +36,9 @@ FocusScope {
     }
 
     Rectangle { anchors.fill: parent; color: Theme.pageBackground }
+
+    // Back from the player or a page above, the remote returns to this page.
+    TvPageFocusReturn { page: page }
     // The rotating background under the frame.
     BackdropScaffold {
         anchors.fill: parent
@@ -198,6 +201,8 @@ FocusScope {
                             width: grid.cellWidth
                             height: grid.cellHeight
                             MediaCard {
+                                id: card
+                                objectName: "historyCard_" + cell.index
                                 cardWidth: grid.cellWidth - 12
                                 cardType: MediaCard.Backdrop
                                 imageUrl: cell.resumeImageUrl
@@ -216,6 +221,10 @@ FocusScope {
                                 onFavoriteChanged: page.history.refresh()
                                 onPlayedChanged: page.history.refresh()
                                 onMetadataChanged: page.history.refresh()
+                                // The remote starts on the first card, and comes back to it when
+                                // the list was read again while a page above stood.
+                                autofocus: cell.index === 0
+                                Component.onCompleted: if (TvFocus.enabled && cell.index === 0) Qt.callLater(TvFocus.autofocus, card)
                             }
                         }
                         footer: Item {

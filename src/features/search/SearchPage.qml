@@ -10,6 +10,11 @@ FocusScope {
     objectName: "searchPage"
 
     Rectangle { anchors.fill: parent; color: Theme.pageBackground }
+
+    // Opened from the drawer, the page's own first focus comes while the
+    // drawer still holds the remote; the keeper gives it the field once the
+    // way here has ended, and gives the remote back after a page above.
+    TvPageFocusReturn { page: page; onReturnOnly: false }
     // The rotating background under the frame.
     BackdropScaffold {
         anchors.fill: parent

@@ -109,7 +109,8 @@ TvFocusHighlight {
             text: entry.meta
             elide: Text.ElideRight
             maximumLineCount: 1
-            color: Theme.textSecondary
+            // Everything on the white focus fill turns dark.
+            color: entry.tvFocused ? Qt.rgba(0, 0, 0, 0.6) : Theme.textSecondary
             font.family: Theme.fontFamily
             font.pixelSize: 11
         }
@@ -119,11 +120,12 @@ TvFocusHighlight {
             SearchBadge {
                 visible: entry.collectionName.length > 0
                 text: entry.collectionName
-                tint: Theme.accent
+                tint: entry.tvFocused ? Qt.rgba(0, 0, 0, 0.6) : Theme.accent
             }
             SearchBadge {
                 text: entry.kindLabel
-                tint: entry.itemType === "Series" ? "#60A5FA" : Qt.rgba(1, 1, 1, 0.4)
+                tint: entry.tvFocused ? Qt.rgba(0, 0, 0, 0.6)
+                                      : entry.itemType === "Series" ? "#60A5FA" : Qt.rgba(1, 1, 1, 0.4)
             }
         }
         Row {
@@ -135,9 +137,9 @@ TvFocusHighlight {
                 Repeater {
                     model: 5
                     AppIcon {
-                                            name: "star"
+                        name: "star"
                         size: 14
-                        color: "#FFC107"
+                        color: entry.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : "#FFC107"
                         opacity: index < entry.starCount ? 1 : 0.25
                     }
                 }
@@ -145,7 +147,7 @@ TvFocusHighlight {
             AppText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: entry.ratingText
-                color: Theme.textSecondary
+                color: entry.tvFocused ? Qt.rgba(0, 0, 0, 0.6) : Theme.textSecondary
                 font.family: Theme.fontFamily
                 font.pixelSize: 10
             }

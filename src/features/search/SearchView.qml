@@ -76,7 +76,8 @@ FocusScope {
                     id: searchGlyph
                     name: "search"
                     size: 20 * view.s
-                    color: Theme.textSecondary
+                    // Dark on the white focus fill, like every focused control's content.
+                    color: fieldBox.tvFocused ? Qt.rgba(0, 0, 0, 0.6) : Theme.textSecondary
                     anchors.left: parent.left
                     anchors.leftMargin: 12 * view.s
                     anchors.verticalCenter: parent.verticalCenter
@@ -90,8 +91,8 @@ FocusScope {
                     leftPadding: 8 * (view.panel ? 1 : view.s)
                     rightPadding: 8 * (view.panel ? 1 : view.s)
                     placeholderText: qsTr("Search")
-                    placeholderTextColor: Theme.inputHint
-                    color: Theme.textPrimary
+                    placeholderTextColor: fieldBox.tvFocused ? Qt.rgba(0, 0, 0, 0.54) : Theme.inputHint
+                    color: fieldBox.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : Theme.textPrimary
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.bodyLargeSize * view.s
                     selectByMouse: true
@@ -117,7 +118,7 @@ FocusScope {
                     width: 40 * view.s
                     height: 40 * view.s
                     focusPolicy: Qt.NoFocus
-                    contentItem: AppIcon { name: "close"; size: 18 * view.s; color: Theme.textSecondary }
+                    contentItem: AppIcon { name: "close"; size: 18 * view.s; color: fieldBox.tvFocused ? Qt.rgba(0, 0, 0, 0.6) : Theme.textSecondary }
                     background: null
                     onClicked: {
                         field.text = ""

@@ -34,6 +34,12 @@ FocusScope {
                                     PageTransitions.SharedAxis)
     }
 
+    // Opened from the drawer, the page's own first focus comes while the
+    // drawer still holds the remote; the keeper gives it the first control
+    // once the way here has ended, and gives the remote back after a page
+    // above.
+    TvPageFocusReturn { page: page; onReturnOnly: false }
+
     Rectangle {
         anchors.fill: parent
         color: Theme.pageBackground

@@ -2,13 +2,20 @@ import QtQuick
 import Noxa
 
 // A text input of the settings pages that TV navigation reaches: a focus
-// target whose arrows up and down leave the field.
+// target whose arrows up and down leave the field, and left and right too
+// once the cursor stands at that end of the text (the button beside a path
+// field is how a remote picks a file).
 AppTextField {
     id: field
     readonly property bool tvFocusTarget: TvFocus.enabled && visible && enabled
     onActiveFocusChanged: if (activeFocus && TvFocus.enabled) TvFocus.focusGained(field)
     Keys.onPressed: (event) => {
-        if (TvFocus.enabled && (event.key === Qt.Key_Up || event.key === Qt.Key_Down))
+        if (!TvFocus.enabled)
+            return
+        const leaves = event.key === Qt.Key_Up || event.key === Qt.Key_Down
+                    || (event.key === Qt.Key_Left && field.cursorPosition === 0 && field.selectedText === "")
+                    || (event.key === Qt.Key_Right && field.cursorPosition === field.length && field.selectedText === "")
+        if (leaves)
             event.accepted = TvFocus.handleKey(field, event.key, event.modifiers)
     }
 }

@@ -225,6 +225,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         iconName: "refresh"
                         iconSize: 20 * page.unit
+                        iconColor: tile.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : Theme.textPrimary
                         tooltip: qsTr("Reset")
                         onClicked: pageModel.resetRow(entry.index)
                     }

@@ -11,6 +11,9 @@ TvFocusHighlight {
     property string tooltip
     property real iconSize: 24 * (TvFocus.enabled ? 1.5 : 1)
     property bool enabledAction: true
+    // The glyph's colour while the button itself is not focused (dark when
+    // it sits on a focused row's white fill).
+    property color iconColor: Theme.textPrimary
 
     signal clicked()
 
@@ -35,7 +38,7 @@ TvFocusHighlight {
             name: button.iconName
             size: button.iconSize
             color: button.tvFocused ? Qt.rgba(0, 0, 0, 0.87)
-                 : button.enabledAction ? Theme.textPrimary : Theme.textTertiary
+                 : button.enabledAction ? button.iconColor : Theme.textTertiary
         },
         MouseArea {
             id: area

@@ -19,6 +19,7 @@ Item {
 
     TvFocusHighlight {
         id: heading
+        objectName: root.objectName !== "" ? root.objectName + "Heading" : ""
         x: root.sideInset
         width: rowContent.implicitWidth + 2 * padding
         implicitHeight: rowContent.implicitHeight + 2 * padding

@@ -34,6 +34,7 @@ TEST(TvFocusScroll, VerticalRuleFigures) {
              Case{1200, 1400, 1000, 0, 420.0},          // below the first screen: bottom to 980
              Case{900, 1100, 1000, 0, 120.0},           // straddles the first screen's edge: bottom to 980
              Case{-50, 150, 1000, 40, 0.0},             // near the start, sticking out above: back to 0
+             Case{100, 300, 1000, 750, std::nullopt},   // back at the top it would be cut by the lower edge
          }) {
         auto got = TvFocusScrollHelper::verticalTarget(c.top, c.bottom, c.viewport, c.offset, max);
         EXPECT_EQ(got, c.target) << c.top << ".." << c.bottom << " at " << c.offset;
@@ -61,6 +62,10 @@ TEST(TvFocusDirection, PicksNearestInBandFirst) {
     EXPECT_EQ(TvFocus::pickInDirection(from, c, TvFocus::Right), 3);
     EXPECT_EQ(TvFocus::pickInDirection(from, c, TvFocus::Up), 4);
     EXPECT_EQ(TvFocus::pickInDirection(from, c, TvFocus::Left), -1);
+    // A row whose cards share their top but not their height: the one under
+    // wins, though its neighbour's centre lies a little higher.
+    const QRectF wide(48, 100, 267, 34);
+    EXPECT_EQ(TvFocus::pickInDirection(wide, {{48, 300, 247, 172.2}, {295, 300, 247, 169.2}}, TvFocus::Down), 0);
 }
 
 TEST(TvFocusChoice, LeftAndRightStepWithinTheChoices) {
@@ -233,6 +238,65 @@ TvFocusGroup {
     scene.find("title")->forceActiveFocus();
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(list->property("contentY").toDouble() - 1680) < 0.5; }, 2000))
         << list->property("contentY").toDouble();
+}
+
+// A scrolling dialog whose list of names scrolls too, with buttons under the
+// dialog's scrolling part: Down walks the list's rows and the rest of the
+// dialog before it reaches the buttons, and each row it lands on is brought
+// into view by the list and the dialog both.
+TEST_F(TvFocusScene, NestedListsBringTheFocusIntoViewAndComeFirst) {
+    QmlScene scene(R"(
+import QtQuick
+import Noxa
+TvFocusGroup {
+    Flickable {
+        objectName: "dialog"
+        width: 400; height: 300
+        contentHeight: column.height
+        clip: true
+        Column {
+            id: column
+            width: 400
+            TvFocusHighlight { objectName: "year"; width: 400; height: 40 }
+            Item { width: 1; height: 250 }
+            ListView {
+                objectName: "names"
+                width: 400; height: 120
+                clip: true
+                model: 10
+                delegate: TvFocusHighlight { required property int index; objectName: "name" + index; width: 400; height: 40 }
+            }
+            Item { width: 1; height: 400 }
+            TvFocusHighlight { objectName: "last"; width: 400; height: 40 }
+        }
+    }
+    TvFocusHighlight { objectName: "reset"; y: 310; width: 400; height: 40 }
+}
+)",
+                   400, 400);
+    ASSERT_TRUE(scene.ok());
+    auto *dialog = scene.find("dialog");
+    ASSERT_TRUE(dialog);
+    const auto shownWhole = [&](QQuickItem *item) {
+        const QRectF r = item->mapRectToItem(dialog, QRectF(0, 0, item->width(), item->height()));
+        QQuickItem *names = QmlScene::findItem(dialog, "names");
+        const QRectF inList = item->mapRectToItem(names, QRectF(0, 0, item->width(), item->height()));
+        return r.top() >= -0.5 && r.bottom() <= dialog->height() + 0.5 && inList.top() >= -0.5
+               && inList.bottom() <= names->height() + 0.5;
+    };
+    QmlScene::findItem(scene.window->contentItem(), "year")->forceActiveFocus();
+    for (int i = 0; i < 10; ++i) {
+        QTest::keyClick(scene.window, Qt::Key_Down);
+        QQuickItem *row = QmlScene::findItem(scene.window->contentItem(), QStringLiteral("name%1").arg(i));
+        ASSERT_TRUE(row && row->hasActiveFocus()) << "Down " << i + 1 << " skipped the list's row " << i;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownWhole(row); }, 2000)) << "row " << i << " out of sight";
+    }
+    QTest::keyClick(scene.window, Qt::Key_Down);
+    QQuickItem *last = QmlScene::findItem(dialog, "last");
+    EXPECT_TRUE(last->hasActiveFocus()) << "the rest of the dialog before its buttons";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return last->mapToItem(dialog, QPointF(0, 40)).y() <= dialog->height() + 0.5; }, 2000));
+    QTest::keyClick(scene.window, Qt::Key_Down);
+    EXPECT_TRUE(QmlScene::findItem(scene.window->contentItem(), "reset")->hasActiveFocus());
 }
 
 TEST_F(TvFocusScene, TvDialogHoldsContentTo800By700) {

@@ -119,6 +119,7 @@ Popup {
                     }
 
                     TvFocusHighlight {
+                        id: favoritesRow
                         objectName: "favoritesToggle"
                         width: content.width
                         height: 40 * dialog.unit
@@ -142,7 +143,7 @@ Popup {
                                 text: qsTr("Favorites")
                                 font.family: Theme.fontFamily
                                 font.pixelSize: Theme.bodyLargeSize
-                                color: TvFocus.enabled && parent.parent.activeFocus ? Qt.rgba(0, 0, 0, 0.87) : Theme.textPrimary
+                                color: favoritesRow.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : Theme.textPrimary
                             }
                         }
                         MouseArea {
@@ -157,6 +158,7 @@ Popup {
                         title: qsTr("Genre")
                         LibraryMultiSelect {
                             objectName: "genreSelect"
+                            optionPrefix: "genreOption_"
                             width: content.width
                             options: dialog.genreChoices
                             selected: dialog.genres
@@ -180,6 +182,7 @@ Popup {
                         title: qsTr("Studio")
                         LibraryMultiSelect {
                             objectName: "studioSelect"
+                            optionPrefix: "studioOption_"
                             width: content.width
                             options: dialog.studioChoices
                             selected: dialog.studios

@@ -6,6 +6,8 @@ Rectangle {
     id: box
     property var options: []
     property var selected: []
+    // Names each row `optionPrefix + name` (for tests and the remote's walk).
+    property string optionPrefix: ""
     readonly property real unit: TvFocus.enabled ? 1.5 : 1
     signal toggled(string name)
 
@@ -23,6 +25,7 @@ Rectangle {
         delegate: TvFocusHighlight {
             id: row
             required property string modelData
+            objectName: box.optionPrefix + modelData
             readonly property bool chosen: box.selected.indexOf(modelData) >= 0
             width: list.width
             height: 32 * box.unit

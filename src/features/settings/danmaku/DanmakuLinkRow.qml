@@ -69,6 +69,7 @@ TvFocusHighlight {
             objectName: "restoreDefault"
             visible: row.showRestore
             iconName: "restore"
+            iconColor: row.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : Theme.textPrimary
             iconSize: 20 * row.unit
             tooltip: qsTr("Restore Default")
             onClicked: row.restore()
