@@ -242,12 +242,19 @@ TEST(DanmakuCanvasOnScreen, TheNextCommentIsDrawnAfterEveryWayTheCanvasEmpties) 
         ASSERT_GT(grabs, 0) << "taken down before the frame could be looked at";
         EXPECT_GE(drawn, expected * 8 / 10) << "drawn " << drawn << " of " << expected << " pixels";
     };
+    // Empty, and drawn empty: the next comment comes to a canvas that has
+    // shown nothing.
     auto emptied = [&] {
-        return QTest::qWaitFor([&] { return w.screen->itemCount() == 0 && !w.screen->ticking(); }, 20000);
+        if (!QTest::qWaitFor([&] { return w.screen->itemCount() == 0 && !w.screen->ticking(); }, 20000))
+            return false;
+        w.screen->update();
+        const int start = w.frames;
+        return QTest::qWaitFor([&] { return w.frames > start; }, 20000);
     };
 
     showNext("the first comment");
     w.screen->clear();
+    ASSERT_TRUE(emptied());
     showNext("after a clear");
     ASSERT_TRUE(emptied()); // taken down when its time was up
     showNext("after the last standing comment was taken down");
@@ -257,5 +264,6 @@ TEST(DanmakuCanvasOnScreen, TheNextCommentIsDrawnAfterEveryWayTheCanvasEmpties) 
     w.screen->pause();
     w.screen->clear();
     w.screen->resume();
+    ASSERT_TRUE(emptied());
     showNext("after pause, clear and resume");
 }
