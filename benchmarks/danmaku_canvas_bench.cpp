@@ -3,21 +3,39 @@
 // rounds with N comments held on screen alternate with rounds of the same
 // player without comments. A timed tool, not a test:
 //
-//   xvfb-run -a -s "-screen 0 1280x800x24" build/benchmarks/danmaku_canvas_bench [seconds-per-round=8] [pairs=3] [counts=500,2000]
+//   xvfb-run -a -s "-screen 0 1280x800x24" build/benchmarks/danmaku_canvas_bench [seconds-per-round=8] [pairs=3] [counts=500,2000] [font-px=25]
 //
 // The player opens over an item's page as in the program (its play button
 // turning while the player plays). Comments go into the page's own canvas (the
 // one the comment engine feeds), with the player's comment settings at their
 // defaults but the whole height in use and massive mode on, so that N comments
-// fit; they arrive as fast as they leave, so they spread over the view as in
-// playback. A first round with comments is not counted (glyphs rendered once).
-// Each round reports the comments actually on screen (median of samples), the
-// window's frames per second and the video's, the process's CPU time per frame
-// and per second (every thread: the GUI, the scene graph's renderer, the
-// software rasteriser's threads, the engine's decoders) and its resident and
-// proportional memory. Each pair's ratios are printed as minimum, median and
-// maximum; "added" is the CPU per frame the comments add. The load is printed
-// before and after: the machine is shared, so compare ratios of pairs.
+// fit, and full opacity, so that they can be counted on the frame; they arrive
+// as fast as they leave, so they spread over the view as in playback. They look like real ones: 4 to 20 characters drawn from thousands
+// of distinct CJK ideographs, kana, Latin letters, digits and punctuation,
+// mostly white, the rest red, yellow, green, cyan or pink, all with their
+// outline. A first round with comments is not counted (the rasteriser's
+// shaders are made once).
+//
+// What is drawn is counted on the frame, not in the model: every comment has
+// a shade of its own (white ones stay within 16 levels of white), and the
+// grabbed window is searched for each comment's shade inside its place. A
+// comment is expected on the frame when at least a third of its place is not
+// under comments drawn after it; the round fails (and the tool exits with 1)
+// when fewer of those are found than expected. The frame is grabbed before
+// and after the timed part of each round with comments, so the grab costs
+// nothing measured.
+//
+// The side without comments draws as often as the side with them: a frame is
+// asked for on every frame, as a moving comment does, so the CPU per frame of
+// the two sides compares the same frames. Each round reports the comments on
+// screen (median of samples), the window's frames per second, the video's
+// frames shown and dropped per second (libmpv's own counts), the process's
+// CPU time per frame and per second (every thread: the GUI, the scene graph's
+// renderer, the software rasteriser's threads, the engine's decoders) and its
+// resident and proportional memory. Each pair's ratios are printed as minimum,
+// median and maximum; "added" is the CPU per frame the comments add. The load
+// is printed before and after: the machine is shared, so compare ratios of
+// pairs.
 
 #include "core/danmu_api/danmu_api_service.h"
 #include "core/providers/danmu_api_service_provider.h"
@@ -36,6 +54,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSettings>
 #include <QSGRendererInterface>
 #include <QTemporaryDir>
@@ -45,6 +64,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <iostream>
@@ -57,21 +77,55 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 
-const QStringList kTexts = {
-    QStringLiteral("前方高能预警！！！"), QStringLiteral("this scene is amazing"), QStringLiteral("哈哈哈哈哈哈"),
-    QStringLiteral("名场面 名场面"), QStringLiteral("lol what just happened"), QStringLiteral("泪目了 T_T"),
-    QStringLiteral("第一次看这部，好看"), QStringLiteral("OP is so good"), QStringLiteral("awsl"),
-    QStringLiteral("这里的配乐绝了 bgm yyds"),
+// Characters comments are written with: the common CJK ideographs, kana,
+// Latin letters, digits and the punctuation comments use. Thousands of
+// distinct glyphs, as in a real episode; a handful would flatter any cache.
+QString characterPool() {
+    QString pool;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 3500; ++c)
+        pool += QChar(c);
+    for (char32_t c = 0x3041; c <= 0x3093; ++c)
+        pool += QChar(c);
+    for (char32_t c = 0x30A1; c <= 0x30F3; ++c)
+        pool += QChar(c);
+    for (int i = 0; i < 6; ++i) // Latin about as often as kana
+        pool += QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    pool += QStringLiteral("！？。，、…～!?.,~()（）【】「」 ");
+    return pool;
+}
+
+// A shade of its own for each comment, so that the frame tells which comment
+// a pixel belongs to: the base colour moved by up to 15 levels per channel,
+// towards the middle (white stays white to the eye).
+struct Shades {
+    std::array<int, 6> next{};
+    QRgb take(int base) {
+        static const QRgb bases[] = {qRgb(255, 255, 255), qRgb(255, 0, 0),   qRgb(255, 255, 0),
+                                     qRgb(0, 255, 0),     qRgb(0, 255, 255), qRgb(255, 0, 255)};
+        const int k = next[size_t(base)]++ % 4096;
+        const int d[3] = {k & 15, (k >> 4) & 15, (k >> 8) & 15};
+        const QRgb b = bases[base];
+        const int c[3] = {qRed(b), qGreen(b), qBlue(b)};
+        int out[3];
+        for (int i = 0; i < 3; ++i) // 255 - d or 16 + d: never a pure colour of the movie's bars
+            out[i] = c[i] ? 255 - d[i] : 16 + d[i];
+        return qRgb(out[0], out[1], out[2]);
+    }
 };
 
-DanmakuContentItem randomComment(QRandomGenerator &rng) {
+DanmakuContentItem randomComment(QRandomGenerator &rng, const QString &pool, Shades &shades) {
     DanmakuContentItem c;
-    c.text = kTexts[int(rng.bounded(quint32(kTexts.size())))] + QString::number(rng.bounded(1000u));
+    const int length = 4 + int(rng.bounded(17u));
+    for (int i = 0; i < length; ++i)
+        c.text += pool.at(int(rng.bounded(quint32(pool.size()))));
+    c.text = c.text.trimmed();
+    if (c.text.isEmpty())
+        c.text = QStringLiteral("awsl");
     const quint32 roll = rng.bounded(10u);
     c.type = roll == 0 ? DanmakuItemType::Top : roll == 1 ? DanmakuItemType::Bottom : DanmakuItemType::Scroll;
-    static const QColor colours[] = {Qt::white, Qt::white, Qt::white, QColor(0xFE, 0x03, 0x02), QColor(0xFF, 0xE1, 0x33),
-                                     QColor(0x00, 0xCD, 0x00)};
-    c.color = colours[rng.bounded(6u)];
+    // Seven in ten white.
+    const quint32 hue = rng.bounded(20u);
+    c.color = QColor::fromRgb(shades.take(hue < 14 ? 0 : 1 + int(hue - 14) % 5));
     return c;
 }
 
@@ -125,9 +179,70 @@ int onScreen(const DanmakuScreen &screen) {
     return n;
 }
 
+// Comments on one grabbed frame: those the model holds on screen, those the
+// frame must show (at least a third of their place not under a later
+// comment's place), and those found by their own shade.
+struct FrameCount {
+    int model = 0;
+    int expected = 0;
+    int drawn = 0;
+    int missing() const { return expected - drawn; }
+};
+
+FrameCount countOnFrame(QQuickWindow *window, const DanmakuScreen &screen) {
+    const std::vector<DanmakuScreen::Snapshot> placed = screen.snapshot();
+    const QImage shot = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+    const double ratio = shot.width() / std::max(1.0, double(window->width()));
+    const QPointF origin = screen.mapToScene(QPointF(0, 0));
+    const QRect frame(QPoint(0, 0), shot.size());
+    const QRect view = QRectF(origin * ratio, screen.size() * ratio).toAlignedRect().intersected(frame);
+    FrameCount out;
+    std::vector<QRect> rects;
+    QHash<QRgb, int> byShade;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const QRectF r = placed[i].rect.translated(origin);
+        rects.push_back(QRectF(r.topLeft() * ratio, r.size() * ratio).toAlignedRect());
+        byShade.insert(placed[i].color.rgb(), int(i));
+    }
+    // Who is on top where: places painted in the order drawn.
+    std::vector<int> owner(size_t(shot.width()) * size_t(shot.height()), -1);
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const QRect r = rects[i].intersected(view);
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::fill_n(owner.begin() + qsizetype(y) * shot.width() + r.left(), r.width(), int(i));
+    }
+    std::vector<int> uncovered(rects.size(), 0);
+    for (int o : owner)
+        if (o >= 0)
+            ++uncovered[size_t(o)];
+    std::vector<int> hits(rects.size(), 0);
+    for (int y = view.top(); y <= view.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
+        for (int x = view.left(); x <= view.right(); ++x) {
+            const auto it = byShade.constFind(line[x] | 0xff000000u);
+            // A few pixels of slack: the grab may come a frame after the places were read.
+            if (it != byShade.constEnd() && rects[size_t(*it)].adjusted(-6, -2, 6, 2).contains(x, y))
+                ++hits[size_t(*it)];
+        }
+    }
+    for (size_t i = 0; i < rects.size(); ++i) {
+        if (!rects[i].intersects(view))
+            continue;
+        ++out.model;
+        const int area = rects[i].width() * rects[i].height();
+        if (uncovered[i] * 3 < area)
+            continue;
+        ++out.expected;
+        out.drawn += hits[i] >= 3 ? 1 : 0;
+    }
+    return out;
+}
+
 struct Round {
-    double fps = 0, cpuMsPerFrame = 0, cpuPerSecond = 0, rss = 0, pss = 0, videoFps = 0;
+    double fps = 0, cpuMsPerFrame = 0, cpuPerSecond = 0, rss = 0, pss = 0, videoFps = 0, droppedPerSecond = 0;
     int comments = 0;
+    FrameCount before, after;
+    bool failed() const { return before.missing() > 0 || after.missing() > 0; }
 };
 
 double median(std::vector<double> v) {
@@ -155,12 +270,17 @@ int main(int argc, char **argv) {
     for (const QByteArray &c : QByteArray(argc > 3 ? argv[3] : "500,2000").split(','))
         if (c.toInt() > 0)
             counts.push_back(c.toInt());
+    const double fontPx = argc > 4 ? std::clamp(atof(argv[4]), 8.0, 96.0) : 25.0;
 
     QTemporaryDir dir;
     DanmakuSettings::setStore(
         std::make_shared<QSettings>(dir.filePath(QStringLiteral("danmaku.ini")), QSettings::IniFormat));
     DanmakuSettings::setArea(1.0);
     DanmakuSettings::setMassiveMode(true);
+    DanmakuSettings::setFontSize(fontPx / 25.0);
+    // Fully opaque, so that a comment's own shade reaches the frame unmixed
+    // (the canvas's opacity is one factor on the whole picture either way).
+    DanmakuSettings::setOpacity(1.0);
     DanmakuSettings::setAutoOpenPanelOnFail(false);
     // No comment source answers: the canvas gets only the benchmark's comments.
     DanmakuSettings::setCustomApiUrl(QStringLiteral("http://127.0.0.1:9"));
@@ -220,9 +340,18 @@ int main(int argc, char **argv) {
 
     std::atomic<int> frames{0};
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { ++frames; }, Qt::DirectConnection);
+    PlayerEngine *engine = page->engine();
+    auto dropped = [&] {
+        return engine->getProperty(QStringLiteral("frame-drop-count")).toLongLong() +
+               engine->getProperty(QStringLiteral("decoder-frame-drop-count")).toLongLong();
+    };
     // Holds the canvas at `target` comments. They arrive at the rate at which
     // comments leave once the view is full (target per crossing), so they
     // spread over the view as during playback, and what leaves is replaced.
+    // Every frame asks for the next, with or without comments, so both sides
+    // draw at the same rate.
+    const QString pool = characterPool();
+    Shades shades;
     QRandomGenerator rng(42);
     int target = 0;
     double owed = 0;
@@ -230,6 +359,7 @@ int main(int argc, char **argv) {
     sinceFeed.start();
     std::vector<double> counted;
     QObject::connect(window, &QQuickWindow::afterAnimating, screen, [&] {
+        window->update();
         const double dt = double(sinceFeed.restart());
         if (target <= 0)
             return;
@@ -237,18 +367,21 @@ int main(int argc, char **argv) {
         // are refused; the count caps it.
         owed = std::min(owed + 1.5 * target * dt / double(screen->option().durationMs()), double(target));
         for (int missing = target - screen->itemCount(); owed >= 1.0 && missing > 0; owed -= 1.0, --missing)
-            screen->addDanmaku(randomComment(rng));
+            screen->addDanmaku(randomComment(rng, pool, shades));
     });
+    window->update();
 
     std::printf("load before: ");
     std::fflush(stdout);
     std::system("uptime");
-    std::printf("window %dx%d, font %.1f px, opacity %.1f, outline %.1f, scroll %.2f s, movie 640x360 at 25 fps\n",
+    std::printf("window %dx%d, font %.1f px, opacity %.1f, outline %.1f, scroll %.2f s, movie 640x360 at 25 fps, "
+                "%lld distinct characters\n",
                 kWidth, kHeight, screen->option().fontSize, screen->option().opacity, screen->option().strokeWidth,
-                screen->option().duration);
+                screen->option().duration, qlonglong(QSet<QChar>(pool.begin(), pool.end()).size()));
 
     auto measure = [&](int count) {
         target = count;
+        Round r;
         if (count == 0) {
             screen->clear();
             malloc_trim(0);
@@ -257,6 +390,8 @@ int main(int argc, char **argv) {
             // One crossing: the view fills as during playback.
             owed = 0;
             wait(int(screen->option().durationMs()) + 1000);
+            r.before = countOnFrame(window, *screen);
+            wait(300);
         }
         counted.clear();
         QTimer sampler;
@@ -264,6 +399,7 @@ int main(int argc, char **argv) {
         sampler.start(200);
         const int frames0 = frames;
         const int video0 = video->framesRendered();
+        const qint64 dropped0 = dropped();
         const double cpu0 = cpuSeconds();
         QElapsedTimer t;
         t.start();
@@ -272,30 +408,41 @@ int main(int argc, char **argv) {
         const double cpu = cpuSeconds() - cpu0;
         const int n = frames - frames0;
         sampler.stop();
-        Round r;
         r.fps = n / seconds;
         r.videoFps = (video->framesRendered() - video0) / seconds;
+        r.droppedPerSecond = double(dropped() - dropped0) / seconds;
         r.cpuMsPerFrame = n > 0 ? cpu * 1000.0 / n : 0;
         r.cpuPerSecond = cpu / seconds;
         r.comments = int(median(counted));
         if (count == 0)
             malloc_trim(0);
         std::tie(r.rss, r.pss) = memoryMiB();
+        if (count > 0)
+            r.after = countOnFrame(window, *screen);
         target = 0;
         return r;
     };
 
-    // A first round with comments, not counted: the glyphs are rendered and
-    // the rasteriser's shaders made once, as early in any playback.
+    // A first round with comments, not counted: the rasteriser's shaders are
+    // made once, as early in any playback.
     measure(counts.front());
     screen->clear();
 
+    bool allDrawn = true;
     for (int count : counts) {
         std::vector<double> fpsRatio, cpuRatio, added, mibPer1000, videoRatio, cpsRatio;
         std::vector<Round> without, with;
         for (int pair = 0; pair < pairs; ++pair) {
-            const Round a = measure(0);
-            const Round b = measure(count);
+            // Alternate which side goes first.
+            Round a, b;
+            if (pair % 2 == 0) {
+                a = measure(0);
+                b = measure(count);
+            } else {
+                b = measure(count);
+                screen->clear();
+                a = measure(0);
+            }
             screen->clear();
             without.push_back(a);
             with.push_back(b);
@@ -306,10 +453,15 @@ int main(int argc, char **argv) {
             cpsRatio.push_back(b.cpuPerSecond / std::max(0.001, a.cpuPerSecond));
             mibPer1000.push_back((b.rss - a.rss) / std::max(1, b.comments) * 1000.0);
             for (const auto &[name, r] : {std::pair{"without", a}, std::pair{"with   ", b}})
-                std::printf("%4d pair %d %s: %4d on screen, %5.1f fps (video %4.1f), %6.1f ms CPU/frame, %4.2f CPU s/s, "
-                            "RSS %6.1f MiB, PSS %6.1f MiB\n",
-                            count, pair + 1, name, r.comments, r.fps, r.videoFps, r.cpuMsPerFrame, r.cpuPerSecond, r.rss,
-                            r.pss);
+                std::printf("%4d pair %d %s: %4d on screen, %5.1f fps, video %4.1f shown %4.1f dropped per s, "
+                            "%6.1f ms CPU/frame, %4.2f CPU s/s, RSS %6.1f MiB, PSS %6.1f MiB\n",
+                            count, pair + 1, name, r.comments, r.fps, r.videoFps, r.droppedPerSecond, r.cpuMsPerFrame,
+                            r.cpuPerSecond, r.rss, r.pss);
+            std::printf("%4d pair %d on the frame: before %d drawn of %d expected (model %d on screen), after %d of %d "
+                        "(model %d)%s\n",
+                        count, pair + 1, b.before.drawn, b.before.expected, b.before.model, b.after.drawn,
+                        b.after.expected, b.after.model, b.failed() ? "  FAILED: comments the model holds are not drawn" : "");
+            allDrawn = allDrawn && !b.failed();
             std::fflush(stdout);
         }
         auto side = [](const std::vector<Round> &v, auto field) {
@@ -322,16 +474,18 @@ int main(int argc, char **argv) {
                      v = spread(videoRatio), cps = spread(cpsRatio);
         std::printf("== %d comments (median on screen %.0f)\n", count, side(with, &Round::comments));
         for (const auto &[name, v] : {std::pair{"without", &without}, std::pair{"with   ", &with}})
-            std::printf("   %s: %.1f fps (video %.1f), %.1f ms CPU/frame, %.2f CPU s/s, RSS %.1f MiB, PSS %.1f MiB\n", name,
-                        side(*v, &Round::fps), side(*v, &Round::videoFps), side(*v, &Round::cpuMsPerFrame),
-                        side(*v, &Round::cpuPerSecond), side(*v, &Round::rss), side(*v, &Round::pss));
-        std::printf("   frame rate with/without:  min %.2f, median %.2f, max %.2f   (goal >= 0.9)\n", f.min, f.median,
-                    f.max);
-        std::printf("   CPU per frame with/without: min %.2f, median %.2f, max %.2f\n", c.min, c.median, c.max);
-        std::printf("   CPU per frame added (ms): min %.1f, median %.1f, max %.1f   (goal <= 25 at 500)\n", d.min, d.median,
-                    d.max);
-        std::printf("   video frames with/without: min %.2f, median %.2f, max %.2f; CPU per second with/without: median %.2f\n",
-                    v.min, v.median, v.max, cps.median);
+            std::printf("   %s: %.1f fps, video %.1f shown %.1f dropped per s, %.1f ms CPU/frame, %.2f CPU s/s, "
+                        "RSS %.1f MiB, PSS %.1f MiB\n",
+                        name, side(*v, &Round::fps), side(*v, &Round::videoFps), side(*v, &Round::droppedPerSecond),
+                        side(*v, &Round::cpuMsPerFrame), side(*v, &Round::cpuPerSecond), side(*v, &Round::rss),
+                        side(*v, &Round::pss));
+        std::printf("   video frames shown with/without: min %.2f, median %.2f, max %.2f   (goal >= 0.95)\n", v.min,
+                    v.median, v.max);
+        std::printf("   frame rate with/without:  min %.2f, median %.2f, max %.2f\n", f.min, f.median, f.max);
+        std::printf("   CPU per frame with/without: min %.2f, median %.2f, max %.2f; CPU per second with/without: "
+                    "median %.2f\n",
+                    c.min, c.median, c.max, cps.median);
+        std::printf("   CPU per frame added (ms): min %.1f, median %.1f, max %.1f\n", d.min, d.median, d.max);
         std::printf("   memory (RSS) per 1000 comments (MiB): min %.1f, median %.1f, max %.1f   (goal <= 30)\n", m.min,
                     m.median, m.max);
         std::fflush(stdout);
@@ -339,8 +493,10 @@ int main(int argc, char **argv) {
     std::printf("load after: ");
     std::fflush(stdout);
     std::system("uptime");
+    std::printf("%s\n", allDrawn ? "every comment expected on the frame was drawn in every counted round"
+                                  : "FAILED: some rounds did not draw comments the model holds on screen");
     if (page)
         page->goBack();
     wait(500);
-    return 0;
+    return allDrawn ? 0 : 1;
 }

@@ -1,14 +1,14 @@
 #include "features/player/scroll_stage/danmaku_screen.h"
 
-#include "features/player/scroll_stage/danmaku_glyph_node.h"
 #include "features/player/scroll_stage/danmaku_image.h"
 #include "features/player/scroll_stage/danmaku_tracks.h"
 
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QQuickWindow>
-#include <QSGTexture>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace noxa {
@@ -16,7 +16,15 @@ namespace noxa {
 namespace {
 // The clean-up of finished comments runs on every 12th frame, not every frame.
 constexpr int kCleanupEvery = 11;
+
+std::atomic<quint64> g_imagesRendered{0};
+
+// The format of the painted item's picture: images kept in it make a
+// frame's copies plain blends, never conversions.
+constexpr QImage::Format kPictureFormat = QImage::Format_ARGB32_Premultiplied;
 } // namespace
+
+quint64 DanmakuScreen::imagesRendered() { return g_imagesRendered.load(); }
 
 class DanmakuScreen::Controller : public DanmakuScreenController {
 public:
@@ -49,8 +57,14 @@ private:
     DanmakuOption m_last;
 };
 
-DanmakuScreen::DanmakuScreen(QQuickItem *parent) : QQuickItem(parent) {
-    setFlag(ItemHasContents, true);
+DanmakuScreen::DanmakuScreen(QQuickItem *parent) : QQuickPaintedItem(parent) {
+    // The picture has the canvas's size at the window's pixel ratio and is
+    // shown texel for texel: nothing to filter.
+    setSmooth(false);
+    setAntialiasing(false);
+    setMipmap(false);
+    setOpaquePainting(false);
+    setFillColor(Qt::transparent);
     setClip(true);
     setAcceptedMouseButtons(Qt::NoButton);
     setAcceptHoverEvents(false);
@@ -91,35 +105,52 @@ void DanmakuScreen::recomputeTrackHeight() {
 
 void DanmakuScreen::recomputeTracks() { m_tracks = danmaku_tracks::calcTracks(height(), m_option.area, m_trackHeight); }
 
+double DanmakuScreen::currentStroke() const {
+    return std::isfinite(m_option.strokeWidth) ? std::clamp(m_option.strokeWidth, 0.0, 8.0) : 0.0;
+}
+
 void DanmakuScreen::restyle() {
-    if (m_atlas.setStyle(currentFont(), m_option.strokeWidth, m_pixelRatio))
-        layoutAll();
-}
-
-void DanmakuScreen::layoutItem(Item &item) {
-    const double stroke = std::isfinite(m_option.strokeWidth) ? std::clamp(m_option.strokeWidth, 0.0, 8.0) : 0.0;
-    item.size = danmaku_image::measure(item.content.text, currentFont(), stroke);
-    const double maxLogicalWidth = danmaku_tracks::kMaxImageWidth / m_atlas.pixelRatio();
-    if (item.size.width() > maxLogicalWidth)
-        item.size.setWidth(maxLogicalWidth);
-    item.glyphs.clear();
-    if (!m_atlas.layout(item.content.text, danmaku_tracks::kMaxImageWidth, item.glyphs) && !m_compacting) {
-        // The atlas is full of glyphs that scrolled away: start it again with
-        // what is on screen, this comment included.
-        m_atlas.reset();
-        layoutAll();
-        item.glyphs.clear();
-        m_atlas.layout(item.content.text, danmaku_tracks::kMaxImageWidth, item.glyphs);
-    }
-}
-
-void DanmakuScreen::layoutAll() {
-    m_compacting = true;
+    const QFont font = currentFont();
+    const double stroke = currentStroke();
+    if (font == m_drawnFont && stroke == m_drawnStroke && m_pixelRatio == m_drawnRatio)
+        return;
+    m_drawnFont = font;
+    m_drawnStroke = stroke;
+    m_drawnRatio = m_pixelRatio;
     for (ItemList *list : {&m_scroll, &m_static})
         for (Item &item : *list)
-            layoutItem(item);
-    m_compacting = false;
-    m_textureStale = true;
+            renderItem(item);
+}
+
+void DanmakuScreen::renderItem(Item &item) const {
+    DanmakuImage drawn = danmaku_image::render(item.content, m_drawnFont, m_drawnStroke, m_drawnRatio);
+    ++g_imagesRendered;
+    item.size = drawn.size;
+    item.image = QImage();
+    item.offset = QPoint();
+    if (drawn.image.isNull())
+        return;
+    // Cut to the pixels it covers: the line's room above and below the
+    // glyphs would only be copied as nothing on every frame.
+    const QImage &full = drawn.image;
+    int top = full.height(), bottom = -1, left = full.width(), right = -1;
+    for (int y = 0; y < full.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(full.constScanLine(y));
+        for (int x = 0; x < full.width(); ++x)
+            if (qAlpha(line[x])) {
+                top = std::min(top, y);
+                bottom = y;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    }
+    if (bottom < 0)
+        return;
+    const QRect ink(QPoint(left, top), QPoint(right, bottom));
+    item.image = full.copy(ink);
+    if (item.image.format() != kPictureFormat)
+        item.image = item.image.convertToFormat(kPictureFormat);
+    item.offset = ink.topLeft();
 }
 
 bool DanmakuScreen::scrollCanAddToTrack(double y, double width) const {
@@ -167,7 +198,7 @@ void DanmakuScreen::addDanmaku(const DanmakuContentItem &content) {
     const QString text = danmaku_tracks::sanitizeText(content.text);
     if (text.trimmed().isEmpty())
         return;
-    const double width = danmaku_image::measure(text, f, m_option.strokeWidth).width();
+    const double width = danmaku_image::measure(text, f, currentStroke()).width();
 
     std::optional<double> track;
     for (double y : std::as_const(m_tracks)) {
@@ -186,7 +217,7 @@ void DanmakuScreen::addDanmaku(const DanmakuContentItem &content) {
     Item item;
     item.content = content;
     item.content.text = text;
-    layoutItem(item);
+    renderItem(item);
     item.x = this->width();
     item.y = *track;
     if (content.type == DanmakuItemType::Scroll)
@@ -228,7 +259,7 @@ void DanmakuScreen::updateOption(const DanmakuOption &next) {
     }
     m_option = next;
     // A new font or outline lays the comments on screen out again where they
-    // stand; they are measured again, their glyphs rendered anew.
+    // stand; they are measured again, their images drawn anew.
     restyle();
     if (fontChanged)
         recomputeTrackHeight();
@@ -368,19 +399,20 @@ void DanmakuScreen::lazyTick() {
         stopTicker();
 }
 
+QPointF DanmakuScreen::staticPlace(const Item &item) const {
+    const double x = (width() - item.size.width()) / 2.0;
+    const double y = item.content.type == DanmakuItemType::Bottom ? height() - item.y - item.size.height() : item.y;
+    return {x, y};
+}
+
 std::vector<DanmakuScreen::Snapshot> DanmakuScreen::snapshot() const {
     std::vector<Snapshot> out;
-    const double viewWidth = width();
-    const double viewHeight = height();
     for (const Item &item : m_scroll)
         out.push_back({item.content.text, item.content.type, QRectF(QPointF(item.x, item.y), item.size),
-                       !item.glyphs.empty()});
-    for (const Item &item : m_static) {
-        const double x = (viewWidth - item.size.width()) / 2.0;
-        const double y = item.content.type == DanmakuItemType::Bottom ? viewHeight - item.y - item.size.height()
-                                                                       : item.y;
-        out.push_back({item.content.text, item.content.type, QRectF(QPointF(x, y), item.size), !item.glyphs.empty()});
-    }
+                       !item.image.isNull(), item.content.color});
+    for (const Item &item : m_static)
+        out.push_back({item.content.text, item.content.type, QRectF(staticPlace(item), item.size),
+                       !item.image.isNull(), item.content.color});
     return out;
 }
 
@@ -392,7 +424,7 @@ QStringList DanmakuScreen::texts() const {
 }
 
 void DanmakuScreen::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) {
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.height() != oldGeometry.height())
         recomputeTracks();
 }
@@ -417,104 +449,48 @@ void DanmakuScreen::itemChange(ItemChange change, const ItemChangeData &value) {
             update();
         }
     }
-    QQuickItem::itemChange(change, value);
+    QQuickPaintedItem::itemChange(change, value);
 }
 
-void DanmakuScreen::releaseResources() {
-    // The scene graph deletes the node and its texture; the next node uploads
-    // the atlas again.
-    m_textureStale = true;
-}
-
-QSGNode *DanmakuScreen::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) {
-    auto *node = static_cast<DanmakuGlyphNode *>(oldNode);
-    if (!node) {
-        node = new DanmakuGlyphNode;
-        m_textureStale = true;
-    }
-    QQuickWindow *win = window();
-    if ((m_atlas.commit() || m_textureStale || !node->texture()) && win) {
-        node->setTexture(win->createTextureFromImage(m_atlas.page()), m_atlas.pixelRatio() == 1.0);
-        m_textureStale = false;
-    }
-
-    const double ratio = m_atlas.pixelRatio();
-    const QRectF view(0.0, 0.0, width(), height());
-    auto visible = [&](const Item &item, const QPointF &at) {
-        return !item.expired && QRectF(at, item.size).intersects(view);
+// Runs in the scene graph's sync, the GUI thread blocked: the comments'
+// images are copied into the picture (cleared to transparent before), each
+// at whole physical pixels, scrolling ones first and standing ones over them.
+void DanmakuScreen::paint(QPainter *painter) {
+    const QPaintDevice *device = painter->device();
+    if (!device || width() <= 0.0 || m_drawnRatio <= 0.0)
+        return;
+    const QImage::Format format =
+        device->devType() == QInternal::Image ? static_cast<const QImage *>(device)->format() : kPictureFormat;
+    painter->save();
+    painter->resetTransform();
+    // The picture is at the window's pixel ratio, as the images are; should
+    // they ever differ, the images are scaled rather than misplaced.
+    const double scale = double(device->width()) / width() / m_drawnRatio;
+    if (std::abs(scale - 1.0) > 1e-6)
+        painter->scale(scale, scale);
+    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QRect view(0, 0, int(std::ceil(device->width() / scale)), int(std::ceil(device->height() / scale)));
+    const double ratio = m_drawnRatio;
+    auto put = [&](Item &item, const QPointF &at) {
+        if (item.image.isNull())
+            return;
+        const QPoint place(int(std::lround(at.x() * ratio)) + item.offset.x(),
+                           int(std::lround(at.y() * ratio)) + item.offset.y());
+        if (!view.intersects(QRect(place, item.image.size())))
+            return;
+        if (item.image.format() != format)
+            item.image = item.image.convertToFormat(format);
+        painter->drawImage(place, item.image);
     };
-    auto staticPlace = [&](const Item &item) {
-        const double x = (view.width() - item.size.width()) / 2.0;
-        const double y = item.content.type == DanmakuItemType::Bottom ? view.height() - item.y - item.size.height()
-                                                                       : item.y;
-        return QPointF(x, y);
-    };
-    auto quadsOf = [](const Item &item) {
-        int n = 0;
-        for (const DanmakuGlyph &glyph : item.glyphs)
-            n += glyph.refill ? 2 : 1;
-        return n;
-    };
-    int quads = 0;
-    for (const Item &item : m_scroll)
-        if (visible(item, QPointF(item.x, item.y)))
-            quads += quadsOf(item);
-    for (const Item &item : m_static)
-        quads += quadsOf(item);
-    // Grown in steps and shrunk only well below, so the index list is not
-    // written again on every frame a comment comes or goes.
-    const int capacity = node->capacity();
-    if (quads > capacity || quads < capacity / 4)
-        node->resize(quads == 0 ? 0 : ((quads + quads / 4 + 255) & ~255));
-
-    DanmakuGlyphNode::Vertex *v = node->vertices();
-    const QSize page = m_atlas.pageSize();
-    const float su = 1.0f / float(std::max(1, page.width()));
-    const float sv = 1.0f / float(std::max(1, page.height()));
-    const float inv = float(1.0 / ratio);
-    auto put = [&](const Item &item, const QPointF &at) {
-        const QColor c = item.content.color.isValid() ? item.content.color : QColor(Qt::white);
-        const uchar r = uchar(c.red()), g = uchar(c.green()), b = uchar(c.blue()), a = uchar(c.alpha());
-        // Whole physical pixels: each texel lands on one pixel of the screen.
-        const double ox = std::round(at.x() * ratio);
-        const double oy = std::round(at.y() * ratio);
-        // `part`: the cell's pixels to draw, within the cell.
-        auto quad = [&](const DanmakuGlyph &glyph, const QRect &cell, const QRect &part, uchar fillOnly) {
-            const float x0 = float(ox + glyph.x + part.x()) * inv;
-            const float y0 = float(oy + glyph.y + part.y()) * inv;
-            const float x1 = x0 + float(part.width()) * inv;
-            const float y1 = y0 + float(part.height()) * inv;
-            const float u0 = float(cell.x() + part.x()) * su, v0 = float(cell.y() + part.y()) * sv;
-            const float u1 = u0 + float(part.width()) * su, v1 = v0 + float(part.height()) * sv;
-            *v++ = {x0, y0, u0, v0, r, g, b, a, fillOnly, 0, 0, 0};
-            *v++ = {x1, y0, u1, v0, r, g, b, a, fillOnly, 0, 0, 0};
-            *v++ = {x0, y1, u0, v1, r, g, b, a, fillOnly, 0, 0, 0};
-            *v++ = {x1, y1, u1, v1, r, g, b, a, fillOnly, 0, 0, 0};
-        };
-        for (const DanmakuGlyph &glyph : item.glyphs) {
-            const QRect cell = m_atlas.cell(glyph.cell).rect;
-            quad(glyph, cell, QRect(QPoint(), cell.size()), 0);
-        }
-        // Text over every outline: fills that a later glyph's outline
-        // reached into are drawn once more, without their own outline.
-        for (const DanmakuGlyph &glyph : item.glyphs)
-            if (glyph.refill)
-                quad(glyph, m_atlas.cell(glyph.cell).rect, m_atlas.cell(glyph.cell).fill, 255);
-    };
-    // Scrolling comments first, standing ones over them.
-    for (const Item &item : m_scroll)
-        if (visible(item, QPointF(item.x, item.y)))
+    for (Item &item : m_scroll)
+        if (!item.expired)
             put(item, QPointF(item.x, item.y));
     for (Item &item : m_static) {
         if (!item.drawTick)
             item.drawTick = m_clock;
         put(item, staticPlace(item));
     }
-    // The rest of the room: quads of no area, which nothing draws.
-    DanmakuGlyphNode::Vertex *end = node->vertices() + 4 * node->capacity();
-    std::fill(v, end, DanmakuGlyphNode::Vertex{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    node->markDirty(QSGNode::DirtyGeometry);
-    return node;
+    painter->restore();
 }
 
 } // namespace noxa

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "features/player/scroll_stage/danmaku_glyph_atlas.h"
 #include "features/player/scroll_stage/danmaku_option.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPointer>
-#include <QQuickItem>
+#include <QQuickPaintedItem>
 #include <QRandomGenerator>
 #include <QSizeF>
 #include <QTimer>
@@ -16,15 +16,14 @@
 
 namespace noxa {
 
-// The comment canvas over the video. Each comment is shaped once into glyphs
-// at the window's pixel ratio; every glyph (fill and outline) is rendered once
-// into an atlas shared by all comments, and from then on a comment is only
-// moved: a frame costs one quad per glyph, all drawn from one texture in one
-// call. The clock follows the window's frames, and frames are asked for only
-// while a comment moves and the canvas runs; comments that stand still are
-// taken down by a timer when their time is up, so a still canvas costs no
-// frames.
-class DanmakuScreen : public QQuickItem {
+// The comment canvas over the video. Each comment is drawn once, whole (its
+// text over its outline), into an image of its own at the window's pixel
+// ratio; from then on a frame only copies those images, at whole pixels, into
+// the canvas's one picture, which the scene graph shows as one texture. The
+// clock follows the window's frames, and frames are asked for only while a
+// comment moves and the canvas runs; comments that stand still are taken
+// down by a timer when their time is up, so a still canvas costs no frames.
+class DanmakuScreen : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int itemCount READ itemCount NOTIFY itemCountChanged)
@@ -55,12 +54,14 @@ public:
     double trackHeight() const { return m_trackHeight; }
     const QVector<double> &trackTops() const { return m_tracks; }
 
-    // What is on screen, for tests and diagnostics: text, kind, rectangle.
+    // What is on screen, for tests and diagnostics: text, kind, rectangle,
+    // colour, in the order drawn (later ones over earlier ones).
     struct Snapshot {
         QString text;
         DanmakuItemType type;
         QRectF rect;
         bool hasImage;
+        QColor color;
     };
     std::vector<Snapshot> snapshot() const;
     Q_INVOKABLE QStringList texts() const;
@@ -68,18 +69,20 @@ public:
     // One clock step as the window's frame gives it (tests call it directly).
     void tick(qint64 elapsedMs);
 
-    // The glyphs the canvas draws from (for tests and diagnostics).
-    const DanmakuGlyphAtlas &atlas() const { return m_atlas; }
+    // Comment images drawn over all canvases of the process (for tests and
+    // the benchmark): each comment is drawn once, and again only when the
+    // style or the pixel ratio changes.
+    static quint64 imagesRendered();
+
+    void paint(QPainter *painter) override;
 
 signals:
     void itemCountChanged();
     void runningChanged();
 
 protected:
-    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
-    void releaseResources() override;
 
 private:
     struct Item {
@@ -89,7 +92,11 @@ private:
         double y = 0.0;
         std::optional<qint64> drawTick;
         bool expired = false;
-        std::vector<DanmakuGlyph> glyphs;
+        // The comment drawn whole, cut to the pixels it covers; `offset` is
+        // where the cut image lies from the comment's top-left corner, in
+        // physical pixels.
+        QImage image;
+        QPoint offset;
     };
     using ItemList = std::vector<Item>;
 
@@ -99,29 +106,31 @@ private:
     void recomputeTrackHeight();
     void recomputeTracks();
     QFont currentFont() const;
-    // Takes the option's font and outline and the pixel ratio into the atlas;
-    // when they changed, every comment on screen is laid out again.
+    double currentStroke() const;
+    // Takes the option's font and outline and the pixel ratio; when they
+    // changed, every comment on screen is drawn again.
     void restyle();
-    void layoutItem(Item &item);
-    void layoutAll();
+    void renderItem(Item &item) const;
     bool scrollCanAddToTrack(double y, double width) const;
     bool staticCanAddToTrack(double y, DanmakuItemType type) const;
     void lazyTick();
     void scheduleStaticExpiry();
     void onStaticExpiry();
     void attachToWindow(QQuickWindow *window);
+    QPointF staticPlace(const Item &item) const;
 
     class Controller;
 
     DanmakuOption m_option;
     double m_pixelRatio = 1.0;
+    // What the images on screen were drawn with.
+    QFont m_drawnFont;
+    double m_drawnStroke = -1.0;
+    double m_drawnRatio = 0.0;
     double m_trackHeight = 0.0;
     QVector<double> m_tracks;
     ItemList m_scroll;
     ItemList m_static;
-    DanmakuGlyphAtlas m_atlas;
-    bool m_compacting = false;
-    bool m_textureStale = true;
     QTimer m_staticTimer;
     bool m_running = true;
     bool m_ticking = false;

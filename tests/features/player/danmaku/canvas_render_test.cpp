@@ -139,20 +139,25 @@ TEST(DanmakuCanvasOnScreen, CommentsLookAsDrawnWholeInTheirColourOverTheirOutlin
     }
 }
 
-TEST(DanmakuCanvasOnScreen, AllCommentsShareOneSetOfGlyphs) {
+// A frame copies what was drawn: comments are drawn once when placed, and
+// again only when their style changes, however many frames show them.
+TEST(DanmakuCanvasOnScreen, EachCommentIsDrawnOnceThenOnlyCopied) {
     Window w;
     ASSERT_TRUE(w.exposed);
     DanmakuOption o = w.screen->option();
     o.massiveMode = true;
     w.screen->updateOption(o);
+    const quint64 start = DanmakuScreen::imagesRendered();
     for (int i = 0; i < 200; ++i)
         w.screen->addDanmaku({QStringLiteral("重复 again"), QColor::fromHsv(i % 360, 255, 255), DanmakuItemType::Scroll});
     ASSERT_EQ(w.screen->itemCount(), 200);
-    // One cell per distinct glyph of the text (the space has none), however
-    // many comments and colours.
-    EXPECT_LE(w.screen->atlas().cellCount(), 8);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.frames >= 2; }, 10000));
-    EXPECT_LE(w.screen->atlas().cellCount(), 8);
+    EXPECT_EQ(DanmakuScreen::imagesRendered() - start, 200u);
+    const int frames = w.frames;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.frames >= frames + 5; }, 20000));
+    EXPECT_EQ(DanmakuScreen::imagesRendered() - start, 200u);
+    o.strokeWidth = 3.0;
+    w.screen->updateOption(o);
+    EXPECT_EQ(DanmakuScreen::imagesRendered() - start, 400u);
 }
 
 TEST(DanmakuCanvasOnScreen, AsksForFramesOnlyWhileACommentMoves) {
@@ -184,4 +189,81 @@ TEST(DanmakuCanvasOnScreen, AsksForFramesOnlyWhileACommentMoves) {
     EXPECT_EQ(w.screen->itemCount(), 1) << "still standing while the window was quiet";
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.screen->itemCount() == 0; }, 20000));
     EXPECT_FALSE(w.screen->ticking());
+}
+
+namespace {
+
+// Pixels of (nearly) `colour` in the frame.
+int pixelsOf(const QImage &shot, const QColor &colour) {
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
+        for (int x = 0; x < shot.width(); ++x)
+            n += std::abs(qRed(line[x]) - colour.red()) < 40 && std::abs(qGreen(line[x]) - colour.green()) < 40 &&
+                         std::abs(qBlue(line[x]) - colour.blue()) < 40
+                     ? 1
+                     : 0;
+    }
+    return n;
+}
+
+} // namespace
+
+// However the canvas emptied (cleared, or its last comment gone by itself,
+// scrolled away or taken down), the next comment is in the frames that follow,
+// not only in the model.
+TEST(DanmakuCanvasOnScreen, TheNextCommentIsDrawnAfterEveryWayTheCanvasEmpties) {
+    DanmakuOption o;
+    o.duration = 1.0;
+    o.staticDuration = 4.0;
+    Window w(o);
+    ASSERT_TRUE(w.exposed);
+    const QColor colours[] = {QColor(255, 40, 40), QColor(40, 230, 40), QColor(255, 225, 51), QColor(240, 240, 240)};
+    int next = 0;
+    // Shows a standing comment in a colour of its own and waits until the
+    // frames hold it: about as many of its pixels as it has when drawn whole.
+    auto showNext = [&](const char *how) {
+        SCOPED_TRACE(how);
+        const QColor colour = colours[next++ % 4];
+        const DanmakuContentItem comment{QStringLiteral("下一条 next"), colour, DanmakuItemType::Top};
+        const int expected = pixelsOf(reference(comment, w.screen->option(), w.window.effectiveDevicePixelRatio()),
+                                      colour);
+        ASSERT_GT(expected, 200);
+        w.screen->addDanmaku(comment);
+        ASSERT_EQ(w.screen->itemCount(), 1);
+        // A standing comment asks for one frame; then the window falls quiet
+        // until it is taken down.
+        const int start = w.frames;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.frames > start; }, 20000));
+        int drawn = 0;
+        int grabs = 0;
+        for (; grabs < 3 && w.screen->itemCount() == 1; ++grabs)
+            drawn = std::max(drawn, pixelsOf(w.grab(), colour));
+        ASSERT_GT(grabs, 0) << "taken down before the frame could be looked at";
+        EXPECT_GE(drawn, expected * 8 / 10) << "drawn " << drawn << " of " << expected << " pixels";
+    };
+    // Empty, and drawn empty: the next comment comes to a canvas that has
+    // shown nothing.
+    auto emptied = [&] {
+        if (!QTest::qWaitFor([&] { return w.screen->itemCount() == 0 && !w.screen->ticking(); }, 20000))
+            return false;
+        w.screen->update();
+        const int start = w.frames;
+        return QTest::qWaitFor([&] { return w.frames > start; }, 20000);
+    };
+
+    showNext("the first comment");
+    w.screen->clear();
+    ASSERT_TRUE(emptied());
+    showNext("after a clear");
+    ASSERT_TRUE(emptied()); // taken down when its time was up
+    showNext("after the last standing comment was taken down");
+    w.screen->addDanmaku({QStringLiteral("passing by"), Qt::white, DanmakuItemType::Scroll});
+    ASSERT_TRUE(emptied()); // the standing one went, then the scrolling one left the view
+    showNext("after the last comment scrolled away");
+    w.screen->pause();
+    w.screen->clear();
+    w.screen->resume();
+    ASSERT_TRUE(emptied());
+    showNext("after pause, clear and resume");
 }

@@ -260,30 +260,3 @@ TEST(DanmakuCanvas, OpacityWeightAndOutlineReachTheDrawing) {
         }
     EXPECT_TRUE(dark);
 }
-
-// Glyphs pile up in the shared atlas as comments come and go; when it is full
-// it starts again with what is on screen, and every comment there still has
-// all its glyphs.
-TEST(DanmakuCanvas, AFullGlyphAtlasStartsAgainWithWhatIsOnScreen) {
-    DanmakuOption o;
-    o.fontSize = 300.0;
-    o.lineHeight = 1.0;
-    o.massiveMode = true;
-    DanmakuScreen screen;
-    screen.setSize(QSizeF(800, 1300));
-    screen.setInitialOption(o);
-    const quint32 start = screen.atlas().generation();
-    char16_t next = 0x4E00;
-    for (int round = 0; round < 60 && screen.atlas().generation() == start; ++round) {
-        screen.clear();
-        QString text;
-        for (int i = 0; i < 6; ++i)
-            text += QChar(next++);
-        screen.addDanmaku(item(text));
-    }
-    ASSERT_GT(screen.atlas().generation(), start) << "the atlas never filled";
-    ASSERT_EQ(screen.itemCount(), 1);
-    EXPECT_TRUE(screen.snapshot()[0].hasImage);
-    // Only the glyphs on screen were rendered again.
-    EXPECT_EQ(screen.atlas().cellCount(), 6);
-}

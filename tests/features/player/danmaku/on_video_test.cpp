@@ -157,3 +157,89 @@ TEST_P(CommentsOnVideoTest, MatchedCommentsMoveOverThePlayingVideo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SourceModes, CommentsOnVideoTest, ::testing::Values("dandan", "local"));
+
+namespace {
+
+// White pixels in the places the canvas gives its comments. The stand-in's
+// movie has no white (its colours all lack one channel), so they are the
+// comments' text, white at the player's opacity (0.8) over any of them.
+int whiteWhereCommentsAre(const std::vector<DanmakuScreen::Snapshot> &placed, const QImage &shot) {
+    int white = 0;
+    for (const auto &item : placed) {
+        const QRect area = item.rect.toAlignedRect().intersected(QRect(QPoint(0, 0), shot.size()));
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb p = shot.pixel(x, y);
+                white += std::min({qRed(p), qGreen(p), qBlue(p)}) > 190 ? 1 : 0;
+            }
+    }
+    return white;
+}
+
+// Waits for comments on the canvas and tells whether the frames draw them: a
+// comment of the stand-in's text has hundreds of white pixels; a few frames
+// are tried, as a user would see them.
+::testing::AssertionResult drawnAfter(PlayerHarness &h, const char *how) {
+    DanmakuScreen *canvas = nullptr;
+    const bool placed = QTest::qWaitFor(
+        [&] {
+            canvas = findItem<DanmakuScreen>(h.view->contentItem(), "danmaku_screen");
+            return canvas && canvas->itemCount() >= 2;
+        },
+        20000);
+    if (!placed)
+        return ::testing::AssertionFailure() << how << ": no comments came to the canvas";
+    int best = 0;
+    int shown = 0;
+    for (int i = 0; i < 5; ++i) {
+        QTest::qWait(100);
+        auto items = canvas->snapshot();
+        std::erase_if(items, [&](const auto &s) { return !s.rect.intersects(QRectF(0, 0, canvas->width(), canvas->height())); });
+        const QImage shot = h.view->grabWindow();
+        const int white = whiteWhereCommentsAre(items, shot);
+        if (white > best) {
+            best = white;
+            shown = int(items.size());
+        }
+    }
+    if (shown > 0 && best >= 60 * shown)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << how << ": " << best << " white pixels for " << shown
+                                         << " comments on the canvas";
+}
+
+} // namespace
+
+// Comments come back on screen after every way the player empties the
+// canvas: a seek far back clears it, switching comments off and on makes a
+// new one.
+using CommentsRedrawnTest = CommentsOnVideoTest;
+
+TEST_P(CommentsRedrawnTest, AfterASeekAndAfterSwitchingCommentsOffAndOn) {
+    PlayerHarness h(30);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    QPointer<PlayerPage> page = h.open(std::nullopt);
+    ASSERT_TRUE(page);
+    auto *helper = qobject_cast<PlayerDanmakuHelper *>(page->danmakuHelperObject());
+    ASSERT_TRUE(helper);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return helper->totalCount() == 40; }, 20000)) << helper->errorMessage().toStdString();
+    EXPECT_TRUE(drawnAfter(h, "playing"));
+
+    // Far enough back that the canvas is cleared; the comments of the new
+    // place follow.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->property("positionMs").toDouble() > 7000; }, 30000));
+    page->seekMs(1000);
+    EXPECT_TRUE(drawnAfter(h, "after a seek back"));
+
+    helper->toggle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !findItem<DanmakuScreen>(h.view->contentItem(), "danmaku_screen"); }, 3000));
+    helper->toggle();
+    EXPECT_TRUE(drawnAfter(h, "after comments off and on"));
+
+    page->goBack();
+    page->goBack();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 5000));
+}
+
+INSTANTIATE_TEST_SUITE_P(CommentService, CommentsRedrawnTest, ::testing::Values("dandan"));
