@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/emby_api.h"
+#include "core/providers/locale_provider.h"
 #include "shared/scope/app_scope.h"
 #include "modules/server/providers/user_provider.h"
 
@@ -40,6 +41,19 @@ protected:
 
     FakeEmbyServer server;
     ScopeFixture fixture;
+};
+
+// English while it lives and again when it goes: the text tables are the
+// process's, so a test that changes the language must not leave it changed.
+class EnglishTexts {
+public:
+    explicit EnglishTexts(AppScope *scope) : m_scope(scope) { m_scope->locale()->setLocaleByCode(QStringLiteral("en")); }
+    ~EnglishTexts() { m_scope->locale()->setLocaleByCode(QStringLiteral("en")); }
+    EnglishTexts(const EnglishTexts &) = delete;
+    EnglishTexts &operator=(const EnglishTexts &) = delete;
+
+private:
+    AppScope *m_scope;
 };
 
 // An item record with the fields the home rules read.

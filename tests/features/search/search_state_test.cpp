@@ -1,6 +1,5 @@
 #include "core/settings/search_history_store.h"
 #include "features/search/search_state.h"
-#include "core/providers/locale_provider.h"
 
 #include "support/log_capture.h"
 #include "../home/home_test_support.h"
@@ -151,11 +150,7 @@ TEST_F(SearchStateTest, BlankQueryResetsEverythingAndFetchesSuggestionsAgain) {
 // The kind badges are words of the program: a language change while the
 // page is open says them again in the new language.
 TEST_F(SearchStateTest, KindLabelsFollowALanguageChange) {
-    struct BackToEnglish {
-        AppScope *scope;
-        ~BackToEnglish() { scope->locale()->setLocaleByCode("en"); }
-    } restore{scope()};
-    scope()->locale()->setLocaleByCode("en");
+    EnglishTexts english(scope());
     SearchNotifier search(scope());
     ItemGridModel *model = search.suggestions();
     ASSERT_TRUE(settles([&] { return model->count() == 1; }));

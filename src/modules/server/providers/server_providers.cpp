@@ -143,7 +143,7 @@ QCoro::Task<bool> ServerNotifier::connectToServer(QString url) {
     // Read once here: the address stored, the client's and the event socket's
     // all carry the scheme in lower case, however it was typed.
     const QString address = withLowerCaseScheme(url);
-    ServerState next{url, address, std::nullopt, std::nullopt, false};
+    ServerState next{url, url, std::nullopt, std::nullopt, false};
     try {
         m_deps.api->updateServerUrl(address);
         const std::pair<QString, PublicSystemInfo> probed = co_await probeAddress(m_deps.api, address);

@@ -1,5 +1,4 @@
 #include "core/providers/layout_mode_provider.h"
-#include "core/providers/locale_provider.h"
 #include "core/services/playback_info_prefetch_service.h"
 #include "core/settings/external_player.h"
 #include "core/theme/app_theme.h"
@@ -585,11 +584,7 @@ TEST_F(DetailKeysTest, EpisodesThatFailToLoadSayWhyInPlaceOfTheRow) {
 // Texts the page's controller words (the time left, the media information's
 // labels) change with the language while the page is open.
 TEST_F(DetailKeysTest, TextsMadeInTheControllerFollowALanguageChange) {
-    struct BackToEnglish {
-        AppScope *scope;
-        ~BackToEnglish() { scope->locale()->setLocaleByCode("en"); }
-    } restore{scope()};
-    scope()->locale()->setLocaleByCode("en");
+    EnglishTexts english(scope());
     // movie-5 stopped at 22.5 %.
     open("DetailPage.qml", {{"itemId", "movie-5"}, {"item", QVariantMap{{"itemId", "movie-5"}, {"type", "Movie"}}}},
          {1280, 900}, false);
