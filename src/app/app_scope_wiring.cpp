@@ -158,7 +158,11 @@ AppScope::AppScope(std::shared_ptr<QSettings> settings, std::shared_ptr<AppDatab
             params.episodeNumber = int(*episode.indexNumber);
         params.item = episode;
         auto *window = qobject_cast<QQuickItem *>(navigator)->window();
-        return PlayerLauncher::open(navigator, params, playerAppServices(this, m_embyApi, window)) != nullptr;
+        auto *page = PlayerLauncher::open(navigator, params, playerAppServices(this, m_embyApi, window));
+        // The home may lie under whatever page asked for the next episode.
+        if (page)
+            PlayerLauncher::whenClosed(page, this, [this] { home::refreshAfterPlayback(this); });
+        return page != nullptr;
     });
     m_updates = makeProvider<UpdateCheckService>(m_settings);
     m_externalPlayers = makeProvider<ExternalPlayerListNotifier>(m_settings);

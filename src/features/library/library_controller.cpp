@@ -7,8 +7,10 @@
 #include "shared/scope/app_scope.h"
 #include "core/services/playback_info_prefetch_service.h"
 #include "core/settings/display_settings.h"
+#include "features/home/home_provider.h"
 #include "features/home/series_play_choice.h"
 #include "features/player/item_player.h"
+#include "features/player/player_launcher.h"
 #include "core/services/emby_toast.h"
 
 #include <QCoreApplication>
@@ -479,7 +481,8 @@ QCoro::Task<void> LibraryController::playItem(MediaItem item, QPointer<QObject> 
         co_return;
     }
     auto *prefetch = m_scope ? m_scope->playbackInfoPrefetch() : nullptr;
-    openPlayerForItem(m_scope, navigator, target, start, prefetch);
+    if (auto *page = openPlayerForItem(m_scope, navigator, target, start, prefetch))
+        PlayerLauncher::whenClosed(page, this, [scope = m_scope] { home::refreshAfterPlayback(scope); });
 }
 
 QVariantList LibraryController::sortOptions() const {
