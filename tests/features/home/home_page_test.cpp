@@ -6,6 +6,8 @@
 #include "features/home/hero_carousel.h"
 #include "features/home/home_page_controller.h"
 #include "features/detail/detail_page_controller.h"
+#include "features/library/library_controller.h"
+#include "features/library/library_items_model.h"
 #include "features/search/item_grid_model.h"
 #include "features/search/search_state.h"
 #include "core/services/emby_toast.h"
@@ -156,9 +158,14 @@ TEST_F(HomePageTest, APlayerOpenedOnAnotherPageRefreshesContinueWatchingWhenItCl
     search.setNavigator(window.navigator);
     ItemGridModel found(api());
     found.setItems({MediaItem::fromJson(fixtures::movie(3))});
+    LibraryController library;
+    library.setScope(scope());
+    library.open(QStringLiteral("lib-1"), QStringLiteral("Films"), QStringLiteral("movies"));
+    ASSERT_TRUE(settles([&] { return !library.loading() && library.items()->rowCount() > 0; }));
     const std::pair<const char *, std::function<void()>> openers[] = {
         {"detail page", [&] { detail.play(); }},
         {"search result", [&] { search.play(&found, 0); }},
+        {"library page", [&] { library.playRow(0, window.navigator); }},
     };
     for (const auto &[page, play] : openers) {
         SCOPED_TRACE(page);
