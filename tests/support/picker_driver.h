@@ -51,15 +51,9 @@ public:
     // Shows `folder` in the picker (as its path bar would; empty: the one it
     // shows), clicks the entry named `entry` in the list, then Open.
     bool choose(const QString &folder, const QString &entry) {
-        if (!waitShown())
+        QQuickItem *row = show(folder, entry);
+        if (!row)
             return false;
-        if (!folder.isEmpty())
-            popup()->parent()->setProperty("currentFolder", QUrl::fromLocalFile(folder));
-        QQuickItem *row = nullptr;
-        if (!QTest::qWaitFor([&] { return (row = entryNamed(entry)) != nullptr && row->width() > 0; }, 10000)) {
-            qWarning("picker: no entry %s in %s", qPrintable(entry), qPrintable(folder));
-            return false;
-        }
         click(row);
         return pressButton(QStringLiteral("Open"));
     }
@@ -67,15 +61,9 @@ public:
     // Shows `folder` in the picker (as its path bar would), then goes into
     // its entry `entry` with a double click, as a user moves down a level.
     bool enter(const QString &folder, const QString &entry) {
-        if (!waitShown())
+        QQuickItem *row = show(folder, entry);
+        if (!row)
             return false;
-        if (!folder.isEmpty())
-            popup()->parent()->setProperty("currentFolder", QUrl::fromLocalFile(folder));
-        QQuickItem *row = nullptr;
-        if (!QTest::qWaitFor([&] { return (row = entryNamed(entry)) != nullptr && row->width() > 0; }, 10000)) {
-            qWarning("picker: no entry %s in %s", qPrintable(entry), qPrintable(folder));
-            return false;
-        }
         const QPointF c = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
         QTest::mouseDClick(m_window, Qt::LeftButton, {}, c.toPoint());
         const QString target = QDir(QFileInfo(row->property("file").toUrl().toLocalFile()).absoluteFilePath()).path();
@@ -87,6 +75,19 @@ public:
     bool accept() { return pressButton(QStringLiteral("Open")); }
 
 private:
+    // The entry named `entry` once `folder` (empty: the one shown) shows it.
+    QQuickItem *show(const QString &folder, const QString &entry) {
+        if (!waitShown())
+            return nullptr;
+        if (!folder.isEmpty())
+            popup()->parent()->setProperty("currentFolder", QUrl::fromLocalFile(folder));
+        QQuickItem *row = nullptr;
+        if (!QTest::qWaitFor([&] { return (row = entryNamed(entry)) != nullptr && row->width() > 0; }, 10000)) {
+            qWarning("picker: no entry %s in %s", qPrintable(entry), qPrintable(folder));
+            return nullptr;
+        }
+        return row;
+    }
     static QQuickItem *find(QQuickItem *from, const std::function<bool(QQuickItem *)> &match) {
         if (!from)
             return nullptr;

@@ -28,8 +28,13 @@ QtObject {
             return
         const back = keeper.returnTo
         keeper.returnTo = null
+        // Nothing to give back (outside TV mode, or what had the remote has
+        // gone): stop before calling into this object, whose context may be
+        // gone with the view that opened the popup (a card the menu removed).
+        if (!back || !back.visible || !TvFocus.enabled)
+            return
         const w = keeper.windowOf()
-        if (!TvFocus.enabled || !back || !back.visible || !w)
+        if (!w)
             return
         const now = w.activeFocusItem
         if (now === null || now === w.contentItem || !now.visible)

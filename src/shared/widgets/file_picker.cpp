@@ -16,6 +16,8 @@
 
 #include <QCoroFuture>
 
+#include <functional>
+
 namespace noxa {
 
 namespace {
@@ -171,18 +173,45 @@ bool PickerSession::withinFolderList(QQuickItem *item) const {
     return false;
 }
 
+// Whether an entry of the picker's list is under the point, inside the list's
+// visible part.
+bool PickerSession::entryAt(const QPointF &scenePoint) const {
+    QQuickItem *list = nullptr;
+    std::function<void(QQuickItem *)> findList = [&](QQuickItem *item) {
+        for (QQuickItem *child : item->childItems()) {
+            if (list)
+                return;
+            if (child->objectName() == QLatin1String("folderDialogListView"))
+                list = child;
+            else
+                findList(child);
+        }
+    };
+    findList(m_folderPopup);
+    if (!list || !list->isVisible() || !list->contains(list->mapFromScene(scenePoint)))
+        return false;
+    std::function<bool(QQuickItem *)> hit = [&](QQuickItem *item) {
+        for (QQuickItem *child : item->childItems()) {
+            if (!child->isVisible())
+                continue;
+            if (child->inherits("QQuickFileDialogDelegate")) {
+                if (child->contains(child->mapFromScene(scenePoint)))
+                    return true;
+            } else if (hit(child)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    return hit(list);
+}
+
 bool PickerSession::eventFilter(QObject *watched, QEvent *event) {
     if (watched != m_window || !m_folderPopup)
         return false;
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
         const QPointF at = static_cast<QMouseEvent *>(event)->scenePosition();
-        bool onEntry = false;
-        // childAt looks one level down: walk on to the deepest item there.
-        for (QQuickItem *hit = m_folderPopup; hit && !onEntry;) {
-            const QPointF local = hit->mapFromScene(at);
-            hit = hit->childAt(local.x(), local.y());
-            onEntry = hit && hit->inherits("QQuickFileDialogDelegate");
-        }
+        const bool onEntry = entryAt(at);
         const QUrl shown = m_folderPopup->parent()->property("currentFolder").toUrl();
         // A click picks an entry when it begins and ends on one in the same
         // folder: the last release of a double click that went into a

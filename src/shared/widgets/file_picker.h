@@ -138,6 +138,7 @@ private:
     void answer(bool accepted);
     void watchFolderPicker(QQuickWindow *window);
     bool withinFolderList(QQuickItem *item) const;
+    bool entryAt(const QPointF &scenePoint) const;
 
     FilePicker::Mode m_mode = FilePicker::OpenFile;
     std::unique_ptr<QObject> m_dialog;

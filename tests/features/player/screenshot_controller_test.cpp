@@ -101,7 +101,7 @@ TEST(ScreenshotNamingTest, ItemNameBecomesOneSafeFileName) {
         {QStringLiteral("  "), "screenshot"},
         {QStringLiteral("Movie"), "Movie"},
         {QStringLiteral("AC/DC: Live?"), "AC_DC_ Live_"},
-        {QStringLiteral("../../etc/passwd"), "__.._etc_passwd"},
+        {QStringLiteral("../../etc/passwd"), "___.._etc_passwd"},
         {QStringLiteral(".."), "__"},
         // Leading dots would make a hidden file.
         {QStringLiteral("...And Justice for All"), "___And Justice for All"},

@@ -106,6 +106,7 @@ int countOfType(QQuickItem *from, const char *type, bool shownOnly = false) {
 // What a card makes only when it shows: the series badge, the broken-picture
 // mark, and the hover layer with its buttons once the pointer comes over it.
 TEST(CardRow, PartsMadeOnDemandStillShow) {
+    test::WarningCollector warnings;
     test::ScopeFixture fixture;
     fixture.makeScope();
     test::FakeEmbyServer server;
@@ -167,6 +168,10 @@ TEST(CardRow, PartsMadeOnDemandStillShow) {
     QTest::mouseMove(scene.window, QPoint(395, 395));
     noxa::testing::spin(300);
     EXPECT_EQ(countOfType(film, "CardHoverOverlay"), 1);
+    // Making the layer loops no binding; the failed picture's own warning aside.
+    QStringList said = warnings.messages();
+    said.removeIf([](const QString &m) { return m.contains(QLatin1String("/art/gone")); });
+    EXPECT_TRUE(said.isEmpty()) << said.join("\n").toStdString();
 }
 
 } // namespace

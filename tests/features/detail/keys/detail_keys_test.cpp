@@ -245,9 +245,13 @@ TEST_F(DetailKeysTest, PlayerChipsAndMediaInfoLabelsKeepTheirSize) {
     auto *players = scope()->externalPlayers();
     for (const ExternalPlayer &p : players->players())
         players->removePlayer(p.id);
-    for (const char *id : {"potplayer", "kikoplay", "danplay", "mine"})
-        players->addPlayer(ExternalPlayer{QString::fromLatin1(id), QString::fromLatin1(id).toUpper(),
-                                          QStringLiteral("/usr/bin/true")});
+    for (const char *id : {"potplayer", "kikoplay", "danplay", "mine"}) {
+        ExternalPlayer p;
+        p.id = QString::fromLatin1(id);
+        p.name = p.id.toUpper();
+        p.executablePath = QStringLiteral("/usr/bin/true");
+        players->addPlayer(p);
+    }
     struct Case {
         QSize window;
         qreal chipHeight;

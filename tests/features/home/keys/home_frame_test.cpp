@@ -1,11 +1,17 @@
 #include "features/home/home_provider.h"
 #include "features/home/home_page_controller.h"
+#include "core/cache/emby_image_cache_manager.h"
 #include "shared/widgets/app_navigation.h"
 
 #include "features/home/home_test_support.h"
 #include "support/qml_scene.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QMap>
 #include <QTest>
 
 using namespace noxa;
@@ -112,6 +118,47 @@ TEST_F(HomeFrameTest, AShownHeroRunsUnderTheFloatingHeader) {
     open(kHomeScene);
     ASSERT_TRUE(QTest::qWaitFor([&] { return scene->item("heroDetailButton") != nullptr; }, 20000));
     EXPECT_EQ(sceneTop("layoutBody"), 0);
+}
+
+// While the window settles into its size, each hero backdrop is asked for
+// once: not again by the pager of the other layout, nor at each width the
+// window passes.
+TEST_F(HomeFrameTest, EachHeroBackdropIsAskedForOnce) {
+    // Pictures through the program's artwork cache, as in the running program.
+    QTemporaryDir cacheRoot;
+    EmbyImageCacheManager::setCacheRootForTesting(cacheRoot.path());
+    const auto restore = qScopeGuard([] { EmbyImageCacheManager::setCacheRootForTesting({}); });
+    EmbyImageNetworkAccessManagerFactory artwork;
+    QImage picture(64, 36, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    server.on("GET", "/Items/*/Images/*", FakeResponse::bytes(png, "image/png"));
+    scene = std::make_unique<QmlScene>(kHomeScene, 1280, 800,
+                                       [&](QQmlEngine &engine) { engine.setNetworkAccessManagerFactory(&artwork); });
+    ASSERT_TRUE(scene->ok());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene->item("heroDetailButton") != nullptr; }, 20000));
+    for (const int width : {1000, 1200, 1440, 1280}) {
+        scene->window->resize(width, 800);
+        scene->root()->setSize(QSizeF(width, 800));
+        QTest::qWait(150);
+    }
+    QMap<QString, int> asked;
+    const auto count = [&] {
+        asked.clear();
+        for (const RecordedRequest &r : server.requests())
+            if (r.path.contains(QLatin1String("/Images/Backdrop")))
+                ++asked[r.path];
+        return !asked.isEmpty();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(count, 10000));
+    QTest::qWait(500); // what a late resize would ask has arrived
+    count();
+    for (auto it = asked.cbegin(); it != asked.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+    scene.reset(); // before the factory its engine uses
 }
 
 // A library chosen in the home's drawer refreshes the home lists when the

@@ -98,6 +98,20 @@ protected:
         QDir().mkpath(dir);
         scene.window->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
+    // The screenshot controller over the scene's real folder picker, its
+    // remembered folder in `lastDir`; toasts go nowhere.
+    static ScreenshotController::Deps screenshotDeps(QmlScene &scene, std::optional<QString> &lastDir) {
+        ScreenshotController::Deps deps;
+        deps.capture = captureFrame;
+        deps.pickFolder = [w = QPointer<QQuickWindow>(scene.window)](const std::optional<QString> &start) {
+            return pickFolder(w, start);
+        };
+        deps.lastDirectory = [&lastDir] { return lastDir; };
+        deps.setLastDirectory = [&lastDir](const QString &dir) { lastDir = dir; };
+        deps.isMounted = [] { return true; };
+        deps.toast = [](PlayerToastKind, const QString &, const QString &) {};
+        return deps;
+    }
     QString storedPath(const QString &id) const {
         for (const ExternalPlayer &p : fixture.scope->externalPlayers()->players())
             if (p.id == id)
@@ -217,14 +231,7 @@ TEST_F(PickersTest, ScreenshotFolderPickerSavesOnlyIntoAChosenFolder) {
     PickerDriver driver(scene.window);
     std::optional<QString> lastDir;
     QStringList shown;
-    ScreenshotController::Deps deps;
-    deps.capture = captureFrame;
-    deps.pickFolder = [w = QPointer<QQuickWindow>(scene.window)](const std::optional<QString> &start) {
-        return pickFolder(w, start);
-    };
-    deps.lastDirectory = [&] { return lastDir; };
-    deps.setLastDirectory = [&](const QString &dir) { lastDir = dir; };
-    deps.isMounted = [] { return true; };
+    ScreenshotController::Deps deps = screenshotDeps(scene, lastDir);
     deps.toast = [&](PlayerToastKind, const QString &text, const QString &) { shown << text; };
     ScreenshotController shots(deps);
     awaitTask(shots.takeScreenshot());
@@ -263,16 +270,7 @@ TEST_F(PickersTest, ScreenshotPickerStartsInThePicturesAndSavesWhereTheUserWent)
     ASSERT_TRUE(QDir::setCurrent(files.path()));
     const auto restore = qScopeGuard([&] { QDir::setCurrent(workingFolder); });
     std::optional<QString> lastDir;
-    ScreenshotController::Deps deps;
-    deps.capture = captureFrame;
-    deps.pickFolder = [w = QPointer<QQuickWindow>(scene.window)](const std::optional<QString> &start) {
-        return pickFolder(w, start);
-    };
-    deps.lastDirectory = [&] { return lastDir; };
-    deps.setLastDirectory = [&](const QString &dir) { lastDir = dir; };
-    deps.isMounted = [] { return true; };
-    deps.toast = [](PlayerToastKind, const QString &, const QString &) {};
-    ScreenshotController shots(deps);
+    ScreenshotController shots(screenshotDeps(scene, lastDir));
     awaitTask(shots.takeScreenshot());
 
     auto saved = shots.saveScreenshot(QStringLiteral("...Hidden Name"));

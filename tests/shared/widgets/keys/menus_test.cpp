@@ -8,7 +8,7 @@ using namespace noxa::test;
 
 namespace {
 
-class AvatarTipTest : public HomeScopeTest {
+class MenusTest : public HomeScopeTest {
 protected:
     // The shown tool tip's text, empty when none shows.
     QString shownTip() const {
@@ -35,7 +35,7 @@ protected:
 
 // The avatar's name tip gives way to the user menu it opens, and comes back
 // only once the pointer has left the avatar and returned.
-TEST_F(AvatarTipTest, TheNameTipGivesWayToTheOpenMenu) {
+TEST_F(MenusTest, TheNameTipGivesWayToTheOpenMenu) {
     scene = std::make_unique<QmlScene>("import QtQuick\nimport Noxa\n"
                                        "Item { UserAvatarDropdown { x: 700; y: 8; userName: \"alice\" } }",
                                        900, 600);
@@ -61,4 +61,47 @@ TEST_F(AvatarTipTest, TheNameTipGivesWayToTheOpenMenu) {
     QTest::mouseMove(scene->window, QPoint(100, 400));
     moveTo(avatar);
     EXPECT_TRUE(QTest::qWaitFor([&] { return shownTip() == QLatin1String("alice"); }, 5000)) << "back once it returns";
+}
+
+// A card's menu outlives its card when the favourite it took away reloads the
+// list: the menu closes after the card has gone, and says nothing about it on
+// the console.
+TEST_F(MenusTest, ACardsMenuClosingAfterItsCardHasGoneIsQuiet) {
+    WarningCollector warnings;
+    scene = std::make_unique<QmlScene>(R"(
+import QtQuick
+import Noxa
+Item {
+    id: host
+    property int favoriteCalls: 0
+    Loader {
+        id: card
+        objectName: "cardLoader"
+        width: 200; height: 300
+        sourceComponent: CardHoverOverlay { itemId: "movie-22"; title: "Film"; itemType: "Movie"; isFavorite: true }
+    }
+    Connections {
+        target: card.item
+        // The list without the card, as the favourites reload brings it.
+        function onFavoriteChanged() { host.favoriteCalls++; card.active = false }
+    }
+    function openMenu() { card.item.openMenuAt(20, 20) }
+}
+)",
+                                       900, 700);
+    ASSERT_TRUE(scene->ok());
+    QMetaObject::invokeMethod(scene->root(), "openMenu");
+    QQuickItem *row = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        row = scene->item("menuFavorite");
+        return row && row->isVisible() && row->property("label").toString() == QLatin1String("Remove from Favorites");
+    }, 5000));
+    QTest::qWait(200); // faded in
+    QTest::mouseClick(scene->window, Qt::LeftButton, {},
+                      row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene->root()->property("favoriteCalls").toInt() == 1; }, 10000));
+    EXPECT_EQ(server.requestsTo("DELETE", "/Users/*/FavoriteItems/movie-22").size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene->item("menuFavorite") == nullptr; }, 5000)) << "the menu has gone";
+    QTest::qWait(300); // whatever runs after the menu closed has run
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join("\n").toStdString();
 }
