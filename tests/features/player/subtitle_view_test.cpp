@@ -76,7 +76,9 @@ TEST(PlayerSubtitleView, TheOutlineIsDrawnOnAFullDiskAndNoShaderFileIsLeft) {
     const ScopedEnv qtEnv("QT_DISABLE_SHADER_DISK_CACHE", "1");
     test::WarningCollector warnings;
     QImage shot;
+    bool drawn = false;
     {
+        // Nothing may fail in here: not even the test's own report could be written.
         const FullDisk full;
         test::QmlScene scene(R"(
 import QtQuick
@@ -92,12 +94,18 @@ Rectangle {
 }
 )",
                              400, 200);
+        // A few whole frames, each asking for the next.
         int frames = 0;
-        QObject::connect(scene.window, &QQuickWindow::frameSwapped, scene.window, [&] { ++frames; });
+        QObject::connect(scene.window, &QQuickWindow::frameSwapped, scene.window, [&] {
+            if (++frames < 3)
+                scene.window->update();
+        });
         scene.window->update();
-        ASSERT_TRUE(noxa::testing::waitUntil([&] { return frames >= 3; }, 30000));
-        shot = scene.window->grabWindow();
+        drawn = noxa::testing::waitUntil([&] { return frames >= 3; }, 30000);
+        if (drawn)
+            shot = scene.window->grabWindow();
     }
+    ASSERT_TRUE(drawn) << "the window draws";
     ASSERT_FALSE(shot.isNull());
     // White text on grey: only the outline is darker than the background.
     int dark = 0;
