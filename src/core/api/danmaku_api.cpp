@@ -114,19 +114,22 @@ namespace {
 // Handed back by pointer: a future's result is read by copy.
 struct DecodedComments {
     std::vector<Danmaku> comments;
+    std::size_t dropped = 0;
     std::exception_ptr error;
 };
 
+std::shared_ptr<DecodedComments> decode(const QByteArray &body) {
+    auto out = std::make_shared<DecodedComments>();
+    try {
+        out->comments = parseDanmakuComments(body, &out->dropped);
+    } catch (...) {
+        out->error = std::current_exception();
+    }
+    return out;
+}
+
 QFuture<std::shared_ptr<DecodedComments>> decodeOnWorker(QByteArray body) {
-    return QtConcurrent::run([body = std::move(body)] {
-        auto out = std::make_shared<DecodedComments>();
-        try {
-            out->comments = parseDanmakuComments(body);
-        } catch (...) {
-            out->error = std::current_exception();
-        }
-        return out;
-    });
+    return QtConcurrent::run([body = std::move(body)] { return decode(body); });
 }
 
 } // namespace
@@ -136,15 +139,21 @@ QCoro::Task<std::vector<Danmaku>> DanmakuApi::getComments(qint64 episodeId, qint
         const HttpResult r = co_await http().get(commentUrl(episodeId, chConvert));
         if (!r.isSuccess())
             throw std::runtime_error(describe(r).toStdString());
-        if (r.body.size() < kJsonOffThreadBytes)
-            co_return parseComments(r.body);
-        // An episode of tens of thousands of comments takes long enough to
-        // decode that the video would stutter. The future is made outside the
-        // await: GCC 12 destroys a lambda temporary inside a co_await twice.
-        QFuture<std::shared_ptr<DecodedComments>> work = decodeOnWorker(r.body);
-        const std::shared_ptr<DecodedComments> decoded = co_await work;
+        std::shared_ptr<DecodedComments> decoded;
+        if (r.body.size() < kJsonOffThreadBytes) {
+            decoded = decode(r.body);
+        } else {
+            // An episode of tens of thousands of comments takes long enough to
+            // decode that the video would stutter. The future is made outside the
+            // await: GCC 12 destroys a lambda temporary inside a co_await twice.
+            QFuture<std::shared_ptr<DecodedComments>> work = decodeOnWorker(r.body);
+            decoded = co_await work;
+        }
         if (decoded->error)
             std::rethrow_exception(decoded->error);
+        if (decoded->dropped > 0)
+            AppLogger::danmaku().warning(u"跳过无法读取的弹幕: episodeId="_s + QString::number(episodeId) + u", "_s
+                                         + QString::number(decoded->dropped) + u" 条"_s);
         co_return std::move(decoded->comments);
     } catch (const std::exception &e) {
         AppLogger::danmaku().warning(u"获取弹幕失败: episodeId="_s + QString::number(episodeId) + u", "_s

@@ -28,7 +28,8 @@ public:
     static QCoro::Task<DanmakuSearchResponse> searchEpisodes(QString anime, std::optional<qint64> episode = std::nullopt);
     static QCoro::Task<std::vector<Danmaku>> getComments(qint64 episodeId, qint64 chConvert);
 
-    // Reads the "comments" list of a comment answer; throws on a malformed one.
+    // Reads the "comments" list of a comment answer, leaving out the comments
+    // that cannot be read; throws on an answer that is not JSON.
     static std::vector<Danmaku> parseComments(const QByteArray &body);
 
     static DanmuHttpClient &http();

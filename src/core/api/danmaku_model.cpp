@@ -156,10 +156,16 @@ QString scalarText(const nlohmann::ordered_json &v) {
 // can hold a hundred thousand comments, and a general JSON document of them
 // costs more than the records themselves. It accepts exactly standard JSON
 // (strict UTF-8, no trailing text) and reads only "comments"; everything else
-// is checked and skipped.
+// is checked and skipped. One comment that cannot be read (not an object, a
+// value of the wrong type, a text that is not UTF-8) is left out and counted:
+// the service stores what its users typed, and one bad comment must not cost
+// the episode's thousands of others. A lone surrogate escape reads as U+FFFD,
+// as the video sites' reader does.
 class CommentsReader {
 public:
     CommentsReader(const char *begin, const char *end) : m_p(begin), m_end(end) {}
+
+    std::size_t dropped() const { return m_dropped; }
 
     std::vector<Danmaku> read() {
         ws();
@@ -177,11 +183,12 @@ public:
                 if (isComments) {
                     ws();
                     out.clear();
+                    m_dropped = 0;
                     fault = nullptr;
                     if (peek() == 'n')
                         literal("null");
                     else if (consume('['))
-                        fault = readComments(out);
+                        readComments(out);
                     else {
                         fault = "\"comments\" is not a list";
                         skipValue(1);
@@ -207,6 +214,13 @@ public:
 
 private:
     [[noreturn]] void fail(const char *what) { throw DanmakuFormatError(what); }
+    // Ill-formed UTF-8 costs only the comment that holds it; anywhere else
+    // the answer is not JSON.
+    void badText() {
+        if (!m_inComment)
+            fail("invalid UTF-8 in a JSON string");
+        m_badText = true;
+    }
 
     char peek() const { return m_p < m_end ? *m_p : '\0'; }
     bool consume(char c) {
@@ -240,33 +254,37 @@ private:
         return k;
     }
 
-    // Reads the list up to its "]"; answers the first fault of its comments
-    // (the rest of the list is still checked as JSON), or nothing.
-    const char *readComments(std::vector<Danmaku> &out) {
-        const char *fault = nullptr;
+    // Reads the list up to its "]", leaving out the comments that cannot be
+    // read. Only a list that is not JSON fails.
+    void readComments(std::vector<Danmaku> &out) {
         ws();
         if (consume(']'))
-            return nullptr;
+            return;
         while (true) {
             ws();
-            if (fault) {
+            m_inComment = true;
+            m_badText = false;
+            std::optional<Danmaku> d;
+            if (consume('{'))
+                d = readComment();
+            else
                 skipValue(2);
-            } else if (!consume('{')) {
-                fault = "comment is not an object";
-                skipValue(2);
-            } else if (auto d = readComment(fault)) {
+            m_inComment = false;
+            if (d && !m_badText)
                 out.push_back(std::move(*d));
-            }
+            else
+                ++m_dropped;
             ws();
             if (consume(','))
                 continue;
             if (consume(']'))
-                return fault;
+                return;
             fail("expected , or ]");
         }
     }
 
-    std::optional<Danmaku> readComment(const char *&fault) {
+    // A comment, or nothing when a key that holds keeps a value of the wrong type.
+    std::optional<Danmaku> readComment() {
         bool hasP = false, hasM = false;
         const char *pFault = nullptr, *mFault = nullptr, *cidFault = nullptr;
         std::string_view pText, mText;
@@ -307,16 +325,18 @@ private:
                 fail("expected , or }");
             }
         }
-        if (pFault || mFault || cidFault) {
-            fault = pFault ? pFault : mFault ? mFault : cidFault;
+        // Texts of this comment that are not UTF-8 must never be decoded.
+        if (pFault || mFault || cidFault || m_badText)
             return std::nullopt;
-        }
         return makeDanmaku(hasP ? pText : std::string_view(), hasM ? &mText : nullptr, std::move(cid), &m_sources);
     }
 
     QString readScalarText() {
         switch (peek()) {
-        case '"': return fromCheckedUtf8(readStringView(m_scalarText));
+        case '"': {
+            const std::string_view text = readStringView(m_scalarText);
+            return m_badText ? QString() : fromCheckedUtf8(text);
+        }
         case 't': literal("true"); return QStringLiteral("true");
         case 'f': literal("false"); return QStringLiteral("false");
         case 'n': literal("null"); return QString();
@@ -494,7 +514,7 @@ private:
         }
         if (q < m_end && *q == '"') {
             if ((high & 0x80) && !isValidUtf8(reinterpret_cast<const unsigned char *>(start), std::size_t(q - start)))
-                fail("invalid UTF-8 in a JSON string");
+                badText();
             m_p = q + 1;
             return std::string_view(start, std::size_t(q - start));
         }
@@ -516,7 +536,7 @@ private:
                 ++m_p;
             }
             if (!isValidUtf8(reinterpret_cast<const unsigned char *>(run), std::size_t(m_p - run)))
-                fail("invalid UTF-8 in a JSON string");
+                badText();
             if (out)
                 out->append(run, std::size_t(m_p - run));
             if (m_p >= m_end)
@@ -542,14 +562,20 @@ private:
             case 'u': {
                 unsigned cp = readHex4();
                 if (cp >= 0xD800 && cp <= 0xDBFF) {
-                    if (!(consume('\\') && consume('u')))
-                        fail("lone surrogate in a JSON string");
-                    const unsigned low = readHex4();
-                    if (low < 0xDC00 || low > 0xDFFF)
-                        fail("lone surrogate in a JSON string");
-                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                    // A high half pairs only with the escape right after it;
+                    // otherwise it stands alone and that escape is read afresh.
+                    const char *next = m_p;
+                    unsigned low = 0;
+                    if (consume('\\') && consume('u'))
+                        low = readHex4();
+                    if (low >= 0xDC00 && low <= 0xDFFF) {
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                    } else {
+                        m_p = next;
+                        cp = 0xFFFD;
+                    }
                 } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-                    fail("lone surrogate in a JSON string");
+                    cp = 0xFFFD;
                 }
                 if (out)
                     appendUtf8(*out, cp);
@@ -564,6 +590,9 @@ private:
 
     const char *m_p;
     const char *m_end;
+    std::size_t m_dropped = 0;
+    bool m_inComment = false;
+    bool m_badText = false;
     std::string m_pText, m_mText, m_keyText, m_scalarText;
     SourceCache m_sources;
 };
@@ -593,8 +622,12 @@ Danmaku Danmaku::fromJson(const nlohmann::ordered_json &json) {
     return makeDanmaku(p, m, std::move(cid), nullptr);
 }
 
-std::vector<Danmaku> parseDanmakuComments(const QByteArray &body) {
-    return CommentsReader(body.constData(), body.constData() + body.size()).read();
+std::vector<Danmaku> parseDanmakuComments(const QByteArray &body, std::size_t *dropped) {
+    CommentsReader reader(body.constData(), body.constData() + body.size());
+    std::vector<Danmaku> out = reader.read();
+    if (dropped)
+        *dropped = reader.dropped();
+    return out;
 }
 
 QString Danmaku::toString() const {

@@ -38,8 +38,10 @@ struct Danmaku {
 };
 
 // Reads the "comments" list of a comment-service answer (an empty list when
-// absent). Throws DanmakuFormatError or a JSON parse error on a malformed
-// answer: one bad comment fails the whole list.
-std::vector<Danmaku> parseDanmakuComments(const QByteArray &body);
+// absent). A comment that cannot be read (see fromJson; also a text that is
+// not UTF-8) is left out and counted in `dropped`; a lone surrogate escape
+// reads as U+FFFD. Throws DanmakuFormatError on an answer that is not JSON or
+// whose "comments" is not a list.
+std::vector<Danmaku> parseDanmakuComments(const QByteArray &body, std::size_t *dropped = nullptr);
 
 } // namespace noxa

@@ -57,6 +57,26 @@ const Json &requireObject(const HttpResponse &r) {
     return r.json;
 }
 
+// Strict, for one record asked for by its id: a success whose object has no
+// "Id" (an error object some proxies and servers answer with status 200, such
+// as {"error": "Item not found"}) is no record, and would show as a blank page.
+const Json &requireRecord(const HttpResponse &r) {
+    const Json &obj = requireObject(r);
+    const Json *id = json::present(obj, "Id");
+    if (id && !(id->is_string() && id->get_ref<const std::string &>().empty()))
+        return obj;
+    QString detail;
+    for (const char *key : {"Message", "message", "error", "Error"}) {
+        if (const Json *m = json::present(obj, key); m && m->is_string()) {
+            detail = json::toQString(m->get_ref<const std::string &>()).trimmed();
+            break;
+        }
+    }
+    if (detail.size() > 200)
+        detail.clear();
+    throw EmbyException(QStringLiteral("服务器没有返回条目") + (detail.isEmpty() ? QString() : QStringLiteral("：") + detail));
+}
+
 // Tolerant items page: items from "Items"; total from "TotalRecordCount",
 // else the number of items (a non-integer total fails the read).
 ItemsResult tolerantItemsResult(const HttpResponse &r) {
@@ -255,7 +275,7 @@ QCoro::Task<MediaItem> EmbyApi::getItem(QString itemId, std::optional<QStringLis
         q.emplace_back(QStringLiteral("ExcludeFields"), excludeFields->join(QLatin1Char(',')));
     const HttpResponse r = co_await get(
         QStringLiteral("/Users/%1/Items/%2").arg(pathSegment(user), pathSegment(itemId)), std::move(q), token);
-    co_return MediaItem::fromJson(requireObject(r));
+    co_return MediaItem::fromJson(requireRecord(r));
 }
 
 QCoro::Task<QList<Season>> EmbyApi::getSeasons(QString seriesId, CancelToken token) {
@@ -365,7 +385,7 @@ QCoro::Task<PersonDetail> EmbyApi::getPerson(QString personId, CancelToken token
     const HttpResponse r = co_await get(
         QStringLiteral("/Users/%1/Items/%2").arg(pathSegment(user), pathSegment(personId)), std::move(q), token);
     if (r.status != 404)
-        co_return PersonDetail::fromJson(requireObject(r));
+        co_return PersonDetail::fromJson(requireRecord(r));
     co_return co_await personFallback(personId, kPersonFields);
 }
 

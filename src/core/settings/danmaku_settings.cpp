@@ -87,13 +87,40 @@ void write(const char *key, const QVariant &value) {
         s->setValue(QLatin1String(key), value);
 }
 
-void writeReal(const char *key, double value, double lo, double hi) {
+// A setting with a range: the setter clamps before it writes, and the getter
+// clamps what it reads, so a file edited by hand or damaged (a duration of 0
+// draws no comment at all) gives the nearest value the setting can take.
+template <typename T>
+struct Ranged {
+    const char *key;
+    T def, lo, hi;
+};
+
+using RealSetting = Ranged<double>;
+using IntSetting = Ranged<qint64>;
+
+double get(const RealSetting &r) { return std::clamp(readReal(r.key, r.def), r.lo, r.hi); }
+qint64 get(const IntSetting &r) { return std::clamp(readInt(r.key, r.def), r.lo, r.hi); }
+
+void set(const RealSetting &r, double value) {
     if (std::isnan(value))
         return;
-    write(key, std::clamp(value, lo, hi));
+    write(r.key, std::clamp(value, r.lo, r.hi));
 }
 
-void writeInt(const char *key, qint64 value, qint64 lo, qint64 hi) { write(key, std::clamp(value, lo, hi)); }
+void set(const IntSetting &r, qint64 value) { write(r.key, std::clamp(value, r.lo, r.hi)); }
+
+constexpr IntSetting kChConvert{"danmaku_ch_convert", 0, 0, 2};
+constexpr RealSetting kFontSize{"danmaku_font_size", 1.7, 0.5, 2.0};
+constexpr RealSetting kOpacity{"danmaku_opacity", 0.8, 0.1, 1.0};
+constexpr RealSetting kSpeed{"danmaku_speed", 0.7, 0.5, 2.0};
+constexpr RealSetting kArea{"danmaku_area", 0.2, 0.0, 1.0};
+constexpr IntSetting kFontWeight{"danmaku_font_weight", 4, 1, 9};
+constexpr RealSetting kDuration{"danmaku_duration", 8.0, 2.0, 16.0};
+constexpr RealSetting kLineHeight{"danmaku_line_height", 1.2, 0.0, 3.0};
+constexpr RealSetting kBorderSize{"danmaku_border_size", 1.0, 0.0, 3.0};
+constexpr IntSetting kOsdLineChartTime{"danmaku_osd_line_chart_time", 10, 1, 60};
+constexpr IntSetting kAutoRefreshInterval{"danmaku_auto_refresh_interval", 60, 30, 300};
 
 } // namespace
 
@@ -125,22 +152,22 @@ bool DanmakuSettings::getEnabled() { return readBool("danmaku_enabled", true); }
 void DanmakuSettings::setEnabled(bool v) { write("danmaku_enabled", v); }
 bool DanmakuSettings::getAutoOpenPanelOnFail() { return readBool("danmaku_auto_open_panel_on_fail", true); }
 void DanmakuSettings::setAutoOpenPanelOnFail(bool v) { write("danmaku_auto_open_panel_on_fail", v); }
-qint64 DanmakuSettings::getChConvert() { return readInt("danmaku_ch_convert", 0); }
-void DanmakuSettings::setChConvert(qint64 v) { writeInt("danmaku_ch_convert", v, 0, 2); }
-double DanmakuSettings::getFontSize() { return readReal("danmaku_font_size", 1.7); }
-void DanmakuSettings::setFontSize(double v) { writeReal("danmaku_font_size", v, 0.5, 2.0); }
-double DanmakuSettings::getOpacity() { return readReal("danmaku_opacity", 0.8); }
-void DanmakuSettings::setOpacity(double v) { writeReal("danmaku_opacity", v, 0.1, 1.0); }
-double DanmakuSettings::getSpeed() { return readReal("danmaku_speed", 0.7); }
-void DanmakuSettings::setSpeed(double v) { writeReal("danmaku_speed", v, 0.5, 2.0); }
-double DanmakuSettings::getArea() { return readReal("danmaku_area", 0.2); }
-void DanmakuSettings::setArea(double v) { writeReal("danmaku_area", v, 0.0, 1.0); }
-qint64 DanmakuSettings::getFontWeight() { return readInt("danmaku_font_weight", 4); }
-void DanmakuSettings::setFontWeight(qint64 v) { writeInt("danmaku_font_weight", v, 1, 9); }
-double DanmakuSettings::getDuration() { return readReal("danmaku_duration", 8.0); }
-void DanmakuSettings::setDuration(double v) { writeReal("danmaku_duration", v, 2.0, 16.0); }
-double DanmakuSettings::getLineHeight() { return readReal("danmaku_line_height", 1.2); }
-void DanmakuSettings::setLineHeight(double v) { writeReal("danmaku_line_height", v, 0.0, 3.0); }
+qint64 DanmakuSettings::getChConvert() { return get(kChConvert); }
+void DanmakuSettings::setChConvert(qint64 v) { set(kChConvert, v); }
+double DanmakuSettings::getFontSize() { return get(kFontSize); }
+void DanmakuSettings::setFontSize(double v) { set(kFontSize, v); }
+double DanmakuSettings::getOpacity() { return get(kOpacity); }
+void DanmakuSettings::setOpacity(double v) { set(kOpacity, v); }
+double DanmakuSettings::getSpeed() { return get(kSpeed); }
+void DanmakuSettings::setSpeed(double v) { set(kSpeed, v); }
+double DanmakuSettings::getArea() { return get(kArea); }
+void DanmakuSettings::setArea(double v) { set(kArea, v); }
+qint64 DanmakuSettings::getFontWeight() { return get(kFontWeight); }
+void DanmakuSettings::setFontWeight(qint64 v) { set(kFontWeight, v); }
+double DanmakuSettings::getDuration() { return get(kDuration); }
+void DanmakuSettings::setDuration(double v) { set(kDuration, v); }
+double DanmakuSettings::getLineHeight() { return get(kLineHeight); }
+void DanmakuSettings::setLineHeight(double v) { set(kLineHeight, v); }
 bool DanmakuSettings::getBlockTop() { return readBool("danmaku_block_top", false); }
 void DanmakuSettings::setBlockTop(bool v) { write("danmaku_block_top", v); }
 bool DanmakuSettings::getBlockBottom() { return readBool("danmaku_block_bottom", false); }
@@ -159,8 +186,8 @@ void DanmakuSettings::setTimelineOffset(double v) {
 }
 bool DanmakuSettings::getBorderEnabled() { return readBool("danmaku_border_enabled", true); }
 void DanmakuSettings::setBorderEnabled(bool v) { write("danmaku_border_enabled", v); }
-double DanmakuSettings::getBorderSize() { return readReal("danmaku_border_size", 1.0); }
-void DanmakuSettings::setBorderSize(double v) { writeReal("danmaku_border_size", v, 0.0, 3.0); }
+double DanmakuSettings::getBorderSize() { return get(kBorderSize); }
+void DanmakuSettings::setBorderSize(double v) { set(kBorderSize, v); }
 bool DanmakuSettings::getFollowVideoSpeed() { return readBool("danmaku_follow_video_speed", true); }
 void DanmakuSettings::setFollowVideoSpeed(bool v) { write("danmaku_follow_video_speed", v); }
 
@@ -198,12 +225,12 @@ void DanmakuSettings::resetPreviewFilterKeywords() { setPreviewFilterKeywords(de
 
 bool DanmakuSettings::getOsdLineChartEnable() { return readBool("danmaku_osd_line_chart_enable", true); }
 void DanmakuSettings::setOsdLineChartEnable(bool v) { write("danmaku_osd_line_chart_enable", v); }
-qint64 DanmakuSettings::getOsdLineChartTime() { return readInt("danmaku_osd_line_chart_time", 10); }
-void DanmakuSettings::setOsdLineChartTime(qint64 v) { writeInt("danmaku_osd_line_chart_time", v, 1, 60); }
+qint64 DanmakuSettings::getOsdLineChartTime() { return get(kOsdLineChartTime); }
+void DanmakuSettings::setOsdLineChartTime(qint64 v) { set(kOsdLineChartTime, v); }
 bool DanmakuSettings::getAutoRefreshEnabled() { return readBool("danmaku_auto_refresh_enabled", false); }
 void DanmakuSettings::setAutoRefreshEnabled(bool v) { write("danmaku_auto_refresh_enabled", v); }
-qint64 DanmakuSettings::getAutoRefreshInterval() { return readInt("danmaku_auto_refresh_interval", 60); }
-void DanmakuSettings::setAutoRefreshInterval(qint64 v) { writeInt("danmaku_auto_refresh_interval", v, 30, 300); }
+qint64 DanmakuSettings::getAutoRefreshInterval() { return get(kAutoRefreshInterval); }
+void DanmakuSettings::setAutoRefreshInterval(qint64 v) { set(kAutoRefreshInterval, v); }
 
 QStringList DanmakuSettings::getBlockKeywords() { return readList("danmaku_block_keywords").value_or(QStringList()); }
 void DanmakuSettings::setBlockKeywords(const QStringList &v) { write("danmaku_block_keywords", v); }
@@ -227,7 +254,7 @@ QList<std::pair<QString, QVariant>> DanmakuSettings::loadAll() {
         {QStringLiteral("opacity"), getOpacity()},
         {QStringLiteral("speed"), getSpeed()},
         {QStringLiteral("area"), getArea()},
-        {QStringLiteral("fontWeight"), readInt("danmaku_font_weight", 4)},
+        {QStringLiteral("fontWeight"), get(kFontWeight)},
         {QStringLiteral("duration"), getDuration()},
         {QStringLiteral("lineHeight"), getLineHeight()},
         {QStringLiteral("blockTop"), getBlockTop()},
@@ -237,7 +264,7 @@ QList<std::pair<QString, QVariant>> DanmakuSettings::loadAll() {
         {QStringLiteral("massiveMode"), getMassiveMode()},
         {QStringLiteral("timelineOffset"), getTimelineOffset()},
         {QStringLiteral("borderEnabled"), readBool("danmaku_border_enabled", true)},
-        {QStringLiteral("borderSize"), readReal("danmaku_border_size", 1.0)},
+        {QStringLiteral("borderSize"), get(kBorderSize)},
         {QStringLiteral("followVideoSpeed"), getFollowVideoSpeed()},
         {QStringLiteral("customApiUrl"), url ? QVariant(*url) : QVariant()},
         {QStringLiteral("danmakuSource"), getDanmakuSource()},

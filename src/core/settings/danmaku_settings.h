@@ -12,7 +12,8 @@ namespace noxa {
 
 // The one store of every comment setting. Every getter reads the key-value
 // store when it is called (nothing is cached), so a value written anywhere is
-// seen by the next reader. Setters clamp ranged values before they write.
+// seen by the next reader. Setters clamp ranged values before they write, and
+// getters clamp what they read (the file may have been edited by hand).
 //
 // The calls are synchronous: QSettings reads and writes in memory and syncs
 // on its own, so there is nothing to wait for.

@@ -2,6 +2,7 @@
 
 #include <QSettings>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -99,6 +100,14 @@ SubtitleAppearanceSettings SubtitleAppearanceSettings::copyWith(const Changes &c
     return s;
 }
 
+SubtitleAppearanceSettings SubtitleAppearanceSettings::withinRanges() const {
+    SubtitleAppearanceSettings s = *this;
+    s.borderSize = std::clamp(s.borderSize, kMinBorderSize, kMaxBorderSize);
+    s.textBackgroundOpacity = std::clamp(s.textBackgroundOpacity, kMinBackgroundOpacity, kMaxBackgroundOpacity);
+    s.positionBottom = std::clamp(s.positionBottom, kMinPositionBottom, kMaxPositionBottom);
+    return s;
+}
+
 void SubtitleSettingsStore::init(std::shared_ptr<QSettings> store) {
     if (g_store)
         return;
@@ -120,7 +129,7 @@ SubtitleAppearanceSettings SubtitleSettingsStore::loadSettings() {
         return {};
     const QByteArray text = s.value(kAppearance).toString().toUtf8();
     try {
-        return SubtitleAppearanceSettings::fromJson(nlohmann::ordered_json::parse(text.constData()));
+        return SubtitleAppearanceSettings::fromJson(nlohmann::ordered_json::parse(text.constData())).withinRanges();
     } catch (const std::exception &) {
         return {};
     }

@@ -54,6 +54,13 @@ public:
     // The font family is not among the changes: a copy always keeps it.
     SubtitleAppearanceSettings copyWith(const Changes &changes) const;
 
+    // The ranges the settings page writes within. A stored record is read
+    // back within them too: the file may have been edited by hand.
+    static constexpr double kMinBorderSize = 0.0, kMaxBorderSize = 4.0;
+    static constexpr double kMinBackgroundOpacity = 0.1, kMaxBackgroundOpacity = 1.0;
+    static constexpr int kMinPositionBottom = 0, kMaxPositionBottom = 60;
+    SubtitleAppearanceSettings withinRanges() const;
+
     bool operator==(const SubtitleAppearanceSettings &) const = default;
 };
 

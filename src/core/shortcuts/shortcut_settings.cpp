@@ -262,13 +262,25 @@ void ShortcutSettings::resetBinding(ShortcutAction action) {
 
 void ShortcutSettings::resetAllBindings() { m_settings->remove(QLatin1String(kBindingsKey)); }
 
-int ShortcutSettings::getSeekDuration() const { return m_settings->value(QLatin1String(kSeekKey), 5).toInt(); }
+namespace {
+
+// The steps are clamped on read as on write: a file edited by hand with a step
+// of 0 (or a word) would leave the seek and volume keys doing nothing.
+int readStep(const QSettings &settings, const char *key, int def, int lo, int hi) {
+    bool ok = false;
+    const qint64 v = settings.value(QLatin1String(key), def).toLongLong(&ok);
+    return ok ? int(std::clamp<qint64>(v, lo, hi)) : def;
+}
+
+} // namespace
+
+int ShortcutSettings::getSeekDuration() const { return readStep(*m_settings, kSeekKey, 5, 1, 30); }
 
 void ShortcutSettings::setSeekDuration(int seconds) {
     m_settings->setValue(QLatin1String(kSeekKey), std::clamp(seconds, 1, 30));
 }
 
-int ShortcutSettings::getVolumeStep() const { return m_settings->value(QLatin1String(kVolumeKey), 5).toInt(); }
+int ShortcutSettings::getVolumeStep() const { return readStep(*m_settings, kVolumeKey, 5, 1, 20); }
 
 void ShortcutSettings::setVolumeStep(int step) { m_settings->setValue(QLatin1String(kVolumeKey), std::clamp(step, 1, 20)); }
 

@@ -181,6 +181,7 @@ void SubtitleSettingsPageModel::set(const QString &name, const QVariant &value) 
 }
 
 void SubtitleSettingsPageModel::updateAppearance(const QString &field, const QVariant &value) {
+    using S = SubtitleAppearanceSettings;
     auto &n = SubtitleSettingsNotifier::instance();
     if (!value.isValid())
         return;
@@ -191,12 +192,13 @@ void SubtitleSettingsPageModel::updateAppearance(const QString &field, const QVa
     else if (field == QLatin1String("dropShadow")) {
         if (!text.isEmpty()) n.updateDropShadow(text);
     } else if (field == QLatin1String("borderColor")) n.updateBorderColor(text);
-    else if (field == QLatin1String("borderSize")) n.updateBorderSize(std::clamp(value.toDouble(), 0.0, 4.0));
+    else if (field == QLatin1String("borderSize"))
+        n.updateBorderSize(std::clamp(value.toDouble(), S::kMinBorderSize, S::kMaxBorderSize));
     else if (field == QLatin1String("textBackground")) n.updateTextBackground(text);
     else if (field == QLatin1String("textBackgroundOpacity"))
-        n.updateTextBackgroundOpacity(std::clamp(value.toDouble(), 0.1, 1.0));
+        n.updateTextBackgroundOpacity(std::clamp(value.toDouble(), S::kMinBackgroundOpacity, S::kMaxBackgroundOpacity));
     else if (field == QLatin1String("positionBottom"))
-        n.updatePositionBottom(std::clamp(int(std::lround(value.toDouble())), 0, 60));
+        n.updatePositionBottom(std::clamp(int(std::lround(value.toDouble())), S::kMinPositionBottom, S::kMaxPositionBottom));
 }
 
 void SubtitleSettingsPageModel::resetAppearance() { SubtitleSettingsNotifier::instance().resetToDefaults(); }

@@ -100,14 +100,63 @@ TEST_F(DanmakuApiTest, CommentFailuresGiveEmptyListAndOneWarning) {
     EXPECT_TRUE(QCoro::waitFor(DanmakuApi::getComments(7, 0)).empty());
     EXPECT_EQ(log.count("获取弹幕失败: episodeId=7, "), 1);
 
-    // One malformed comment fails the whole list.
-    commentReply = StubResponse::json(Json::parse(R"({"comments": [{"m": "ok"}, {"m": 5}]})"));
-    EXPECT_TRUE(QCoro::waitFor(DanmakuApi::getComments(8, 0)).empty());
-    commentReply = StubResponse{200, "{\"comments\": [{\"m\": \"bad \xc3\x28\"}]}"};
-    EXPECT_TRUE(QCoro::waitFor(DanmakuApi::getComments(9, 0)).empty());
+    // An answer that is not JSON is lost whole.
     commentReply = StubResponse{200, "{\"comments\": [{\"m\": \"cut"};
     EXPECT_TRUE(QCoro::waitFor(DanmakuApi::getComments(10, 0)).empty());
-    EXPECT_EQ(log.count("获取弹幕失败"), 4);
+    EXPECT_EQ(log.count("获取弹幕失败"), 2);
+}
+
+namespace {
+
+// An episode's answer of `count` comments, comment `bad` written as given.
+QByteArray thousandComments(int count, int bad, const QByteArray &badComment) {
+    QByteArray body = "{\"count\": " + QByteArray::number(count) + ", \"comments\": [";
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            body += ',';
+        body += i == bad ? badComment
+                         : "{\"cid\": " + QByteArray::number(i) + ", \"p\": \"" + QByteArray::number(i) +
+                               ".5,1,25,16777215,0,0,[BiliBili]u\", \"m\": \"c" + QByteArray::number(i) + "\"}";
+    }
+    return body + "]}";
+}
+
+} // namespace
+
+// The service keeps what its users typed: one comment it cannot hand over
+// whole costs that comment, never the episode's other comments.
+TEST_F(DanmakuApiTest, OneUnreadableCommentCostsOnlyItself) {
+    struct Case {
+        const char *what;
+        QByteArray comment;
+        std::size_t kept;
+        QString badMessage; // of comment 500 when it is kept
+    };
+    const Case cases[] = {
+        {"lone surrogate", R"({"cid": 500, "p": "9,1", "m": "x\ud800y"})", 1000, QString::fromUtf8("x\xef\xbf\xbdy")},
+        {"lone low surrogate", R"({"cid": 500, "p": "9,1", "m": "\udc00\u0041"})", 1000, QString::fromUtf8("\xef\xbf\xbd" "A")},
+        {"invalid UTF-8", "{\"cid\": 500, \"p\": \"9,1\", \"m\": \"bad \xc3\x28\"}", 999, {}},
+        {"invalid UTF-8 in the id", "{\"cid\": \"\xed\xa0\x80\", \"m\": \"x\"}", 999, {}},
+        {"p not a text", R"({"cid": 500, "p": 5, "m": "x"})", 999, {}},
+        {"m not a text", R"({"cid": 500, "m": ["x"]})", 999, {}},
+        {"not an object", "[500]", 999, {}},
+    };
+    qint64 episode = 100;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        log.lines.clear();
+        commentReply = StubResponse{200, thousandComments(1000, 500, c.comment)};
+        const auto list = QCoro::waitFor(DanmakuApi::getComments(++episode, 0));
+        ASSERT_EQ(list.size(), c.kept);
+        EXPECT_EQ(list.front().message, "c0");
+        EXPECT_EQ(list.back().message, "c999");
+        if (c.kept == 1000)
+            EXPECT_EQ(list[500].message, c.badMessage);
+        else
+            EXPECT_EQ(list[500].message, "c501");
+        EXPECT_EQ(log.count("获取弹幕失败"), 0);
+        EXPECT_EQ(log.count("跳过无法读取的弹幕"), c.kept == 1000 ? 0 : 1);
+    }
 }
 
 // A large episode is decoded away from the UI thread; what comes back, and
@@ -128,10 +177,21 @@ TEST_F(DanmakuApiTest, LargeAnswersGiveTheSameCommentsAndTheSameFailures) {
     ASSERT_EQ(list.size(), 6000u);
     EXPECT_EQ(list[5999].message, "第5999条 comment text");
 
-    body[body.size() / 2] = char(0xff);
-    commentReply = StubResponse{200, QByteArray::fromStdString(body)};
-    EXPECT_TRUE(QCoro::waitFor(DanmakuApi::getComments(6, 0)).empty());
-    EXPECT_EQ(log.count("获取弹幕失败: episodeId=6, "), 1);
+    // A comment that is not UTF-8 is left out on the worker too.
+    const auto text = body.find("第3000条");
+    ASSERT_NE(text, std::string::npos);
+    std::string broken = body;
+    broken[text] = char(0xff);
+    commentReply = StubResponse{200, QByteArray::fromStdString(broken)};
+    const auto kept = QCoro::waitFor(DanmakuApi::getComments(6, 0));
+    ASSERT_EQ(kept.size(), 5999u);
+    EXPECT_EQ(kept[3000].message, "第3001条 comment text");
+    EXPECT_EQ(log.count("跳过无法读取的弹幕: episodeId=6, 1 条"), 1);
+
+    // An answer that is not JSON fails the same way at any size.
+    commentReply = StubResponse{200, QByteArray::fromStdString(body.substr(0, body.size() - 2))};
+    EXPECT_TRUE(QCoro::waitFor(DanmakuApi::getComments(7, 0)).empty());
+    EXPECT_EQ(log.count("获取弹幕失败: episodeId=7, "), 1);
 }
 
 TEST_F(DanmakuApiTest, BaseAddressChoice) {

@@ -151,12 +151,30 @@ TEST(ParseDanmakuComments, ReadsTheListAndSkipsEverythingElse) {
 }
 
 TEST(ParseDanmakuComments, MalformedAnswersThrow) {
-    for (const char *bad : {"", "[]", "5", R"({"comments": {}})", R"({"comments": "x"})", R"({"comments": [1]})",
-                            R"({"comments": [[]]})", R"({"comments": [{"p": 1}]})", R"({"comments": [{"m": {}}]})",
-                            R"({"comments": [{"cid": [1]}]})", R"({"comments": [{"m": "x"})", "{\"comments\": [{\"m\": \"\xff\"}]}",
-                            R"({"a": 1} trailing)"}) {
+    for (const char *bad : {"", "[]", "5", R"({"comments": {}})", R"({"comments": "x"})", R"({"comments": [{"m": "x"})",
+                            R"({"a": 1} trailing)", "{\"a\": \"\xff\", \"comments\": []}", R"({"comments": [{"m": "\uZZ"}]})"}) {
         EXPECT_THROW(parseDanmakuComments(QByteArray(bad)), std::exception) << bad;
     }
+}
+
+TEST(ParseDanmakuComments, UnreadableCommentsAreLeftOutAndCounted) {
+    const std::pair<const char *, std::size_t> answers[] = {
+        {R"({"comments": [1, {"m": "a"}]})", 1},
+        {R"({"comments": [[], {"m": "a"}, {"p": 1}]})", 2},
+        {R"({"comments": [{"m": {}}, {"cid": [1]}, {"m": "a"}]})", 2},
+        {"{\"comments\": [{\"m\": \"\xff\"}, {\"m\": \"a\"}, {\"m\": \"ok\", \"x\": \"\xc0\xaf\"}]}", 2},
+    };
+    for (const auto &[body, dropped] : answers) {
+        std::size_t n = 99;
+        const auto list = parseDanmakuComments(QByteArray(body), &n);
+        EXPECT_EQ(n, dropped) << body;
+        ASSERT_EQ(list.size(), 1u) << body;
+        EXPECT_EQ(list[0].message, "a") << body;
+    }
+    // Surrogate escapes that pair are read; one alone reads as U+FFFD.
+    const auto list = parseDanmakuComments(R"({"comments": [{"m": "\ud83d\ude00|\ud800|\ud800\u0041|\ude00\ud83d"}]})");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].message, QString::fromUtf8("😀|\xef\xbf\xbd|\xef\xbf\xbd" "A|\xef\xbf\xbd\xef\xbf\xbd"));
 }
 
 TEST(ParseDanmakuComments, RepeatedKeysInACommentKeepTheLast) {
@@ -171,7 +189,7 @@ TEST(ParseDanmakuComments, OnlyTheLastOfRepeatedKeysIsChecked) {
     EXPECT_EQ(parseDanmakuComments(R"({"comments": {}, "comments": [{"m": "x"}]})").size(), 1u);
     EXPECT_EQ(parseDanmakuComments(R"({"comments": [1], "comments": []})").size(), 0u);
     EXPECT_EQ(parseDanmakuComments(R"({"comments": [{"m": 5, "m": "ok", "cid": [], "cid": 3}]})")[0].cid, "3");
-    EXPECT_THROW(parseDanmakuComments(R"({"comments": [{"m": "ok", "m": 5}]})"), DanmakuFormatError);
+    EXPECT_TRUE(parseDanmakuComments(R"({"comments": [{"m": "ok", "m": 5}]})").empty());
     EXPECT_THROW(parseDanmakuComments(R"({"comments": [], "comments": {}})"), DanmakuFormatError);
 }
 

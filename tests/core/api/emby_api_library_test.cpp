@@ -237,6 +237,25 @@ TEST_F(LibraryTest, ErrorAnswersAreNeverReadAsRecords) {
     EXPECT_TRUE(expectEmbyError(api->getPlaybackInfo("movie-1")).message().contains(QStringLiteral("状态码: 400")));
 }
 
+// A success whose object lacks what makes it the record asked for (the error
+// object some servers and proxies answer with 200) is a failure, not a blank record.
+TEST_F(LibraryTest, ASuccessWithoutTheRecordIsAFailure) {
+    const std::pair<Json, QString> answers[] = {
+        {Json{{"error", "Item not found"}}, QStringLiteral("服务器没有返回条目：Item not found")},
+        {Json{{"Message", "Gone"}, {"Id", ""}}, QStringLiteral("服务器没有返回条目：Gone")},
+        {Json::object(), QStringLiteral("服务器没有返回条目")},
+        {Json{{"Id", nullptr}, {"Name", "x"}}, QStringLiteral("服务器没有返回条目")},
+    };
+    for (const auto &[body, message] : answers) {
+        SCOPED_TRACE(body.dump());
+        server.on("GET", "/Users/*/Items/*", FakeResponse::json(body));
+        EXPECT_EQ(expectEmbyError(api->getItem("ep-1-1")).message(), message);
+        EXPECT_EQ(expectEmbyError(api->getPerson("person-1")).message(), message);
+    }
+    server.on("GET", "/Users/*/Items/*", FakeResponse::json(Json{{"Id", "x"}}));
+    EXPECT_EQ(run(api->getItem("x")).id, "x") << "an id alone is a record";
+}
+
 TEST_F(LibraryTest, NextEpisode) {
     auto next = run(api->getNextEpisode("series-1", "ep-1-1"));
     ASSERT_TRUE(next);

@@ -2,6 +2,8 @@
 
 #include "support/danmaku_test_env.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace noxa;
@@ -125,9 +127,36 @@ TEST_F(DanmakuSettingsTest, ValuesOfTheWrongKindReadAsDefaults) {
     EXPECT_TRUE(DanmakuSettings::getBlockTop());
 }
 
-TEST_F(DanmakuSettingsTest, GettersDoNotClampStoredValues) {
-    store->setValue("danmaku_speed", 5.0);
-    store->setValue("danmaku_source", "other");
-    EXPECT_EQ(DanmakuSettings::getSpeed(), 5.0);
+// A file edited by hand or damaged: "danmaku_duration=0" once fetched every
+// comment and drew none. What a setter clamps, the getter clamps too.
+TEST_F(DanmakuSettingsTest, GettersClampWhatTheFileHolds) {
+    {
+        QFile file(dir.filePath("settings.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[General]\n"
+                   "danmaku_duration=0\ndanmaku_speed=5\ndanmaku_opacity=-1\ndanmaku_font_size=0.01\n"
+                   "danmaku_area=7\ndanmaku_line_height=-2\ndanmaku_border_size=99\ndanmaku_font_weight=0\n"
+                   "danmaku_ch_convert=9\ndanmaku_osd_line_chart_time=0\ndanmaku_auto_refresh_interval=1\n"
+                   "danmaku_timeline_offset=-3600\ndanmaku_source=other\n");
+    }
+    store = std::make_shared<QSettings>(dir.filePath("settings.ini"), QSettings::IniFormat);
+    DanmakuSettings::setStore(store);
+    EXPECT_EQ(DanmakuSettings::getDuration(), 2.0);
+    EXPECT_EQ(DanmakuSettings::getSpeed(), 2.0);
+    EXPECT_EQ(DanmakuSettings::getOpacity(), 0.1);
+    EXPECT_EQ(DanmakuSettings::getFontSize(), 0.5);
+    EXPECT_EQ(DanmakuSettings::getArea(), 1.0);
+    EXPECT_EQ(DanmakuSettings::getLineHeight(), 0.0);
+    EXPECT_EQ(DanmakuSettings::getBorderSize(), 3.0);
+    EXPECT_EQ(DanmakuSettings::getFontWeight(), 1);
+    EXPECT_EQ(DanmakuSettings::getChConvert(), 2);
+    EXPECT_EQ(DanmakuSettings::getOsdLineChartTime(), 1);
+    EXPECT_EQ(DanmakuSettings::getAutoRefreshInterval(), 30);
+    const auto all = DanmakuSettings::loadAll();
+    EXPECT_EQ(all[7].second.toLongLong(), 1) << "font weight, read only here";
+    EXPECT_EQ(all[8].second.toDouble(), 2.0) << "duration";
+    EXPECT_EQ(all[17].second.toDouble(), 3.0) << "border size, read only here";
+    // Settings without a range keep what is stored.
+    EXPECT_EQ(DanmakuSettings::getTimelineOffset(), -3600.0);
     EXPECT_EQ(DanmakuSettings::getDanmakuSource(), "other");
 }

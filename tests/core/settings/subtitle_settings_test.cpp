@@ -54,7 +54,7 @@ TEST_F(SubtitleSettingsTest, StoredTextsAreReadTolerantlyOrNotAtAll) {
     truncated.positionBottom = 7;
     truncated.borderSize = 1.0;
     SubtitleAppearanceSettings negative;
-    negative.positionBottom = -3;
+    negative.positionBottom = 0;
     const QList<Case> cases = {
         {R"({"textSize":"large"})", large},
         {R"({"positionBottom":7.9,"borderSize":1})", truncated},
@@ -63,9 +63,12 @@ TEST_F(SubtitleSettingsTest, StoredTextsAreReadTolerantlyOrNotAtAll) {
         {R"({"borderSize":"thick"})", {}},
         {R"([1,2])", {}},
         {R"(not json)", {}},
-        {R"({"positionBottom":1e300})", [] {
+        // A file edited by hand: read back within the ranges the page writes.
+        {R"({"positionBottom":1e300,"borderSize":99,"textBackgroundOpacity":0})", [] {
              SubtitleAppearanceSettings s;
-             s.positionBottom = std::numeric_limits<int>::max();
+             s.positionBottom = 60;
+             s.borderSize = 4.0;
+             s.textBackgroundOpacity = 0.1;
              return s;
          }()},
     };
@@ -73,8 +76,9 @@ TEST_F(SubtitleSettingsTest, StoredTextsAreReadTolerantlyOrNotAtAll) {
         settings->setValue("subtitle_appearance_settings", QString::fromUtf8(c.stored));
         EXPECT_EQ(SubtitleSettingsStore::loadSettings(), c.expected) << c.stored;
     }
-    // An unreadable text stays stored until something replaces it.
-    EXPECT_EQ(settings->value("subtitle_appearance_settings").toString(), R"({"positionBottom":1e300})");
+    // Reading never writes: what is stored stays until something replaces it.
+    EXPECT_EQ(settings->value("subtitle_appearance_settings").toString(),
+              R"({"positionBottom":1e300,"borderSize":99,"textBackgroundOpacity":0})");
 }
 
 TEST_F(SubtitleSettingsTest, UpdatePublishesThenWritesAllNineMembersInOrder) {

@@ -128,7 +128,7 @@ TEST_F(ShortcutSettingsTest, ConflictsNameTheFirstOtherAction) {
     EXPECT_EQ(settings.findConflict(ShortcutAction::showInfo, key(LogicalKey::Space)), ShortcutAction::playPause);
 }
 
-TEST_F(ShortcutSettingsTest, StepsAreClampedOnWriteOnly) {
+TEST_F(ShortcutSettingsTest, StepsAreClampedOnWriteAndOnRead) {
     EXPECT_EQ(settings.getSeekDuration(), 5);
     EXPECT_EQ(settings.getVolumeStep(), 5);
     settings.setSeekDuration(0);
@@ -137,8 +137,14 @@ TEST_F(ShortcutSettingsTest, StepsAreClampedOnWriteOnly) {
     EXPECT_EQ(settings.getSeekDuration(), 30);
     settings.setVolumeStep(25);
     EXPECT_EQ(settings.getVolumeStep(), 20);
-    fixture.settings->setValue(ShortcutSettings::kVolumeKey, 99);
-    EXPECT_EQ(settings.getVolumeStep(), 99);
+    // A file edited by hand: a step of 0 would leave the keys doing nothing.
+    const std::tuple<QVariant, int, int> stored[] = {{0, 1, 1}, {99, 30, 20}, {-7, 1, 1}, {"many", 5, 5}, {"12", 12, 12}};
+    for (const auto &[value, seek, volume] : stored) {
+        fixture.settings->setValue(ShortcutSettings::kSeekKey, value);
+        fixture.settings->setValue(ShortcutSettings::kVolumeKey, value);
+        EXPECT_EQ(settings.getSeekDuration(), seek) << value.toString().toStdString();
+        EXPECT_EQ(settings.getVolumeStep(), volume) << value.toString().toStdString();
+    }
 }
 
 TEST(ShortcutBindingTest, MatchingIgnoresMetaButNotOtherModifiers) {

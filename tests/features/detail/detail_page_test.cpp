@@ -442,6 +442,20 @@ TEST_F(DetailPageTest, AnErrorAnswerIsAnErrorNotABlankItem) {
     }
 }
 
+// An error object answered with 200 for an episode once drew a blank page:
+// no title, no overview, only Play.
+TEST_F(DetailPageTest, AnErrorObjectAnsweredAsSuccessIsAFailedLoad) {
+    server.on("GET", "/Users/*/Items/ep-1-1", FakeResponse::json(Json{{"error", "Item not found"}}));
+    auto c = page("ep-1-1", {{"itemId", "ep-1-1"}, {"name", "From the list"}, {"type", "Episode"}});
+    ASSERT_TRUE(settles([&] { return !c->loading(); }));
+    EXPECT_TRUE(c->loadFailed()) << "the error view with Retry";
+    EXPECT_TRUE(c->error().contains("Item not found")) << c->error().toStdString();
+    server.on("GET", "/Users/*/Items/ep-1-1", FakeResponse::json(fixtures::episode(1, 1)));
+    c->retry();
+    ASSERT_TRUE(settles([&] { return !c->loading() && !c->loadFailed(); }));
+    EXPECT_FALSE(c->item().value("name").toString().isEmpty());
+}
+
 TEST_F(DetailPageTest, OnlyWebLinksOpen) {
     auto c = page("movie-1");
     ASSERT_TRUE(settles([&] { return c->externalLinks().size() == 2; }));

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Noxa
 
 // The subtitles of the playing item. The engine only hands over the current
@@ -42,16 +41,14 @@ Item {
         // Each shadow is drawn under the text, the outline ones first.
         Repeater {
             model: root.showing ? root.shadows : []
-            delegate: DropShadow {
+            delegate: BlurShadow {
                 required property var modelData
                 anchors.fill: line
                 source: line
-                horizontalOffset: modelData.x
-                verticalOffset: modelData.y
-                radius: modelData.blur
-                samples: 1 + 2 * Math.ceil(modelData.blur)
+                offsetX: modelData.x
+                offsetY: modelData.y
+                blur: modelData.blur
                 color: modelData.color
-                transparentBorder: true
             }
         }
 
