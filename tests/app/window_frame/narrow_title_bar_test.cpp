@@ -71,8 +71,15 @@ Navigator {
         SCOPED_TRACE(c.what);
         QmlScene scene(c.qml, 480, 800);
         ASSERT_TRUE(scene.ok());
+        // A page pushed on the navigator: once in place, its own bar.
+        QQuickItem *top = scene.root();
+        if (top->property("busy").isValid()) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return top->property("depth").toInt() == 2 && !top->property("busy").toBool(); },
+                                        5000));
+            top = top->property("currentItem").value<QQuickItem *>();
+        }
         QQuickItem *bar = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (bar = shownTitleBar(scene.window->contentItem())); }, 5000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (bar = shownTitleBar(top)); }, 5000))
             << "no title bar at 480 px";
         const QRectF window(0, 0, scene.window->width(), scene.window->height());
         for (const char *name : {"titleBarDrag", "titleBar_minimize", "titleBar_maximize", "titleBar_close"}) {

@@ -378,4 +378,49 @@ Item {
     EmbyToast::instance().triggerAction();
 }
 
+
+// An autofocus target shown after it was made takes the remote when it shows
+// where the remote is (its focus scope holds it), even from another target: a
+// card over the control that raised it. One shown in a scope without the
+// focus (a page shown again under a closing one) leaves the remote alone.
+TEST_F(TvFocusScene, ALateShownAutofocusTargetTakesTheRemoteOnlyWhereTheRemoteIs) {
+    QmlScene scene(R"(
+import QtQuick
+import Noxa
+Item {
+    FocusScope {
+        objectName: "below"
+        width: 400; height: 300
+        TvFocusHighlight { objectName: "belowButton"; visible: false; width: 200; height: 40; autofocus: true }
+    }
+    FocusScope {
+        objectName: "page"
+        y: 300; width: 400; height: 300
+        focus: true
+        TvFocusHighlight { objectName: "raiser"; width: 200; height: 40 }
+        Rectangle {
+            objectName: "card"
+            y: 100; width: 300; height: 100
+            visible: false
+            TvFocusHighlight { objectName: "cardButton"; width: 100; height: 40; autofocus: true }
+        }
+    }
+}
+)", 800, 700);
+    ASSERT_TRUE(scene.ok());
+    QQuickItem *raiser = scene.find("raiser");
+    QQuickItem *cardButton = scene.find("cardButton");
+    ASSERT_TRUE(raiser && cardButton);
+    raiser->forceActiveFocus();
+    QTest::qWait(20);
+    ASSERT_FALSE(cardButton->hasActiveFocus()) << "made hidden: nothing to take";
+
+    scene.find("belowButton")->setVisible(true);
+    QTest::qWait(50);
+    EXPECT_TRUE(raiser->hasActiveFocus()) << "shown where the remote is not";
+
+    scene.find("card")->setVisible(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cardButton->hasActiveFocus(); }, 2000)) << "the card takes the remote";
+}
+
 } // namespace

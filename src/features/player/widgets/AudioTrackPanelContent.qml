@@ -4,6 +4,8 @@ import Noxa
 
 // The audio streams of the playing source; the presenter switches to the chosen one.
 ListView {
+    // The remote moves between rows through their focus, not the list's current row.
+    keyNavigationEnabled: false
     id: root
     property var panels: null
     objectName: "audioTrackList"

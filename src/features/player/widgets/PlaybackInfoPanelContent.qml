@@ -5,6 +5,8 @@ import Noxa
 // What plays and how: the engine's live values, the server's as fallback.
 // The rows refresh in place while the panel is open.
 ListView {
+    // Up and Down scroll below; the list's own row keys would keep Up from the close button.
+    keyNavigationEnabled: false
     id: root
     property var panels: null
     objectName: "playbackInfoList"
@@ -21,7 +23,7 @@ ListView {
     readonly property bool tvFocused: TvFocus.enabled && activeFocus
     // At the top, Up goes on to the panel's close button.
     Keys.onUpPressed: (event) => {
-        if (root.atYBeginning)
+        if (root.atYBeginning || root.contentY <= root.originY - root.topMargin + 0.5)
             event.accepted = false
         else
             flick(0, 800)

@@ -38,14 +38,16 @@ Rectangle {
         id: button
         property string text: ""
         property bool filled: false
-        radius: 20 * root.s
+        // An inline component sees none of the file's ids.
+        readonly property real s: TvFocus.enabled ? 1.5 : 1
+        radius: 20 * button.s
         desktopKeys: true
-        minHeight: 40 * root.s
-        implicitWidth: label.implicitWidth + 48 * root.s
-        implicitHeight: Math.max(minHeight, label.implicitHeight + 20 * root.s)
+        minHeight: 40 * button.s
+        implicitWidth: label.implicitWidth + 48 * button.s
+        implicitHeight: Math.max(minHeight, label.implicitHeight + 20 * button.s)
         Rectangle {
             anchors.fill: parent
-            radius: parent.radius
+            radius: button.radius
             visible: !button.tvFocused
             color: button.filled ? "#52B54B" : Qt.rgba(1, 1, 1, button.hovered ? 0.2 : 0.12)
         }
@@ -54,7 +56,7 @@ Rectangle {
             anchors.centerIn: parent
             text: button.text
             color: button.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : "white"
-            font.pixelSize: 14 * root.s
+            font.pixelSize: 14 * button.s
             font.weight: Font.Medium
         }
     }

@@ -5,6 +5,8 @@ import Noxa
 // The series' episodes with the playing one marked. Built lazily: a card asks
 // for its episode's playback information when it is built on screen.
 ListView {
+    // The remote moves between rows through their focus, not the list's current row.
+    keyNavigationEnabled: false
     id: root
     property var panels: null
     property bool mobile: false

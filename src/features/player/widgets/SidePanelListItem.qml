@@ -51,7 +51,7 @@ TvFocusHighlight {
             Layout.preferredWidth: 20 * root.s
             Layout.preferredHeight: 20 * root.s
             name: root.iconName
-            color: root.tvFocused && !root.isSelected ? Qt.rgba(0, 0, 0, 0.87) : root.iconColor
+            color: !root.tvFocused ? root.iconColor : root.isSelected ? "#1B5E20" : Qt.rgba(0, 0, 0, 0.87)
         }
         ColumnLayout {
             Layout.fillWidth: true
@@ -63,7 +63,10 @@ TvFocusHighlight {
                 elide: Text.ElideRight
                 font.pixelSize: TvFocus.enabled ? Theme.bodyLargeSize : 14
                 font.weight: root.isSelected ? Font.DemiBold : Font.Normal
-                color: root.isSelected ? "#52B54B" : (root.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : "white")
+                // The selected title stays green while focused, a green dark
+                // enough to read on the white focus fill.
+                color: root.isSelected ? (root.tvFocused ? "#1B5E20" : "#52B54B")
+                                       : (root.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : "white")
             }
             AppText {
                 visible: root.subtitle.length > 0

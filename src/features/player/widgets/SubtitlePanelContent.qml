@@ -58,6 +58,8 @@ ColumnLayout {
     }
 
     ListView {
+        // The remote moves between rows through their focus, not the list's current row.
+        keyNavigationEnabled: false
         id: list
         objectName: "subtitleTrackList"
         visible: root.tab === 0

@@ -540,3 +540,53 @@ DanmakuPlayerSettings { }
     EXPECT_EQ(toasts.last(), QStringLiteral("ok: Switched to: Service Show - 第1话"));
     EXPECT_EQ(escapes.count(), 0);
 }
+
+// TV: the query field's frame turns white while it has the remote; the query
+// on it reads dark (it was white on white).
+TEST_F(DanmakuPanelTest, TvQueryReadsDarkOnItsFocusFill) {
+    TvSoundEffect::instance().setPlayerFactory([] { return std::make_unique<SilentPlayer>(); });
+    TvFocus::instance().setEnabled(true);
+    struct Off {
+        ~Off() { TvFocus::instance().setEnabled(false); }
+    } off;
+    QmlScene scene(R"(
+import QtQuick
+import Noxa
+DanmakuPlayerSettings { }
+)", 800, 700);
+    ASSERT_TRUE(scene.ok());
+    auto *panel = scene.root()->property("panel").value<DanmakuPanelController *>();
+    ASSERT_TRUE(panel);
+    panel->setController(facade.get());
+    panel->setQuery(QStringLiteral("Frieren"));
+    auto key = [&](Qt::Key k) {
+        QTest::keyClick(scene.window, k);
+        QTest::qWait(30);
+    };
+    auto focused = [&] { return scene.window->activeFocusItem() ? scene.window->activeFocusItem()->objectName() : QString(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == QStringLiteral("danmakuPanelTab0"); }, 5000)) << focused().toStdString();
+    for (int i = 0; i < 4 && focused() != QStringLiteral("danmakuPanelTab2"); ++i)
+        key(Qt::Key_Right);
+    ASSERT_EQ(focused(), QStringLiteral("danmakuPanelTab2"));
+    key(Qt::Key_Return);
+    // Down into the tab, then to the query's frame at its top.
+    for (int i = 0; i < 10 && focused() != QStringLiteral("danmakuSearchFrame"); ++i) {
+        const QString at = focused();
+        key(at == QStringLiteral("danmakuSearchButton") ? Qt::Key_Left
+            : at.startsWith(QStringLiteral("danmakuPanelTab")) ? Qt::Key_Down
+                                                                : Qt::Key_Up);
+    }
+    ASSERT_EQ(focused(), QStringLiteral("danmakuSearchFrame"));
+
+    QQuickItem *field = scene.item("danmakuSearchField");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("Frieren"));
+    const QColor text = field->property("color").value<QColor>();
+    EXPECT_LT(0.2126 * text.redF() + 0.7152 * text.greenF() + 0.0722 * text.blueF(), 0.5)
+        << "query drawn in " << text.name().toStdString() << " on the white fill";
+    // Enter hands the keyboard to the field: off the fill, the query is light again.
+    key(Qt::Key_Return);
+    ASSERT_EQ(focused(), QStringLiteral("danmakuSearchField"));
+    const QColor typing = field->property("color").value<QColor>();
+    EXPECT_GT(0.2126 * typing.redF() + 0.7152 * typing.greenF() + 0.0722 * typing.blueF(), 0.5);
+}

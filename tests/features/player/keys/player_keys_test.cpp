@@ -13,6 +13,7 @@
 #include "support/emby_fixtures.h"
 #include "support/fake_emby_server.h"
 #include "support/fake_player_engine.h"
+#include "support/tv_walk.h"
 
 #include <QImage>
 #include <QPointer>
@@ -391,7 +392,7 @@ TEST_F(PlayerKeysTest, TvSubtitleStyleSlidersAreStopsAndScrollIntoView) {
             tab = p;
     ASSERT_TRUE(tab);
     QStringList reached;
-    for (int i = 0; i < 12 && !reached.contains(QStringLiteral("bottomPositionSlider")); ++i) {
+    for (int i = 0; i < 24 && !reached.contains(QStringLiteral("bottomPositionSlider")); ++i) {
         press(Qt::Key_Down);
         const QString name = focusedName();
         reached << name;
@@ -421,152 +422,14 @@ TEST_F(PlayerKeysTest, TvSubtitleStyleSlidersAreStopsAndScrollIntoView) {
 
 namespace {
 
-QQuickItem *targetOf(QQuickItem *item) {
-    for (QQuickItem *it = item; it; it = it->parentItem())
-        if (it->property("tvFocusTarget").toBool())
-            return it;
-    return nullptr;
-}
-
-QString nameOf(QQuickItem *target) {
-    for (QQuickItem *it = target; it; it = it->parentItem())
-        if (!it->objectName().isEmpty())
-            return it->objectName();
-    return target ? QString::fromLatin1(target->metaObject()->className()) : QStringLiteral("none");
-}
-
-// Every focus target shown inside `from`.
-void shownTargets(QQuickItem *from, QSet<QQuickItem *> &out) {
+// The walk's names of every focus target shown inside `from`.
+void shownTargets(QQuickItem *from, QStringList &out) {
     if (!from || !from->isVisible() || !from->isEnabled())
         return;
     if (from->property("tvFocusTarget").toBool() && from->width() > 0 && from->height() > 0)
-        out.insert(from);
+        out << TvWalker::nameOf(from);
     for (QQuickItem *child : from->childItems())
         shownTargets(child, out);
-}
-
-// The focused target's centre lies inside the window and inside every
-// clipping area around it (a scrolled list shows it).
-bool onScreen(QQuickItem *target) {
-    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-    if (!QRectF(0, 0, target->window()->width(), target->window()->height()).contains(centre))
-        return false;
-    for (QQuickItem *p = target->parentItem(); p; p = p->parentItem())
-        if (p->clip() && !p->mapRectToScene(QRectF(0, 0, p->width(), p->height())).contains(centre))
-            return false;
-    return true;
-}
-
-// Explores with the arrows alone, from where the focus is: every arrow of every
-// target reached is pressed once (known moves lead back to targets with arrows
-// left to try). Each step checks that the focused target is on screen and
-// highlighted. Answers the targets reached; `back` tells whether the known
-// moves lead from the last target to the first.
-struct RemoteWalk {
-    std::function<void(Qt::Key)> press;
-    std::function<QQuickItem *()> focused;
-    QStringList faults;
-    QSet<QQuickItem *> reached;
-    bool back = false;
-
-    void run(int maxPresses = 160) {
-        static const Qt::Key arrows[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
-        QHash<QQuickItem *, QHash<int, QQuickItem *>> moves;
-        QQuickItem *first = targetOf(focused());
-        if (!first) {
-            faults << QStringLiteral("nothing focused at the start");
-            return;
-        }
-        reached.insert(first);
-        QQuickItem *at = first;
-        int presses = 0;
-        const auto check = [&](QQuickItem *t) {
-            if (!t) {
-                faults << QStringLiteral("the focus left every target");
-                return false;
-            }
-            if (!QTest::qWaitFor([&] { return onScreen(t); }, 2000))
-                faults << nameOf(t) + QStringLiteral(" is focused off screen");
-            if (!t->property("tvFocused").toBool())
-                faults << nameOf(t) + QStringLiteral(" is focused without its highlight");
-            return true;
-        };
-        if (!check(at))
-            return;
-        // The keys leading from `from` to the nearest target with an arrow untried.
-        const auto pathToUntried = [&](QQuickItem *from) {
-            QHash<QQuickItem *, QPair<QQuickItem *, int>> via;
-            QList<QQuickItem *> queue{from};
-            via.insert(from, {nullptr, 0});
-            while (!queue.isEmpty()) {
-                QQuickItem *n = queue.takeFirst();
-                if (moves.value(n).size() < 4) {
-                    QList<int> keys;
-                    for (QQuickItem *c = n; c != from; c = via[c].first)
-                        keys.prepend(via[c].second);
-                    return std::optional<QList<int>>(keys);
-                }
-                for (auto it = moves[n].begin(); it != moves[n].end(); ++it)
-                    if (!via.contains(it.value())) {
-                        via.insert(it.value(), {n, it.key()});
-                        queue << it.value();
-                    }
-            }
-            return std::optional<QList<int>>();
-        };
-        while (presses < maxPresses) {
-            const auto path = pathToUntried(at);
-            if (!path)
-                break;
-            for (int key : *path) {
-                press(Qt::Key(key));
-                ++presses;
-                at = targetOf(focused());
-                if (!check(at))
-                    return;
-            }
-            for (Qt::Key key : arrows) {
-                if (moves.value(at).contains(key))
-                    continue;
-                QQuickItem *from = at;
-                press(key);
-                ++presses;
-                at = targetOf(focused());
-                if (!check(at))
-                    return;
-                moves[from][key] = at;
-                reached.insert(at);
-                break;
-            }
-        }
-        // Back to the first: the known moves, pressed for real.
-        QHash<QQuickItem *, QPair<QQuickItem *, int>> via{{at, {nullptr, 0}}};
-        QList<QQuickItem *> queue{at};
-        while (!queue.isEmpty() && !via.contains(first)) {
-            QQuickItem *n = queue.takeFirst();
-            for (auto it = moves[n].begin(); it != moves[n].end(); ++it)
-                if (!via.contains(it.value())) {
-                    via.insert(it.value(), {n, it.key()});
-                    queue << it.value();
-                }
-        }
-        if (!via.contains(first))
-            return;
-        QList<int> keys;
-        for (QQuickItem *c = first; c != at; c = via[c].first)
-            keys.prepend(via[c].second);
-        for (int key : keys)
-            press(Qt::Key(key));
-        back = targetOf(focused()) == first;
-    }
-};
-
-QStringList names(const QSet<QQuickItem *> &items) {
-    QStringList out;
-    for (QQuickItem *item : items)
-        out << nameOf(item);
-    out.sort();
-    return out;
 }
 
 } // namespace
@@ -667,22 +530,31 @@ TEST_F(PlayerKeysTest, TvRemoteWalksEveryScreenOfThePlayer) {
             c.openIt(*this);
         if (::testing::Test::HasFatalFailure())
             return;
-        QSet<QQuickItem *> all;
+        QStringList all;
         shownTargets(item(QString::fromLatin1(c.area)), all);
+        all.removeDuplicates();
         ASSERT_FALSE(all.isEmpty());
         for (const QString &name : c.mustReach)
-            EXPECT_TRUE(names(all).contains(name)) << name.toStdString() << " is no stop; stops: "
-                                                   << names(all).join(", ").toStdString();
+            EXPECT_TRUE(all.contains(name)) << name.toStdString() << " is no stop; stops: " << all.join(", ").toStdString();
 
-        RemoteWalk walk;
-        walk.press = [this](Qt::Key k) { press(k); };
-        walk.focused = [this] { return focused(); };
-        walk.run();
-        EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join("; ").toStdString();
-        const QSet<QQuickItem *> missed = all - walk.reached;
-        EXPECT_TRUE(missed.isEmpty()) << "not reached: " << names(missed).join(", ").toStdString()
-                                      << "; reached: " << names(walk.reached).join(", ").toStdString();
-        EXPECT_TRUE(walk.back) << "the walk does not lead back to where it began";
+        // The information list is one stop whose Up and Down scroll it: its
+        // close button is above its top, where Up pressed again arrives.
+        const bool scrollingList = QLatin1String(c.screen) == QLatin1String("information");
+        if (scrollingList)
+            all.removeAll(QStringLiteral("sidePanelClose"));
+        TvWalker walker(view.get());
+        TvWalkPlan plan;
+        plan.mustReach = all;
+        plan.scope = item(QString::fromLatin1(c.area));
+        plan.perFamily = 1000;
+        const TvWalkResult result = walker.walk(plan);
+        EXPECT_TRUE(result.ok()) << result.report();
+        EXPECT_TRUE(walker.reach(result.first)) << "the walk does not lead back to " << result.first.toStdString();
+        if (scrollingList) {
+            EXPECT_TRUE(moveFocusTo(Qt::Key_Up, QStringLiteral("sidePanelClose"), 12)) << focusedName().toStdString();
+            press(Qt::Key_Down);
+            EXPECT_EQ(focusedName(), QStringLiteral("playbackInfoList"));
+        }
 
         // Leave the player for the next screen.
         page->goBack();
