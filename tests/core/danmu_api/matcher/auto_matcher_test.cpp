@@ -234,7 +234,8 @@ TEST_F(AutoMatcherTest, NoFurtherSiteIsAskedOnceTheMatcherIsDestroyed) {
     owned.reset();
     ASSERT_TRUE(waitUntil([&] { return result.has_value(); }, 30000));
     EXPECT_FALSE(result->success);
-    for (const auto &name : kSites)
+    for (const auto &name : kSites) {
         if (name != QLatin1String("bilibili"))
             EXPECT_EQ(site(name).searchCalls, 0) << name.toStdString();
+    }
 }

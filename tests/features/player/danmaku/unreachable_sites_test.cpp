@@ -1,5 +1,4 @@
 #include "core/danmu_api/danmu_api_service.h"
-#include "core/danmu_api/utils/danmu_http_client.h"
 #include "core/danmu_api/utils/danmu_site_config.h"
 #include "core/providers/danmu_api_service_provider.h"
 #include "core/settings/danmaku_settings.h"
@@ -19,6 +18,10 @@
 
 using namespace noxa;
 using namespace noxa::test;
+
+namespace noxa::test {
+int siteRequestsInFlight();
+}
 
 // The player with every video site out of reach and the comments in their
 // default mode: the automatic match goes through its rounds (the sites one
@@ -144,9 +147,9 @@ protected:
     static bool allRequestsEnded() {
         const QDeadlineTimer deadline(std::chrono::minutes(3));
         while (!deadline.hasExpired()) {
-            if (!QTest::qWaitFor([] { return DanmuHttpClient::requestsInFlight() == 0; }, int(deadline.remainingTime())))
+            if (!QTest::qWaitFor([] { return siteRequestsInFlight() == 0; }, int(deadline.remainingTime())))
                 return false;
-            if (!QTest::qWaitFor([] { return DanmuHttpClient::requestsInFlight() > 0; }, 1000))
+            if (!QTest::qWaitFor([] { return siteRequestsInFlight() > 0; }, 1000))
                 return true;
         }
         return false;
