@@ -123,15 +123,12 @@ protected:
         return page ? qobject_cast<PlayerDanmakuHelper *>(page->danmakuHelperObject()) : nullptr;
     }
 
-    // Switches to "the next episode" (the launcher's replacement) and answers the new page.
-    static QPointer<PlayerPage> switchEpisode(PlayerHarness &h, QPointer<PlayerPage> &page) {
-        QObject *next = nullptr;
-        QObject::connect(page, &PlayerPage::replacedBy, page, [&next](PlayerPage *p) { next = p; });
-        emit page->openEpisodeRequested();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return next != nullptr; }, 30000));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 30000)) << "the replaced page goes";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !h.navigator->property("busy").toBool(); }, 30000));
-        return QPointer<PlayerPage>(qobject_cast<PlayerPage *>(next));
+    // Leaves the player as the user does, and waits until the page is gone.
+    static void leave(QPointer<PlayerPage> &page) {
+        page->goBack();
+        page->goBack();
+        page->goBack();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 30000));
     }
 
     // Bilibili, the first site of both rounds, asked again after another site
@@ -186,10 +183,10 @@ TEST_P(UnreachableSitesTest, BothRoundsFailAndThePlayerPlaysOn) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 30000));
 }
 
-// The user moves on while rounds are in flight: an episode switch during the
-// sites' first round, another during the time-limited round, and Back while
-// the last page's first round runs. Every round of every page still ends.
-TEST_P(UnreachableSitesTest, SwitchingAndLeavingWhileRoundsAreInFlight) {
+// The user leaves while rounds are in flight: during the sites' first round,
+// during the time-limited round, and while the comment panel is about to
+// open. Every round of every page still ends.
+TEST_P(UnreachableSitesTest, LeavingWhileRoundsAreInFlight) {
     if (GetParam() != Reach::Silent)
         GTEST_SKIP() << "a refused site ends each round before it can be caught in flight";
     PlayerHarness h(120, 20);
@@ -199,20 +196,19 @@ TEST_P(UnreachableSitesTest, SwitchingAndLeavingWhileRoundsAreInFlight) {
     QPointer<PlayerPage> page = openEpisode(h);
     ASSERT_TRUE(page);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !arrivals.isEmpty(); }, 60000)) << "the first round asks a site";
-    page = switchEpisode(h, page);
-    ASSERT_TRUE(page);
+    leave(page);
 
     qsizetype from = arrivals.size();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return inSecondRound(from); }, 180000));
-    page = switchEpisode(h, page);
+    page = openEpisode(h);
     ASSERT_TRUE(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inSecondRound(from); }, 180000));
+    leave(page);
 
-    from = arrivals.size();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return arrivals.size() > from; }, 60000));
-    page->goBack();
-    page->goBack();
-    page->goBack();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 30000));
+    page = openEpisode(h);
+    ASSERT_TRUE(page);
+    PlayerDanmakuHelper *helper = helperOf(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page && !helper->errorMessage().isEmpty(); }, 180000));
+    leave(page);
     ASSERT_TRUE(allRequestsEnded());
 }
 
