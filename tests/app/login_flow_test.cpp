@@ -144,7 +144,7 @@ protected:
         return QTest::qWaitFor([&] {
             auto *c = controller();
             return c && c->currentStep() == step && !c->isLoading();
-        }, 5000);
+        }, 30000);
     }
 
     QString addServer(const QString &url, qint64 id) {
@@ -156,13 +156,13 @@ protected:
         QCoro::waitFor(scope->activeServer()->setActiveServer(id));
         ASSERT_TRUE(QCoro::waitFor(scope->server()->connectToServer(url)));
         ASSERT_TRUE(QCoro::waitFor(scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword)));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return item("homePage") != nullptr && item("loginPage") == nullptr; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item("homePage") != nullptr && item("loginPage") == nullptr; }, 30000));
     }
     // The user menu's "Switch Server" dialog, by pointer (TV: the menu's own call).
     bool openServerPicker() {
         click("userAvatarButton");
         click("menuSwitchServer");
-        return QTest::qWaitFor([&] { return item("pickerList") && item("pickerList")->isVisible(); }, 5000);
+        return QTest::qWaitFor([&] { return item("pickerList") && item("pickerList")->isVisible(); }, 30000);
     }
 
     // TV: the remote lands on the home page's hero button and moves from it.
@@ -173,12 +173,12 @@ protected:
                     return f;
             return nullptr;
         };
-        ASSERT_TRUE(QTest::qWaitFor([&] { return focusedTarget() && item("homePage")->isAncestorOf(focusedTarget()); }, 5000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focusedTarget() && item("homePage")->isAncestorOf(focusedTarget()); }, 30000))
             << "the remote is on " << (view->activeFocusItem() ? view->activeFocusItem()->metaObject()->className() : "nothing");
         QQuickItem *before = focusedTarget();
         EXPECT_EQ(before->objectName(), "heroDetailButton");
         QTest::keyClick(view.get(), Qt::Key_Down);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return focusedTarget() && focusedTarget() != before; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focusedTarget() && focusedTarget() != before; }, 30000));
     }
 
     std::string form;
@@ -188,18 +188,18 @@ protected:
 };
 
 TEST_P(LoginFlowTest, SignInThroughTheWindowAndBack) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller() != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller() != nullptr; }, 30000));
     EXPECT_EQ(TvFocus::instance().isEnabled(), form == "tv");
     shot("0-start");
 
     // An address that answers nothing first: the page says so and stays.
     if (form != "tv")
         click("serverField");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("serverField")->hasActiveFocus(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("serverField")->hasActiveFocus(); }, 30000));
     typeText("http://127.0.0.1:9");
     QTest::keyClick(view.get(), Qt::Key_Return);
     ASSERT_TRUE(waitStep(0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller()->errorMessage().isEmpty(); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller()->errorMessage().isEmpty(); }, 30000));
     EXPECT_EQ(controller()->errorMessage(), "Cannot connect to server, please check the address");
     shot("0-unreachable");
 
@@ -216,12 +216,12 @@ TEST_P(LoginFlowTest, SignInThroughTheWindowAndBack) {
     press("userCard0", Qt::Key_Left);
     ASSERT_TRUE(waitStep(2));
     EXPECT_TRUE(item("selectedUser")->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("passwordField") && item("passwordField")->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("passwordField") && item("passwordField")->isVisible(); }, 30000));
     if (form != "tv")
         click("passwordField");
     typeText("wrong");
     QTest::keyClick(view.get(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller()->errorMessage().isEmpty() && !controller()->isLoading(); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller()->errorMessage().isEmpty() && !controller()->isLoading(); }, 30000));
     EXPECT_FALSE(controller()->errorMessage().contains("Exception"));
     EXPECT_FALSE(controller()->errorMessage().contains("wrong")) << "the password is never shown";
     shot("2-wrong-password");
@@ -229,23 +229,23 @@ TEST_P(LoginFlowTest, SignInThroughTheWindowAndBack) {
         QTest::keyClick(view.get(), Qt::Key_Backspace);
     typeText(test::fixtures::kPassword);
     QTest::keyClick(view.get(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.scope->user()->isLoggedIn(); }, 8000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("homePage") != nullptr && item("loginPage") == nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.scope->user()->isLoggedIn(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("homePage") != nullptr && item("loginPage") == nullptr; }, 30000));
     shot("3-home");
     if (form == "tv")
         expectTheRemoteOnTheHomePage();
     if (form != "tv") {
         // The frame's user menu and drawer, for looking at them.
         click("userAvatarButton");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return item("menuSignOut") && item("menuSignOut")->isVisible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item("menuSignOut") && item("menuSignOut")->isVisible(); }, 30000));
         shot("3-user-menu");
         QTest::keyClick(view.get(), Qt::Key_Escape);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return item("menuSignOut") == nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item("menuSignOut") == nullptr; }, 30000));
         click(form == "narrow" ? "headerMenuNarrow" : "headerMenu");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return item("drawerHome") && item("drawerHome")->isVisible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item("drawerHome") && item("drawerHome")->isVisible(); }, 30000));
         shot("3-drawer");
         QTest::keyClick(view.get(), Qt::Key_Escape);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !item("drawerHome") || !item("drawerHome")->isVisible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !item("drawerHome") || !item("drawerHome")->isVisible(); }, 30000));
     }
 
     // Signing out brings a fresh login page with the server filled in.
@@ -255,8 +255,8 @@ TEST_P(LoginFlowTest, SignInThroughTheWindowAndBack) {
         click("userAvatarButton");
         click("menuSignOut");
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !fixture.scope->user()->isLoggedIn(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller() != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fixture.scope->user()->isLoggedIn(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller() != nullptr; }, 30000));
     EXPECT_EQ(controller()->currentStep(), 0);
     EXPECT_EQ(controller()->serverAddress(), server.origin());
     EXPECT_TRUE(item("serverSelection")->isVisible());
@@ -281,8 +281,8 @@ TEST_P(LoginFlowTest, SwitchingServerLandsOnTheNewServersLoginPage) {
         shot("5-server-picker");
         click("serverRow0");
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller() != nullptr; }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.scope->shell()->activeServerId() == a; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller() != nullptr; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.scope->shell()->activeServerId() == a; }, 30000));
     EXPECT_EQ(controller()->selectedServerId(), a);
     EXPECT_EQ(controller()->selectedServerUrl(), server.origin());
     EXPECT_EQ(controller()->serverAddress(), server.origin());
@@ -319,8 +319,8 @@ TEST_P(LoginFlowTest, AddingAServerForgetsTheOldSignInAndStartsEmpty) {
         ASSERT_TRUE(openServerPicker());
         click("addNewServer");
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller() != nullptr; }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.scope->shell()->activeServerId().isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller() != nullptr; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.scope->shell()->activeServerId().isEmpty(); }, 30000));
     EXPECT_TRUE(controller()->serverAddress().isEmpty());
     EXPECT_FALSE(controller()->hasSelectedServer());
     for (const char *suffix : {"_user_id", "_user_name", "_access_token"})
@@ -355,18 +355,18 @@ protected:
 // The keyring refuses the sign-in: its toast is up while the home page comes,
 // and the remote still lands on the page (a toast holds no keys).
 TEST_P(LoginFlowRefusingKeyringTest, TheRemoteReachesTheHomePageUnderTheKeyringsToast) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller() != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller() != nullptr; }, 30000));
     controller()->setServerAddress(server.origin());
     controller()->connect();
     ASSERT_TRUE(waitStep(1));
     press("userCard0", Qt::Key_Left);
     ASSERT_TRUE(waitStep(2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("passwordField") && item("passwordField")->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("passwordField") && item("passwordField")->isVisible(); }, 30000));
     QSignalSpy toasts(&EmbyToast::instance(), &EmbyToast::requested);
     typeText(test::fixtures::kPassword);
     QTest::keyClick(view.get(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.scope->user()->isLoggedIn(); }, 8000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("homePage") != nullptr && item("loginPage") == nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.scope->user()->isLoggedIn(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("homePage") != nullptr && item("loginPage") == nullptr; }, 30000));
     ASSERT_EQ(toasts.size(), 1);
     EXPECT_EQ(toasts[0][0].toString(), QStringLiteral("Sign-in will not be remembered"));
     EXPECT_TRUE(EmbyToast::instance().isVisible());

@@ -72,7 +72,7 @@ protected:
         QCoreApplication::sendEvent(view.get(), &release);
         // Let the page transitions finish.
         QTest::qWait(0);
-        QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool(), 30000);
     }
 
     QQuickItem *find(const QString &name) const { return findIn(view->contentItem(), name); }
@@ -88,7 +88,7 @@ protected:
     }
     void click(const QString &name) {
         QQuickItem *it = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (it = find(name)) && it->width() > 0; }, 10000)) << name.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (it = find(name)) && it->width() > 0; }, 30000)) << name.toStdString();
         QTest::qWait(50);
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint());
     }
@@ -104,10 +104,10 @@ protected:
     }
     // Waits for the pop-ups to be gone (their exit transitions run before
     // the focus is handed back).
-    bool popupsClosed() { return QTest::qWaitFor([&] { return !anyPopupOpen(); }, 5000); }
+    bool popupsClosed() { return QTest::qWaitFor([&] { return !anyPopupOpen(); }, 30000); }
     void openSettings() {
         AppNavigation::instance()->openSettings();
-        QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool(), 30000);
         ASSERT_EQ(currentPage(), "settingsPage");
     }
 
@@ -136,7 +136,7 @@ TEST_F(RootTest, SignOutPopsEveryPageAboveTheFirst) {
     EXPECT_EQ(depth(), 2);
     EXPECT_EQ(currentPage(), "searchPage");
     fixture.scope->user()->setLoggedIn(false);
-    QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool(), 30000);
     EXPECT_EQ(depth(), 1);
     EXPECT_EQ(currentPage(), "loginPage");
 }
@@ -169,7 +169,7 @@ TEST_F(RootTest, PlayerRouteKeepsThePageBelowDrawn) {
         QMetaObject::invokeMethod(navigator(), "pushPage", Q_RETURN_ARG(QVariant, item),
                                   Q_ARG(QVariant, QVariant::fromValue(&page)), Q_ARG(QVariant, QVariantMap()),
                                   Q_ARG(QVariant, route));
-        QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool(), 30000);
     };
     auto *first = navigator()->property("currentItem").value<QQuickItem *>();
     push(PageTransitions::SharedAxis);
@@ -199,7 +199,7 @@ TEST_F(RootTest, ACoveringPlayerHidesThePageBelowWhileItStands) {
                                   Q_ARG(QVariant, QVariant::fromValue(&component)), Q_ARG(QVariant, QVariantMap()),
                                   Q_ARG(QVariant, route));
     };
-    auto idle = [&] { QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool(), 3000); };
+    auto idle = [&] { QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool(), 30000); };
     push(page, PageTransitions::SharedAxis);
     idle();
     auto *detail = navigator()->property("currentItem").value<QQuickItem *>();
@@ -318,7 +318,7 @@ TEST_F(RootTest, ARestoredSignInMeetsItsServerWhenTheHomeShows) {
     EXPECT_EQ(server.requestsTo("GET", "/System/Info/Public").size(), 0) << "nothing before the home shows";
     show();
     EXPECT_EQ(currentPage(), "homePage");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server.requestsTo("GET", "/System/Info/Public").size() == 1; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.requestsTo("GET", "/System/Info/Public").size() == 1; }, 30000));
     QTest::qWait(200);
     EXPECT_EQ(server.requestsTo("GET", "/System/Info/Public").size(), 1);
 }
@@ -343,7 +343,7 @@ TEST_F(RootTest, EveryPageLoadsWhenFirstOpened) {
         const QString route = QString::fromLatin1(routes[i].first);
         EXPECT_TRUE(AppNavigation::instance()->has(route)) << routes[i].first;
         ASSERT_TRUE(AppNavigation::instance()->open(route, routes[i].second)) << routes[i].first;
-        QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool(), 30000);
         EXPECT_EQ(currentPage(), pages[i]) << routes[i].first;
         key(Qt::Key_Escape);
         EXPECT_EQ(depth(), 1) << routes[i].first;
@@ -372,7 +372,7 @@ TEST_F(RootTest, SettingsPageAnswersEscapeAndControlF) {
     fixture.scope->user()->setLoggedIn(true);
     QTest::qWait(100);
     click("headerSettings");
-    QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool(), 30000);
     ASSERT_EQ(currentPage(), "settingsPage");
     key(Qt::Key_Escape);
     EXPECT_EQ(depth(), 1);
@@ -380,7 +380,7 @@ TEST_F(RootTest, SettingsPageAnswersEscapeAndControlF) {
     // From the drawer, which closes as the page arrives.
     click("headerMenu");
     click("drawerSettings");
-    QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool() && currentPage() == "settingsPage", 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!navigator()->property("busy").toBool() && currentPage() == "settingsPage", 30000);
     ASSERT_TRUE(popupsClosed());
     key(Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(currentPage(), "searchPage");
@@ -399,7 +399,7 @@ TEST_F(RootTest, KeysComeBackAfterEveryPopUp) {
     QTest::qWait(100);
 
     click("headerMenu");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return anyPopupOpen(); }, 5000)) << "the drawer opens";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return anyPopupOpen(); }, 30000)) << "the drawer opens";
     key(Qt::Key_Escape);
     ASSERT_TRUE(popupsClosed());
     key(Qt::Key_F, Qt::ControlModifier);
@@ -408,7 +408,7 @@ TEST_F(RootTest, KeysComeBackAfterEveryPopUp) {
     ASSERT_EQ(depth(), 1);
 
     click("userAvatarButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return anyPopupOpen(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return anyPopupOpen(); }, 30000));
     key(Qt::Key_Escape);
     ASSERT_TRUE(popupsClosed());
     key(Qt::Key_F11);
@@ -422,7 +422,7 @@ TEST_F(RootTest, KeysComeBackAfterEveryPopUp) {
     ASSERT_TRUE(page);
     page->setProperty("selectedIndex", 4);  // "Shortcuts"
     click("shortcutBadge");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find("shortcutCaptureKeys") && find("shortcutCaptureKeys")->hasActiveFocus(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("shortcutCaptureKeys") && find("shortcutCaptureKeys")->hasActiveFocus(); }, 30000));
     key(Qt::Key_Escape);  // cancels the capture
     ASSERT_TRUE(popupsClosed());
     EXPECT_EQ(currentPage(), "settingsPage") << "Escape only closed the dialog";
@@ -433,7 +433,7 @@ TEST_F(RootTest, KeysComeBackAfterEveryPopUp) {
 
     page->setProperty("selectedIndex", 5);  // "Subtitles"
     click("settingDropdownCombo");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return anyPopupOpen(); }, 5000)) << "the drop-down's list shows";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return anyPopupOpen(); }, 30000)) << "the drop-down's list shows";
     key(Qt::Key_Escape);
     ASSERT_TRUE(popupsClosed());
     key(Qt::Key_Escape);

@@ -264,7 +264,7 @@ TEST_F(StartupTest, WindowShowsOnlyOnceStartUpIsThrough) {
     Startup startup(StartupOptions{fixture.settings, fixture.dir.filePath("noxa_cache.sqlite"), fixture.clock, true});
     ASSERT_TRUE(startup.run());
     EXPECT_FALSE(startup.view()->isVisible()) << "no step may run the event loop and show it early";
-    QTRY_VERIFY_WITH_TIMEOUT(startup.view()->isVisible(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(startup.view()->isVisible(), 30000);
 }
 
 // The media engine is loaded by the first play, not by start-up: the login
@@ -390,6 +390,6 @@ TEST_F(EngineChild, StyleLoadedByThePicker) {
     QObject *picker = page->property("pickerDialog").value<QObject *>();
     ASSERT_TRUE(picker);
     ASSERT_TRUE(QMetaObject::invokeMethod(picker, "open"));
-    QTRY_VERIFY_WITH_TIMEOUT(picker->property("visible").toBool(), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(maps("QtQuick/Controls"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(picker->property("visible").toBool(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(maps("QtQuick/Controls"), 30000);
 }

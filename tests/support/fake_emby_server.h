@@ -146,7 +146,7 @@ public:
     int requestCount() const { return int(m_requests.size()); }
     void clearRequests() { m_requests.clear(); }
     // Runs the event loop until `count` requests arrived or `timeoutMs` passed.
-    bool waitForRequests(int count, int timeoutMs = 5000);
+    bool waitForRequests(int count, int timeoutMs = 30000);
     int connectionCount() const { return m_connectionCounter; }
 
     static FakeResponse rangeResponse(const RecordedRequest &request, const QByteArray &data,

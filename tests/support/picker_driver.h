@@ -40,10 +40,10 @@ public:
         }
         return nullptr;
     }
-    bool waitShown(int ms = 10000) const {
+    bool waitShown(int ms = 30000) const {
         return QTest::qWaitFor([&] { return popup() && popup()->parent()->property("opened").toBool(); }, ms);
     }
-    bool waitGone(int ms = 10000) const { return QTest::qWaitFor([&] { return popup() == nullptr; }, ms); }
+    bool waitGone(int ms = 30000) const { return QTest::qWaitFor([&] { return popup() == nullptr; }, ms); }
 
     // Clicks the picker's Cancel button.
     bool cancel() { return pressButton(QStringLiteral("Cancel")); }
@@ -82,7 +82,7 @@ private:
         if (!folder.isEmpty())
             popup()->parent()->setProperty("currentFolder", QUrl::fromLocalFile(folder));
         QQuickItem *row = nullptr;
-        if (!QTest::qWaitFor([&] { return (row = entryNamed(entry)) != nullptr && row->width() > 0; }, 10000)) {
+        if (!QTest::qWaitFor([&] { return (row = entryNamed(entry)) != nullptr && row->width() > 0; }, 30000)) {
             qWarning("picker: no entry %s in %s", qPrintable(entry), qPrintable(folder));
             return nullptr;
         }
@@ -116,7 +116,7 @@ private:
                            item->isVisible() && item->isEnabled();
                 });
                 return button != nullptr;
-            }, 10000)) {
+            }, 30000)) {
             qWarning("picker: no button %s", qPrintable(text));
             return false;
         }

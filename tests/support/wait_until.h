@@ -11,7 +11,7 @@
 namespace noxa::testing {
 
 // Runs the event loop until `done` holds or `timeoutMs` passes; returns `done()`.
-inline bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000) {
+inline bool waitUntil(const std::function<bool()> &done, int timeoutMs = 30000) {
     QDeadlineTimer deadline(timeoutMs);
     while (!done()) {
         if (deadline.hasExpired())

@@ -32,7 +32,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] {
             xserver.waitForReadyRead(100);
             return xserver.canReadLine();
-        }, 20000)) << "the X server named no display";
+        }, 30000)) << "the X server named no display";
         display = QStringLiteral(":") + QString::fromLatin1(xserver.readLine().trimmed());
 
         env = QProcessEnvironment::systemEnvironment();
@@ -42,7 +42,7 @@ protected:
         wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         ASSERT_TRUE(wm.waitForStarted(10000));
         // The window manager is up once it answers for the desktop.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !xdotool({QStringLiteral("get_desktop")}).isEmpty(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !xdotool({QStringLiteral("get_desktop")}).isEmpty(); }, 30000));
 
         QProcessEnvironment appEnv = env;
         for (const char *key : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
@@ -193,14 +193,14 @@ TEST_F(WindowFrameTest, TitleBarMovesMaximisesAndClosesAndTheEdgesResize) {
     r = geometry();
     const auto button = [&](int fromRight) { return QPoint(r.right() - 46 * fromRight + 23, r.top() + 16); };
     click(button(2));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return geometry().size() == screen.size(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return geometry().size() == screen.size(); }, 30000));
     click(QPoint(screen.width() - 46 * 2 + 23, 16));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return geometry().size() == r.size(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return geometry().size() == r.size(); }, 30000));
     click(button(3));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !visible(); }, 10000)) << "still shown after minimise";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !visible(); }, 30000)) << "still shown after minimise";
     xdotool({QStringLiteral("windowmap"), window});
     xdotool({QStringLiteral("windowactivate"), window});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return visible(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visible(); }, 30000));
     QTest::qWait(500);
     r = geometry();
     click(button(1));

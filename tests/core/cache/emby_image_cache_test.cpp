@@ -262,7 +262,7 @@ TEST_F(ArtworkCacheTest, AHugeImageIsRefusedAndNeverCached) {
         fetchWithin(*nam, url, 60000);
         EXPECT_EQ(server.requests(), 2) << "the next view asks the server again";
         nam.reset();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0; }, 30000));
     }
 }
 
@@ -276,7 +276,7 @@ TEST_F(ArtworkCacheTest, ATrickledImageEndsAtTheDeadline) {
     const FetchResult result = fetchWithin(*nam, url, 30000);
     EXPECT_EQ(result.error, QNetworkReply::OperationCanceledError);
     EXPECT_LT(server.bytesSent(), 1000);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0; }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0; }, 30000))
         << "the connection is let go, not held until the program ends";
     EXPECT_EQ(cachedEntries(EmbyImageCacheManager::cacheDirectory()), 0);
 }

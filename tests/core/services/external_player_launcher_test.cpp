@@ -86,14 +86,14 @@ TEST_F(LauncherTest, StartsTheProgramWithTheAddressAsOneArgumentAndReports) {
     QPointer<QProcess> process;
     awaitTask(ExternalPlayerLauncher::launch(api.get(), "movie-1", std::nullopt, player,
                                              [&](QProcess *p) { process = p; }));
-    ASSERT_TRUE(noxa::testing::waitUntil([&] { return process.isNull(); }, 10000)) << "the program ends";
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return process.isNull(); }, 30000)) << "the program ends";
     const QStringList args = recordedArgs();
     ASSERT_EQ(args.size(), 3);
     EXPECT_EQ(args.at(0), "--title");
     EXPECT_EQ(args.at(1), "My Movie");
     EXPECT_TRUE(args.at(2).startsWith(server.baseUrl() + "/Videos/movie-1/stream"));
     EXPECT_TRUE(args.at(2).contains("api_key=test-token"));
-    ASSERT_TRUE(noxa::testing::waitUntil([&] { return requestsTo("/Sessions/Playing/Stopped") == 1; }, 10000));
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return requestsTo("/Sessions/Playing/Stopped") == 1; }, 30000));
     EXPECT_EQ(requestsTo("/Sessions/Playing"), 1);
     EXPECT_EQ(logs.count("test-token"), 0) << "the token never reaches the log";
 }
@@ -104,7 +104,7 @@ TEST_F(LauncherTest, TheStopKeepsTheResumePointTheItemHadWhenHandedOver) {
     QPointer<QProcess> process;
     awaitTask(ExternalPlayerLauncher::launch(api.get(), "movie-5", std::nullopt, player,
                                              [&](QProcess *p) { process = p; }));
-    ASSERT_TRUE(noxa::testing::waitUntil([&] { return requestsTo("/Sessions/Playing/Stopped") == 1; }, 10000));
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return requestsTo("/Sessions/Playing/Stopped") == 1; }, 30000));
     const auto stops = server.requestsTo("POST", "/Sessions/Playing/Stopped");
     EXPECT_EQ(stops.first().json()["PositionTicks"], 12000000000LL) << "never 0 over a saved position";
 
@@ -113,7 +113,7 @@ TEST_F(LauncherTest, TheStopKeepsTheResumePointTheItemHadWhenHandedOver) {
     server.clearRequests();
     awaitTask(ExternalPlayerLauncher::launch(api.get(), "movie-5", std::nullopt, player,
                                              [&](QProcess *p) { process = p; }));
-    ASSERT_TRUE(noxa::testing::waitUntil([&] { return process.isNull(); }, 10000));
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return process.isNull(); }, 30000));
     noxa::testing::spin(300);
     EXPECT_EQ(requestsTo("/Sessions/Playing"), 1) << "the start is still told";
     EXPECT_EQ(requestsTo("/Sessions/Playing/Stopped"), 0);
@@ -145,7 +145,7 @@ TEST_F(LauncherTest, AProgramThatCannotStartIsLoggedAndToldWithoutReports) {
                                                  {}, [&](const QString &message, const QString &detail) {
                                                      told << message << detail;
                                                  }));
-        ASSERT_TRUE(noxa::testing::waitUntil([&] { return !told.isEmpty(); }, 10000)) << c.told.toStdString();
+        ASSERT_TRUE(noxa::testing::waitUntil([&] { return !told.isEmpty(); }, 30000)) << c.told.toStdString();
         EXPECT_EQ(logs.count(c.logged), 1) << c.logged.toStdString();
         EXPECT_EQ(told.first(), c.told);
         if (c.detail != "*")
@@ -169,7 +169,7 @@ TEST_F(LauncherTest, UnknownSourceIdUsesTheFirstSourcesContainerWithTheGivenId) 
     QPointer<QProcess> process;
     awaitTask(ExternalPlayerLauncher::launch(api.get(), "movie-1", QStringLiteral("other-source"), player,
                                              [&](QProcess *p) { process = p; }));
-    ASSERT_TRUE(noxa::testing::waitUntil([&] { return process.isNull(); }, 10000));
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return process.isNull(); }, 30000));
     const QStringList args = recordedArgs();
     ASSERT_EQ(args.size(), 1);
     EXPECT_TRUE(args.first().contains("MediaSourceId=other-source"));

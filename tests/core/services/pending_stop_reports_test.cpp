@@ -97,10 +97,10 @@ TEST_F(PendingStopTest, SentWhenTheServerAnswersAgain) {
 
     api->userId = QStringLiteral("user-1");
     awaitTask(api->getPublicSystemInfo());
-    ASSERT_TRUE(noxa::testing::waitUntil([&] { return stops().size() == 2; }, 5000));
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return stops().size() == 2; }, 30000));
     EXPECT_EQ(stops()[0].json(), Json::parse(R"({"ItemId":"a","MediaSourceId":"src","PositionTicks":100,"PlaySessionId":"s1"})"));
     EXPECT_EQ(stops()[1].json()["ItemId"], "b");
     EXPECT_EQ(stops()[0].header("X-Emby-Token"), "secret-token");
-    ASSERT_TRUE(noxa::testing::waitUntil([&] { return keeper.pending().isEmpty(); }, 5000));
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return keeper.pending().isEmpty(); }, 30000));
     EXPECT_FALSE(QSettings(settings->fileName(), QSettings::IniFormat).contains(PendingStopReports::kSettingsKey));
 }

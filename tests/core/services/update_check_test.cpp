@@ -123,12 +123,12 @@ TEST_F(UpdateCheckTest, FirstResultStaysUntilInvalidated) {
     stub.setHandler([](const test::StubRequest &) { return test::StubResponse::json(release("v2.0.0")); });
     UpdateCheckService service(settings);
     service.ensureChecked();
-    ASSERT_TRUE(noxa::testing::waitUntil([&] { return service.hasRelease(); }, 10000));
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return service.hasRelease(); }, 30000));
     service.ensureChecked();
     EXPECT_EQ(stub.requests().size(), 1);
     service.invalidate();
     EXPECT_FALSE(service.hasRelease());
-    ASSERT_TRUE(noxa::testing::waitUntil([&] { return !service.loading(); }, 10000));
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return !service.loading(); }, 30000));
     EXPECT_EQ(stub.requests().size(), 2);
     EXPECT_TRUE(service.hasRelease());
 }

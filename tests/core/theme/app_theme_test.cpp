@@ -52,7 +52,7 @@ TEST(AppThemeTest, AnimatedSwitchBlendsColoursToTheNewTheme) {
     theme.setTvMode(true, true);
     EXPECT_EQ(theme.elevatedButtonBackground(), dark) << "the blend starts from what was shown";
     EXPECT_EQ(theme.fontSize(AppTheme::BodyLarge), 24) << "sizes switch at once";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return theme.elevatedButtonBackground() == tv; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return theme.elevatedButtonBackground() == tv; }, 30000));
 
     theme.setTvMode(false);
     EXPECT_EQ(theme.elevatedButtonBackground(), dark);

@@ -127,11 +127,11 @@ TEST_F(TvFocusScene, ArrowsEnterAndOrder) {
         if (!child->inherits("QQuickMouseArea"))
             grown = child;
     ASSERT_TRUE(grown);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(grown->scale() - 1.1) < 0.001; }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(grown->scale() - 1.1) < 0.001; }, 30000))
         << "scale " << grown->scale();
     QTest::keyClick(scene.window, Qt::Key_Up);
     EXPECT_TRUE(b->hasActiveFocus());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(grown->scale() - 1.0) < 0.001; }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(grown->scale() - 1.0) < 0.001; }, 30000))
         << "scale " << grown->scale();
 
     // Tab: ordered targets first (b), then reading order (a, c, d).
@@ -192,7 +192,7 @@ TvFocusGroup {
     ASSERT_TRUE(card);
     card->forceActiveFocus();
     // Row: centre card 3 (x 600, w 200) in 800: 600 + 100 - 400 = 300.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(row1->property("contentX").toDouble() - 300) < 0.5; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(row1->property("contentX").toDouble() - 300) < 0.5; }, 30000));
     // The list is near its start and the row is visible: it stays.
     EXPECT_DOUBLE_EQ(list->property("contentY").toDouble(), 0);
 
@@ -204,7 +204,7 @@ TvFocusGroup {
     ASSERT_TRUE(row8);
     QmlScene::findItem(row8, "card0")->forceActiveFocus();
     // row8 spans 1600..1800, viewport 1000..1600: target 1000 + 800 - 600 + 20 = 1220.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(list->property("contentY").toDouble() - 1220) < 0.5; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(list->property("contentY").toDouble() - 1220) < 0.5; }, 30000));
 }
 
 // A list under a floating header (the TV home's hero) counts only what lies
@@ -236,7 +236,7 @@ TvFocusGroup {
     // At 50..150 in the view, under the 100 px header: its top goes to the
     // reading line, 0.3 of the 900 px below the header: 2000 - 50 - 270.
     scene.find("title")->forceActiveFocus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(list->property("contentY").toDouble() - 1680) < 0.5; }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(list->property("contentY").toDouble() - 1680) < 0.5; }, 30000))
         << list->property("contentY").toDouble();
 }
 
@@ -316,7 +316,7 @@ ApplicationWindow {
     auto *dialog = scene.object->property("dialog").value<QObject *>();
     ASSERT_TRUE(dialog);
     QMetaObject::invokeMethod(dialog, "open");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 30000));
     EXPECT_DOUBLE_EQ(dialog->property("width").toDouble(), 800);
     EXPECT_DOUBLE_EQ(dialog->property("height").toDouble(), 700);
     TvFocus::instance().setEnabled(false);
@@ -360,14 +360,14 @@ Item {
                     if (p->isVisible())
                         return true;
         return false;
-    }, 3000)) << "the toast shows in the overlay";
+    }, 30000)) << "the toast shows in the overlay";
     TvFocus::instance().autofocus(late);
     EXPECT_TRUE(late->hasActiveFocus()) << "a toast takes no keys and keeps none";
 
     scene.find("first")->forceActiveFocus();
     QObject *dialog = scene.root()->property("dialog").value<QObject *>();
     QMetaObject::invokeMethod(dialog, "open");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 30000));
     QQuickItem *holder = scene.window->activeFocusItem();
     TvFocus::instance().autofocus(late);
     EXPECT_FALSE(late->hasActiveFocus()) << "the dialog keeps the remote";

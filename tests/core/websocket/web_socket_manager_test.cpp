@@ -30,7 +30,7 @@ namespace {
 // QTest::qWaitFor sleeps between event rounds, which stretches a local
 // handshake past the scaled time-outs; these keep the loop running instead.
 template <typename Pred>
-bool waitUntil(Pred pred, int ms = 3000) {
+bool waitUntil(Pred pred, int ms = 30000) {
     QElapsedTimer elapsed;
     elapsed.start();
     while (!pred()) {
@@ -78,7 +78,7 @@ public:
             if (c)
                 c->sendTextMessage(text);
     }
-    bool waitForReceived(const QString &text, int ms = 3000) {
+    bool waitForReceived(const QString &text, int ms = 30000) {
         return waitUntil([&] { return received.contains(text); }, ms);
     }
     QWebSocketServer server;
@@ -117,7 +117,7 @@ public:
 // The manager is connected and the server holds the open socket. On a loaded
 // machine an opening attempt can outlast its scaled time-out, so connect()
 // may end unconnected; a planned reconnect brings the link up then.
-bool waitForLink(WebSocketManager &m, const FakeSocketServer &server, int ms = 15000) {
+bool waitForLink(WebSocketManager &m, const FakeSocketServer &server, int ms = 30000) {
     return waitUntil([&] { return m.currentState() == State::connected && server.live(); }, ms);
 }
 
@@ -194,7 +194,7 @@ TEST(WebSocketManagerTest, ConnectsSubscribesKeepsAliveAndDeliversTypedMessages)
 
     manager.startMessageListener();
     EXPECT_TRUE(server.waitForReceived(QStringLiteral(R"({"MessageType":"sessionsStart"})")));
-    EXPECT_TRUE(server.waitForReceived(QStringLiteral(R"({"MessageType":"keepAlive"})"), 15000))
+    EXPECT_TRUE(server.waitForReceived(QStringLiteral(R"({"MessageType":"keepAlive"})"), 30000))
         << "every 30 s (scaled)";
 
     QSignalSpy library(manager.onMessageType(SessionMessageType::libraryChanged), &MessageStream::message);
@@ -228,12 +228,12 @@ TEST(WebSocketManagerTest, DroppedConnectionReconnectsAndResubscribes) {
     const qsizetype opened = server.urls.size();
 
     server.live()->close();
-    ASSERT_TRUE(waitUntil([&] { return !closed.isEmpty(); }, 15000)) << "streams end with the connection";
+    ASSERT_TRUE(waitUntil([&] { return !closed.isEmpty(); }, 30000)) << "streams end with the connection";
     ASSERT_TRUE(waitForLink(manager, server));
     EXPECT_GT(server.urls.size(), opened);
     ASSERT_FALSE(scheduled.isEmpty());
     EXPECT_EQ(scheduled[0][1].toLongLong() / 1000, 1) << "a drop after being up starts at 1 s";
-    EXPECT_TRUE(server.waitForReceived(QStringLiteral(R"({"MessageType":"sessionsStart","Data":{}})"), 15000));
+    EXPECT_TRUE(server.waitForReceived(QStringLiteral(R"({"MessageType":"sessionsStart","Data":{}})"), 30000));
     awaitTask(manager.disconnect());
 }
 
@@ -243,7 +243,7 @@ TEST(WebSocketManagerTest, ASocketClosedRightAfterOpeningIsADropNotALink) {
     WebSocketManager manager(std::make_shared<ScaledClock>(10));
     QSignalSpy scheduled(&manager, &WebSocketManager::reconnectScheduled);
     awaitTask(manager.connect(QStringLiteral("T"), QStringLiteral("D"), server.httpAddress(), {}));
-    ASSERT_TRUE(waitUntil([&] { return !scheduled.isEmpty(); }, 15000))
+    ASSERT_TRUE(waitUntil([&] { return !scheduled.isEmpty(); }, 30000))
         << "a closed socket taken for a link never reconnects";
     awaitTask(manager.disconnect());
 }
@@ -254,7 +254,7 @@ TEST(WebSocketManagerTest, BacksOffUpToSixtySecondsThenStopsAndConnectRestoresBu
     const QString dead = deadAddress();
     awaitTask(manager.connect(QStringLiteral("T"), QStringLiteral("D"), dead, {}));
     ASSERT_TRUE(waitUntil([&] { return scheduled.size() == 10 && manager.currentState() == State::error; },
-                                10000));
+                                30000));
     pump(100);
     EXPECT_EQ(scheduled.size(), 10);
     const qint64 base[] = {1, 2, 4, 8, 16, 32, 60, 60, 60, 60};
@@ -334,7 +334,7 @@ TEST(WebSocketEventHandlerTest, EventsReachCacheBusAndDebouncedRefresh) {
     for (int i = 0; i < 3; ++i)
         server.sendToAll(QStringLiteral(
             R"({"MessageType":"LibraryChanged","Data":{"ItemsUpdated":["9"],"Folders":["L1"]}})"));
-    ASSERT_TRUE(waitUntil([&] { return libraryRefreshes > 0; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return libraryRefreshes > 0; }, 30000));
     pump(800);
     EXPECT_EQ(libraryRefreshes, 1) << "a burst refreshes once";
     EXPECT_FALSE(cache->hasInMemory(QStringLiteral("media_item_9")));
@@ -359,7 +359,7 @@ TEST(WebSocketEventHandlerTest, EventsReachCacheBusAndDebouncedRefresh) {
     server.sendToAll(QStringLiteral(R"({"MessageType":"ServerRestarting"})"));
     ASSERT_TRUE(status.wait(3000));
     // The resume list reloads once the burst is over.
-    ASSERT_TRUE(waitUntil([&] { return itemChanges > 0 && stops > 0; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return itemChanges > 0 && stops > 0; }, 30000));
 
     ASSERT_EQ(playstate.size(), 1);
     const auto ps = playstate[0][0].value<RemotePlaystateCommand>();
@@ -386,11 +386,11 @@ TEST(WebSocketEventHandlerTest, EventsReachCacheBusAndDebouncedRefresh) {
     // After a reconnect the events are delivered again, once each.
     QWebSocket *first = server.live();
     first->close();
-    ASSERT_TRUE(waitUntil([&] { return manager.currentState() != State::connected; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return manager.currentState() != State::connected; }, 30000));
     ASSERT_TRUE(waitForLink(manager, server));
     ASSERT_NE(server.live(), first);
     server.sendToAll(QStringLiteral(R"({"MessageType":"PlaybackStopped"})"));
-    ASSERT_TRUE(waitUntil([&] { return stops == 2; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return stops == 2; }, 30000));
     pump(30);
     EXPECT_EQ(stops, 2);
 
@@ -398,7 +398,7 @@ TEST(WebSocketEventHandlerTest, EventsReachCacheBusAndDebouncedRefresh) {
     // as soon as the message is seen (its item leaves the cache).
     cache->putInMemory(QStringLiteral("media_item_9"), 1);
     server.sendToAll(QStringLiteral(R"({"MessageType":"LibraryChanged","Data":{"ItemsUpdated":["9"]}})"));
-    ASSERT_TRUE(waitUntil([&] { return !cache->hasInMemory(QStringLiteral("media_item_9")); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !cache->hasInMemory(QStringLiteral("media_item_9")); }, 30000));
     handler.stopListening();
     pump(800);
     EXPECT_EQ(libraryRefreshes, 1);

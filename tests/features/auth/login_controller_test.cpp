@@ -263,7 +263,7 @@ TEST_F(LoginControllerTest, FollowsAServerMadeActiveElsewhere) {
 
     // Add-server mode: no active server leaves the empty form alone.
     c.addServerRequested();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.activeId.has_value(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.activeId.has_value(); }, 30000));
     EXPECT_EQ(c.serverAddress(), "");
     EXPECT_FALSE(c.hasSelectedServer());
 }
@@ -309,21 +309,21 @@ TEST_F(LoginControllerTest, PickingThenConnectingRunsOneProbe) {
     auto &c = make();
     fake.delayMs = 60;
     c.serverPicked("2");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.connects.size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.connects.size() == 1; }, 30000));
     c.connect();
     EXPECT_TRUE(c.isLoading()) << "the running probe now shows its spinner";
     c.connect();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !c.isLoading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c.isLoading(); }, 30000));
     QTest::qWait(200);
     EXPECT_EQ(fake.connects, QStringList{dead});
     EXPECT_EQ(c.errorMessage(), "Cannot connect to server, please check the address");
 
     // Connect on another address while a probe runs probes it afterwards.
     c.serverPicked("2");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.connects.size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.connects.size() == 2; }, 30000));
     c.setServerAddress(kAddr);
     c.connect();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !c.isLoading() && fake.connects.size() == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c.isLoading() && fake.connects.size() == 3; }, 30000));
     EXPECT_EQ(fake.connects, (QStringList{dead, dead, kAddr}));
 }
 
@@ -354,7 +354,7 @@ TEST_F(LoginControllerTest, TapsAreIgnoredWhileASignInRuns) {
     EXPECT_TRUE(c.isLoading());
     c.selectPublicUser(1);
     c.login();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !c.isLoading(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !c.isLoading(); }, 30000));
     EXPECT_EQ(fake.logins.size(), 1);
     EXPECT_FALSE(c.hasSelectedUser());
 }

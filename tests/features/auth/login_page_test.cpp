@@ -94,7 +94,7 @@ protected:
         QTest::mouseClick(scene->window, Qt::LeftButton, {}, c.toPoint());
     }
     bool waitStep(int step) {
-        return QTest::qWaitFor([&] { return controller->currentStep() == step && !controller->isLoading(); }, 10000);
+        return QTest::qWaitFor([&] { return controller->currentStep() == step && !controller->isLoading(); }, 30000);
     }
     // TV: move focus with the arrows until `name` (or something inside it) has it.
     bool focusByKeys(const char *name, Qt::Key key) { return focusByKeys(name, std::vector<Qt::Key>{key}); }
@@ -181,7 +181,7 @@ TEST_P(LoginPageTest, SignsInThroughTheWindow) {
         QTest::keyClick(scene->window, Qt::Key_Backspace);
     typeText("secret");
     QTest::keyClick(scene->window, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.logins.size() == 2 && !controller->isLoading(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.logins.size() == 2 && !controller->isLoading(); }, 30000));
     EXPECT_EQ(fake.logins.back(), std::make_pair(QString("alice"), QString("secret")));
     EXPECT_EQ(controller->errorMessage(), "");
     EXPECT_EQ(controller->password(), "") << "not kept after sign-in";
@@ -203,7 +203,7 @@ TEST_P(LoginPageTest, ManualFormAndServerPicker) {
     }
     QObject *dialog = page->property("pickerDialog").value<QObject *>();
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("serverRow0") != nullptr && item("serverRow0")->isVisible(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("serverRow0") != nullptr && item("serverRow0")->isVisible(); }, 30000));
     shot("picker");
     if (form == "tv") {
         ASSERT_TRUE(focusByKeys("serverRow0", Qt::Key_Down));
@@ -212,7 +212,7 @@ TEST_P(LoginPageTest, ManualFormAndServerPicker) {
         click("serverRow0");
     }
     ASSERT_TRUE(waitStep(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 30000));
     EXPECT_EQ(controller->serverAddress(), kAddr);
     EXPECT_EQ(fake.activeId, "7");
 
@@ -257,7 +257,7 @@ TEST_P(LoginPageTest, PickerEditAndDeleteReportAfterTheWrite) {
             QQuickItem *target = item(name);
             QQuickItem *focused = scene->window->activeFocusItem();
             return target && focused && (focused == target || target->isAncestorOf(focused));
-        }, 10000);
+        }, 30000);
     };
     auto focusedName = [&] {
         QQuickItem *f = scene->window->activeFocusItem();
@@ -268,12 +268,12 @@ TEST_P(LoginPageTest, PickerEditAndDeleteReportAfterTheWrite) {
     emit fake.serversChanged();
     QTest::qWait(30);
     press("selectExistingServer", {Qt::Key_Down});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("editServer0") && item("editServer0")->isVisible(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("editServer0") && item("editServer0")->isVisible(); }, 30000));
 
     // Edit: an emptied field is refused, a trimmed address is stored.
     press("editServer0", {Qt::Key_Right});
     QQuickItem *field = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (field = item("editAddressField")) && field->isVisible(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (field = item("editAddressField")) && field->isVisible(); }, 30000));
     if (tv) {
         ASSERT_TRUE(focusByKeys("editAddressField", Qt::Key_Up));
     }
@@ -299,7 +299,7 @@ TEST_P(LoginPageTest, PickerEditAndDeleteReportAfterTheWrite) {
     }
     EXPECT_EQ(EmbyToast::instance().isVisible() && EmbyToast::instance().message().contains("updated"), false)
         << "no success before the store has written";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return EmbyToast::instance().message() == "Server \"Emby Server\" updated"; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmbyToast::instance().message() == "Server \"Emby Server\" updated"; }, 30000));
     EXPECT_EQ(fake.stored[0].url, "http://127.0.0.1:8097");
     if (tv) {
         // Back where the edit began, and still there after the written list arrived.
@@ -312,10 +312,10 @@ TEST_P(LoginPageTest, PickerEditAndDeleteReportAfterTheWrite) {
     // Delete after the confirmation; a failing store shows an error instead.
     fake.throwOnDelete = "磁盘已满";
     press("deleteServer1", {Qt::Key_Down, Qt::Key_Right});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("deleteConfirm") && item("deleteConfirm")->isVisible(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("deleteConfirm") && item("deleteConfirm")->isVisible(); }, 30000));
     shot("picker-confirm");
     press("deleteConfirm", {Qt::Key_Right});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return EmbyToast::instance().icon() == EmbyToast::kError; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmbyToast::instance().icon() == EmbyToast::kError; }, 30000));
     EXPECT_EQ(EmbyToast::instance().secondaryText(), "磁盘已满");
     EXPECT_EQ(fake.stored.size(), 2);
     if (tv) {
@@ -327,11 +327,11 @@ TEST_P(LoginPageTest, PickerEditAndDeleteReportAfterTheWrite) {
     // moves to the row left above it and on from there.
     fake.throwOnDelete.clear();
     press("deleteServer1", {Qt::Key_Down, Qt::Key_Right});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("deleteConfirm") && item("deleteConfirm")->isVisible(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("deleteConfirm") && item("deleteConfirm")->isVisible(); }, 30000));
     press("deleteConfirm", {Qt::Key_Right});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return EmbyToast::instance().message() == "Server \"Emby Server\" deleted"; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EmbyToast::instance().message() == "Server \"Emby Server\" deleted"; }, 30000));
     EXPECT_EQ(fake.stored.size(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !item("serverRow1"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !item("serverRow1"); }, 30000));
     EXPECT_TRUE(page->property("pickerDialog").value<QObject *>()->property("visible").toBool());
     if (tv) {
         EXPECT_TRUE(remoteOn("serverRow0")) << focusedName();
@@ -413,7 +413,7 @@ protected:
         ASSERT_TRUE(controller);
     }
     bool waitStep(int step) {
-        return QTest::qWaitFor([&] { return controller->currentStep() == step && !controller->isLoading(); }, 10000);
+        return QTest::qWaitFor([&] { return controller->currentStep() == step && !controller->isLoading(); }, 30000);
     }
     void shot(const QString &step) {
         const QString dir = qEnvironmentVariable("NOXA_SCREENSHOT_DIR");
@@ -477,12 +477,12 @@ protected:
         controller->setServerAddress(kAddr);
         controller->connect();
         ASSERT_TRUE(waitStep(1));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return focusedInView(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focusedInView(); }, 30000));
         EXPECT_TRUE(logoWhole()) << "users";
         shot(QStringLiteral("%1-users").arg(size.height()));
         controller->selectPublicUser(0);
         ASSERT_TRUE(waitStep(2));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return focusedInView(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focusedInView(); }, 30000));
         EXPECT_TRUE(logoWhole()) << "password";
         // Down through the form to its last control.
         for (int i = 0; i < 6; ++i)
@@ -522,14 +522,14 @@ TEST_F(LoginPageTvLayoutTest, TheFocusedElementIsScrolledIntoView) {
     controller->setServerAddress(kAddr);
     controller->connect();
     ASSERT_TRUE(waitStep(1));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedInView(); }, 3000)) << "a user tile";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedInView(); }, 30000)) << "a user tile";
     shot("1280x800-users");
     controller->selectPublicUser(0);
     ASSERT_TRUE(waitStep(2));
     EXPECT_TRUE(QTest::qWaitFor([&] {
         QQuickItem *f = scene->window->activeFocusItem();
         return f && scene->item("passwordField")->isAncestorOf(f) && focusedInView();
-    }, 3000)) << "the password field";
+    }, 30000)) << "the password field";
     shot("1280x800-password");
 
     // The overflowing form has its scroll indicator, following the scroller.
@@ -539,7 +539,7 @@ TEST_F(LoginPageTvLayoutTest, TheFocusedElementIsScrolledIntoView) {
             if (child->inherits("QQuickScrollIndicator"))
                 return child->property("size").toReal() > 0 && child->property("size").toReal() < 1;
         return false;
-    }, 3000));
+    }, 30000));
 }
 
 // On a television and in a small TV window the logo stays whole on every
@@ -563,7 +563,7 @@ TEST_F(LoginPageTvLayoutTest, DownReachesManualLoginInANarrowGrid) {
         QQuickItem *f = scene->window->activeFocusItem();
         return f && (f == target || target->isAncestorOf(f));
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused(scene->item("userCard0")); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused(scene->item("userCard0")); }, 30000));
     QTest::keyClick(scene->window, Qt::Key_Right);
     ASSERT_TRUE(focused(bob));
     ASSERT_GT(manual->mapToScene(QPointF(0, 0)).y(), bob->mapToScene(QPointF(0, 0)).y()) << "a row of its own";

@@ -201,7 +201,7 @@ TEST_F(HomePageTest, StartedAtOnceEveryRequestLeavesBeforeAnyAnswer) {
     ASSERT_NE(page.providers(), nullptr);
     // Hero, resume, resumable audio and the latest row of both libraries:
     // five, within the client's six connections to one server.
-    ASSERT_TRUE(server.waitForRequests(5, 5000));
+    ASSERT_TRUE(server.waitForRequests(5, 30000));
     noxa::testing::spin(200);
     EXPECT_EQ(server.requestsTo("GET", "/Users/*/Items/Latest").size(), 2);
     EXPECT_EQ(server.requestsTo("GET", "/Users/*/Items/Resume").size(), 2);

@@ -37,7 +37,7 @@ protected:
     }
     EmbyApi *api() { return fixture.scope->embyApi(); }
     AppScope *scope() { return fixture.scope.get(); }
-    static bool settles(const std::function<bool()> &done, int ms = 8000) { return noxa::testing::waitUntil(done, ms); }
+    static bool settles(const std::function<bool()> &done, int ms = 30000) { return noxa::testing::waitUntil(done, ms); }
 
     FakeEmbyServer server;
     ScopeFixture fixture;

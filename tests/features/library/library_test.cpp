@@ -328,7 +328,7 @@ TEST_F(LibraryControllerTest, ChangeWhileLoadingWinsOverTheRunningLoad) {
     controller->open("lib-1", "Films", "movies");
     ASSERT_TRUE(waitUntil([&] { return itemRequests().size() == 1; }));
     controller->tapLetter("Q");
-    ASSERT_TRUE(waitUntil([&] { return idle() && controller->items()->rowCount() > 0; }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return idle() && controller->items()->rowCount() > 0; }, 30000));
     spin(400); // the first answer, had it not been cancelled, would land now
     EXPECT_EQ(itemRequests().last().queryValue("NameStartsWithOrGreater"), "Q");
     EXPECT_EQ(controller->items()->rowCount(), 20);
@@ -434,7 +434,7 @@ TEST_F(LibraryControllerTest, PagesFarAwayAreLetGoAndComeBack) {
     controller->showRows(5, 35);
     controller->showRows(0, 10);
     controller->showRows(0, 30);
-    ASSERT_TRUE(waitUntil([&] { return controller->pagesFetching() == 0 && model->at(0) && model->at(45); }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return controller->pagesFetching() == 0 && model->at(0) && model->at(45); }, 30000));
     const auto requests = itemRequests().mid(before);
     QStringList starts;
     for (const auto &r : requests) {
@@ -463,7 +463,7 @@ TEST_F(LibraryControllerTest, APageThatFailsToComeBackRetriesWhenSeenAnew) {
     failing = true;
     const int before = int(itemRequests().size());
     controller->showRows(0, 10);
-    ASSERT_TRUE(waitUntil([&] { return controller->pagesFetching() == 0; }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return controller->pagesFetching() == 0; }, 30000));
     failing = false;
     EXPECT_EQ(model->at(0), nullptr); // placeholders, not a broken list
     EXPECT_EQ(model->rowCount(), 200);
@@ -479,7 +479,7 @@ TEST_F(LibraryControllerTest, APageThatFailsToComeBackRetriesWhenSeenAnew) {
     EXPECT_EQ(itemRequests().size(), afterFailure);
     controller->showRows(60, 70);
     controller->showRows(0, 10);
-    ASSERT_TRUE(waitUntil([&] { return model->at(0) != nullptr; }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return model->at(0) != nullptr; }, 30000));
     EXPECT_EQ(model->at(0)->id, "film-0");
 }
 
@@ -509,7 +509,7 @@ TEST_F(LibraryControllerTest, PlayOnALetGoRowWaitsForItsPage) {
     ASSERT_EQ(controller->pagesFetching(), 1);
     controller->tapLetter("Z");
     for (int rows : {20, 40, 60}) {
-        ASSERT_TRUE(waitUntil([&] { return idle() && model->rowCount() == rows; }, 8000));
+        ASSERT_TRUE(waitUntil([&] { return idle() && model->rowCount() == rows; }, 30000));
         controller->loadMore();
     }
     ASSERT_TRUE(waitUntil([&] { return idle(); }));

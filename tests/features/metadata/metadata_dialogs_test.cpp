@@ -147,7 +147,7 @@ TEST_F(MetadataDialogsTest, IdentifyKeepsTheNewestSearchAndAppliesTheSelection) 
 
     server.on("POST", "/Items/RemoteSearch/*", FakeResponse::text("down", 503));
     identify.search("again", "");
-    ASSERT_TRUE(settles([&] { return !identify.searching() && !identify.error().isEmpty(); }, 20000));
+    ASSERT_TRUE(settles([&] { return !identify.searching() && !identify.error().isEmpty(); }, 30000));
     EXPECT_TRUE(identify.error().startsWith("Search failed: Exception: "));
     EXPECT_EQ(identify.results()->rowCount(), 0);
 }

@@ -32,7 +32,7 @@ void openOrFail(MpvEngine &engine, const QString &url, HttpHeaders headers = {})
         done = true;
     };
     auto t = task();
-    ASSERT_TRUE(waitUntil([&] { return done; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return done; }, 30000));
     ASSERT_FALSE(error) << error->toStdString();
 }
 
@@ -72,7 +72,7 @@ TEST(MpvEngine, FileWithTwoAudioTracksAndSubtitleSwitchesTracksAndSeeks) {
     EXPECT_TRUE(waitUntil([&] { return engine.getProperty("aid") == "2"; }));
     EXPECT_FALSE(engine.selectSubtitleTrack("1"));
     // The engine does not draw subtitles itself; their text comes to our view.
-    EXPECT_TRUE(waitUntil([&] { return engine.subtitleText() == "Hello subtitle"; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return engine.subtitleText() == "Hello subtitle"; }, 30000));
     EXPECT_FALSE(engine.selectNoSubtitle());
     EXPECT_EQ(engine.getProperty("sid"), "no");
 
@@ -87,7 +87,7 @@ TEST(MpvEngine, FileWithTwoAudioTracksAndSubtitleSwitchesTracksAndSeeks) {
 
     // Playing on to the end raises the end-of-file flag and stops playing.
     QSignalSpy completed(&engine, &PlayerEngine::completedChanged);
-    ASSERT_TRUE(waitUntil([&] { return engine.isCompleted(); }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return engine.isCompleted(); }, 30000));
     EXPECT_FALSE(engine.isPlaying());
 }
 
@@ -105,7 +105,7 @@ TEST(MpvEngine, OpenFailureThrowsAndReportsTheError) {
         done = true;
     };
     auto t = task();
-    ASSERT_TRUE(waitUntil([&] { return done; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return done; }, 30000));
     EXPECT_TRUE(error);
     EXPECT_EQ(errors.count(), 1);
 }

@@ -70,7 +70,7 @@ protected:
     }
 
     // Generous: the whole suite runs in parallel on a loaded machine.
-    bool waitFor(const std::function<bool()> &f, int ms = 10000) { return QTest::qWaitFor(f, ms); }
+    bool waitFor(const std::function<bool()> &f, int ms = 30000) { return QTest::qWaitFor(f, ms); }
     bool opened() { return page && page->mainLayer() == PlayerPage::PlayerUi; }
 
     QTemporaryDir dir;

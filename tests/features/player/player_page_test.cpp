@@ -1,5 +1,6 @@
 #include "core/settings/playback_settings.h"
 #include "core/settings/subtitle_settings.h"
+#include "core/utils/duration_format.h"
 #include "features/player/subtitle_view_config.h"
 #include "features/player/player_app_services.h"
 #include "features/player/player_launcher.h"
@@ -143,14 +144,27 @@ TEST_F(PlayerPageTest, ProgressReportsCarryTheSubtitleOnScreen) {
     engine->setPosition(seconds(12));
     engine->setPlaying(true);
 
-    // A report already on its way at a change may land after it: judge the
-    // last ones once several have arrived.
-    const auto lastReports = [&](qsizetype from) {
-        EXPECT_TRUE(waitFor([&] { return server->progress.size() >= from + 4; }));
-        return server->progress.mid(server->progress.size() - 2);
+    // Reports go out without waiting for each other, so one made before a
+    // change may land after it. Each change moves the position on: reports
+    // made after it carry the new position, and only those are judged.
+    const auto reportsAt = [&](seconds at) {
+        // Published at most every few frames: told again until it shows.
+        EXPECT_TRUE(waitFor([&] {
+            engine->setPosition(at);
+            return page->position() == at;
+        }));
+        QList<ReceivedProgress> made;
+        EXPECT_TRUE(waitFor([&] {
+            made.clear();
+            for (const ReceivedProgress &r : std::as_const(server->progress))
+                if (r.positionTicks == durationToTicks(at))
+                    made << r;
+            return made.size() >= 2;
+        }));
+        return made;
     };
     page->trackController()->changeSubtitleTrack(2);
-    for (const ReceivedProgress &r : lastReports(server->progress.size()))
+    for (const ReceivedProgress &r : reportsAt(seconds(13)))
         EXPECT_EQ(r.subtitleStreamIndex, 2);
 
     page->trackController()->changeAudioTrack(4);
@@ -163,7 +177,7 @@ TEST_F(PlayerPageTest, ProgressReportsCarryTheSubtitleOnScreen) {
             EXPECT_EQ(r.subtitleStreamIndex, 2) << "an audio change keeps the subtitle";
 
     page->trackController()->changeSubtitleTrack(-1);
-    for (const ReceivedProgress &r : lastReports(server->progress.size()))
+    for (const ReceivedProgress &r : reportsAt(seconds(14)))
         EXPECT_EQ(r.subtitleStreamIndex, std::nullopt) << "subtitles off";
 }
 

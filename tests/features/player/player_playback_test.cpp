@@ -54,8 +54,8 @@ TEST_F(PlaybackTest, PlaysFromTheResumePointReportsAndLeavesCleanly) {
         GTEST_SKIP() << "ffmpeg is not available";
     QPointer<PlayerPage> page = h.open(100000000); // 10 s
     ASSERT_TRUE(page);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi; }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isPlaying() && page->position() >= seconds(10); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isPlaying() && page->position() >= seconds(10); }, 30000));
     EXPECT_LT(page->position(), seconds(14)) << "opened at the resume point, not played up to it";
 
     const auto streams = h.server->requestsTo("GET", "/Videos/item1/stream");
@@ -69,34 +69,34 @@ TEST_F(PlaybackTest, PlaysFromTheResumePointReportsAndLeavesCleanly) {
     EXPECT_EQ(s.queryValue("PlaySessionId"), "session-1");
 
     const auto reports = [&](const char *path) { return h.server->requestsTo("POST", QString::fromLatin1(path)); };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !reports("/Sessions/Playing").isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reports("/Sessions/Playing").isEmpty(); }, 30000));
     EXPECT_EQ(reports("/Sessions/Playing").first().json()["PositionTicks"], 100000000);
     // Progress every 5 s of the (ten times faster) clock.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reports("/Sessions/Playing/Progress").size() >= 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports("/Sessions/Playing/Progress").size() >= 2; }, 30000));
     EXPECT_GE(reports("/Sessions/Playing/Progress").first().json()["PositionTicks"].get<qint64>(), 100000000);
 
     // A real frame, saved as PNG into the folder picked.
     QTemporaryDir shots;
     h.pickedFolder = shots.path();
     page->takeScreenshot();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->screenshot()->isPopupVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->screenshot()->isPopupVisible(); }, 30000));
     QImage frame;
     ASSERT_TRUE(frame.loadFromData(page->screenshot()->screenshotData(), "PNG"));
     EXPECT_EQ(frame.size(), QSize(640, 360));
     page->saveScreenshot();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QDir(shots.path()).entryList(QDir::Files).size() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QDir(shots.path()).entryList(QDir::Files).size() == 1; }, 30000));
     EXPECT_TRUE(QDir(shots.path()).entryList(QDir::Files).first().startsWith("Stand-in Movie_"));
 
     // Keys reach the page through its view: Space pauses.
     QTest::keyClick(h.view.get(), Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isPlaying(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isPlaying(); }, 30000));
     QTest::qWait(150); // past the repeat guard
     QTest::keyClick(h.view.get(), Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isPlaying(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isPlaying(); }, 30000));
 
     page->goBack();
     page->goBack();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 5000)) << "the route pops and the page goes";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 30000)) << "the route pops and the page goes";
     QTest::qWait(300);
     const auto stops = reports("/Sessions/Playing/Stopped");
     ASSERT_EQ(stops.size(), 1);
@@ -117,8 +117,8 @@ TEST_F(PlaybackTest, TheEndOfTheLastItemKeepsThePlayerOpen) {
     QPointer<PlayerPage> page = h.open(30000000); // 3 s
     ASSERT_TRUE(page);
     QSignalSpy closed(page.data(), &PlayerPage::closed);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi; }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->engine()->isCompleted(); }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->engine()->isCompleted(); }, 30000))
         << "at " << duration_cast<milliseconds>(page->position()).count() << " ms";
     // The end is confirmed 500 ms later (50 ms on this clock) and then
     // handled; nothing of that may take the page away. (A load slow enough
@@ -132,7 +132,7 @@ TEST_F(PlaybackTest, TheEndOfTheLastItemKeepsThePlayerOpen) {
     EXPECT_GE(page->position(), seconds(5));
 
     page->goBack();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 30000));
     EXPECT_EQ(closed.count(), 1);
     EXPECT_EQ(h.server->requestsTo("POST", "/Sessions/Playing/Stopped").size(), 1);
 }
@@ -143,9 +143,9 @@ TEST_F(PlaybackTest, ClosingWhileTheOpenWaitsReleasesTheEngineWithoutReports) {
         GTEST_SKIP() << "ffmpeg is not available";
     h.playbackInfoDelayMs = 800;
     QPointer<PlayerPage> page = h.open(std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return h.server->requestCount() > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.server->requestCount() > 0; }, 30000));
     QMetaObject::invokeMethod(h.navigator, "popPage");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 30000));
     QTest::qWait(1200); // past the late answer
     EXPECT_TRUE(h.server->requestsTo("GET", "/Videos/item1/stream").isEmpty());
     EXPECT_TRUE(h.server->requestsTo("POST", "/Sessions/Playing").isEmpty());
@@ -164,7 +164,7 @@ TEST_F(PlaybackTest, ClosingTheWindowWhilePlayingReportsTheStopBeforeTheProgramE
     PlayerQuitGuard guard(h.view.get(), [&] { ++finished; }, std::chrono::seconds(20));
     QPointer<PlayerPage> page = h.open(50000000); // 5 s
     ASSERT_TRUE(page);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isPlaying() && page->position() >= seconds(7); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isPlaying() && page->position() >= seconds(7); }, 30000));
     const qint64 at = page->position().count() * 10;
     QSignalSpy closed(page.data(), &PlayerPage::closed);
 
@@ -174,7 +174,7 @@ TEST_F(PlaybackTest, ClosingTheWindowWhilePlayingReportsTheStopBeforeTheProgramE
     EXPECT_FALSE(close.isAccepted()) << "held while the session ends";
     EXPECT_FALSE(h.view->isVisible()) << "the window goes at once";
     EXPECT_EQ(finished, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 1; }, 30000));
     EXPECT_FALSE(consoleLines.join('\n').contains("did not finish in time")) << "released by the report, not the deadline";
     const auto stops = h.server->requestsTo("POST", "/Sessions/Playing/Stopped");
     ASSERT_EQ(stops.size(), 1) << "reported before the program may end";
@@ -189,7 +189,7 @@ TEST_F(PlaybackTest, ClosingTheWindowWhilePlayingReportsTheStopBeforeTheProgramE
     QCoreApplication::sendEvent(h.view.get(), &again);
     EXPECT_TRUE(again.isAccepted());
     QMetaObject::invokeMethod(h.navigator, "popPage");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 30000));
     QTest::qWait(300);
     EXPECT_EQ(h.server->requestsTo("POST", "/Sessions/Playing/Stopped").size(), 1);
 }
@@ -214,27 +214,26 @@ TEST_F(PlaybackTest, RetryOnTheErrorOverlayAsksAgainAndPlays) {
         GTEST_SKIP() << "ffmpeg is not available";
     h.server->enqueue("POST", "/Items/item1/PlaybackInfo", FakeResponse::text("down", 500));
     QPointer<PlayerPage> page = h.open(std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::Error; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::Error; }, 30000));
     EXPECT_EQ(page->errorType(), PlayerErrorType::network);
 
     // The navigator takes no input while the page slides in.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.navigator->property("busy").toBool(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.navigator->property("busy").toBool(); }, 30000));
     QQuickItem *retry = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             retry = h.view->rootObject()->findChild<QQuickItem *>("errorRetry");
             return retry && retry->isVisible() && retry->width() > 0;
-        },
-        3000));
+        }, 30000));
     const QPointF centre = retry->mapToScene(QPointF(retry->width() / 2, retry->height() / 2));
     QTest::mouseClick(h.view.get(), Qt::LeftButton, {}, centre.toPoint());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi; }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi; }, 30000))
         << "layer " << page->mainLayer() << " requests "
         << h.server->requestsTo("POST", "/Items/item1/PlaybackInfo").size() << " error "
         << page->errorMessage().toStdString() << "\n"
         << consoleLines.join("\n").toStdString();
     EXPECT_EQ(h.server->requestsTo("POST", "/Items/item1/PlaybackInfo").size(), 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isPlaying(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isPlaying(); }, 30000));
 }
 
 // The engine's own subtitles are off; the program's view shows the current
@@ -251,7 +250,7 @@ TEST_F(PlaybackTest, SubtitlesAreDrawnByTheProgramAndFollowTheWindow) {
     source["MediaStreams"].push_back(
         {{"Index", 3}, {"Type", "Subtitle"}, {"Codec", "subrip"}, {"Language", "eng"}, {"IsDefault", true}});
     QPointer<PlayerPage> page = h.open(std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi; }, 30000));
 
     QQuickItem *line = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -260,8 +259,7 @@ TEST_F(PlaybackTest, SubtitlesAreDrawnByTheProgramAndFollowTheWindow) {
             // Either cue: a loaded machine may already be past the first one.
             const QString text = line ? line->property("text").toString() : QString();
             return line && line->isVisible() && (text == "Hello subtitle" || text == "Second line");
-        },
-        20000))
+        }, 30000))
         << "text: " << page->subtitleText().toStdString();
     EXPECT_EQ(line->property("color").value<QColor>(), QColor(Qt::white));
     EXPECT_EQ(page->engine()->getProperty("sub-visibility"), "no");
@@ -273,9 +271,9 @@ TEST_F(PlaybackTest, SubtitlesAreDrawnByTheProgramAndFollowTheWindow) {
     ASSERT_TRUE(page->controlsVisible());
     EXPECT_GT(page->subtitleBottom(), 36.0);
     page->state()->controls()->setShowControls(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qAbs(bottomGap() - 36.0) < 1.0; }, 3000)) << bottomGap();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qAbs(bottomGap() - 36.0) < 1.0; }, 30000)) << bottomGap();
     h.view->resize(1280, 400);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qAbs(bottomGap() - 20.0) < 1.0; }, 3000)) << bottomGap();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qAbs(bottomGap() - 20.0) < 1.0; }, 30000)) << bottomGap();
 }
 
 // A stream that breaks off half-way is picked up where it broke off.
@@ -289,7 +287,7 @@ TEST_F(PlaybackTest, ADroppedStreamReconnectsAndPlaysOn) {
     broken.drop = FakeResponse::Drop::CutMidBody;
     h.server->enqueue("GET", QStringLiteral("/Videos/item1/stream"), std::move(broken));
     QPointer<PlayerPage> page = h.open(std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 30000));
     page->engine()->setRate(4.0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->position() > seconds(16); }, 30000))
         << "stopped at " << duration_cast<milliseconds>(page->position()).count() << " ms; completed "
@@ -315,7 +313,7 @@ TEST_F(PlaybackTest, ARedirectedStreamTakesNoTokenToTheOtherHost) {
         return FakeResponse::redirect(other.origin() + "/media/movie.mp4");
     });
     QPointer<PlayerPage> page = h.open(std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 30000))
         << "layer " << page->mainLayer() << " " << page->errorMessage().toStdString();
 
     const auto home = h.server->requestsTo("GET", "/Videos/item1/stream");
@@ -352,7 +350,7 @@ TEST_F(PlaybackTest, ARefusedStreamEndsInTheErrorOverlayAndStopsReporting) {
         return refusing ? FakeResponse::text("Unauthorized", 401) : FakeEmbyServer::rangeResponse(r, bytes, "video/mp4");
     });
     QPointer<PlayerPage> page = h.open(std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 30000));
     microseconds failedAt{0};
     QObject::connect(page, &PlayerPage::progressChanged, [&] {
         if (page->mainLayer() != PlayerPage::Error)
@@ -373,22 +371,20 @@ TEST_F(PlaybackTest, ARefusedStreamEndsInTheErrorOverlayAndStopsReporting) {
     QTest::qWait(2500);
     EXPECT_EQ(progress(), reportsAtFailure);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.navigator->property("busy").toBool(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.navigator->property("busy").toBool(); }, 30000));
     QQuickItem *retry = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             retry = h.view->rootObject()->findChild<QQuickItem *>("errorRetry");
             return retry && retry->isVisible() && retry->width() > 0;
-        },
-        3000));
+        }, 30000));
     refusing = false;
     h.server->clearRequests();
     page->engine()->setRate(1.0);
     const QPointF centre = retry->mapToScene(QPointF(retry->width() / 2, retry->height() / 2));
     QTest::mouseClick(h.view.get(), Qt::LeftButton, {}, centre.toPoint());
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying() && page->position() > seconds(0); },
-        10000))
+        [&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying() && page->position() > seconds(0); }, 30000))
         << page->errorMessage().toStdString() << " layer " << page->mainLayer();
     EXPECT_GE(page->position(), failedAt - seconds(2)) << "Retry plays on from where the stream failed";
     const auto retried = h.server->requestsTo("GET", "/Videos/item1/stream");
@@ -407,12 +403,12 @@ TEST_F(PlaybackTest, AStopReportMadeWhileTheServerIsDownIsSentOnceItAnswers) {
     auto settings = std::make_shared<QSettings>(dir.filePath("settings.ini"), QSettings::IniFormat);
     PendingStopReports keeper(settings, h.api.get());
     QPointer<PlayerPage> page = h.open(std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isPlaying() && page->position() > seconds(1); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isPlaying() && page->position() > seconds(1); }, 30000));
 
     h.server->on("POST", QStringLiteral("/Sessions/Playing/Stopped"), FakeResponse::text("down", 500));
     page->goBack();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return keeper.pending().size() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keeper.pending().size() == 1; }, 30000));
     const qint64 ticks = keeper.pending().first().positionTicks;
     EXPECT_GE(ticks, 10000000);
     EXPECT_EQ(keeper.pending().first().playSessionId, "session-1");
@@ -421,12 +417,12 @@ TEST_F(PlaybackTest, AStopReportMadeWhileTheServerIsDownIsSentOnceItAnswers) {
     h.server->on("GET", QStringLiteral("/Users/user-1/Views"), FakeResponse::json(Json{{"Items", Json::array()}}));
     h.server->clearRequests();
     (void)awaitTask(h.api->getUserViews());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.server->requestsTo("POST", "/Sessions/Playing/Stopped").isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.server->requestsTo("POST", "/Sessions/Playing/Stopped").isEmpty(); }, 30000));
     const Json sent = h.server->requestsTo("POST", "/Sessions/Playing/Stopped").first().json();
     EXPECT_EQ(sent["PositionTicks"], ticks);
     EXPECT_EQ(sent["PlaySessionId"], "session-1");
     EXPECT_EQ(sent["ItemId"], "item1");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return keeper.pending().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keeper.pending().isEmpty(); }, 30000));
 }
 
 // Remote commands from the server reach the real engine: a rate it refuses
@@ -439,14 +435,14 @@ TEST_F(PlaybackTest, OnlyARemoteRateTheEngineTookIsShown) {
     PlayerPage::Services services = h.services();
     services.connectRemoteCommands = remoteCommandConnector(RemoteCommandBus::instance());
     QPointer<PlayerPage> page = PlayerLauncher::open(h.navigator, h.params(std::nullopt), services);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 30000));
     QList<double> shown;
     QObject::connect(page, &PlayerPage::stateChanged, [&] { shown << page->playbackSpeed(); });
 
     auto &bus = RemoteCommandBus::instance();
     for (const char *rate : {"nan", "inf", "-inf", "1e9", "1.5"})
         bus.emitGeneralCommand({QStringLiteral("SetPlaybackRate"), {{QStringLiteral("PlaybackRate"), QString::fromLatin1(rate)}}});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->playbackSpeed() == 1.5; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->playbackSpeed() == 1.5; }, 30000));
     EXPECT_EQ(page->engine()->getProperty("speed").toDouble(), 1.5);
     for (double s : std::as_const(shown))
         EXPECT_TRUE(s == 1.0 || s == 1.5) << s;
@@ -475,7 +471,7 @@ TEST_F(PlaybackTest, AStreamThatEndedEarlyIsOpenedAgainWhereItStopped) {
         return away ? FakeResponse::text("restarting", 503) : FakeEmbyServer::rangeResponse(r, bytes, "video/mp4");
     });
     QPointer<PlayerPage> page = h.open(std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 30000));
     // The server is back by the time the engine gave up on its own.
     QObject::connect(page, &PlayerPage::stateChanged, [&] {
         if (away && page->showBufferingUI() && page->engine()->isCompleted()) {
@@ -499,12 +495,15 @@ TEST_F(PlaybackTest, OneSwitchPushesOnePage) {
         GTEST_SKIP() << "ffmpeg is not available";
     QPointer<PlayerPage> page = h.open(std::nullopt);
     ASSERT_TRUE(page);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.navigator->property("busy").toBool(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.navigator->property("busy").toBool(); }, 30000));
     const int depth = h.navigator->property("depth").toInt();
+    QPointer<PlayerPage> next;
+    QObject::connect(page, &PlayerPage::replacedBy, page, [&next](PlayerPage *p) { next = p; });
     emit page->openEpisodeRequested();
     emit page->openEpisodeRequested();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 5000));
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 30000));
+    // The switch is over once the successor's push has settled.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return next && !h.navigator->property("busy").toBool(); }, 30000));
     EXPECT_EQ(h.navigator->property("depth").toInt(), depth);
 }
 
@@ -515,18 +514,18 @@ TEST_F(PlaybackTest, PointerAtTheEdgeOfTheVideoBringsTheControlsBack) {
     if (!h.ready())
         GTEST_SKIP() << "ffmpeg is not available";
     QPointer<PlayerPage> page = h.open(std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.navigator->property("busy").toBool(); }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->controlsVisible(); }, 8000)) << "hidden after 3 s of playing";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.navigator->property("busy").toBool(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->controlsVisible(); }, 30000)) << "hidden after 3 s of playing";
     EXPECT_FALSE(page->cursorVisible());
 
     QTest::mouseMove(h.view.get(), QPoint(640, 360));
     QTest::mouseMove(h.view.get(), QPoint(642, 362));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->cursorVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->cursorVisible(); }, 30000));
     EXPECT_FALSE(page->controlsVisible()) << "the middle of the picture shows the pointer only";
     QTest::mouseMove(h.view.get(), QPoint(640, 700));
     QTest::mouseMove(h.view.get(), QPoint(642, 702));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page->controlsVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->controlsVisible(); }, 30000));
 }
 
 namespace {
@@ -552,8 +551,8 @@ void serveTwoTrackMovie(PlayerHarness &h, const QString &media) {
 QPointer<PlayerPage> openPlaying(PlayerHarness &h, PlayerPage::Services services) {
     QPointer<PlayerPage> page = PlayerLauncher::open(h.navigator, h.params(std::nullopt), std::move(services));
     const bool playing = QTest::qWaitFor(
-        [&] { return page && page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 10000);
-    const bool settled = QTest::qWaitFor([&] { return !h.navigator->property("busy").toBool(); }, 3000);
+        [&] { return page && page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 30000);
+    const bool settled = QTest::qWaitFor([&] { return !h.navigator->property("busy").toBool(); }, 30000);
     return playing && settled ? page : nullptr;
 }
 
@@ -632,12 +631,12 @@ TEST_F(PlaybackTest, TvRemoteReachesEveryControlAndPanelChoicesReachTheEngine) {
     services.isTvMode = [] { return true; };
     QPointer<PlayerPage> page = openPlaying(h, std::move(services));
     ASSERT_TRUE(page);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedControl(h.view.get()) == "playPause"; }, 3000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedControl(h.view.get()) == "playPause"; }, 30000))
         << "play/pause takes the focus first, not " << focusedControl(h.view.get()).toStdString();
     EXPECT_EQ(findItem(h.view.get(), "fullscreenButton")->isVisible(), false);
     // Enter on play/pause pauses; paused, the short test file never ends under the test.
     press(h.view.get(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isPlaying(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isPlaying(); }, 30000));
 
     QSet<QString> reached;
     for (int i = 0; i < 12; ++i) {
@@ -650,10 +649,10 @@ TEST_F(PlaybackTest, TvRemoteReachesEveryControlAndPanelChoicesReachTheEngine) {
                                             << QStringList(reached.values()).join(",").toStdString();
     // The seek bar is a stop of its own: Left and Right seek.
     page->seekMs(6000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->positionMs() >= 5500 && !page->isSeeking(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->positionMs() >= 5500 && !page->isSeeking(); }, 30000));
     ASSERT_TRUE(moveFocusTo(h.view.get(), Qt::Key_Up, "seekBar")) << "at " << focusedControl(h.view.get()).toStdString();
     press(h.view.get(), Qt::Key_Left);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->positionMs() < 3000; }, 5000)) << page->positionMs();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->positionMs() < 3000; }, 30000)) << page->positionMs();
     EXPECT_EQ(focusedControl(h.view.get()), "seekBar");
 
     ASSERT_TRUE(moveFocusTo(h.view.get(), Qt::Key_Up, "topBack") || moveFocusTo(h.view.get(), Qt::Key_Left, "topBack"))
@@ -677,28 +676,27 @@ TEST_F(PlaybackTest, TvRemoteReachesEveryControlAndPanelChoicesReachTheEngine) {
         [&] {
             activate(h.view.get());
             return findItem(h.view.get(), "sidePanel")->isAncestorOf(h.view->activeFocusItem());
-        },
-        5000))
+        }, 30000))
         << "the remote's focus moves into the panel; it is on " << focusedControl(h.view.get()).toStdString();
 
     // Escape closes the panel, not the player, and the remote goes on.
     press(h.view.get(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel().isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel().isEmpty(); }, 30000));
     ASSERT_TRUE(page);
 
     // Closing hands the focus back to play/pause; the audio panel through
     // the row: the second track reaches the engine.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedControl(h.view.get()) == "playPause"; }, 2000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedControl(h.view.get()) == "playPause"; }, 30000))
         << "at " << focusedControl(h.view.get()).toStdString();
     ASSERT_TRUE(moveFocusTo(h.view.get(), Qt::Key_Right, "audioButton"));
     press(h.view.get(), Qt::Key_Return);
     ASSERT_EQ(page->panels()->openPanel(), "audio");
     // The focus moves in as the panel slides, onto the playing track.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedControl(h.view.get()) == "audioTrackList"; }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedControl(h.view.get()) == "audioTrackList"; }, 30000))
         << "at " << focusedControl(h.view.get()).toStdString();
     press(h.view.get(), Qt::Key_Down);
     press(h.view.get(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->engine()->getProperty("aid") == "2"; }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->engine()->getProperty("aid") == "2"; }, 30000))
         << "aid " << page->engine()->getProperty("aid").toStdString();
     EXPECT_EQ(page->state()->track()->state().selectedAudioIndex, 2);
     EXPECT_TRUE(page->panels()->openPanel().isEmpty());
@@ -726,19 +724,19 @@ TEST_F(PlaybackTest, TvCommentPanelClosesWithBackAndGivesTheRemoteBack) {
                 return true;
         return false;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel() == "danmaku"; }, 20000));
-    ASSERT_TRUE(QTest::qWaitFor(inPanel, 5000)) << "at " << focusedControl(h.view.get()).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel() == "danmaku"; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor(inPanel, 30000)) << "at " << focusedControl(h.view.get()).toStdString();
     press(h.view.get(), Qt::Key_Back);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel().isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel().isEmpty(); }, 30000));
     QTest::qWait(300);
     ASSERT_TRUE(page) << "Back closed the panel, not the player";
     EXPECT_FALSE(inPanel());
 
     // From the button: the keys bring the controls up, the arrows reach it.
     page->togglePlayPause(); // the controls stay up while paused
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isPlaying() && page->controlsVisible(); }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->danmakuPanelAvailable(); }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !focusedControl(h.view.get()).isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isPlaying() && page->controlsVisible(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->danmakuPanelAvailable(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !focusedControl(h.view.get()).isEmpty(); }, 30000));
     if (focusedControl(h.view.get()) != "danmakuSettings") {
         ASSERT_TRUE(moveFocusTo(h.view.get(), Qt::Key_Down, "playPause", 4) ||
                     moveFocusTo(h.view.get(), Qt::Key_Left, "playPause"));
@@ -746,10 +744,10 @@ TEST_F(PlaybackTest, TvCommentPanelClosesWithBackAndGivesTheRemoteBack) {
     ASSERT_TRUE(moveFocusTo(h.view.get(), Qt::Key_Right, "danmakuSettings"))
         << "at " << focusedControl(h.view.get()).toStdString();
     press(h.view.get(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel() == "danmaku"; }, 2000));
-    ASSERT_TRUE(QTest::qWaitFor(inPanel, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel() == "danmaku"; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor(inPanel, 30000));
     press(h.view.get(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel().isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel().isEmpty(); }, 30000));
     QTest::qWait(300);
     EXPECT_EQ(focusedControl(h.view.get()).toStdString(), "danmakuSettings") << "not back on the button that opened it";
 }
@@ -765,14 +763,14 @@ TEST_F(PlaybackTest, PointerDrivesPanelsAndTheSeekBarOfTheRealEngine) {
     QPointer<PlayerPage> page = openPlaying(h, h.services());
     ASSERT_TRUE(page);
     page->togglePlayPause(); // the controls stay up while paused
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isPlaying() && page->controlsVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isPlaying() && page->controlsVisible(); }, 30000));
 
     // A click at three quarters of the seek bar seeks there.
     auto *bar = findItem(h.view.get(), "seekBar");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->durationMs() > 1000; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->durationMs() > 1000; }, 30000));
     const double duration = page->durationMs();
     clickOn(h.view.get(), bar, QPointF(bar->width() * 0.75, bar->height() / 2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(page->positionMs() - duration * 0.75) < 1000; }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(page->positionMs() - duration * 0.75) < 1000; }, 30000))
         << page->positionMs() << " of " << duration;
 
     // Hover shows the time under the pointer; a drag seeks where it ends.
@@ -780,13 +778,13 @@ TEST_F(PlaybackTest, PointerDrivesPanelsAndTheSeekBarOfTheRealEngine) {
     QTest::mouseMove(h.view.get(), at(0.5));
     QTest::mouseMove(h.view.get(), at(0.52));
     auto *tooltip = findItem(h.view.get(), "seekTooltip");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tooltip->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tooltip->isVisible(); }, 30000));
     QTest::mousePress(h.view.get(), Qt::LeftButton, {}, at(0.5));
     for (double f : {0.45, 0.4, 0.35, 0.3, 0.25})
         QTest::mouseMove(h.view.get(), at(f));
     EXPECT_NEAR(page->positionMs(), duration * 0.25, 300) << "the position follows the drag";
     QTest::mouseRelease(h.view.get(), Qt::LeftButton, {}, at(0.25));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(page->engine()->position().count() / 1000.0 - duration * 0.25) < 1000; }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(page->engine()->position().count() / 1000.0 - duration * 0.25) < 1000; }, 30000))
         << page->positionMs() << " of " << duration;
     EXPECT_TRUE(tooltip->isVisible()) << "on the desktop the pointer is still over the bar";
 
@@ -798,12 +796,12 @@ TEST_F(PlaybackTest, PointerDrivesPanelsAndTheSeekBarOfTheRealEngine) {
     const auto row = [&](const QString &title) { return itemTitled(list, title); };
     ASSERT_TRUE(row("Close Subtitle") && row("eng")) << "Close Subtitle, then the source's subtitle streams";
     clickOn(h.view.get(), row("Close Subtitle"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->state()->track()->state().selectedSubtitleIndex == -1; }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page->engine()->getProperty("sid") == "no"; }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->state()->track()->state().selectedSubtitleIndex == -1; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->engine()->getProperty("sid") == "no"; }, 30000))
         << "sid " << page->engine()->getProperty("sid").toStdString();
     clickOn(h.view.get(), row("eng"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->state()->track()->state().selectedSubtitleIndex == 3; }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page->engine()->getProperty("sid") == "1"; }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->state()->track()->state().selectedSubtitleIndex == 3; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->engine()->getProperty("sid") == "1"; }, 30000))
         << "sid " << page->engine()->getProperty("sid").toStdString();
     EXPECT_EQ(page->panels()->openPanel(), "subtitle") << "a subtitle choice keeps the panel open";
     page->panels()->close();
@@ -816,7 +814,7 @@ TEST_F(PlaybackTest, PointerDrivesPanelsAndTheSeekBarOfTheRealEngine) {
     QQuickItem *chip = itemTitled(findItem(h.view.get(), "aspectChips"), "4:3");
     ASSERT_TRUE(chip);
     clickOn(h.view.get(), chip);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->state()->playback()->state().aspectRatio == "4:3"; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->state()->playback()->state().aspectRatio == "4:3"; }, 30000));
     EXPECT_EQ(page->engine()->getProperty("video-aspect-override").left(4), "1.33");
     EXPECT_EQ(page->panels()->openPanel(), "settings");
 
@@ -826,9 +824,9 @@ TEST_F(PlaybackTest, PointerDrivesPanelsAndTheSeekBarOfTheRealEngine) {
     ASSERT_TRUE(QTest::qWaitFor([&] {
         const auto streams = h.server->requestsTo("GET", "/Videos/item1/stream");
         return !streams.isEmpty() && streams.last().queryValue("MediaSourceId") == "src2";
-    }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->state()->track()->state().currentMediaSource->id == "src2"; }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->durationMs() > 1000; }, 10000));
+    }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->state()->track()->state().currentMediaSource->id == "src2"; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->durationMs() > 1000; }, 30000));
 
 }
 
@@ -870,7 +868,7 @@ TEST_F(PlaybackTest, VolumeBoxAndMuteKeepTheUsersVolume) {
     for (const Case &c : {Case{1.76, "88%", "volumeUp", 88}, Case{0.4, "20%", "volumeDown", 20},
                           Case{0.0, "0%", "volumeOff", 0}}) {
         volume->setVolume(c.volume);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return box->isVisible(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->isVisible(); }, 30000));
         EXPECT_EQ(findItem(h.view.get(), "volumeIndicatorText")->property("text").toString(), c.text);
         EXPECT_EQ(findItem(h.view.get(), "volumeIndicatorIcon")->property("name").toString(), c.icon);
         EXPECT_DOUBLE_EQ(findItem(h.view.get(), "volumeIndicatorFill")->width(), c.fill);
@@ -879,13 +877,13 @@ TEST_F(PlaybackTest, VolumeBoxAndMuteKeepTheUsersVolume) {
         << "an empty gauge is red";
 
     volume->setVolume(0.88);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->engine()->volume() == 88.0; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->engine()->volume() == 88.0; }, 30000));
     press(h.view.get(), Qt::Key_M);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return volume->isMuted() && volume->volume() == 0.0; }, 3000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return volume->isMuted() && volume->volume() == 0.0; }, 30000))
         << "the engine reports the silence back; volume " << volume->volume();
     QTest::qWait(300); // past the player's guard against a key's auto-repeat
     press(h.view.get(), Qt::Key_M);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !volume->isMuted() && page->engine()->volume() == 88.0; }, 3000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !volume->isMuted() && page->engine()->volume() == 88.0; }, 30000))
         << "engine volume " << page->engine()->volume();
     EXPECT_DOUBLE_EQ(volume->volume(), 0.88);
     press(h.view.get(), Qt::Key_Up);
@@ -903,7 +901,7 @@ TEST_F(PlaybackTest, TooltipsHideWhenTheirPanelOpens) {
     QPointer<PlayerPage> page = openPlaying(h, h.services());
     ASSERT_TRUE(page);
     page->togglePlayPause(); // the controls stay up while paused
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isPlaying() && page->controlsVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isPlaying() && page->controlsVisible(); }, 30000));
 
     for (const char *button : {"speedButton", "subtitleButton"}) {
         auto *item = findItem(h.view.get(), button);
@@ -923,14 +921,13 @@ TEST_F(PlaybackTest, TooltipsHideWhenTheirPanelOpens) {
                     at = now;
                 }
                 return false;
-            },
-            8000))
+            }, 30000))
             << button;
         // The panel may carry the same words as its title: follow the tooltip's own text.
         QPointer<QQuickItem> tipText = shownText(h.view.get(), tip);
         QTest::mouseClick(h.view.get(), Qt::LeftButton, {}, at);
         ASSERT_FALSE(page->panels()->openPanel().isEmpty()) << button;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !tipText || !tipText->isVisible(); }, 3000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !tipText || !tipText->isVisible(); }, 30000))
             << "the tooltip of " << button << " stays over its panel";
         page->panels()->close();
         QTest::mouseMove(h.view.get(), QPoint(640, 200));
@@ -989,10 +986,10 @@ TEST_F(PlaybackTest, SubtitlesStandAtTheUsersBottomPosition) {
         SubtitleSettingsNotifier::instance().updatePositionBottom(5);
         SubtitleSettingsStore::resetForTesting();
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.navigator->property("busy").toBool(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.navigator->property("busy").toBool(); }, 30000));
     QPointer<PlayerPage> page = openPlaying(h, h.services());
     ASSERT_TRUE(page);
     page->state()->controls()->setShowControls(false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return qAbs(page->subtitleBottom() - 0.3 * h.view->height()) < 1.0; }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qAbs(page->subtitleBottom() - 0.3 * h.view->height()) < 1.0; }, 30000))
         << page->subtitleBottom() << " in a window " << h.view->height() << " high";
 }

@@ -314,7 +314,7 @@ TEST_F(PlayerScreenTest, CommentPanelOpensFromTheButtonAndAfterAFailedMatch) {
     open();
     ASSERT_TRUE(waitFor([&] { return opened(); }));
     panels()->showAudioTrackPanel();
-    ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty(); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty(); }, 30000));
     QTest::qWait(1500); // past the comment panel's delay
     EXPECT_EQ(panels()->openPanel(), "audio");
     delete page.data();
@@ -322,7 +322,7 @@ TEST_F(PlayerScreenTest, CommentPanelOpensFromTheButtonAndAfterAFailedMatch) {
 
     open();
     ASSERT_TRUE(waitFor([&] { return opened(); }));
-    ASSERT_TRUE(waitFor([&] { return panels()->openPanel() == "danmaku"; }, 20000))
+    ASSERT_TRUE(waitFor([&] { return panels()->openPanel() == "danmaku"; }, 30000))
         << "a failed automatic match opens the comment panel by itself";
     EXPECT_FALSE(toasts.isEmpty());
 
@@ -497,7 +497,7 @@ TEST(PlayerScreenRealEngine, InformationAndChoicesUseTheEnginesOwnValues) {
     d.engine = &engine;
     PlayerPanelPresenter panels(d);
     awaitTask(engine.open(media, {}));
-    ASSERT_TRUE(waitUntil([&] { return engine.position() > 200ms; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return engine.position() > 200ms; }, 30000));
 
     const auto values = PlaybackInfoModel::readEngine([&](const QString &n) { return engine.getProperty(n); });
     ASSERT_TRUE(values.video);

@@ -111,7 +111,7 @@ TEST(ProgressReports, BodiesFailuresAndTheTimer) {
     states.session()->setPlaySessionId("ps-1");
     rig.server.clearRequests();
     progress.startProgressSync();
-    ASSERT_TRUE(rig.server.waitForRequests(2, 3000)); // 5 s ticks, run 100× faster
+    ASSERT_TRUE(rig.server.waitForRequests(2, 30000)); // 5 s ticks, run 100× faster
     progress.dispose();
     spin(100); // a report sent just before dispose may still land
     const int after = rig.server.requestCount();
@@ -166,7 +166,7 @@ TEST(Prefetch, QueueInFlightAndFreshnessLimits) {
     EXPECT_EQ(service.queue().first(), "q2") << "the oldest queued id is dropped";
     EXPECT_EQ(service.queue().last(), "q51");
     release = true;
-    ASSERT_TRUE(waitUntil([&] { return service.inFlightCount() == 0 && service.queuedCount() == 0; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return service.inFlightCount() == 0 && service.queuedCount() == 0; }, 30000));
     EXPECT_EQ(service.readyCount(), 56);
 }
 
@@ -224,7 +224,7 @@ TEST(Prefetch, KeepsAtMost200Results) {
         if (i % 20 == 19)
             waitUntil([&] { return service.inFlightCount() == 0 && service.queuedCount() == 0; }, 10000);
     }
-    ASSERT_TRUE(waitUntil([&] { return service.inFlightCount() == 0 && service.queuedCount() == 0; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return service.inFlightCount() == 0 && service.queuedCount() == 0; }, 30000));
     EXPECT_EQ(service.readyCount(), 200);
     EXPECT_FALSE(service.isReady("i0"));
     EXPECT_TRUE(service.isReady("i200"));

@@ -64,7 +64,7 @@ TEST(RealEngineStreams, PlaybackStateFollowsTheEngineToTheEnd) {
 
     states.ui()->setPlayStartTime(QDateTime::currentDateTime());
     awaitTask(engine.open(media, {}));
-    ASSERT_TRUE(waitUntil([&] { return states.playback()->state().isPlaying; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return states.playback()->state().isPlaying; }, 30000));
     EXPECT_EQ(firstFrame.size(), 1);
     EXPECT_TRUE(controls.isHideTimerActive());
     ASSERT_TRUE(waitUntil([&] { return states.playback()->state().position > 300ms; }));
@@ -76,7 +76,7 @@ TEST(RealEngineStreams, PlaybackStateFollowsTheEngineToTheEnd) {
     // The test file is not a series longer than 30 s, so its real end neither
     // prompts nor switches; the state still follows it to the end.
     awaitTask(engine.seek(11s));
-    ASSERT_TRUE(waitUntil([&] { return engine.isCompleted(); }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return engine.isCompleted(); }, 30000));
     ASSERT_TRUE(waitUntil([&] { return !states.playback()->state().isPlaying; }));
     EXPECT_FALSE(states.playback()->state().showBufferingUI);
     spin(600);

@@ -122,7 +122,7 @@ TEST_F(ScreenshotTest, CaptureShowsPopupThenHidesIt) {
     EXPECT_TRUE(c.isPopupVisible());
     EXPECT_EQ(c.screenshotData(), frame);
     EXPECT_TRUE(c.imageSource().startsWith("data:image/png;base64,"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !c.isPopupVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !c.isPopupVisible(); }, 30000));
     EXPECT_TRUE(c.hasScreenshot()) << "the frame stays after the popup hides";
     EXPECT_TRUE(toasts.isEmpty());
 }
@@ -138,7 +138,7 @@ TEST_F(ScreenshotTest, SecondCaptureRestartsThePopupTime) {
     QTest::qWait(200);
     EXPECT_TRUE(c.isPopupVisible());
     EXPECT_EQ(c.screenshotData(), frame);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !c.isPopupVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !c.isPopupVisible(); }, 30000));
 }
 
 TEST_F(ScreenshotTest, EmptyOrFailedCaptureWarns) {

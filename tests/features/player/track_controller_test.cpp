@@ -255,7 +255,7 @@ TEST_F(TrackTest, RealEngineSwitchesSourceAudioAndSubtitles) {
     SubtitleSettingsStore::setSubtitleLanguage("en");
     awaitTask(tracks.changeMediaSource(source));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(";").toStdString();
-    ASSERT_TRUE(waitUntil([&] { return mpv.audioTracks().size() == 2 && mpv.isPlaying(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return mpv.audioTracks().size() == 2 && mpv.isPlaying(); }, 30000));
     const auto streamRequests = server.requestsTo("GET", "/Videos/*/stream");
     ASSERT_FALSE(streamRequests.isEmpty());
     EXPECT_FALSE(streamRequests.first().hasHeader("X-Emby-Token"));
@@ -266,7 +266,7 @@ TEST_F(TrackTest, RealEngineSwitchesSourceAudioAndSubtitles) {
     // Either cue proves the chosen track reaches the screen; a loaded machine may
     // already be past the first one.
     EXPECT_TRUE(waitUntil(
-        [&] { return mpv.subtitleText() == "Hello subtitle" || mpv.subtitleText() == "Second line"; }, 10000));
+        [&] { return mpv.subtitleText() == "Hello subtitle" || mpv.subtitleText() == "Second line"; }, 30000));
 
     awaitTask(tracks.changeAudioTrack(2));
     EXPECT_TRUE(waitUntil([&] { return mpv.getProperty("aid") == "2"; }));

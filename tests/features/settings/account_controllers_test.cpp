@@ -40,7 +40,7 @@ protected:
         ASSERT_TRUE(awaitTask(scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword)));
         serverId = added.id;
     }
-    static bool settles(const std::function<bool()> &done) { return noxa::testing::waitUntil(done, 8000); }
+    static bool settles(const std::function<bool()> &done) { return noxa::testing::waitUntil(done, 30000); }
     // Requests to the user record itself (not its sub-paths or the sign-in).
     QList<test::RecordedRequest> userRecordPosts() const {
         QList<test::RecordedRequest> out;

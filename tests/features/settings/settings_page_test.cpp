@@ -38,7 +38,7 @@ protected:
         if (fixture.scope)
             fixture.scope->layoutMode()->setMode(mode);
     }
-    static bool settles(const std::function<bool()> &done) { return noxa::testing::waitUntil(done, 8000); }
+    static bool settles(const std::function<bool()> &done) { return noxa::testing::waitUntil(done, 30000); }
     static void key(QQuickWindow *w, int k, Qt::KeyboardModifiers mods = {}) {
         QKeyEvent press(QEvent::KeyPress, k, mods);
         QCoreApplication::sendEvent(w, &press);

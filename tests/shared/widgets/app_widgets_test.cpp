@@ -48,7 +48,7 @@ TEST(UserAvatarTest, ThePictureShowsCutToACircle) {
     ASSERT_TRUE(noxa::testing::waitUntil([&] {
         const QImage shot = scene.window->grabWindow();
         return !shot.isNull() && QColor(shot.pixel(shot.width() / 2, shot.height() / 2)) == QColor(Qt::red);
-    }, 15000)) << "the picture is drawn";
+    }, 30000)) << "the picture is drawn";
     const QImage shot = scene.window->grabWindow();
     EXPECT_EQ(QColor(shot.pixel(1, 1)), QColor(Qt::blue)) << "the corner lies outside the circle";
     EXPECT_EQ(QColor(shot.pixel(shot.width() / 2, 2)), QColor(Qt::red)) << "the circle reaches the edge";

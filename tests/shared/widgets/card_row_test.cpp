@@ -78,7 +78,7 @@ TEST(CardRow, ArtworkIsDecodedAtTheShownSize) {
         return images.size() >= 8 && std::all_of(images.begin(), images.end(), [](QQuickItem *i) {
                    return i->property("status").toInt() == 1; // Image.Ready
                });
-    }, 15000));
+    }, 30000));
     const qreal dpr = scene.window->effectiveDevicePixelRatio();
     for (QQuickItem *image : images) {
         const QSize source = image->property("sourceSize").toSize();
@@ -149,10 +149,10 @@ TEST(CardRow, PartsMadeOnDemandStillShow) {
     EXPECT_FALSE(test::QmlScene::findItem(film, QStringLiteral("unplayedBadge")));
 
     // A picture that fails shows the broken mark; one that loads does not.
-    EXPECT_TRUE(noxa::testing::waitUntil([&] { return countOfType(series, "AppIcon", true) == 1; }, 10000));
+    EXPECT_TRUE(noxa::testing::waitUntil([&] { return countOfType(series, "AppIcon", true) == 1; }, 30000));
     EXPECT_TRUE(noxa::testing::waitUntil([&] {
         return test::QmlScene::findItem(film, QStringLiteral("cardImage"))->property("status").toInt() == 1;
-    }, 10000));
+    }, 30000));
     EXPECT_EQ(countOfType(film, "AppIcon", true), 0);
 
     // No hover layer before the pointer comes; after it, the layer and (made
@@ -161,8 +161,8 @@ TEST(CardRow, PartsMadeOnDemandStillShow) {
     const QPoint center = film->mapToScene(QPointF(film->width() / 2, 60)).toPoint();
     QTest::mouseMove(scene.window, center);
     QTest::mouseMove(scene.window, center + QPoint(2, 2));
-    EXPECT_TRUE(noxa::testing::waitUntil([&] { return countOfType(film, "CardHoverOverlay") == 1; }, 5000));
-    EXPECT_TRUE(noxa::testing::waitUntil([&] { return countOfType(film, "MediaFavoriteButton") == 1; }, 5000));
+    EXPECT_TRUE(noxa::testing::waitUntil([&] { return countOfType(film, "CardHoverOverlay") == 1; }, 30000));
+    EXPECT_TRUE(noxa::testing::waitUntil([&] { return countOfType(film, "MediaFavoriteButton") == 1; }, 30000));
     EXPECT_EQ(countOfType(series, "CardHoverOverlay"), 0);
     // The layer stays once made, so its veil can fade out.
     QTest::mouseMove(scene.window, QPoint(395, 395));

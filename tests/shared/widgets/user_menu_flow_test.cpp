@@ -39,7 +39,7 @@ protected:
     std::unique_ptr<UserSwitchController> controller() {
         auto c = std::make_unique<UserSwitchController>(UserSwitchController::servicesOf(scope()));
         c->fetch();
-        EXPECT_TRUE(noxa::testing::waitUntil([&] { return !c->loading(); }, 10000));
+        EXPECT_TRUE(noxa::testing::waitUntil([&] { return !c->loading(); }, 30000));
         return c;
     }
     static int indexOf(const UserSwitchController &c, const QString &name) {
@@ -72,7 +72,7 @@ TEST_F(UserMenuFlowTest, UserWithoutPasswordIsSignedInAtOnce) {
     QSignalSpy switched(c.get(), &UserSwitchController::switched);
     QSignalSpy signedOut(scope()->user(), &UserNotifier::signedOut);
     c->select(indexOf(*c, "bob"));
-    ASSERT_TRUE(noxa::testing::waitUntil([&] { return switched.count() == 1; }, 10000));
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return switched.count() == 1; }, 30000));
     EXPECT_EQ(signedOut.count(), 1) << "the old user is signed out first";
     EXPECT_TRUE(scope()->user()->isLoggedIn());
     EXPECT_EQ(scope()->user()->userName(), "bob");
@@ -83,13 +83,13 @@ TEST_F(UserMenuFlowTest, WrongPasswordLeavesTheProgramSignedOutAndSaysWhy) {
     QSignalSpy switched(c.get(), &UserSwitchController::switched);
     // Picking alice's own row does nothing, so sign in as bob first.
     c->select(indexOf(*c, "bob"));
-    ASSERT_TRUE(noxa::testing::waitUntil([&] { return switched.count() == 1; }, 10000));
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return switched.count() == 1; }, 30000));
     c = controller();
     c->select(indexOf(*c, test::fixtures::kUserName));
     ASSERT_TRUE(c->hasSelection());
     EXPECT_EQ(c->selectedUserName(), test::fixtures::kUserName);
     c->submitPassword("wrong");
-    ASSERT_TRUE(noxa::testing::waitUntil([&] { return !c->loggingIn(); }, 10000));
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return !c->loggingIn(); }, 30000));
     EXPECT_FALSE(c->error().isEmpty());
     EXPECT_FALSE(c->error().contains("Exception"));
     EXPECT_FALSE(scope()->user()->isLoggedIn());

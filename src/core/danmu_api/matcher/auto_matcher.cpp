@@ -247,6 +247,10 @@ QCoro::Task<MatchResult> DanmuAutoMatcher::match(std::optional<int> episode, std
 
         const qsizetype tries = sequential ? priority.size() : std::min<qsizetype>(1, priority.size());
         for (qsizetype i = 0; i < tries; ++i) {
+            // Nobody waits for a match of a matcher that is gone: with the
+            // sites out of reach, each one asked would take its full time-out.
+            if (!alive)
+                co_return MatchResult{};
             MatchResult r = co_await searchAndMatch(service, episode, keyword, title, season, priority.at(i), year);
             if (r.success)
                 co_return r;

@@ -28,7 +28,8 @@ public:
     explicit DanmuAutoMatcher(std::shared_ptr<DanmuApiService> service = nullptr, std::shared_ptr<Clock> clock = nullptr);
 
     // Never throws. Ends, unsuccessful and without a message, once the
-    // matcher is destroyed while it waits on a fallback site.
+    // matcher is destroyed while it waits on a fallback site; a site of the
+    // first round still being asked then is the last one asked.
     QCoro::Task<MatchResult> match(std::optional<int> episode, std::optional<int> season,
                                    std::optional<QString> studio, QString title);
 

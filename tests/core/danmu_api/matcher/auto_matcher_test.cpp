@@ -219,3 +219,23 @@ TEST_F(AutoMatcherTest, FallbackWaitEndsWhenTheMatcherIsDestroyed) {
     spin(50);
     EXPECT_EQ(site("mango").searchCalls, 0) << "no site is searched for a matcher that is gone";
 }
+
+// The sites named by the studio are asked one after another with no time
+// limit: a matcher that goes while one of them is being asked asks no further
+// site once that one answers, whichever round it was in.
+TEST_F(AutoMatcherTest, NoFurtherSiteIsAskedOnceTheMatcherIsDestroyed) {
+    using noxa::testing::waitUntil;
+    site("bilibili").searchDelayMs = 20000; // 200 ms on the test's clock
+    std::optional<MatchResult> result;
+    auto owned = std::make_unique<DanmuAutoMatcher>(service, clock);
+    storeMatch(owned->match(1, std::nullopt, QStringLiteral("哔哩哔哩 爱奇艺 优酷"), "Title"), &result);
+    ASSERT_TRUE(waitUntil([&] { return site("bilibili").searchCalls == 1; }, 30000));
+
+    owned.reset();
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }, 30000));
+    EXPECT_FALSE(result->success);
+    for (const auto &name : kSites) {
+        if (name != QLatin1String("bilibili"))
+            EXPECT_EQ(site(name).searchCalls, 0) << name.toStdString();
+    }
+}

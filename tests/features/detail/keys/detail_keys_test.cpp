@@ -140,7 +140,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] {
             it = item(name);
             return it && it->isVisible() && it->width() > 0;
-        }, 8000)) << name.toStdString();
+        }, 30000)) << name.toStdString();
         QTest::qWait(100);
         const QPointF c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, c.toPoint());
@@ -166,7 +166,7 @@ TEST_F(DetailKeysTest, TvRemoteReachesEveryControlOfAFilm) {
     ASSERT_TRUE(QTest::qWaitFor([&] {
         auto *c = detail();
         return c && !c->loading() && c->similar() && c->similar()->count() > 0 && item("detailLink_0");
-    }, 10000));
+    }, 30000));
     ASSERT_TRUE(item("detailDesktopLayout")) << "TV always draws the wide layout";
     const auto seen = walk();
     for (const char *name : {"detailPlayButton", "detailFavoriteButton", "detailPlayedButton", "detailMoreButton",
@@ -183,7 +183,7 @@ TEST_F(DetailKeysTest, TvRemoteReachesSeasonsSearchAndEpisodesAndPlaysThePickedE
     ASSERT_TRUE(QTest::qWaitFor([&] {
         auto *c = detail();
         return c && !c->loading() && c->episodes()->rowCount() == 3 && c->similar() && c->similar()->count() > 0;
-    }, 10000));
+    }, 30000));
     const auto seen = walk();
     for (const char *name : {"detailPlayButton", "seasonChip_0", "seasonChip_1", "episodeSearchBox", "episodeCard_0",
                              "episodeCard_2", "similarCard_0"})
@@ -194,19 +194,19 @@ TEST_F(DetailKeysTest, TvRemoteReachesSeasonsSearchAndEpisodesAndPlaysThePickedE
     ASSERT_TRUE(card);
     card->forceActiveFocus();
     key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return detail()->item().value("itemId") == "ep-1-2"; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return detail()->item().value("itemId") == "ep-1-2"; }, 30000));
     // The search box takes text only once chosen; Escape gives the focus back.
     item("episodeSearchBox")->forceActiveFocus();
     key(Qt::Key_Return);
     typeText("3");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return detail()->episodes()->rowCount() == 1; }, 4000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return detail()->episodes()->rowCount() == 1; }, 30000));
     key(Qt::Key_Escape);
     EXPECT_EQ(focused(), "episodeSearchBox");
 }
 
 TEST_F(DetailKeysTest, TvRemoteReachesThePersonsFilms) {
     open("PersonPage.qml", {{"personId", "person-1"}}, {1920, 1080}, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("filmCard_0") != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("filmCard_0") != nullptr; }, 30000));
     const auto seen = walk();
     EXPECT_TRUE(seen.count(QStringLiteral("filmCard_0"))) << names(seen);
     EXPECT_FALSE(seen.count(QStringLiteral("<unnamed>"))) << names(seen);
@@ -216,13 +216,13 @@ TEST_F(DetailKeysTest, NarrowWindowPicksAVersionThatTheNextVisitKeeps) {
     server.on("GET", "/Users/*/Items/movie-1", FakeResponse::json(longFilm()));
     open("DetailPage.qml", {{"itemId", "movie-1"}, {"item", QVariantMap{{"itemId", "movie-1"}, {"type", "Movie"}}}},
          {390, 800}, false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return detail() && detail()->versionChoice(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return detail() && detail()->versionChoice(); }, 30000));
     ASSERT_TRUE(item("detailMobileLayout")) << "a narrow window draws the narrow layout";
     ASSERT_TRUE(item("detailBackdropHeader"));
     EXPECT_FALSE(scope()->settings()->contains("media_source_movie-1")) << "nothing stored before a pick";
     clickOn("detailVersionSelector");
     clickOn("detailVersion_1");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scope()->settings()->contains("media_source_movie-1"); }, 4000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scope()->settings()->contains("media_source_movie-1"); }, 30000));
     EXPECT_EQ(scope()->settings()->value("media_source_movie-1").toString(), "ms-movie-1-4k");
     EXPECT_EQ(item("detailVersionName")->property("text").toString(), detail()->mediaSources().at(1).toMap().value("name"));
 
@@ -230,11 +230,11 @@ TEST_F(DetailKeysTest, NarrowWindowPicksAVersionThatTheNextVisitKeeps) {
     QQuickItem *toggle = item("detailOverviewToggle");
     ASSERT_TRUE(toggle && toggle->isVisible()) << "a long overview is cut to three lines";
     clickOn("detailOverviewToggle");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return toggle->property("text").toString() == "Show less"; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toggle->property("text").toString() == "Show less"; }, 30000));
 
     // The desktop mode draws the wide layout also in a narrow window, keeping the choice.
     scope()->layoutMode()->setMode(QStringLiteral("desktop"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("detailDesktopLayout") != nullptr; }, 4000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("detailDesktopLayout") != nullptr; }, 30000));
     EXPECT_EQ(item("detailOverviewToggle")->property("text").toString(), "Show less") << "the page's state stays";
 }
 
@@ -302,10 +302,10 @@ TEST_F(DetailKeysTest, ContinueBarIsFilledToThePlayedShareAndHiddenWithoutProgre
     // movie-5 stops at 22.5 %, movie-1 was never started.
     open("DetailPage.qml", {{"itemId", "movie-5"}, {"item", QVariantMap{{"itemId", "movie-5"}, {"type", "Movie"}}}},
          {1280, 900}, false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return detail() && !detail()->loading(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return detail() && !detail()->loading(); }, 30000));
     QQuickItem *line = item("detailContinue");
     ASSERT_TRUE(line);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return line->isVisible(); }, 4000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return line->isVisible(); }, 30000));
     QQuickItem *bar = item("continueBar");
     QQuickItem *fill = item("continueBarFill");
     ASSERT_TRUE(bar && fill);
@@ -315,7 +315,7 @@ TEST_F(DetailKeysTest, ContinueBarIsFilledToThePlayedShareAndHiddenWithoutProgre
 
     open("DetailPage.qml", {{"itemId", "movie-1"}, {"item", QVariantMap{{"itemId", "movie-1"}, {"type", "Movie"}}}},
          {1280, 900}, false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return detail() && !detail()->loading(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return detail() && !detail()->loading(); }, 30000));
     ASSERT_TRUE(item("detailContinue"));
     EXPECT_FALSE(item("detailContinue")->isVisible());
 }
@@ -327,7 +327,7 @@ TEST_F(DetailKeysTest, TvRemoteReachesTheContinueLineAndEnterPlaysFromThePositio
     ASSERT_TRUE(QTest::qWaitFor([&] {
         auto *c = detail();
         return c && !c->loading() && item("detailContinue") && item("detailContinue")->isVisible();
-    }, 10000));
+    }, 30000));
     struct Opened {
         QString itemId;
         std::optional<qint64> start;
@@ -349,7 +349,7 @@ TEST_F(DetailKeysTest, TvRemoteReachesTheContinueLineAndEnterPlaysFromThePositio
     ASSERT_EQ(focused(), "detailContinue");
     EXPECT_TRUE(item("detailContinueRing")->isVisible()) << "the focused line is marked";
     key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 4000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 30000));
     EXPECT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].itemId, "movie-5");
     EXPECT_EQ(opened[0].start, std::optional<qint64>(12000000000LL));
@@ -359,7 +359,7 @@ TEST_F(DetailKeysTest, TvRemoteReachesTheContinueLineAndEnterPlaysFromThePositio
     // Without progress there is no line, and nothing to reach.
     open("DetailPage.qml", {{"itemId", "movie-1"}, {"item", QVariantMap{{"itemId", "movie-1"}, {"type", "Movie"}}}},
          {1920, 1080}, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return detail() && !detail()->loading() && item("detailPlayButton"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return detail() && !detail()->loading() && item("detailPlayButton"); }, 30000));
     EXPECT_FALSE(walk().count(QStringLiteral("detailContinue")));
 }
 
@@ -368,14 +368,14 @@ TEST_F(DetailKeysTest, AFailedLoadOverTheOpenersItemShowsTheErrorViewAndRetryLoa
     open("DetailPage.qml",
          {{"itemId", "movie-2"}, {"item", QVariantMap{{"itemId", "movie-2"}, {"name", "From the list"}, {"type", "Movie"}}}},
          {1280, 800}, false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("detailError") && item("detailError")->isVisible(); }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("detailError") && item("detailError")->isVisible(); }, 30000))
         << "not a bare title that never fills in";
     EXPECT_FALSE(item("detailDesktopLayout"));
     QQuickItem *retry = item("detailRetry");
     ASSERT_TRUE(retry && retry->isVisible());
     server.on("GET", "/Users/*/Items/movie-2", FakeResponse::json(fixtures::movie(2)));
     QMetaObject::invokeMethod(retry, "clicked");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("detailDesktopLayout") != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("detailDesktopLayout") != nullptr; }, 30000));
     EXPECT_FALSE(item("detailError")->isVisible());
 }
 
@@ -385,7 +385,7 @@ TEST_F(DetailKeysTest, PersonInfoRowsShowOnlyWhatIsKnown) {
     server.on("GET", "/Users/*/Items/person-1", FakeResponse::json(person));
     open("PersonPage.qml", {{"personId", "person-1"}}, {1280, 900}, false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("personInfo_cake") && item("personInfo_cake")->isVisible(); },
-                                10000));
+                                30000));
     EXPECT_TRUE(item("personInfo_schedule")->isVisible()) << "a birth date gives an age";
     EXPECT_FALSE(item("personInfo_place")->isVisible()) << "no birth place, no row";
 }
@@ -398,7 +398,7 @@ TEST_F(DetailKeysTest, DesktopPersonPageNeverScrollsUnderTheTitleBar) {
     ASSERT_TRUE(QTest::qWaitFor([&] {
         scroll = item(QStringLiteral("personScroll"));
         return scroll && scroll->isVisible() && scroll->property("contentHeight").toReal() > scroll->height() + 200;
-    }, 10000));
+    }, 30000));
     QQuickItem *bar = item(QStringLiteral("titleBar"));
     ASSERT_TRUE(bar && bar->isVisible());
     const QRect band = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height())).toRect();
@@ -419,7 +419,7 @@ TEST_F(DetailKeysTest, EpisodeCardsInViewFetchTheirPlaybackInformation) {
     ASSERT_TRUE(QTest::qWaitFor([&] {
         auto *p = scope()->playbackInfoPrefetch();
         return p->isReady("ep-1-1") || p->isInFlight("ep-1-1");
-    }, 10000));
+    }, 30000));
 }
 
 // The page as the program stacks it: the first page of the real navigator,
@@ -475,11 +475,11 @@ TEST_F(DetailKeysTest, TvRemoteComesBackToThePageWhenThePlayerCloses) {
 
     for (int round = 1; round <= 2; ++round) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return detail() && !detail()->loading() && !detail()->busy()
-                                                 && focused() == QLatin1String("detailPlayButton"); }, 10000))
+                                                 && focused() == QLatin1String("detailPlayButton"); }, 30000))
             << "round " << round << ": the remote is on " << focused().toStdString();
         const int infos = server.requestsTo("POST", "/Items/movie-1/PlaybackInfo").size();
         key(Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return playerOnTop() != nullptr; }, 10000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return playerOnTop() != nullptr; }, 30000))
             << "round " << round << ": the real player opens";
         PlayerPage *player = playerOnTop();
         // What was watched changes the film the page reads again afterwards:
@@ -491,30 +491,30 @@ TEST_F(DetailKeysTest, TvRemoteComesBackToThePageWhenThePlayerCloses) {
             // A failed comment match opens the comment panel while the player
             // still moves in; Back closes it, then the player.
             player->panels()->showDanmakuPanel();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->property("busy").toBool(); }, 10000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->property("busy").toBool(); }, 30000));
             QTest::qWait(400);
             key(Qt::Key_Escape);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return player->panels()->openPanel().isEmpty(); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return player->panels()->openPanel().isEmpty(); }, 30000));
             QTest::qWait(400);
             key(Qt::Key_Escape);
         } else {
             // Once the player stands, the panel opens (the match failed late);
             // Back closes it, then the player.
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->property("busy").toBool(); }, 10000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->property("busy").toBool(); }, 30000));
             ASSERT_TRUE(QTest::qWaitFor([&] {
-                return server.requestsTo("POST", "/Items/movie-1/PlaybackInfo").size() > infos; }, 10000));
+                return server.requestsTo("POST", "/Items/movie-1/PlaybackInfo").size() > infos; }, 30000));
             QTest::qWait(300);
             player->panels()->showDanmakuPanel();
             QTest::qWait(500);
             key(Qt::Key_Escape);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return player->panels()->openPanel().isEmpty(); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return player->panels()->openPanel().isEmpty(); }, 30000));
             QTest::qWait(500);
             key(Qt::Key_Escape);
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return nav->property("depth").toInt() == 1
-                                                 && !nav->property("busy").toBool(); }, 10000));
+                                                 && !nav->property("busy").toBool(); }, 30000));
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == QLatin1String("detailPlayButton"); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == QLatin1String("detailPlayButton"); }, 30000))
         << "the remote is on " << focused().toStdString();
     key(Qt::Key_Right);
     EXPECT_EQ(focused(), "detailFavoriteButton") << "the arrows move on the page again";

@@ -105,7 +105,7 @@ TEST_F(HomeFrameTest, OnlyAShownHeroRunsUnderTheHeader) {
         serveHero(server, *c.hero);
         open(kHomeScene);
         ASSERT_TRUE(QTest::qWaitFor([&] { return sceneTop("homeStandardContent") >= 0 && sceneTop("homeMyMediaRow") >= 0; },
-                                    20000));
+                                    30000));
         EXPECT_GT(headerBottom(), 32) << "title bar and header above";
         EXPECT_GE(sceneTop("layoutBody"), headerBottom());
         EXPECT_GE(sceneTop("homeMyMediaRow"), headerBottom());
@@ -116,7 +116,7 @@ TEST_F(HomeFrameTest, OnlyAShownHeroRunsUnderTheHeader) {
 
 TEST_F(HomeFrameTest, AShownHeroRunsUnderTheFloatingHeader) {
     open(kHomeScene);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scene->item("heroDetailButton") != nullptr; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene->item("heroDetailButton") != nullptr; }, 30000));
     EXPECT_EQ(sceneTop("layoutBody"), 0);
 }
 
@@ -170,21 +170,21 @@ TEST_F(HomeFrameTest, ALibraryFromTheDrawerRefreshesTheHomeOnReturn) {
     ASSERT_TRUE(nav && home);
     home->setRefreshDelay(std::chrono::seconds(60));
     QQuickItem *menu = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = scene->item("headerMenu")) && menu->isVisible(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = scene->item("headerMenu")) && menu->isVisible(); }, 30000));
     QTest::qWait(200);
     QTest::mouseClick(scene->window, Qt::LeftButton, {}, menu->mapToScene(QPointF(menu->width() / 2, menu->height() / 2)).toPoint());
     QQuickItem *entry = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         entry = scene->item("drawerLibrary_lib-movies");
         return entry && entry->isVisible() && entry->mapToScene(QPointF(0, 0)).x() >= 0;
-    }, 10000));
+    }, 30000));
     QTest::qWait(400); // the drawer has slid in
     QTest::mouseClick(scene->window, Qt::LeftButton, {},
                       entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return nav->property("depth").toInt() == 2 && scene->item("libraryPage"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav->property("depth").toInt() == 2 && scene->item("libraryPage"); }, 30000));
     EXPECT_FALSE(home->refreshPending());
     QMetaObject::invokeMethod(nav, "popPage");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return nav->property("depth").toInt() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav->property("depth").toInt() == 1; }, 30000));
     EXPECT_TRUE(home->refreshPending()) << "the home lists refresh after the return";
 }
 

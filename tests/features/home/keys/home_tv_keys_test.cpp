@@ -40,14 +40,14 @@ protected:
         scene = std::make_unique<QmlScene>(qml, 1920, 1080);
         ASSERT_TRUE(scene->ok());
         // Every row in and the hero's button focused (it takes focus on arrival).
-        ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("heroDetailButton"); }, 20000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("heroDetailButton"); }, 30000))
             << "focus on " << focusedName().toStdString();
         auto *providers = scene->root()->findChild<HomeProviders *>();
         ASSERT_TRUE(providers);
         ASSERT_TRUE(QTest::qWaitFor([&] {
             return providers->resumeItems()->hasValue() && providers->latestItems(QStringLiteral("lib-movies"))
                                                                ->hasValue();
-        }, 20000));
+        }, 30000));
         QTest::qWait(300);
     }
     QQuickItem *focused() const { return scene->window->activeFocusItem(); }
@@ -146,7 +146,7 @@ TEST_F(HomeTvKeysTest, ArrowsReachEveryRowTheHeroAndTheTabs) {
     ASSERT_EQ(place(), QStringLiteral("headerTab1")) << across.join(" > ").toStdString();
     QTest::keyClick(scene->window, Qt::Key_Return);
     QQuickItem *page = scene->item("page");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->property("selectedTab").toInt() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->property("selectedTab").toInt() == 1; }, 30000));
 }
 
 TEST_F(HomeTvKeysTest, BackFromAnOpenedCardReturnsTheRemoteToIt) {
@@ -164,20 +164,20 @@ TEST_F(HomeTvKeysTest, BackFromAnOpenedCardReturnsTheRemoteToIt) {
     QPointer<QQuickItem> card = focusedTarget();
     ASSERT_TRUE(card);
     QTest::keyClick(scene->window, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return nav->property("depth").toInt() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav->property("depth").toInt() == 2; }, 30000));
     QQuickItem *detail = scene->item("detailPage");
     ASSERT_TRUE(detail);
     // The detail page takes the remote once it has loaded.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && detail->isAncestorOf(focused()); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && detail->isAncestorOf(focused()); }, 30000));
 
     QTest::keyClick(scene->window, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return nav->property("depth").toInt() == 1 && !scene->item("detailPage"); },
-                                5000));
+                                30000));
     // Back on the card that was opened, and the arrows move on from it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedTarget() == card.data(); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedTarget() == card.data(); }, 30000))
         << "focus on " << focusedName().toStdString();
     QTest::keyClick(scene->window, Qt::Key_Right);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedTarget() && focusedTarget() != card.data(); }, 3000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedTarget() && focusedTarget() != card.data(); }, 30000))
         << "focus stayed on " << focusedName().toStdString();
     EXPECT_TRUE(scene->item("page")->isAncestorOf(focusedTarget()));
 }

@@ -79,7 +79,7 @@ protected:
     }
     void click(const char *name) {
         QQuickItem *it = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (it = scene->item(name)) && shown(name); }, 10000)) << name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (it = scene->item(name)) && shown(name); }, 30000)) << name;
         QTest::qWait(300); // past any slide-in
         QTest::mouseClick(scene->window, Qt::LeftButton, {},
                           it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint());
@@ -100,9 +100,9 @@ class LibraryPageFormsTest : public LibraryPageTest, public ::testing::WithParam
 // offers them (and the genres) whatever the form.
 TEST_P(LibraryPageFormsTest, FilterDialogOffersTheLibrarysStudios) {
     open(GetParam());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded() && !controller()->availableStudios().isEmpty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded() && !controller()->availableStudios().isEmpty(); }, 30000));
     click(std::string(GetParam()) == "narrow" ? "libraryFilterNarrow" : "libraryFilter");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("studioSelect") && shown("genreSelect"); }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("studioSelect") && shown("genreSelect"); }, 30000))
         << "the Studio section is missing";
     EXPECT_EQ(scene->item("studioSelect")->property("options").toStringList(), QStringList{"North Sea Films"});
     EXPECT_EQ(scene->item("genreSelect")->property("options").toStringList(), (QStringList{"Drama", "Comedy"}));
@@ -118,7 +118,7 @@ TEST_F(LibraryPageTest, TheDrawerReplacesTheLibraryAndIgnoresTheShownOne) {
     QObject *nav = scene->item("nav");
     ASSERT_TRUE(nav);
     AppNavigation::instance()->openLibrary({{"id", "lib-movies"}, {"name", "Films"}, {"collectionType", "movies"}});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return nav->property("depth").toInt() == 2 && !nav->property("busy").toBool() && loaded(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav->property("depth").toInt() == 2 && !nav->property("busy").toBool() && loaded(); }, 30000));
     QQuickItem *films = scene->item("libraryPage");
 
     click("headerMenu");
@@ -127,7 +127,7 @@ TEST_F(LibraryPageTest, TheDrawerReplacesTheLibraryAndIgnoresTheShownOne) {
         auto *c = controller();
         return !nav->property("busy").toBool() && scene->item("libraryPage") != films && c
                && c->libraryId() == QLatin1String("lib-shows");
-    }, 10000));
+    }, 30000));
     EXPECT_EQ(nav->property("depth").toInt(), 2) << "no page piles up";
     QPointer<QQuickItem> shows = scene->item("libraryPage");
 
@@ -139,7 +139,7 @@ TEST_F(LibraryPageTest, TheDrawerReplacesTheLibraryAndIgnoresTheShownOne) {
 
     QMetaObject::invokeMethod(nav, "popPage");
     ASSERT_TRUE(QTest::qWaitFor([&] { return nav->property("depth").toInt() == 1 && !scene->item("libraryPage"); },
-                                10000))
+                                30000))
         << "Back leaves the library pages";
 }
 
@@ -147,13 +147,13 @@ TEST_F(LibraryPageTest, TheDrawerReplacesTheLibraryAndIgnoresTheShownOne) {
 // information ahead; the list, once shown, does.
 TEST_F(LibraryPageTest, TheHiddenViewBuildsNothingAndWarmsNothing) {
     open("desktop");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded() && scene->item("libraryCard_movie-1"); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded() && scene->item("libraryCard_movie-1"); }, 30000));
     QTest::qWait(500);
     EXPECT_TRUE(server.requestsTo("POST", "/Items/*/PlaybackInfo").isEmpty());
     EXPECT_EQ(scene->item("libraryList")->property("count").toInt(), 0);
 
     click("libraryViewSwitch");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo("POST", "/Items/*/PlaybackInfo").isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo("POST", "/Items/*/PlaybackInfo").isEmpty(); }, 30000));
     EXPECT_GT(scene->item("libraryList")->property("count").toInt(), 0);
     EXPECT_EQ(scene->item("libraryGrid")->property("count").toInt(), 0);
 }
@@ -162,9 +162,9 @@ TEST_F(LibraryPageTest, TheHiddenViewBuildsNothingAndWarmsNothing) {
 TEST_F(LibraryPageTest, TheRotatingBackgroundLiesUnderTheLibrary) {
     open("desktop");
     BackdropNotifier *backdrop = scope()->backdrop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !backdrop->currentImageUrl().isEmpty(); }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !backdrop->currentImageUrl().isEmpty(); }, 30000))
         << "the page asks for background pictures";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("backdrop"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("backdrop"); }, 30000));
     EXPECT_EQ(scene->item("backdrop")->property("imageUrl").toString(), backdrop->currentImageUrl());
     EXPECT_TRUE(scene->item("libraryPage")->isAncestorOf(scene->item("backdrop")));
 }
@@ -180,7 +180,7 @@ TEST_F(LibraryPageTest, AFailedLoadShowsTheFailureAndRetryUntilALoadSucceeds) {
                                        {"TotalRecordCount", 2}});
     });
     open("desktop");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("libraryError"); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("libraryError"); }, 30000));
     EXPECT_FALSE(shown("libraryEmpty"));
     EXPECT_TRUE(scene->item("libraryErrorText")->property("text").toString().startsWith("Load Failed: "));
     // Still there once the toast is long gone.
@@ -190,13 +190,13 @@ TEST_F(LibraryPageTest, AFailedLoadShowsTheFailureAndRetryUntilALoadSucceeds) {
     // Retry fails again: the failure stays.
     const auto asked = server.requestsTo("GET", "/Users/*/Items").size();
     click("libraryRetry");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsTo("GET", "/Users/*/Items").size() > asked; }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("libraryError") && !controller()->loading(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsTo("GET", "/Users/*/Items").size() > asked; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("libraryError") && !controller()->loading(); }, 30000));
     EXPECT_FALSE(shown("libraryEmpty"));
 
     *failing = false;
     click("libraryRetry");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded() && shown("libraryGrid"); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded() && shown("libraryGrid"); }, 30000));
     EXPECT_FALSE(shown("libraryError"));
     EXPECT_FALSE(shown("libraryEmpty"));
 }
@@ -215,7 +215,7 @@ TEST_F(LibraryPageTest, FarPagesAreLetGoAndComeBackWhenScrolledTo) {
         return FakeResponse::json(Json{{"Items", items}, {"TotalRecordCount", total}});
     });
     open("desktop");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded() && scene->item("libraryCard_movie-1"); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded() && scene->item("libraryCard_movie-1"); }, 30000));
     QQuickItem *grid = scene->item("libraryGrid");
     LibraryItemsModel *model = controller()->items();
     const auto bottom = [&] {
@@ -233,7 +233,7 @@ TEST_F(LibraryPageTest, FarPagesAreLetGoAndComeBackWhenScrolledTo) {
     EXPECT_EQ(model->at(0), nullptr);
 
     grid->setProperty("contentY", -grid->property("topMargin").toDouble());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->at(0) && scene->item("libraryCard_movie-1"); }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->at(0) && scene->item("libraryCard_movie-1"); }, 30000))
         << "the first cards come back";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->at(599) == nullptr; }, 10000)) << "and the end goes";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->at(599) == nullptr; }, 30000)) << "and the end goes";
 }

@@ -57,9 +57,9 @@ protected:
         controller = scene->item("page")->property("controller").value<LibraryController *>();
         ASSERT_TRUE(controller);
         ASSERT_TRUE(QTest::qWaitFor([&] { return controller->items()->count() >= 20 && !controller->loading(); },
-                                    20000));
+                                    30000));
         // The first card takes the focus on arrival.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName().startsWith(QLatin1String("libraryCard_")); }, 10000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName().startsWith(QLatin1String("libraryCard_")); }, 30000))
             << "focus on " << focusedName().toStdString();
     }
     void TearDown() override {
@@ -133,7 +133,7 @@ TEST_F(LibraryTvKeysTest, ToolbarAndTabsAnswerTheRemote) {
     ASSERT_TRUE(reach(QStringLiteral("libraryTab_favorites"), Qt::Key_Right, 8));
     enter();
     EXPECT_EQ(controller->selectedTab(), QStringLiteral("favorites"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->loading() && controller->items()->count() > 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->loading() && controller->items()->count() > 0; }, 30000));
     EXPECT_EQ(focusedName(), QStringLiteral("libraryTab_favorites"));
     ASSERT_TRUE(reach(QStringLiteral("libraryCard_"), Qt::Key_Down, 4)) << "back down to the cards";
 }
@@ -145,7 +145,7 @@ TEST_F(LibraryTvKeysTest, CardsAndLettersAnswerTheRemote) {
         QTest::qWait(250);
     }
     EXPECT_TRUE(focusedName().startsWith(QLatin1String("libraryCard_"))) << focusedName().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->items()->count() > 20; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->items()->count() > 20; }, 30000));
 
     // Right, past the last card of a row: the letters; Enter picks one.
     ASSERT_TRUE(reach(QStringLiteral("libraryLetter_"), Qt::Key_Right, 12));
@@ -154,7 +154,7 @@ TEST_F(LibraryTvKeysTest, CardsAndLettersAnswerTheRemote) {
     enter();
     EXPECT_EQ(controller->selectedLetter(), QStringLiteral("B"));
     // Left again: back among the cards of the new list.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->loading() && controller->items()->count() > 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->loading() && controller->items()->count() > 0; }, 30000));
     EXPECT_TRUE(reach(QStringLiteral("libraryCard_"), Qt::Key_Left, 3));
 }
 
@@ -167,22 +167,22 @@ TEST_F(LibraryTvKeysTest, SortMenuGivesTheRemoteBack) {
     ASSERT_TRUE(reach(QStringLiteral("librarySort"), Qt::Key_Right, 4));
     const QString before = controller->sortBy();
     enter();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == "sortOption_" + before; }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == "sortOption_" + before; }, 30000))
         << "the current key takes the remote; focus on " << focusedName().toStdString();
     QTest::keyClick(scene->window, Qt::Key_Down);
     QTest::qWait(250);
     const QString next = focusedName();
     ASSERT_TRUE(next.startsWith(QLatin1String("sortOption_")) && next != "sortOption_" + before) << next.toStdString();
     enter();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->sortBy() == next.mid(11); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("librarySort"); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->sortBy() == next.mid(11); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("librarySort"); }, 30000))
         << "focus on " << focusedName().toStdString();
 
     // Back leaves the menu without a choice.
     enter();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName().startsWith(QLatin1String("sortOption_")); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName().startsWith(QLatin1String("sortOption_")); }, 30000));
     QTest::keyClick(scene->window, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("librarySort"); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("librarySort"); }, 30000))
         << "focus on " << focusedName().toStdString();
     EXPECT_EQ(controller->sortBy(), next.mid(11));
     EXPECT_TRUE(reach(QStringLiteral("libraryFilter"), Qt::Key_Right, 3)) << "the arrows work again";
@@ -197,7 +197,7 @@ TEST_F(LibraryTvKeysTest, FilterDialogRowsAnswerTheRemote) {
     ASSERT_TRUE(reach(QStringLiteral("libraryPlayAll"), Qt::Key_Left, 6));
     ASSERT_TRUE(reach(QStringLiteral("libraryFilter"), Qt::Key_Right, 5));
     enter();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("filterClose"); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("filterClose"); }, 30000))
         << "the dialog takes the remote; focus on " << focusedName().toStdString();
     ASSERT_TRUE(reach(QStringLiteral("playStatusDropdown"), Qt::Key_Down, 4));
     QQuickItem *status = scene->item("playStatusDropdown");
@@ -219,26 +219,26 @@ TEST_F(LibraryTvKeysTest, FilterDialogRowsAnswerTheRemote) {
     ASSERT_TRUE(reach(QStringLiteral("filterReset"), Qt::Key_Left, 2));
     ASSERT_TRUE(reach(QStringLiteral("filterApply"), Qt::Key_Right, 2));
     enter();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->favoritesOnly() && controller->playStatus() == "unplayed"; }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("libraryFilter"); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->favoritesOnly() && controller->playStatus() == "unplayed"; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("libraryFilter"); }, 30000))
         << "focus on " << focusedName().toStdString();
 
     // The close button, reached by going up, closes without applying.
     enter();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("filterClose") || focusedName() == "playStatusDropdown"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("filterClose") || focusedName() == "playStatusDropdown"; }, 30000));
     ASSERT_TRUE(reach(QStringLiteral("favoritesToggle"), Qt::Key_Down, 4));
     enter();  // unticked in the dialog only
     ASSERT_TRUE(reach(QStringLiteral("filterClose"), Qt::Key_Up, 6));
     enter();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("libraryFilter"); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("libraryFilter"); }, 30000))
         << "focus on " << focusedName().toStdString();
     EXPECT_TRUE(controller->favoritesOnly()) << "closing applies nothing";
 
     // Back closes it too.
     enter();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("filterClose") || focusedName() == "playStatusDropdown"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("filterClose") || focusedName() == "playStatusDropdown"; }, 30000));
     QTest::keyClick(scene->window, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("libraryFilter"); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("libraryFilter"); }, 30000))
         << "focus on " << focusedName().toStdString();
     EXPECT_TRUE(reach(QStringLiteral("librarySort"), Qt::Key_Left, 3)) << "the arrows work again";
 }

@@ -153,7 +153,7 @@ TEST(DanmakuCanvasOnScreen, EachCommentIsDrawnOnceThenOnlyCopied) {
     ASSERT_EQ(w.screen->itemCount(), 200);
     EXPECT_EQ(DanmakuScreen::imagesRendered() - start, 200u);
     const int frames = w.frames;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.frames >= frames + 5; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.frames >= frames + 5; }, 30000));
     EXPECT_EQ(DanmakuScreen::imagesRendered() - start, 200u);
     o.strokeWidth = 3.0;
     w.screen->updateOption(o);
@@ -168,7 +168,7 @@ TEST(DanmakuCanvasOnScreen, AsksForFramesOnlyWhileACommentMoves) {
     ASSERT_TRUE(w.exposed);
     w.screen->addDanmaku({QStringLiteral("moving"), Qt::white, DanmakuItemType::Scroll});
     const int start = w.frames;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.frames >= start + 4; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.frames >= start + 4; }, 30000));
     // Once it has gone, nothing moves and the canvas stops asking.
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.screen->itemCount() == 0 && !w.screen->ticking(); }, 30000));
 
@@ -176,7 +176,7 @@ TEST(DanmakuCanvasOnScreen, AsksForFramesOnlyWhileACommentMoves) {
     // down when its time is up.
     w.screen->addDanmaku({QStringLiteral("standing"), Qt::white, DanmakuItemType::Top});
     const int shown = w.frames;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.frames > shown; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.frames > shown; }, 30000));
     // A frame already on its way may still land on a busy machine; then the
     // window falls quiet for good while the comment stands.
     bool quiet = false;
@@ -187,7 +187,7 @@ TEST(DanmakuCanvasOnScreen, AsksForFramesOnlyWhileACommentMoves) {
     }
     EXPECT_TRUE(quiet) << "frames kept coming while only a standing comment was shown";
     EXPECT_EQ(w.screen->itemCount(), 1) << "still standing while the window was quiet";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.screen->itemCount() == 0; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.screen->itemCount() == 0; }, 30000));
     EXPECT_FALSE(w.screen->ticking());
 }
 

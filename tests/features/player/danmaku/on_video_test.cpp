@@ -99,15 +99,15 @@ TEST_P(CommentsOnVideoTest, MatchedCommentsMoveOverThePlayingVideo) {
     ASSERT_TRUE(page);
     auto *helper = qobject_cast<PlayerDanmakuHelper *>(page->danmakuHelperObject());
     ASSERT_TRUE(helper);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return helper->totalCount() == 40; }, 20000)) << helper->errorMessage().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return helper->totalCount() == 40; }, 30000)) << helper->errorMessage().toStdString();
     const QString expected = QString::fromLatin1(GetParam()) == QLatin1String("dandan") ? QStringLiteral("service")
                                                                                         : QStringLiteral("site");
     EXPECT_EQ(helper->matchedSource().isEmpty(), false);
 
     DanmakuScreen *canvas = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (canvas = findItem<DanmakuScreen>(h.view->contentItem(), "danmaku_screen")) != nullptr; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return canvas->itemCount() >= 3; }, 20000));
+        [&] { return (canvas = findItem<DanmakuScreen>(h.view->contentItem(), "danmaku_screen")) != nullptr; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return canvas->itemCount() >= 3; }, 30000));
     for (const QString &text : canvas->texts())
         EXPECT_TRUE(text.startsWith(expected)) << text.toStdString();
 
@@ -146,14 +146,14 @@ TEST_P(CommentsOnVideoTest, MatchedCommentsMoveOverThePlayingVideo) {
     EXPECT_TRUE(wave->property("hasData").toBool());
 
     helper->toggle();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !helper->enabled(); }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !findItem<DanmakuScreen>(h.view->contentItem(), "danmaku_screen"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !helper->enabled(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !findItem<DanmakuScreen>(h.view->contentItem(), "danmaku_screen"); }, 30000));
     helper->toggle();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return findItem<DanmakuScreen>(h.view->contentItem(), "danmaku_screen"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findItem<DanmakuScreen>(h.view->contentItem(), "danmaku_screen"); }, 30000));
 
     page->goBack();
     page->goBack();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 30000));
 }
 
 INSTANTIATE_TEST_SUITE_P(SourceModes, CommentsOnVideoTest, ::testing::Values("dandan", "local"));

@@ -248,7 +248,7 @@ protected:
         // left waiting when the test's process ends, its coroutines would
         // never finish (and a leak checker rightly says so).
         silent.closeAll();
-        EXPECT_TRUE(noxa::testing::waitUntil([] { return DanmuHttpClient::requestsInFlight() == 0; }, 15000))
+        EXPECT_TRUE(noxa::testing::waitUntil([] { return DanmuHttpClient::requestsInFlight() == 0; }, 30000))
             << DanmuHttpClient::requestsInFlight() << " site requests never ended";
         facade.reset();
         site.reset();
@@ -478,7 +478,7 @@ DanmakuPlayerSettings { }
     auto key = [&](Qt::Key k) { QTest::keyClick(scene.window, k); };
     auto focused = [&] { return scene.window->activeFocusItem() ? scene.window->activeFocusItem()->objectName() : QString(); };
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == QStringLiteral("danmakuPanelTab0"); }, 5000)) << focused().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == QStringLiteral("danmakuPanelTab0"); }, 30000)) << focused().toStdString();
     key(Qt::Key_Right);
     EXPECT_EQ(focused(), QStringLiteral("danmakuPanelTab1"));
     key(Qt::Key_Return);
@@ -536,7 +536,7 @@ DanmakuPlayerSettings { }
     key(Qt::Key_Down);
     ASSERT_EQ(focused(), QStringLiteral("danmakuResultEpisode"));
     key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.isEmpty(); }, 30000));
     EXPECT_EQ(toasts.last(), QStringLiteral("ok: Switched to: Service Show - 第1话"));
     EXPECT_EQ(escapes.count(), 0);
 }

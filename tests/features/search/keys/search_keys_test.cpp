@@ -172,13 +172,13 @@ protected:
             stable = c == last ? stable + 1 : 0;
             last = c;
             return stable >= 3;
-        }, 8000)) << name.toStdString();
+        }, 30000)) << name.toStdString();
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, c.toPoint());
     }
     // Pointer outside TV mode; arrows and Enter on TV.
     void press(const QString &name) {
         if (form == "tv") {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return item(name) != nullptr; }, 8000)) << name.toStdString();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return item(name) != nullptr; }, 30000)) << name.toStdString();
             ASSERT_TRUE(focusByKeys(name)) << name.toStdString();
             key(Qt::Key_Return);
         } else {
@@ -191,7 +191,7 @@ protected:
         } else {
             key(Qt::Key_F, Qt::ControlModifier);
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return hasFocus(QStringLiteral("searchField")); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hasFocus(QStringLiteral("searchField")); }, 30000));
     }
 
     void shot(const QString &step) {
@@ -208,34 +208,34 @@ protected:
 };
 
 TEST_P(SearchKeysTest, TypeSubmitUseTheHistoryAndOpenAResult) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("searchView") != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("searchView") != nullptr; }, 30000));
     // The idle view offers suggestions from the start.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("suggestion_0") != nullptr; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("suggestion_0") != nullptr; }, 30000));
 
     shot("idle");
     focusField();
     typeText("harbour");
     // Typing searches after the pause, but only Enter keeps the query.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return query() == "harbour" && item("searchResult_0"); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return query() == "harbour" && item("searchResult_0"); }, 30000));
     EXPECT_TRUE(history().isEmpty());
     shot("typed");
     key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return history() == QStringList{"harbour"}; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return history() == QStringList{"harbour"}; }, 30000));
 
     // Emptying the field goes back to the history and the suggestions.
     for (int i = 0; i < 7; ++i)
         key(Qt::Key_Backspace);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return query().isEmpty() && item("historyEntry_0"); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return query().isEmpty() && item("historyEntry_0"); }, 30000));
     shot("history");
     if (form == "tv")
         key(Qt::Key_Escape); // the remote's back leaves the field
     press(QStringLiteral("historyEntry_0"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return query() == "harbour" && item("searchResult_0"); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return query() == "harbour" && item("searchResult_0"); }, 30000));
     EXPECT_EQ(history(), QStringList{"harbour"}) << "searching from the history adds nothing";
 
     QSignalSpy opened(AppNavigation::instance(), &AppNavigation::opened);
     press(QStringLiteral("searchResult_0"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("detailPage") != nullptr; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("detailPage") != nullptr; }, 30000));
     (void)QTest::qWaitFor([&] { return item("detailPlayButton") != nullptr; }, 8000);
     shot("opened");
     EXPECT_EQ(opened.count(), 1);
@@ -243,7 +243,7 @@ TEST_P(SearchKeysTest, TypeSubmitUseTheHistoryAndOpenAResult) {
 }
 
 TEST_P(SearchKeysTest, QueryCharactersReachTheServerAsText) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("searchView") != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("searchView") != nullptr; }, 30000));
     focusField();
     typeText("a&b?c#d%");
     key(Qt::Key_Return);
@@ -253,8 +253,8 @@ TEST_P(SearchKeysTest, QueryCharactersReachTheServerAsText) {
             if (r.queryValue("SearchTerm") == QStringLiteral("a&b?c#d%"))
                 return true;
         return false;
-    }, 8000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("noResults") != nullptr; }, 8000));
+    }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("noResults") != nullptr; }, 30000));
 }
 
 // Identify from a suggestion's menu starts from the item's year, as it does

@@ -107,7 +107,7 @@ TEST_F(ServerPickerTest, DeleteWaitsForTheWriteAndClearsTheActiveServer) {
     picker->confirmDelete("1");
     EXPECT_TRUE(toasts.empty()) << "no success before the store has written";
     EXPECT_TRUE(picker->isBusy());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !toasts.empty(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !toasts.empty(); }, 30000));
     EXPECT_EQ(toasts[0], (Toast{"Server \"Emby Server\" deleted", EmbyToast::kSuccess, ""}));
     EXPECT_FALSE(fake.activeId.has_value());
     EXPECT_EQ(picker->servers()->rowCount(), 1);

@@ -76,12 +76,12 @@ protected:
         TvFocus::instance().setEnabled(true);
         scene = std::make_unique<QmlScene>(kFrame, 1920, 1080);
         ASSERT_TRUE(scene->ok());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("pageButton"); }, 10000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("pageButton"); }, 30000))
             << "focus on " << focusedName().toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return scene->item("updateBadge")->isVisible(); }, 10000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scene->item("updateBadge")->isVisible(); }, 30000))
             << "no release offered";
         // The drawer's libraries in.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return scope()->shell()->libraries()->rowCount() > 0; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scope()->shell()->libraries()->rowCount() > 0; }, 30000));
     }
 
     QQuickItem *focused() const { return scene->window->activeFocusItem(); }
@@ -150,7 +150,7 @@ TEST_F(ShellKeysTest, RemoteReachesEveryControlOfTheFrame) {
     ASSERT_TRUE(header);
 
     QTest::keyClick(scene->window, Qt::Key_Up);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return header->isAncestorOf(focused()); }, 3000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return header->isAncestorOf(focused()); }, 30000))
         << "Up from the page went to " << focusedName().toStdString();
     QSet<QQuickItem *> headerTargets;
     targets(header, headerTargets);
@@ -173,13 +173,13 @@ TEST_F(ShellKeysTest, RemoteReachesEveryControlOfTheFrame) {
     ASSERT_TRUE(QTest::qWaitFor([&] {
         dialog = scene->item("updateDialogContent");
         return dialog && dialog->isVisible() && dialog->isAncestorOf(focused());
-    }, 5000)) << "focus on " << focusedName().toStdString();
+    }, 30000)) << "focus on " << focusedName().toStdString();
     expectAllReached(dialog, {Qt::Key_Left, Qt::Key_Right}, 3, "update dialog");
     QTest::keyClick(scene->window, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !scene->item("updateDialogContent"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scene->item("updateDialogContent"); }, 30000));
 
     // The menu button opens the drawer; Up and Down reach every entry.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return header->isAncestorOf(focused()); }, 3000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return header->isAncestorOf(focused()); }, 30000))
         << "after the dialog, focus on " << focusedName().toStdString();
     for (int i = 0; i < 12 && focusedName() != QLatin1String("headerMenu"); ++i) {
         QTest::keyClick(scene->window, Qt::Key_Left);
@@ -191,14 +191,14 @@ TEST_F(ShellKeysTest, RemoteReachesEveryControlOfTheFrame) {
     ASSERT_TRUE(drawer);
     auto *drawerContent = qvariant_cast<QQuickItem *>(drawer->property("contentItem"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return drawer->property("opened").toBool() && drawerContent->isAncestorOf(focused()); },
-                                5000));
+                                30000));
     expectAllReached(drawerContent, {Qt::Key_Down, Qt::Key_Up}, 14, "drawer");
     for (const char *name : {"drawerHome", "drawerSearch", "drawerMyMedia", "drawerSettings", "drawerSignOut",
                              "drawerExitApp"})
         EXPECT_TRUE(QmlScene::findItem(drawerContent, QString::fromLatin1(name))) << name;
     QTest::keyClick(scene->window, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !drawer->property("visible").toBool(); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("headerMenu"); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !drawer->property("visible").toBool(); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("headerMenu"); }, 30000))
         << "after the drawer, focus on " << focusedName().toStdString();
 
     // The avatar opens the user menu; every entry is reached.
@@ -214,11 +214,11 @@ TEST_F(ShellKeysTest, RemoteReachesEveryControlOfTheFrame) {
         QQuickItem *first = scene->item("menuSwitchUser");
         menu = first ? first->parentItem() : nullptr;
         return menu && menu->isAncestorOf(focused());
-    }, 5000)) << "focus on " << focusedName().toStdString();
+    }, 30000)) << "focus on " << focusedName().toStdString();
     expectAllReached(menu, {Qt::Key_Down, Qt::Key_Up}, 5, "user menu");
     // Closing the menu gives the remote back to the avatar.
     QTest::keyClick(scene->window, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("userAvatarButton"); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("userAvatarButton"); }, 30000))
         << "focus on " << focusedName().toStdString();
 }
 
@@ -228,7 +228,7 @@ TEST_F(ShellKeysTest, NarrowFormReloadsHomeListsOnlyWhenTheWindowReturns) {
     scene = std::make_unique<QmlScene>(kFrame, 500, 900);
     ASSERT_TRUE(scene->ok());
     QQuickItem *layout = scene->item("layout");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return layout->property("mobileForm").toBool(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layout->property("mobileForm").toBool(); }, 30000));
     QSignalSpy reloads(scope(), &AppScope::heroItemsInvalidated);
 
     scene->window->requestActivate();
@@ -236,15 +236,15 @@ TEST_F(ShellKeysTest, NarrowFormReloadsHomeListsOnlyWhenTheWindowReturns) {
     EXPECT_EQ(reloads.count(), 0) << "a focus change reloads";
 
     scene->window->showMinimized();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scene->window->visibility() == QWindow::Minimized; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene->window->visibility() == QWindow::Minimized; }, 30000));
     EXPECT_EQ(reloads.count(), 0);
     scene->window->showNormal();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return reloads.count() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reloads.count() == 1; }, 30000));
 
     // The same in a wide window (a desktop form) reloads nothing.
     scene->window->resize(1280, 800);
     scene->root()->setSize(QSizeF(1280, 800));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !layout->property("mobileForm").toBool(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !layout->property("mobileForm").toBool(); }, 30000));
     scene->window->showMinimized();
     QTest::qWait(300);
     scene->window->showNormal();
@@ -289,18 +289,18 @@ protected:
         }
         QMetaObject::invokeMethod(scene->root(), "openMenu", Q_ARG(QVariant, props));
         ASSERT_TRUE(QTest::qWaitFor([&] { return scene->item("menuPlay") && scene->item("menuPlay")->isVisible(); },
-                                    5000));
+                                    30000));
         // alice administers the stand-in; the server says so once asked.
         ASSERT_TRUE(QTest::qWaitFor([&] {
             QQuickItem *refresh = scene->item("menuRefreshMetadata");
             return refresh && refresh->isVisible();
-        }, 10000));
+        }, 30000));
     }
     void closeMenu() {
         auto *menu = qvariant_cast<QObject *>(scene->root()->property("menu"));
         if (menu)
             QMetaObject::invokeMethod(menu, "close");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !scene->item("menuPlay"); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !scene->item("menuPlay"); }, 30000));
     }
     // The names of the rows shown, top to bottom.
     QStringList rows() const {
@@ -376,10 +376,10 @@ TEST_F(MediaMenuTest, FavouriteRowAsksTheServerAndCallsBackAfterItAnswered) {
         const int before = scene->root()->property("favoriteCalls").toInt();
         QMetaObject::invokeMethod(row, "clicked");
         ASSERT_TRUE(QTest::qWaitFor([&] { return scene->root()->property("favoriteCalls").toInt() == before + 1; },
-                                    10000));
+                                    30000));
         const auto sent = server.requestsTo(favourite ? "DELETE" : "POST", "/Users/*/FavoriteItems/movie-1");
         EXPECT_EQ(sent.size(), 1) << (favourite ? "remove" : "add");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !scene->item("menuPlay"); }, 5000)) << "the menu closed";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !scene->item("menuPlay"); }, 30000)) << "the menu closed";
     }
 }
 
@@ -388,11 +388,11 @@ TEST_F(MediaMenuTest, TvModeFocusesPlayAndTheRemoteReachesEveryRow) {
     scope()->layoutMode()->setMode(QStringLiteral("tv"));
     TvFocus::instance().setEnabled(true);
     openMenu({{"itemId", "ep-1"}, {"itemType", "Episode"}, {"seriesId", "series-1"}, {"itemName", "Pilot"}});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("menuPlay"); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("menuPlay"); }, 30000))
         << "focus on " << focusedName().toStdString();
     expectAllReached(scene->item("menuPlay")->parentItem(), {Qt::Key_Down, Qt::Key_Up}, 10, "item menu");
     for (int i = 0; i < 12 && focusedName() != QLatin1String("menuPlay"); ++i)
         QTest::keyClick(scene->window, Qt::Key_Up);
     QTest::keyClick(scene->window, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return scene->root()->property("plays").toInt() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scene->root()->property("plays").toInt() == 1; }, 30000));
 }

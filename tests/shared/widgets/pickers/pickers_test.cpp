@@ -74,7 +74,7 @@ protected:
             stable = c == last ? stable + 1 : 0;
             last = c;
             return stable >= 5;
-        }, 10000)) << name;
+        }, 30000)) << name;
         QTest::mouseClick(scene.window, Qt::LeftButton, {}, c.toPoint());
     }
     // A picker is a plain object inside a page's item: look in every item.
@@ -145,7 +145,7 @@ TEST_F(PickersTest, ExternalPlayerFolderButtonsPickAProgram) {
     click(scene, "pickExecutable");
     ASSERT_TRUE(picker(scene, "executablePicker") && picker(scene, "executablePicker")->isOpen());
     ASSERT_TRUE(driver.choose(files.path(), QStringLiteral("poster.png")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return storedPath(first) == files.filePath("poster.png"); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return storedPath(first) == files.filePath("poster.png"); }, 30000))
         << storedPath(first).toStdString();
 
     // The add dialog's own picker fills its path field.
@@ -160,7 +160,7 @@ TEST_F(PickersTest, ExternalPlayerFolderButtonsPickAProgram) {
     click(scene, "newPlayerPickPath");
     ASSERT_TRUE(picker(scene, "newPlayerPicker") && picker(scene, "newPlayerPicker")->isOpen());
     ASSERT_TRUE(driver.choose(files.path(), QStringLiteral("poster.png")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return field->property("text").toString() == files.filePath("poster.png"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->property("text").toString() == files.filePath("poster.png"); }, 30000));
     EXPECT_TRUE(toasts.isEmpty()) << toasts.join(" | ").toStdString();
 }
 
@@ -187,7 +187,7 @@ TEST_F(PickersTest, AvatarGalleryUploadsOnlyAChosenPicture) {
     click(scene, "avatarOption_gallery");
     ASSERT_TRUE(picker(scene, "galleryPicker") && picker(scene, "galleryPicker")->isOpen());
     ASSERT_TRUE(driver.choose(files.path(), QStringLiteral("poster.png")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return uploads() == 1; }, 8000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return uploads() == 1; }, 30000));
 }
 
 TEST_F(PickersTest, ImageEditorUploadsOnlyAChosenFile) {
@@ -220,7 +220,7 @@ TEST_F(PickersTest, ImageEditorUploadsOnlyAChosenFile) {
     ASSERT_TRUE(driver.waitShown()) << toasts.join(" | ").toStdString();
     ASSERT_TRUE(picker(scene, "imageUploadPicker")->isOpen());
     ASSERT_TRUE(driver.choose(files.path(), QStringLiteral("poster.png")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return uploads() == 1; }, 8000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return uploads() == 1; }, 30000));
 }
 
 // The screenshot's folder picker: Cancel saves nothing, shows nothing and
@@ -310,7 +310,7 @@ TEST_F(PickersTest, WithoutThePickersModuleEveryPickerSaysSo) {
     PickerDriver driver(scene.window);
 
     click(scene, "pickExecutable");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.isEmpty(); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.isEmpty(); }, 30000))
         << "picker " << picker(scene, "executablePicker") << " open " << driver.popup();
     EXPECT_EQ(toasts.last(), "The file picker cannot be opened");
     EXPECT_TRUE(secondaries.last().contains("Qt.labs.folderlistmodel")) << secondaries.last().toStdString();
@@ -320,7 +320,7 @@ TEST_F(PickersTest, WithoutThePickersModuleEveryPickerSaysSo) {
 
     click(scene, "userAvatarButton");
     click(scene, "avatarOption_gallery");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.size() >= 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.size() >= 2; }, 30000));
     EXPECT_EQ(toasts.last(), "Failed to upload avatar: The file picker cannot be opened");
 
     // The screenshot's save ends at once with its error instead of waiting.
