@@ -39,7 +39,7 @@ protected:
     }
     std::unique_ptr<Startup> start() {
         auto startup = std::make_unique<Startup>(StartupOptions{
-            fixture.settings, fixture.dir.filePath("data/noxa_cache.sqlite"), fixture.clock, false});
+            fixture.settings, fixture.dir.filePath("data/noxa_cache.sqlite"), fixture.clock, false, {}});
         ran = startup->run();
         return startup;
     }
@@ -137,15 +137,16 @@ TEST_F(StartupTest, ABadCacheDatabaseNeverEndsStartUp) {
         QDir().mkpath(QFileInfo(dir).absolutePath());
         const QString db = dir + QStringLiteral("/noxa_cache.sqlite");
         c.spoil(db);
-        auto startup = std::make_unique<Startup>(StartupOptions{fixture.settings, db, fixture.clock, false});
+        auto startup = std::make_unique<Startup>(StartupOptions{fixture.settings, db, fixture.clock, false, {}});
         ASSERT_TRUE(startup->run()) << log.join('\n').toStdString();
         EXPECT_TRUE(startup->view()->rootObject()->findChild<QQuickItem *>("loginPage"));
         EXPECT_EQ(startup->database()->isInMemory(), c.inMemory);
         const QStringList aside = QDir(dir).entryList({QStringLiteral("noxa_cache.sqlite.broken-*")},
                                                       QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
         EXPECT_EQ(aside.size(), c.keptAside ? 1 : 0);
-        if (c.keptAside)
+        if (c.keptAside) {
             EXPECT_TRUE(QFileInfo(db).isFile()) << "a fresh cache file";
+        }
         // Told once, and only when something cannot be saved.
         const bool told = std::any_of(startup->notices().begin(), startup->notices().end(),
                                       [&](const auto &n) { return n.second.contains(QFileInfo(db).absolutePath()); });
@@ -160,7 +161,7 @@ TEST_F(StartupTest, UnwritableSettingsStillStartAndAreNamed) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     auto settings = std::make_shared<QSettings>(fixture.dir.filePath(QStringLiteral("config/Noxa.conf")),
                                                 QSettings::IniFormat);
-    Startup startup(StartupOptions{settings, fixture.dir.filePath(QStringLiteral("noxa_cache.sqlite")), fixture.clock, false});
+    Startup startup(StartupOptions{settings, fixture.dir.filePath(QStringLiteral("noxa_cache.sqlite")), fixture.clock, false, {}});
     ASSERT_TRUE(startup.run());
     EXPECT_TRUE(startup.view()->rootObject()->findChild<QQuickItem *>("loginPage"));
     ASSERT_EQ(startup.notices().size(), 1);
@@ -251,7 +252,7 @@ TEST(ShaderCacheGuardTest, TheDriversOwnFolderSettingIsTheOneChecked) {
 }
 
 TEST_F(StartupTest, ShaderCachingTurnedOffIsToldOnce) {
-    StartupOptions options{fixture.settings, fixture.dir.filePath("data/noxa_cache.sqlite"), fixture.clock, false};
+    StartupOptions options{fixture.settings, fixture.dir.filePath("data/noxa_cache.sqlite"), fixture.clock, false, {}};
     options.shaderCacheOffFolder = QStringLiteral("/full/disk/cache");
     Startup startup(options);
     ASSERT_TRUE(startup.run());
@@ -261,7 +262,7 @@ TEST_F(StartupTest, ShaderCachingTurnedOffIsToldOnce) {
 }
 
 TEST_F(StartupTest, WindowShowsOnlyOnceStartUpIsThrough) {
-    Startup startup(StartupOptions{fixture.settings, fixture.dir.filePath("noxa_cache.sqlite"), fixture.clock, true});
+    Startup startup(StartupOptions{fixture.settings, fixture.dir.filePath("noxa_cache.sqlite"), fixture.clock, true, {}});
     ASSERT_TRUE(startup.run());
     EXPECT_FALSE(startup.view()->isVisible()) << "no step may run the event loop and show it early";
     QTRY_VERIFY_WITH_TIMEOUT(startup.view()->isVisible(), 30000);
@@ -314,7 +315,7 @@ protected:
     // The program's start-up with its window shown and drawn.
     std::unique_ptr<Startup> startShown() {
         auto startup = std::make_unique<Startup>(StartupOptions{
-            fixture.settings, fixture.dir.filePath("data/noxa_cache.sqlite"), fixture.clock, true});
+            fixture.settings, fixture.dir.filePath("data/noxa_cache.sqlite"), fixture.clock, true, {}});
         ran = startup->run();
         for (int waited = 0; waited < 10000 && !startup->view()->isVisible(); waited += 10)
             QTest::qWait(10);

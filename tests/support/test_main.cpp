@@ -31,6 +31,13 @@ int runTests(int argc, char **argv) {
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("NoxaTests"));
     QGuiApplication::setApplicationName(QStringLiteral("noxa-tests"));
+    // The program's own stores (subtitle look, shortcuts, ...) are plain
+    // QSettings. Each test process gets a folder of its own for them: in the
+    // shared test location one process's slider change became another's
+    // starting value, depending on the order the suite happened to run in.
+    QTemporaryDir userSettingsDir;
+    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, userSettingsDir.path());
     // A player page matches comments once its media is open; in tests the
     // program's registry has no sites, so nothing ever leaves this machine.
     // Tests that match against stand-ins hand in their own registry.

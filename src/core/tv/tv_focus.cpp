@@ -275,15 +275,7 @@ int TvFocus::pickInDirection(const QRectF &from, const std::vector<QRectF> &cand
                                         : std::abs(c.center().x() - from.center().x());
         const bool inBand = horizontal ? (c.top() < from.bottom() && c.bottom() > from.top())
                                        : (c.left() < from.right() && c.right() > from.left());
-        // In band, the nearest edge counts (in steps of 4 px), not the centre:
-        // cards of one row share their top but not their height (a title of
-        // two lines), and the one straight under must win over its neighbour.
-        const double gap = std::max(0.0, direction == Down    ? c.top() - from.bottom()
-                                         : direction == Up    ? from.top() - c.bottom()
-                                         : direction == Right ? c.left() - from.right()
-                                                              : from.left() - c.right());
-        const std::tuple<int, double, double> score{inBand ? 0 : 1, inBand ? std::floor(gap / 4) : along + 2 * cross,
-                                                    cross};
+        const std::tuple<int, double, double> score{inBand ? 0 : 1, inBand ? along : along + 2 * cross, cross};
         if (best < 0 || score < bestScore) {
             best = i;
             bestScore = score;

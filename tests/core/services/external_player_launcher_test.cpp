@@ -82,7 +82,7 @@ protected:
 
 TEST_F(LauncherTest, StartsTheProgramWithTheAddressAsOneArgumentAndReports) {
     test::LogCapture logs;
-    ExternalPlayer player{"mine", "Mine", stub, R"(--title "My Movie" "{url}")"};
+    ExternalPlayer player{"mine", "Mine", stub, R"(--title "My Movie" "{url}")", false, std::nullopt};
     QPointer<QProcess> process;
     awaitTask(ExternalPlayerLauncher::launch(api.get(), "movie-1", std::nullopt, player,
                                              [&](QProcess *p) { process = p; }));
@@ -100,7 +100,7 @@ TEST_F(LauncherTest, StartsTheProgramWithTheAddressAsOneArgumentAndReports) {
 
 TEST_F(LauncherTest, TheStopKeepsTheResumePointTheItemHadWhenHandedOver) {
     // Film 5 stands at 20 minutes; the program tells nothing of where the user stopped.
-    ExternalPlayer player{"mine", "Mine", stub};
+    ExternalPlayer player{"mine", "Mine", stub, ExternalPlayer::kDefaultArguments, false, std::nullopt};
     QPointer<QProcess> process;
     awaitTask(ExternalPlayerLauncher::launch(api.get(), "movie-5", std::nullopt, player,
                                              [&](QProcess *p) { process = p; }));
@@ -141,15 +141,16 @@ TEST_F(LauncherTest, AProgramThatCannotStartIsLoggedAndToldWithoutReports) {
     for (const Case &c : cases) {
         test::LogCapture logs;
         QStringList told;
-        awaitTask(ExternalPlayerLauncher::launch(api.get(), "movie-1", std::nullopt, ExternalPlayer{"mine", "Mine", c.path},
+        awaitTask(ExternalPlayerLauncher::launch(api.get(), "movie-1", std::nullopt, ExternalPlayer{"mine", "Mine", c.path, ExternalPlayer::kDefaultArguments, false, std::nullopt},
                                                  {}, [&](const QString &message, const QString &detail) {
                                                      told << message << detail;
                                                  }));
         ASSERT_TRUE(noxa::testing::waitUntil([&] { return !told.isEmpty(); }, 30000)) << c.told.toStdString();
         EXPECT_EQ(logs.count(c.logged), 1) << c.logged.toStdString();
         EXPECT_EQ(told.first(), c.told);
-        if (c.detail != "*")
+        if (c.detail != "*") {
             EXPECT_EQ(told.last(), c.detail);
+        }
     }
     EXPECT_EQ(requestsTo("/Sessions/Playing"), 0);
 }
@@ -158,14 +159,14 @@ TEST_F(LauncherTest, AnItemWithoutMediaSourcesIsTold) {
     server.on("POST", "/Items/series-1/PlaybackInfo",
               test::FakeResponse::json(Json{{"MediaSources", Json::array()}, {"PlaySessionId", "s"}}));
     QStringList told;
-    awaitTask(ExternalPlayerLauncher::launch(api.get(), "series-1", std::nullopt, ExternalPlayer{"mine", "Mine", stub}, {},
+    awaitTask(ExternalPlayerLauncher::launch(api.get(), "series-1", std::nullopt, ExternalPlayer{"mine", "Mine", stub, ExternalPlayer::kDefaultArguments, false, std::nullopt}, {},
                                              [&](const QString &message, const QString &) { told << message; }));
     EXPECT_EQ(told, QStringList{"No playable media source"});
     EXPECT_EQ(requestsTo("/Sessions/Playing"), 0);
 }
 
 TEST_F(LauncherTest, UnknownSourceIdUsesTheFirstSourcesContainerWithTheGivenId) {
-    ExternalPlayer player{"mine", "Mine", stub};
+    ExternalPlayer player{"mine", "Mine", stub, ExternalPlayer::kDefaultArguments, false, std::nullopt};
     QPointer<QProcess> process;
     awaitTask(ExternalPlayerLauncher::launch(api.get(), "movie-1", QStringLiteral("other-source"), player,
                                              [&](QProcess *p) { process = p; }));

@@ -62,10 +62,6 @@ TEST(TvFocusDirection, PicksNearestInBandFirst) {
     EXPECT_EQ(TvFocus::pickInDirection(from, c, TvFocus::Right), 3);
     EXPECT_EQ(TvFocus::pickInDirection(from, c, TvFocus::Up), 4);
     EXPECT_EQ(TvFocus::pickInDirection(from, c, TvFocus::Left), -1);
-    // A row whose cards share their top but not their height: the one under
-    // wins, though its neighbour's centre lies a little higher.
-    const QRectF wide(48, 100, 267, 34);
-    EXPECT_EQ(TvFocus::pickInDirection(wide, {{48, 300, 247, 172.2}, {295, 300, 247, 169.2}}, TvFocus::Down), 0);
 }
 
 TEST(TvFocusChoice, LeftAndRightStepWithinTheChoices) {

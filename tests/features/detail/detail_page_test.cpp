@@ -252,7 +252,7 @@ TEST_F(DetailPageTest, FailuresAreToldOnThePage) {
 // in the log: a series has no playback information of its own, a program
 // may have gone from its place.
 TEST_F(DetailPageTest, ExternalPlayerChipsThatCannotLaunchSayWhy) {
-    scope()->externalPlayers()->addPlayer(ExternalPlayer{"gone", "Gone", "/nonexistent/bin/gone-player"});
+    scope()->externalPlayers()->addPlayer(ExternalPlayer{"gone", "Gone", "/nonexistent/bin/gone-player", ExternalPlayer::kDefaultArguments, false, std::nullopt});
     server.on("POST", QStringLiteral("/Items/%1/PlaybackInfo").arg(fixtures::kSeriesId),
               FakeResponse::json(Json{{"MediaSources", Json::array()}, {"PlaySessionId", "s"}}));
     auto series = page(fixtures::kSeriesId, {{"itemId", fixtures::kSeriesId}, {"type", "Series"}});

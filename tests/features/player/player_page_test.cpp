@@ -172,9 +172,11 @@ TEST_F(PlayerPageTest, ProgressReportsCarryTheSubtitleOnScreen) {
         return std::any_of(server->progress.begin(), server->progress.end(),
                            [](const ReceivedProgress &r) { return r.audioStreamIndex == 4; });
     }));
-    for (const ReceivedProgress &r : server->progress)
-        if (r.audioStreamIndex == 4)
+    for (const ReceivedProgress &r : server->progress) {
+        if (r.audioStreamIndex == 4) {
             EXPECT_EQ(r.subtitleStreamIndex, 2) << "an audio change keeps the subtitle";
+        }
+    }
 
     page->trackController()->changeSubtitleTrack(-1);
     for (const ReceivedProgress &r : reportsAt(seconds(14)))

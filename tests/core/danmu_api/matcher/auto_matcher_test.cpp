@@ -235,7 +235,8 @@ TEST_F(AutoMatcherTest, NoFurtherSiteIsAskedOnceTheMatcherIsDestroyed) {
     ASSERT_TRUE(waitUntil([&] { return result.has_value(); }, 30000));
     EXPECT_FALSE(result->success);
     for (const auto &name : kSites) {
-        if (name != QLatin1String("bilibili"))
+        if (name != QLatin1String("bilibili")) {
             EXPECT_EQ(site(name).searchCalls, 0) << name.toStdString();
+        }
     }
 }
