@@ -15,6 +15,7 @@
 #include "support/app_fixture.h"
 #include "support/emby_fixtures.h"
 #include "support/fake_emby_server.h"
+#include "support/quick_items.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -26,23 +27,10 @@
 #include <gtest/gtest.h>
 
 using namespace noxa;
+using noxa::test::findItem;
+using noxa::test::silenceTvSounds;
 
 namespace {
-
-struct SilentPlayer : SoundPlayer {
-    void play(const QByteArray &) override {}
-};
-
-QQuickItem *findItem(QQuickItem *from, const QString &name) {
-    if (!from)
-        return nullptr;
-    if (from->objectName() == name)
-        return from;
-    for (QQuickItem *child : from->childItems())
-        if (QQuickItem *hit = findItem(child, name))
-            return hit;
-    return nullptr;
-}
 
 // The whole program's interface (root scope, Main.qml, the real server list,
 // connection and sign-in) against the stand-in Emby server, driven with key
@@ -52,7 +40,7 @@ class LoginFlowTest : public ::testing::TestWithParam<const char *> {
 protected:
     void SetUp() override {
         form = GetParam();
-        TvSoundEffect::instance().setPlayerFactory([] { return std::make_unique<SilentPlayer>(); });
+        silenceTvSounds();
         ResponsiveUtils::setCurrentLayoutMode(form == "tv" ? QStringLiteral("tv") : QStringLiteral("auto"));
         server.installFixtures();
         fixture.makeScope();

@@ -7,22 +7,26 @@
 
 namespace noxa::test {
 
-NavigatorWindow::NavigatorWindow() {
-    view = std::make_unique<QQuickView>();
+std::unique_ptr<QQuickView> openNavigator(QSize size, QObject *&navigator) {
+    auto view = std::make_unique<QQuickView>();
     view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view->setColor(Qt::black);
     view->setResizeMode(QQuickView::SizeRootObjectToView);
     view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Noxa/Navigator.qml")));
-    view->resize(960, 540);
+    view->resize(size);
     view->show();
     navigator = view->rootObject();
+    // The player always opens above some page; give the navigator one.
     auto *below = new QQmlComponent(view->engine(), view.get());
     below->setData("import QtQuick\nRectangle { color: \"#202020\" }", QUrl());
     QVariant ignored;
     QMetaObject::invokeMethod(navigator, "pushPage", Q_RETURN_ARG(QVariant, ignored),
                               Q_ARG(QVariant, QVariant::fromValue<QObject *>(below)), Q_ARG(QVariant, QVariantMap()),
                               Q_ARG(QVariant, 0));
+    return view;
 }
+
+NavigatorWindow::NavigatorWindow() { view = openNavigator(QSize(960, 540), navigator); }
 
 NavigatorWindow::~NavigatorWindow() {
     view.reset();

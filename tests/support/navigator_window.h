@@ -8,6 +8,9 @@
 
 namespace noxa::test {
 
+// The program's navigator shown in a window of `size`, over one plain page.
+std::unique_ptr<QQuickView> openNavigator(QSize size, QObject *&navigator);
+
 // The program's navigator in a window of its own, over one plain page: what a
 // page needs to open the real player through the real launcher.
 struct NavigatorWindow {

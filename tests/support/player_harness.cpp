@@ -4,10 +4,9 @@
 #include "features/player/mpv_engine.h"
 #include "features/player/mpv_video_item.h"
 #include "features/player/player_launcher.h"
+#include "support/navigator_window.h"
 #include "support/test_movie.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 
 namespace noxa::test {
@@ -40,21 +39,7 @@ PlayerHarness::PlayerHarness(int movieSeconds, int clockFactor) {
     api->accessToken = QString::fromLatin1(kToken);
     api->userId = QStringLiteral("user-1");
 
-    view = std::make_unique<QQuickView>();
-    view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    view->setColor(Qt::black);
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Noxa/Navigator.qml")));
-    view->resize(1280, 720);
-    view->show();
-    navigator = view->rootObject();
-    // The player always opens above some page; give the navigator one.
-    auto *below = new QQmlComponent(view->engine(), view.get());
-    below->setData("import QtQuick\nRectangle { color: \"#202020\" }", QUrl());
-    QVariant ignored;
-    QMetaObject::invokeMethod(navigator, "pushPage", Q_RETURN_ARG(QVariant, ignored),
-                              Q_ARG(QVariant, QVariant::fromValue<QObject *>(below)), Q_ARG(QVariant, QVariantMap()),
-                              Q_ARG(QVariant, 0));
+    view = openNavigator(QSize(1280, 720), navigator);
 }
 
 PlayerHarness::~PlayerHarness() {

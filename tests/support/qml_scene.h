@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/quick_items.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -58,16 +60,7 @@ public:
         return object ? object->findChild<T *>(QString::fromLatin1(name)) : nullptr;
     }
     // Searches the visual item tree too: view delegates are not QObject children.
-    static QQuickItem *findItem(QQuickItem *from, const QString &name) {
-        if (!from)
-            return nullptr;
-        if (from->objectName() == name)
-            return from;
-        for (QQuickItem *child : from->childItems())
-            if (QQuickItem *hit = findItem(child, name))
-                return hit;
-        return nullptr;
-    }
+    static QQuickItem *findItem(QQuickItem *from, const QString &name) { return test::findItem(from, name); }
     QQuickItem *item(const char *name) const {
         return findItem(window ? window->contentItem() : nullptr, QString::fromLatin1(name));
     }

@@ -17,6 +17,7 @@
 #include "support/emby_fixtures.h"
 #include "support/fake_emby_server.h"
 #include "support/wait_until.h"
+#include "support/quick_items.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -44,17 +45,6 @@ void delayEverything(FakeEmbyServer &server, int ms) {
     server.on("GET", "/Items/*/Similar", [ms](const RecordedRequest &) {
         return FakeResponse::json(Json{{"Items", Json::array({movie(2, false)})}, {"TotalRecordCount", 1}}).withDelay(ms);
     });
-}
-
-QQuickItem *findItem(QQuickItem *from, const QString &name) {
-    if (!from)
-        return nullptr;
-    if (from->objectName() == name)
-        return from;
-    for (QQuickItem *child : from->childItems())
-        if (QQuickItem *hit = findItem(child, name))
-            return hit;
-    return nullptr;
 }
 
 // Opens the page in `view` and answers the time to the first frame drawn

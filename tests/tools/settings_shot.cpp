@@ -24,6 +24,7 @@
 #include "support/coro_wait.h"
 #include "support/emby_fixtures.h"
 #include "support/fake_emby_server.h"
+#include "support/quick_items.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -39,17 +40,6 @@ using namespace noxa;
 using namespace noxa::test;
 
 namespace {
-
-QQuickItem *findItem(QQuickItem *from, const QString &name) {
-    if (!from)
-        return nullptr;
-    if (from->objectName() == name)
-        return from;
-    for (QQuickItem *child : from->childItems())
-        if (QQuickItem *hit = findItem(child, name))
-            return hit;
-    return nullptr;
-}
 
 void settle(int ms = 900) { QTest::qWait(ms); }
 

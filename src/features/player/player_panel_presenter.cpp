@@ -14,6 +14,14 @@ using namespace player_screen;
 
 namespace {
 
+PlayerPanelListModel::Row choiceRow(const QString &title, const QVariant &value, const QString &subtitle = {}) {
+    PlayerPanelListModel::Row row;
+    row.title = title;
+    row.subtitle = subtitle;
+    row.value = value;
+    return row;
+}
+
 const QString kPlaylist = QStringLiteral("playlist");
 const QString kAudio = QStringLiteral("audio");
 const QString kSubtitle = QStringLiteral("subtitle");
@@ -29,7 +37,7 @@ PlayerPanelPresenter::PlayerPanelPresenter(Dependencies deps, QObject *parent)
     : QObject(parent), m_d(std::move(deps)) {
     QList<PlayerPanelListModel::Row> speedRows;
     for (double s : speedChoices())
-        speedRows.append({speedText(s), {}, s, false});
+        speedRows.append(choiceRow(speedText(s), s));
     m_speeds.setRows(speedRows);
 
     m_infoTimer.setInterval(1000);
@@ -197,7 +205,7 @@ void PlayerPanelPresenter::showAudioTrackPanel() {
     QList<PlayerPanelListModel::Row> rows;
     if (source)
         for (const MediaStream &s : source->audioStreams())
-            rows.append({streamTitle(s, tr("Audio Track ")), {}, s.index, false});
+            rows.append(choiceRow(streamTitle(s, tr("Audio Track ")), s.index));
     m_audio.setRows(rows);
     refreshTrackSelection();
     open(kAudio);
@@ -209,10 +217,10 @@ void PlayerPanelPresenter::showSubtitlePanel() {
         m_d.subtitleIndex->setValue(state.selectedSubtitleIndex);
     m_shownSubtitle = state.selectedSubtitleIndex;
     QList<PlayerPanelListModel::Row> rows;
-    rows.append({tr("Close Subtitle"), {}, -1, false});
+    rows.append(choiceRow(tr("Close Subtitle"), -1));
     if (state.currentMediaSource)
         for (const MediaStream &s : state.currentMediaSource->subtitleStreams())
-            rows.append({streamTitle(s, tr("Subtitle ")), {}, s.index, false});
+            rows.append(choiceRow(streamTitle(s, tr("Subtitle ")), s.index));
     m_subtitles.setRows(rows);
     refreshTrackSelection();
     m_subtitleTab = 0;
@@ -228,7 +236,7 @@ void PlayerPanelPresenter::showSettingsPanel() {
     if (state.mediaSources.size() > 1)
         for (int i = 0; i < state.mediaSources.size(); ++i) {
             const MediaSource &s = state.mediaSources[i];
-            rows.append({s.name, s.size ? formatSourceSize(*s.size) : QString(), i, false});
+            rows.append(choiceRow(s.name, i, s.size ? formatSourceSize(*s.size) : QString()));
         }
     m_sources.setRows(rows);
     refreshTrackSelection();

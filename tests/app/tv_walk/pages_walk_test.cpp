@@ -7,6 +7,7 @@
 
 #include "features/home/home_test_support.h"
 #include "support/tv_walk.h"
+#include "support/quick_items.h"
 
 #include <QQuickItem>
 #include <QQuickView>
@@ -16,21 +17,6 @@
 
 namespace noxa::test {
 namespace {
-
-struct SilentPlayer : SoundPlayer {
-    void play(const QByteArray &) override {}
-};
-
-QQuickItem *findItem(QQuickItem *from, const QString &name) {
-    if (!from)
-        return nullptr;
-    if (from->objectName() == name)
-        return from;
-    for (QQuickItem *child : from->childItems())
-        if (QQuickItem *hit = findItem(child, name))
-            return hit;
-    return nullptr;
-}
 
 Json names(const char *prefix, int count) {
     Json items = Json::array();
@@ -48,7 +34,7 @@ public:
         // A filter dialog taller than the window: many genres and studios.
         server.on("GET", "/Genres", FakeResponse::json(names("Genre", 9)));
         server.on("GET", "/Studios", FakeResponse::json(names("Studio", 38)));
-        TvSoundEffect::instance().setPlayerFactory([] { return std::make_unique<SilentPlayer>(); });
+        silenceTvSounds();
         ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("tv"));
         scope()->layoutMode()->setMode(QStringLiteral("tv"));
         view = std::make_unique<QQuickView>();

@@ -9,6 +9,13 @@ using namespace noxa;
 
 namespace {
 
+ExternalPlayer named(const QString &id, const QString &name) {
+    ExternalPlayer player;
+    player.id = id;
+    player.name = name;
+    return player;
+}
+
 class ExternalPlayerListTest : public ::testing::Test {
 protected:
     std::shared_ptr<QSettings> settings() {
@@ -77,8 +84,9 @@ TEST_F(ExternalPlayerListTest, StoredListIsUsedAsStored) {
         s->setValue(ExternalPlayerListNotifier::kKey, QString::fromUtf8(c.stored));
         ExternalPlayerListNotifier list(s, nullptr, {dir.filePath("none")});
         EXPECT_EQ(list.players().size(), c.count) << c.what;
-        if (c.count > 0)
+        if (c.count > 0) {
             EXPECT_EQ(list.players().first().id == "potplayer", c.defaults) << c.what;
+        }
         // An unreadable list stays in the store until the next change.
         EXPECT_EQ(s->value(ExternalPlayerListNotifier::kKey).toString(), QString::fromUtf8(c.stored)) << c.what;
     }
@@ -103,7 +111,7 @@ TEST_F(ExternalPlayerListTest, ChangesAreSavedCompactlyInOrder) {
     EXPECT_EQ(list.players().first().executablePath, "/opt/a");
     // An unknown id changes nothing but still writes.
     s->setValue(ExternalPlayerListNotifier::kKey, "stale");
-    list.updatePlayer(ExternalPlayer{"zzz", "Z"});
+    list.updatePlayer(named("zzz", "Z"));
     EXPECT_EQ(list.players().size(), 1);
     EXPECT_NE(s->value(ExternalPlayerListNotifier::kKey).toString(), "stale");
     list.removePlayer("a");
@@ -115,11 +123,11 @@ TEST(ExternalPlayer, ResolvedBuiltinId) {
               BuiltinPlayerId::kikoplay);
     EXPECT_EQ((ExternalPlayer{"custom", "C", "", "", false, QStringLiteral("nothing")}.resolvedBuiltinId()),
               BuiltinPlayerId::generic);
-    EXPECT_EQ((ExternalPlayer{"danplay", "D"}.resolvedBuiltinId()), BuiltinPlayerId::danplay);
+    EXPECT_EQ((named("danplay", "D").resolvedBuiltinId()), BuiltinPlayerId::danplay);
     // Four kinds, four glyphs.
     QSet<QString> glyphs;
     for (const char *id : {"potplayer", "kikoplay", "danplay", "mine"})
-        glyphs.insert(ExternalPlayer{id, "n"}.glyph());
+        glyphs.insert(named(id, "n").glyph());
     EXPECT_EQ(glyphs.size(), 4);
 }
 

@@ -7,6 +7,7 @@
 
 #include "support/fake_login_services.h"
 #include "support/qml_scene.h"
+#include "support/quick_items.h"
 
 #include <QDir>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 using namespace noxa;
+using noxa::test::silenceTvSounds;
 using noxa::test::FakeLoginServices;
 using noxa::test::QmlScene;
 
@@ -23,17 +25,13 @@ namespace {
 
 const QString kAddr = "http://127.0.0.1:8096";
 
-struct SilentPlayer : SoundPlayer {
-    void play(const QByteArray &) override {}
-};
-
 // Drives the real login page with key and mouse events over stand-in
 // services, in the desktop, narrow and TV forms. Asserts on the page's
 // state; with NOXA_SCREENSHOT_DIR set it also saves a picture of each step.
 class LoginPageTest : public ::testing::TestWithParam<const char *> {
 protected:
     void SetUp() override {
-        TvSoundEffect::instance().setPlayerFactory([] { return std::make_unique<SilentPlayer>(); });
+        silenceTvSounds();
         // Toasts run five times faster here: long enough to be photographed.
         EmbyToast::instance().setScheduler([](std::chrono::milliseconds ms, std::function<void()> fn) {
             QTimer::singleShot(ms / 5, &EmbyToast::instance(), std::move(fn));
@@ -389,7 +387,7 @@ namespace {
 class LoginPageTvLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TvSoundEffect::instance().setPlayerFactory([] { return std::make_unique<SilentPlayer>(); });
+        silenceTvSounds();
         // The program's TV mode: TV focus and the TV theme (texts 1.5 times larger).
         TvFocus::instance().setEnabled(true);
         AppTheme::instance()->setTvMode(true);

@@ -79,6 +79,30 @@ void ServerPickerController::confirmDelete(const QString &serverId) { runDelete(
 QCoro::Task<bool> ServerPickerController::runSaveEdit(QString serverId, QString address) {
     if (!m_services)
         co_return false;
+    // The write and its texts are built before the await: GCC 12 corrupts the
+    // heap when such temporaries (a lambda turned std::function) live inside
+    // the co_await expression.
+    ServerListAccess *services = m_services;
+    std::function<QCoro::Task<>()> write = [services, serverId, address] {
+        return services->updateServerUrl(serverId, address.trimmed());
+    };
+    QCoro::Task<bool> run = runWrite(serverId, std::move(write), QStringLiteral("Failed to update server"),
+                              tr("Could not update server \"%1\""), tr("Server \"%1\" updated"));
+    co_return co_await std::move(run);
+}
+
+QCoro::Task<bool> ServerPickerController::runDelete(QString serverId) {
+    if (!m_services)
+        co_return false;
+    ServerListAccess *services = m_services;
+    std::function<QCoro::Task<>()> write = [services, serverId] { return services->deleteServer(serverId); };
+    QCoro::Task<bool> run = runWrite(serverId, std::move(write), QStringLiteral("Failed to delete server"),
+                              tr("Could not delete server \"%1\""), tr("Server \"%1\" deleted"));
+    co_return co_await std::move(run);
+}
+
+QCoro::Task<bool> ServerPickerController::runWrite(QString serverId, std::function<QCoro::Task<>()> write,
+                                                   QString logText, QString failedText, QString doneText) {
     QPointer<ServerPickerController> self(this);
     // Toasts name the stored name, not the shown one.
     const auto entry = find(serverId);
@@ -87,7 +111,8 @@ QCoro::Task<bool> ServerPickerController::runSaveEdit(QString serverId, QString 
     emit busyChanged();
     std::exception_ptr failure;
     try {
-        co_await m_services->updateServerUrl(serverId, address.trimmed());
+        QCoro::Task<> running = write();
+        co_await std::move(running);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -97,39 +122,11 @@ QCoro::Task<bool> ServerPickerController::runSaveEdit(QString serverId, QString 
     emit busyChanged();
     if (failure) {
         const QString reason = failureText(failure).remove(QStringLiteral("Exception: "));
-        AppLogger::ui().warning(QStringLiteral("Failed to update server"), reason);
-        EmbyToast::instance().showError(tr("Could not update server \"%1\"").arg(name), reason);
+        AppLogger::ui().warning(logText, reason);
+        EmbyToast::instance().showError(failedText.arg(name), reason);
         co_return false;
     }
-    EmbyToast::instance().showSuccess(tr("Server \"%1\" updated").arg(name));
-    co_return true;
-}
-
-QCoro::Task<bool> ServerPickerController::runDelete(QString serverId) {
-    if (!m_services)
-        co_return false;
-    QPointer<ServerPickerController> self(this);
-    const auto entry = find(serverId);
-    const QString name = entry ? entry->name : QString();
-    ++m_busy;
-    emit busyChanged();
-    std::exception_ptr failure;
-    try {
-        co_await m_services->deleteServer(serverId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return !failure;
-    --m_busy;
-    emit busyChanged();
-    if (failure) {
-        const QString reason = failureText(failure).remove(QStringLiteral("Exception: "));
-        AppLogger::ui().warning(QStringLiteral("Failed to delete server"), reason);
-        EmbyToast::instance().showError(tr("Could not delete server \"%1\"").arg(name), reason);
-        co_return false;
-    }
-    EmbyToast::instance().showSuccess(tr("Server \"%1\" deleted").arg(name));
+    EmbyToast::instance().showSuccess(doneText.arg(name));
     co_return true;
 }
 

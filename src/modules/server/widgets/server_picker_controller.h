@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QQmlEngine>
 
+#include <functional>
+
 namespace noxa {
 
 // Whether `text`, trimmed, names an http(s) server: a host with an optional
@@ -57,6 +59,10 @@ signals:
 
 private:
     std::optional<StoredServer> find(const QString &id) const;
+    // Runs one write to the server list with the picker busy meanwhile, and
+    // tells how it ended in a toast that names the entry.
+    QCoro::Task<bool> runWrite(QString serverId, std::function<QCoro::Task<>()> write, QString logText,
+                               QString failedText, QString doneText);
     void refresh();
 
     QPointer<ServerListAccess> m_services;

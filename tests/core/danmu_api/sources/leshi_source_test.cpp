@@ -27,8 +27,14 @@ protected:
     // A window of `n` plain comments starting at `t0` seconds.
     static Json window(int n, double t0) {
         Json list = Json::array();
-        for (int i = 0; i < n; ++i)
-            list.push_back({{"id", "w" + std::to_string(int(t0)) + "_" + std::to_string(i)}, {"content", "c"}, {"showTime", t0 + i}});
+        for (int i = 0; i < n; ++i) {
+            // Appended piece by piece: GCC 12 warns wrongly on "w" + std::to_string(...).
+            std::string id = "w";
+            id += std::to_string(int(t0));
+            id += '_';
+            id += std::to_string(i);
+            list.push_back({{"id", id}, {"content", "c"}, {"showTime", t0 + i}});
+        }
         return list;
     }
 

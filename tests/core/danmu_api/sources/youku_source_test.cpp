@@ -91,8 +91,9 @@ TEST_F(YoukuTest, TitlesLoseTagsAndBracketNotes) {
     for (const auto &[name, title] : cases) {
         const auto hit = YoukuSource::filterSearchItem({{"titleDTO", {{"displayName", name.toStdString()}}}, {"isYouku", 1}, {"showId", "s"}});
         ASSERT_TRUE(hit) << name.left(40).toStdString();
-        if (name.size() < 1000)
+        if (name.size() < 1000) {
             EXPECT_EQ(hit->title, title) << name.toStdString();
+        }
     }
 }
 

@@ -214,7 +214,7 @@ TEST(SiteJsonView, ReadsCheckedTextInPlace) {
 
 TEST(SiteJsonView, TextsDecodeAsUtf8Does) {
     // The reader decodes checked text itself; it must agree with Qt's decoder.
-    for (const std::string body : {std::string(""), std::string("plain ascii text, longer than eight"), std::string("第12条弹幕 hello 这是"),
+    for (const std::string &body : {std::string(""), std::string("plain ascii text, longer than eight"), std::string("第12条弹幕 hello 这是"),
                                    std::string("\xEF\xBB\xBF" "bom"), std::string("é ß \xF0\x9F\x98\x80 end"),
                                    std::string("\xF4\x8F\xBF\xBF"), std::string("\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF")}) {
         const std::string text = "[\"" + body + "\",\"" + body + "\\n" + body + "\"]";

@@ -10,6 +10,7 @@
 #include "features/player/player_page.h"
 
 #include "../../home/home_test_support.h"
+#include "support/quick_items.h"
 
 #include <QFile>
 #include <QQmlEngine>
@@ -25,21 +26,6 @@
 
 namespace noxa::test {
 namespace {
-
-struct SilentPlayer : SoundPlayer {
-    void play(const QByteArray &) override {}
-};
-
-QQuickItem *findItem(QQuickItem *from, const QString &name) {
-    if (!from)
-        return nullptr;
-    if (from->objectName() == name)
-        return from;
-    for (QQuickItem *child : from->childItems())
-        if (QQuickItem *hit = findItem(child, name))
-            return hit;
-    return nullptr;
-}
 
 // Film 1 in two versions, with an overview too long for three lines.
 Json longFilm() {
@@ -68,7 +54,7 @@ protected:
     }
 
     void open(const QString &qml, const QVariantMap &props, QSize size, bool tv) {
-        TvSoundEffect::instance().setPlayerFactory([] { return std::make_unique<SilentPlayer>(); });
+        silenceTvSounds();
         if (tv) {
             ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("tv"));
             scope()->layoutMode()->setMode(QStringLiteral("tv"));
@@ -451,7 +437,7 @@ TEST_F(DetailKeysTest, TvRemoteComesBackToThePageWhenThePlayerCloses) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(kDetailOnTheNavigator);
     file.close();
-    TvSoundEffect::instance().setPlayerFactory([] { return std::make_unique<SilentPlayer>(); });
+    silenceTvSounds();
     ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("tv"));
     scope()->layoutMode()->setMode(QStringLiteral("tv"));
     TvFocus::instance().setEnabled(true);

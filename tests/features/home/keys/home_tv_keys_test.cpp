@@ -6,6 +6,7 @@
 
 #include "features/home/home_test_support.h"
 #include "support/qml_scene.h"
+#include "support/quick_items.h"
 
 #include <QPointer>
 #include <QSet>
@@ -16,17 +17,13 @@ using namespace noxa::test;
 
 namespace {
 
-struct SilentPlayer : SoundPlayer {
-    void play(const QByteArray &) override {}
-};
-
 // The home page in TV form on the stand-in's library, driven by the remote's
 // keys only: every row, the hero's button and the header tabs are reachable.
 class HomeTvKeysTest : public HomeScopeTest {
 protected:
     void SetUp() override {
         HomeScopeTest::SetUp();
-        TvSoundEffect::instance().setPlayerFactory([] { return std::make_unique<SilentPlayer>(); });
+        silenceTvSounds();
         scope()->layoutMode()->setMode(QStringLiteral("tv"));
         TvFocus::instance().setEnabled(true);
     }

@@ -7,6 +7,7 @@
 
 #include "features/home/home_test_support.h"
 #include "support/qml_scene.h"
+#include "support/quick_items.h"
 
 #include <QTest>
 
@@ -16,10 +17,6 @@ using namespace noxa;
 using namespace noxa::test;
 
 namespace {
-
-struct SilentPlayer : SoundPlayer {
-    void play(const QByteArray &) override {}
-};
 
 const char *kFilmsScene = "import QtQuick\nimport Noxa\n"
                           "Item { LibraryPage { anchors.fill: parent; focus: true\n"
@@ -52,7 +49,7 @@ class LibraryPageTest : public HomeScopeTest {
 protected:
     void SetUp() override {
         HomeScopeTest::SetUp();
-        TvSoundEffect::instance().setPlayerFactory([] { return std::make_unique<SilentPlayer>(); });
+        silenceTvSounds();
     }
     void TearDown() override {
         scene.reset();

@@ -10,6 +10,7 @@
 #include "support/emby_fixtures.h"
 #include "support/fake_emby_server.h"
 #include "support/qml_scene.h"
+#include "support/quick_items.h"
 
 #include <QTest>
 
@@ -19,10 +20,6 @@ using namespace noxa;
 using namespace noxa::test;
 
 namespace {
-
-struct SilentPlayer : SoundPlayer {
-    void play(const QByteArray &) override {}
-};
 
 // The library page in TV form over 60 films, driven by the remote's keys
 // only: the toolbar, the tabs, the letters and the cards are all reachable
@@ -45,7 +42,7 @@ protected:
         api->accessToken = QString::fromLatin1(fixtures::kToken);
         api->userId = QString::fromLatin1(fixtures::kUserId);
         fixture.scope->user()->setLoggedIn(true);
-        TvSoundEffect::instance().setPlayerFactory([] { return std::make_unique<SilentPlayer>(); });
+        silenceTvSounds();
         fixture.scope->layoutMode()->setMode(QStringLiteral("tv"));
         TvFocus::instance().setEnabled(true);
         scene = std::make_unique<QmlScene>(

@@ -12,6 +12,7 @@
 #include "support/coro_wait.h"
 #include "support/danmaku_test_env.h"
 #include "support/qml_scene.h"
+#include "support/quick_items.h"
 #include "support/stub_http_server.h"
 #include "support/wait_until.h"
 
@@ -450,15 +451,9 @@ TEST_F(DanmakuPanelTest, QueryStartsFromTheLastMatchAndLateWorkFindsThePanelGone
     EXPECT_EQ(facade->currentAnimeTitle(), QStringLiteral("Service Show"));
 }
 
-namespace {
-struct SilentPlayer : SoundPlayer {
-    void play(const QByteArray &) override {}
-};
-} // namespace
-
 // The remote alone: tabs, adjust mode of a slider card, chips and result rows.
 TEST_F(DanmakuPanelTest, RemoteReachesTabsSlidersChipsAndResults) {
-    TvSoundEffect::instance().setPlayerFactory([] { return std::make_unique<SilentPlayer>(); });
+    silenceTvSounds();
     TvFocus::instance().setEnabled(true);
     struct Off {
         ~Off() { TvFocus::instance().setEnabled(false); }
@@ -544,7 +539,7 @@ DanmakuPlayerSettings { }
 // TV: the query field's frame turns white while it has the remote; the query
 // on it reads dark (it was white on white).
 TEST_F(DanmakuPanelTest, TvQueryReadsDarkOnItsFocusFill) {
-    TvSoundEffect::instance().setPlayerFactory([] { return std::make_unique<SilentPlayer>(); });
+    silenceTvSounds();
     TvFocus::instance().setEnabled(true);
     struct Off {
         ~Off() { TvFocus::instance().setEnabled(false); }

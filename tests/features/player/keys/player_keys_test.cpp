@@ -14,6 +14,7 @@
 #include "support/fake_emby_server.h"
 #include "support/fake_player_engine.h"
 #include "support/tv_walk.h"
+#include "support/quick_items.h"
 
 #include <QImage>
 #include <QPointer>
@@ -36,10 +37,6 @@ using namespace noxa::test;
 using namespace std::chrono;
 
 namespace {
-
-struct SilentPlayer : SoundPlayer {
-    void play(const QByteArray &) override {}
-};
 
 // The page under the player: a control that holds the remote when the player
 // opens (a detail page's menu button), counting what reaches it.
@@ -64,7 +61,7 @@ FocusScope {
 class PlayerKeysTest : public ::testing::Test {
 public:
     void SetUp() override {
-        TvSoundEffect::instance().setPlayerFactory([] { return std::make_unique<SilentPlayer>(); });
+        silenceTvSounds();
         settings = std::make_unique<QSettings>(dir.filePath("s.ini"), QSettings::IniFormat);
         PlaybackSettingsStore::resetForTesting();
         PlaybackSettingsStore::init(settings.get());

@@ -8,6 +8,7 @@
 #include "features/search/item_grid_model.h"
 
 #include "../../home/home_test_support.h"
+#include "support/quick_items.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,10 +22,6 @@
 
 namespace noxa::test {
 namespace {
-
-struct SilentPlayer : SoundPlayer {
-    void play(const QByteArray &) override {}
-};
 
 QQuickItem *findItem(QQuickItem *from, const QString &name) {
     if (!from)
@@ -67,7 +64,7 @@ protected:
     void SetUp() override {
         HomeScopeTest::SetUp();
         form = GetParam();
-        TvSoundEffect::instance().setPlayerFactory([] { return std::make_unique<SilentPlayer>(); });
+        silenceTvSounds();
         if (form == "tv") {
             ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("tv"));
             scope()->layoutMode()->setMode(QStringLiteral("tv"));

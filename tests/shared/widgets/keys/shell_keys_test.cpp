@@ -8,6 +8,7 @@
 
 #include "features/home/home_test_support.h"
 #include "support/qml_scene.h"
+#include "support/quick_items.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -18,10 +19,6 @@ using namespace noxa;
 using namespace noxa::test;
 
 namespace {
-
-struct SilentPlayer : SoundPlayer {
-    void play(const QByteArray &) override {}
-};
 
 // The frame of a browsing page, signed in to the stand-in server, with a
 // newer release on offer (so the update dot shows) and pages registered for
@@ -63,7 +60,7 @@ protected:
                                                          {"html_url", "https://github.com/x/y/releases/v9.9.9"},
                                                          {"body", "Notes"}}));
         fixture.settings->setValue(UpdateCheckService::kHostKey, server.baseUrl());
-        TvSoundEffect::instance().setPlayerFactory([] { return std::make_unique<SilentPlayer>(); });
+        silenceTvSounds();
     }
     void TearDown() override {
         scene.reset();
