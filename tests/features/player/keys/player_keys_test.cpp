@@ -159,17 +159,7 @@ public:
     bool playerGone() const { return !page || depth() == 1; }
 
     QQuickItem *item(const QString &name) const {
-        return findIn(view->contentItem(), name);
-    }
-    static QQuickItem *findIn(QQuickItem *from, const QString &name) {
-        if (!from)
-            return nullptr;
-        if (from->objectName() == name)
-            return from;
-        for (QQuickItem *child : from->childItems())
-            if (QQuickItem *found = findIn(child, name))
-                return found;
-        return nullptr;
+        return findItem(view->contentItem(), name);
     }
     QQuickItem *focused() const { return view->activeFocusItem(); }
     // The nearest named item around the focus.
