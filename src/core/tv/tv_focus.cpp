@@ -7,8 +7,8 @@
 #include <QQuickWindow>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <tuple>
 
 namespace noxa {
 
@@ -262,24 +262,64 @@ std::vector<QQuickItem *> TvFocus::traversalOrder(QQuickItem *group) {
 int TvFocus::pickInDirection(const QRectF &from, const std::vector<QRectF> &candidates, Direction direction) {
     const bool horizontal = direction == Left || direction == Right;
     const double sign = (direction == Right || direction == Down) ? 1 : -1;
-    int best = -1;
-    std::tuple<int, double, double> bestScore;
+    auto along = [&](const QRectF &c) {
+        return sign * (horizontal ? c.center().x() - from.center().x() : c.center().y() - from.center().y());
+    };
+    auto cross = [&](const QRectF &c) {
+        return horizontal ? std::abs(c.center().y() - from.center().y()) : std::abs(c.center().x() - from.center().x());
+    };
+    auto inBand = [&](const QRectF &c) {
+        return horizontal ? (c.top() < from.bottom() && c.bottom() > from.top())
+                          : (c.left() < from.right() && c.right() > from.left());
+    };
+    // Start, centre and end of a rectangle along the move.
+    auto span = [&](const QRectF &c) {
+        return horizontal ? std::array{c.left(), c.center().x(), c.right()}
+                          : std::array{c.top(), c.center().y(), c.bottom()};
+    };
+    std::vector<int> eligible;
     for (int i = 0; i < int(candidates.size()); ++i) {
         const QRectF &c = candidates[i];
-        const double along = sign * (horizontal ? c.center().x() - from.center().x() : c.center().y() - from.center().y());
         const bool beyond = horizontal ? (sign > 0 ? c.left() >= from.center().x() : c.right() <= from.center().x())
                                        : (sign > 0 ? c.top() >= from.center().y() : c.bottom() <= from.center().y());
-        if (along <= 0.5 || !beyond)
-            continue;
-        const double cross = horizontal ? std::abs(c.center().y() - from.center().y())
-                                        : std::abs(c.center().x() - from.center().x());
-        const bool inBand = horizontal ? (c.top() < from.bottom() && c.bottom() > from.top())
-                                       : (c.left() < from.right() && c.right() > from.left());
-        const std::tuple<int, double, double> score{inBand ? 0 : 1, inBand ? along : along + 2 * cross, cross};
-        if (best < 0 || score < bestScore) {
-            best = i;
-            bestScore = score;
+        if (along(c) > 0.5 && beyond)
+            eligible.push_back(i);
+    }
+    // In the arrow's band the nearest centre finds the row the move goes to.
+    int nearest = -1;
+    for (int i : eligible)
+        if (inBand(candidates[i]) &&
+            (nearest < 0 || std::pair(along(candidates[i]), cross(candidates[i])) <
+                                std::pair(along(candidates[nearest]), cross(candidates[nearest]))))
+            nearest = i;
+    if (nearest >= 0) {
+        // Within that row the one most straight across wins. A row is what
+        // lines up with the nearest at its start, centre or end: cards share
+        // their top but not their height (a title of two lines), buttons of
+        // different heights share their centre. A row that holds its own
+        // buttons shares their centre too, so the button under the focused
+        // button beats the row around it.
+        const auto level = span(candidates[nearest]);
+        int best = nearest;
+        for (int i : eligible) {
+            const QRectF &c = candidates[i];
+            if (!inBand(c))
+                continue;
+            const auto edges = span(c);
+            bool sameRow = false;
+            for (int k = 0; k < 3; ++k)
+                sameRow = sameRow || std::abs(edges[k] - level[k]) <= kRowTolerance;
+            if (sameRow && std::pair(cross(c), along(c)) < std::pair(cross(candidates[best]), along(candidates[best])))
+                best = i;
         }
+        return best;
+    }
+    int best = -1;
+    for (int i : eligible) {
+        const QRectF &c = candidates[i];
+        if (best < 0 || std::pair(along(c) + 2 * cross(c), cross(c)) <
+                            std::pair(along(candidates[best]) + 2 * cross(candidates[best]), cross(candidates[best])))
+            best = i;
     }
     return best;
 }

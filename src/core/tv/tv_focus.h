@@ -119,7 +119,11 @@ public:
     static std::vector<QQuickItem *> targetsIn(QQuickItem *group);
     static std::vector<QQuickItem *> traversalOrder(QQuickItem *group);
     static QQuickItem *inDirection(QQuickItem *from, Direction direction);
-    // The pure choice behind inDirection, on scene rectangles.
+    // The pure choice behind inDirection, on scene rectangles: in the arrow's
+    // band the nearest centre picks the row, and within the row (what lines up
+    // with it at its start, centre or end, to kRowTolerance) the one most
+    // straight across; out of band, distance along plus twice across.
+    static constexpr double kRowTolerance = 2;
     static int pickInDirection(const QRectF &from, const std::vector<QRectF> &candidates, Direction direction);
 
 signals:

@@ -167,7 +167,10 @@ struct WalkCase {
 
 const WalkCase kCases[] = {
     {"home", [](PagesWalkTest &t) { return t.settledIn(t.page(QStringLiteral("homePage"))); },
-     {"heroDetailButton", "headerMenu", "headerSearch", "headerTab0", "headerTab1"}},
+     {"heroDetailButton", "headerMenu", "headerSearch", "headerTab0", "headerTab1"},
+     // Cards of one row share their top, not their height: the one under goes
+     // first, and from it on to what stands under it in the next row.
+     {{"resumeTitleHeading", Qt::Key_Down, "resumeCard_0"}, {"resumeCard_0", Qt::Key_Down, "latestTitleHeading"}}},
     {"library", [](PagesWalkTest &t) { return t.library(); },
      {"libraryPlayAll", "libraryShuffle", "librarySort", "libraryFilter", "libraryViewSwitch", "libraryTab_programs",
       "libraryTab_favorites", "libraryCard_", "libraryLetter_", "headerBack", "headerMenu"}},

@@ -62,6 +62,20 @@ TEST(TvFocusDirection, PicksNearestInBandFirst) {
     EXPECT_EQ(TvFocus::pickInDirection(from, c, TvFocus::Right), 3);
     EXPECT_EQ(TvFocus::pickInDirection(from, c, TvFocus::Up), 4);
     EXPECT_EQ(TvFocus::pickInDirection(from, c, TvFocus::Left), -1);
+    // A row whose cards share their top but not their height: the one under
+    // wins, though its neighbour's centre lies a little higher.
+    const QRectF wide(48, 100, 267, 34);
+    EXPECT_EQ(TvFocus::pickInDirection(wide, {{48, 300, 247, 172.2}, {295, 300, 247, 169.2}}, TvFocus::Down), 0);
+    // A list row that holds its own buttons (their centre is the row's, its
+    // top lies nearer): from a button the one under it comes next, from
+    // below the row as a whole.
+    const std::vector<QRectF> rows{
+        {676, 538, 568, 96},   // 0: the second row
+        {1106, 559, 54, 54},   // 1: its edit button
+        {1178, 559, 54, 54},   // 2: its delete button
+    };
+    EXPECT_EQ(TvFocus::pickInDirection({1106, 463, 54, 54}, rows, TvFocus::Down), 1);
+    EXPECT_EQ(TvFocus::pickInDirection({694, 651, 532, 60}, rows, TvFocus::Up), 0);
 }
 
 TEST(TvFocusChoice, LeftAndRightStepWithinTheChoices) {
