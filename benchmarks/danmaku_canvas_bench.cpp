@@ -299,7 +299,10 @@ int main(int argc, char **argv) {
     DanmakuSettings::setCustomApiUrl(QStringLiteral("http://127.0.0.1:9"));
     overrideDanmuApiServiceProvider(std::make_shared<DanmuApiService>());
 
-    const int movieSeconds = int(counts.size()) * pairs * 2 * (roundSeconds + 4) + 60;
+    // The movie outlasts every round: a round with comments first waits for
+    // one crossing of the view (up to about 12 s at the default speed), one
+    // without them a second and a half; and the first, uncounted round.
+    const int movieSeconds = (int(counts.size()) * pairs + 1) * (2 * roundSeconds + 25) + 60;
     test::PlayerHarness harness(movieSeconds);
     if (!harness.ready()) {
         std::cerr << "ffmpeg could not make the movie\n";
