@@ -300,9 +300,11 @@ int main(int argc, char **argv) {
     overrideDanmuApiServiceProvider(std::make_shared<DanmuApiService>());
 
     // The movie outlasts every round: a round with comments first waits for
-    // one crossing of the view (up to about 12 s at the default speed), one
-    // without them a second and a half; and the first, uncounted round.
-    const int movieSeconds = (int(counts.size()) * pairs + 1) * (2 * roundSeconds + 25) + 60;
+    // one crossing of the view (about 12 s at the default speed), one without
+    // them a second and a half; and the first, uncounted round. No longer
+    // than that: the engine keeps what it has read ahead of a longer movie,
+    // and its heap would grow under the rounds' memory readings.
+    const int movieSeconds = (int(counts.size()) * pairs + 1) * (2 * roundSeconds + 16) + 30;
     test::PlayerHarness harness(movieSeconds);
     if (!harness.ready()) {
         std::cerr << "ffmpeg could not make the movie\n";
