@@ -301,9 +301,7 @@ int main(int argc, char **argv) {
 
     // The movie outlasts every round: a round with comments first waits for
     // one crossing of the view (about 12 s at the default speed), one without
-    // them a second and a half; and the first, uncounted round. No longer
-    // than that: the engine keeps what it has read ahead of a longer movie,
-    // and its heap would grow under the rounds' memory readings.
+    // them a second and a half; and the first, uncounted round.
     const int movieSeconds = (int(counts.size()) * pairs + 1) * (2 * roundSeconds + 16) + 30;
     test::PlayerHarness harness(movieSeconds);
     if (!harness.ready()) {
@@ -359,6 +357,11 @@ int main(int argc, char **argv) {
     std::atomic<int> frames{0};
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { ++frames; }, Qt::DirectConnection);
     PlayerEngine *engine = page->engine();
+    // The engine reads ahead as far as its cache lets it, and that heap grows
+    // and shrinks for minutes of playback; held small, it stays still under
+    // the rounds' memory readings. Both sides play with the same cache.
+    engine->setProperty(QStringLiteral("demuxer-max-bytes"), QStringLiteral("16MiB"));
+    engine->setProperty(QStringLiteral("demuxer-max-back-bytes"), QStringLiteral("4MiB"));
     auto dropped = [&] {
         return engine->getProperty(QStringLiteral("frame-drop-count")).toLongLong() +
                engine->getProperty(QStringLiteral("decoder-frame-drop-count")).toLongLong();
