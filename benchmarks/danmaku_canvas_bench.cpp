@@ -32,7 +32,13 @@
 // frames shown and dropped per second (libmpv's own counts), the process's
 // CPU time per frame and per second (every thread: the GUI, the scene graph's
 // renderer, the software rasteriser's threads, the engine's decoders) and its
-// resident and proportional memory. Each pair's ratios are printed as minimum,
+// resident and proportional memory. Memory is read the same way on both sides:
+// each round starts with the allocator's free pages handed back (on the side
+// with comments right after the grab that counts them, whose megabytes are the
+// tool's own), and ends with the memory read as the process holds it, free
+// pages the allocator kept included. What the allocator then gives back when
+// asked, the heap in use and the bytes of the comments' own images are printed
+// beside it. Each pair's ratios are printed as minimum,
 // median and maximum; "added" is the CPU per frame the comments add. The load
 // is printed before and after: the machine is shared, so compare ratios of
 // pairs.
@@ -238,8 +244,15 @@ FrameCount countOnFrame(QQuickWindow *window, const DanmakuScreen &screen) {
     return out;
 }
 
+// Bytes of the heap in use (the allocator's arenas and its own mappings).
+double heapInUseMiB() {
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
 struct Round {
     double fps = 0, cpuMsPerFrame = 0, cpuPerSecond = 0, rss = 0, pss = 0, videoFps = 0, droppedPerSecond = 0;
+    double keptFree = 0, heap = 0, images = 0;
     int comments = 0;
     FrameCount before, after;
     bool failed() const { return before.missing() > 0 || after.missing() > 0; }
@@ -286,7 +299,10 @@ int main(int argc, char **argv) {
     DanmakuSettings::setCustomApiUrl(QStringLiteral("http://127.0.0.1:9"));
     overrideDanmuApiServiceProvider(std::make_shared<DanmuApiService>());
 
-    const int movieSeconds = int(counts.size()) * pairs * 2 * (roundSeconds + 4) + 60;
+    // The movie outlasts every round: a round with comments first waits for
+    // one crossing of the view (about 12 s at the default speed), one without
+    // them a second and a half; and the first, uncounted round.
+    const int movieSeconds = (int(counts.size()) * pairs + 1) * (2 * roundSeconds + 16) + 30;
     test::PlayerHarness harness(movieSeconds);
     if (!harness.ready()) {
         std::cerr << "ffmpeg could not make the movie\n";
@@ -341,6 +357,11 @@ int main(int argc, char **argv) {
     std::atomic<int> frames{0};
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { ++frames; }, Qt::DirectConnection);
     PlayerEngine *engine = page->engine();
+    // The engine reads ahead as far as its cache lets it, and that heap grows
+    // and shrinks for minutes of playback; held small, it stays still under
+    // the rounds' memory readings. Both sides play with the same cache.
+    engine->setProperty(QStringLiteral("demuxer-max-bytes"), QStringLiteral("16MiB"));
+    engine->setProperty(QStringLiteral("demuxer-max-back-bytes"), QStringLiteral("4MiB"));
     auto dropped = [&] {
         return engine->getProperty(QStringLiteral("frame-drop-count")).toLongLong() +
                engine->getProperty(QStringLiteral("decoder-frame-drop-count")).toLongLong();
@@ -391,6 +412,7 @@ int main(int argc, char **argv) {
             owed = 0;
             wait(int(screen->option().durationMs()) + 1000);
             r.before = countOnFrame(window, *screen);
+            malloc_trim(0);
             wait(300);
         }
         counted.clear();
@@ -414,9 +436,11 @@ int main(int argc, char **argv) {
         r.cpuMsPerFrame = n > 0 ? cpu * 1000.0 / n : 0;
         r.cpuPerSecond = cpu / seconds;
         r.comments = int(median(counted));
-        if (count == 0)
-            malloc_trim(0);
+        r.images = double(screen->imageBytes()) / (1024.0 * 1024.0);
+        r.heap = heapInUseMiB();
         std::tie(r.rss, r.pss) = memoryMiB();
+        malloc_trim(0);
+        r.keptFree = r.rss - memoryMiB().first;
         if (count > 0)
             r.after = countOnFrame(window, *screen);
         target = 0;
@@ -430,7 +454,7 @@ int main(int argc, char **argv) {
 
     bool allDrawn = true;
     for (int count : counts) {
-        std::vector<double> fpsRatio, cpuRatio, added, mibPer1000, videoRatio, cpsRatio;
+        std::vector<double> fpsRatio, cpuRatio, added, mibPer1000, videoRatio, cpsRatio, heapPer1000, imagesPer1000;
         std::vector<Round> without, with;
         for (int pair = 0; pair < pairs; ++pair) {
             // Alternate which side goes first.
@@ -452,11 +476,14 @@ int main(int argc, char **argv) {
             videoRatio.push_back(b.videoFps / std::max(0.001, a.videoFps));
             cpsRatio.push_back(b.cpuPerSecond / std::max(0.001, a.cpuPerSecond));
             mibPer1000.push_back((b.rss - a.rss) / std::max(1, b.comments) * 1000.0);
+            heapPer1000.push_back((b.heap - a.heap) / std::max(1, b.comments) * 1000.0);
+            imagesPer1000.push_back(b.images / std::max(1, b.comments) * 1000.0);
             for (const auto &[name, r] : {std::pair{"without", a}, std::pair{"with   ", b}})
                 std::printf("%4d pair %d %s: %4d on screen, %5.1f fps, video %4.1f shown %4.1f dropped per s, "
-                            "%6.1f ms CPU/frame, %4.2f CPU s/s, RSS %6.1f MiB, PSS %6.1f MiB\n",
+                            "%6.1f ms CPU/frame, %4.2f CPU s/s, RSS %6.1f MiB (of which %.1f free in the allocator), "
+                            "PSS %6.1f MiB, heap in use %6.1f MiB, comment images %5.1f MiB\n",
                             count, pair + 1, name, r.comments, r.fps, r.videoFps, r.droppedPerSecond, r.cpuMsPerFrame,
-                            r.cpuPerSecond, r.rss, r.pss);
+                            r.cpuPerSecond, r.rss, r.keptFree, r.pss, r.heap, r.images);
             std::printf("%4d pair %d on the frame: before %d drawn of %d expected (model %d on screen), after %d of %d "
                         "(model %d)%s\n",
                         count, pair + 1, b.before.drawn, b.before.expected, b.before.model, b.after.drawn,
@@ -471,7 +498,8 @@ int main(int argc, char **argv) {
             return median(out);
         };
         const Spread f = spread(fpsRatio), c = spread(cpuRatio), d = spread(added), m = spread(mibPer1000),
-                     v = spread(videoRatio), cps = spread(cpsRatio);
+                     v = spread(videoRatio), cps = spread(cpsRatio), hp = spread(heapPer1000),
+                     im = spread(imagesPer1000);
         std::printf("== %d comments (median on screen %.0f)\n", count, side(with, &Round::comments));
         for (const auto &[name, v] : {std::pair{"without", &without}, std::pair{"with   ", &with}})
             std::printf("   %s: %.1f fps, video %.1f shown %.1f dropped per s, %.1f ms CPU/frame, %.2f CPU s/s, "
@@ -488,6 +516,9 @@ int main(int argc, char **argv) {
         std::printf("   CPU per frame added (ms): min %.1f, median %.1f, max %.1f\n", d.min, d.median, d.max);
         std::printf("   memory (RSS) per 1000 comments (MiB): min %.1f, median %.1f, max %.1f   (goal <= 30)\n", m.min,
                     m.median, m.max);
+        std::printf("   of which: heap in use per 1000 comments median %.1f MiB (min %.1f, max %.1f), the comments' "
+                    "images per 1000 median %.1f MiB; free in the allocator with comments: median %.1f MiB\n",
+                    hp.median, hp.min, hp.max, im.median, side(with, &Round::keptFree));
         std::fflush(stdout);
     }
     std::printf("load after: ");

@@ -6,11 +6,18 @@
 // untimed call on the same connection) right before every page, and each
 // page is compared with its own pair: the figure is the median of the pairs.
 //
-// Two cases: the page shown once the session has started (a sign-in restored
-// at start-up, or any home page built after the session's library list came
-// in), and the page shown in the same instant as the sign-in, where the
-// per-library rows cannot be asked for before the libraries are known (two
-// round trips at least).
+// The page is shown once the session has started (a sign-in restored at
+// start-up, or any home page built after the session's library list came in),
+// or in the same instant as the sign-in, where the per-library rows cannot be
+// asked for before the libraries are known (two round trips at least). It is
+// shown either in a window opened for it, whose own start-up (the first
+// expose, the scene graph's set-up) is timed with it, or as a user meets it:
+// going home inside a window that is already open and has drawn, the page
+// loaded into it as the program's first page is. The headline is the whole
+// page, from the moment it is asked for to the first frame with every row
+// drawn, over the slowest request, going home inside the open window once
+// the session has started; the part after the page's first frame is printed
+// for diagnosis only.
 //
 // The stand-in runs on a thread of its own, as a real server would on its own
 // machine: its delay runs while the page is busy drawing its first frame.
@@ -34,6 +41,7 @@
 #include <QThread>
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -138,9 +146,12 @@ qint64 slowestSingle(EmbyApi &api) {
 } // namespace
 
 // Times `runs` home pages; with `afterSession` the page is shown once the
-// session's libraries have arrived.
-static bool timePage(FakeEmbyServer &server, EmbyApi &single, int runs, bool afterSession) {
+// session's libraries have arrived, with `openWindow` inside a window already
+// shown and drawn. Gives the median ratio of the whole page to the slowest
+// request, or a negative number when the rows never filled.
+static double timePage(FakeEmbyServer &server, EmbyApi &single, int runs, bool afterSession, bool openWindow) {
     std::cout << (afterSession ? "== home page shown after the session started" : "== home page shown at the sign-in")
+              << (openWindow ? ", going home inside a window already open" : ", in a window opened for it")
               << std::endl;
     QList<qint64> pageTimes;
     QList<qint64> fromFrame;
@@ -165,6 +176,31 @@ static bool timePage(FakeEmbyServer &server, EmbyApi &single, int runs, bool aft
         fixture.scope->attachEngine(view.engine());
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.resize(1280, 800);
+        QObject *loader = nullptr;
+        if (openWindow) {
+            // The window as a user has it before going home: open, drawn,
+            // with the first page's loader still empty.
+            auto *component = new QQmlComponent(view.engine(), &view);
+            component->setData("import QtQuick\nimport Noxa\n"
+                               "Rectangle { anchors.fill: parent; color: Theme.pageBackground\n"
+                               "  Loader { objectName: 'firstPage'; anchors.fill: parent; focus: true } }\n",
+                               QUrl(QStringLiteral("qrc:/timing/Window.qml")));
+            auto *shell = qobject_cast<QQuickItem *>(component->create());
+            if (shell) {
+                shell->setParent(&view);
+                shell->setParentItem(view.contentItem());
+                loader = shell->findChild<QObject *>(QStringLiteral("firstPage"));
+            }
+            bool shownOnce = false;
+            auto once = QObject::connect(&view, &QQuickWindow::frameSwapped, [&] { shownOnce = true; });
+            view.show();
+            const bool drawnOnce = noxa::testing::waitUntil([&] { return shownOnce; }, 10000);
+            QObject::disconnect(once);
+            if (!loader || !drawnOnce) {
+                std::cerr << "run " << run << ": the open window was not drawn" << std::endl;
+                return -1;
+            }
+        }
         QElapsedTimer t;
         t.start();
         std::mutex arrivalsLock;
@@ -180,11 +216,17 @@ static bool timePage(FakeEmbyServer &server, EmbyApi &single, int runs, bool aft
             std::lock_guard guard(arrivalsLock);
             arrivals << QStringLiteral("%1 %2").arg(QDateTime::currentMSecsSinceEpoch() - shown).arg(r.apiPath());
         }, Qt::DirectConnection);
-        view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Noxa/HomePage.qml")));
-        view.show();
+        QObject *root = nullptr;
+        if (openWindow) {
+            loader->setProperty("source", QStringLiteral("qrc:/qt/qml/Noxa/HomePage.qml"));
+            root = loader->property("item").value<QObject *>();
+        } else {
+            view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Noxa/HomePage.qml")));
+            view.show();
+            root = view.rootObject();
+        }
         if (qEnvironmentVariableIsSet("NOXA_TIMING_TRACE"))
             std::cout << "  page created and shown after " << t.elapsed() << " ms" << std::endl;
-        QObject *root = view.rootObject();
         auto *home = root ? root->findChild<HomeProviders *>() : nullptr;
         HomeSectionsModel *sections = nullptr;
         int shownRows = 0;
@@ -211,7 +253,7 @@ static bool timePage(FakeEmbyServer &server, EmbyApi &single, int runs, bool aft
         }
         if (!done) {
             std::cerr << "run " << run << ": rows never filled" << std::endl;
-            return false;
+            return -1;
         }
         pageTimes << elapsed;
         fromFrame << elapsed - firstFrame;
@@ -228,9 +270,10 @@ static bool timePage(FakeEmbyServer &server, EmbyApi &single, int runs, bool aft
     };
     std::cout << "medians of " << runs << ": single " << median(singles) << " ms, page " << median(pageTimes)
               << " ms, first frame on screen to rows drawn " << median(fromFrame) << " ms" << std::endl;
-    std::cout << "ratio (median of pairs, page / single): " << median(ratios)
-              << "; first frame on screen to rows drawn / single: " << median(frameRatios) << std::endl;
-    return true;
+    std::cout << "ratio (median of pairs, whole page / single): " << median(ratios)
+              << "; for diagnosis only, the page's first frame to rows drawn / single: " << median(frameRatios)
+              << std::endl;
+    return median(ratios);
 }
 
 int main(int argc, char **argv) {
@@ -255,8 +298,17 @@ int main(int argc, char **argv) {
     api.accessToken = QString::fromLatin1(fixtures::kToken);
     api.userId = QString::fromLatin1(fixtures::kUserId);
     std::cout << "delay per request: " << delay << " ms" << std::endl;
-    const bool a = timePage(server, api, runs, true);
-    const bool b = timePage(server, api, runs, false);
+    const double headline = timePage(server, api, runs, true, true);
+    const double newWindow = timePage(server, api, runs, true, false);
+    const double atSignIn = timePage(server, api, runs, false, true);
+    const double atSignInNewWindow = timePage(server, api, runs, false, false);
+    const bool a = headline >= 0 && newWindow >= 0;
+    const bool b = atSignIn >= 0 && atSignInNewWindow >= 0;
+    if (a && b)
+        std::cout << "headline (whole page / slowest request, going home inside an open window after the session "
+                     "started): "
+                  << headline << "x; at the sign-in in an open window " << atSignIn << "x; in a window opened for "
+                  << "the page " << newWindow << "x (at the sign-in " << atSignInNewWindow << "x)" << std::endl;
     QMetaObject::invokeMethod(&host, [&] { delete served; }, Qt::BlockingQueuedConnection);
     serverThread.quit();
     serverThread.wait();

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <unordered_set>
 
 namespace noxa {
 
@@ -19,8 +20,8 @@ constexpr int kCleanupEvery = 11;
 
 std::atomic<quint64> g_imagesRendered{0};
 
-// The format of the painted item's picture: images kept in it make a
-// frame's copies plain blends, never conversions.
+// The format of the painted item's picture, into which comments are laid
+// directly.
 constexpr QImage::Format kPictureFormat = QImage::Format_ARGB32_Premultiplied;
 } // namespace
 
@@ -117,40 +118,32 @@ void DanmakuScreen::restyle() {
     m_drawnFont = font;
     m_drawnStroke = stroke;
     m_drawnRatio = m_pixelRatio;
+    m_images.clear();
     for (ItemList *list : {&m_scroll, &m_static})
         for (Item &item : *list)
             renderItem(item);
 }
 
-void DanmakuScreen::renderItem(Item &item) const {
-    DanmakuImage drawn = danmaku_image::render(item.content, m_drawnFont, m_drawnStroke, m_drawnRatio);
-    ++g_imagesRendered;
-    item.size = drawn.size;
-    item.image = QImage();
-    item.offset = QPoint();
-    if (drawn.image.isNull())
-        return;
-    // Cut to the pixels it covers: the line's room above and below the
-    // glyphs would only be copied as nothing on every frame.
-    const QImage &full = drawn.image;
-    int top = full.height(), bottom = -1, left = full.width(), right = -1;
-    for (int y = 0; y < full.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(full.constScanLine(y));
-        for (int x = 0; x < full.width(); ++x)
-            if (qAlpha(line[x])) {
-                top = std::min(top, y);
-                bottom = y;
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
+void DanmakuScreen::renderItem(Item &item) {
+    std::weak_ptr<const DanmakuCoverage> &known = m_images[item.content.text];
+    item.coverage = known.lock();
+    if (!item.coverage) {
+        item.coverage = std::make_shared<const DanmakuCoverage>(
+            danmaku_image::coverage(item.content.text, m_drawnFont, m_drawnStroke, m_drawnRatio));
+        known = item.coverage;
+        ++g_imagesRendered;
     }
-    if (bottom < 0)
-        return;
-    const QRect ink(QPoint(left, top), QPoint(right, bottom));
-    item.image = full.copy(ink);
-    if (item.image.format() != kPictureFormat)
-        item.image = item.image.convertToFormat(kPictureFormat);
-    item.offset = ink.topLeft();
+    item.size = item.coverage->size;
+}
+
+size_t DanmakuScreen::imageBytes() const {
+    std::unordered_set<const DanmakuCoverage *> seen;
+    size_t bytes = 0;
+    for (const ItemList *list : {&m_scroll, &m_static})
+        for (const Item &item : *list)
+            if (item.coverage && seen.insert(item.coverage.get()).second)
+                bytes += item.coverage->bytes();
+    return bytes;
 }
 
 bool DanmakuScreen::scrollCanAddToTrack(double y, double width) const {
@@ -294,6 +287,7 @@ void DanmakuScreen::clear() {
     const int before = itemCount();
     m_scroll.clear();
     m_static.clear();
+    m_images.clear();
     m_staticTimer.stop();
     update();
     if (before)
@@ -393,8 +387,11 @@ void DanmakuScreen::lazyTick() {
     std::erase_if(m_static, [&](const Item &item) { return item.drawTick && m_clock - *item.drawTick >= lifetime; });
     if (m_static.size() != standing)
         update();
-    if (itemCount() != before)
+    if (itemCount() != before) {
+        // The images of the comments that went are gone with them.
+        m_images.removeIf([](const auto &entry) { return entry.value().expired(); });
         emit itemCountChanged();
+    }
     if (m_scroll.empty() && m_static.empty() && m_ticking)
         stopTicker();
 }
@@ -409,10 +406,10 @@ std::vector<DanmakuScreen::Snapshot> DanmakuScreen::snapshot() const {
     std::vector<Snapshot> out;
     for (const Item &item : m_scroll)
         out.push_back({item.content.text, item.content.type, QRectF(QPointF(item.x, item.y), item.size),
-                       !item.image.isNull(), item.content.color});
+                       item.coverage && !item.coverage->isNull(), item.content.color});
     for (const Item &item : m_static)
         out.push_back({item.content.text, item.content.type, QRectF(staticPlace(item), item.size),
-                       !item.image.isNull(), item.content.color});
+                       item.coverage && !item.coverage->isNull(), item.content.color});
     return out;
 }
 
@@ -452,37 +449,42 @@ void DanmakuScreen::itemChange(ItemChange change, const ItemChangeData &value) {
     QQuickPaintedItem::itemChange(change, value);
 }
 
-// Runs in the scene graph's sync, the GUI thread blocked: the comments'
-// images are copied into the picture (cleared to transparent before), each
-// at whole physical pixels, scrolling ones first and standing ones over them.
+// Runs in the scene graph's sync, the GUI thread blocked: the comments are
+// laid into the picture (cleared to transparent before) in their colours,
+// each at whole physical pixels, scrolling ones first and standing ones over
+// them. The painter has only cleared the picture; the comments go straight
+// into its pixels, as the raster engine would blend a whole image there.
 void DanmakuScreen::paint(QPainter *painter) {
-    const QPaintDevice *device = painter->device();
+    QPaintDevice *device = painter->device();
     if (!device || width() <= 0.0 || m_drawnRatio <= 0.0)
         return;
-    const QImage::Format format =
-        device->devType() == QInternal::Image ? static_cast<const QImage *>(device)->format() : kPictureFormat;
-    painter->save();
-    painter->resetTransform();
     // The picture is at the window's pixel ratio, as the images are; should
     // they ever differ, the images are scaled rather than misplaced.
     const double scale = double(device->width()) / width() / m_drawnRatio;
-    if (std::abs(scale - 1.0) > 1e-6)
+    QImage *picture = device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
+    const bool direct = picture && picture->format() == kPictureFormat && std::abs(scale - 1.0) <= 1e-6;
+    painter->save();
+    painter->resetTransform();
+    if (!direct && std::abs(scale - 1.0) > 1e-6)
         painter->scale(scale, scale);
     painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     const QRect view(0, 0, int(std::ceil(device->width() / scale)), int(std::ceil(device->height() / scale)));
     const double ratio = m_drawnRatio;
-    auto put = [&](Item &item, const QPointF &at) {
-        if (item.image.isNull())
+    auto put = [&](const Item &item, const QPointF &at) {
+        const DanmakuCoverage *image = item.coverage.get();
+        if (!image || image->isNull())
             return;
-        const QPoint place(int(std::lround(at.x() * ratio)) + item.offset.x(),
-                           int(std::lround(at.y() * ratio)) + item.offset.y());
-        if (!view.intersects(QRect(place, item.image.size())))
+        const QPoint place(int(std::lround(at.x() * ratio)) + image->offset.x(),
+                           int(std::lround(at.y() * ratio)) + image->offset.y());
+        if (!view.intersects(QRect(place, QSize(image->width, image->height))))
             return;
-        if (item.image.format() != format)
-            item.image = item.image.convertToFormat(format);
-        painter->drawImage(place, item.image);
+        const QRgb colour = item.content.color.isValid() ? item.content.color.rgb() : qRgb(255, 255, 255);
+        if (direct)
+            danmaku_image::blend(*picture, place, *image, colour);
+        else
+            painter->drawImage(place, danmaku_image::toImage(*image, colour));
     };
-    for (Item &item : m_scroll)
+    for (const Item &item : m_scroll)
         if (!item.expired)
             put(item, QPointF(item.x, item.y));
     for (Item &item : m_static) {

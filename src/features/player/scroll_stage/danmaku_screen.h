@@ -1,9 +1,10 @@
 #pragma once
 
+#include "features/player/scroll_stage/danmaku_image.h"
 #include "features/player/scroll_stage/danmaku_option.h"
 
 #include <QElapsedTimer>
-#include <QImage>
+#include <QHash>
 #include <QPointer>
 #include <QQuickPaintedItem>
 #include <QRandomGenerator>
@@ -17,9 +18,10 @@
 namespace noxa {
 
 // The comment canvas over the video. Each comment is drawn once, whole (its
-// text over its outline), into an image of its own at the window's pixel
-// ratio; from then on a frame only copies those images, at whole pixels, into
-// the canvas's one picture, which the scene graph shows as one texture. The
+// text over its outline), at the window's pixel ratio and kept as two 8-bit
+// coverages (shared by comments with the same text); from then on a frame
+// only lays those, in each comment's colour and at whole pixels, into the
+// canvas's one picture, which the scene graph shows as one texture. The
 // clock follows the window's frames, and frames are asked for only while a
 // comment moves and the canvas runs; comments that stand still are taken
 // down by a timer when their time is up, so a still canvas costs no frames.
@@ -70,9 +72,13 @@ public:
     void tick(qint64 elapsedMs);
 
     // Comment images drawn over all canvases of the process (for tests and
-    // the benchmark): each comment is drawn once, and again only when the
-    // style or the pixel ratio changes.
+    // the benchmark): each text on screen is drawn once, whatever its colour
+    // and however many comments carry it, and again only when the style or
+    // the pixel ratio changes.
     static quint64 imagesRendered();
+    // Bytes the comments on screen keep for their pixels (each shared image
+    // once).
+    size_t imageBytes() const;
 
     void paint(QPainter *painter) override;
 
@@ -92,11 +98,9 @@ private:
         double y = 0.0;
         std::optional<qint64> drawTick;
         bool expired = false;
-        // The comment drawn whole, cut to the pixels it covers; `offset` is
-        // where the cut image lies from the comment's top-left corner, in
-        // physical pixels.
-        QImage image;
-        QPoint offset;
+        // The comment drawn whole, cut to the pixels it covers; shared with
+        // every comment on screen with the same text.
+        std::shared_ptr<const DanmakuCoverage> coverage;
     };
     using ItemList = std::vector<Item>;
 
@@ -110,7 +114,7 @@ private:
     // Takes the option's font and outline and the pixel ratio; when they
     // changed, every comment on screen is drawn again.
     void restyle();
-    void renderItem(Item &item) const;
+    void renderItem(Item &item);
     bool scrollCanAddToTrack(double y, double width) const;
     bool staticCanAddToTrack(double y, DanmakuItemType type) const;
     void lazyTick();
@@ -127,6 +131,9 @@ private:
     QFont m_drawnFont;
     double m_drawnStroke = -1.0;
     double m_drawnRatio = 0.0;
+    // The images of the texts on screen, by text; an image goes with the
+    // last comment that shows it.
+    QHash<QString, std::weak_ptr<const DanmakuCoverage>> m_images;
     double m_trackHeight = 0.0;
     QVector<double> m_tracks;
     ItemList m_scroll;

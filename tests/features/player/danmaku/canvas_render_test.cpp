@@ -139,9 +139,11 @@ TEST(DanmakuCanvasOnScreen, CommentsLookAsDrawnWholeInTheirColourOverTheirOutlin
     }
 }
 
-// A frame copies what was drawn: comments are drawn once when placed, and
-// again only when their style changes, however many frames show them.
-TEST(DanmakuCanvasOnScreen, EachCommentIsDrawnOnceThenOnlyCopied) {
+// A frame lays what was drawn: each text is drawn once when its first comment
+// is placed, shared by the comments with the same text whatever their
+// colours, and drawn again only when the style changes, however many frames
+// show it.
+TEST(DanmakuCanvasOnScreen, EachTextIsDrawnOnceThenOnlyLaid) {
     Window w;
     ASSERT_TRUE(w.exposed);
     DanmakuOption o = w.screen->option();
@@ -149,15 +151,22 @@ TEST(DanmakuCanvasOnScreen, EachCommentIsDrawnOnceThenOnlyCopied) {
     w.screen->updateOption(o);
     const quint64 start = DanmakuScreen::imagesRendered();
     for (int i = 0; i < 200; ++i)
-        w.screen->addDanmaku({QStringLiteral("重复 again"), QColor::fromHsv(i % 360, 255, 255), DanmakuItemType::Scroll});
+        w.screen->addDanmaku({QStringLiteral("重复 again %1").arg(i % 20), QColor::fromHsv(i % 360, 255, 255),
+                              DanmakuItemType::Scroll});
     ASSERT_EQ(w.screen->itemCount(), 200);
-    EXPECT_EQ(DanmakuScreen::imagesRendered() - start, 200u);
+    EXPECT_EQ(DanmakuScreen::imagesRendered() - start, 20u);
     const int frames = w.frames;
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.frames >= frames + 5; }, 30000));
-    EXPECT_EQ(DanmakuScreen::imagesRendered() - start, 200u);
+    EXPECT_EQ(DanmakuScreen::imagesRendered() - start, 20u);
     o.strokeWidth = 3.0;
     w.screen->updateOption(o);
-    EXPECT_EQ(DanmakuScreen::imagesRendered() - start, 400u);
+    EXPECT_EQ(DanmakuScreen::imagesRendered() - start, 40u);
+    // Twenty shared images, not two hundred.
+    const size_t one = danmaku_image::coverage(QStringLiteral("重复 again 10"),
+                                               danmaku_image::font(40.0, o.fontWeight, o.fontFamily), 3.0,
+                                               w.window.effectiveDevicePixelRatio())
+                           .bytes();
+    EXPECT_LT(w.screen->imageBytes(), one * 25);
 }
 
 TEST(DanmakuCanvasOnScreen, AsksForFramesOnlyWhileACommentMoves) {
@@ -266,4 +275,41 @@ TEST(DanmakuCanvasOnScreen, TheNextCommentIsDrawnAfterEveryWayTheCanvasEmpties) 
     w.screen->resume();
     ASSERT_TRUE(emptied());
     showNext("after pause, clear and resume");
+}
+
+// Comments with the same text share one image, yet each reaches the frame in
+// its own colour; once a clear has taken the image away, the text is drawn
+// anew for the next comment that carries it.
+TEST(DanmakuCanvasOnScreen, CommentsSharingAnImageKeepTheirOwnColours) {
+    DanmakuOption o;
+    o.staticDuration = 30.0;
+    Window w(o, QSize(640, 320));
+    ASSERT_TRUE(w.exposed);
+    const QColor colours[] = {QColor(255, 40, 40), QColor(40, 230, 40), QColor(255, 225, 51)};
+    const QString text = QStringLiteral("同一句 same");
+    const int expected =
+        pixelsOf(reference({text, colours[0], DanmakuItemType::Top}, w.screen->option(), w.window.effectiveDevicePixelRatio()),
+                 colours[0]);
+    ASSERT_GT(expected, 200);
+    const quint64 start = DanmakuScreen::imagesRendered();
+    for (const QColor &colour : colours)
+        w.screen->addDanmaku({text, colour, DanmakuItemType::Top});
+    ASSERT_EQ(w.screen->itemCount(), 3);
+    EXPECT_EQ(DanmakuScreen::imagesRendered() - start, 1u);
+    auto drawnIn = [&](const QColor &colour) {
+        w.screen->update();
+        const int before = w.frames;
+        if (!QTest::qWaitFor([&] { return w.frames > before; }, 20000))
+            return -1;
+        return pixelsOf(w.grab(), colour);
+    };
+    for (const QColor &colour : colours)
+        EXPECT_GE(drawnIn(colour), expected * 8 / 10) << colour.name().toStdString();
+
+    // The yellow one alone, after a clear took the image away.
+    w.screen->clear();
+    w.screen->addDanmaku({text, colours[2], DanmakuItemType::Top});
+    EXPECT_EQ(DanmakuScreen::imagesRendered() - start, 2u);
+    EXPECT_GE(drawnIn(colours[2]), expected * 8 / 10);
+    EXPECT_LT(drawnIn(colours[0]), expected / 10);
 }

@@ -2,6 +2,8 @@
 #include "features/player/scroll_stage/danmaku_screen.h"
 #include "features/player/scroll_stage/danmaku_tracks.h"
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 using namespace noxa;
@@ -97,6 +99,67 @@ TEST(DanmakuImages, SizePaddedByOutlineAndImageAtPixelRatio) {
     EXPECT_EQ(danmaku_tracks::sanitizeText("a\nb\u2028c\x01"), "a b c ");
     const DanmakuImage huge = danmaku_image::render(item(QString(100000, QChar(0x5F39))), font, 1.5, 3.0);
     EXPECT_LE(huge.image.width(), danmaku_tracks::kMaxImageWidth);
+}
+
+// A comment kept as its coverages and laid in its colour gives what drawing
+// its whole image there gives: over clear, opaque and half-clear pictures,
+// with the picture's edges cutting it on every side.
+TEST(DanmakuImages, CoverageLaidInItsColourMatchesTheImageDrawnWhole) {
+    const QFont font = danmaku_image::font(30, 4, QString());
+    const QString text = QStringLiteral("描边 Outline 弹幕 yg!");
+    const QColor colours[] = {QColor(255, 255, 255), QColor(255, 40, 40), QColor(31, 240, 250)};
+    const QColor backgrounds[] = {QColor(0, 0, 0, 0), QColor(20, 60, 140), QColor(200, 190, 20, 128)};
+    for (const double stroke : {0.0, 1.5, 4.0}) {
+        // The raster engine may draw a glyph at a new fraction of a pixel
+        // slightly otherwise the first time than later: both sides are drawn
+        // with it already known.
+        danmaku_image::render({text, Qt::white, DanmakuItemType::Scroll}, font, stroke, 1.0);
+        const DanmakuCoverage kept = danmaku_image::coverage(text, font, stroke, 1.0);
+        ASSERT_FALSE(kept.isNull());
+        EXPECT_EQ(kept.pixels.size(), size_t(kept.width) * size_t(kept.height) * 2);
+        for (const QColor &colour : colours) {
+            const DanmakuImage whole = danmaku_image::render({text, colour, DanmakuItemType::Scroll}, font, stroke, 1.0);
+            EXPECT_EQ(kept.size, whole.size);
+            for (const QColor &background : backgrounds) {
+                // Whole, and cut by each edge of the picture.
+                const QPoint places[] = {{7, 5}, {-41, 5}, {7, -9}, {whole.image.width() - 60, 5},
+                                         {7, whole.image.height() - 12}};
+                for (const QPoint &at : places) {
+                    SCOPED_TRACE(QStringLiteral("stroke %1, colour %2, background %3, at %4,%5")
+                                     .arg(stroke)
+                                     .arg(colour.name(), background.name(QColor::HexArgb))
+                                     .arg(at.x())
+                                     .arg(at.y())
+                                     .toStdString());
+                    QImage expected(whole.image.size() + QSize(14, 10), QImage::Format_ARGB32_Premultiplied);
+                    expected.fill(background);
+                    QImage laid = expected;
+                    {
+                        QPainter p(&expected);
+                        p.drawImage(at, whole.image);
+                    }
+                    danmaku_image::blend(laid, at + kept.offset, kept, colour.rgb());
+                    int worst = 0;
+                    QPoint where;
+                    for (int y = 0; y < laid.height(); ++y) {
+                        const auto *a = reinterpret_cast<const QRgb *>(expected.constScanLine(y));
+                        const auto *b = reinterpret_cast<const QRgb *>(laid.constScanLine(y));
+                        for (int x = 0; x < laid.width(); ++x)
+                            for (const int shift : {0, 8, 16, 24}) {
+                                const int d = std::abs(int((a[x] >> shift) & 0xff) - int((b[x] >> shift) & 0xff));
+                                if (d > worst) {
+                                    worst = d;
+                                    where = QPoint(x, y);
+                                }
+                            }
+                    }
+                    EXPECT_LE(worst, 2) << "at " << where.x() << "," << where.y() << ": "
+                                        << std::hex << expected.pixel(where) << " drawn whole, " << laid.pixel(where);
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(danmaku_image::coverage(QStringLiteral(" "), font, 1.5, 1.0).isNull());
 }
 
 TEST(DanmakuCanvas, PlacesScrollTopAndBottomOnTheirTracks) {
