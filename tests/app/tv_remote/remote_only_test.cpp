@@ -3,7 +3,7 @@
 #include "core/tv/tv_focus.h"
 #include "core/tv/tv_sound_effect.h"
 #include "core/utils/responsive_utils.h"
-#include "features/settings/external_player_settings.h"
+#include "core/settings/external_player.h"
 #include "shared/widgets/app_navigation.h"
 
 #include "features/home/home_test_support.h"
@@ -152,6 +152,88 @@ TEST_F(RemoteOnlyTest, LibraryGivesTheRemoteBackAfterThePlayer) {
             << ")";
         expectShownFocus("after an arrow");
     }
+}
+
+// The external player page from the drawer: with arrows only the remote
+// reaches a player's path field and the folder button beside it; text typed
+// into the field is stored; inside the text Left and Right move the cursor,
+// at its ends they leave the field; Enter on the folder button opens the
+// program's file picker, and Back closes it with the remote on the button.
+// The add dialog's path field and folder button answer the same way.
+TEST_F(RemoteOnlyTest, ExternalPlayerPathAnswersTheRemote) {
+    ASSERT_TRUE(choose(QStringLiteral("headerMenu")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return walker->focusedName().startsWith(QLatin1String("drawer")); }, 8000));
+    ASSERT_TRUE(choose(QStringLiteral("drawerSettings")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return standsAt(2) && focusIn(item(QStringLiteral("settingsPage"))); }, 15000));
+    ASSERT_TRUE(choose(QStringLiteral("settingsCategoryRow_external_player")));
+    QQuickItem *page = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (page = item(QStringLiteral("externalPlayerSettingsPage"))) != nullptr; }, 8000));
+    QTest::qWait(300);
+
+    const auto stored = [&](const QString &id) {
+        for (const ExternalPlayer &p : scope()->externalPlayers()->players())
+            if (p.id == id)
+                return p.executablePath;
+        return QStringLiteral("<none>");
+    };
+    const QString field = QStringLiteral("playerTile_potplayer/playerPath");
+    const QString folder = QStringLiteral("playerTile_potplayer/pickExecutable");
+    walker = std::make_unique<TvWalker>(view.get());
+    ASSERT_TRUE(walker->reach(field)) << "focus on " << walker->focusedName().toStdString();
+    QQuickItem *input = walker->focusedTarget();
+    ASSERT_EQ(input->property("text").toString(), QString()) << "a new store holds no path";
+    const QString path = QStringLiteral("/opt/vlc/vlc");
+    type(path);
+    EXPECT_EQ(input->property("text").toString(), path);
+    EXPECT_EQ(stored(QStringLiteral("potplayer")), path) << "each keystroke is stored";
+
+    // Inside the text the arrows move the cursor; past its end Right leaves.
+    walker->press(Qt::Key_Left);
+    EXPECT_EQ(walker->focusedName(), field) << "Left inside the text stays in the field";
+    walker->press(Qt::Key_Right);
+    EXPECT_EQ(walker->focusedName(), field) << "Right up to the end stays in the field";
+    walker->press(Qt::Key_Right);
+    ASSERT_EQ(walker->focusedName(), folder) << "Right at the end goes to the folder button";
+    expectShownFocus("on the folder button");
+
+    PickerDriver picker(view.get());
+    walker->enter();
+    EXPECT_TRUE(picker.waitShown()) << "Enter on the folder button opens the file picker";
+    walker->back();
+    EXPECT_TRUE(picker.waitGone()) << "Back closes the picker";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return walker->focusedName() == folder; }, 8000))
+        << "the remote is back on the folder button, not on " << walker->focusedName().toStdString();
+    EXPECT_EQ(stored(QStringLiteral("potplayer")), path) << "Back chose nothing";
+
+    // Left goes back into the field; Left through the text, and once more at its start leaves it.
+    walker->press(Qt::Key_Left);
+    ASSERT_EQ(walker->focusedName(), field);
+    int presses = 0;
+    while (presses < path.size() + 3 && walker->focusedName() == field) {
+        walker->press(Qt::Key_Left);
+        ++presses;
+    }
+    EXPECT_NE(walker->focusedName(), field) << "Left at the start of the text leaves the field";
+    EXPECT_EQ(presses, path.size() + 1) << "Left walks the cursor to the start before it leaves";
+
+    // The add dialog: its path field, then the folder button to its right.
+    ASSERT_TRUE(choose(QStringLiteral("addCustomPlayer")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusIn(item(QStringLiteral("addExternalPlayerDialog"))) ||
+                                             walker->focusedName().startsWith(QLatin1String("newPlayer")); }, 8000))
+        << "the dialog takes the remote; focus on " << walker->focusedName().toStdString();
+    walker = std::make_unique<TvWalker>(view.get());
+    ASSERT_TRUE(walker->reach(QStringLiteral("newPlayerPath"))) << "focus on " << walker->focusedName().toStdString();
+    type(QStringLiteral("/usr/bin/mpv"));
+    EXPECT_EQ(walker->focusedTarget()->property("text").toString(), QStringLiteral("/usr/bin/mpv"));
+    walker->press(Qt::Key_Right);
+    ASSERT_EQ(walker->focusedName(), QStringLiteral("newPlayerPickPath")) << "Right at the end goes to the folder button";
+    expectShownFocus("on the dialog's folder button");
+    walker->enter();
+    EXPECT_TRUE(picker.waitShown()) << "Enter on the dialog's folder button opens the file picker";
+    walker->back();
+    EXPECT_TRUE(picker.waitGone());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return walker->focusedName() == QLatin1String("newPlayerPickPath"); }, 8000))
+        << "focus on " << walker->focusedName().toStdString();
 }
 
 } // namespace
