@@ -119,11 +119,11 @@ public:
     std::unique_ptr<TvWalker> walker;
 };
 
-// The library opened from the home page; Play, Shuffle, then Play again,
-// each time watched until the player's controls have hidden, then Back: the
+// The library opened from the home page; Play and Shuffle by turns, five
+// times, each watched until the player's controls have hidden, then Back: the
 // library holds the remote again and an arrow moves a shown, highlighted
 // focus. (Whether the controls come back up before the player has gone is a
-// matter of frames; three rounds leave the fault no way through.)
+// matter of frames: one round alone may miss the fault.)
 TEST_F(RemoteOnlyTest, LibraryGivesTheRemoteBackAfterThePlayer) {
     AppNavigation::instance()->openLibrary({{"id", "lib-movies"}, {"name", "Films"}, {"collectionType", "movies"}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return standsAt(2); }, 15000));
@@ -131,7 +131,7 @@ TEST_F(RemoteOnlyTest, LibraryGivesTheRemoteBackAfterThePlayer) {
     ASSERT_TRUE(library && library->objectName() == QLatin1String("libraryPage"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return focusIn(library); }, 15000)) << "the library takes the remote";
 
-    for (const char *button : {"libraryPlayAll", "libraryShuffle", "libraryPlayAll"}) {
+    for (const char *button : {"libraryPlayAll", "libraryShuffle", "libraryPlayAll", "libraryShuffle", "libraryPlayAll"}) {
         SCOPED_TRACE(button);
         ASSERT_TRUE(choose(QString::fromLatin1(button)));
         ASSERT_TRUE(QTest::qWaitFor([&] { return standsAt(3); }, 15000)) << "the player opens";
@@ -189,11 +189,11 @@ TEST_F(RemoteOnlyTest, ExternalPlayerPathAnswersTheRemote) {
 
     // Inside the text the arrows move the cursor; past its end Right leaves.
     walker->press(Qt::Key_Left);
-    EXPECT_EQ(walker->focusedName(), field) << "Left inside the text stays in the field";
+    EXPECT_EQ(walker->focusedName().toStdString(), field.toStdString()) << "Left inside the text stays in the field";
     walker->press(Qt::Key_Right);
-    EXPECT_EQ(walker->focusedName(), field) << "Right up to the end stays in the field";
+    EXPECT_EQ(walker->focusedName().toStdString(), field.toStdString()) << "Right up to the end stays in the field";
     walker->press(Qt::Key_Right);
-    ASSERT_EQ(walker->focusedName(), folder) << "Right at the end goes to the folder button";
+    ASSERT_EQ(walker->focusedName().toStdString(), folder.toStdString()) << "Right at the end goes to the folder button";
     expectShownFocus("on the folder button");
 
     PickerDriver picker(view.get());
@@ -207,7 +207,7 @@ TEST_F(RemoteOnlyTest, ExternalPlayerPathAnswersTheRemote) {
 
     // Left goes back into the field; Left through the text, and once more at its start leaves it.
     walker->press(Qt::Key_Left);
-    ASSERT_EQ(walker->focusedName(), field);
+    ASSERT_EQ(walker->focusedName().toStdString(), field.toStdString());
     int presses = 0;
     while (presses < path.size() + 3 && walker->focusedName() == field) {
         walker->press(Qt::Key_Left);
@@ -226,7 +226,7 @@ TEST_F(RemoteOnlyTest, ExternalPlayerPathAnswersTheRemote) {
     type(QStringLiteral("/usr/bin/mpv"));
     EXPECT_EQ(walker->focusedTarget()->property("text").toString(), QStringLiteral("/usr/bin/mpv"));
     walker->press(Qt::Key_Right);
-    ASSERT_EQ(walker->focusedName(), QStringLiteral("newPlayerPickPath")) << "Right at the end goes to the folder button";
+    ASSERT_EQ(walker->focusedName().toStdString(), "newPlayerPickPath") << "Right at the end goes to the folder button";
     expectShownFocus("on the dialog's folder button");
     walker->enter();
     EXPECT_TRUE(picker.waitShown()) << "Enter on the dialog's folder button opens the file picker";
