@@ -1,0 +1,240 @@
+#include "core/providers/layout_mode_provider.h"
+#include "core/theme/app_theme.h"
+#include "core/tv/tv_focus.h"
+#include "core/tv/tv_sound_effect.h"
+#include "core/utils/responsive_utils.h"
+#include "core/settings/external_player.h"
+#include "shared/widgets/app_navigation.h"
+
+#include "features/home/home_test_support.h"
+#include "support/picker_driver.h"
+#include "support/test_movie.h"
+#include "support/tv_walk.h"
+
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include <functional>
+
+// A remote-only user in the whole program's window (Main.qml, TV mode,
+// 1280 x 800, signed in to the stand-in server), with the keys delivered
+// through the window as the platform does. The window is an ordinary one on
+// the X server: the player draws its video there, and only a playing video
+// hides the player's controls, whose return on Back is what took the remote
+// away from the page under the player.
+namespace noxa::test {
+namespace {
+
+struct SilentPlayer : SoundPlayer {
+    void play(const QByteArray &) override {}
+};
+
+QQuickItem *findItem(QQuickItem *from, const QString &name) {
+    if (!from)
+        return nullptr;
+    if (from->objectName() == name)
+        return from;
+    for (QQuickItem *child : from->childItems())
+        if (QQuickItem *hit = findItem(child, name))
+            return hit;
+    return nullptr;
+}
+
+class RemoteOnlyTest : public HomeScopeTest {
+public:
+    void SetUp() override {
+        HomeScopeTest::SetUp();
+        const QString movie = makeTestMovie(120);
+        ASSERT_FALSE(movie.isEmpty()) << "ffmpeg makes the stream the player shows";
+        server.serveFile(QStringLiteral("/Videos/*/stream"), movie, "video/mp4");
+        TvSoundEffect::instance().setPlayerFactory([] { return std::make_unique<SilentPlayer>(); });
+        ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("tv"));
+        scope()->layoutMode()->setMode(QStringLiteral("tv"));
+        // As the program makes its window: frameless, shown, then activated.
+        view = std::make_unique<QQuickView>();
+        view->setFlags(Qt::Window | Qt::FramelessWindowHint);
+        scope()->attachEngine(view->engine());
+        scope()->followWindow(view.get());
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        view->resize(1280, 800);
+        view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Noxa/Main.qml")));
+        ASSERT_EQ(view->status(), QQuickView::Ready);
+        view->show();
+        view->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        walker = std::make_unique<TvWalker>(view.get());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !walker->focusedName().isEmpty(); }, 20000))
+            << "the home page takes the remote";
+    }
+    void TearDown() override {
+        walker.reset();
+        view.reset();
+        AppNavigation::instance()->setNavigator(nullptr);
+        ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("auto"));
+        scope()->layoutMode()->setMode(QStringLiteral("auto"));
+        AppTheme::instance()->setTvMode(false);
+        TvFocus::instance().setEnabled(false);
+        HomeScopeTest::TearDown();
+    }
+
+    QQuickItem *item(const QString &name) const { return findItem(view->contentItem(), name); }
+    QObject *navigator() const { return view->rootObject()->property("navigator").value<QObject *>(); }
+    bool standsAt(int depth) const {
+        return navigator()->property("depth").toInt() == depth && !navigator()->property("busy").toBool();
+    }
+    bool focusIn(QQuickItem *scope) const {
+        QQuickItem *t = walker->focusedTarget();
+        return scope && t && scope->isAncestorOf(t);
+    }
+    // Arrows (a fresh walk: the pages may have been rebuilt) to `name`, then Enter.
+    bool choose(const QString &name) {
+        walker = std::make_unique<TvWalker>(view.get());
+        if (!walker->reach(name)) {
+            ADD_FAILURE() << name.toStdString() << " not reached; focus on " << walker->focusedName().toStdString();
+            return false;
+        }
+        walker->enter();
+        return true;
+    }
+    // Typed on the keyboard, through the window.
+    void type(const QString &text) {
+        for (const QChar c : text) {
+            QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(view.get(), &down);
+            QKeyEvent up(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(view.get(), &up);
+        }
+    }
+    // The focused control is shown, highlighted and on screen.
+    void expectShownFocus(const char *where) {
+        QQuickItem *t = walker->focusedTarget();
+        ASSERT_TRUE(t) << where << ": nothing holds the remote";
+        const QStringList faults = walker->arrivalFaults(t);
+        EXPECT_TRUE(faults.isEmpty()) << where << ": " << faults.join(QStringLiteral("; ")).toStdString();
+    }
+
+    std::unique_ptr<QQuickView> view;
+    std::unique_ptr<TvWalker> walker;
+};
+
+// The library opened from the home page; Play and Shuffle by turns, five
+// times, each watched until the player's controls have hidden, then Back: the
+// library holds the remote again and an arrow moves a shown, highlighted
+// focus. (Whether the controls come back up before the player has gone is a
+// matter of frames: one round alone may miss the fault.)
+TEST_F(RemoteOnlyTest, LibraryGivesTheRemoteBackAfterThePlayer) {
+    AppNavigation::instance()->openLibrary({{"id", "lib-movies"}, {"name", "Films"}, {"collectionType", "movies"}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return standsAt(2); }, 15000));
+    QQuickItem *library = navigator()->property("currentItem").value<QQuickItem *>();
+    ASSERT_TRUE(library && library->objectName() == QLatin1String("libraryPage"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusIn(library); }, 15000)) << "the library takes the remote";
+
+    for (const char *button : {"libraryPlayAll", "libraryShuffle", "libraryPlayAll", "libraryShuffle", "libraryPlayAll"}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(choose(QString::fromLatin1(button)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return standsAt(3); }, 15000)) << "the player opens";
+        QQuickItem *controls = item(QStringLiteral("controlsLayer"));
+        ASSERT_TRUE(controls);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !controls->isVisible(); }, 60000))
+            << "the video plays and the controls hide";
+
+        walker->back();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return standsAt(2); }, 15000)) << "Back closes the player";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focusIn(library); }, 10000))
+            << "the library holds the remote again; focus on " << walker->focusedName().toStdString();
+        expectShownFocus("back on the library");
+        const QString before = walker->focusedName();
+        walker->press(before.startsWith(QLatin1String("libraryCard_")) ? Qt::Key_Right : Qt::Key_Down);
+        EXPECT_TRUE(focusIn(library) && walker->focusedName() != before)
+            << "an arrow moves on from " << before.toStdString() << " (now " << walker->focusedName().toStdString()
+            << ")";
+        expectShownFocus("after an arrow");
+    }
+}
+
+// The external player page from the drawer: with arrows only the remote
+// reaches a player's path field and the folder button beside it; text typed
+// into the field is stored; inside the text Left and Right move the cursor,
+// at its ends they leave the field; Enter on the folder button opens the
+// program's file picker, and Back closes it with the remote on the button.
+// The add dialog's path field and folder button answer the same way.
+TEST_F(RemoteOnlyTest, ExternalPlayerPathAnswersTheRemote) {
+    ASSERT_TRUE(choose(QStringLiteral("headerMenu")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return walker->focusedName().startsWith(QLatin1String("drawer")); }, 8000));
+    ASSERT_TRUE(choose(QStringLiteral("drawerSettings")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return standsAt(2) && focusIn(item(QStringLiteral("settingsPage"))); }, 15000));
+    ASSERT_TRUE(choose(QStringLiteral("settingsCategoryRow_external_player")));
+    QQuickItem *page = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (page = item(QStringLiteral("externalPlayerSettingsPage"))) != nullptr; }, 8000));
+    QTest::qWait(300);
+
+    const auto stored = [&](const QString &id) {
+        for (const ExternalPlayer &p : scope()->externalPlayers()->players())
+            if (p.id == id)
+                return p.executablePath;
+        return QStringLiteral("<none>");
+    };
+    const QString field = QStringLiteral("playerTile_potplayer/playerPath");
+    const QString folder = QStringLiteral("playerTile_potplayer/pickExecutable");
+    walker = std::make_unique<TvWalker>(view.get());
+    ASSERT_TRUE(walker->reach(field)) << "focus on " << walker->focusedName().toStdString();
+    QQuickItem *input = walker->focusedTarget();
+    ASSERT_EQ(input->property("text").toString(), QString()) << "a new store holds no path";
+    const QString path = QStringLiteral("/opt/vlc/vlc");
+    type(path);
+    EXPECT_EQ(input->property("text").toString(), path);
+    EXPECT_EQ(stored(QStringLiteral("potplayer")), path) << "each keystroke is stored";
+
+    // Inside the text the arrows move the cursor; past its end Right leaves.
+    walker->press(Qt::Key_Left);
+    EXPECT_EQ(walker->focusedName().toStdString(), field.toStdString()) << "Left inside the text stays in the field";
+    walker->press(Qt::Key_Right);
+    EXPECT_EQ(walker->focusedName().toStdString(), field.toStdString()) << "Right up to the end stays in the field";
+    walker->press(Qt::Key_Right);
+    ASSERT_EQ(walker->focusedName().toStdString(), folder.toStdString()) << "Right at the end goes to the folder button";
+    expectShownFocus("on the folder button");
+
+    PickerDriver picker(view.get());
+    walker->enter();
+    EXPECT_TRUE(picker.waitShown()) << "Enter on the folder button opens the file picker";
+    walker->back();
+    EXPECT_TRUE(picker.waitGone()) << "Back closes the picker";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return walker->focusedName() == folder; }, 8000))
+        << "the remote is back on the folder button, not on " << walker->focusedName().toStdString();
+    EXPECT_EQ(stored(QStringLiteral("potplayer")), path) << "Back chose nothing";
+
+    // Left goes back into the field; Left through the text, and once more at its start leaves it.
+    walker->press(Qt::Key_Left);
+    ASSERT_EQ(walker->focusedName().toStdString(), field.toStdString());
+    int presses = 0;
+    while (presses < path.size() + 3 && walker->focusedName() == field) {
+        walker->press(Qt::Key_Left);
+        ++presses;
+    }
+    EXPECT_NE(walker->focusedName(), field) << "Left at the start of the text leaves the field";
+    EXPECT_EQ(presses, path.size() + 1) << "Left walks the cursor to the start before it leaves";
+
+    // The add dialog: its path field, then the folder button to its right.
+    ASSERT_TRUE(choose(QStringLiteral("addCustomPlayer")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusIn(item(QStringLiteral("addExternalPlayerDialog"))) ||
+                                             walker->focusedName().startsWith(QLatin1String("newPlayer")); }, 8000))
+        << "the dialog takes the remote; focus on " << walker->focusedName().toStdString();
+    walker = std::make_unique<TvWalker>(view.get());
+    ASSERT_TRUE(walker->reach(QStringLiteral("newPlayerPath"))) << "focus on " << walker->focusedName().toStdString();
+    type(QStringLiteral("/usr/bin/mpv"));
+    EXPECT_EQ(walker->focusedTarget()->property("text").toString(), QStringLiteral("/usr/bin/mpv"));
+    walker->press(Qt::Key_Right);
+    ASSERT_EQ(walker->focusedName().toStdString(), "newPlayerPickPath") << "Right at the end goes to the folder button";
+    expectShownFocus("on the dialog's folder button");
+    walker->enter();
+    EXPECT_TRUE(picker.waitShown()) << "Enter on the dialog's folder button opens the file picker";
+    walker->back();
+    EXPECT_TRUE(picker.waitGone());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return walker->focusedName() == QLatin1String("newPlayerPickPath"); }, 8000))
+        << "focus on " << walker->focusedName().toStdString();
+}
+
+} // namespace
+} // namespace noxa::test
