@@ -53,7 +53,9 @@ public:
 private:
     QCoro::Task<DanmakuMatchResult> matchLocal(QString title, std::optional<int> episode, std::optional<int> season,
                                                std::optional<QString> studio);
-    QCoro::Task<DanmakuMatchResult> matchDandan(QString title, std::optional<int> episode);
+    // Static: the hybrid mode comes here after a wait, when the player (and
+    // this controller with it) may be gone.
+    static QCoro::Task<DanmakuMatchResult> matchDandan(QString title, std::optional<int> episode);
 
     DanmakuSourceController *m_source;
     DanmuAutoMatcher m_matcher;

@@ -81,6 +81,9 @@ QCoro::Task<> DanmakuSearchController::searchDandanPlay(QString keyword,
 QCoro::Task<> DanmakuSearchController::searchLocalSources(QString keyword,
                                                           std::shared_ptr<std::vector<UnifiedSearchResult>> out,
                                                           QStringList ids) {
+    // The player that asked may be left while a site is awaited, and this
+    // controller goes with it: nothing of it is read after the first wait.
+    const std::shared_ptr<Clock> clock = m_clock;
     try {
         log().info(QStringLiteral("开始搜索自有弹幕源..."));
         std::vector<std::shared_ptr<BaseDanmuSource>> kept;
@@ -97,7 +100,7 @@ QCoro::Task<> DanmakuSearchController::searchLocalSources(QString keyword,
         }
         std::vector<QCoro::Task<std::optional<std::vector<DanmuAnime>>>> searches;
         for (const auto &source : kept)
-            searches.push_back(withTimeout(searchOne(source, keyword), kSearchTimeout, m_clock));
+            searches.push_back(withTimeout(searchOne(source, keyword), kSearchTimeout, clock));
         std::vector<std::vector<DanmuAnime>> found(kept.size());
         for (size_t i = 0; i < kept.size(); ++i) {
             const QString name = kept[i]->name();
@@ -117,7 +120,7 @@ QCoro::Task<> DanmakuSearchController::searchLocalSources(QString keyword,
             for (const DanmuAnime &anime : found[i]) {
                 std::vector<DanmuEpisode> episodes;
                 try {
-                    auto result = co_await withTimeout(episodesOf(kept[i], anime.id), kEpisodesTimeout, m_clock);
+                    auto result = co_await withTimeout(episodesOf(kept[i], anime.id), kEpisodesTimeout, clock);
                     if (result)
                         episodes = std::move(*result);
                     else

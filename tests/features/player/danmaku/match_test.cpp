@@ -6,6 +6,7 @@
 #include "support/fake_danmu_source.h"
 #include "support/log_capture.h"
 #include "support/stub_http_server.h"
+#include "support/wait_until.h"
 
 #include <QSignalSpy>
 
@@ -13,6 +14,7 @@
 
 using namespace noxa;
 using namespace noxa::test;
+using noxa::testing::waitUntil;
 
 namespace {
 
@@ -252,4 +254,18 @@ TEST_F(DanmakuMatchTest, ManualSearchAsksTheTickedSourcesOnly) {
     // Picking an episode by hand loads it without any version.
     awaitTask(facade->selectUnifiedEpisode(facade->searchResults()[0], facade->searchResults()[0].episodes[1]));
     EXPECT_EQ(facade->currentEpisodeTitle(), QStringLiteral("第2集"));
+}
+
+// The player may be left while a manual search waits on a site: the search
+// goes on to its end (the episode lists included) with nothing of the gone
+// player's controllers. Under AddressSanitizer a read of them shows.
+TEST_F(DanmakuMatchTest, AManualSearchOutlivesThePlayerThatAskedForIt) {
+    show("Title", 2, 1);
+    bili->searchDelayMs = 300;
+    DanmakuSettings::setManualSearchSources({QStringLiteral("bilibili")});
+    QCoro::Task<> search = facade->searchAnime("Title");
+    ASSERT_TRUE(waitUntil([&] { return bili->searchCalls == 1; }, 30000));
+    facade.reset();
+    ASSERT_TRUE(waitUntil([&] { return search.isReady(); }, 30000));
+    EXPECT_EQ(bili->episodeCalls, 1) << "the show found after the player went still has its episodes asked";
 }

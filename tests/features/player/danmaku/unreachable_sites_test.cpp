@@ -13,6 +13,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -30,27 +31,41 @@ int siteRequestsInFlight();
 // resumed after the page that started it was gone shows here.
 namespace {
 
-enum class Reach { ClosedPort, Silent };
+enum class Reach { ClosedPort, Silent, Trickle, ResetMidAnswer, CloseMidAnswer };
 
-// Stands in for hosts of the video sites. Silent: takes the connection and
-// the request and never answers. Refusing: drops the connection at once. Each
-// request's arrival goes into `arrivals` under the host's name.
+// Stands in for hosts of the video sites, each request's arrival going into
+// `arrivals` under the host's name. Silent: takes the connection and the
+// request and never answers. Trickle: begins a long answer and sends a byte
+// now and then. ResetMidAnswer / CloseMidAnswer: begin an answer, then reset
+// or close the connection halfway through it.
 class UnreachableHost {
 public:
-    UnreachableHost(QString name, bool silent, QStringList *arrivals) {
+    UnreachableHost(QString name, Reach reach, QStringList *arrivals) {
         m_server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this, name, silent, arrivals] {
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this, name, reach, arrivals] {
             while (QTcpSocket *socket = m_server.nextPendingConnection()) {
                 socket->setParent(&m_server);
                 QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, name, silent, arrivals] {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, name, reach, arrivals] {
                     socket->readAll();
                     if (socket->property("heard").toBool())
                         return;
                     socket->setProperty("heard", true);
                     *arrivals << name;
-                    if (!silent)
+                    if (reach == Reach::Silent)
+                        return;
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 4096\r\n\r\n"
+                                  "{\"data\": [");
+                    if (reach == Reach::ResetMidAnswer) {
+                        socket->flush();
                         socket->abort();
+                    } else if (reach == Reach::CloseMidAnswer) {
+                        socket->disconnectFromHost();
+                    } else {
+                        auto *drip = new QTimer(socket);
+                        QObject::connect(drip, &QTimer::timeout, socket, [socket] { socket->write(" "); });
+                        drip->start(100);
+                    }
                 });
             }
         });
@@ -85,9 +100,9 @@ protected:
         DanmakuSettings::setAutoOpenPanelOnFail(true);
         // A request to a silent site ends after 1 s instead of minutes.
         store->setValue(QStringLiteral("danmu_http_deadline_s"), 1);
-        if (GetParam() == Reach::Silent) {
-            bilibili = std::make_unique<UnreachableHost>(QStringLiteral("bilibili"), true, &arrivals);
-            others = std::make_unique<UnreachableHost>(QStringLiteral("other"), true, &arrivals);
+        if (GetParam() != Reach::ClosedPort) {
+            bilibili = std::make_unique<UnreachableHost>(QStringLiteral("bilibili"), GetParam(), &arrivals);
+            others = std::make_unique<UnreachableHost>(QStringLiteral("other"), GetParam(), &arrivals);
         }
         for (const QString &site : kSites) {
             const QString url = GetParam() == Reach::ClosedPort ? closedPortUrl()
@@ -157,6 +172,17 @@ protected:
     std::unique_ptr<UnreachableHost> others;
 };
 
+std::string reachName(Reach reach) {
+    switch (reach) {
+    case Reach::ClosedPort: return "ClosedPort";
+    case Reach::Silent: return "Silent";
+    case Reach::Trickle: return "Trickle";
+    case Reach::ResetMidAnswer: return "ResetMidAnswer";
+    case Reach::CloseMidAnswer: return "CloseMidAnswer";
+    }
+    return {};
+}
+
 } // namespace
 
 // Both rounds fail; the comment panel opens after the failure and the video
@@ -187,8 +213,8 @@ TEST_P(UnreachableSitesTest, BothRoundsFailAndThePlayerPlaysOn) {
 // during the time-limited round, and while the comment panel is about to
 // open. Every round of every page still ends.
 TEST_P(UnreachableSitesTest, LeavingWhileRoundsAreInFlight) {
-    if (GetParam() != Reach::Silent)
-        GTEST_SKIP() << "a refused site ends each round before it can be caught in flight";
+    if (GetParam() != Reach::Silent && GetParam() != Reach::Trickle)
+        GTEST_SKIP() << "a site that ends its answer at once ends each round before it can be caught in flight";
     PlayerHarness h(120, 20);
     if (!h.ready())
         GTEST_SKIP() << "ffmpeg is not available";
@@ -212,7 +238,7 @@ TEST_P(UnreachableSitesTest, LeavingWhileRoundsAreInFlight) {
     ASSERT_TRUE(allRequestsEnded());
 }
 
-INSTANTIATE_TEST_SUITE_P(Reach, UnreachableSitesTest, ::testing::Values(Reach::ClosedPort, Reach::Silent),
-                         [](const auto &info) {
-                             return std::string(info.param == Reach::ClosedPort ? "ClosedPort" : "Silent");
-                         });
+INSTANTIATE_TEST_SUITE_P(Reach, UnreachableSitesTest,
+                         ::testing::Values(Reach::ClosedPort, Reach::Silent, Reach::Trickle, Reach::ResetMidAnswer,
+                                           Reach::CloseMidAnswer),
+                         [](const auto &info) { return reachName(info.param); });
