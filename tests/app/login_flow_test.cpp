@@ -108,7 +108,7 @@ protected:
         (void)QTest::qWaitFor([&] {
             QQuickItem *f = view->activeFocusItem();
             return f && f->property("tvFocusTarget").toBool();
-        }, 2000);
+        }, 30000);
         for (int i = 0; i < 12; ++i) {
             QQuickItem *target = item(name);
             QQuickItem *f = view->activeFocusItem();

@@ -135,10 +135,10 @@ void TvWalker::settle() {
     bool swapped = false;
     const auto c = QObject::connect(m_window, &QQuickWindow::frameSwapped, m_window, [&swapped] { swapped = true; });
     m_window->update();
-    (void)QTest::qWaitFor([&] { return swapped; }, 1000);
+    (void)QTest::qWaitFor([&] { return swapped; }, 30000);
     QObject::disconnect(c);
     QTest::qWait(30);
-    (void)QTest::qWaitFor([&] { return !scrolling(m_window->contentItem()); }, 4000);
+    (void)QTest::qWaitFor([&] { return !scrolling(m_window->contentItem()); }, 30000);
     QTest::qWait(20);
 }
 

@@ -471,6 +471,18 @@ bool TvFocus::popupHoldsTheRemoteOver(QQuickItem *item) const {
     return item && item->window() && popupStandsOver(item);
 }
 
+QQuickItem *TvFocus::remoteFocusItem(QQuickItem *item) {
+    QQuickWindow *window = item ? item->window() : nullptr;
+    if (!window)
+        return nullptr;
+    if (QQuickItem *active = window->activeFocusItem())
+        return active;
+    QQuickItem *at = window->contentItem();
+    while (at && at->isFocusScope() && at->scopedFocusItem())
+        at = at->scopedFocusItem();
+    return at;
+}
+
 void TvFocus::autofocus(QQuickItem *item) {
     if (!m_enabled || !item || !item->window() || !item->isVisible())
         return;

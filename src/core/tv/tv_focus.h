@@ -111,6 +111,10 @@ public:
     // A pop-up that holds the keys (a dialog or menu, also while it fades
     // out) stands over `item`: the remote is in it or on its way back.
     Q_INVOKABLE bool popupHoldsTheRemoteOver(QQuickItem *item) const;
+    // The item the remote is on in `item`'s window. While another window has
+    // the keyboard the window has no active focus item, yet its focus chain
+    // stands and comes back whole: then the end of that chain.
+    Q_INVOKABLE static QQuickItem *remoteFocusItem(QQuickItem *item);
     // Puts focus on the first target of the group that holds `root` (or of
     // `root` itself when it is a group).
     Q_INVOKABLE bool focusFirst(QQuickItem *root);

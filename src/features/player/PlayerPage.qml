@@ -167,7 +167,8 @@ FocusScope {
             Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
             // The remote starts on play/pause whenever the controls come up
             // with nothing of the player focused.
-            onEnabledChanged: if (enabled && root.tvMode && !panelHost.anyOpen) focusPlay.restart()
+            onEnabledChanged: if (enabled && root.tvMode && !panelHost.anyOpen && !panelHost.dialogStanding)
+                                  focusPlay.restart()
             Timer {
                 id: focusPlay
                 interval: 0
@@ -304,41 +305,35 @@ FocusScope {
             // remote's focus back to the controls).
             onAnyOpenChanged: if (!anyOpen) {
                 panelHost.releaseFocus()
-                if (root.tvMode) focusAfterPanel.restart()
-                else root.forceActiveFocus()
+                if (!root.tvMode)
+                    root.forceActiveFocus()
+                else if (!panelHost.dialogStanding)
+                    focusAfterPanel.restart()
             }
+            // A dialog holds the remote until it has closed, however long its
+            // fade takes on a slow box; it decides then, never before.
+            onDialogClosed: if (root.tvMode && !anyOpen) focusAfterPanel.restart()
         }
         // A panel shown as a dialog gives the remote back to the control it
         // was opened from as it closes; anything else (a side panel, or a
         // dialog that opened by itself while the controls were hidden) lands
-        // on play/pause.
+        // on play/pause. Runs a turn after the close, once the dialog's own
+        // hand-back has run.
         Timer {
             id: focusAfterPanel
             interval: 0
-            property int waits: 0
             onTriggered: {
-                if (panelHost.anyOpen) {
-                    waits = 0
-                    interval = 0
+                // Another pop-up over the player (the program's, not a panel)
+                // holds the remote and gives it back itself.
+                if (panelHost.anyOpen || panelHost.dialogStanding || TvFocus.popupHoldsTheRemoteOver(root))
                     return
-                }
-                const f = root.Window.activeFocusItem
-                const within = (outer) => { for (let p = f; p; p = p.parent) if (p === outer) return true; return false }
-                // A dialog still fading out holds the remote until it has
-                // closed and handed it back itself; on a busy machine that
-                // comes later than this turn, so wait a little. Once no such
-                // dialog stands, focus outside the page (on the page under the
-                // player, where a panel that opened while the player moved in
-                // found it) is nobody's: the remote comes to the controls.
-                if (TvFocus.popupHoldsTheRemoteOver(root) && waits < 20) {
-                    waits += 1
-                    interval = 50
-                    restart()
-                    return
-                }
-                waits = 0
-                interval = 0
-                if (!f || !f.visible || !within(controlsGroup) || within(panelHost))
+                // While another window has the keyboard there is no active
+                // focus item; what the window gives the remote back to counts.
+                // Focus outside the page (on the page under the player, where
+                // a panel that opened while the player moved in found it) is
+                // nobody's: the remote comes to the controls.
+                const f = TvFocus.remoteFocusItem(root)
+                if (!f || !f.visible || !root.within(controlsGroup, f) || root.within(panelHost, f))
                     bottomControls.playPauseButton.forceActiveFocus()
             }
         }

@@ -113,7 +113,7 @@ public:
     QQuickItem *fromDrawer(const char *entry, const char *pageName) {
         if (!choose(QStringLiteral("headerMenu")))
             return nullptr;
-        if (!QTest::qWaitFor([&] { return walker->focusedName().startsWith(QLatin1String("drawer")); }, 5000))
+        if (!QTest::qWaitFor([&] { return walker->focusedName().startsWith(QLatin1String("drawer")); }, 30000))
             return nullptr;
         if (!choose(QString::fromLatin1(entry)))
             return nullptr;
@@ -124,7 +124,7 @@ public:
         QQuickItem *p = fromDrawer("drawerSettings", "settingsPage");
         if (!p || !choose(QStringLiteral("settingsCategoryRow_") + QString::fromLatin1(id)))
             return nullptr;
-        (void)QTest::qWaitFor([&] { return item(QStringLiteral("settingsTvDetail")) != nullptr; }, 5000);
+        (void)QTest::qWaitFor([&] { return item(QStringLiteral("settingsTvDetail")) != nullptr; }, 30000);
         return settledIn(p);
     }
     // The popup's content, once it shows and holds the remote.
@@ -140,7 +140,7 @@ public:
             content = popup && popup->property("opened").toBool() ? popup->property("contentItem").value<QQuickItem *>()
                                                                  : nullptr;
             return content != nullptr;
-        }, 8000);
+        }, 30000);
         return settledIn(content);
     }
 

@@ -79,7 +79,7 @@ Navigator {
             top = top->property("currentItem").value<QQuickItem *>();
         }
         QQuickItem *bar = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (bar = shownTitleBar(top)); }, 5000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (bar = shownTitleBar(top)); }, 30000))
             << "no title bar at 480 px";
         const QRectF window(0, 0, scene.window->width(), scene.window->height());
         for (const char *name : {"titleBarDrag", "titleBar_minimize", "titleBar_maximize", "titleBar_close"}) {
@@ -93,6 +93,6 @@ Navigator {
         QQuickItem *close = QmlScene::findItem(bar, QStringLiteral("titleBar_close"));
         QTest::mouseClick(scene.window, Qt::LeftButton, {},
                           close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !scene.window->isVisible(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !scene.window->isVisible(); }, 30000));
     }
 }

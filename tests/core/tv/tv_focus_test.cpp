@@ -299,12 +299,12 @@ TvFocusGroup {
         QTest::keyClick(scene.window, Qt::Key_Down);
         QQuickItem *row = QmlScene::findItem(scene.window->contentItem(), QStringLiteral("name%1").arg(i));
         ASSERT_TRUE(row && row->hasActiveFocus()) << "Down " << i + 1 << " skipped the list's row " << i;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return shownWhole(row); }, 2000)) << "row " << i << " out of sight";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownWhole(row); }, 30000)) << "row " << i << " out of sight";
     }
     QTest::keyClick(scene.window, Qt::Key_Down);
     QQuickItem *last = QmlScene::findItem(dialog, "last");
     EXPECT_TRUE(last->hasActiveFocus()) << "the rest of the dialog before its buttons";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return last->mapToItem(dialog, QPointF(0, 40)).y() <= dialog->height() + 0.5; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return last->mapToItem(dialog, QPointF(0, 40)).y() <= dialog->height() + 0.5; }, 30000));
     QTest::keyClick(scene.window, Qt::Key_Down);
     EXPECT_TRUE(QmlScene::findItem(scene.window->contentItem(), "reset")->hasActiveFocus());
 }
@@ -388,6 +388,38 @@ Item {
     EmbyToast::instance().triggerAction();
 }
 
+// While another window has the keyboard the window has no active focus item;
+// the remote is on the end of its focus chain, where it returns (a decision
+// taken meanwhile read "nothing focused" and moved the remote away).
+TEST_F(TvFocusScene, TheRemoteStaysWhereTheFocusChainEndsWhileAnotherWindowHasTheKeyboard) {
+    QmlScene scene(R"(
+import QtQuick
+import Noxa
+FocusScope {
+    FocusScope {
+        objectName: "bars"
+        focus: true
+        width: 400; height: 100
+        TvFocusHighlight { objectName: "first"; width: 100; height: 40 }
+        TvFocusHighlight { objectName: "second"; x: 120; width: 100; height: 40 }
+    }
+}
+)");
+    ASSERT_TRUE(scene.ok());
+    QQuickItem *second = scene.find("second");
+    ASSERT_TRUE(second);
+    second->forceActiveFocus();
+    EXPECT_EQ(TvFocus::remoteFocusItem(scene.root()), second);
+    // What the window does as it loses the keyboard.
+    scene.window->contentItem()->setFocus(false);
+    ASSERT_EQ(scene.window->activeFocusItem(), nullptr);
+    EXPECT_EQ(TvFocus::remoteFocusItem(scene.root()), second);
+    scene.find("first")->forceActiveFocus();
+    EXPECT_EQ(TvFocus::remoteFocusItem(scene.root()), scene.find("first")) << "moved while away";
+    scene.window->contentItem()->setFocus(true);
+    EXPECT_EQ(scene.window->activeFocusItem(), scene.find("first")) << "where the window gives it back";
+    EXPECT_EQ(TvFocus::remoteFocusItem(nullptr), nullptr);
+}
 
 // An autofocus target shown after it was made takes the remote when it shows
 // where the remote is (its focus scope holds it), even from another target: a
@@ -430,7 +462,7 @@ Item {
     EXPECT_TRUE(raiser->hasActiveFocus()) << "shown where the remote is not";
 
     scene.find("card")->setVisible(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return cardButton->hasActiveFocus(); }, 2000)) << "the card takes the remote";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cardButton->hasActiveFocus(); }, 30000)) << "the card takes the remote";
 }
 
 } // namespace

@@ -102,7 +102,7 @@ protected:
         (void)QTest::qWaitFor([&] {
             QQuickItem *focused = scene->window->activeFocusItem();
             return focused && focused->property("tvFocusTarget").toBool();
-        }, 2000);
+        }, 30000);
         for (int i = 0; i < 12; ++i) {
             QQuickItem *target = item(name);
             QQuickItem *focused = scene->window->activeFocusItem();

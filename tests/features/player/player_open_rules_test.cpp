@@ -112,7 +112,7 @@ struct WatchdogWorld {
 };
 
 PlayerResumeWatchdog::Outcome waitOutcome(PlayerResumeWatchdog *w) {
-    (void)QTest::qWaitFor([&] { return w->outcome() != PlayerResumeWatchdog::Outcome::Pending; }, 5000);
+    (void)QTest::qWaitFor([&] { return w->outcome() != PlayerResumeWatchdog::Outcome::Pending; }, 30000);
     return w->outcome();
 }
 

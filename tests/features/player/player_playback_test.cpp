@@ -28,6 +28,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -97,7 +98,8 @@ TEST_F(PlaybackTest, PlaysFromTheResumePointReportsAndLeavesCleanly) {
     page->goBack();
     page->goBack();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 30000)) << "the route pops and the page goes";
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reports("/Sessions/Playing/Stopped").isEmpty(); }, 30000));
+    QTest::qWait(300); // no second report follows
     const auto stops = reports("/Sessions/Playing/Stopped");
     ASSERT_EQ(stops.size(), 1);
     EXPECT_GE(stops.first().json()["PositionTicks"].get<qint64>(), 100000000);
@@ -743,13 +745,40 @@ TEST_F(PlaybackTest, TvCommentPanelClosesWithBackAndGivesTheRemoteBack) {
     }
     ASSERT_TRUE(moveFocusTo(h.view.get(), Qt::Key_Right, "danmakuSettings"))
         << "at " << focusedControl(h.view.get()).toStdString();
-    press(h.view.get(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel() == "danmaku"; }, 30000));
-    ASSERT_TRUE(QTest::qWaitFor(inPanel, 30000));
+    QObject *dialog = h.view->rootObject()->findChild<QObject *>(QStringLiteral("danmakuPanelDialog"));
+    ASSERT_TRUE(dialog);
+    const auto openFromTheButton = [&] {
+        press(h.view.get(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel() == "danmaku"; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor(inPanel, 30000));
+    };
+    const auto backOnTheButton = [&] {
+        return !dialog->property("visible").toBool() && page->panels()->openPanel().isEmpty() &&
+               focusedControl(h.view.get()) == "danmakuSettings";
+    };
+    openFromTheButton();
     press(h.view.get(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel().isEmpty(); }, 30000));
-    QTest::qWait(300);
-    EXPECT_EQ(focusedControl(h.view.get()).toStdString(), "danmakuSettings") << "not back on the button that opened it";
+    EXPECT_TRUE(QTest::qWaitFor(backOnTheButton, 30000))
+        << "not back on the button that opened it: at " << focusedControl(h.view.get()).toStdString();
+
+    // A slow box: the dialog fades out for long, and meanwhile another window
+    // has the keyboard (on a test run's shared X server another test's window
+    // takes it at any moment). The remote still comes back to the button.
+    openFromTheButton();
+    QObject *fade = dialog->property("exit").value<QObject *>();
+    QObject *fadeStep = fade ? fade->findChild<QObject *>() : nullptr;
+    ASSERT_TRUE(fadeStep && fadeStep->setProperty("duration", 2000));
+    press(h.view.get(), Qt::Key_Escape);
+    {
+        QWindow other;
+        other.resize(100, 100);
+        other.show();
+        other.requestActivate();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !h.view->isActive(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 30000));
+    }
+    EXPECT_TRUE(QTest::qWaitFor(backOnTheButton, 30000))
+        << "not back on the button that opened it: at " << focusedControl(h.view.get()).toStdString();
 }
 
 // With the pointer on desktop: the buttons open their panels, the rows choose,

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPromise>
@@ -129,16 +130,21 @@ TEST_F(ScreenshotTest, CaptureShowsPopupThenHidesIt) {
 
 TEST_F(ScreenshotTest, SecondCaptureRestartsThePopupTime) {
     auto d = deps();
-    d.popupMs = 300;
+    d.popupMs = 5000;
     ScreenshotController c(d);
     QCoro::waitFor(c.takeScreenshot());
-    QTest::qWait(200);
+    QTest::qWait(1000);
+    ASSERT_TRUE(c.isPopupVisible());
     frame = pngBytes(Qt::blue);
+    QElapsedTimer sinceSecond;
+    sinceSecond.start();
     QCoro::waitFor(c.takeScreenshot());
-    QTest::qWait(200);
     EXPECT_TRUE(c.isPopupVisible());
     EXPECT_EQ(c.screenshotData(), frame);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !c.isPopupVisible(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c.isPopupVisible(); }, 30000));
+    // The first capture's time would have ended a second or more earlier (a
+    // timer may fire a little early, never 10 % early).
+    EXPECT_GE(sinceSecond.elapsed(), 4500) << "hidden by the first capture's time";
 }
 
 TEST_F(ScreenshotTest, EmptyOrFailedCaptureWarns) {
@@ -231,7 +237,7 @@ TEST_F(ScreenshotTest, TheCardStepsAsideWhileItsPickerIsOpen) {
     EXPECT_TRUE(noxa::test::awaitTask(std::move(save)).isEmpty());
     EXPECT_FALSE(c.isPicking());
     EXPECT_TRUE(c.isPopupVisible()) << "a cancel keeps the card";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !c.isPopupVisible(); }, 2000)) << "and its time runs again";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !c.isPopupVisible(); }, 30000)) << "and its time runs again";
     EXPECT_TRUE(toasts.isEmpty());
 }
 

@@ -9,6 +9,11 @@ Item {
     readonly property var panels: page ? page.panels : null
     readonly property string openPanel: panels ? panels.openPanel : ""
     readonly property bool anyOpen: openPanel.length > 0
+    // The comment panel is a dialog: it still stands (and holds the remote)
+    // while it fades out, after the presenter has let it go. It has handed
+    // the remote back to its opener when `dialogClosed` comes.
+    readonly property bool dialogStanding: danmakuDialog.visible
+    signal dialogClosed()
 
     PlayerSidePanel {
         id: side
@@ -55,8 +60,10 @@ Item {
     }
 
     DanmakuPanelDialog {
+        id: danmakuDialog
         page: root.page
         shown: root.openPanel === "danmaku"
+        onClosed: root.dialogClosed()
     }
 
     Component { id: playlist; PlaylistPanelContent { panels: root.panels; mobile: root.mobile } }

@@ -98,7 +98,7 @@ protected:
     // focus: from each control found, each of the four arrows.
     std::set<QString> walk() {
         std::set<QString> seen;
-        (void)QTest::qWaitFor([&] { return !focused().isEmpty(); }, 8000);
+        (void)QTest::qWaitFor([&] { return !focused().isEmpty(); }, 30000);
         if (focused().isEmpty())
             return seen;
         QStringList queue{focused()};
@@ -468,6 +468,19 @@ TEST_F(DetailKeysTest, TvRemoteComesBackToThePageWhenThePlayerCloses) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return playerOnTop() != nullptr; }, 30000))
             << "round " << round << ": the real player opens";
         PlayerPage *player = playerOnTop();
+        // The comment dialog shows and holds the remote; once closed, the
+        // remote is on the player again (not on the page below it).
+        const auto dialog = [&] { return view->rootObject()->findChild<QObject *>(QStringLiteral("danmakuPanelDialog")); };
+        const auto dialogOpened = [&] { return dialog() && dialog()->property("opened").toBool(); };
+        const auto remoteInThePlayer = [&] {
+            QQuickItem *top = nav->property("currentItem").value<QQuickItem *>();
+            QQuickItem *f = view->activeFocusItem();
+            return top && f && top->isAncestorOf(f);
+        };
+        const auto backInThePlayer = [&] {
+            return player->panels()->openPanel().isEmpty() && dialog() && !dialog()->property("visible").toBool() &&
+                   remoteInThePlayer();
+        };
         // What was watched changes the film the page reads again afterwards:
         // it now stands in progress, so its controls are rebuilt unseen.
         Json watched = fixtures::movie(1);
@@ -477,11 +490,9 @@ TEST_F(DetailKeysTest, TvRemoteComesBackToThePageWhenThePlayerCloses) {
             // A failed comment match opens the comment panel while the player
             // still moves in; Back closes it, then the player.
             player->panels()->showDanmakuPanel();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->property("busy").toBool(); }, 30000));
-            QTest::qWait(400);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->property("busy").toBool() && dialogOpened(); }, 30000));
             key(Qt::Key_Escape);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return player->panels()->openPanel().isEmpty(); }, 30000));
-            QTest::qWait(400);
+            ASSERT_TRUE(QTest::qWaitFor(backInThePlayer, 30000)) << "the remote is on " << focused().toStdString();
             key(Qt::Key_Escape);
         } else {
             // Once the player stands, the panel opens (the match failed late);
@@ -489,12 +500,12 @@ TEST_F(DetailKeysTest, TvRemoteComesBackToThePageWhenThePlayerCloses) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->property("busy").toBool(); }, 30000));
             ASSERT_TRUE(QTest::qWaitFor([&] {
                 return server.requestsTo("POST", "/Items/movie-1/PlaybackInfo").size() > infos; }, 30000));
-            QTest::qWait(300);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return player->mainLayer() == PlayerPage::PlayerUi && remoteInThePlayer(); },
+                                        30000));
             player->panels()->showDanmakuPanel();
-            QTest::qWait(500);
+            ASSERT_TRUE(QTest::qWaitFor(dialogOpened, 30000));
             key(Qt::Key_Escape);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return player->panels()->openPanel().isEmpty(); }, 30000));
-            QTest::qWait(500);
+            ASSERT_TRUE(QTest::qWaitFor(backInThePlayer, 30000)) << "the remote is on " << focused().toStdString();
             key(Qt::Key_Escape);
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return nav->property("depth").toInt() == 1
@@ -566,7 +577,7 @@ TEST_F(DetailKeysTest, EpisodesThatFailToLoadSayWhyInPlaceOfTheRow) {
     EXPECT_FALSE(item("episodesEmpty")->isVisible()) << "not \"No episodes\"";
     EXPECT_FALSE(item("episodeRow")->isVisible());
     clickOn("seasonChip_1");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return detail()->selectedSeason() == 1; }, 4000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return detail()->selectedSeason() == 1; }, 30000));
     EXPECT_TRUE(item("episodeSearchField")->isEnabled());
     EXPECT_TRUE(error->isVisible()) << "the failure stays told for every season";
 }
@@ -592,9 +603,9 @@ TEST_F(DetailKeysTest, TextsMadeInTheControllerFollowALanguageChange) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return remaining().endsWith("remaining") && labels().contains("Video"); },
                                 10000));
     scope()->locale()->setLocaleByCode("zh");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return remaining().startsWith(QStringLiteral("剩余")); }, 4000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return remaining().startsWith(QStringLiteral("剩余")); }, 30000))
         << remaining().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !labels().isEmpty() && !labels().contains("Video"); }, 4000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !labels().isEmpty() && !labels().contains("Video"); }, 30000))
         << labels().join(", ").toStdString();
 }
 

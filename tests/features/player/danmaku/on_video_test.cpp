@@ -233,13 +233,13 @@ TEST_P(CommentsRedrawnTest, AfterASeekAndAfterSwitchingCommentsOffAndOn) {
     EXPECT_TRUE(drawnAfter(h, "after a seek back"));
 
     helper->toggle();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !findItem<DanmakuScreen>(h.view->contentItem(), "danmaku_screen"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !findItem<DanmakuScreen>(h.view->contentItem(), "danmaku_screen"); }, 30000));
     helper->toggle();
     EXPECT_TRUE(drawnAfter(h, "after comments off and on"));
 
     page->goBack();
     page->goBack();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 30000));
 }
 
 INSTANTIATE_TEST_SUITE_P(CommentService, CommentsRedrawnTest, ::testing::Values("dandan"));

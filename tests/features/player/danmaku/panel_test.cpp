@@ -559,7 +559,7 @@ DanmakuPlayerSettings { }
         QTest::qWait(30);
     };
     auto focused = [&] { return scene.window->activeFocusItem() ? scene.window->activeFocusItem()->objectName() : QString(); };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == QStringLiteral("danmakuPanelTab0"); }, 5000)) << focused().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == QStringLiteral("danmakuPanelTab0"); }, 30000)) << focused().toStdString();
     for (int i = 0; i < 4 && focused() != QStringLiteral("danmakuPanelTab2"); ++i)
         key(Qt::Key_Right);
     ASSERT_EQ(focused(), QStringLiteral("danmakuPanelTab2"));

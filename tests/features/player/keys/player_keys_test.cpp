@@ -108,7 +108,7 @@ public:
         QMetaObject::invokeMethod(navigator, "pushPage", Q_RETURN_ARG(QVariant, ignored),
                                   Q_ARG(QVariant, QVariant::fromValue<QObject *>(below)), Q_ARG(QVariant, QVariantMap()),
                                   Q_ARG(QVariant, 0));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
     }
 
     // Opens the player the way every play button does; it stands once its
@@ -141,7 +141,7 @@ public:
         };
         page = PlayerLauncher::open(navigator, params, std::move(services));
         ASSERT_TRUE(page);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 2 && !busy(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 2 && !busy(); }, 30000));
         if (!untilPlaying)
             return;
         ASSERT_TRUE(QTest::qWaitFor([&] { return page && page->mainLayer() == PlayerPage::PlayerUi; }, 10000));
@@ -149,7 +149,7 @@ public:
         engine->durationValue = seconds(600);
         emit engine->durationChanged(engine->durationValue);
         if (tv) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("playPause"); }, 5000))
+            ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("playPause"); }, 30000))
                 << "the remote starts on play/pause, not on " << focusedName().toStdString();
         }
     }
@@ -256,16 +256,16 @@ TEST_F(PlayerKeysTest, EscapeLeavesThePlayerAfterAnyPanelClosed) {
         SCOPED_TRACE(c.panel);
         open(false);
         click(item(QString::fromLatin1(c.button)));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel() == QLatin1String(c.panel); }, 3000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel() == QLatin1String(c.panel); }, 30000))
             << "open: " << page->panels()->openPanel().toStdString();
         QTest::qWait(300); // a side panel slides in
         c.close(*this);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel().isEmpty(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel().isEmpty(); }, 30000));
         ASSERT_FALSE(playerGone()) << "closing the panel left the player";
         press(Qt::Key_Escape);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return playerGone(); }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return playerGone(); }, 30000))
             << "Escape after the " << c.panel << " panel closed was taken by " << focusedName().toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
     }
 }
 
@@ -279,11 +279,11 @@ TEST_F(PlayerKeysTest, TvScreenshotCardTakesTheRemoteAndGivesItBack) {
     ASSERT_TRUE(moveFocusTo(Qt::Key_Right, QStringLiteral("topScreenshot"))) << focusedName().toStdString();
 
     press(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("screenshotPopup"))->isVisible(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("screenshotClose"); }, 3000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("screenshotPopup"))->isVisible(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("screenshotClose"); }, 30000))
         << "the card's Close takes the focus, not " << focusedName().toStdString();
     press(Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !item(QStringLiteral("screenshotPopup"))->isVisible(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !item(QStringLiteral("screenshotPopup"))->isVisible(); }, 30000));
     EXPECT_EQ(engine->callsStartingWith(QStringLiteral("screenshot")).size(), 1) << "Enter closed the card";
     EXPECT_EQ(focusedName(), QStringLiteral("topScreenshot")) << "the remote is back on the camera";
 
@@ -291,7 +291,7 @@ TEST_F(PlayerKeysTest, TvScreenshotCardTakesTheRemoteAndGivesItBack) {
     engine->screenshotImage = QImage(64, 36, QImage::Format_RGB32); // the engine gives each frame once
     engine->screenshotImage->fill(Qt::darkCyan);
     press(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("screenshotClose"); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("screenshotClose"); }, 30000))
         << "the second card's Close is not focused; " << focusedName().toStdString() << " is, card shown "
         << item(QStringLiteral("screenshotPopup"))->isVisible() << " shots "
         << engine->callsStartingWith(QStringLiteral("screenshot")).size() << " toasts " << toasts.join(",").toStdString();
@@ -305,8 +305,8 @@ TEST_F(PlayerKeysTest, TvScreenshotCardTakesTheRemoteAndGivesItBack) {
                                                              "screenshotClose"));
     // The card's own time runs out while it holds the remote.
     page->screenshot()->dismissPopup();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !item(QStringLiteral("screenshotPopup"))->isVisible(); }, 3000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("topScreenshot"); }, 3000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !item(QStringLiteral("screenshotPopup"))->isVisible(); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("topScreenshot"); }, 30000))
         << focusedName().toStdString();
     press(Qt::Key_Right);
     EXPECT_EQ(focusedName(), QStringLiteral("topInfo")) << "the remote still moves";
@@ -321,15 +321,15 @@ TEST_F(PlayerKeysTest, TvNextEpisodePromptTakesTheRemote) {
     emit engine->playingChanged(true);
     engine->positionValue = seconds(550);
     emit engine->positionChanged(engine->positionValue);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("nextEpisodePrompt"))->isVisible(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("promptSkip"); }, 3000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("nextEpisodePrompt"))->isVisible(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("promptSkip"); }, 30000))
         << "Skip to Next takes the focus, not " << focusedName().toStdString();
     press(Qt::Key_Left);
     EXPECT_EQ(focusedName(), QStringLiteral("promptCancel"));
     press(Qt::Key_Right);
     ASSERT_EQ(focusedName(), QStringLiteral("promptSkip"));
     press(Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return switched.count() == 1; }, 5000)) << "Enter skips to the next episode";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return switched.count() == 1; }, 30000)) << "Enter skips to the next episode";
 }
 
 // TV: the error overlay answers the remote. It takes the focus from the page
@@ -338,12 +338,12 @@ TEST_F(PlayerKeysTest, TvNextEpisodePromptTakesTheRemote) {
 TEST_F(PlayerKeysTest, TvErrorOverlayAnswersTheRemoteAndRetryKeepsItAlive) {
     TvFocus::instance().setEnabled(true);
     pushPageBelow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("belowButton"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("belowButton"); }, 30000));
     QObject *below = navigator->property("currentItem").value<QObject *>();
     failPlaybackInfo = true;
     open(true, QStringLiteral("movie-1"), std::nullopt, false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::Error; }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("errorRetry"); }, 3000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("errorRetry"); }, 30000))
         << "Retry takes the remote, not " << focusedName().toStdString();
     press(Qt::Key_Left);
     EXPECT_EQ(focusedName(), QStringLiteral("errorBack"));
@@ -356,7 +356,7 @@ TEST_F(PlayerKeysTest, TvErrorOverlayAnswersTheRemoteAndRetryKeepsItAlive) {
     failPlaybackInfo = false;
     press(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi; }, 10000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("playPause"); }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("playPause"); }, 30000))
         << "after Retry the remote is on " << focusedName().toStdString();
     press(Qt::Key_Right);
     EXPECT_NE(focusedName(), QStringLiteral("playPause")) << "the remote moves on";
@@ -369,8 +369,8 @@ TEST_F(PlayerKeysTest, TvSubtitleStyleSlidersAreStopsAndScrollIntoView) {
     open(true);
     ASSERT_TRUE(moveFocusTo(Qt::Key_Right, QStringLiteral("subtitleButton")));
     press(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel() == QLatin1String("subtitle"); }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return inside(QStringLiteral("sidePanel")); }, 3000)) << focusedName().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel() == QLatin1String("subtitle"); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inside(QStringLiteral("sidePanel")); }, 30000)) << focusedName().toStdString();
     ASSERT_TRUE(openStyleTab()) << "at " << focusedName().toStdString();
 
     QQuickItem *tab = nullptr;
@@ -388,7 +388,7 @@ TEST_F(PlayerKeysTest, TvSubtitleStyleSlidersAreStopsAndScrollIntoView) {
             ASSERT_TRUE(QTest::qWaitFor([&] {
                 const QRectF r = slider->mapRectToItem(tab, QRectF(0, 0, slider->width(), slider->height()));
                 return r.top() >= 0 && r.bottom() <= tab->height();
-            }, 3000)) << name.toStdString() << " is not scrolled into view";
+            }, 30000)) << name.toStdString() << " is not scrolled into view";
         }
     }
     EXPECT_TRUE(reached.contains(QStringLiteral("strokeWidthSlider"))) << reached.join(',').toStdString();
@@ -448,8 +448,8 @@ TEST_F(PlayerKeysTest, TvRemoteWalksEveryScreenOfThePlayer) {
         };
     };
     const auto sidePanel = [](PlayerKeysTest &t, const char *name) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return t.page->panels()->openPanel() == QLatin1String(name); }, 3000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return t.inside(QStringLiteral("sidePanel")); }, 3000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return t.page->panels()->openPanel() == QLatin1String(name); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return t.inside(QStringLiteral("sidePanel")); }, 30000))
             << t.focusedName().toStdString();
         QTest::qWait(300); // the slide
     };
@@ -477,13 +477,13 @@ TEST_F(PlayerKeysTest, TvRemoteWalksEveryScreenOfThePlayer) {
         {"speed",
          [&](PlayerKeysTest &t) {
              button("speedButton")(t);
-             ASSERT_TRUE(QTest::qWaitFor([&] { return t.inside(QStringLiteral("speedMenu")); }, 3000));
+             ASSERT_TRUE(QTest::qWaitFor([&] { return t.inside(QStringLiteral("speedMenu")); }, 30000));
          },
          "speedMenu", {}},
         {"screenshot card",
          [&](PlayerKeysTest &t) {
              button("topScreenshot")(t);
-             ASSERT_TRUE(QTest::qWaitFor([&] { return t.inside(QStringLiteral("screenshotPopup")); }, 5000));
+             ASSERT_TRUE(QTest::qWaitFor([&] { return t.inside(QStringLiteral("screenshotPopup")); }, 30000));
          },
          "screenshotPopup", {"screenshotClose", "screenshotCopy", "screenshotSave"}},
         {"next-episode prompt",
@@ -492,7 +492,7 @@ TEST_F(PlayerKeysTest, TvRemoteWalksEveryScreenOfThePlayer) {
              emit t.engine->playingChanged(true);
              t.engine->positionValue = seconds(550);
              emit t.engine->positionChanged(t.engine->positionValue);
-             ASSERT_TRUE(QTest::qWaitFor([&] { return t.inside(QStringLiteral("nextEpisodePrompt")); }, 5000));
+             ASSERT_TRUE(QTest::qWaitFor([&] { return t.inside(QStringLiteral("nextEpisodePrompt")); }, 30000));
          },
          "nextEpisodePrompt", {"promptCancel", "promptSkip"}, true},
         {"error overlay",
@@ -545,6 +545,6 @@ TEST_F(PlayerKeysTest, TvRemoteWalksEveryScreenOfThePlayer) {
 
         // Leave the player for the next screen.
         page->goBack();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
     }
 }

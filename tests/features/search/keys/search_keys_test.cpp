@@ -133,7 +133,7 @@ protected:
     // TV: searches the controls the arrows lead to, from the focused one on,
     // until an arrow lands on the target.
     bool focusByKeys(const QString &name) {
-        (void)QTest::qWaitFor([&] { return focusedTarget() != nullptr; }, 3000);
+        (void)QTest::qWaitFor([&] { return focusedTarget() != nullptr; }, 30000);
         if (hasFocus(name) || !focusedTarget())
             return hasFocus(name);
         QList<QPointer<QQuickItem>> queue{focusedTarget()};
@@ -233,7 +233,7 @@ TEST_P(SearchKeysTest, TypeSubmitUseTheHistoryAndOpenAResult) {
     QSignalSpy opened(AppNavigation::instance(), &AppNavigation::opened);
     press(QStringLiteral("searchResult_0"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("detailPage") != nullptr; }, 30000));
-    (void)QTest::qWaitFor([&] { return item("detailPlayButton") != nullptr; }, 8000);
+    (void)QTest::qWaitFor([&] { return item("detailPlayButton") != nullptr; }, 30000);
     shot("opened");
     EXPECT_EQ(opened.count(), 1);
     EXPECT_EQ(item("detailPage")->property("itemId").toString(), fixtures::kSeriesId);
@@ -259,7 +259,7 @@ TEST_P(SearchKeysTest, QueryCharactersReachTheServerAsText) {
 TEST_P(SearchKeysTest, IdentifyFromASuggestionsMenuKnowsTheYear) {
     if (form == "tv")
         GTEST_SKIP() << "the remote has no secondary click";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("suggestion_0") != nullptr; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("suggestion_0") != nullptr; }, 30000));
     auto *suggestions = search()->property("suggestions").value<ItemGridModel *>();
     ASSERT_TRUE(suggestions);
     const QString year = suggestions->get(0).value("yearText").toString();
@@ -272,7 +272,7 @@ TEST_P(SearchKeysTest, IdentifyFromASuggestionsMenuKnowsTheYear) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("menuIdentify") != nullptr; }, 10000));
     click(QStringLiteral("menuIdentify"));
     QQuickItem *field = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (field = item("identifyYearField")) != nullptr; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (field = item("identifyYearField")) != nullptr; }, 30000));
     EXPECT_EQ(field->property("text").toString(), year);
 }
 

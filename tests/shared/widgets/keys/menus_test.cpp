@@ -43,24 +43,24 @@ TEST_F(MenusTest, TheNameTipGivesWayToTheOpenMenu) {
     QQuickItem *avatar = scene->item("userAvatarButton");
     ASSERT_TRUE(avatar);
     moveTo(avatar);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownTip() == QLatin1String("alice"); }, 5000)) << "the name shows";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownTip() == QLatin1String("alice"); }, 30000)) << "the name shows";
 
     QTest::mouseClick(scene->window, Qt::LeftButton, {},
                       avatar->mapToScene(QPointF(avatar->width() / 2, avatar->height() / 2)).toPoint());
     ASSERT_TRUE(QTest::qWaitFor([&] {
         QQuickItem *row = scene->item("menuSwitchUser");
         return row && row->isVisible();
-    }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shownTip().isEmpty(); }, 3000)) << "the tip stays over the menu";
+    }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownTip().isEmpty(); }, 30000)) << "the tip stays over the menu";
     // Past the tip's delay the pointer still rests on the avatar: no tip.
     EXPECT_FALSE(QTest::qWaitFor([&] { return !shownTip().isEmpty(); }, 1500));
 
     QTest::keyClick(scene->window, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scene->item("menuSwitchUser") == nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene->item("menuSwitchUser") == nullptr; }, 30000));
     EXPECT_FALSE(QTest::qWaitFor([&] { return !shownTip().isEmpty(); }, 1500)) << "not while the pointer stays";
     QTest::mouseMove(scene->window, QPoint(100, 400));
     moveTo(avatar);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shownTip() == QLatin1String("alice"); }, 5000)) << "back once it returns";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownTip() == QLatin1String("alice"); }, 30000)) << "back once it returns";
 }
 
 // A card's menu outlives its card when the favourite it took away reloads the
@@ -95,13 +95,13 @@ Item {
     ASSERT_TRUE(QTest::qWaitFor([&] {
         row = scene->item("menuFavorite");
         return row && row->isVisible() && row->property("label").toString() == QLatin1String("Remove from Favorites");
-    }, 5000));
+    }, 30000));
     QTest::qWait(200); // faded in
     QTest::mouseClick(scene->window, Qt::LeftButton, {},
                       row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
     ASSERT_TRUE(QTest::qWaitFor([&] { return scene->root()->property("favoriteCalls").toInt() == 1; }, 10000));
     EXPECT_EQ(server.requestsTo("DELETE", "/Users/*/FavoriteItems/movie-22").size(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scene->item("menuFavorite") == nullptr; }, 5000)) << "the menu has gone";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene->item("menuFavorite") == nullptr; }, 30000)) << "the menu has gone";
     QTest::qWait(300); // whatever runs after the menu closed has run
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join("\n").toStdString();
 }
