@@ -46,6 +46,8 @@ FocusScope {
     // The control of the bars the remote was last on: a card that took the
     // remote (screenshot, next episode) gives it back there as it hides.
     property Item lastControl: null
+    readonly property bool goingAway: (root.controller && root.controller.leaving)
+                                      || root.StackView.status === StackView.Deactivating
     Connections {
         target: root.tvMode ? root.Window.window : null
         ignoreUnknownSignals: true
@@ -172,7 +174,11 @@ FocusScope {
             Timer {
                 id: focusPlay
                 interval: 0
-                onTriggered: if (!controlsGroup.activeFocusItem || !controlsGroup.activeFocusItem.visible)
+                // Not while the player is on its way out: the page below
+                // already has the remote back, and a button that is about to
+                // go would take it with it.
+                onTriggered: if (!root.goingAway
+                                 && (!controlsGroup.activeFocusItem || !controlsGroup.activeFocusItem.visible))
                                  bottomControls.playPauseButton.forceActiveFocus()
             }
 

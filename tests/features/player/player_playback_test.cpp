@@ -315,7 +315,14 @@ TEST_F(PlaybackTest, ARedirectedStreamTakesNoTokenToTheOtherHost) {
         return FakeResponse::redirect(other.origin() + "/media/movie.mp4");
     });
     QPointer<PlayerPage> page = h.open(std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 30000))
+    // Playing is said before the engine has asked for the stream: wait for
+    // the picture to come from the other host.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying() && page->positionMs() > 0 &&
+                   !other.requestsTo("GET", "/media/movie.mp4").isEmpty();
+        },
+        30000))
         << "layer " << page->mainLayer() << " " << page->errorMessage().toStdString();
 
     const auto home = h.server->requestsTo("GET", "/Videos/item1/stream");
