@@ -500,8 +500,10 @@ TEST_F(DetailKeysTest, TvRemoteComesBackToThePageWhenThePlayerCloses) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->property("busy").toBool(); }, 30000));
             ASSERT_TRUE(QTest::qWaitFor([&] {
                 return server.requestsTo("POST", "/Items/movie-1/PlaybackInfo").size() > infos; }, 30000));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return player->mainLayer() == PlayerPage::PlayerUi && remoteInThePlayer(); },
-                                        30000));
+            // The stand-in's stream is no video: the remote is on the player's
+            // controls or on its error overlay's Retry.
+            ASSERT_TRUE(QTest::qWaitFor(remoteInThePlayer, 30000))
+                << "layer " << player->mainLayer() << ", the remote is on " << focused().toStdString();
             player->panels()->showDanmakuPanel();
             ASSERT_TRUE(QTest::qWaitFor(dialogOpened, 30000));
             key(Qt::Key_Escape);
