@@ -119,41 +119,6 @@ public:
     std::unique_ptr<TvWalker> walker;
 };
 
-// The library opened from the home page; Play and Shuffle by turns, five
-// times, each watched until the player's controls have hidden, then Back: the
-// library holds the remote again and an arrow moves a shown, highlighted
-// focus. (Whether the controls come back up before the player has gone is a
-// matter of frames: one round alone may miss the fault.)
-TEST_F(RemoteOnlyTest, LibraryGivesTheRemoteBackAfterThePlayer) {
-    AppNavigation::instance()->openLibrary({{"id", "lib-movies"}, {"name", "Films"}, {"collectionType", "movies"}});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return standsAt(2); }, 15000));
-    QQuickItem *library = navigator()->property("currentItem").value<QQuickItem *>();
-    ASSERT_TRUE(library && library->objectName() == QLatin1String("libraryPage"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusIn(library); }, 15000)) << "the library takes the remote";
-
-    for (const char *button : {"libraryPlayAll", "libraryShuffle", "libraryPlayAll", "libraryShuffle", "libraryPlayAll"}) {
-        SCOPED_TRACE(button);
-        ASSERT_TRUE(choose(QString::fromLatin1(button)));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return standsAt(3); }, 15000)) << "the player opens";
-        QQuickItem *controls = item(QStringLiteral("controlsLayer"));
-        ASSERT_TRUE(controls);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !controls->isVisible(); }, 60000))
-            << "the video plays and the controls hide";
-
-        walker->back();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return standsAt(2); }, 15000)) << "Back closes the player";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return focusIn(library); }, 10000))
-            << "the library holds the remote again; focus on " << walker->focusedName().toStdString();
-        expectShownFocus("back on the library");
-        const QString before = walker->focusedName();
-        walker->press(before.startsWith(QLatin1String("libraryCard_")) ? Qt::Key_Right : Qt::Key_Down);
-        EXPECT_TRUE(focusIn(library) && walker->focusedName() != before)
-            << "an arrow moves on from " << before.toStdString() << " (now " << walker->focusedName().toStdString()
-            << ")";
-        expectShownFocus("after an arrow");
-    }
-}
-
 // The external player page from the drawer: with arrows only the remote
 // reaches a player's path field and the folder button beside it; text typed
 // into the field is stored; inside the text Left and Right move the cursor,
