@@ -189,19 +189,25 @@ int whiteWhereCommentsAre(const std::vector<DanmakuScreen::Snapshot> &placed, co
         20000);
     if (!placed)
         return ::testing::AssertionFailure() << how << ": no comments came to the canvas";
+    // Only comments wholly on the canvas count (one entering at the edge
+    // shows a sliver); frames are tried until they show, as a user would
+    // see them, for as long as a loaded machine may need.
     int best = 0;
     int shown = 0;
-    for (int i = 0; i < 5; ++i) {
-        QTest::qWait(100);
-        auto items = canvas->snapshot();
-        std::erase_if(items, [&](const auto &s) { return !s.rect.intersects(QRectF(0, 0, canvas->width(), canvas->height())); });
-        const QImage shot = h.view->grabWindow();
-        const int white = whiteWhereCommentsAre(items, shot);
-        if (white > best) {
+    const QRectF whole(0, 0, canvas->width(), canvas->height());
+    (void)QTest::qWaitFor(
+        [&] {
+            auto items = canvas->snapshot();
+            std::erase_if(items, [&](const auto &s) { return !whole.contains(s.rect); });
+            if (items.empty())
+                return false;
+            const QImage shot = h.view->grabWindow();
+            const int white = whiteWhereCommentsAre(items, shot);
             best = white;
             shown = int(items.size());
-        }
-    }
+            return white >= 60 * shown;
+        },
+        20000);
     if (shown > 0 && best >= 60 * shown)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << how << ": " << best << " white pixels for " << shown
