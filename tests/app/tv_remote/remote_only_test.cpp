@@ -10,6 +10,7 @@
 #include "support/picker_driver.h"
 #include "support/test_movie.h"
 #include "support/tv_walk.h"
+#include "support/quick_items.h"
 
 #include <QKeyEvent>
 #include <QQuickItem>
@@ -22,25 +23,9 @@
 // 1280 x 800, signed in to the stand-in server), with the keys delivered
 // through the window as the platform does. The window is an ordinary one on
 // the X server: the player draws its video there, and only a playing video
-// hides the player's controls, whose return on Back is what took the remote
-// away from the page under the player.
+// hides the player's controls.
 namespace noxa::test {
 namespace {
-
-struct SilentPlayer : SoundPlayer {
-    void play(const QByteArray &) override {}
-};
-
-QQuickItem *findItem(QQuickItem *from, const QString &name) {
-    if (!from)
-        return nullptr;
-    if (from->objectName() == name)
-        return from;
-    for (QQuickItem *child : from->childItems())
-        if (QQuickItem *hit = findItem(child, name))
-            return hit;
-    return nullptr;
-}
 
 class RemoteOnlyTest : public HomeScopeTest {
 public:
@@ -49,7 +34,7 @@ public:
         const QString movie = makeTestMovie(120);
         ASSERT_FALSE(movie.isEmpty()) << "ffmpeg makes the stream the player shows";
         server.serveFile(QStringLiteral("/Videos/*/stream"), movie, "video/mp4");
-        TvSoundEffect::instance().setPlayerFactory([] { return std::make_unique<SilentPlayer>(); });
+        silenceTvSounds();
         ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("tv"));
         scope()->layoutMode()->setMode(QStringLiteral("tv"));
         // As the program makes its window: frameless, shown, then activated.
