@@ -54,11 +54,7 @@ public:
     void TearDown() override {
         walker.reset();
         view.reset();
-        AppNavigation::instance()->setNavigator(nullptr);
-        ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("auto"));
-        scope()->layoutMode()->setMode(QStringLiteral("auto"));
-        AppTheme::instance()->setTvMode(false);
-        TvFocus::instance().setEnabled(false);
+        leaveTvWindow();
         HomeScopeTest::TearDown();
     }
 

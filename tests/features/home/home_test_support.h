@@ -1,9 +1,14 @@
 #pragma once
 
 #include "core/api/emby_api.h"
+#include "core/providers/layout_mode_provider.h"
+#include "core/theme/app_theme.h"
+#include "core/tv/tv_focus.h"
+#include "core/utils/responsive_utils.h"
 #include "core/providers/locale_provider.h"
 #include "shared/scope/app_scope.h"
 #include "modules/server/providers/user_provider.h"
+#include "shared/widgets/app_navigation.h"
 
 #include "support/app_fixture.h"
 #include "support/emby_fixtures.h"
@@ -34,6 +39,15 @@ protected:
     void signOut() {
         fixture.scope->embyApi()->accessToken.reset();
         fixture.scope->embyApi()->userId.reset();
+    }
+    // Back to the desktop form after a test in a window of its own: the
+    // navigator, the layout, the theme and the remote are process-wide.
+    void leaveTvWindow() {
+        AppNavigation::instance()->setNavigator(nullptr);
+        ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("auto"));
+        scope()->layoutMode()->setMode(QStringLiteral("auto"));
+        AppTheme::instance()->setTvMode(false);
+        TvFocus::instance().setEnabled(false);
     }
     EmbyApi *api() { return fixture.scope->embyApi(); }
     AppScope *scope() { return fixture.scope.get(); }

@@ -91,11 +91,7 @@ protected:
     }
     void TearDown() override {
         view.reset();
-        AppNavigation::instance()->setNavigator(nullptr);
-        ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("auto"));
-        scope()->layoutMode()->setMode(QStringLiteral("auto"));
-        AppTheme::instance()->setTvMode(false);
-        TvFocus::instance().setEnabled(false);
+        leaveTvWindow();
     }
 
     QQuickItem *item(const QString &name) const { return findItem(view->contentItem(), name); }
