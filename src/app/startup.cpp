@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/mapped_cache_guard.h"
 #include "app/shader_cache_guard.h"
 
 #include "core/settings/playback_settings.h"
@@ -114,7 +115,8 @@ bool runGuarded(const QList<StartupStep> &steps, QStringList *completed) {
     return true;
 }
 
-Startup::Startup(StartupOptions options) : m_options(std::move(options)) {}
+Startup::Startup(StartupOptions options, std::shared_ptr<CredentialStore> credentials)
+    : m_options(std::move(options)), m_credentials(std::move(credentials)) {}
 
 Startup::~Startup() {
     // The view's QML reads the scope: tear the view down first.
@@ -234,7 +236,7 @@ QList<StartupStep> Startup::steps() {
         {QStringLiteral("root"),
          [this] {
              auto clock = m_options.clock ? m_options.clock : Clock::system();
-             m_scope = std::make_unique<AppScope>(settings(), m_database, clock);
+             m_scope = std::make_unique<AppScope>(settings(), m_database, clock, nullptr, m_credentials);
              AppScope::setCurrent(m_scope.get());
              m_scope->attachEngine(m_view->engine());
              m_scope->followWindow(m_view.get());
@@ -292,6 +294,9 @@ int runApplication(int argc, char *argv[]) {
     StartupOptions options;
     if (const ShaderCacheCheck shaderCache = guardShaderDiskCache(); shaderCache.disabled)
         options.shaderCacheOffFolder = shaderCache.folder;
+    // The check above sees the disk once; it may fill, turn read-only or go
+    // away later, under files the driver has mapped.
+    guardMappedCacheFiles(mappedCacheFolders());
     AppLogger::installQtMessageHandler();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QQuickStyle::setStyle(QStringLiteral("Basic"));

@@ -20,6 +20,7 @@ class EmbyImageNetworkAccessManagerFactory;
 class PlayerQuitGuard;
 class AppScope;
 class Clock;
+class CredentialStore;
 
 struct StartupStep {
     QString name;
@@ -47,7 +48,8 @@ struct StartupOptions {
 // the window, then the root user interface over the state container.
 class Startup {
 public:
-    explicit Startup(StartupOptions options = {});
+    // Without a credential store the platform's secure store keeps the sign-in.
+    explicit Startup(StartupOptions options = {}, std::shared_ptr<CredentialStore> credentials = nullptr);
     ~Startup();
 
     QList<StartupStep> steps();
@@ -68,6 +70,7 @@ private:
     void tellNotices();
 
     StartupOptions m_options;
+    std::shared_ptr<CredentialStore> m_credentials;
     QStringList m_completed;
     QList<std::pair<QString, QString>> m_notices;
     std::shared_ptr<QSettings> m_settings;

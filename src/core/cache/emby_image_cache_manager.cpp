@@ -30,6 +30,11 @@ QString g_rootForTesting;
 
 constexpr qint64 kMaxCacheBytes = 2LL * 1024 * 1024 * 1024;
 
+// Artwork addresses and pictures are the user's: nobody else reads the folder.
+bool makeOwnerOnlyFolder(const QString &dir) {
+    return QDir().mkpath(dir) && QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 } // namespace
 
 QUrl artworkCacheKey(const QUrl &url) {
@@ -84,7 +89,22 @@ QIODevice *ArtworkDiskCache::prepare(const QNetworkCacheMetaData &metaData) {
     // stays fresh until the stale period or the object limit removes it.
     copy.setSaveToDisk(true);
     copy.setExpirationDate(QDateTime::currentDateTimeUtc().addYears(10));
+    // The folder may go while this cache lives: clearing the artwork cache
+    // removes it, and so may the user. Without it every picture would be
+    // fetched anew on every view; it is laid out again for the next one.
+    // Where it cannot be made, the picture shows without being kept.
+    if (!QFileInfo::exists(cacheDirectory()) && !layOutAgain())
+        return nullptr;
     return QNetworkDiskCache::prepare(copy);
+}
+
+bool ArtworkDiskCache::layOutAgain() {
+    const QString dir = cacheDirectory();
+    if (!makeOwnerOnlyFolder(dir))
+        return false;
+    // Makes the cache's own subfolders again.
+    setCacheDirectory(dir);
+    return true;
 }
 
 void ArtworkDiskCache::insert(QIODevice *device) {
@@ -219,8 +239,7 @@ EmbyImageCacheManager::EmbyImageCacheManager(QString directory) : m_directory(st
 std::unique_ptr<EmbyImageCacheManager> EmbyImageCacheManager::createCacheManager() {
     AppLogger::emby().info(QStringLiteral("初始化图片缓存管理器"));
     const QString dir = cacheDirectory();
-    if (!QDir().mkpath(dir) ||
-        !QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+    if (!makeOwnerOnlyFolder(dir))
         throw std::runtime_error("cannot create the artwork cache folder " + dir.toStdString());
     auto manager = std::unique_ptr<EmbyImageCacheManager>(new EmbyImageCacheManager(dir));
     ArtworkDiskCache(dir, maxNrOfCacheObjects, stalePeriodMs).cleanUp();

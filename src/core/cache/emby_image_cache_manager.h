@@ -62,6 +62,9 @@ protected:
     qint64 expire() override;
 
 private:
+    // Makes the removed folder and its layout again; false when it cannot.
+    bool layOutAgain();
+
     int m_maxObjects;
     qint64 m_stalePeriodMs;
     int m_insertsSinceCleanUp = 0;

@@ -3,7 +3,11 @@
 #include "support/coro_wait.h"
 #include "support/stub_http_server.h"
 
+#include <QBuffer>
 #include <QDirIterator>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkReply>
@@ -189,7 +193,7 @@ TEST_F(ArtworkCacheTest, ServesRepeatsFromDiskWithoutStoringTheToken) {
     QThread *ui = QThread::currentThread();
     EmbyImageCacheManager::setFileWorkObserverForTesting([&] { ++(QThread::currentThread() == ui ? onUiThread : onWorker); });
     EXPECT_GT(awaitTask(EmbyImageCacheManager::getCacheSizeBytes()), 2048);
-    nam.reset();
+    // Cleared under the live manager, as the window's are.
     awaitTask(EmbyImageCacheManager::clearCache());
     EmbyImageCacheManager::setFileWorkObserverForTesting({});
     EXPECT_EQ(onUiThread.load(), 0);
@@ -198,6 +202,61 @@ TEST_F(ArtworkCacheTest, ServesRepeatsFromDiskWithoutStoringTheToken) {
     EXPECT_EQ(awaitTask(EmbyImageCacheManager::getCacheSizeBytes()), 0);
     EmbyImageCacheManager::instance();
     EXPECT_TRUE(QFileInfo::exists(dir)) << "the next use makes the folder again";
+}
+
+// The window's pictures load through the managers its QML engine made when
+// the first one was shown; they live as long as the window. "Clear Image
+// Cache" removes the folder under them: the next picture must be stored
+// again, in a folder only the owner reads, and its next view read from it.
+TEST_F(ArtworkCacheTest, AClearUnderTheWindowsManagersStoresTheNextPictureAgain) {
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(8, 8, QImage::Format_RGB32).save(&buffer, "PNG");
+    }
+    test::StubHttpServer server([&](const test::StubRequest &) {
+        auto r = test::StubResponse::bytes(png);
+        r.contentType = "image/png";
+        return r;
+    });
+    QQmlEngine engine;
+    EmbyImageNetworkAccessManagerFactory factory;
+    engine.setNetworkAccessManagerFactory(&factory);
+    // An Image as the pages show one; `cache: false` so a repeat is not
+    // served from the decoded pictures in memory but through the network.
+    const auto show = [&](const QString &item) {
+        QQmlComponent component(&engine);
+        component.setData(QStringLiteral("import QtQuick\nImage { cache: false; source: \"%1/emby/Items/%2/Images/Primary?api_key=T\" }")
+                              .arg(server.baseUrl(), item)
+                              .toUtf8(),
+                          QUrl());
+        std::unique_ptr<QObject> image(component.create());
+        EXPECT_TRUE(image) << component.errorString().toStdString();
+        EXPECT_TRUE(image && QTest::qWaitFor([&] { return image->property("status").toInt() != 2; }, 30000));
+        return image ? image->property("status").toInt() : -1;
+    };
+    const auto requestsFor = [&](const QString &item) {
+        return server.requestsTo(QStringLiteral("/emby/Items/%1/Images/Primary").arg(item)).size();
+    };
+    const QString dir = EmbyImageCacheManager::cacheDirectory();
+    constexpr int kReady = 1;
+
+    ASSERT_EQ(show(QStringLiteral("1")), kReady);
+    ASSERT_TRUE(allCacheBytes(dir).contains("/emby/Items/1/Images/Primary")) << "stored before the clear";
+
+    awaitTask(EmbyImageCacheManager::clearCache());
+    ASSERT_FALSE(QFileInfo::exists(dir));
+
+    ASSERT_EQ(show(QStringLiteral("2")), kReady);
+    EXPECT_TRUE(allCacheBytes(dir).contains("/emby/Items/2/Images/Primary")) << "stored again after the clear";
+    EXPECT_EQ(QFileInfo(dir).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther), 0);
+    ASSERT_EQ(show(QStringLiteral("2")), kReady);
+    EXPECT_EQ(requestsFor(QStringLiteral("2")), 1) << "the next view is read from the disk";
+    // A picture stored before the clear is fetched again, once.
+    ASSERT_EQ(show(QStringLiteral("1")), kReady);
+    ASSERT_EQ(show(QStringLiteral("1")), kReady);
+    EXPECT_EQ(requestsFor(QStringLiteral("1")), 2);
 }
 
 TEST_F(ArtworkCacheTest, KeepsAtMostTheObjectLimitAndDropsStaleFiles) {

@@ -7,18 +7,27 @@
 #include "modules/server/providers/user_provider.h"
 #include "core/services/emby_toast.h"
 #include "core/services/update_check_service.h"
+#include "core/cache/emby_image_cache_manager.h"
 
 #include "support/app_fixture.h"
 #include "support/coro_wait.h"
 #include "support/emby_fixtures.h"
 #include "support/fake_emby_server.h"
+#include "support/qml_scene.h"
+#include "support/quick_items.h"
 #include "support/wait_until.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -167,16 +176,83 @@ TEST_F(AccountTest, HomeConfigurationThatFailedToLoadIsNeverWrittenBack) {
     EXPECT_TRUE(settles([&] { return int(server.requestsTo("POST", "/DisplayPreferences/*").size()) > before; }));
 }
 
-TEST_F(AccountTest, AboutPageSizesAndClearing) {
-    AboutController about(fixture.scope.get(), nullptr);
-    QSignalSpy sizes(&about, &AboutController::sizesChanged);
-    about.loadSizes();
-    ASSERT_TRUE(settles([&] { return sizes.count() >= 1; }));
-    EXPECT_GE(about.databaseSize(), 0);
-    about.clearImages();
-    EXPECT_TRUE(about.clearingImages());
-    ASSERT_TRUE(settles([&] { return !about.clearingImages() && sizes.count() >= 2; }));
-    EXPECT_TRUE(about.logFiles().isEmpty());
+// The about page shows what lies on the disk, before and after each clear:
+// the database file with its companions, and every file under the artwork
+// folder, nested ones too.
+TEST_F(AccountTest, AboutPageShowsTheSizesOnDiskBeforeAndAfterClearing) {
+    QTemporaryDir cacheRoot;
+    EmbyImageCacheManager::setCacheRootForTesting(cacheRoot.path());
+    const auto cleanUp = qScopeGuard([] { EmbyImageCacheManager::setCacheRootForTesting({}); });
+    const QString artwork = EmbyImageCacheManager::cacheDirectory();
+    const auto putArtwork = [&](const QString &name, int bytes) {
+        QDir().mkpath(QFileInfo(QDir(artwork).filePath(name)).absolutePath());
+        QFile file(QDir(artwork).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(bytes, 'a'));
+    };
+    putArtwork(QStringLiteral("data8/3/a.d"), 3000);
+    putArtwork(QStringLiteral("data8/c/b.d"), 1000);
+    // Rows the size of a long listing, so that emptying shrinks the file.
+    for (int i = 0; i < 4; ++i)
+        awaitTask(fixture.database->customStatement(
+            QStringLiteral("INSERT INTO media_items VALUES (?, 's', 'n', 'Movie', ?, '2026-01-01T00:00:00Z', "
+                           "'2026-01-02T00:00:00Z')"),
+            {QStringLiteral("item-%1").arg(i), QString(100 * 1024, QLatin1Char('x'))}));
+    const auto databaseBytes = [&] {
+        const QString path = fixture.database->path();
+        qint64 total = 0;
+        for (const QString &p : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")})
+            total += QFileInfo(p).size();
+        return total;
+    };
+    const auto kb = [](qint64 bytes) { return QStringLiteral("%1 KB").arg(double(bytes) / 1024.0, 0, 'f', 1); };
+
+    test::QmlScene scene("import QtQuick\nimport Noxa\nAboutSettings { width: 700 }", 700, 1000);
+    ASSERT_TRUE(scene.ok());
+    const auto shown = [&](const char *row) {
+        QQuickItem *r = scene.item(row);
+        QQuickItem *value = r ? test::findItem(r, QStringLiteral("detailValue")) : nullptr;
+        return value && value->isVisible() ? value->property("text").toString() : QString();
+    };
+    const auto click = [&](const char *name) {
+        QQuickItem *it = nullptr;
+        ASSERT_TRUE(settles([&] { return (it = scene.item(name)) && it->isVisible() && it->width() > 0; })) << name;
+        QTest::mouseClick(scene.window, Qt::LeftButton, {}, it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint());
+    };
+    QSignalSpy toasts(&EmbyToast::instance(), &EmbyToast::requested);
+    const auto clearBy = [&](const char *button) {
+        toasts.clear();
+        click(button);
+        click("confirmYes");
+        ASSERT_TRUE(settles([&] { return toasts.count() == 1; })) << button;
+        EXPECT_EQ(toasts.first().first().toString(), QStringLiteral("Cache cleared successfully"));
+    };
+
+    const qint64 before = databaseBytes();
+    ASSERT_GT(before, 400 * 1024);
+    ASSERT_TRUE(settles([&] { return shown("imageSizeRow") == QStringLiteral("3.9 KB"); })) << shown("imageSizeRow").toStdString();
+    EXPECT_EQ(shown("databaseSizeRow"), kb(before));
+    EXPECT_EQ(shown("totalSizeRow"), kb(before + 4000));
+
+    // Only the artwork goes; the database stays as it was.
+    clearBy("clearImageCacheButton");
+    ASSERT_TRUE(settles([&] { return shown("imageSizeRow") == QStringLiteral("0 B"); })) << shown("imageSizeRow").toStdString();
+    EXPECT_EQ(shown("databaseSizeRow"), kb(before));
+    EXPECT_EQ(shown("totalSizeRow"), kb(before));
+
+    putArtwork(QStringLiteral("data8/1/c.d"), 2048);
+    clearBy("clearAllCacheButton");
+    ASSERT_TRUE(settles([&] { return databaseBytes() < before / 4; })) << "emptied and compacted";
+    ASSERT_TRUE(settles([&] { return shown("databaseSizeRow") == kb(databaseBytes()); })) << shown("databaseSizeRow").toStdString();
+    EXPECT_EQ(shown("imageSizeRow"), QStringLiteral("0 B"));
+    EXPECT_EQ(shown("totalSizeRow"), kb(databaseBytes()));
+    EXPECT_EQ(awaitTask(fixture.database->scalar(QStringLiteral("SELECT COUNT(*) FROM media_items"))).toInt(), 0);
+
+    // The program writes its log to the console only.
+    toasts.clear();
+    click("logsButton");
+    ASSERT_TRUE(settles([&] { return toasts.count() == 1; }));
+    EXPECT_EQ(toasts.first().first().toString(), QStringLiteral("No log files found"));
 }
 
 // "Check for Updates" without an answer says the check failed; only an

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace noxa {
+
+// The OpenGL driver keeps the index of its shader cache in a file that it maps
+// into memory and writes through that mapping (Qt and fontconfig map their
+// cache files for reading). When the disk under such a file can no longer
+// back a page (it filled, turned read-only or went away), touching the page
+// raises SIGBUS, which would end the program. The start-up check
+// (guardShaderDiskCache) sees the disk only once.
+//
+// Once installed, a SIGBUS on a page of a file under one of `folders` (not
+// code) is taken in: the page is replaced by a blank one in memory, so the
+// cache goes on without that part of its file and the program keeps running.
+// Any other SIGBUS goes where it went before (a handler installed earlier, or
+// the default crash). Costs nothing until such a fault. Installs once; later
+// calls replace the folders (at most four; paths are made canonical).
+void guardMappedCacheFiles(const QStringList &folders);
+
+// The folders start-up guards: the driver's shader cache folder and the
+// user's cache folder.
+QStringList mappedCacheFolders();
+
+// How many pages have been taken in so far (tests, diagnostics).
+int mappedCachePagesRescued();
+
+} // namespace noxa
