@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -132,15 +133,19 @@ int guardedProtectionAt(std::uintptr_t address) {
 
 void onBusError(int signal, siginfo_t *info, void *context) {
     if (info && info->si_code == BUS_ADRERR) {
+        const int savedErrno = errno; // the interrupted code's
         const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
         const int protection = guardedProtectionAt(address);
+        bool replaced = false;
         if (protection >= 0) {
             // The faulting access runs again on the blank page.
             void *page = reinterpret_cast<void *>(address & ~(g_pageSize - 1));
-            if (mmap(page, g_pageSize, protection, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
-                g_rescued.fetch_add(1, std::memory_order_relaxed);
-                return;
-            }
+            replaced = mmap(page, g_pageSize, protection, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED;
+        }
+        errno = savedErrno;
+        if (replaced) {
+            g_rescued.fetch_add(1, std::memory_order_relaxed);
+            return;
         }
     }
     // Not a cache file: as if this handler were not there.

@@ -31,6 +31,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace noxa;
@@ -90,7 +91,9 @@ TEST(MappedCacheGuardDeathTest, APageACacheFileCannotBackIsTakenInAndOnlyThere) 
             elsewhere[0] = 1;
             std::_Exit(0);
         },
-        ::testing::KilledBySignal(SIGBUS), "");
+        // Killed by the signal, or ended by a handler installed before (a
+        // sanitizer's report): anything but going on.
+        [](int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); }, "");
 }
 
 // ---- The whole window on a cache disk that fills ----
