@@ -4,6 +4,7 @@
 #include "core/settings/danmaku_settings.h"
 #include "core/settings/playback_settings.h"
 #include "core/settings/subtitle_settings.h"
+#include "core/theme/app_theme.h"
 #include "core/tv/tv_focus.h"
 #include "core/tv/tv_sound_effect.h"
 #include "features/player/emby_player_server.h"
@@ -123,6 +124,7 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTest::qWait(20); // the engine's detached release
         TvFocus::instance().setEnabled(false);
+        AppTheme::instance()->setTvMode(false);
         overrideDanmuApiServiceProvider(nullptr);
         SubtitleSettingsStore::resetForTesting();
         PlaybackSettingsStore::resetForTesting();
@@ -143,6 +145,8 @@ public:
     void open(bool tv, QString itemId = QStringLiteral("movie-1"), std::optional<QString> seriesId = std::nullopt,
               bool untilPlaying = true) {
         TvFocus::instance().setEnabled(tv);
+        // The TV theme's sizes too: the program's TV window has both.
+        AppTheme::instance()->setTvMode(tv);
         if (depth() == 0)
             pushPageBelow();
         PlayerPage::Params params;
@@ -457,6 +461,11 @@ TEST_F(PlayerKeysTest, TvSubtitleStyleSlidersAreStopsAndScrollIntoView) {
                 const QRectF r = slider->mapRectToItem(tab, QRectF(0, 0, slider->width(), slider->height()));
                 return r.top() >= 0 && r.bottom() <= tab->height();
             }, 30000)) << name.toStdString() << " is not scrolled into view";
+            // The tab's margin on the right as on the left (a heading too
+            // wide for the TV theme widened every row past it).
+            const QRectF r = slider->mapRectToItem(tab, QRectF(0, 0, slider->width(), slider->height()));
+            EXPECT_GE(tab->width() - r.right(), r.left() - 1) << name.toStdString() << " spans " << r.left() << ".."
+                                                              << r.right() << " of " << tab->width();
         }
     }
     EXPECT_TRUE(reached.contains(QStringLiteral("strokeWidthSlider"))) << reached.join(',').toStdString();
