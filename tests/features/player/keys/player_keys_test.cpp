@@ -293,7 +293,7 @@ TEST_F(PlayerKeysTest, EscapeLeavesThePlayerAfterAnyPanelClosed) {
         {"playlist", "playlistButton", escape, true},
         {"subtitle", "subtitleButton",
          [](PlayerKeysTest &t) {
-             // The style tab, its stroke slider dragged a little: the slider
+             // The style tab, a click on its stroke slider: the slider
              // holds the keys when Escape comes.
              t.click(t.item(QStringLiteral("subtitleTab1")));
              QQuickItem *slider = t.item(QStringLiteral("strokeWidthSlider"));
