@@ -225,6 +225,9 @@ QString TvWalker::familyOf(const QString &name) {
 }
 
 bool TvWalker::matches(const QString &fullName, const QString &wanted) {
+    // One of several that share a name ("list/row#2") is that one only.
+    if (wanted.contains(QLatin1Char('#')))
+        return fullName == wanted;
     const QString name = fullName.section(QLatin1Char('#'), 0, 0);
     if (wanted.endsWith(QLatin1Char('_')))
         return name.startsWith(wanted) || name.contains(QLatin1Char('/') + wanted);

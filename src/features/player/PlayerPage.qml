@@ -320,11 +320,11 @@ FocusScope {
             // fade takes on a slow box; it decides then, never before.
             onDialogClosed: if (root.tvMode && !anyOpen) focusAfterPanel.restart()
         }
-        // A panel shown as a dialog gives the remote back to the control it
-        // was opened from as it closes; anything else (a side panel, or a
-        // dialog that opened by itself while the controls were hidden) lands
-        // on play/pause. Runs a turn after the close, once the dialog's own
-        // hand-back has run.
+        // A closed panel or pop-up gives the remote back to the control of the
+        // bars it was last on, the one that opened it (a dialog does so
+        // itself); when that one no longer shows (a dialog that opened by
+        // itself while the controls were hidden) it lands on play/pause.
+        // Runs a turn after the close, once the dialog's own hand-back has run.
         Timer {
             id: focusAfterPanel
             interval: 0
@@ -339,7 +339,11 @@ FocusScope {
                 // a panel that opened while the player moved in found it) is
                 // nobody's: the remote comes to the controls.
                 const f = TvFocus.remoteFocusItem(root)
-                if (!f || !f.visible || !root.within(controlsGroup, f) || root.within(panelHost, f))
+                if (f && f.visible && root.within(controlsGroup, f) && !root.within(panelHost, f))
+                    return
+                if (root.lastControl && root.lastControl.visible && root.lastControl.enabled)
+                    root.lastControl.forceActiveFocus()
+                else
                     bottomControls.playPauseButton.forceActiveFocus()
             }
         }

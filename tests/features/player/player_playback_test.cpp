@@ -693,9 +693,12 @@ TEST_F(PlaybackTest, TvRemoteReachesEveryControlAndPanelChoicesReachTheEngine) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel().isEmpty(); }, 30000));
     ASSERT_TRUE(page);
 
-    // Closing hands the focus back to play/pause; the audio panel through
-    // the row: the second track reaches the engine.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedControl(h.view.get()) == "playPause"; }, 30000))
+    // Closing hands the focus back to the button that opened the panel; the
+    // audio panel through the row: the second track reaches the engine.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedControl(h.view.get()) == "topSettings"; }, 30000))
+        << "at " << focusedControl(h.view.get()).toStdString();
+    ASSERT_TRUE(moveFocusTo(h.view.get(), Qt::Key_Down, "playPause", 4) ||
+                moveFocusTo(h.view.get(), Qt::Key_Left, "playPause"))
         << "at " << focusedControl(h.view.get()).toStdString();
     ASSERT_TRUE(moveFocusTo(h.view.get(), Qt::Key_Right, "audioButton"));
     press(h.view.get(), Qt::Key_Return);

@@ -58,12 +58,19 @@ Flickable {
                     activeFocusOnTab: !TvFocus.enabled
                     activeFocusOnPress: true
                     onTextEdited: if (root.panel) root.panel.query = text
-                    onAccepted: {
-                        root.panel.search()
-                        if (TvFocus.enabled) fieldFrame.forceActiveFocus()
-                    }
+                    onAccepted: root.panel.search()
+                    // TV: Enter searches and Select only stops typing; either
+                    // gives the remote back to the frame. Taken here, before
+                    // the field: the field would let Enter on to the frame,
+                    // whose Enter hands the keyboard straight back.
                     Keys.onPressed: (event) => {
-                        if (TvFocus.enabled && (event.key === Qt.Key_Escape || event.key === Qt.Key_Back)) {
+                        if (!TvFocus.enabled)
+                            return
+                        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                            root.panel.search()
+                            fieldFrame.forceActiveFocus()
+                            event.accepted = true
+                        } else if (event.key === Qt.Key_Select || event.key === Qt.Key_Escape || event.key === Qt.Key_Back) {
                             fieldFrame.forceActiveFocus()
                             event.accepted = true
                         }

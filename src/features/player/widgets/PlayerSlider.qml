@@ -12,6 +12,10 @@ Slider {
     // A stop of the remote (TV mode): Left and Right step the value, Up and
     // Down move the focus on. Off where a card around the slider is the stop.
     property bool remoteStop: false
+    // A slider alone in its pop-up (the volume's): every arrow steps it, Up
+    // and Right by +1, Down and Left by -1, and its owner decides how far.
+    property bool arrowsStep: false
+    signal remoteStepped(int direction)
     readonly property bool tvFocusTarget: remoteStop && TvFocus.enabled && enabled
     readonly property bool tvFocused: tvFocusTarget && activeFocus
     snapMode: Slider.SnapAlways
@@ -21,6 +25,12 @@ Slider {
     Keys.onPressed: (event) => {
         if (!root.tvFocusTarget)
             return
+        if (root.arrowsStep && (event.key === Qt.Key_Up || event.key === Qt.Key_Down
+                                || event.key === Qt.Key_Left || event.key === Qt.Key_Right)) {
+            root.remoteStepped(event.key === Qt.Key_Up || event.key === Qt.Key_Right ? 1 : -1)
+            event.accepted = true
+            return
+        }
         if (event.key === Qt.Key_Left || event.key === Qt.Key_Right) {
             if (event.key === Qt.Key_Left) root.decrease()
             else root.increase()

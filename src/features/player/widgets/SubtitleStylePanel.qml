@@ -87,6 +87,15 @@ Flickable {
             }
         }
     }
+    // A heading wider than the column (the TV theme's title size) takes a
+    // second line: the column would otherwise widen every row past its margin.
+    component Heading: AppText {
+        Layout.fillWidth: true
+        wrapMode: Text.WordWrap
+        color: "white"
+        font.pixelSize: Theme.titleLargeSize
+        font.weight: Font.DemiBold
+    }
     component Label_: AppText {
         color: "white"
         font.pixelSize: Theme.bodyMediumSize
@@ -101,7 +110,7 @@ Flickable {
         width: root.width - 40
         spacing: 16
 
-        AppText { text: qsTr("Quick Adjust"); color: "white"; font.pixelSize: Theme.titleLargeSize; font.weight: Font.DemiBold }
+        Heading { text: qsTr("Quick Adjust") }
 
         RowLayout {
             Layout.fillWidth: true
@@ -187,7 +196,7 @@ Flickable {
         }
 
         Item { Layout.preferredHeight: 8 }
-        AppText { text: qsTr("Position Settings"); color: "white"; font.pixelSize: Theme.titleLargeSize; font.weight: Font.DemiBold }
+        Heading { text: qsTr("Position Settings") }
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 8

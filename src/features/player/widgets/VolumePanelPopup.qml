@@ -56,9 +56,14 @@ FocusScope {
             restColor: Qt.rgba(1, 1, 1, 0.24)
             value: root.panels ? Math.max(0, Math.min(2, root.panels.volume)) : 0
             focus: true
+            // The remote's stop, lit while it holds the remote; the arrows
+            // step the volume rather than move the focus.
+            remoteStop: true
+            arrowsStep: true
+            onRemoteStepped: (direction) => root.panels.stepVolume(0.05 * direction)
             onMoved: root.panels.setVolumeFromSlider(value)
             Keys.onPressed: (event) => {
-                if (event.isAutoRepeat && !TvFocus.enabled)
+                if (TvFocus.enabled || event.isAutoRepeat)
                     return
                 if (event.key === Qt.Key_Up || event.key === Qt.Key_Right) {
                     root.panels.stepVolume(0.05); event.accepted = true

@@ -1,7 +1,10 @@
 #include "core/api/emby_api.h"
+#include "core/danmu_api/danmu_api_service.h"
+#include "core/providers/danmu_api_service_provider.h"
 #include "core/settings/danmaku_settings.h"
 #include "core/settings/playback_settings.h"
 #include "core/settings/subtitle_settings.h"
+#include "core/theme/app_theme.h"
 #include "core/tv/tv_focus.h"
 #include "core/tv/tv_sound_effect.h"
 #include "features/player/emby_player_server.h"
@@ -13,6 +16,7 @@
 #include "support/emby_fixtures.h"
 #include "support/fake_emby_server.h"
 #include "support/fake_player_engine.h"
+#include "support/stub_http_server.h"
 #include "support/tv_walk.h"
 #include "support/quick_items.h"
 
@@ -29,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -69,6 +74,28 @@ public:
         SubtitleSettingsStore::init(settings.get());
         // No comment site is asked, and no comment panel opens by itself.
         DanmakuSettings::setEnabled(false);
+        // A search by hand asks only the comment service, a stand-in that
+        // knows one show of three episodes.
+        overrideDanmuApiServiceProvider(std::make_shared<DanmuApiService>());
+        commentService.setHandler([](const StubRequest &r) {
+            if (r.path.endsWith(QStringLiteral("/search/episodes"))) {
+                nlohmann::ordered_json episodes = nlohmann::ordered_json::array();
+                for (int i = 1; i <= 3; ++i)
+                    episodes.push_back({{"episodeId", 5000 + i}, {"episodeTitle", "Episode " + std::to_string(i)},
+                                        {"episodeNumber", i}});
+                return StubResponse::json({{"success", true},
+                                           {"animes", nlohmann::ordered_json::array({{{"animeId", 1},
+                                                                                      {"animeTitle", "Service Show"},
+                                                                                      {"typeDescription", "TV"},
+                                                                                      {"episodes", episodes}}})}});
+            }
+            nlohmann::ordered_json comments = nlohmann::ordered_json::array();
+            for (int i = 0; i < 4; ++i)
+                comments.push_back({{"cid", i}, {"p", std::to_string(i) + ".5,1,16777215,[dandan]"}, {"m", "c"}});
+            return StubResponse::json({{"count", comments.size()}, {"comments", comments}});
+        });
+        DanmakuSettings::setCustomApiUrl(commentService.baseUrl());
+        DanmakuSettings::setManualSearchSources({QStringLiteral("dandan")});
 
         server.installFixtures();
         server.on("POST", "/Items/*/PlaybackInfo", [this](const RecordedRequest &r) {
@@ -97,6 +124,8 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTest::qWait(20); // the engine's detached release
         TvFocus::instance().setEnabled(false);
+        AppTheme::instance()->setTvMode(false);
+        overrideDanmuApiServiceProvider(nullptr);
         SubtitleSettingsStore::resetForTesting();
         PlaybackSettingsStore::resetForTesting();
     }
@@ -116,6 +145,8 @@ public:
     void open(bool tv, QString itemId = QStringLiteral("movie-1"), std::optional<QString> seriesId = std::nullopt,
               bool untilPlaying = true) {
         TvFocus::instance().setEnabled(tv);
+        // The TV theme's sizes too: the program's TV window has both.
+        AppTheme::instance()->setTvMode(tv);
         if (depth() == 0)
             pushPageBelow();
         PlayerPage::Params params;
@@ -173,6 +204,12 @@ public:
         QTest::keyClick(view.get(), key);
         QTest::qWait(30);
     }
+    // Types into whatever holds the keyboard, as a keyboard would.
+    void type(const char *text) {
+        for (const char *c = text; *c; ++c)
+            QTest::keyClick(view.get(), *c);
+        QTest::qWait(30);
+    }
     // Presses `key` until the control named `name` has the focus.
     bool moveFocusTo(Qt::Key key, const QString &name, int presses = 12) {
         for (int i = 0; i < presses && focusedName() != name; ++i)
@@ -213,6 +250,7 @@ public:
     QTemporaryDir dir;
     std::unique_ptr<QSettings> settings;
     noxa::test::ScopedDanmakuStore comments;
+    StubHttpServer commentService;
     FakeEmbyServer server;
     bool failPlaybackInfo = false;
     std::unique_ptr<EmbyApi> api;
@@ -233,6 +271,7 @@ TEST_F(PlayerKeysTest, EscapeLeavesThePlayerAfterAnyPanelClosed) {
         const char *panel;
         const char *button;
         std::function<void(PlayerKeysTest &)> close;
+        bool series = false;
     };
     const auto escape = [](PlayerKeysTest &t) { t.press(Qt::Key_Escape); };
     const Case cases[] = {
@@ -251,16 +290,49 @@ TEST_F(PlayerKeysTest, EscapeLeavesThePlayerAfterAnyPanelClosed) {
              QTest::mouseClick(t.view.get(), Qt::LeftButton, {}, QPoint(100, 360));
          }},
         {"info", "topInfo", escape},
+        {"playlist", "playlistButton", escape, true},
+        {"subtitle", "subtitleButton",
+         [](PlayerKeysTest &t) {
+             // The style tab, a click on its stroke slider: the slider
+             // holds the keys when Escape comes.
+             t.click(t.item(QStringLiteral("subtitleTab1")));
+             QQuickItem *slider = t.item(QStringLiteral("strokeWidthSlider"));
+             ASSERT_TRUE(slider && slider->isVisible());
+             t.click(slider);
+             ASSERT_TRUE(slider->hasActiveFocus()) << "at " << t.focusedName().toStdString();
+             t.press(Qt::Key_Escape);
+         }},
+        {"danmaku", "danmakuSettings",
+         [](PlayerKeysTest &t) {
+             // The manual match tab, a query typed into its field: the field
+             // holds the keys when Escape comes.
+             t.click(t.item(QStringLiteral("danmakuPanelTab2")));
+             QQuickItem *field = t.item(QStringLiteral("danmakuSearchField"));
+             ASSERT_TRUE(field && field->isVisible());
+             t.click(field);
+             t.type("Show");
+             ASSERT_EQ(field->property("text").toString(), QStringLiteral("Show"));
+             t.press(Qt::Key_Escape);
+         }},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.panel);
-        open(false);
+        SCOPED_TRACE(::testing::Message() << c.panel << " #" << (&c - cases));
+        if (c.series)
+            open(false, QStringLiteral("ep-1-1"), QStringLiteral("series-1"));
+        else
+            open(false);
+        if (c.series) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return page->hasNextEpisode(); }, 10000));
+        }
         click(item(QString::fromLatin1(c.button)));
         ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel() == QLatin1String(c.panel); }, 30000))
             << "open: " << page->panels()->openPanel().toStdString();
         QTest::qWait(300); // a side panel slides in
         c.close(*this);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel().isEmpty(); }, 30000));
+        if (::testing::Test::HasFatalFailure())
+            return;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel().isEmpty(); }, 30000))
+            << "still open; the keys are at " << focusedName().toStdString();
         ASSERT_FALSE(playerGone()) << "closing the panel left the player";
         press(Qt::Key_Escape);
         EXPECT_TRUE(QTest::qWaitFor([&] { return playerGone(); }, 30000))
@@ -389,6 +461,11 @@ TEST_F(PlayerKeysTest, TvSubtitleStyleSlidersAreStopsAndScrollIntoView) {
                 const QRectF r = slider->mapRectToItem(tab, QRectF(0, 0, slider->width(), slider->height()));
                 return r.top() >= 0 && r.bottom() <= tab->height();
             }, 30000)) << name.toStdString() << " is not scrolled into view";
+            // The tab's margin on the right as on the left (a heading too
+            // wide for the TV theme widened every row past it).
+            const QRectF r = slider->mapRectToItem(tab, QRectF(0, 0, slider->width(), slider->height()));
+            EXPECT_GE(tab->width() - r.right(), r.left() - 1) << name.toStdString() << " spans " << r.left() << ".."
+                                                              << r.right() << " of " << tab->width();
         }
     }
     EXPECT_TRUE(reached.contains(QStringLiteral("strokeWidthSlider"))) << reached.join(',').toStdString();
@@ -435,6 +512,11 @@ TEST_F(PlayerKeysTest, TvRemoteWalksEveryScreenOfThePlayer) {
         QStringList mustReach;
         bool series = false;
         bool failOpen = false;
+        // Where the remote is once Back has closed the screen; none: Back is
+        // not tried here.
+        const char *closedOn = nullptr;
+        // What is tried after the walk, before Back.
+        std::function<void(PlayerKeysTest &, TvWalker &)> then = nullptr;
     };
     const auto button = [](const char *name) {
         return [name](PlayerKeysTest &t) {
@@ -453,33 +535,124 @@ TEST_F(PlayerKeysTest, TvRemoteWalksEveryScreenOfThePlayer) {
             << t.focusedName().toStdString();
         QTest::qWait(300); // the slide
     };
+    const auto commentPanel = [&](PlayerKeysTest &t, int tab) {
+        button("danmakuSettings")(t);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return t.inside(QStringLiteral("danmakuPanelBox")); }, 30000))
+            << t.focusedName().toStdString();
+        if (tab == 0)
+            return;
+        const QString name = QStringLiteral("danmakuPanelTab%1").arg(tab);
+        ASSERT_TRUE(t.moveFocusTo(Qt::Key_Right, name, 3)) << "at " << t.focusedName().toStdString();
+        t.press(Qt::Key_Return);
+        ASSERT_EQ(t.focusedName(), name);
+    };
+    // The manual match tab: a query typed into the real field, searched with
+    // Enter, and the show of the first result opened.
+    const auto manualMatch = [&](PlayerKeysTest &t) {
+        commentPanel(t, 2);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        // Down from the tab reaches the Search button under it, Left the query.
+        t.press(Qt::Key_Down);
+        ASSERT_TRUE(t.moveFocusTo(Qt::Key_Left, QStringLiteral("danmakuSearchFrame"), 2))
+            << "at " << t.focusedName().toStdString();
+        t.press(Qt::Key_Return);
+        ASSERT_EQ(t.focused() ? t.focused()->objectName() : QString(), QStringLiteral("danmakuSearchField"))
+            << "Enter hands the keyboard to the field";
+        t.type("Show");
+        QQuickItem *field = t.item(QStringLiteral("danmakuSearchField"));
+        ASSERT_EQ(field->property("text").toString(), QStringLiteral("Show"));
+        t.press(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return t.firstNamed(t.item(QStringLiteral("danmakuResults")), QStringLiteral("danmakuResultShow")) != nullptr;
+        }, 30000)) << "no result shown; " << t.commentService.requests().size() << " requests to the comment service";
+        EXPECT_EQ(std::count_if(t.commentService.requests().begin(), t.commentService.requests().end(),
+                                [](const StubRequest &r) { return r.path.endsWith(QLatin1String("/search/episodes")); }),
+                  1);
+        EXPECT_EQ(t.focusedName(), QStringLiteral("danmakuSearchFrame")) << "the search keeps the remote on the query";
+        ASSERT_TRUE(t.moveFocusTo(Qt::Key_Down, QStringLiteral("danmakuResultShow"), 30))
+            << "at " << t.focusedName().toStdString();
+        t.press(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            QQuickItem *episode = t.firstNamed(t.item(QStringLiteral("danmakuResults")), QStringLiteral("danmakuResultEpisode"));
+            return episode != nullptr;
+        }, 30000)) << "Enter opens the show";
+    };
+    const auto playerHelper = [](PlayerKeysTest &t) {
+        return qobject_cast<PlayerDanmakuHelper *>(t.page->property("danmakuHelper").value<QObject *>());
+    };
     const Case cases[] = {
         {"the bars", nullptr, "controlsLayer",
          {"playPause", "volumeButton", "subtitleButton", "audioButton", "speedButton", "seekBar", "topBack",
           "topScreenshot", "topInfo", "topCast", "topSettings"}},
         {"audio", [&](PlayerKeysTest &t) { button("audioButton")(t); sidePanel(t, "audio"); }, "sidePanel",
-         {"sidePanelClose"}},
+         {"sidePanelClose"}, false, false, "audioButton"},
         {"subtitle tracks", [&](PlayerKeysTest &t) { button("subtitleButton")(t); sidePanel(t, "subtitle"); },
-         "sidePanel", {"subtitleTab0", "subtitleTab1", "sidePanelClose"}},
+         "sidePanel", {"subtitleTab0", "subtitleTab1", "sidePanelClose"}, false, false, "subtitleButton"},
         {"subtitle style",
          [&](PlayerKeysTest &t) {
              button("subtitleButton")(t);
              sidePanel(t, "subtitle");
              ASSERT_TRUE(t.openStyleTab()) << "at " << t.focusedName().toStdString();
          },
-         "sidePanel", {"strokeWidthSlider", "bottomPositionSlider"}},
+         "sidePanel", {"strokeWidthSlider", "bottomPositionSlider"}, false, false, "subtitleButton"},
         {"settings", [&](PlayerKeysTest &t) { button("topSettings")(t); sidePanel(t, "settings"); }, "sidePanel",
-         {"sidePanelClose"}},
+         {"sidePanelClose"}, false, false, "topSettings"},
         {"information", [&](PlayerKeysTest &t) { button("topInfo")(t); sidePanel(t, "info"); }, "sidePanel",
-         {"sidePanelClose"}},
+         {"sidePanelClose"}, false, false, "topInfo"},
         {"playlist", [&](PlayerKeysTest &t) { button("playlistButton")(t); sidePanel(t, "playlist"); }, "sidePanel",
-         {"sidePanelClose"}, true},
+         {"sidePanelClose"}, true, false, "playlistButton"},
         {"speed",
          [&](PlayerKeysTest &t) {
              button("speedButton")(t);
              ASSERT_TRUE(QTest::qWaitFor([&] { return t.inside(QStringLiteral("speedMenu")); }, 30000));
          },
-         "speedMenu", {}},
+         "speedMenu", {}, false, false, "speedButton"},
+        {"volume",
+         [&](PlayerKeysTest &t) {
+             button("volumeButton")(t);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return t.inside(QStringLiteral("volumeCard")); }, 30000))
+                 << t.focusedName().toStdString();
+         },
+         "volumeCard", {"volumeSlider"}, false, false, "volumeButton",
+         [](PlayerKeysTest &t, TvWalker &) {
+             // The arrows step the volume and keep the remote on the slider.
+             const double before = t.page->panels()->property("volume").toDouble();
+             t.press(Qt::Key_Down);
+             EXPECT_NEAR(t.page->panels()->property("volume").toDouble(), before - 0.05, 1e-9);
+             t.press(Qt::Key_Right);
+             EXPECT_NEAR(t.page->panels()->property("volume").toDouble(), before, 1e-9);
+             EXPECT_EQ(t.focusedName(), QStringLiteral("volumeSlider"));
+         }},
+        {"comment panel", [&](PlayerKeysTest &t) { commentPanel(t, 0); }, "danmakuPanelBox",
+         {"danmakuPanelTab0", "danmakuPanelTab1", "danmakuPanelTab2", "danmakuPanelClose", "danmakuManualMatchButton",
+          "danmakuAdjustStyleButton"},
+         false, false, "danmakuSettings"},
+        {"comment style", [&](PlayerKeysTest &t) { commentPanel(t, 1); }, "danmakuPanelBox",
+         {"danmakuSlider0", "danmakuSlider1", "danmakuSlider2", "danmakuSlider3", "danmakuBlock0", "danmakuBlock1",
+          "danmakuBlock2"},
+         false, false, "danmakuSettings"},
+        {"manual match", manualMatch, "danmakuPanelBox",
+         {"danmakuSearchFrame", "danmakuSearchButton", "danmakuSelectAll", "danmakuDeselectAll", "danmakuSource_",
+          "danmakuResultGroup", "danmakuResultShow", "danmakuResultEpisode"},
+         false, false, "danmakuSettings",
+         [&](PlayerKeysTest &t, TvWalker &walker) {
+             // Enter on an episode loads its comments.
+             ASSERT_TRUE(walker.reach(QStringLiteral("danmakuResultEpisode"))) << t.focusedName().toStdString();
+             t.press(Qt::Key_Return);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return playerHelper(t)->animeTitle() == QLatin1String("Service Show"); }, 30000));
+             EXPECT_TRUE(t.inside(QStringLiteral("danmakuPanelBox"))) << "the panel stays open on its tab";
+             // Back from the typing field gives the remote to its frame and
+             // leaves the panel open.
+             ASSERT_TRUE(walker.reach(QStringLiteral("danmakuSearchFrame"))) << t.focusedName().toStdString();
+             t.press(Qt::Key_Return);
+             ASSERT_EQ(t.focused() ? t.focused()->objectName() : QString(), QStringLiteral("danmakuSearchField"));
+             walker.back();
+             EXPECT_EQ(walker.focusedName(), QStringLiteral("danmakuSearchFrame"));
+             EXPECT_EQ(t.page->panels()->openPanel(), QStringLiteral("danmaku"));
+         }},
         {"screenshot card",
          [&](PlayerKeysTest &t) {
              button("topScreenshot")(t);
@@ -522,7 +695,8 @@ TEST_F(PlayerKeysTest, TvRemoteWalksEveryScreenOfThePlayer) {
         all.removeDuplicates();
         ASSERT_FALSE(all.isEmpty());
         for (const QString &name : c.mustReach)
-            EXPECT_TRUE(all.contains(name)) << name.toStdString() << " is no stop; stops: " << all.join(", ").toStdString();
+            EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const QString &n) { return TvWalker::matches(n, name); }))
+                << name.toStdString() << " is no stop; stops: " << all.join(", ").toStdString();
 
         // The information list is one stop whose Up and Down scroll it: its
         // close button is above its top, where Up pressed again arrives.
@@ -541,6 +715,26 @@ TEST_F(PlayerKeysTest, TvRemoteWalksEveryScreenOfThePlayer) {
             EXPECT_TRUE(moveFocusTo(Qt::Key_Up, QStringLiteral("sidePanelClose"), 12)) << focusedName().toStdString();
             press(Qt::Key_Down);
             EXPECT_EQ(focusedName(), QStringLiteral("playbackInfoList"));
+        }
+        if (c.then)
+            c.then(*this, walker);
+        if (::testing::Test::HasFatalFailure())
+            return;
+
+        // Back closes the screen and the remote is where it belongs, lit.
+        if (c.closedOn) {
+            walker.back();
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                QQuickItem *area = item(QString::fromLatin1(c.area));
+                return page->panels()->openPanel().isEmpty() && (!area || !area->isVisible());
+            }, 30000)) << "Back did not close it; the remote is at " << focusedName().toStdString();
+            EXPECT_FALSE(playerGone()) << "Back left the player";
+            EXPECT_TRUE(QTest::qWaitFor([&] { return walker.focusedName() == QLatin1String(c.closedOn); }, 30000))
+                << "the remote is on " << walker.focusedName().toStdString() << " (" << focusedName().toStdString() << ")";
+            if (QQuickItem *target = walker.focusedTarget()) {
+                const QStringList faults = walker.arrivalFaults(target);
+                EXPECT_TRUE(faults.isEmpty()) << faults.join("; ").toStdString();
+            }
         }
 
         // Leave the player for the next screen.
