@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 
 namespace noxa {
@@ -19,10 +20,6 @@ namespace {
 constexpr int kCleanupEvery = 11;
 
 std::atomic<quint64> g_imagesRendered{0};
-
-// The format of the painted item's picture, into which comments are laid
-// directly.
-constexpr QImage::Format kPictureFormat = QImage::Format_ARGB32_Premultiplied;
 } // namespace
 
 quint64 DanmakuScreen::imagesRendered() { return g_imagesRendered.load(); }
@@ -65,7 +62,9 @@ DanmakuScreen::DanmakuScreen(QQuickItem *parent) : QQuickPaintedItem(parent) {
     setAntialiasing(false);
     setMipmap(false);
     setOpaquePainting(false);
-    setFillColor(Qt::transparent);
+    // Not cleared before each paint: a frame whose picture is not laid yet
+    // keeps the one it has (paint).
+    setFillColor(QColor());
     setClip(true);
     setAcceptedMouseButtons(Qt::NoButton);
     setAcceptHoverEvents(false);
@@ -270,6 +269,9 @@ void DanmakuScreen::pause() {
     m_staticTimer.stop();
     if (m_ticking)
         stopTicker();
+    // The frame shown while moving was laid a frame before: a still canvas
+    // shows exactly where its comments stand.
+    update();
     emit runningChanged();
 }
 
@@ -338,10 +340,16 @@ void DanmakuScreen::tick(qint64 elapsedMs) {
 
     // When nothing moves any more no further frames come, so the clean-up
     // runs at once rather than on a twelfth frame that would never be.
+    const bool stopped = m_moving && !moving;
+    m_moving = moving;
     if (m_tickCounter++ > kCleanupEvery - 1 || !moving) {
         m_tickCounter = 0;
         lazyTick();
     }
+    // The picture on screen was laid for a frame before; one more frame, a
+    // still one, shows exactly what is left (nothing, or standing comments).
+    if (stopped)
+        update();
     if (!m_ticking)
         return;
     // Frames only while something moves; standing comments wait for their
@@ -406,10 +414,12 @@ std::vector<DanmakuScreen::Snapshot> DanmakuScreen::snapshot() const {
     std::vector<Snapshot> out;
     for (const Item &item : m_scroll)
         out.push_back({item.content.text, item.content.type, QRectF(QPointF(item.x, item.y), item.size),
-                       item.coverage && !item.coverage->isNull(), item.content.color});
+                       item.coverage && !item.coverage->isNull(), item.content.color, item.coverage,
+                       cutAt(item, QPointF(item.x, item.y))});
     for (const Item &item : m_static)
         out.push_back({item.content.text, item.content.type, QRectF(staticPlace(item), item.size),
-                       item.coverage && !item.coverage->isNull(), item.content.color});
+                       item.coverage && !item.coverage->isNull(), item.content.color, item.coverage,
+                       cutAt(item, staticPlace(item))});
     return out;
 }
 
@@ -449,40 +459,36 @@ void DanmakuScreen::itemChange(ItemChange change, const ItemChangeData &value) {
     QQuickPaintedItem::itemChange(change, value);
 }
 
-// Runs in the scene graph's sync, the GUI thread blocked: the comments are
-// laid into the picture (cleared to transparent before) in their colours,
-// each at whole physical pixels, scrolling ones first and standing ones over
-// them. The painter has only cleared the picture; the comments go straight
-// into its pixels, as the raster engine would blend a whole image there.
+QPoint DanmakuScreen::cutAt(const Item &item, const QPointF &at) const {
+    const QPoint offset = item.coverage ? item.coverage->offset : QPoint();
+    return {int(std::lround(at.x() * m_drawnRatio)) + offset.x(), int(std::lround(at.y() * m_drawnRatio)) + offset.y()};
+}
+
+// Runs in the scene graph's sync, the GUI thread blocked: hands what the
+// canvas shows now to the composer and copies the picture it finished since
+// into the item's picture. While comments move, that is the picture laid for
+// an earlier frame, so that neither thread waits for the laying, and a frame
+// that finds none keeps the picture it has (the item's picture is not
+// cleared before painting). When nothing moves (standing comments only,
+// paused, a comment just placed on a still canvas, emptied) the frame waits
+// for the picture of what is there now, so that a still canvas always shows
+// exactly its comments.
 void DanmakuScreen::paint(QPainter *painter) {
     QPaintDevice *device = painter->device();
-    if (!device || width() <= 0.0 || m_drawnRatio <= 0.0)
+    if (!device || width() <= 0.0 || height() <= 0.0 || m_drawnRatio <= 0.0)
         return;
-    // The picture is at the window's pixel ratio, as the images are; should
-    // they ever differ, the images are scaled rather than misplaced.
-    const double scale = double(device->width()) / width() / m_drawnRatio;
-    QImage *picture = device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
-    const bool direct = picture && picture->format() == kPictureFormat && std::abs(scale - 1.0) <= 1e-6;
-    painter->save();
-    painter->resetTransform();
-    if (!direct && std::abs(scale - 1.0) > 1e-6)
-        painter->scale(scale, scale);
-    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    const QRect view(0, 0, int(std::ceil(device->width() / scale)), int(std::ceil(device->height() / scale)));
-    const double ratio = m_drawnRatio;
+    const QSize size(int(std::ceil(width() * m_drawnRatio)), int(std::ceil(height() * m_drawnRatio)));
+    const QRect view(QPoint(0, 0), size);
+    std::vector<DanmakuComposer::Piece> pieces;
+    pieces.reserve(m_scroll.size() + m_static.size());
     auto put = [&](const Item &item, const QPointF &at) {
-        const DanmakuCoverage *image = item.coverage.get();
-        if (!image || image->isNull())
+        if (!item.coverage || item.coverage->isNull())
             return;
-        const QPoint place(int(std::lround(at.x() * ratio)) + image->offset.x(),
-                           int(std::lround(at.y() * ratio)) + image->offset.y());
-        if (!view.intersects(QRect(place, QSize(image->width, image->height))))
+        const QPoint place = cutAt(item, at);
+        if (!view.intersects(QRect(place, QSize(item.coverage->width, item.coverage->height))))
             return;
         const QRgb colour = item.content.color.isValid() ? item.content.color.rgb() : qRgb(255, 255, 255);
-        if (direct)
-            danmaku_image::blend(*picture, place, *image, colour);
-        else
-            painter->drawImage(place, danmaku_image::toImage(*image, colour));
+        pieces.push_back({item.coverage, place, colour});
     };
     for (const Item &item : m_scroll)
         if (!item.expired)
@@ -492,7 +498,43 @@ void DanmakuScreen::paint(QPainter *painter) {
             item.drawTick = m_clock;
         put(item, staticPlace(item));
     }
-    painter->restore();
+    if (!m_composer)
+        m_composer = std::make_unique<DanmakuComposer>();
+    const quint64 generation = m_composer->submit(size, std::move(pieces));
+    const bool still = !m_running || !m_ticking || !m_moving;
+    auto *target = device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
+    // A new picture of the item (the first frame, a new size) holds nothing
+    // of what was copied before.
+    const qint64 serial = target ? qint64(target->cacheKey() >> 32) : -1;
+    bool fresh = serial != m_targetSerial;
+    m_targetSerial = serial;
+    const bool copied = m_composer->useFinished(
+        [&](const DanmakuComposer::Picture &picture) {
+            const QImage &image = picture.image;
+            if (target && target->format() == image.format() && target->size() == image.size()) {
+                // The rows the picture holds, and those that held the last
+                // one (clear in this one).
+                const int first = fresh ? 0 : std::min(picture.firstRow, m_copiedFirst);
+                const int end = fresh ? image.height() : std::max(picture.endRow, m_copiedEnd);
+                const size_t bytes = size_t(image.width()) * 4;
+                for (int y = first; y < end; ++y)
+                    std::memcpy(target->scanLine(y), image.constScanLine(y), bytes);
+            } else {
+                // Not at the window's pixel ratio (or not an image): scaled.
+                painter->save();
+                painter->resetTransform();
+                painter->setCompositionMode(QPainter::CompositionMode_Source);
+                painter->drawImage(QRectF(0, 0, device->width(), device->height()), image);
+                painter->restore();
+            }
+            m_copiedFirst = picture.firstRow;
+            m_copiedEnd = picture.endRow;
+        },
+        still ? generation : 0);
+    if (!copied && fresh && target) {
+        target->fill(Qt::transparent);
+        m_copiedFirst = m_copiedEnd = 0;
+    }
 }
 
 } // namespace noxa

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/player/scroll_stage/danmaku_composer.h"
 #include "features/player/scroll_stage/danmaku_image.h"
 #include "features/player/scroll_stage/danmaku_option.h"
 
@@ -64,6 +65,10 @@ public:
         QRectF rect;
         bool hasImage;
         QColor color;
+        // The comment's pixels as laid, and where their cut's top-left lands
+        // in the picture (physical pixels).
+        std::shared_ptr<const DanmakuCoverage> coverage;
+        QPoint cutAt;
     };
     std::vector<Snapshot> snapshot() const;
     Q_INVOKABLE QStringList texts() const;
@@ -122,6 +127,7 @@ private:
     void onStaticExpiry();
     void attachToWindow(QQuickWindow *window);
     QPointF staticPlace(const Item &item) const;
+    QPoint cutAt(const Item &item, const QPointF &at) const;
 
     class Controller;
 
@@ -141,6 +147,8 @@ private:
     QTimer m_staticTimer;
     bool m_running = true;
     bool m_ticking = false;
+    // Whether a comment moved on the last frame.
+    bool m_moving = false;
     qint64 m_clock = 0;
     qint64 m_lastTick = 0;
     int m_tickCounter = 0;
@@ -149,6 +157,13 @@ private:
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_frameConnection;
     std::shared_ptr<Controller> m_controller;
+    // Made at the first frame, on the render thread; used only in the sync.
+    std::unique_ptr<DanmakuComposer> m_composer;
+    // The rows of the item's picture that hold the last picture copied, and
+    // which item picture that was.
+    int m_copiedFirst = 0;
+    int m_copiedEnd = 0;
+    qint64 m_targetSerial = -1;
 };
 
 } // namespace noxa

@@ -313,3 +313,36 @@ TEST(DanmakuCanvasOnScreen, CommentsSharingAnImageKeepTheirOwnColours) {
     EXPECT_GE(drawnIn(colours[2]), expected * 8 / 10);
     EXPECT_LT(drawnIn(colours[0]), expected / 10);
 }
+
+// While comments move, a frame shows the picture laid for the frame before;
+// once the canvas stands (paused), the frame shows every comment exactly
+// where the model has it, in its colour over its outline.
+TEST(DanmakuCanvasOnScreen, APausedCanvasShowsItsCommentsWhereTheyStand) {
+    DanmakuOption o;
+    o.duration = 4.0;
+    Window w(o, QSize(640, 240));
+    ASSERT_TRUE(w.exposed);
+    const QColor colours[] = {QColor(255, 40, 40), QColor(40, 230, 40), QColor(255, 225, 51), QColor(40, 200, 240)};
+    for (int i = 0; i < 4; ++i)
+        w.screen->addDanmaku({QStringLiteral("移动 moving %1").arg(i), colours[i], DanmakuItemType::Scroll});
+    ASSERT_EQ(w.screen->itemCount(), 4);
+    // Well into the view, moving on every frame.
+    const int start = w.frames;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.frames >= start + 10 && w.screen->snapshot()[0].rect.x() < 400; },
+                                30000));
+    w.screen->pause();
+    const double ratio = w.window.effectiveDevicePixelRatio();
+    const QImage shot = w.grab();
+    const auto placed = w.screen->snapshot();
+    ASSERT_EQ(placed.size(), 4u);
+    for (const auto &s : placed) {
+        SCOPED_TRACE(s.text.toStdString());
+        const QImage ref = reference({s.text, s.color, s.type}, w.screen->option(), ratio);
+        const QPoint at(int(std::lround(s.rect.x() * ratio)), int(std::lround(s.rect.y() * ratio)));
+        const Compared c = compare(shot, at, ref, s.color);
+        EXPECT_GT(c.textExpected, 50);
+        EXPECT_GE(c.textPixels, c.textExpected * 85 / 100);
+        EXPECT_GE(c.outlinePixels, c.outlineExpected * 9 / 10);
+        EXPECT_LT(c.meanDifference, 4.0);
+    }
+}
