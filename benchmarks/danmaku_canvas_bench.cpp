@@ -240,8 +240,9 @@ FrameCount countOnFrame(QQuickWindow *window, DanmakuScreen &screen, bool everyO
     // Standing still, the canvas shows exactly where its comments are.
     const bool wasRunning = screen.running();
     screen.pause();
-    const std::vector<DanmakuScreen::Snapshot> placed = screen.snapshot();
     const QImage shot = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+    // Read after the grab: the frame has drawn every text on it.
+    const std::vector<DanmakuScreen::Snapshot> placed = screen.snapshot();
     if (wasRunning)
         screen.resume();
     const double ratio = shot.width() / std::max(1.0, double(window->width()));
@@ -586,6 +587,7 @@ int main(int argc, char **argv) {
                             ? "  FAILED: comments on screen are not drawn or cannot be checked"
                             : "");
             allDrawn = allDrawn && f.missing() == 0 && f.expected >= f.model * 9 / 10;
+            std::fflush(stdout);
             wait(1500);
         }
         target = 0;

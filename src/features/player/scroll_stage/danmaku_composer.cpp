@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #if defined(Q_OS_LINUX)
 #include <pthread.h>
@@ -110,34 +111,34 @@ void DanmakuComposer::run() {
             picture.image.fill(Qt::transparent);
             picture.firstRow = picture.endRow = 0;
         }
+        m_job = job.get();
+        // Texts no frame has shown yet are drawn first, shared out among
+        // the bands' threads.
+        std::unordered_set<DanmakuTextImage *> seen;
+        m_toDraw.clear();
+        for (const Piece &piece : job->pieces)
+            if (piece.image && !piece.image->drawn() && seen.insert(piece.image.get()).second)
+                m_toDraw.push_back(piece.image.get());
+        if (!m_toDraw.empty())
+            everyBand(Phase::Draw);
         // Rows a comment will touch; the rest of the picture is clear once
         // what it held before is cleared.
         int first = job->size.height();
         int end = 0;
         for (const Piece &piece : job->pieces) {
-            if (!piece.coverage || piece.coverage->isNull())
+            const DanmakuCoverage *coverage = piece.image ? piece.image->drawn() : nullptr;
+            if (!coverage || coverage->isNull())
                 continue;
-            first = std::min(first, std::max(0, piece.at.y()));
-            end = std::max(end, std::min(job->size.height(), piece.at.y() + piece.coverage->height));
+            const int top = piece.at.y() + coverage->offset.y();
+            first = std::min(first, std::max(0, top));
+            end = std::max(end, std::min(job->size.height(), top + coverage->height));
         }
-        {
-            std::lock_guard lock(m_bandMutex);
-            m_job = job.get();
-            m_pixels = {picture.image.bits(), picture.image.width(), picture.image.height(),
-                        picture.image.bytesPerLine()};
-            m_clearFirst = picture.firstRow;
-            m_clearEnd = picture.endRow;
-            m_bandsLeft = m_bands - 1;
-            ++m_round;
-        }
-        m_bandWake.notify_all();
-        layBand(0);
-        {
-            std::unique_lock lock(m_bandMutex);
-            m_bandDone.wait(lock, [&] { return m_bandsLeft == 0 || m_stopping; });
-            m_job = nullptr;
-            m_pixels = {};
-        }
+        m_pixels = {picture.image.bits(), picture.image.width(), picture.image.height(), picture.image.bytesPerLine()};
+        m_clearFirst = picture.firstRow;
+        m_clearEnd = picture.endRow;
+        everyBand(Phase::Lay);
+        m_job = nullptr;
+        m_pixels = {};
         {
             std::lock_guard lock(m_mutex);
             picture.generation = job->generation;
@@ -147,6 +148,19 @@ void DanmakuComposer::run() {
         }
         m_finished.notify_all();
     }
+}
+
+void DanmakuComposer::everyBand(Phase phase) {
+    {
+        std::lock_guard lock(m_bandMutex);
+        m_phase = phase;
+        m_bandsLeft = m_bands - 1;
+        ++m_round;
+    }
+    m_bandWake.notify_all();
+    work(0);
+    std::unique_lock lock(m_bandMutex);
+    m_bandDone.wait(lock, [&] { return m_bandsLeft == 0 || m_stopping; });
 }
 
 void DanmakuComposer::helper(int band) {
@@ -160,12 +174,21 @@ void DanmakuComposer::helper(int band) {
                 return;
             seen = m_round;
         }
-        layBand(band);
+        work(band);
         {
             std::lock_guard lock(m_bandMutex);
             --m_bandsLeft;
         }
         m_bandDone.notify_one();
+    }
+}
+
+void DanmakuComposer::work(int band) {
+    if (m_phase == Phase::Draw) {
+        for (size_t i = size_t(band); i < m_toDraw.size(); i += size_t(m_bands))
+            m_toDraw[i]->draw();
+    } else {
+        layBand(band);
     }
 }
 
@@ -178,10 +201,13 @@ void DanmakuComposer::layBand(int band) {
     for (int y = std::max(top, m_clearFirst); y < std::min(bottom, m_clearEnd); ++y)
         std::memset(pixels.bits + pixels.stride * y, 0, size_t(pixels.width) * 4);
     for (const Piece &piece : m_job->pieces) {
-        const DanmakuCoverage *coverage = piece.coverage.get();
-        if (!coverage || coverage->isNull() || piece.at.y() >= bottom || piece.at.y() + coverage->height <= top)
+        const DanmakuCoverage *coverage = piece.image ? piece.image->drawn() : nullptr;
+        if (!coverage || coverage->isNull())
             continue;
-        danmaku_image::blendRows(pixels, piece.at, *coverage, piece.colour, top, bottom);
+        const QPoint at = piece.at + coverage->offset;
+        if (at.y() >= bottom || at.y() + coverage->height <= top)
+            continue;
+        danmaku_image::blendRows(pixels, at, *coverage, piece.colour, top, bottom);
     }
 }
 

@@ -16,9 +16,10 @@
 
 namespace noxa {
 
-// Lays the comments of a frame into a picture on threads of its own, so that
-// neither the GUI thread nor the scene graph's render thread (which also
-// draws the video) waits while thousands of comments are laid. The canvas
+// Draws the comments' texts and lays the comments of a frame into a picture
+// on threads of its own, so that neither the GUI thread nor the scene graph's
+// render thread (which also draws the video) waits while texts are drawn and
+// thousands of comments are laid. The canvas
 // hands over what a frame shows and, at a later frame, copies the picture
 // once it is finished; a state handed over while an older one still waits
 // replaces it, so a slow machine shows fewer pictures rather than older ones.
@@ -30,8 +31,8 @@ namespace noxa {
 class DanmakuComposer {
 public:
     struct Piece {
-        std::shared_ptr<const DanmakuCoverage> coverage;
-        QPoint at; // the cut's top-left in the picture, physical pixels
+        std::shared_ptr<DanmakuTextImage> image; // drawn here if no frame drew it yet
+        QPoint at; // the comment's top-left in the picture, physical pixels
         QRgb colour;
     };
     struct Picture {
@@ -66,8 +67,12 @@ private:
         quint64 generation = 0;
     };
     enum class State { Free, Busy, Finished };
+    enum class Phase { Draw, Lay };
     void run();
     void helper(int band);
+    // Every band thread does its share of the phase; returns when all did.
+    void everyBand(Phase phase);
+    void work(int band);
     void layBand(int band);
 
     const int m_bands;
@@ -85,6 +90,8 @@ private:
     std::condition_variable m_bandWake;
     std::condition_variable m_bandDone;
     const Job *m_job = nullptr;
+    Phase m_phase = Phase::Lay;
+    std::vector<DanmakuTextImage *> m_toDraw;
     danmaku_image::Pixels m_pixels;
     int m_clearFirst = 0;
     int m_clearEnd = 0;

@@ -21,10 +21,11 @@
 namespace noxa::danmaku_image {
 
 namespace {
-// The shortest stretch of clear or wholly covered pixels kept as a run.
-static const int kShortestRun = qEnvironmentVariableIntValue("K46_RUN") ? qEnvironmentVariableIntValue("K46_RUN") : 8;
-static const int kShortestText = qEnvironmentVariableIntValue("K46_TEXT") ? qEnvironmentVariableIntValue("K46_TEXT") : 8;
-static const int kLongMixed = qEnvironmentVariableIntValue("K46_LONG") ? qEnvironmentVariableIntValue("K46_LONG") : 32;
+// The shortest stretch of clear or wholly covered pixels kept as a run of its
+// own: shorter ones cost more to walk than they save (measured at 42.5 px).
+constexpr int kShortestRun = 8;
+// A mixed run at least this long goes to the widest blend there is.
+constexpr int kLongMixed = 32;
 } // namespace
 
 QFont font(double fontSize, int weightIndex, const QString &family) {
@@ -41,6 +42,16 @@ QSizeF measure(const QString &text, const QFont &font, double strokeWidth) {
     return {fm.horizontalAdvance(text) + strokeWidth, fm.height() + strokeWidth};
 }
 
+QSizeF itemSize(const QString &text, const QFont &font, double strokeWidth, double pixelRatio) {
+    const double ratio = pixelRatio > 0.0 && std::isfinite(pixelRatio) ? pixelRatio : 1.0;
+    const double stroke = std::isfinite(strokeWidth) ? std::clamp(strokeWidth, 0.0, 8.0) : 0.0;
+    QSizeF size = measure(text, font, stroke);
+    const double maxLogicalWidth = danmaku_tracks::kMaxImageWidth / ratio;
+    if (size.width() > maxLogicalWidth)
+        size.setWidth(maxLogicalWidth);
+    return size;
+}
+
 DanmakuImage render(const DanmakuContentItem &content, const QFont &font, double strokeWidth, double pixelRatio) {
     DanmakuImage out;
     const QString text = danmaku_tracks::sanitizeText(content.text);
@@ -48,10 +59,7 @@ DanmakuImage render(const DanmakuContentItem &content, const QFont &font, double
         return out;
     const double ratio = pixelRatio > 0.0 && std::isfinite(pixelRatio) ? pixelRatio : 1.0;
     const double stroke = std::isfinite(strokeWidth) ? std::clamp(strokeWidth, 0.0, 8.0) : 0.0;
-    out.size = measure(text, font, stroke);
-    const double maxLogicalWidth = danmaku_tracks::kMaxImageWidth / ratio;
-    if (out.size.width() > maxLogicalWidth)
-        out.size.setWidth(maxLogicalWidth);
+    out.size = itemSize(text, font, stroke, ratio);
     const int w = std::max(1, int(std::ceil(out.size.width() * ratio)));
     const int h = std::max(1, int(std::ceil(out.size.height() * ratio)));
     out.image = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -134,7 +142,7 @@ DanmakuCoverage coverage(const QString &text, const QFont &font, double strokeWi
             int end = x + 1;
             while (end < last && kinds[size_t(end)] == kinds[size_t(x)])
                 ++end;
-            if (kinds[size_t(x)] != DanmakuCoverage::Mixed && end - x < (kinds[size_t(x)] == DanmakuCoverage::Clear ? kShortestRun : kShortestText))
+            if (kinds[size_t(x)] != DanmakuCoverage::Mixed && end - x < kShortestRun)
                 std::fill(kinds.begin() + x, kinds.begin() + end, uchar(DanmakuCoverage::Mixed));
             x = end;
         }
@@ -433,6 +441,21 @@ std::pair<int, int> DanmakuCoverage::at(int x, int y) const {
         from += n;
     }
     return {0, 0};
+}
+
+DanmakuTextImage::DanmakuTextImage(QString text, QFont font, double strokeWidth, double pixelRatio)
+    : m_text(std::move(text)), m_font(std::move(font)), m_stroke(strokeWidth), m_ratio(pixelRatio) {}
+
+const DanmakuCoverage *DanmakuTextImage::drawn() const {
+    return m_ready.load(std::memory_order_acquire) ? &m_coverage : nullptr;
+}
+
+const DanmakuCoverage &DanmakuTextImage::draw() {
+    std::call_once(m_once, [this] {
+        m_coverage = danmaku_image::coverage(m_text, m_font, m_stroke, m_ratio);
+        m_ready.store(true, std::memory_order_release);
+    });
+    return m_coverage;
 }
 
 } // namespace noxa

@@ -7,7 +7,9 @@
 #include <QPoint>
 #include <QSizeF>
 
+#include <atomic>
 #include <cstddef>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -48,14 +50,40 @@ struct DanmakuCoverage {
     std::pair<int, int> at(int x, int y) const;
 };
 
+// A comment text as the canvas draws it, shared by the comments that carry
+// it: measured when the first of them is placed, drawn (as its coverage) on
+// the composer's threads the first time a frame shows it, never on the GUI
+// thread. Any thread may ask; it is drawn once.
+class DanmakuTextImage {
+public:
+    DanmakuTextImage(QString text, QFont font, double strokeWidth, double pixelRatio);
+    // The coverage once drawn, else null.
+    const DanmakuCoverage *drawn() const;
+    // Draws it unless drawn (concurrent callers wait for the one drawing).
+    const DanmakuCoverage &draw();
+    const QString &text() const { return m_text; }
+
+private:
+    const QString m_text;
+    const QFont m_font;
+    const double m_stroke;
+    const double m_ratio;
+    std::once_flag m_once;
+    std::atomic<bool> m_ready{false};
+    DanmakuCoverage m_coverage;
+};
+
 namespace danmaku_image {
 
 // The comment font: weight index 0..8 stands for the weights 100..900; an
 // empty or missing family falls back to the platform's default font.
 QFont font(double fontSize, int weightIndex, const QString &family);
 
-// Measures only (no pixels): what `render` would give as the item size.
+// Measures only (no pixels): the text's width and height, each plus the
+// outline.
 QSizeF measure(const QString &text, const QFont &font, double strokeWidth);
+// What `render` gives as the item size: the measure, its width capped.
+QSizeF itemSize(const QString &text, const QFont &font, double strokeWidth, double pixelRatio);
 
 // Draws the text in its colour over a black outline of `strokeWidth`, offset
 // by half the outline, into one image of ceil(size × ratio) pixels (width

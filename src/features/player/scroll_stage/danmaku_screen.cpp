@@ -124,24 +124,26 @@ void DanmakuScreen::restyle() {
 }
 
 void DanmakuScreen::renderItem(Item &item) {
-    std::weak_ptr<const DanmakuCoverage> &known = m_images[item.content.text];
-    item.coverage = known.lock();
-    if (!item.coverage) {
-        item.coverage = std::make_shared<const DanmakuCoverage>(
-            danmaku_image::coverage(item.content.text, m_drawnFont, m_drawnStroke, m_drawnRatio));
-        known = item.coverage;
+    std::weak_ptr<DanmakuTextImage> &known = m_images[item.content.text];
+    item.image = known.lock();
+    if (!item.image) {
+        // Measured here; drawn on the composer's threads for the first frame
+        // that shows it.
+        item.image = std::make_shared<DanmakuTextImage>(item.content.text, m_drawnFont, m_drawnStroke, m_drawnRatio);
+        known = item.image;
         ++g_imagesRendered;
     }
-    item.size = item.coverage->size;
+    item.size = danmaku_image::itemSize(item.content.text, m_drawnFont, m_drawnStroke, m_drawnRatio);
 }
 
 size_t DanmakuScreen::imageBytes() const {
-    std::unordered_set<const DanmakuCoverage *> seen;
+    std::unordered_set<const DanmakuTextImage *> seen;
     size_t bytes = 0;
     for (const ItemList *list : {&m_scroll, &m_static})
         for (const Item &item : *list)
-            if (item.coverage && seen.insert(item.coverage.get()).second)
-                bytes += item.coverage->bytes();
+            if (item.image && seen.insert(item.image.get()).second)
+                if (const DanmakuCoverage *drawn = item.image->drawn())
+                    bytes += drawn->bytes();
     return bytes;
 }
 
@@ -412,14 +414,18 @@ QPointF DanmakuScreen::staticPlace(const Item &item) const {
 
 std::vector<DanmakuScreen::Snapshot> DanmakuScreen::snapshot() const {
     std::vector<Snapshot> out;
+    auto take = [&](const Item &item, const QPointF &at) {
+        const DanmakuCoverage *drawn = item.image ? item.image->drawn() : nullptr;
+        std::shared_ptr<const DanmakuCoverage> coverage;
+        if (drawn)
+            coverage = std::shared_ptr<const DanmakuCoverage>(item.image, drawn);
+        out.push_back({item.content.text, item.content.type, QRectF(at, item.size), drawn && !drawn->isNull(),
+                       item.content.color, coverage, cutAt(item, at)});
+    };
     for (const Item &item : m_scroll)
-        out.push_back({item.content.text, item.content.type, QRectF(QPointF(item.x, item.y), item.size),
-                       item.coverage && !item.coverage->isNull(), item.content.color, item.coverage,
-                       cutAt(item, QPointF(item.x, item.y))});
+        take(item, QPointF(item.x, item.y));
     for (const Item &item : m_static)
-        out.push_back({item.content.text, item.content.type, QRectF(staticPlace(item), item.size),
-                       item.coverage && !item.coverage->isNull(), item.content.color, item.coverage,
-                       cutAt(item, staticPlace(item))});
+        take(item, staticPlace(item));
     return out;
 }
 
@@ -459,9 +465,13 @@ void DanmakuScreen::itemChange(ItemChange change, const ItemChangeData &value) {
     QQuickPaintedItem::itemChange(change, value);
 }
 
+QPoint DanmakuScreen::pixelAt(const QPointF &at) const {
+    return {int(std::lround(at.x() * m_drawnRatio)), int(std::lround(at.y() * m_drawnRatio))};
+}
+
 QPoint DanmakuScreen::cutAt(const Item &item, const QPointF &at) const {
-    const QPoint offset = item.coverage ? item.coverage->offset : QPoint();
-    return {int(std::lround(at.x() * m_drawnRatio)) + offset.x(), int(std::lround(at.y() * m_drawnRatio)) + offset.y()};
+    const DanmakuCoverage *drawn = item.image ? item.image->drawn() : nullptr;
+    return pixelAt(at) + (drawn ? drawn->offset : QPoint());
 }
 
 // Runs in the scene graph's sync, the GUI thread blocked: hands what the
@@ -482,13 +492,15 @@ void DanmakuScreen::paint(QPainter *painter) {
     std::vector<DanmakuComposer::Piece> pieces;
     pieces.reserve(m_scroll.size() + m_static.size());
     auto put = [&](const Item &item, const QPointF &at) {
-        if (!item.coverage || item.coverage->isNull())
+        if (!item.image)
             return;
-        const QPoint place = cutAt(item, at);
-        if (!view.intersects(QRect(place, QSize(item.coverage->width, item.coverage->height))))
+        const QPoint place = pixelAt(at);
+        const QSize pixels(int(std::ceil(item.size.width() * m_drawnRatio)) + 1,
+                           int(std::ceil(item.size.height() * m_drawnRatio)) + 1);
+        if (!view.intersects(QRect(place, pixels)))
             return;
         const QRgb colour = item.content.color.isValid() ? item.content.color.rgb() : qRgb(255, 255, 255);
-        pieces.push_back({item.coverage, place, colour});
+        pieces.push_back({item.image, place, colour});
     };
     for (const Item &item : m_scroll)
         if (!item.expired)

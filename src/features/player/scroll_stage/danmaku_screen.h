@@ -65,8 +65,9 @@ public:
         QRectF rect;
         bool hasImage;
         QColor color;
-        // The comment's pixels as laid, and where their cut's top-left lands
-        // in the picture (physical pixels).
+        // The comment's pixels as laid (null until a frame drew its text),
+        // and where their cut's top-left lands in the picture (physical
+        // pixels).
         std::shared_ptr<const DanmakuCoverage> coverage;
         QPoint cutAt;
     };
@@ -103,9 +104,9 @@ private:
         double y = 0.0;
         std::optional<qint64> drawTick;
         bool expired = false;
-        // The comment drawn whole, cut to the pixels it covers; shared with
-        // every comment on screen with the same text.
-        std::shared_ptr<const DanmakuCoverage> coverage;
+        // The comment's text as drawn (once the composer drew it), shared
+        // with every comment on screen with the same text.
+        std::shared_ptr<DanmakuTextImage> image;
     };
     using ItemList = std::vector<Item>;
 
@@ -127,6 +128,7 @@ private:
     void onStaticExpiry();
     void attachToWindow(QQuickWindow *window);
     QPointF staticPlace(const Item &item) const;
+    QPoint pixelAt(const QPointF &at) const;
     QPoint cutAt(const Item &item, const QPointF &at) const;
 
     class Controller;
@@ -139,7 +141,7 @@ private:
     double m_drawnRatio = 0.0;
     // The images of the texts on screen, by text; an image goes with the
     // last comment that shows it.
-    QHash<QString, std::weak_ptr<const DanmakuCoverage>> m_images;
+    QHash<QString, std::weak_ptr<DanmakuTextImage>> m_images;
     double m_trackHeight = 0.0;
     QVector<double> m_tracks;
     ItemList m_scroll;

@@ -186,27 +186,31 @@ TEST(DanmakuImages, CoverageLaidInItsColourMatchesTheImageDrawnWhole) {
 // were handed over before it finished.
 TEST(DanmakuComposer, LaysInBandsWhatOneThreadLaysFrameAfterFrame) {
     const QFont font = danmaku_image::font(30, 4, QString());
-    std::vector<std::shared_ptr<const DanmakuCoverage>> kept;
-    for (const char *text : {"弹幕 one", "第二条 two!", "yg 333"})
-        kept.push_back(std::make_shared<const DanmakuCoverage>(
-            danmaku_image::coverage(QString::fromUtf8(text), font, 1.5, 1.0)));
     const QSize size(300, 200);
     const QRgb colours[] = {qRgb(255, 255, 255), qRgb(255, 40, 40), qRgb(31, 240, 250)};
+    // Texts not drawn yet: the composer draws them (each once) before it
+    // lays them, new ones in every frame.
+    std::vector<std::shared_ptr<DanmakuTextImage>> texts;
+    for (int i = 0; i < 40; ++i)
+        texts.push_back(std::make_shared<DanmakuTextImage>(
+            QStringLiteral("弹幕 %1 yg!").arg(i), font, 1.5, 1.0));
     // Frame f: comments spread over the picture, moving from frame to frame,
     // fewer in some frames, none in one.
     auto frame = [&](int f) {
         std::vector<DanmakuComposer::Piece> pieces;
         const int n = f == 4 ? 0 : f % 3 == 0 ? 3 : 12;
         for (int i = 0; i < n; ++i)
-            pieces.push_back({kept[size_t(i) % kept.size()], QPoint(-40 + (i * 53 + f * 17) % 330, -20 + (i * 37) % 230),
-                              colours[(i + f) % 3]});
+            pieces.push_back({texts[size_t(i * 3 + f) % texts.size()],
+                              QPoint(-40 + (i * 53 + f * 17) % 330, -20 + (i * 37) % 230), colours[(i + f) % 3]});
         return pieces;
     };
     auto reference = [&](const std::vector<DanmakuComposer::Piece> &pieces) {
         QImage out(size, QImage::Format_ARGB32_Premultiplied);
         out.fill(Qt::transparent);
-        for (const auto &p : pieces)
-            danmaku_image::blend(out, p.at, *p.coverage, p.colour);
+        for (const auto &p : pieces) {
+            const DanmakuCoverage &drawn = p.image->draw();
+            danmaku_image::blend(out, p.at + drawn.offset, drawn, p.colour);
+        }
         return out;
     };
     DanmakuComposer composer(3);
@@ -219,13 +223,16 @@ TEST(DanmakuComposer, LaysInBandsWhatOneThreadLaysFrameAfterFrame) {
         if (f % 2)
             composer.submit(size, frame(f + 100));
         const quint64 generation = composer.submit(size, pieces);
-        const QImage expected = reference(pieces);
         bool used = false;
         ASSERT_TRUE(composer.useFinished(
             [&](const DanmakuComposer::Picture &picture) {
                 used = true;
                 EXPECT_EQ(picture.generation, generation);
-                EXPECT_TRUE(picture.image == expected);
+                int undrawn = 0;
+                for (const auto &p : pieces)
+                    undrawn += p.image->drawn() ? 0 : 1;
+                EXPECT_EQ(undrawn, 0);
+                EXPECT_TRUE(picture.image == reference(pieces));
                 // The rows it says hold something hold all there is.
                 int outside = 0;
                 for (int y = 0; y < size.height(); ++y) {
