@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
 
 #if defined(Q_OS_LINUX)
 #include <pthread.h>
@@ -112,15 +111,12 @@ void DanmakuComposer::run() {
             picture.firstRow = picture.endRow = 0;
         }
         m_job = job.get();
-        // Texts no frame has shown yet are drawn first, shared out among
-        // the bands' threads.
-        std::unordered_set<DanmakuTextImage *> seen;
-        m_toDraw.clear();
+        // Texts no frame has shown yet are drawn first, all on this thread:
+        // each thread that draws text keeps its own cache of the glyphs it
+        // drew (megabytes with thousands of distinct characters).
         for (const Piece &piece : job->pieces)
-            if (piece.image && !piece.image->drawn() && seen.insert(piece.image.get()).second)
-                m_toDraw.push_back(piece.image.get());
-        if (!m_toDraw.empty())
-            everyBand(Phase::Draw);
+            if (piece.image && !piece.image->drawn())
+                piece.image->draw();
         // Rows a comment will touch; the rest of the picture is clear once
         // what it held before is cleared.
         int first = job->size.height();
@@ -136,7 +132,7 @@ void DanmakuComposer::run() {
         m_pixels = {picture.image.bits(), picture.image.width(), picture.image.height(), picture.image.bytesPerLine()};
         m_clearFirst = picture.firstRow;
         m_clearEnd = picture.endRow;
-        everyBand(Phase::Lay);
+        layBands();
         m_job = nullptr;
         m_pixels = {};
         {
@@ -150,15 +146,14 @@ void DanmakuComposer::run() {
     }
 }
 
-void DanmakuComposer::everyBand(Phase phase) {
+void DanmakuComposer::layBands() {
     {
         std::lock_guard lock(m_bandMutex);
-        m_phase = phase;
         m_bandsLeft = m_bands - 1;
         ++m_round;
     }
     m_bandWake.notify_all();
-    work(0);
+    layBand(0);
     std::unique_lock lock(m_bandMutex);
     m_bandDone.wait(lock, [&] { return m_bandsLeft == 0 || m_stopping; });
 }
@@ -174,21 +169,12 @@ void DanmakuComposer::helper(int band) {
                 return;
             seen = m_round;
         }
-        work(band);
+        layBand(band);
         {
             std::lock_guard lock(m_bandMutex);
             --m_bandsLeft;
         }
         m_bandDone.notify_one();
-    }
-}
-
-void DanmakuComposer::work(int band) {
-    if (m_phase == Phase::Draw) {
-        for (size_t i = size_t(band); i < m_toDraw.size(); i += size_t(m_bands))
-            m_toDraw[i]->draw();
-    } else {
-        layBand(band);
     }
 }
 

@@ -67,12 +67,10 @@ private:
         quint64 generation = 0;
     };
     enum class State { Free, Busy, Finished };
-    enum class Phase { Draw, Lay };
     void run();
     void helper(int band);
-    // Every band thread does its share of the phase; returns when all did.
-    void everyBand(Phase phase);
-    void work(int band);
+    // Every band's thread lays its band; returns when all did.
+    void layBands();
     void layBand(int band);
 
     const int m_bands;
@@ -90,8 +88,6 @@ private:
     std::condition_variable m_bandWake;
     std::condition_variable m_bandDone;
     const Job *m_job = nullptr;
-    Phase m_phase = Phase::Lay;
-    std::vector<DanmakuTextImage *> m_toDraw;
     danmaku_image::Pixels m_pixels;
     int m_clearFirst = 0;
     int m_clearEnd = 0;
