@@ -18,10 +18,12 @@
 
 namespace noxa {
 
-// The comment canvas over the video. Each comment is drawn once, whole (its
-// text over its outline), at the window's pixel ratio and kept as two 8-bit
-// coverages (shared by comments with the same text); from then on a frame
-// only lays those, in each comment's colour and at whole pixels, into the
+// The comment canvas over the video. Each text is measured when its first
+// comment is placed and drawn once, whole (its text over its outline), at the
+// window's pixel ratio on the composer's threads, kept as two 8-bit coverages
+// shared by the comments that carry it; from then on the composer lays those,
+// in each comment's colour and at whole pixels, into a picture off the GUI
+// and render threads, and a frame copies the newest picture into the
 // canvas's one picture, which the scene graph shows as one texture. The
 // clock follows the window's frames, and frames are asked for only while a
 // comment moves and the canvas runs; comments that stand still are taken
@@ -77,10 +79,11 @@ public:
     // One clock step as the window's frame gives it (tests call it directly).
     void tick(qint64 elapsedMs);
 
-    // Comment images drawn over all canvases of the process (for tests and
+    // Comment images made over all canvases of the process (for tests and
     // the benchmark): each text on screen is drawn once, whatever its colour
     // and however many comments carry it, and again only when the style or
-    // the pixel ratio changes.
+    // the pixel ratio changes. Counted when the text is measured; the
+    // composer draws it for the first frame that shows it.
     static quint64 imagesRendered();
     // Bytes the comments on screen keep for their pixels (each shared image
     // once).

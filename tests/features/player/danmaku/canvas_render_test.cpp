@@ -346,3 +346,20 @@ TEST(DanmakuCanvasOnScreen, APausedCanvasShowsItsCommentsWhereTheyStand) {
         EXPECT_LT(c.meanDifference, 4.0);
     }
 }
+
+// The picture a moving frame shows was laid for a frame before: once the
+// last comment has scrolled away by itself, no frame may keep showing it.
+TEST(DanmakuCanvasOnScreen, ACommentThatScrolledAwayLeavesNothingBehind) {
+    DanmakuOption o;
+    o.duration = 1.0;
+    Window w(o);
+    ASSERT_TRUE(w.exposed);
+    const QColor colour(255, 40, 40);
+    w.screen->addDanmaku({QStringLiteral("离开 leaving"), colour, DanmakuItemType::Scroll});
+    const int start = w.frames;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.frames >= start + 5; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.screen->itemCount() == 0 && !w.screen->ticking(); }, 30000));
+    // Whatever frame is still on its way has come.
+    QTest::qWait(300);
+    EXPECT_LT(pixelsOf(w.grab(), colour), 10);
+}
