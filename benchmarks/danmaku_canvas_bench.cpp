@@ -34,7 +34,8 @@
 // (massive mode off, scrolling comments over the whole height) checks every
 // comment on screen. A round fails (and the tool exits with 1) when a checked
 // comment is not drawn. The frame is grabbed before and after the timed part
-// of each round with comments, so the grab costs nothing measured.
+// of each round with comments, so the grab costs nothing measured;
+// NOXA_DANMAKU_SHOT=prefix saves each grabbed frame as prefix_NNN.png.
 //
 // Both sides ask for frames the same way, on the same clock: an item in the
 // window asks for the next frame on every frame, as the canvas does while a
@@ -241,6 +242,10 @@ FrameCount countOnFrame(QQuickWindow *window, DanmakuScreen &screen, bool everyO
     const bool wasRunning = screen.running();
     screen.pause();
     const QImage shot = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+    // NOXA_DANMAKU_SHOT=prefix keeps every grabbed frame, to look at.
+    static int shots = 0;
+    if (qEnvironmentVariableIsSet("NOXA_DANMAKU_SHOT"))
+        shot.save(qEnvironmentVariable("NOXA_DANMAKU_SHOT") + QStringLiteral("_%1.png").arg(++shots, 3, 10, QChar('0')));
     // Read after the grab: the frame has drawn every text on it.
     const std::vector<DanmakuScreen::Snapshot> placed = screen.snapshot();
     if (wasRunning)
