@@ -515,11 +515,14 @@ void DanmakuScreen::paint(QPainter *painter) {
     const quint64 generation = m_composer->submit(size, std::move(pieces));
     const bool still = !m_running || !m_ticking || !m_moving;
     auto *target = device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
-    // A new picture of the item (the first frame, a new size) holds nothing
-    // of what was copied before.
+    // Another picture of the item (the first frame, a new size, or a copy
+    // the scene graph made of the last one) may not hold exactly what was
+    // copied before: it takes the whole picture. A new size starts clear.
     const qint64 serial = target ? qint64(target->cacheKey() >> 32) : -1;
-    bool fresh = serial != m_targetSerial;
+    const bool fresh = serial != m_targetSerial;
+    const bool resized = !target || target->size() != m_targetSize;
     m_targetSerial = serial;
+    m_targetSize = target ? target->size() : QSize();
     const bool copied = m_composer->useFinished(
         [&](const DanmakuComposer::Picture &picture) {
             const QImage &image = picture.image;
@@ -543,7 +546,7 @@ void DanmakuScreen::paint(QPainter *painter) {
             m_copiedEnd = picture.endRow;
         },
         still ? generation : 0);
-    if (!copied && fresh && target) {
+    if (!copied && resized && target) {
         target->fill(Qt::transparent);
         m_copiedFirst = m_copiedEnd = 0;
     }

@@ -169,6 +169,7 @@ private:
     int m_copiedFirst = 0;
     int m_copiedEnd = 0;
     qint64 m_targetSerial = -1;
+    QSize m_targetSize;
 };
 
 } // namespace noxa
