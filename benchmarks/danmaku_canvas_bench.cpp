@@ -400,12 +400,14 @@ int main(int argc, char **argv) {
     DanmakuSettings::setCustomApiUrl(QStringLiteral("http://127.0.0.1:9"));
     overrideDanmuApiServiceProvider(std::make_shared<DanmuApiService>());
 
-    // The movie outlasts every round: a round with comments first waits for
-    // one crossing of the view (about 12 s at the default speed), one without
-    // them a second and a half; and per size the first, uncounted round and
-    // the round without overlaps.
-    const int movieSeconds =
-        int(sizes.size()) * ((int(counts.size()) * pairs + 1) * (2 * roundSeconds + 16) + 2 * (roundSeconds + 16)) + 60;
+    // The movie outlasts every round, with room for a busy machine (grabs,
+    // settings and waits all take longer there): a round with comments
+    // first waits for one crossing of the view (about 12 s at the default
+    // speed) and grabs the frame twice, one without them waits a second and
+    // a half; and per size the first, uncounted round and the round without
+    // overlaps.
+    const int perSize = int(counts.size()) * pairs * (2 * roundSeconds + 25) + (roundSeconds + 25) + 25;
+    const int movieSeconds = int(1.5 * double(int(sizes.size()) * perSize)) + 60;
     test::PlayerHarness harness(movieSeconds);
     if (!harness.ready()) {
         std::cerr << "ffmpeg could not make the movie\n";
@@ -642,6 +644,10 @@ int main(int argc, char **argv) {
                             100.0 * b.after.shownShare,
                             b.failed() ? "  FAILED: comments the model holds are not drawn" : "");
                 allDrawn = allDrawn && !b.failed();
+                if (a.videoFps < 1.0 || b.videoFps < 1.0)
+                    std::printf("   note: the video stood still in pair %d (the movie ended?): its figures mean "
+                                "nothing\n",
+                                pair + 1);
                 std::fflush(stdout);
             }
             auto side = [](const std::vector<Round> &v, auto field) {
