@@ -3,45 +3,59 @@
 // rounds with N comments held on screen alternate with rounds of the same
 // player without comments. A timed tool, not a test:
 //
-//   xvfb-run -a -s "-screen 0 1280x800x24" build/benchmarks/danmaku_canvas_bench [seconds-per-round=8] [pairs=3] [counts=500,2000] [font-px=25]
+//   xvfb-run -a -s "-screen 0 1280x800x24" build/benchmarks/danmaku_canvas_bench [seconds-per-round=8] [pairs=3] [counts=500,2000] [sizes=1.7,2.0]
+//
+// Sizes are the comment settings' font size (the settings page's 0.5..2.0):
+// each is stored in the settings and taken by the player as a user's change
+// is, so the text is drawn at the size the program draws it (1.7, the
+// default, is 42.5 px; 2.0, the largest, 50 px).
 //
 // The player opens over an item's page as in the program (its play button
 // turning while the player plays). Comments go into the page's own canvas (the
 // one the comment engine feeds), with the player's comment settings at their
 // defaults but the whole height in use and massive mode on, so that N comments
 // fit, and full opacity, so that they can be counted on the frame; they arrive
-// as fast as they leave, so they spread over the view as in playback. They look like real ones: 4 to 20 characters drawn from thousands
-// of distinct CJK ideographs, kana, Latin letters, digits and punctuation,
-// mostly white, the rest red, yellow, green, cyan or pink, all with their
-// outline. A first round with comments is not counted (the rasteriser's
-// shaders are made once).
+// as fast as they leave, so they spread over the view as in playback. They
+// look like real ones: 4 to 20 characters drawn from thousands of distinct
+// CJK ideographs, kana, Latin letters, digits and punctuation, mostly white,
+// the rest red, yellow, green, cyan or pink, all with their outline. A first
+// round with comments at each size is not counted (the rasteriser's shaders
+// are made once).
 //
 // What is drawn is counted on the frame, not in the model: every comment has
-// a shade of its own (white ones stay within 16 levels of white), and the
-// grabbed window is searched for each comment's shade inside its place. A
-// comment is expected on the frame when at least a third of its place is not
-// under comments drawn after it; the round fails (and the tool exits with 1)
-// when fewer of those are found than expected. The frame is grabbed before
-// and after the timed part of each round with comments, so the grab costs
-// nothing measured.
+// a shade of its own (white ones stay within 16 levels of white). The canvas
+// is paused for the grab, so that the frame shows the comments exactly where
+// the model has them, and for each comment the pixels wholly inside its text
+// (from the comment's own coverage) that no later comment's place covers are
+// looked up on the frame. A comment whose uncovered text is at least a third
+// of its text is checked, and counts as drawn only when most of that
+// uncovered text shows its shade. With massive mode on most comments lie
+// under others, so at each size a round of comments that do not overlap
+// (massive mode off, scrolling comments over the whole height) checks every
+// comment on screen. A round fails (and the tool exits with 1) when a checked
+// comment is not drawn. The frame is grabbed before and after the timed part
+// of each round with comments, so the grab costs nothing measured;
+// NOXA_DANMAKU_SHOT=prefix saves each grabbed frame as prefix_NNN.png.
 //
-// The side without comments draws as often as the side with them: a frame is
-// asked for on every frame, as a moving comment does, so the CPU per frame of
-// the two sides compares the same frames. Each round reports the comments on
-// screen (median of samples), the window's frames per second, the video's
-// frames shown and dropped per second (libmpv's own counts), the process's
-// CPU time per frame and per second (every thread: the GUI, the scene graph's
-// renderer, the software rasteriser's threads, the engine's decoders) and its
-// resident and proportional memory. Memory is read the same way on both sides:
-// each round starts with the allocator's free pages handed back (on the side
-// with comments right after the grab that counts them, whose megabytes are the
-// tool's own), and ends with the memory read as the process holds it, free
-// pages the allocator kept included. What the allocator then gives back when
-// asked, the heap in use and the bytes of the comments' own images are printed
-// beside it. Each pair's ratios are printed as minimum,
-// median and maximum; "added" is the CPU per frame the comments add. The load
-// is printed before and after: the machine is shared, so compare ratios of
-// pairs.
+// Both sides ask for frames the same way, on the same clock: an item in the
+// window asks for the next frame on every frame, as the canvas does while a
+// comment moves, so the CPU per frame of the two sides compares the same
+// frames; a round whose frame rate falls far below its side's is marked.
+// Each round reports the comments on screen (median of samples), the window's
+// frames per second, the video's frames shown and dropped per second
+// (libmpv's own counts), the process's CPU time per frame and per second
+// (every thread: the GUI, the scene graph's renderer, the software
+// rasteriser's threads, the engine's decoders, the comments' own) and its
+// resident and proportional memory. Memory is read the same way on both
+// sides: each round starts with the allocator's free pages handed back (on the
+// side with comments right after the grab that counts them, whose megabytes
+// are the tool's own), and ends with the memory read as the process holds it,
+// free pages the allocator kept included. What the allocator then gives back
+// when asked, the heap in use and the bytes of the comments' own images are
+// printed beside it. Each figure is given over the pairs as minimum, median
+// (of an even number, the mean of the middle two) and maximum; "added" is the
+// CPU per frame the comments add. The load is printed before and after each
+// round: the machine is shared, so compare ratios of pairs.
 
 #include "core/danmu_api/danmu_api_service.h"
 #include "core/providers/danmu_api_service_provider.h"
@@ -63,6 +77,7 @@
 #include <QSet>
 #include <QSettings>
 #include <QSGRendererInterface>
+#include <QSGSimpleRectNode>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -73,6 +88,7 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <vector>
 
@@ -185,31 +201,67 @@ int onScreen(const DanmakuScreen &screen) {
     return n;
 }
 
-// Comments on one grabbed frame: those the model holds on screen, those the
-// frame must show (at least a third of their place not under a later
-// comment's place), and those found by their own shade.
+// Which pixels of a comment's cut are wholly inside its text (the comment's
+// colour unmixed), row after row.
+std::vector<bool> textMask(const DanmakuCoverage &c) {
+    std::vector<bool> mask(size_t(c.width) * size_t(c.height), false);
+    for (int y = 0; y < c.height; ++y) {
+        const uchar *p = c.runs.data() + c.rows[size_t(y)];
+        const uchar *end = c.runs.data() + c.rows[size_t(y) + 1];
+        for (int x = 0; p < end;) {
+            const int kind = *p >> 6;
+            const int n = (*p & 63) + 1;
+            ++p;
+            for (int i = 0; i < n; ++i) {
+                const bool text = kind == DanmakuCoverage::Text ||
+                                  (kind == DanmakuCoverage::Mixed && p[2 * i] == 255 && p[2 * i + 1] == 255);
+                mask[size_t(y) * size_t(c.width) + size_t(x + i)] = text;
+            }
+            if (kind == DanmakuCoverage::Mixed)
+                p += 2 * n;
+            x += n;
+        }
+    }
+    return mask;
+}
+
+// Comments on one grabbed frame: those the model holds on screen, those that
+// can be checked (at least a third of their text not under a later comment's
+// place; with `everyOne`, every comment with text on screen), and those of
+// them drawn: most of their uncovered text in their own shade.
 struct FrameCount {
     int model = 0;
     int expected = 0;
     int drawn = 0;
+    double shownShare = 0; // of the checked comments' uncovered text, the share found
     int missing() const { return expected - drawn; }
 };
 
-FrameCount countOnFrame(QQuickWindow *window, const DanmakuScreen &screen) {
-    const std::vector<DanmakuScreen::Snapshot> placed = screen.snapshot();
+FrameCount countOnFrame(QQuickWindow *window, DanmakuScreen &screen, bool everyOne = false) {
+    // Standing still, the canvas shows exactly where its comments are.
+    const bool wasRunning = screen.running();
+    screen.pause();
     const QImage shot = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+    // NOXA_DANMAKU_SHOT=prefix keeps every grabbed frame, to look at.
+    static int shots = 0;
+    if (qEnvironmentVariableIsSet("NOXA_DANMAKU_SHOT"))
+        shot.save(qEnvironmentVariable("NOXA_DANMAKU_SHOT") + QStringLiteral("_%1.png").arg(++shots, 3, 10, QChar('0')));
+    // Read after the grab: the frame has drawn every text on it.
+    const std::vector<DanmakuScreen::Snapshot> placed = screen.snapshot();
+    if (wasRunning)
+        screen.resume();
     const double ratio = shot.width() / std::max(1.0, double(window->width()));
     const QPointF origin = screen.mapToScene(QPointF(0, 0));
+    const QPoint originPx = (origin * ratio).toPoint();
     const QRect frame(QPoint(0, 0), shot.size());
     const QRect view = QRectF(origin * ratio, screen.size() * ratio).toAlignedRect().intersected(frame);
     FrameCount out;
+    // Each comment's place: the cut of its pixels, where the canvas lays it.
     std::vector<QRect> rects;
-    QHash<QRgb, int> byShade;
-    for (size_t i = 0; i < placed.size(); ++i) {
-        const QRectF r = placed[i].rect.translated(origin);
-        rects.push_back(QRectF(r.topLeft() * ratio, r.size() * ratio).toAlignedRect());
-        byShade.insert(placed[i].color.rgb(), int(i));
-    }
+    for (const auto &s : placed)
+        rects.push_back(s.coverage && !s.coverage->isNull()
+                            ? QRect(originPx + s.cutAt, QSize(s.coverage->width, s.coverage->height))
+                            : QRect());
     // Who is on top where: places painted in the order drawn.
     std::vector<int> owner(size_t(shot.width()) * size_t(shot.height()), -1);
     for (size_t i = 0; i < rects.size(); ++i) {
@@ -217,30 +269,38 @@ FrameCount countOnFrame(QQuickWindow *window, const DanmakuScreen &screen) {
         for (int y = r.top(); y <= r.bottom(); ++y)
             std::fill_n(owner.begin() + qsizetype(y) * shot.width() + r.left(), r.width(), int(i));
     }
-    std::vector<int> uncovered(rects.size(), 0);
-    for (int o : owner)
-        if (o >= 0)
-            ++uncovered[size_t(o)];
-    std::vector<int> hits(rects.size(), 0);
-    for (int y = view.top(); y <= view.bottom(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
-        for (int x = view.left(); x <= view.right(); ++x) {
-            const auto it = byShade.constFind(line[x] | 0xff000000u);
-            // A few pixels of slack: the grab may come a frame after the places were read.
-            if (it != byShade.constEnd() && rects[size_t(*it)].adjusted(-6, -2, 6, 2).contains(x, y))
-                ++hits[size_t(*it)];
-        }
-    }
-    for (size_t i = 0; i < rects.size(); ++i) {
-        if (!rects[i].intersects(view))
+    qint64 uncoveredSum = 0, shownSum = 0;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        if (!placed[i].rect.translated(origin).intersects(QRectF(view.topLeft() / ratio, view.size() / ratio)))
             continue;
         ++out.model;
-        const int area = rects[i].width() * rects[i].height();
-        if (uncovered[i] * 3 < area)
+        if (rects[i].isEmpty())
+            continue;
+        const std::vector<bool> mask = textMask(*placed[i].coverage);
+        const QRgb shade = placed[i].color.rgb() | 0xff000000u;
+        int text = 0, uncovered = 0, shown = 0;
+        for (int y = 0; y < rects[i].height(); ++y)
+            for (int x = 0; x < rects[i].width(); ++x) {
+                if (!mask[size_t(y) * size_t(rects[i].width()) + size_t(x)])
+                    continue;
+                const QPoint at = rects[i].topLeft() + QPoint(x, y);
+                if (!view.contains(at))
+                    continue;
+                ++text;
+                if (owner[size_t(at.y()) * size_t(shot.width()) + size_t(at.x())] != int(i))
+                    continue;
+                ++uncovered;
+                shown += (shot.pixel(at) | 0xff000000u) == shade ? 1 : 0;
+            }
+        const bool checked = everyOne ? text >= 10 : uncovered >= 10 && uncovered * 3 >= text;
+        if (!checked)
             continue;
         ++out.expected;
-        out.drawn += hits[i] >= 3 ? 1 : 0;
+        out.drawn += shown * 2 > uncovered ? 1 : 0;
+        uncoveredSum += uncovered;
+        shownSum += shown;
     }
+    out.shownShare = uncoveredSum ? double(shownSum) / double(uncoveredSum) : 0.0;
     return out;
 }
 
@@ -252,17 +312,20 @@ double heapInUseMiB() {
 
 struct Round {
     double fps = 0, cpuMsPerFrame = 0, cpuPerSecond = 0, rss = 0, pss = 0, videoFps = 0, droppedPerSecond = 0;
-    double keptFree = 0, heap = 0, images = 0;
+    double keptFree = 0, heap = 0, images = 0, load = 0;
     int comments = 0;
     FrameCount before, after;
     bool failed() const { return before.missing() > 0 || after.missing() > 0; }
 };
 
+// The middle value; of an even number, the mean of the middle two (never the
+// better of two pairs).
 double median(std::vector<double> v) {
     if (v.empty())
         return 0;
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
 }
 
 struct Spread {
@@ -271,6 +334,37 @@ struct Spread {
 Spread spread(const std::vector<double> &v) {
     return {*std::min_element(v.begin(), v.end()), median(v), *std::max_element(v.begin(), v.end())};
 }
+
+// The machine's load over the last minute.
+double loadNow() {
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1.0;
+}
+
+// Asks the window for its next frame on every frame, as the canvas does
+// while a comment moves (its own update and the window's), on both sides.
+class FramePacer : public QQuickItem {
+public:
+    explicit FramePacer(QQuickItem *parent) : QQuickItem(parent) {
+        setFlag(ItemHasContents, true);
+        setSize(QSizeF(1, 1));
+    }
+    void attach(QQuickWindow *window) {
+        QObject::connect(window, &QQuickWindow::afterAnimating, this, [this, window] {
+            update();
+            window->update();
+        });
+    }
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override {
+        auto *node = static_cast<QSGSimpleRectNode *>(old);
+        if (!node)
+            node = new QSGSimpleRectNode(QRectF(0, 0, 1, 1), Qt::transparent);
+        node->markDirty(QSGNode::DirtyMaterial);
+        return node;
+    }
+};
 
 } // namespace
 
@@ -283,14 +377,21 @@ int main(int argc, char **argv) {
     for (const QByteArray &c : QByteArray(argc > 3 ? argv[3] : "500,2000").split(','))
         if (c.toInt() > 0)
             counts.push_back(c.toInt());
-    const double fontPx = argc > 4 ? std::clamp(atof(argv[4]), 8.0, 96.0) : 25.0;
+    std::vector<double> sizes;
+    for (const QByteArray &s : QByteArray(argc > 4 ? argv[4] : "1.7,2.0").split(','))
+        if (s.toDouble() > 0)
+            sizes.push_back(s.toDouble());
+    if (counts.empty() || sizes.empty()) {
+        std::cerr << "no counts or no sizes\n";
+        return 2;
+    }
 
     QTemporaryDir dir;
     DanmakuSettings::setStore(
         std::make_shared<QSettings>(dir.filePath(QStringLiteral("danmaku.ini")), QSettings::IniFormat));
     DanmakuSettings::setArea(1.0);
     DanmakuSettings::setMassiveMode(true);
-    DanmakuSettings::setFontSize(fontPx / 25.0);
+    DanmakuSettings::setFontSize(sizes.front());
     // Fully opaque, so that a comment's own shade reaches the frame unmixed
     // (the canvas's opacity is one factor on the whole picture either way).
     DanmakuSettings::setOpacity(1.0);
@@ -299,10 +400,14 @@ int main(int argc, char **argv) {
     DanmakuSettings::setCustomApiUrl(QStringLiteral("http://127.0.0.1:9"));
     overrideDanmuApiServiceProvider(std::make_shared<DanmuApiService>());
 
-    // The movie outlasts every round: a round with comments first waits for
-    // one crossing of the view (about 12 s at the default speed), one without
-    // them a second and a half; and the first, uncounted round.
-    const int movieSeconds = (int(counts.size()) * pairs + 1) * (2 * roundSeconds + 16) + 30;
+    // The movie outlasts every round, with room for a busy machine (grabs,
+    // settings and waits all take longer there): a round with comments
+    // first waits for one crossing of the view (about 12 s at the default
+    // speed) and grabs the frame twice, one without them waits a second and
+    // a half; and per size the first, uncounted round and the round without
+    // overlaps.
+    const int perSize = int(counts.size()) * pairs * (2 * roundSeconds + 25) + (roundSeconds + 25) + 25;
+    const int movieSeconds = int(1.5 * double(int(sizes.size()) * perSize)) + 60;
     test::PlayerHarness harness(movieSeconds);
     if (!harness.ready()) {
         std::cerr << "ffmpeg could not make the movie\n";
@@ -353,9 +458,20 @@ int main(int argc, char **argv) {
         std::cerr << "the controls did not hide\n";
         return 1;
     }
+    QObject *helper = page->danmakuHelperObject();
+    // A style setting changed as the comment panel changes it: stored, then
+    // taken by the player.
+    auto applySettings = [&](double size, bool massive) {
+        DanmakuSettings::setFontSize(size);
+        DanmakuSettings::setMassiveMode(massive);
+        QMetaObject::invokeMethod(helper, "updateStyle");
+        wait(100);
+    };
 
     std::atomic<int> frames{0};
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { ++frames; }, Qt::DirectConnection);
+    auto *pacer = new FramePacer(window->contentItem());
+    pacer->attach(window);
     PlayerEngine *engine = page->engine();
     // The engine reads ahead as far as its cache lets it, and that heap grows
     // and shrinks for minutes of playback; held small, it stays still under
@@ -369,36 +485,38 @@ int main(int argc, char **argv) {
     // Holds the canvas at `target` comments. They arrive at the rate at which
     // comments leave once the view is full (target per crossing), so they
     // spread over the view as during playback, and what leaves is replaced.
-    // Every frame asks for the next, with or without comments, so both sides
-    // draw at the same rate.
     const QString pool = characterPool();
     Shades shades;
     QRandomGenerator rng(42);
     int target = 0;
+    bool scrollOnly = false;
     double owed = 0;
     QElapsedTimer sinceFeed;
     sinceFeed.start();
     std::vector<double> counted;
     QObject::connect(window, &QQuickWindow::afterAnimating, screen, [&] {
-        window->update();
         const double dt = double(sinceFeed.restart());
-        if (target <= 0)
+        if (target <= 0 || !screen->running())
             return;
         // Half again as fast, since standing comments that find no free track
         // are refused; the count caps it.
         owed = std::min(owed + 1.5 * target * dt / double(screen->option().durationMs()), double(target));
-        for (int missing = target - screen->itemCount(); owed >= 1.0 && missing > 0; owed -= 1.0, --missing)
-            screen->addDanmaku(randomComment(rng, pool, shades));
+        for (int missing = target - screen->itemCount(); owed >= 1.0 && missing > 0; owed -= 1.0, --missing) {
+            DanmakuContentItem c = randomComment(rng, pool, shades);
+            if (scrollOnly)
+                c.type = DanmakuItemType::Scroll;
+            screen->addDanmaku(c);
+        }
     });
     window->update();
 
     std::printf("load before: ");
     std::fflush(stdout);
     std::system("uptime");
-    std::printf("window %dx%d, font %.1f px, opacity %.1f, outline %.1f, scroll %.2f s, movie 640x360 at 25 fps, "
-                "%lld distinct characters\n",
-                kWidth, kHeight, screen->option().fontSize, screen->option().opacity, screen->option().strokeWidth,
-                screen->option().duration, qlonglong(QSet<QChar>(pool.begin(), pool.end()).size()));
+    std::printf("window %dx%d, opacity %.1f, outline %.1f, scroll %.2f s, movie 640x360 at 25 fps, "
+                "%lld distinct characters, comments laid on %d threads\n",
+                kWidth, kHeight, screen->option().opacity, screen->option().strokeWidth, screen->option().duration,
+                qlonglong(QSet<QChar>(pool.begin(), pool.end()).size()), DanmakuComposer::defaultBands());
 
     auto measure = [&](int count) {
         target = count;
@@ -430,6 +548,7 @@ int main(int argc, char **argv) {
         const double cpu = cpuSeconds() - cpu0;
         const int n = frames - frames0;
         sampler.stop();
+        r.load = loadNow();
         r.fps = n / seconds;
         r.videoFps = (video->framesRendered() - video0) / seconds;
         r.droppedPerSecond = double(dropped() - dropped0) / seconds;
@@ -447,84 +566,136 @@ int main(int argc, char **argv) {
         return r;
     };
 
-    // A first round with comments, not counted: the rasteriser's shaders are
-    // made once, as early in any playback.
-    measure(counts.front());
-    screen->clear();
-
     bool allDrawn = true;
-    for (int count : counts) {
-        std::vector<double> fpsRatio, cpuRatio, added, mibPer1000, videoRatio, cpsRatio, heapPer1000, imagesPer1000;
-        std::vector<Round> without, with;
-        for (int pair = 0; pair < pairs; ++pair) {
-            // Alternate which side goes first.
-            Round a, b;
-            if (pair % 2 == 0) {
-                a = measure(0);
-                b = measure(count);
-            } else {
-                b = measure(count);
+    for (const double size : sizes) {
+        applySettings(size, true);
+        screen->clear();
+        const double px = screen->option().fontSize;
+        std::printf("=== font size %.2f in the settings: %.1f px (%d tracks)\n", size, px, screen->trackCount());
+        std::fflush(stdout);
+        // A first round with comments, not counted: the rasteriser's shaders
+        // are made once, as early in any playback.
+        measure(counts.front());
+        screen->clear();
+
+        // Comments that do not overlap, over the whole height: every one on
+        // screen is checked on the frame.
+        applySettings(size, false);
+        scrollOnly = true;
+        target = 1000;
+        owed = 0;
+        wait(int(screen->option().durationMs()) + 1000);
+        for (int grab = 0; grab < 2; ++grab) {
+            const FrameCount f = countOnFrame(window, *screen, true);
+            std::printf("%.1f px without overlaps, frame %d: %d drawn of %d checked, %d on screen; %.1f%% of their "
+                        "text shown%s\n",
+                        px, grab + 1, f.drawn, f.expected, f.model, 100.0 * f.shownShare,
+                        f.missing() > 0 || f.expected < f.model * 9 / 10
+                            ? "  FAILED: comments on screen are not drawn or cannot be checked"
+                            : "");
+            allDrawn = allDrawn && f.missing() == 0 && f.expected >= f.model * 9 / 10;
+            std::fflush(stdout);
+            wait(1500);
+        }
+        target = 0;
+        scrollOnly = false;
+        screen->clear();
+        applySettings(size, true);
+
+        for (int count : counts) {
+            std::vector<double> fpsRatio, cpuRatio, added, mibPer1000, videoRatio, cpsRatio, heapPer1000,
+                imagesPer1000, loads;
+            std::vector<Round> without, with;
+            for (int pair = 0; pair < pairs; ++pair) {
+                // Alternate which side goes first.
+                Round a, b;
+                if (pair % 2 == 0) {
+                    a = measure(0);
+                    b = measure(count);
+                } else {
+                    b = measure(count);
+                    screen->clear();
+                    a = measure(0);
+                }
                 screen->clear();
-                a = measure(0);
+                without.push_back(a);
+                with.push_back(b);
+                fpsRatio.push_back(b.fps / std::max(0.001, a.fps));
+                cpuRatio.push_back(b.cpuMsPerFrame / std::max(0.001, a.cpuMsPerFrame));
+                added.push_back(b.cpuMsPerFrame - a.cpuMsPerFrame);
+                videoRatio.push_back(b.videoFps / std::max(0.001, a.videoFps));
+                cpsRatio.push_back(b.cpuPerSecond / std::max(0.001, a.cpuPerSecond));
+                mibPer1000.push_back((b.rss - a.rss) / std::max(1, b.comments) * 1000.0);
+                heapPer1000.push_back((b.heap - a.heap) / std::max(1, b.comments) * 1000.0);
+                imagesPer1000.push_back(b.images / std::max(1, b.comments) * 1000.0);
+                loads.push_back(a.load);
+                loads.push_back(b.load);
+                for (const auto &[name, r] : {std::pair{"without", a}, std::pair{"with   ", b}})
+                    std::printf("%.1f px %4d pair %d %s: %4d on screen, %5.1f fps, video %4.1f shown %4.1f dropped "
+                                "per s, %6.1f ms CPU/frame, %4.2f CPU s/s, RSS %6.1f MiB (of which %.1f free in the "
+                                "allocator), PSS %6.1f MiB, heap in use %6.1f MiB, comment images %5.1f MiB, load "
+                                "%.1f\n",
+                                px, count, pair + 1, name, r.comments, r.fps, r.videoFps, r.droppedPerSecond,
+                                r.cpuMsPerFrame, r.cpuPerSecond, r.rss, r.keptFree, r.pss, r.heap, r.images, r.load);
+                std::printf("%.1f px %4d pair %d on the frame: before %d drawn of %d checked (model %d on screen, "
+                            "%.0f%% of their uncovered text shown), after %d of %d (model %d, %.0f%%)%s\n",
+                            px, count, pair + 1, b.before.drawn, b.before.expected, b.before.model,
+                            100.0 * b.before.shownShare, b.after.drawn, b.after.expected, b.after.model,
+                            100.0 * b.after.shownShare,
+                            b.failed() ? "  FAILED: comments the model holds are not drawn" : "");
+                allDrawn = allDrawn && !b.failed();
+                if (a.videoFps < 1.0 || b.videoFps < 1.0)
+                    std::printf("   note: the video stood still in pair %d (the movie ended?): its figures mean "
+                                "nothing\n",
+                                pair + 1);
+                std::fflush(stdout);
             }
-            screen->clear();
-            without.push_back(a);
-            with.push_back(b);
-            fpsRatio.push_back(b.fps / std::max(0.001, a.fps));
-            cpuRatio.push_back(b.cpuMsPerFrame / std::max(0.001, a.cpuMsPerFrame));
-            added.push_back(b.cpuMsPerFrame - a.cpuMsPerFrame);
-            videoRatio.push_back(b.videoFps / std::max(0.001, a.videoFps));
-            cpsRatio.push_back(b.cpuPerSecond / std::max(0.001, a.cpuPerSecond));
-            mibPer1000.push_back((b.rss - a.rss) / std::max(1, b.comments) * 1000.0);
-            heapPer1000.push_back((b.heap - a.heap) / std::max(1, b.comments) * 1000.0);
-            imagesPer1000.push_back(b.images / std::max(1, b.comments) * 1000.0);
-            for (const auto &[name, r] : {std::pair{"without", a}, std::pair{"with   ", b}})
-                std::printf("%4d pair %d %s: %4d on screen, %5.1f fps, video %4.1f shown %4.1f dropped per s, "
-                            "%6.1f ms CPU/frame, %4.2f CPU s/s, RSS %6.1f MiB (of which %.1f free in the allocator), "
-                            "PSS %6.1f MiB, heap in use %6.1f MiB, comment images %5.1f MiB\n",
-                            count, pair + 1, name, r.comments, r.fps, r.videoFps, r.droppedPerSecond, r.cpuMsPerFrame,
-                            r.cpuPerSecond, r.rss, r.keptFree, r.pss, r.heap, r.images);
-            std::printf("%4d pair %d on the frame: before %d drawn of %d expected (model %d on screen), after %d of %d "
-                        "(model %d)%s\n",
-                        count, pair + 1, b.before.drawn, b.before.expected, b.before.model, b.after.drawn,
-                        b.after.expected, b.after.model, b.failed() ? "  FAILED: comments the model holds are not drawn" : "");
-            allDrawn = allDrawn && !b.failed();
+            auto side = [](const std::vector<Round> &v, auto field) {
+                std::vector<double> out;
+                for (const Round &r : v)
+                    out.push_back(r.*field);
+                return median(out);
+            };
+            // A round far slower than its side's others ran on another clock
+            // (or the machine took it away): marked, never hidden.
+            for (const auto &[name, v] : {std::pair{"without", &without}, std::pair{"with", &with}}) {
+                const double usual = side(*v, &Round::fps);
+                for (size_t i = 0; i < v->size(); ++i)
+                    if ((*v)[i].fps < 0.8 * usual)
+                        std::printf("   note: pair %zu %s ran at %.1f fps against its side's median %.1f\n", i + 1,
+                                    name, (*v)[i].fps, usual);
+            }
+            const Spread f = spread(fpsRatio), c = spread(cpuRatio), d = spread(added), m = spread(mibPer1000),
+                         v = spread(videoRatio), cps = spread(cpsRatio), hp = spread(heapPer1000),
+                         im = spread(imagesPer1000), ld = spread(loads);
+            std::printf("== %.1f px, %d comments (median on screen %.0f), %d pairs, load %.1f-%.1f\n", px, count,
+                        side(with, &Round::comments), pairs, ld.min, ld.max);
+            for (const auto &[name, v] : {std::pair{"without", &without}, std::pair{"with   ", &with}})
+                std::printf("   %s: %.1f fps, video %.1f shown %.1f dropped per s, %.1f ms CPU/frame, %.2f CPU s/s, "
+                            "RSS %.1f MiB, PSS %.1f MiB\n",
+                            name, side(*v, &Round::fps), side(*v, &Round::videoFps), side(*v, &Round::droppedPerSecond),
+                            side(*v, &Round::cpuMsPerFrame), side(*v, &Round::cpuPerSecond), side(*v, &Round::rss),
+                            side(*v, &Round::pss));
+            std::printf("   video frames shown with/without: min %.2f, median %.2f, max %.2f   (goal >= 0.95)\n", v.min,
+                        v.median, v.max);
+            std::printf("   frame rate with/without:  min %.2f, median %.2f, max %.2f\n", f.min, f.median, f.max);
+            std::printf("   CPU per frame with/without: min %.2f, median %.2f, max %.2f; CPU per second with/without: "
+                        "median %.2f\n",
+                        c.min, c.median, c.max, cps.median);
+            std::printf("   CPU per frame added (ms): min %.1f, median %.1f, max %.1f\n", d.min, d.median, d.max);
+            std::printf("   memory (RSS) per 1000 comments (MiB): min %.1f, median %.1f, max %.1f   (goal <= %d)\n",
+                        m.min, m.median, m.max, px > 45.0 ? 45 : 30);
+            std::printf("   of which: heap in use per 1000 comments median %.1f MiB (min %.1f, max %.1f), the "
+                        "comments' images per 1000 median %.1f MiB; free in the allocator with comments: median %.1f "
+                        "MiB\n",
+                        hp.median, hp.min, hp.max, im.median, side(with, &Round::keptFree));
             std::fflush(stdout);
         }
-        auto side = [](const std::vector<Round> &v, auto field) {
-            std::vector<double> out;
-            for (const Round &r : v)
-                out.push_back(r.*field);
-            return median(out);
-        };
-        const Spread f = spread(fpsRatio), c = spread(cpuRatio), d = spread(added), m = spread(mibPer1000),
-                     v = spread(videoRatio), cps = spread(cpsRatio), hp = spread(heapPer1000),
-                     im = spread(imagesPer1000);
-        std::printf("== %d comments (median on screen %.0f)\n", count, side(with, &Round::comments));
-        for (const auto &[name, v] : {std::pair{"without", &without}, std::pair{"with   ", &with}})
-            std::printf("   %s: %.1f fps, video %.1f shown %.1f dropped per s, %.1f ms CPU/frame, %.2f CPU s/s, "
-                        "RSS %.1f MiB, PSS %.1f MiB\n",
-                        name, side(*v, &Round::fps), side(*v, &Round::videoFps), side(*v, &Round::droppedPerSecond),
-                        side(*v, &Round::cpuMsPerFrame), side(*v, &Round::cpuPerSecond), side(*v, &Round::rss),
-                        side(*v, &Round::pss));
-        std::printf("   video frames shown with/without: min %.2f, median %.2f, max %.2f   (goal >= 0.95)\n", v.min,
-                    v.median, v.max);
-        std::printf("   frame rate with/without:  min %.2f, median %.2f, max %.2f\n", f.min, f.median, f.max);
-        std::printf("   CPU per frame with/without: min %.2f, median %.2f, max %.2f; CPU per second with/without: "
-                    "median %.2f\n",
-                    c.min, c.median, c.max, cps.median);
-        std::printf("   CPU per frame added (ms): min %.1f, median %.1f, max %.1f\n", d.min, d.median, d.max);
-        std::printf("   memory (RSS) per 1000 comments (MiB): min %.1f, median %.1f, max %.1f   (goal <= 30)\n", m.min,
-                    m.median, m.max);
-        std::printf("   of which: heap in use per 1000 comments median %.1f MiB (min %.1f, max %.1f), the comments' "
-                    "images per 1000 median %.1f MiB; free in the allocator with comments: median %.1f MiB\n",
-                    hp.median, hp.min, hp.max, im.median, side(with, &Round::keptFree));
-        std::fflush(stdout);
     }
     std::printf("load after: ");
     std::fflush(stdout);
     std::system("uptime");
-    std::printf("%s\n", allDrawn ? "every comment expected on the frame was drawn in every counted round"
+    std::printf("%s\n", allDrawn ? "every comment checked on the frame was drawn in every counted round"
                                   : "FAILED: some rounds did not draw comments the model holds on screen");
     if (page)
         page->goBack();

@@ -20,6 +20,14 @@
 
 namespace noxa::danmaku_image {
 
+namespace {
+// The shortest stretch of clear or wholly covered pixels kept as a run of its
+// own: shorter ones cost more to walk than they save (measured at 42.5 px).
+constexpr int kShortestRun = 8;
+// A mixed run at least this long goes to the widest blend there is.
+constexpr int kLongMixed = 32;
+} // namespace
+
 QFont font(double fontSize, int weightIndex, const QString &family) {
     QFont f;
     if (!family.isEmpty())
@@ -34,6 +42,16 @@ QSizeF measure(const QString &text, const QFont &font, double strokeWidth) {
     return {fm.horizontalAdvance(text) + strokeWidth, fm.height() + strokeWidth};
 }
 
+QSizeF itemSize(const QString &text, const QFont &font, double strokeWidth, double pixelRatio) {
+    const double ratio = pixelRatio > 0.0 && std::isfinite(pixelRatio) ? pixelRatio : 1.0;
+    const double stroke = std::isfinite(strokeWidth) ? std::clamp(strokeWidth, 0.0, 8.0) : 0.0;
+    QSizeF size = measure(text, font, stroke);
+    const double maxLogicalWidth = danmaku_tracks::kMaxImageWidth / ratio;
+    if (size.width() > maxLogicalWidth)
+        size.setWidth(maxLogicalWidth);
+    return size;
+}
+
 DanmakuImage render(const DanmakuContentItem &content, const QFont &font, double strokeWidth, double pixelRatio) {
     DanmakuImage out;
     const QString text = danmaku_tracks::sanitizeText(content.text);
@@ -41,10 +59,7 @@ DanmakuImage render(const DanmakuContentItem &content, const QFont &font, double
         return out;
     const double ratio = pixelRatio > 0.0 && std::isfinite(pixelRatio) ? pixelRatio : 1.0;
     const double stroke = std::isfinite(strokeWidth) ? std::clamp(strokeWidth, 0.0, 8.0) : 0.0;
-    out.size = measure(text, font, stroke);
-    const double maxLogicalWidth = danmaku_tracks::kMaxImageWidth / ratio;
-    if (out.size.width() > maxLogicalWidth)
-        out.size.setWidth(maxLogicalWidth);
+    out.size = itemSize(text, font, stroke, ratio);
     const int w = std::max(1, int(std::ceil(out.size.width() * ratio)));
     const int h = std::max(1, int(std::ceil(out.size.height() * ratio)));
     out.image = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -96,15 +111,54 @@ DanmakuCoverage coverage(const QString &text, const QFont &font, double strokeWi
     out.offset = QPoint(left, top);
     out.width = right - left + 1;
     out.height = bottom - top + 1;
-    out.pixels.resize(size_t(out.width) * size_t(out.height) * 2);
-    uchar *to = out.pixels.data();
+    out.rows.reserve(size_t(out.height) + 1);
+    std::vector<uchar> pairs(size_t(out.width) * 2);
+    std::vector<uchar> kinds(size_t(out.width));
     for (int y = top; y <= bottom; ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(full.constScanLine(y));
-        for (int x = left; x <= right; ++x) {
-            *to++ = uchar(qAlpha(line[x]));
-            *to++ = uchar(std::min(qRed(line[x]), qAlpha(line[x])));
+        out.rows.push_back(quint32(out.runs.size()));
+        const auto *line = reinterpret_cast<const QRgb *>(full.constScanLine(y)) + left;
+        for (int x = 0; x < out.width; ++x) {
+            const uint all = qAlpha(line[x]);
+            const uint text = std::min(qRed(line[x]), qAlpha(line[x]));
+            pairs[2 * size_t(x)] = uchar(all);
+            pairs[2 * size_t(x) + 1] = uchar(text);
+            kinds[size_t(x)] = all == 0                    ? DanmakuCoverage::Clear
+                               : all == 255 && text == 255 ? DanmakuCoverage::Text
+                               : all == 255 && text == 0   ? DanmakuCoverage::Outline
+                                                           : DanmakuCoverage::Mixed;
+        }
+        // A short stretch of one kind stays among the mixed pixels around it:
+        // a run of its own costs a header and splits the mixed run, and many
+        // short runs cost more to lay than the pixels they skip. Clear pixels
+        // before the first and after the last covered one are runs (or
+        // nothing) whatever their length.
+        int first = 0;
+        while (first < out.width && kinds[size_t(first)] == DanmakuCoverage::Clear)
+            ++first;
+        int last = out.width;
+        while (last > first && kinds[size_t(last) - 1] == DanmakuCoverage::Clear)
+            --last;
+        for (int x = first; x < last;) {
+            int end = x + 1;
+            while (end < last && kinds[size_t(end)] == kinds[size_t(x)])
+                ++end;
+            if (kinds[size_t(x)] != DanmakuCoverage::Mixed && end - x < kShortestRun)
+                std::fill(kinds.begin() + x, kinds.begin() + end, uchar(DanmakuCoverage::Mixed));
+            x = end;
+        }
+        for (int x = 0; x < last;) {
+            const uchar kind = kinds[size_t(x)];
+            int end = x + 1;
+            while (end < last && end - x < DanmakuCoverage::kLongestRun && kinds[size_t(end)] == kind)
+                ++end;
+            out.runs.push_back(uchar(kind << 6 | (end - x - 1)));
+            if (kind == DanmakuCoverage::Mixed)
+                out.runs.insert(out.runs.end(), pairs.begin() + 2 * x, pairs.begin() + 2 * end);
+            x = end;
         }
     }
+    out.rows.push_back(quint32(out.runs.size()));
+    out.runs.shrink_to_fit();
     return out;
 }
 
@@ -252,19 +306,100 @@ void blendRun(QRgb *dst, const uchar *src, int count, uint rgb) {
 void blend(QImage &picture, QPoint at, const DanmakuCoverage &coverage, QRgb colour) {
     if (coverage.isNull() || picture.format() != QImage::Format_ARGB32_Premultiplied)
         return;
-    const QRect cut = QRect(at, QSize(coverage.width, coverage.height)).intersected(picture.rect());
+    blendRows({picture.bits(), picture.width(), picture.height(), picture.bytesPerLine()}, at, coverage, colour, 0,
+              picture.height());
+}
+
+namespace {
+
+// One comment's rows laid into the picture: the runs walked once, clear ones
+// skipped, wholly covered ones filled, mixed ones blended four pixels at a
+// time in place (most mixed runs are short, so they are not handed to a
+// function of their own); a long mixed run goes to the widest blend there is.
+template <bool White>
+void layRows(const Pixels &picture, QPoint at, const DanmakuCoverage &coverage, uint rgb, const QRect &cut) {
+    const uint opaque = rgb | 0xff000000u;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colourRB = _mm_set1_epi32(int(rgb & 0x00ff00ff));
+    const __m128i colourG = _mm_set1_epi32(int((rgb >> 8) & 0xff));
+    const __m128i opaque4 = _mm_set1_epi32(int(opaque));
+#endif
+    // Columns of the comment's cut that the picture holds.
+    const int from = cut.left() - at.x();
+    const int to = cut.right() + 1 - at.x();
+    for (int y = cut.top(); y <= cut.bottom(); ++y) {
+        QRgb *dst = reinterpret_cast<QRgb *>(picture.bits + picture.stride * y) + at.x();
+        const uchar *p = coverage.runs.data() + coverage.rows[size_t(y - at.y())];
+        const uchar *end = coverage.runs.data() + coverage.rows[size_t(y - at.y()) + 1];
+        for (int x = 0; p < end && x < to;) {
+            const int kind = *p >> 6;
+            const int n = (*p & 63) + 1;
+            ++p;
+            const int lo = std::max(x, from);
+            const int hi = std::min(x + n, to);
+            if (lo < hi) {
+                if (kind == DanmakuCoverage::Mixed) {
+                    QRgb *d = dst + lo;
+                    const uchar *src = p + 2 * (lo - x);
+                    const int count = hi - lo;
+                    int i = 0;
+                    if (count >= kLongMixed) {
+                        blendRun<White>(d, src, count, rgb);
+                        i = count;
+                    }
+#if defined(__SSE2__)
+                    for (; i + 4 <= count; i += 4) {
+                        quint64 pairs;
+                        std::memcpy(&pairs, src + 2 * i, 8);
+                        if (pairs == 0)
+                            continue;
+                        if (pairs == ~quint64(0)) {
+                            _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i), opaque4);
+                            continue;
+                        }
+                        const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
+                        const __m128i two =
+                            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(src + 2 * i)), zero);
+                        _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i),
+                                         blendFour<White>(old, two, colourRB, colourG));
+                    }
+#endif
+                    for (; i < count; ++i) {
+                        const uint all = src[2 * i];
+                        if (all == 0)
+                            continue;
+                        const uint text = src[2 * i + 1];
+                        d[i] = all == 255 && text == 255 ? opaque : source(rgb, all, text) + byteMul(d[i], 255 - all);
+                    }
+                } else if (kind != DanmakuCoverage::Clear) {
+                    const uint fill = kind == DanmakuCoverage::Text ? opaque : 0xff000000u;
+                    for (int i = lo; i < hi; ++i)
+                        dst[i] = fill;
+                }
+            }
+            if (kind == DanmakuCoverage::Mixed)
+                p += 2 * n;
+            x += n;
+        }
+    }
+}
+
+} // namespace
+
+void blendRows(const Pixels &picture, QPoint at, const DanmakuCoverage &coverage, QRgb colour, int firstRow,
+               int endRow) {
+    if (coverage.isNull() || !picture.bits)
+        return;
+    const QRect rows(0, std::max(0, firstRow), picture.width, std::min(endRow, picture.height) - std::max(0, firstRow));
+    const QRect cut = QRect(at, QSize(coverage.width, coverage.height)).intersected(rows);
     if (cut.isEmpty())
         return;
     const uint rgb = colour & 0xffffffu;
-    for (int y = cut.top(); y <= cut.bottom(); ++y) {
-        auto *dst = reinterpret_cast<QRgb *>(picture.scanLine(y)) + cut.left();
-        const uchar *src =
-            coverage.pixels.data() + (size_t(y - at.y()) * size_t(coverage.width) + size_t(cut.left() - at.x())) * 2;
-        if (rgb == 0xffffffu)
-            blendRun<true>(dst, src, cut.width(), rgb);
-        else
-            blendRun<false>(dst, src, cut.width(), rgb);
-    }
+    if (rgb == 0xffffffu)
+        layRows<true>(picture, at, coverage, rgb, cut);
+    else
+        layRows<false>(picture, at, coverage, rgb, cut);
 }
 
 QImage toImage(const DanmakuCoverage &coverage, QRgb colour) {
@@ -277,3 +412,50 @@ QImage toImage(const DanmakuCoverage &coverage, QRgb colour) {
 }
 
 } // namespace noxa::danmaku_image
+
+namespace noxa {
+
+std::pair<int, int> DanmakuCoverage::at(int x, int y) const {
+    if (y < 0 || y >= height || x < 0 || x >= width)
+        return {0, 0};
+    const uchar *p = runs.data() + rows[size_t(y)];
+    const uchar *end = runs.data() + rows[size_t(y) + 1];
+    for (int from = 0; p < end;) {
+        const int kind = *p >> 6;
+        const int n = (*p & 63) + 1;
+        ++p;
+        if (x < from + n) {
+            switch (kind) {
+            case Clear:
+                return {0, 0};
+            case Text:
+                return {255, 255};
+            case Outline:
+                return {255, 0};
+            default:
+                return {p[2 * (x - from)], p[2 * (x - from) + 1]};
+            }
+        }
+        if (kind == Mixed)
+            p += 2 * n;
+        from += n;
+    }
+    return {0, 0};
+}
+
+DanmakuTextImage::DanmakuTextImage(QString text, QFont font, double strokeWidth, double pixelRatio)
+    : m_text(std::move(text)), m_font(std::move(font)), m_stroke(strokeWidth), m_ratio(pixelRatio) {}
+
+const DanmakuCoverage *DanmakuTextImage::drawn() const {
+    return m_ready.load(std::memory_order_acquire) ? &m_coverage : nullptr;
+}
+
+const DanmakuCoverage &DanmakuTextImage::draw() {
+    std::call_once(m_once, [this] {
+        m_coverage = danmaku_image::coverage(m_text, m_font, m_stroke, m_ratio);
+        m_ready.store(true, std::memory_order_release);
+    });
+    return m_coverage;
+}
+
+} // namespace noxa

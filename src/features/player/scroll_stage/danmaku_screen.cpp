@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 
 namespace noxa {
@@ -19,10 +20,6 @@ namespace {
 constexpr int kCleanupEvery = 11;
 
 std::atomic<quint64> g_imagesRendered{0};
-
-// The format of the painted item's picture, into which comments are laid
-// directly.
-constexpr QImage::Format kPictureFormat = QImage::Format_ARGB32_Premultiplied;
 } // namespace
 
 quint64 DanmakuScreen::imagesRendered() { return g_imagesRendered.load(); }
@@ -65,7 +62,9 @@ DanmakuScreen::DanmakuScreen(QQuickItem *parent) : QQuickPaintedItem(parent) {
     setAntialiasing(false);
     setMipmap(false);
     setOpaquePainting(false);
-    setFillColor(Qt::transparent);
+    // Not cleared before each paint: a frame whose picture is not laid yet
+    // keeps the one it has (paint).
+    setFillColor(QColor());
     setClip(true);
     setAcceptedMouseButtons(Qt::NoButton);
     setAcceptHoverEvents(false);
@@ -125,24 +124,26 @@ void DanmakuScreen::restyle() {
 }
 
 void DanmakuScreen::renderItem(Item &item) {
-    std::weak_ptr<const DanmakuCoverage> &known = m_images[item.content.text];
-    item.coverage = known.lock();
-    if (!item.coverage) {
-        item.coverage = std::make_shared<const DanmakuCoverage>(
-            danmaku_image::coverage(item.content.text, m_drawnFont, m_drawnStroke, m_drawnRatio));
-        known = item.coverage;
+    std::weak_ptr<DanmakuTextImage> &known = m_images[item.content.text];
+    item.image = known.lock();
+    if (!item.image) {
+        // Measured here; drawn on the composer's threads for the first frame
+        // that shows it.
+        item.image = std::make_shared<DanmakuTextImage>(item.content.text, m_drawnFont, m_drawnStroke, m_drawnRatio);
+        known = item.image;
         ++g_imagesRendered;
     }
-    item.size = item.coverage->size;
+    item.size = danmaku_image::itemSize(item.content.text, m_drawnFont, m_drawnStroke, m_drawnRatio);
 }
 
 size_t DanmakuScreen::imageBytes() const {
-    std::unordered_set<const DanmakuCoverage *> seen;
+    std::unordered_set<const DanmakuTextImage *> seen;
     size_t bytes = 0;
     for (const ItemList *list : {&m_scroll, &m_static})
         for (const Item &item : *list)
-            if (item.coverage && seen.insert(item.coverage.get()).second)
-                bytes += item.coverage->bytes();
+            if (item.image && seen.insert(item.image.get()).second)
+                if (const DanmakuCoverage *drawn = item.image->drawn())
+                    bytes += drawn->bytes();
     return bytes;
 }
 
@@ -270,6 +271,9 @@ void DanmakuScreen::pause() {
     m_staticTimer.stop();
     if (m_ticking)
         stopTicker();
+    // The frame shown while moving was laid a frame before: a still canvas
+    // shows exactly where its comments stand.
+    update();
     emit runningChanged();
 }
 
@@ -338,10 +342,16 @@ void DanmakuScreen::tick(qint64 elapsedMs) {
 
     // When nothing moves any more no further frames come, so the clean-up
     // runs at once rather than on a twelfth frame that would never be.
+    const bool stopped = m_moving && !moving;
+    m_moving = moving;
     if (m_tickCounter++ > kCleanupEvery - 1 || !moving) {
         m_tickCounter = 0;
         lazyTick();
     }
+    // The picture on screen was laid for a frame before; one more frame, a
+    // still one, shows exactly what is left (nothing, or standing comments).
+    if (stopped)
+        update();
     if (!m_ticking)
         return;
     // Frames only while something moves; standing comments wait for their
@@ -404,12 +414,18 @@ QPointF DanmakuScreen::staticPlace(const Item &item) const {
 
 std::vector<DanmakuScreen::Snapshot> DanmakuScreen::snapshot() const {
     std::vector<Snapshot> out;
+    auto take = [&](const Item &item, const QPointF &at) {
+        const DanmakuCoverage *drawn = item.image ? item.image->drawn() : nullptr;
+        std::shared_ptr<const DanmakuCoverage> coverage;
+        if (drawn)
+            coverage = std::shared_ptr<const DanmakuCoverage>(item.image, drawn);
+        out.push_back({item.content.text, item.content.type, QRectF(at, item.size), drawn && !drawn->isNull(),
+                       item.content.color, coverage, cutAt(item, at)});
+    };
     for (const Item &item : m_scroll)
-        out.push_back({item.content.text, item.content.type, QRectF(QPointF(item.x, item.y), item.size),
-                       item.coverage && !item.coverage->isNull(), item.content.color});
+        take(item, QPointF(item.x, item.y));
     for (const Item &item : m_static)
-        out.push_back({item.content.text, item.content.type, QRectF(staticPlace(item), item.size),
-                       item.coverage && !item.coverage->isNull(), item.content.color});
+        take(item, staticPlace(item));
     return out;
 }
 
@@ -449,40 +465,42 @@ void DanmakuScreen::itemChange(ItemChange change, const ItemChangeData &value) {
     QQuickPaintedItem::itemChange(change, value);
 }
 
-// Runs in the scene graph's sync, the GUI thread blocked: the comments are
-// laid into the picture (cleared to transparent before) in their colours,
-// each at whole physical pixels, scrolling ones first and standing ones over
-// them. The painter has only cleared the picture; the comments go straight
-// into its pixels, as the raster engine would blend a whole image there.
+QPoint DanmakuScreen::pixelAt(const QPointF &at) const {
+    return {int(std::lround(at.x() * m_drawnRatio)), int(std::lround(at.y() * m_drawnRatio))};
+}
+
+QPoint DanmakuScreen::cutAt(const Item &item, const QPointF &at) const {
+    const DanmakuCoverage *drawn = item.image ? item.image->drawn() : nullptr;
+    return pixelAt(at) + (drawn ? drawn->offset : QPoint());
+}
+
+// Runs in the scene graph's sync, the GUI thread blocked: hands what the
+// canvas shows now to the composer and copies the picture it finished since
+// into the item's picture. While comments move, that is the picture laid for
+// an earlier frame, so that neither thread waits for the laying, and a frame
+// that finds none keeps the picture it has (the item's picture is not
+// cleared before painting). When nothing moves (standing comments only,
+// paused, a comment just placed on a still canvas, emptied) the frame waits
+// for the picture of what is there now, so that a still canvas always shows
+// exactly its comments.
 void DanmakuScreen::paint(QPainter *painter) {
     QPaintDevice *device = painter->device();
-    if (!device || width() <= 0.0 || m_drawnRatio <= 0.0)
+    if (!device || width() <= 0.0 || height() <= 0.0 || m_drawnRatio <= 0.0)
         return;
-    // The picture is at the window's pixel ratio, as the images are; should
-    // they ever differ, the images are scaled rather than misplaced.
-    const double scale = double(device->width()) / width() / m_drawnRatio;
-    QImage *picture = device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
-    const bool direct = picture && picture->format() == kPictureFormat && std::abs(scale - 1.0) <= 1e-6;
-    painter->save();
-    painter->resetTransform();
-    if (!direct && std::abs(scale - 1.0) > 1e-6)
-        painter->scale(scale, scale);
-    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    const QRect view(0, 0, int(std::ceil(device->width() / scale)), int(std::ceil(device->height() / scale)));
-    const double ratio = m_drawnRatio;
+    const QSize size(int(std::ceil(width() * m_drawnRatio)), int(std::ceil(height() * m_drawnRatio)));
+    const QRect view(QPoint(0, 0), size);
+    std::vector<DanmakuComposer::Piece> pieces;
+    pieces.reserve(m_scroll.size() + m_static.size());
     auto put = [&](const Item &item, const QPointF &at) {
-        const DanmakuCoverage *image = item.coverage.get();
-        if (!image || image->isNull())
+        if (!item.image)
             return;
-        const QPoint place(int(std::lround(at.x() * ratio)) + image->offset.x(),
-                           int(std::lround(at.y() * ratio)) + image->offset.y());
-        if (!view.intersects(QRect(place, QSize(image->width, image->height))))
+        const QPoint place = pixelAt(at);
+        const QSize pixels(int(std::ceil(item.size.width() * m_drawnRatio)) + 1,
+                           int(std::ceil(item.size.height() * m_drawnRatio)) + 1);
+        if (!view.intersects(QRect(place, pixels)))
             return;
         const QRgb colour = item.content.color.isValid() ? item.content.color.rgb() : qRgb(255, 255, 255);
-        if (direct)
-            danmaku_image::blend(*picture, place, *image, colour);
-        else
-            painter->drawImage(place, danmaku_image::toImage(*image, colour));
+        pieces.push_back({item.image, place, colour});
     };
     for (const Item &item : m_scroll)
         if (!item.expired)
@@ -492,7 +510,46 @@ void DanmakuScreen::paint(QPainter *painter) {
             item.drawTick = m_clock;
         put(item, staticPlace(item));
     }
-    painter->restore();
+    if (!m_composer)
+        m_composer = std::make_unique<DanmakuComposer>();
+    const quint64 generation = m_composer->submit(size, std::move(pieces));
+    const bool still = !m_running || !m_ticking || !m_moving;
+    auto *target = device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
+    // Another picture of the item (the first frame, a new size, or a copy
+    // the scene graph made of the last one) may not hold exactly what was
+    // copied before: it takes the whole picture. A new size starts clear.
+    const qint64 serial = target ? qint64(target->cacheKey() >> 32) : -1;
+    const bool fresh = serial != m_targetSerial;
+    const bool resized = !target || target->size() != m_targetSize;
+    m_targetSerial = serial;
+    m_targetSize = target ? target->size() : QSize();
+    const bool copied = m_composer->useFinished(
+        [&](const DanmakuComposer::Picture &picture) {
+            const QImage &image = picture.image;
+            if (target && target->format() == image.format() && target->size() == image.size()) {
+                // The rows the picture holds, and those that held the last
+                // one (clear in this one).
+                const int first = fresh ? 0 : std::min(picture.firstRow, m_copiedFirst);
+                const int end = fresh ? image.height() : std::max(picture.endRow, m_copiedEnd);
+                const size_t bytes = size_t(image.width()) * 4;
+                for (int y = first; y < end; ++y)
+                    std::memcpy(target->scanLine(y), image.constScanLine(y), bytes);
+            } else {
+                // Not at the window's pixel ratio (or not an image): scaled.
+                painter->save();
+                painter->resetTransform();
+                painter->setCompositionMode(QPainter::CompositionMode_Source);
+                painter->drawImage(QRectF(0, 0, device->width(), device->height()), image);
+                painter->restore();
+            }
+            m_copiedFirst = picture.firstRow;
+            m_copiedEnd = picture.endRow;
+        },
+        still ? generation : 0);
+    if (!copied && resized && target) {
+        target->fill(Qt::transparent);
+        m_copiedFirst = m_copiedEnd = 0;
+    }
 }
 
 } // namespace noxa

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/player/scroll_stage/danmaku_composer.h"
 #include "features/player/scroll_stage/danmaku_image.h"
 #include "features/player/scroll_stage/danmaku_option.h"
 
@@ -17,10 +18,12 @@
 
 namespace noxa {
 
-// The comment canvas over the video. Each comment is drawn once, whole (its
-// text over its outline), at the window's pixel ratio and kept as two 8-bit
-// coverages (shared by comments with the same text); from then on a frame
-// only lays those, in each comment's colour and at whole pixels, into the
+// The comment canvas over the video. Each text is measured when its first
+// comment is placed and drawn once, whole (its text over its outline), at the
+// window's pixel ratio on the composer's threads, kept as two 8-bit coverages
+// shared by the comments that carry it; from then on the composer lays those,
+// in each comment's colour and at whole pixels, into a picture off the GUI
+// and render threads, and a frame copies the newest picture into the
 // canvas's one picture, which the scene graph shows as one texture. The
 // clock follows the window's frames, and frames are asked for only while a
 // comment moves and the canvas runs; comments that stand still are taken
@@ -64,6 +67,11 @@ public:
         QRectF rect;
         bool hasImage;
         QColor color;
+        // The comment's pixels as laid (null until a frame drew its text),
+        // and where their cut's top-left lands in the picture (physical
+        // pixels).
+        std::shared_ptr<const DanmakuCoverage> coverage;
+        QPoint cutAt;
     };
     std::vector<Snapshot> snapshot() const;
     Q_INVOKABLE QStringList texts() const;
@@ -71,10 +79,11 @@ public:
     // One clock step as the window's frame gives it (tests call it directly).
     void tick(qint64 elapsedMs);
 
-    // Comment images drawn over all canvases of the process (for tests and
+    // Comment images made over all canvases of the process (for tests and
     // the benchmark): each text on screen is drawn once, whatever its colour
     // and however many comments carry it, and again only when the style or
-    // the pixel ratio changes.
+    // the pixel ratio changes. Counted when the text is measured; the
+    // composer draws it for the first frame that shows it.
     static quint64 imagesRendered();
     // Bytes the comments on screen keep for their pixels (each shared image
     // once).
@@ -98,9 +107,9 @@ private:
         double y = 0.0;
         std::optional<qint64> drawTick;
         bool expired = false;
-        // The comment drawn whole, cut to the pixels it covers; shared with
-        // every comment on screen with the same text.
-        std::shared_ptr<const DanmakuCoverage> coverage;
+        // The comment's text as drawn (once the composer drew it), shared
+        // with every comment on screen with the same text.
+        std::shared_ptr<DanmakuTextImage> image;
     };
     using ItemList = std::vector<Item>;
 
@@ -122,6 +131,8 @@ private:
     void onStaticExpiry();
     void attachToWindow(QQuickWindow *window);
     QPointF staticPlace(const Item &item) const;
+    QPoint pixelAt(const QPointF &at) const;
+    QPoint cutAt(const Item &item, const QPointF &at) const;
 
     class Controller;
 
@@ -133,7 +144,7 @@ private:
     double m_drawnRatio = 0.0;
     // The images of the texts on screen, by text; an image goes with the
     // last comment that shows it.
-    QHash<QString, std::weak_ptr<const DanmakuCoverage>> m_images;
+    QHash<QString, std::weak_ptr<DanmakuTextImage>> m_images;
     double m_trackHeight = 0.0;
     QVector<double> m_tracks;
     ItemList m_scroll;
@@ -141,6 +152,8 @@ private:
     QTimer m_staticTimer;
     bool m_running = true;
     bool m_ticking = false;
+    // Whether a comment moved on the last frame.
+    bool m_moving = false;
     qint64 m_clock = 0;
     qint64 m_lastTick = 0;
     int m_tickCounter = 0;
@@ -149,6 +162,14 @@ private:
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_frameConnection;
     std::shared_ptr<Controller> m_controller;
+    // Made at the first frame, on the render thread; used only in the sync.
+    std::unique_ptr<DanmakuComposer> m_composer;
+    // The rows of the item's picture that hold the last picture copied, and
+    // which item picture that was.
+    int m_copiedFirst = 0;
+    int m_copiedEnd = 0;
+    qint64 m_targetSerial = -1;
+    QSize m_targetSize;
 };
 
 } // namespace noxa

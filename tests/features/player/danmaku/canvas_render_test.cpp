@@ -313,3 +313,53 @@ TEST(DanmakuCanvasOnScreen, CommentsSharingAnImageKeepTheirOwnColours) {
     EXPECT_GE(drawnIn(colours[2]), expected * 8 / 10);
     EXPECT_LT(drawnIn(colours[0]), expected / 10);
 }
+
+// While comments move, a frame shows the picture laid for the frame before;
+// once the canvas stands (paused), the frame shows every comment exactly
+// where the model has it, in its colour over its outline.
+TEST(DanmakuCanvasOnScreen, APausedCanvasShowsItsCommentsWhereTheyStand) {
+    DanmakuOption o;
+    o.duration = 4.0;
+    Window w(o, QSize(640, 240));
+    ASSERT_TRUE(w.exposed);
+    const QColor colours[] = {QColor(255, 40, 40), QColor(40, 230, 40), QColor(255, 225, 51), QColor(40, 200, 240)};
+    for (int i = 0; i < 4; ++i)
+        w.screen->addDanmaku({QStringLiteral("移动 moving %1").arg(i), colours[i], DanmakuItemType::Scroll});
+    ASSERT_EQ(w.screen->itemCount(), 4);
+    // Well into the view, moving on every frame.
+    const int start = w.frames;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.frames >= start + 10 && w.screen->snapshot()[0].rect.x() < 400; },
+                                30000));
+    w.screen->pause();
+    const double ratio = w.window.effectiveDevicePixelRatio();
+    const QImage shot = w.grab();
+    const auto placed = w.screen->snapshot();
+    ASSERT_EQ(placed.size(), 4u);
+    for (const auto &s : placed) {
+        SCOPED_TRACE(s.text.toStdString());
+        const QImage ref = reference({s.text, s.color, s.type}, w.screen->option(), ratio);
+        const QPoint at(int(std::lround(s.rect.x() * ratio)), int(std::lround(s.rect.y() * ratio)));
+        const Compared c = compare(shot, at, ref, s.color);
+        EXPECT_GT(c.textExpected, 50);
+        EXPECT_GE(c.textPixels, c.textExpected * 85 / 100);
+        EXPECT_GE(c.outlinePixels, c.outlineExpected * 9 / 10);
+        EXPECT_LT(c.meanDifference, 4.0);
+    }
+}
+
+// The picture a moving frame shows was laid for a frame before: once the
+// last comment has scrolled away by itself, no frame may keep showing it.
+TEST(DanmakuCanvasOnScreen, ACommentThatScrolledAwayLeavesNothingBehind) {
+    DanmakuOption o;
+    o.duration = 1.0;
+    Window w(o);
+    ASSERT_TRUE(w.exposed);
+    const QColor colour(255, 40, 40);
+    w.screen->addDanmaku({QStringLiteral("离开 leaving"), colour, DanmakuItemType::Scroll});
+    const int start = w.frames;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.frames >= start + 5; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.screen->itemCount() == 0 && !w.screen->ticking(); }, 30000));
+    // Whatever frame is still on its way has come.
+    QTest::qWait(300);
+    EXPECT_LT(pixelsOf(w.grab(), colour), 10);
+}

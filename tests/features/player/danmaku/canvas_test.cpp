@@ -1,3 +1,4 @@
+#include "features/player/scroll_stage/danmaku_composer.h"
 #include "features/player/scroll_stage/danmaku_image.h"
 #include "features/player/scroll_stage/danmaku_screen.h"
 #include "features/player/scroll_stage/danmaku_tracks.h"
@@ -116,7 +117,17 @@ TEST(DanmakuImages, CoverageLaidInItsColourMatchesTheImageDrawnWhole) {
         danmaku_image::render({text, Qt::white, DanmakuItemType::Scroll}, font, stroke, 1.0);
         const DanmakuCoverage kept = danmaku_image::coverage(text, font, stroke, 1.0);
         ASSERT_FALSE(kept.isNull());
-        EXPECT_EQ(kept.pixels.size(), size_t(kept.width) * size_t(kept.height) * 2);
+        // Its runs give back every pixel of the drawing in white: all it
+        // covers (the alpha) and its text (the white), and nothing outside.
+        const QImage white = danmaku_image::render({text, Qt::white, DanmakuItemType::Scroll}, font, stroke, 1.0).image;
+        int wrong = 0;
+        for (int y = -1; y <= white.height(); ++y)
+            for (int x = -1; x <= white.width(); ++x) {
+                const QRgb p = white.valid(x, y) ? white.pixel(x, y) : 0;
+                const std::pair<int, int> expected{qAlpha(p), std::min(qRed(p), qAlpha(p))};
+                wrong += kept.at(x - kept.offset.x(), y - kept.offset.y()) != expected ? 1 : 0;
+            }
+        EXPECT_EQ(wrong, 0);
         for (const QColor &colour : colours) {
             const DanmakuImage whole = danmaku_image::render({text, colour, DanmakuItemType::Scroll}, font, stroke, 1.0);
             EXPECT_EQ(kept.size, whole.size);
@@ -160,6 +171,83 @@ TEST(DanmakuImages, CoverageLaidInItsColourMatchesTheImageDrawnWhole) {
         }
     }
     EXPECT_TRUE(danmaku_image::coverage(QStringLiteral(" "), font, 1.5, 1.0).isNull());
+    // At the size comments are drawn by default (42.5 px), most pixels of a
+    // comment are clear or wholly inside a stroke: it keeps well under the
+    // two bytes a pixel of its cut that a plain store would.
+    const DanmakuCoverage cjk = danmaku_image::coverage(QStringLiteral("前方高能预警！弹幕护体 awsl"),
+                                                        danmaku_image::font(42.5, 4, QString()), 1.0, 1.0);
+    EXPECT_LT(cjk.bytes(), size_t(cjk.width) * size_t(cjk.height));
+}
+
+// The composer lays each frame's comments in bands on several threads into
+// pictures it reuses: every picture must be what laying the same comments
+// one after another on one thread gives, whatever the pictures showed before
+// (comments gone, moved, crossing bands and edges) and however many frames
+// were handed over before it finished.
+TEST(DanmakuComposer, LaysInBandsWhatOneThreadLaysFrameAfterFrame) {
+    const QFont font = danmaku_image::font(30, 4, QString());
+    const QSize size(300, 200);
+    const QRgb colours[] = {qRgb(255, 255, 255), qRgb(255, 40, 40), qRgb(31, 240, 250)};
+    // Texts not drawn yet: the composer draws them (each once) before it
+    // lays them, new ones in every frame.
+    std::vector<std::shared_ptr<DanmakuTextImage>> texts;
+    for (int i = 0; i < 40; ++i)
+        texts.push_back(std::make_shared<DanmakuTextImage>(
+            QStringLiteral("弹幕 %1 yg!").arg(i), font, 1.5, 1.0));
+    // Frame f: comments spread over the picture, moving from frame to frame,
+    // fewer in some frames, none in one.
+    auto frame = [&](int f) {
+        std::vector<DanmakuComposer::Piece> pieces;
+        const int n = f == 4 ? 0 : f % 3 == 0 ? 3 : 12;
+        for (int i = 0; i < n; ++i)
+            pieces.push_back({texts[size_t(i * 3 + f) % texts.size()],
+                              QPoint(-40 + (i * 53 + f * 17) % 330, -20 + (i * 37) % 230), colours[(i + f) % 3]});
+        return pieces;
+    };
+    auto reference = [&](const std::vector<DanmakuComposer::Piece> &pieces) {
+        QImage out(size, QImage::Format_ARGB32_Premultiplied);
+        out.fill(Qt::transparent);
+        for (const auto &p : pieces) {
+            const DanmakuCoverage &drawn = p.image->draw();
+            danmaku_image::blend(out, p.at + drawn.offset, drawn, p.colour);
+        }
+        return out;
+    };
+    DanmakuComposer composer(3);
+    ASSERT_EQ(composer.bands(), 3);
+    for (int f = 0; f < 9; ++f) {
+        SCOPED_TRACE(f);
+        const auto pieces = frame(f);
+        // Every other frame is handed over right behind another, which it
+        // may replace before it is laid.
+        if (f % 2)
+            composer.submit(size, frame(f + 100));
+        const quint64 generation = composer.submit(size, pieces);
+        bool used = false;
+        ASSERT_TRUE(composer.useFinished(
+            [&](const DanmakuComposer::Picture &picture) {
+                used = true;
+                EXPECT_EQ(picture.generation, generation);
+                int undrawn = 0;
+                for (const auto &p : pieces)
+                    undrawn += p.image->drawn() ? 0 : 1;
+                EXPECT_EQ(undrawn, 0);
+                EXPECT_TRUE(picture.image == reference(pieces));
+                // The rows it says hold something hold all there is.
+                int outside = 0;
+                for (int y = 0; y < size.height(); ++y) {
+                    if (y >= picture.firstRow && y < picture.endRow)
+                        continue;
+                    for (int x = 0; x < size.width(); ++x)
+                        outside += picture.image.pixel(x, y) ? 1 : 0;
+                }
+                EXPECT_EQ(outside, 0);
+            },
+            generation));
+        EXPECT_TRUE(used);
+    }
+    // Once used, a picture is not given again.
+    EXPECT_FALSE(composer.useFinished([](const DanmakuComposer::Picture &) {}));
 }
 
 TEST(DanmakuCanvas, PlacesScrollTopAndBottomOnTheirTracks) {
