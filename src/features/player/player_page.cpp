@@ -231,10 +231,11 @@ void PlayerPage::initialize() {
     episodes.itemId = [this] { return m_params.itemId; };
     episodes.seriesId = [this] { return m_params.seriesId; };
     episodes.isFullscreen = [this] { return m_services.isFullscreen && m_services.isFullscreen(); };
-    // Only the stop is reported before the next episode is asked for: the
-    // engine goes on playing until the switch is sure, so a switch that fails
-    // leaves the current episode on screen. The leave step then stops the
-    // engine without a second report.
+    // The stop is reported once the next episode's playback information is
+    // at hand, just before the switch: the engine goes on playing (and the
+    // session reporting) until then, so a switch that fails leaves the
+    // current episode on screen with its session open. The leave step then
+    // stops the engine without a second report.
     episodes.reportStopped = [this] { return reportStopForSwitch(); };
     episodes.navigate = [this](EpisodeNavigation navigation) { switchToEpisode(std::move(navigation)); };
     episodes.switchFailed = [this](int step, const QString &error, bool network) {
@@ -935,16 +936,12 @@ QCoro::Task<> PlayerPage::reportStopForSwitch() {
 void PlayerPage::onSwitchFailed(int step, const QString &error, bool network) {
     if (m_isLeaving || !m_mounted || m_navigationPrepared)
         return;
+    // No stop was reported: the session stays open and the leave reports it.
     if (m_engine && !m_engine->isCompleted()) {
-        // The session goes on: progress reports resume and the final leave
-        // reports the stop again.
-        m_stopReported = false;
-        m_progress->startProgressSync();
         toast(PlayerToastKind::Error, tr("Unable to switch episode"), error);
         return;
     }
-    // Nothing left to watch here (its stop stands): say so, and let Retry try
-    // the switch again.
+    // Nothing left to watch here: say so, and let Retry try the switch again.
     m_failedSwitchStep = step;
     m_state->error()->setError(tr("Load Failed: ") + error,
                                network ? PlayerErrorType::network : PlayerErrorType::source);
