@@ -59,8 +59,7 @@ QCoro::Task<std::optional<QString>> loadStudio(std::shared_ptr<PlayerServer> ser
 // from the data kept at open when the page's own leave step did not, and
 // disposes it. Owns everything it touches.
 QCoro::Task<> releaseEngine(std::unique_ptr<PlayerEngine> engine, QPointer<QQuickItem> video,
-                            std::shared_ptr<PlayerServer> server, bool report, QString itemId, QString sourceId,
-                            std::optional<QString> sessionId, qint64 ticks) {
+                            std::shared_ptr<PlayerServer> server, bool report, PlaybackStopReport stop) {
     if (!engine)
         co_return;
     if (report) {
@@ -71,7 +70,8 @@ QCoro::Task<> releaseEngine(std::unique_ptr<PlayerEngine> engine, QPointer<QQuic
         }
         if (server) {
             try {
-                co_await server->reportPlaybackStopped(itemId, sourceId, sessionId, std::max<qint64>(0, ticks));
+                stop.positionTicks = std::max<qint64>(0, stop.positionTicks);
+                co_await server->reportPlaybackStopped(stop);
                 pageLog().debug(QStringLiteral("disposePlayerAsync 播放停止报告成功"));
             } catch (const std::exception &e) {
                 pageLog().debug(QStringLiteral("disposePlayerAsync reportStopped failed: ") + describe(e));
@@ -1179,9 +1179,11 @@ void PlayerPage::dispose() {
         m_engine->disconnect(this);
     const bool report = !m_navigationPrepared && !m_stopReported;
     const bool haveStopData = stopData.cachedMediaSourceId.has_value();
+    PlaybackStopReport stop{stopData.cachedServerUrl, stopData.cachedUserId, m_params.itemId,
+                            stopData.cachedMediaSourceId.value_or(QString()), stopData.cachedPlaySessionId,
+                            toTicks(position)};
     releaseEngine(std::move(m_engine), m_videoItem, report && haveStopData ? m_services.server : nullptr, report,
-                  m_params.itemId, stopData.cachedMediaSourceId.value_or(QString()), stopData.cachedPlaySessionId,
-                  toTicks(position));
+                  std::move(stop));
     m_mounted = false;
     // The route went without a leave of the page's own (the navigator
     // cleared, the window closed): the player is over all the same. A page
