@@ -11,6 +11,7 @@
 #include "support/emby_fixtures.h"
 #include "support/fake_emby_server.h"
 #include "support/fake_player_engine.h"
+#include "support/navigator_window.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -40,14 +41,8 @@ protected:
         serverId = addAndActivate(server->baseUrl());
         ASSERT_TRUE(awaitTask(scope()->user()->login(fixtures::kUserName, fixtures::kPassword)));
 
-        view = std::make_unique<QQuickView>();
-        scope()->attachEngine(view->engine());
-        view->setResizeMode(QQuickView::SizeRootObjectToView);
-        view->resize(1280, 800);
-        view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Noxa/Main.qml")));
-        ASSERT_EQ(view->status(), QQuickView::Ready);
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        view = openProgramWindow(scope(), QSize(1280, 800));
+        ASSERT_TRUE(view);
     }
     void TearDown() override {
         view.reset();
