@@ -11,6 +11,7 @@
 #include "support/app_fixture.h"
 #include "support/coro_wait.h"
 #include "support/fake_emby_server.h"
+#include "support/navigator_window.h"
 
 #include <QKeyEvent>
 #include <QQmlComponent>
@@ -41,14 +42,8 @@ protected:
     }
 
     void show() {
-        view = std::make_unique<QQuickView>();
-        fixture.scope->attachEngine(view->engine());
-        view->setResizeMode(QQuickView::SizeRootObjectToView);
-        view->resize(1280, 800);
-        view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Noxa/Main.qml")));
-        ASSERT_EQ(view->status(), QQuickView::Ready);
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        view = test::openProgramWindow(fixture.scope.get(), QSize(1280, 800));
+        ASSERT_TRUE(view);
     }
 
     QObject *navigator() const { return view->rootObject()->property("navigator").value<QObject *>(); }

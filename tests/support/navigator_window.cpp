@@ -1,11 +1,34 @@
 #include "support/navigator_window.h"
 
+#include "shared/scope/app_scope.h"
+
 #include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 namespace noxa::test {
+
+std::unique_ptr<QQuickView> openProgramWindow(AppScope *scope, QSize size) {
+    auto view = std::make_unique<QQuickView>();
+    scope->attachEngine(view->engine());
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->resize(size);
+    view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Noxa/Main.qml")));
+    if (view->status() != QQuickView::Ready) {
+        ADD_FAILURE() << "Main.qml does not load";
+        return nullptr;
+    }
+    view->show();
+    if (!QTest::qWaitForWindowExposed(view.get())) {
+        ADD_FAILURE() << "the window never shows";
+        return nullptr;
+    }
+    return view;
+}
 
 std::unique_ptr<QQuickView> openNavigator(QSize size, QObject *&navigator) {
     auto view = std::make_unique<QQuickView>();

@@ -6,7 +6,15 @@
 
 #include <memory>
 
+namespace noxa {
+class AppScope;
+}
+
 namespace noxa::test {
+
+// The whole program's root (Main.qml) over `scope`, shown in a window of
+// `size`; none (the test has failed) when it does not load or show.
+std::unique_ptr<QQuickView> openProgramWindow(AppScope *scope, QSize size);
 
 // The program's navigator shown in a window of `size`, over one plain page.
 std::unique_ptr<QQuickView> openNavigator(QSize size, QObject *&navigator);

@@ -165,6 +165,12 @@ public:
                                          std::optional<int> audioStreamIndex, std::optional<int> subtitleStreamIndex);
     QCoro::Task<> reportPlaybackStopped(QString itemId, QString mediaSourceId, std::optional<QString> playSessionId,
                                         qint64 positionTicks);
+    // The stop of a playback that began under `report.serverUrl` and
+    // `report.userId` (both empty: the current sign-in's). When the client no
+    // longer holds that sign-in (refused with a 401 meanwhile, signed out,
+    // another user or server), nothing is sent: the report goes to the keeper
+    // (stopReportUndelivered) and the call fails.
+    QCoro::Task<> reportPlaybackStopped(PlaybackStopReport report);
     QCoro::Task<> markPlayed(QString itemId, bool played, CancelToken cancelToken = {});
     QCoro::Task<> toggleFavorite(QString itemId, bool favorite, CancelToken cancelToken = {});
 

@@ -125,14 +125,29 @@ QCoro::Task<> EmbyApi::reportPlaybackProgress(QString itemId, QString mediaSourc
 
 QCoro::Task<> EmbyApi::reportPlaybackStopped(QString itemId, QString mediaSourceId,
                                              std::optional<QString> playSessionId, qint64 positionTicks) {
-    const QString user = requireUser();
-    const PlaybackStopReport report{baseUrl, user, itemId, mediaSourceId, playSessionId, positionTicks};
+    // Named before the co_await: g++ 12 mishandles temporaries inside one.
+    PlaybackStopReport report{{}, {}, itemId, mediaSourceId, playSessionId, positionTicks};
+    co_await reportPlaybackStopped(std::move(report));
+}
+
+QCoro::Task<> EmbyApi::reportPlaybackStopped(PlaybackStopReport report) {
+    if (report.userId.isEmpty()) {
+        report.userId = requireUser();
+        report.serverUrl = baseUrl;
+    }
+    // The sign-in the playback ran under is gone: its token with it, and
+    // another user's would close a session that is not theirs. It waits for
+    // that user to sign in to that server again.
+    if (userId != report.userId || baseUrl != report.serverUrl) {
+        emit stopReportUndelivered(report);
+        throw EmbyException(QStringLiteral("User not authenticated"));
+    }
     Json body = Json::object();
-    body["ItemId"] = itemId.toStdString();
-    body["MediaSourceId"] = mediaSourceId.toStdString();
-    body["PositionTicks"] = positionTicks;
-    if (playSessionId)
-        body["PlaySessionId"] = playSessionId->toStdString();
+    body["ItemId"] = report.itemId.toStdString();
+    body["MediaSourceId"] = report.mediaSourceId.toStdString();
+    body["PositionTicks"] = report.positionTicks;
+    if (report.playSessionId)
+        body["PlaySessionId"] = report.playSessionId->toStdString();
     // Without its stop the server keeps an old position and an open session:
     // a report that did not arrive is handed on to be sent again.
     HttpResponse r;

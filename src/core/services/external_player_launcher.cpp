@@ -34,15 +34,17 @@ QCoro::Task<> reportStart(QPointer<EmbyApi> api, QString itemId, QString sourceI
 // The program tells us nothing of where the user stopped, so the stop carries
 // the item's resume point as it was handed over: a stop at 0 would erase it.
 // Unknown (its request failed), no stop is sent at all.
-QCoro::Task<> reportStop(QPointer<EmbyApi> api, QString itemId, QString sourceId, std::optional<QString> session,
-                         std::optional<qint64> resumeTicks) {
+// `stop` names the server and user the item was handed over for: the program
+// may run past the end of that sign-in, and the report waits for it then.
+QCoro::Task<> reportStop(QPointer<EmbyApi> api, PlaybackStopReport stop, std::optional<qint64> resumeTicks) {
     if (!resumeTicks) {
         AppLogger::api().warning(QStringLiteral("外部播放器已退出，续播位置未知，未发送停止报告"));
         co_return;
     }
+    stop.positionTicks = *resumeTicks;
     try {
         if (api)
-            co_await api->reportPlaybackStopped(itemId, sourceId, session, *resumeTicks);
+            co_await api->reportPlaybackStopped(stop);
     } catch (...) {
     }
 }
@@ -77,12 +79,14 @@ void startProcess(QPointer<EmbyApi> api, const QString &itemId, const QString &s
                      });
     QObject::connect(process, &QProcess::started, process,
                      [api, itemId, sourceId, session] { reportStart(api, itemId, sourceId, session); });
+    const PlaybackStopReport stop{api ? api->baseUrl : QString(), api ? api->userId.value_or(QString()) : QString(),
+                                  itemId, sourceId, session, 0};
     QObject::connect(process, &QProcess::finished, process,
-                     [process, api, itemId, sourceId, session, resumeTicks, name](int code, QProcess::ExitStatus) {
+                     [process, api, stop, resumeTicks, name](int code, QProcess::ExitStatus) {
                          AppLogger::api().info(QStringLiteral("外部播放器已退出 (code=") + QString::number(code)
                                                + QStringLiteral("): ") + name);
                          process->deleteLater();
-                         reportStop(api, itemId, sourceId, session, resumeTicks);
+                         reportStop(api, stop, resumeTicks);
                      });
     if (onProcess)
         onProcess(process);

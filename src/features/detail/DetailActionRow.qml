@@ -36,7 +36,7 @@ Flow {
     // External players that have a program file, in the user's order, as
     // small chips centred on the buttons' line.
     Item {
-        visible: chips.visible
+        visible: chips.hasChips
         width: chips.width
         height: Math.max(row.buttonSize, chips.height)
         ExternalPlayerChips {

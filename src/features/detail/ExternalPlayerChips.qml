@@ -12,6 +12,10 @@ Flow {
     // The widest the row may grow before it wraps.
     property real maxWidth: 10000
     signal playerTapped(string playerId)
+    // Whether any player has a chip. The wrapper beside the play button shows
+    // on this, never on `visible`: that one includes the wrapper's own, so a
+    // wrapper hidden on it could never show again.
+    readonly property bool hasChips: repeater.count > 0
 
     readonly property real chipHeight: narrow ? 30 : 32
     // The chips on one line: the Flow wraps only within a width it is given.
@@ -27,7 +31,7 @@ Flow {
 
     width: Math.min(oneLineWidth, maxWidth)
     spacing: 6
-    visible: repeater.count > 0
+    visible: hasChips
 
     Repeater {
         id: repeater

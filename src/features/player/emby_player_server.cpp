@@ -30,9 +30,8 @@ QCoro::Task<> EmbyPlayerServer::reportPlaybackStart(PlayerStartReport report, Ca
     co_await api().reportPlaybackStart(report.itemId, report.mediaSourceId, report.playSessionId, options);
 }
 
-QCoro::Task<> EmbyPlayerServer::reportPlaybackStopped(QString itemId, QString mediaSourceId,
-                                                      std::optional<QString> playSessionId, qint64 positionTicks) {
-    co_await api().reportPlaybackStopped(itemId, mediaSourceId, playSessionId, positionTicks);
+QCoro::Task<> EmbyPlayerServer::reportPlaybackStopped(PlaybackStopReport report) {
+    co_await api().reportPlaybackStopped(std::move(report));
 }
 
 } // namespace noxa

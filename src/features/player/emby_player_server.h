@@ -20,8 +20,7 @@ public:
                       std::optional<qint64> startTimeTicks) const override;
     QString accessToken() const override;
     QCoro::Task<> reportPlaybackStart(PlayerStartReport report, CancelToken token) override;
-    QCoro::Task<> reportPlaybackStopped(QString itemId, QString mediaSourceId, std::optional<QString> playSessionId,
-                                        qint64 positionTicks) override;
+    QCoro::Task<> reportPlaybackStopped(PlaybackStopReport report) override;
 
     EmbyApi *client() const override { return m_api; }
 

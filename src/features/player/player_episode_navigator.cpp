@@ -109,13 +109,12 @@ QCoro::Task<> PlayerEpisodeNavigator::switchTo(int step) {
     const bool fullscreen = m_d.isFullscreen();
     m_navigating = true;
     emit changed();
+    // The stop goes out only once the other episode can be opened: the
+    // current one plays on until then, and a switch that fails leaves its
+    // session open, to be reported once when the page is left.
+    const Episode episode = m_episodes[m_currentIndex + step];
+    std::optional<PlaybackInfo> info;
     try {
-        if (m_d.reportStopped)
-            co_await m_d.reportStopped();
-        if (!self || m_d.hooks.gone())
-            co_return;
-        const Episode episode = m_episodes[m_currentIndex + step];
-        std::optional<PlaybackInfo> info;
         const auto entry = m_prefetched.value(episode.id);
         QPointer<PlaybackInfoPrefetchService> service = m_d.prefetch;
         if (entry && entry->shared && service) {
@@ -126,7 +125,7 @@ QCoro::Task<> PlayerEpisodeNavigator::switchTo(int step) {
                 co_await qCoro(entry.get(), &Prefetch::finished);
             info = entry->result;
         }
-        if (!self)
+        if (!self || m_d.hooks.gone())
             co_return;
         if (!info) {
             EmbyApi *api = m_d.api();
@@ -134,33 +133,48 @@ QCoro::Task<> PlayerEpisodeNavigator::switchTo(int step) {
                 throw std::runtime_error("no server client");
             info = co_await api->getPlaybackInfo(episode.id);
         }
-        if (!self || m_d.hooks.gone())
-            co_return;
-        EpisodeNavigation nav;
-        nav.itemId = episode.id;
-        nav.seriesId = m_d.seriesId();
-        nav.seasonNumber = episode.parentIndexNumber;
-        nav.episodeNumber = episode.indexNumber;
-        nav.shouldEnterFullscreen = fullscreen;
-        nav.startPositionTicks = episode.userData.playbackPositionTicks;
-        nav.episode = episode;
-        nav.prefetchedPlaybackInfo = info;
-        m_d.navigate(nav);
     } catch (const std::exception &e) {
-        const auto *request = dynamic_cast<const EmbyException *>(&e);
-        const QString error = request ? request->message() : QString::fromUtf8(e.what());
-        log().error(QString::fromLatin1(step > 0 ? "playNext reportPlaybackStopped failed"
-                                                 : "playPrevious reportPlaybackStopped failed"),
-                    error, NOXA_HERE);
-        // The page stays: let it leave normally later instead of behaving as
-        // if it were being replaced, and let it tell the user.
-        if (self) {
-            m_navigating = false;
-            emit changed();
-            if (m_d.switchFailed && !m_d.hooks.gone())
-                m_d.switchFailed(step, error, request != nullptr);
-        }
+        if (self)
+            failSwitch(step, step > 0 ? "playNext getPlaybackInfo failed" : "playPrevious getPlaybackInfo failed", e);
+        co_return;
     }
+    if (!self || m_d.hooks.gone())
+        co_return;
+    try {
+        if (m_d.reportStopped)
+            co_await m_d.reportStopped();
+    } catch (const std::exception &e) {
+        // The stop report never fails towards its caller; should it, the page
+        // still switches, and its leave step reports what this one did not.
+        if (self)
+            log().error(QString::fromLatin1(step > 0 ? "playNext reportPlaybackStopped failed"
+                                                     : "playPrevious reportPlaybackStopped failed"),
+                        QString::fromUtf8(e.what()), NOXA_HERE);
+    }
+    if (!self || m_d.hooks.gone())
+        co_return;
+    EpisodeNavigation nav;
+    nav.itemId = episode.id;
+    nav.seriesId = m_d.seriesId();
+    nav.seasonNumber = episode.parentIndexNumber;
+    nav.episodeNumber = episode.indexNumber;
+    nav.shouldEnterFullscreen = fullscreen;
+    nav.startPositionTicks = episode.userData.playbackPositionTicks;
+    nav.episode = episode;
+    nav.prefetchedPlaybackInfo = info;
+    m_d.navigate(nav);
+}
+
+void PlayerEpisodeNavigator::failSwitch(int step, const char *what, const std::exception &e) {
+    const auto *request = dynamic_cast<const EmbyException *>(&e);
+    const QString error = request ? request->message() : QString::fromUtf8(e.what());
+    log().error(QString::fromLatin1(what), error, NOXA_HERE);
+    // The page stays: let it leave normally later instead of behaving as if
+    // it were being replaced, and let it tell the user.
+    m_navigating = false;
+    emit changed();
+    if (m_d.switchFailed && !m_d.hooks.gone())
+        m_d.switchFailed(step, error, request != nullptr);
 }
 
 void PlayerEpisodeNavigator::dispose() {

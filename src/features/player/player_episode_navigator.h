@@ -10,6 +10,7 @@
 
 #include <QCoroTask>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,12 +45,13 @@ public:
         std::function<QString()> itemId;
         std::function<std::optional<QString>()> seriesId;
         std::function<bool()> isFullscreen = [] { return false; };
-        // The stop report (without a saved position).
+        // The stop report (without a saved position), sent once the other
+        // episode's playback information is at hand.
         std::function<QCoro::Task<>()> reportStopped;
         std::function<void(EpisodeNavigation)> navigate;
-        // A switch that could not be made (the stop report went out, the
-        // episode's playback information could not be had): `step` is +1 for
-        // the next episode, -1 for the previous one.
+        // A switch that could not be made (the episode's playback information
+        // could not be had; no stop was reported): `step` is +1 for the next
+        // episode, -1 for the previous one.
         std::function<void(int step, const QString &error, bool network)> switchFailed;
         // The program's prefetcher, when there is one: neighbours are asked
         // through it, so what another page (or the playlist) asked already is
@@ -90,6 +92,8 @@ private:
     QCoro::Task<> load(QString seriesId);
     void prefetchNeighbours();
     QCoro::Task<> switchTo(int step);
+    // Logs `what` with the error, ends the switch and tells the page.
+    void failSwitch(int step, const char *what, const std::exception &e);
     void navigate(int step);
 
     Dependencies m_d;

@@ -59,8 +59,7 @@ QCoro::Task<std::optional<QString>> loadStudio(std::shared_ptr<PlayerServer> ser
 // from the data kept at open when the page's own leave step did not, and
 // disposes it. Owns everything it touches.
 QCoro::Task<> releaseEngine(std::unique_ptr<PlayerEngine> engine, QPointer<QQuickItem> video,
-                            std::shared_ptr<PlayerServer> server, bool report, QString itemId, QString sourceId,
-                            std::optional<QString> sessionId, qint64 ticks) {
+                            std::shared_ptr<PlayerServer> server, bool report, PlaybackStopReport stop) {
     if (!engine)
         co_return;
     if (report) {
@@ -71,7 +70,8 @@ QCoro::Task<> releaseEngine(std::unique_ptr<PlayerEngine> engine, QPointer<QQuic
         }
         if (server) {
             try {
-                co_await server->reportPlaybackStopped(itemId, sourceId, sessionId, std::max<qint64>(0, ticks));
+                stop.positionTicks = std::max<qint64>(0, stop.positionTicks);
+                co_await server->reportPlaybackStopped(stop);
                 pageLog().debug(QStringLiteral("disposePlayerAsync 播放停止报告成功"));
             } catch (const std::exception &e) {
                 pageLog().debug(QStringLiteral("disposePlayerAsync reportStopped failed: ") + describe(e));
@@ -231,10 +231,11 @@ void PlayerPage::initialize() {
     episodes.itemId = [this] { return m_params.itemId; };
     episodes.seriesId = [this] { return m_params.seriesId; };
     episodes.isFullscreen = [this] { return m_services.isFullscreen && m_services.isFullscreen(); };
-    // Only the stop is reported before the next episode is asked for: the
-    // engine goes on playing until the switch is sure, so a switch that fails
-    // leaves the current episode on screen. The leave step then stops the
-    // engine without a second report.
+    // The stop is reported once the next episode's playback information is
+    // at hand, just before the switch: the engine goes on playing (and the
+    // session reporting) until then, so a switch that fails leaves the
+    // current episode on screen with its session open. The leave step then
+    // stops the engine without a second report.
     episodes.reportStopped = [this] { return reportStopForSwitch(); };
     episodes.navigate = [this](EpisodeNavigation navigation) { switchToEpisode(std::move(navigation)); };
     episodes.switchFailed = [this](int step, const QString &error, bool network) {
@@ -935,16 +936,12 @@ QCoro::Task<> PlayerPage::reportStopForSwitch() {
 void PlayerPage::onSwitchFailed(int step, const QString &error, bool network) {
     if (m_isLeaving || !m_mounted || m_navigationPrepared)
         return;
+    // No stop was reported: the session stays open and the leave reports it.
     if (m_engine && !m_engine->isCompleted()) {
-        // The session goes on: progress reports resume and the final leave
-        // reports the stop again.
-        m_stopReported = false;
-        m_progress->startProgressSync();
         toast(PlayerToastKind::Error, tr("Unable to switch episode"), error);
         return;
     }
-    // Nothing left to watch here (its stop stands): say so, and let Retry try
-    // the switch again.
+    // Nothing left to watch here: say so, and let Retry try the switch again.
     m_failedSwitchStep = step;
     m_state->error()->setError(tr("Load Failed: ") + error,
                                network ? PlayerErrorType::network : PlayerErrorType::source);
@@ -1182,9 +1179,11 @@ void PlayerPage::dispose() {
         m_engine->disconnect(this);
     const bool report = !m_navigationPrepared && !m_stopReported;
     const bool haveStopData = stopData.cachedMediaSourceId.has_value();
+    PlaybackStopReport stop{stopData.cachedServerUrl, stopData.cachedUserId, m_params.itemId,
+                            stopData.cachedMediaSourceId.value_or(QString()), stopData.cachedPlaySessionId,
+                            toTicks(position)};
     releaseEngine(std::move(m_engine), m_videoItem, report && haveStopData ? m_services.server : nullptr, report,
-                  m_params.itemId, stopData.cachedMediaSourceId.value_or(QString()), stopData.cachedPlaySessionId,
-                  toTicks(position));
+                  std::move(stop));
     m_mounted = false;
     // The route went without a leave of the page's own (the navigator
     // cleared, the window closed): the player is over all the same. A page

@@ -113,11 +113,20 @@ QCoro::Task<> PlayerProgressController::reportPlaybackStoppedToApi(QString media
     QPointer<PlayerProgressController> self(this);
     QPointer<PlaybackInfoPrefetchService> prefetch = m_prefetch;
     const QString itemId = m_itemId;
+    // Sent for whoever the session was opened for: a sign-in refused while
+    // it played keeps the report for that user's next sign-in.
+    // Named before the co_await: g++ 12 mishandles temporaries inside one.
+    PlaybackStopReport report{{}, {}, itemId, mediaSourceId, playSessionId, std::max<qint64>(0, positionTicks)};
+    if (m_states) {
+        const PlayerSessionState session = m_states->session()->state();
+        report.serverUrl = session.cachedServerUrl;
+        report.userId = session.cachedUserId;
+    }
     try {
         EmbyApi *api = m_api();
         if (!api)
             throw std::runtime_error("no server client");
-        co_await api->reportPlaybackStopped(itemId, mediaSourceId, playSessionId, positionTicks < 1 ? 0 : positionTicks);
+        co_await api->reportPlaybackStopped(report);
         log().debug(QString::fromUtf8("HTTP 播放停止报告成功"));
     } catch (const std::exception &e) {
         log().warning(QString::fromUtf8("HTTP 播放停止报告失败: ") + QString::fromUtf8(e.what()));

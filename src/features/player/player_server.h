@@ -49,8 +49,8 @@ public:
                               std::optional<qint64> startTimeTicks) const = 0;
     virtual QString accessToken() const = 0;
     virtual QCoro::Task<> reportPlaybackStart(PlayerStartReport report, CancelToken token) = 0;
-    virtual QCoro::Task<> reportPlaybackStopped(QString itemId, QString mediaSourceId,
-                                                std::optional<QString> playSessionId, qint64 positionTicks) = 0;
+    // See EmbyApi::reportPlaybackStopped(PlaybackStopReport).
+    virtual QCoro::Task<> reportPlaybackStopped(PlaybackStopReport report) = 0;
     // The program's client behind this server, when there is one.
     virtual EmbyApi *client() const { return nullptr; }
 };

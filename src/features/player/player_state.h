@@ -84,6 +84,10 @@ public:
     QPointer<EmbyApi> cachedApi;
     std::optional<QString> cachedMediaSourceId;
     std::optional<QString> cachedPlaySessionId;
+    // The server and user the session was opened for: its stop belongs to
+    // them even when the sign-in ends while it plays.
+    QString cachedServerUrl;
+    QString cachedUserId;
 
     bool hasItem() const { return cachedMediaItem.has_value(); }
 };
@@ -228,6 +232,8 @@ public:
             s.cachedApi = api;
             s.cachedMediaSourceId = mediaSourceId;
             s.cachedPlaySessionId = playSessionId;
+            s.cachedServerUrl = api && api->userId ? api->baseUrl : QString();
+            s.cachedUserId = api && api->userId ? *api->userId : QString();
         });
     }
     void reset() {

@@ -6,6 +6,7 @@
 #include "shared/widgets/app_navigation.h"
 
 #include "features/home/home_test_support.h"
+#include "support/navigator_window.h"
 #include "support/tv_walk.h"
 #include "support/quick_items.h"
 
@@ -37,14 +38,8 @@ public:
         silenceTvSounds();
         ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("tv"));
         scope()->layoutMode()->setMode(QStringLiteral("tv"));
-        view = std::make_unique<QQuickView>();
-        scope()->attachEngine(view->engine());
-        view->setResizeMode(QQuickView::SizeRootObjectToView);
-        view->resize(1280, 800);
-        view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Noxa/Main.qml")));
-        ASSERT_EQ(view->status(), QQuickView::Ready);
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        view = openProgramWindow(scope(), QSize(1280, 800));
+        ASSERT_TRUE(view);
         view->contentItem()->setFocus(true);
         walker = std::make_unique<TvWalker>(view.get());
         ASSERT_TRUE(TvFocus::instance().isEnabled());

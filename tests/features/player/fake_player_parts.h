@@ -155,9 +155,8 @@ public:
         starts << report;
         co_return;
     }
-    QCoro::Task<> reportPlaybackStopped(QString itemId, QString sourceId, std::optional<QString> session,
-                                        qint64 ticks) override {
-        stops << QStringLiteral("%1/%2/%3/%4").arg(itemId, sourceId, session.value_or("none")).arg(ticks);
+    QCoro::Task<> reportPlaybackStopped(PlaybackStopReport r) override {
+        stops << QStringLiteral("%1/%2/%3/%4").arg(r.itemId, r.mediaSourceId, r.playSessionId.value_or("none")).arg(r.positionTicks);
         co_return;
     }
 

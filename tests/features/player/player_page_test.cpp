@@ -567,8 +567,8 @@ TEST_F(PlayerPageTest, NextEpisodeNumberFallsBackToItsPlaceInTheList) {
     }
 }
 
-// A switch whose next playback information cannot be had. The page's own stop
-// callback runs: only the stop report goes out before the information is asked.
+// A switch whose next playback information cannot be had: the stop waits for
+// it, so nothing is reported until the page is left.
 TEST_F(PlayerPageTest, FailedSwitchKeepsTheEpisodePlaying) {
     server->http->on("POST", "/Items/ep-1-3/PlaybackInfo", FakeResponse::text("gone", 404));
     open(std::nullopt, "ep-1-2", QStringLiteral("series-1"));
@@ -587,14 +587,15 @@ TEST_F(PlayerPageTest, FailedSwitchKeepsTheEpisodePlaying) {
     EXPECT_TRUE(engine->isPlaying());
     EXPECT_EQ(page->mainLayer(), PlayerPage::PlayerUi);
     EXPECT_FALSE(page->episodeNavigator()->isNavigatingToEpisode());
-    EXPECT_EQ(server->stops, QStringList({"ep-1-2/src1/sess/420000000"}));
+    EXPECT_TRUE(server->stops.isEmpty());
 
-    // Watching goes on; leaving later reports where it ended.
+    // Watching goes on; leaving later reports where it ended, once.
     engine->setPosition(seconds(50));
     page->goBack();
     ASSERT_TRUE(waitFor([&] { return journal.contains("destroyed"); }));
-    ASSERT_TRUE(waitFor([&] { return server->stops.size() == 2; }));
-    EXPECT_EQ(server->stops.last(), "ep-1-2/src1/sess/500000000");
+    ASSERT_TRUE(waitFor([&] { return !server->stops.isEmpty(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(server->stops, QStringList({"ep-1-2/src1/sess/500000000"}));
 }
 
 TEST_F(PlayerPageTest, FailedSwitchAtTheEndShowsTheErrorAndRetrySwitches) {

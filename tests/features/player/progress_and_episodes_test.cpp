@@ -5,6 +5,7 @@
 #include "support/coro_wait.h"
 #include "support/emby_fixtures.h"
 #include "support/fake_emby_server.h"
+#include "support/log_capture.h"
 #include "support/manual_clock.h"
 #include "support/wait_until.h"
 
@@ -350,6 +351,8 @@ TEST(EpisodeNavigator, ASwitchInFlightIgnoresFurtherRequests) {
     EXPECT_EQ(rig.stopReports, 1);
 }
 
+// The stop goes out only once the other episode can be opened: a switch
+// whose playback information fails reports nothing and says which request failed.
 TEST(EpisodeNavigator, FailedSwitchEndsTheSwitchAndSaysWhy) {
     // No prefetched answer and the direct request fails.
     NavigatorRig rig("ep-1-2");
@@ -358,11 +361,14 @@ TEST(EpisodeNavigator, FailedSwitchEndsTheSwitchAndSaysWhy) {
     rig.server.server.on("POST", "/Items/*/PlaybackInfo", FakeResponse::text("gone", 404));
     QList<std::tuple<int, QString, bool>> failures;
     rig.failures = &failures;
+    test::LogCapture logs;
     rig.navigator->playPrevious();
     ASSERT_TRUE(waitUntil([&] { return !failures.isEmpty(); }));
     EXPECT_EQ(std::get<0>(failures.first()), -1);
     EXPECT_FALSE(std::get<1>(failures.first()).isEmpty());
-    EXPECT_EQ(rig.stopReports, 1);
+    EXPECT_EQ(rig.stopReports, 0);
+    EXPECT_EQ(logs.count("playPrevious getPlaybackInfo failed"), 1) << logs.lines.join('\n').toStdString();
+    EXPECT_EQ(logs.count("reportPlaybackStopped"), 0);
     EXPECT_FALSE(rig.navigator->isNavigatingToEpisode());
     EXPECT_TRUE(rig.navigations.isEmpty());
 

@@ -11,6 +11,7 @@
 
 #include "../../home/home_test_support.h"
 #include "support/quick_items.h"
+#include "support/tv_walk.h"
 
 #include <QFile>
 #include <QQmlEngine>
@@ -281,6 +282,81 @@ TEST_F(DetailKeysTest, PlayerChipsAndMediaInfoLabelsKeepTheirSize) {
             EXPECT_LE(textRight, value->mapToScene(QPointF(0, 0)).x())
                 << label->property("text").toString().toStdString() << " in " << c.window.width();
         }
+    }
+}
+
+// With players configured, their chips stand beside the play button on screen
+// in every layout, and a click or Enter on one (reached with Tab on the
+// desktop, with the arrows on TV) hands the item to that player's program.
+TEST_F(DetailKeysTest, APlayerChipIsOnScreenAndLaunchesItsPlayerWithTheItem) {
+    QTemporaryDir dir;
+    const QString argsFile = dir.filePath(QStringLiteral("args.txt"));
+    const QString program = dir.filePath(QStringLiteral("player stub"));
+    {
+        QFile f(program);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n").arg(argsFile).toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    }
+    auto *players = scope()->externalPlayers();
+    for (const ExternalPlayer &p : players->players())
+        players->removePlayer(p.id);
+    players->addPlayer(ExternalPlayer{"other", "Other", "/usr/bin/true", ExternalPlayer::kDefaultArguments, false, std::nullopt});
+    players->addPlayer(ExternalPlayer{"mine", "Mine", program, ExternalPlayer::kDefaultArguments, false, std::nullopt});
+    // What the program was handed: the item's stream, once it ran.
+    const auto launchedWithTheItem = [&] {
+        return QTest::qWaitFor([&] {
+            QFile f(argsFile);
+            return f.open(QIODevice::ReadOnly) && f.readAll().contains("/Videos/movie-1/stream");
+        }, 30000);
+    };
+    const auto chipIsFocused = [&] {
+        for (QQuickItem *f = view->activeFocusItem(); f; f = f->parentItem())
+            if (f->objectName() == QLatin1String("detailExternal_mine"))
+                return true;
+        return false;
+    };
+
+    struct Case {
+        const char *name;
+        QSize window;
+        bool tv;
+    };
+    for (const Case c : {Case{"desktop", {1280, 900}, false}, Case{"narrow", {390, 800}, false},
+                         Case{"tv", {1280, 720}, true}}) {
+        SCOPED_TRACE(c.name);
+        view.reset();
+        open("DetailPage.qml", {{"itemId", "movie-1"}, {"item", QVariantMap{{"itemId", "movie-1"}, {"type", "Movie"}}}},
+             c.window, c.tv);
+        QQuickItem *chip = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            chip = item(QStringLiteral("detailExternal_mine"));
+            return detail() && !detail()->loading() && chip && chip->isVisible() && chip->width() > 0 &&
+                   chip->height() > 0;
+        }, 30000)) << "no chip shows";
+        const QRectF onScreen = chip->mapRectToScene(QRectF(0, 0, chip->width(), chip->height()));
+        EXPECT_TRUE(QRectF(QPointF(0, 0), view->size()).contains(onScreen)) << "the chip lies outside the window";
+        EXPECT_TRUE(item(QStringLiteral("detailExternal_other"))->isVisible());
+
+        clickOn(QStringLiteral("detailExternal_mine"));
+        ASSERT_TRUE(launchedWithTheItem()) << "a click launches the player";
+        QFile::remove(argsFile);
+
+        if (c.tv) {
+            TvWalker walker(view.get());
+            ASSERT_TRUE(walker.reach(QStringLiteral("detailExternal_mine"))) << "the remote never reaches the chip";
+            const QStringList faults = walker.arrivalFaults(walker.focusedTarget());
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("; ")).toStdString();
+            walker.enter();
+        } else {
+            for (int i = 0; i < 12 && !chipIsFocused(); ++i)
+                key(Qt::Key_Tab);
+            ASSERT_TRUE(chipIsFocused()) << "Tab never reaches the chip";
+            key(Qt::Key_Return);
+        }
+        ASSERT_TRUE(launchedWithTheItem()) << "Enter launches the player";
+        QFile::remove(argsFile);
     }
 }
 

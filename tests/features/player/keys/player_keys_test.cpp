@@ -16,6 +16,7 @@
 #include "support/emby_fixtures.h"
 #include "support/fake_emby_server.h"
 #include "support/fake_player_engine.h"
+#include "support/log_capture.h"
 #include "support/stub_http_server.h"
 #include "support/tv_walk.h"
 #include "support/quick_items.h"
@@ -167,6 +168,8 @@ public:
         services.server = std::make_shared<EmbyPlayerServer>(api.get());
         services.toast = [this](PlayerToastKind, const QString &text, const QString &) { toasts << text; };
         services.isTvMode = [tv] { return tv; };
+        if (clock)
+            services.clock = clock;
         services.pickFolder = [](const std::optional<QString> &) -> QCoro::Task<std::optional<QString>> {
             co_return std::nullopt;
         };
@@ -259,6 +262,8 @@ public:
     QPointer<PlayerPage> page;
     noxa::testing::FakePlayerEngine *engine = nullptr;
     QStringList toasts;
+    // The page's clock; the system's when none.
+    std::shared_ptr<Clock> clock;
 };
 
 } // namespace
@@ -338,6 +343,54 @@ TEST_F(PlayerKeysTest, EscapeLeavesThePlayerAfterAnyPanelClosed) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return playerGone(); }, 30000))
             << "Escape after the " << c.panel << " panel closed was taken by " << focusedName().toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
+    }
+}
+
+// N with the next episode's playback information refused: the episode plays
+// on with its session open (progress goes on being reported, no stop), the
+// log names the request that failed, and leaving reports the one stop, after
+// which nothing more is reported.
+TEST_F(PlayerKeysTest, AFailedSwitchByKeyKeepsTheSessionAndReportsOneStop) {
+    clock = std::make_shared<ScaledClock>(20); // a progress report every 250 ms
+    server.on("POST", "/Items/ep-1-3/PlaybackInfo", FakeResponse::text("gone", 404));
+    const auto count = [&](const char *path) { return server.requestsTo("POST", QString::fromLatin1(path)).size(); };
+    open(false, QStringLiteral("ep-1-2"), QStringLiteral("series-1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->hasNextEpisode() && count("/Items/ep-1-3/PlaybackInfo") == 1; }, 30000));
+    engine->playing = true;
+    emit engine->playingChanged(true);
+    engine->positionValue = seconds(42);
+    emit engine->positionChanged(engine->positionValue);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count("/Sessions/Playing/Progress") > 0; }, 30000));
+
+    noxa::test::LogCapture logs;
+    press(Qt::Key_N);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.contains(QStringLiteral("Unable to switch episode")); }, 30000))
+        << toasts.join(", ").toStdString();
+    EXPECT_EQ(count("/Items/ep-1-3/PlaybackInfo"), 2) << "the switch asked again";
+    EXPECT_EQ(count("/Sessions/Playing/Stopped"), 0) << "the episode still plays";
+    EXPECT_FALSE(playerGone());
+    EXPECT_TRUE(engine->playing);
+    EXPECT_EQ(logs.count("playNext getPlaybackInfo failed"), 1) << logs.lines.join('\n').toStdString();
+    EXPECT_EQ(logs.count("reportPlaybackStopped"), 0);
+    const auto progressBefore = count("/Sessions/Playing/Progress");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return count("/Sessions/Playing/Progress") > progressBefore; }, 30000))
+        << "the open session goes on reporting";
+
+    engine->positionValue = seconds(50);
+    emit engine->positionChanged(engine->positionValue);
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return playerGone() && count("/Sessions/Playing/Stopped") > 0; }, 30000));
+    QTest::qWait(600); // what a stray timer would still send
+    const auto stops = server.requestsTo("POST", "/Sessions/Playing/Stopped");
+    ASSERT_EQ(stops.size(), 1);
+    EXPECT_EQ(stops.first().json()["ItemId"], "ep-1-2");
+    EXPECT_EQ(stops.first().json()["PositionTicks"], 500000000);
+    const auto all = server.requests();
+    bool stopped = false;
+    for (const auto &r : all) {
+        stopped = stopped || r.path.endsWith(QLatin1String("/Sessions/Playing/Stopped"));
+        EXPECT_FALSE(stopped && r.path.endsWith(QLatin1String("/Sessions/Playing/Progress")))
+            << "a progress report after the stop";
     }
 }
 
