@@ -181,7 +181,13 @@ TEST_F(HomeFrameTest, EachBackgroundPictureIsAskedForOnce) {
         const auto current = [&] { return scope()->backdrop()->currentImageUrl(); };
         ASSERT_TRUE(QTest::qWaitFor([&] { return !current().isEmpty(); }, 30000));
         const QString path = QUrl(current()).path();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo("GET", path).isEmpty(); }, 30000)) << path.toStdString();
+        const auto asked = [&] {
+            for (const RecordedRequest &r : server.requests())
+                if (r.path == path)
+                    return true;
+            return false;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(asked, 30000)) << path.toStdString();
         QTest::qWait(1000);
         QMap<QString, int> asked;
         for (const RecordedRequest &r : server.requests())
@@ -311,7 +317,8 @@ TEST_F(HomeFrameTest, HeroFactsFollowALanguageChange) {
         const char *form;
         int width;
         const char *facts;
-    } cases[] = {{"desktop", 1280, "homeHeroFacts"}, {"narrow", 390, "homeBannerType"}};
+        const char *holder; // whose carousel shows the item
+    } cases[] = {{"desktop", 1280, "homeHeroFacts", "homeHeroSection"}, {"narrow", 390, "homeBannerType", "homeMobileBanner"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.form);
         EnglishTexts english(scope());
@@ -324,9 +331,14 @@ TEST_F(HomeFrameTest, HeroFactsFollowALanguageChange) {
         };
         ASSERT_TRUE(QTest::qWaitFor([&] { return facts().contains(QLatin1String("Movie")); }, 30000))
             << facts().toStdString();
+        // The same item must say it: the carousel moving on would word the next one afresh.
+        QObject *carousel = scene->item(c.holder)->property("carousel").value<QObject *>();
+        ASSERT_TRUE(carousel);
+        const int shown = carousel->property("currentIndex").toInt();
         scope()->locale()->setLocaleByCode(QStringLiteral("zh"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return facts().contains(QStringLiteral("电影")); }, 30000))
-            << facts().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return carousel->property("currentIndex").toInt() == shown && facts().contains(QStringLiteral("电影"));
+        }, 30000)) << facts().toStdString();
         scene.reset();
     }
 }
