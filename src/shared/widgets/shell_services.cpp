@@ -330,7 +330,9 @@ void ShellServices::avatarFailed(const QString &url) {
     if (url.isEmpty() || url == m_failedAvatar || url != userImageUrl())
         return;
     m_failedAvatar = url;
-    emit userImageUrlChanged();
+    // Told from inside the picture's own status change: the avatars change
+    // their address once that has run its course.
+    QMetaObject::invokeMethod(this, &ShellServices::userImageUrlChanged, Qt::QueuedConnection);
 }
 
 QString ShellServices::serverDisplayName() const {
