@@ -181,13 +181,13 @@ TEST_F(HomeFrameTest, EachBackgroundPictureIsAskedForOnce) {
         const auto current = [&] { return scope()->backdrop()->currentImageUrl(); };
         ASSERT_TRUE(QTest::qWaitFor([&] { return !current().isEmpty(); }, 30000));
         const QString path = QUrl(current()).path();
-        const auto asked = [&] {
+        const auto fetched = [&] {
             for (const RecordedRequest &r : server.requests())
                 if (r.path == path)
                     return true;
             return false;
         };
-        ASSERT_TRUE(QTest::qWaitFor(asked, 30000)) << path.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor(fetched, 30000)) << path.toStdString();
         QTest::qWait(1000);
         QMap<QString, int> asked;
         for (const RecordedRequest &r : server.requests())
