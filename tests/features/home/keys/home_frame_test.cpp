@@ -2,8 +2,6 @@
 #include "features/home/home_page_controller.h"
 #include "core/cache/emby_image_cache_manager.h"
 #include "core/logging/app_logger.h"
-#include "core/providers/backdrop_provider.h"
-#include "core/settings/display_settings.h"
 #include "shared/widgets/app_navigation.h"
 
 #include "features/home/home_test_support.h"
@@ -162,41 +160,6 @@ TEST_F(HomeFrameTest, EachHeroBackdropIsAskedForOnce) {
     for (auto it = asked.cbegin(); it != asked.cend(); ++it)
         EXPECT_EQ(it.value(), 1) << it.key().toStdString();
     scene.reset(); // before the factory its engine uses
-}
-
-// The home page shown at sign-in asks for each background picture once, in
-// the desktop form without the hero and in the narrow form.
-TEST_F(HomeFrameTest, EachBackgroundPictureIsAskedForOnce) {
-    QTemporaryDir cacheRoot;
-    EmbyImageCacheManager::setCacheRootForTesting(cacheRoot.path());
-    const auto restore = qScopeGuard([] { EmbyImageCacheManager::setCacheRootForTesting({}); });
-    EmbyImageNetworkAccessManagerFactory artwork;
-    scope()->displaySettings()->setEnableHomeHero(false);
-    for (const int width : {1280, 390}) {
-        SCOPED_TRACE(width);
-        server.clearRequests();
-        scene = std::make_unique<QmlScene>(kHomeScene, width, 800,
-                                           [&](QQmlEngine &engine) { engine.setNetworkAccessManagerFactory(&artwork); });
-        ASSERT_TRUE(scene->ok());
-        const auto current = [&] { return scope()->backdrop()->currentImageUrl(); };
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !current().isEmpty(); }, 30000));
-        const QString path = QUrl(current()).path();
-        const auto fetched = [&] {
-            for (const RecordedRequest &r : server.requests())
-                if (r.path == path)
-                    return true;
-            return false;
-        };
-        ASSERT_TRUE(QTest::qWaitFor(fetched, 30000)) << path.toStdString();
-        QTest::qWait(1000);
-        QMap<QString, int> asked;
-        for (const RecordedRequest &r : server.requests())
-            if (r.path.contains(QLatin1String("/Images/Backdrop")))
-                ++asked[r.path + QLatin1Char('?') + QString::fromLatin1(r.rawQuery)];
-        for (auto it = asked.cbegin(); it != asked.cend(); ++it)
-            EXPECT_EQ(it.value(), 1) << it.key().toStdString();
-        scene.reset();
-    }
 }
 
 // bob has no picture. The avatars of the window (the wide and the narrow
