@@ -1,6 +1,7 @@
 #include "support/emby_fixtures.h"
 #include "support/fake_emby_server.h"
 
+#include <QSet>
 #include <QSize>
 #include <QUrl>
 
@@ -387,7 +388,19 @@ void FakeEmbyServer::installFixtures() {
 
     guarded("POST", "/Users/*/Configuration", [](const RecordedRequest &) { return FakeResponse::empty(204); });
     guarded("POST", "/Users/*/Password", [](const RecordedRequest &) { return FakeResponse::empty(204); });
-    guarded("*", "/Users/*/Images/Primary", [](const RecordedRequest &r) {
+    // A user's picture is public, as on a real server; changing it is not.
+    // bob (listed without a picture) has none until he uploads one.
+    auto pictureless = std::make_shared<QSet<QString>>(QSet<QString>{QStringLiteral("user-2")});
+    on("*", "/Users/*/Images/Primary", [pictureless](const RecordedRequest &r) {
+        const QString user = r.apiPath().split(QLatin1Char('/'), Qt::SkipEmptyParts).value(1);
+        if (r.method != "GET" && !authorised(r))
+            return unauthorised();
+        if (r.method == "POST")
+            pictureless->remove(user);
+        else if (r.method == "DELETE")
+            pictureless->insert(user);
+        else if (pictureless->contains(user))
+            return FakeResponse::text(QStringLiteral("Not Found"), 404);
         return r.method == "GET" ? FakeResponse::bytes(pngBytes(), "image/png")
                                  : FakeResponse::empty(204);
     });

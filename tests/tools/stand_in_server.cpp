@@ -6,6 +6,7 @@
 //
 //   noxa_stand_in             prints "stand-in server at http://127.0.0.1:<port>"
 //   noxa_stand_in --log       also prints every request (playback reports with their PositionTicks)
+//   --log-query               the same with each request's query
 //   sign in as alice / secret (or bob, no password)
 //   --revoke-token-after=S    from S seconds on, item and list reads answer 401
 //                             (a sign-in the server no longer accepts)
@@ -65,9 +66,12 @@ int main(int argc, char **argv) {
             std::cout << "the token is refused from now on" << std::endl;
         });
     }
-    if (app.arguments().contains(QStringLiteral("--log"))) {
-        QObject::connect(&server, &FakeEmbyServer::requestReceived, &server, [](const RecordedRequest &r) {
+    const bool withQuery = app.arguments().contains(QStringLiteral("--log-query"));
+    if (withQuery || app.arguments().contains(QStringLiteral("--log"))) {
+        QObject::connect(&server, &FakeEmbyServer::requestReceived, &server, [withQuery](const RecordedRequest &r) {
             std::string line = r.method.toStdString() + " " + r.apiPath().toStdString();
+            if (withQuery && !r.rawQuery.isEmpty())
+                line.append(1, '?').append(r.rawQuery.constData(), size_t(r.rawQuery.size()));
             try {
                 if (r.apiPath().startsWith(QStringLiteral("/Sessions/Playing")) && !r.body.isEmpty())
                     if (const noxa::Json body = r.json(); body.contains("PositionTicks"))

@@ -60,10 +60,22 @@ const Json &requireObject(const HttpResponse &r) {
 // Strict, for one record asked for by its id: a success whose object has no
 // "Id" (an error object some proxies and servers answer with status 200, such
 // as {"error": "Item not found"}) is no record, and would show as a blank page.
+// Nor is an "Id" alone ({"Id": "212"}): every item a server describes names
+// itself or its type, so a record needs a "Name" or a "Type" text besides.
+bool isRecord(const Json &obj) {
+    const Json *id = json::present(obj, "Id");
+    if (!id || (id->is_string() && id->get_ref<const std::string &>().empty()))
+        return false;
+    const auto text = [&obj](const char *key) {
+        const Json *v = json::present(obj, key);
+        return v && v->is_string() && !v->get_ref<const std::string &>().empty();
+    };
+    return text("Name") || text("Type");
+}
+
 const Json &requireRecord(const HttpResponse &r) {
     const Json &obj = requireObject(r);
-    const Json *id = json::present(obj, "Id");
-    if (id && !(id->is_string() && id->get_ref<const std::string &>().empty()))
+    if (isRecord(obj))
         return obj;
     QString detail;
     for (const char *key : {"Message", "message", "error", "Error"}) {

@@ -52,7 +52,14 @@ QString AppLocalizations::resolveLanguage(const std::optional<AppLocale> &chosen
     return QStringLiteral("en");
 }
 
+TextTables &TextTables::instance() {
+    static TextTables *tables = new TextTables; // never destroyed: it outlives whatever listens
+    return *tables;
+}
+
 Translations::Translations(QObject *parent) : QObject(parent) {}
+
+void Translations::setEngine(QQmlEngine *engine) { m_engine = engine; }
 
 Translations::~Translations() {
     if (m_translator)
@@ -102,6 +109,7 @@ bool Translations::apply(const QString &language) {
     m_language = language;
     if (m_engine)
         m_engine->retranslate();
+    emit TextTables::instance().swapped();
     return ok;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTranslator>
@@ -54,6 +55,22 @@ public:
                                    const QStringList &systemLanguages = QLocale::system().uiLanguages());
 };
 
+// Tells, process-wide, that the text table was swapped. The engine's
+// retranslate re-reads only the views' own texts; a text made in C++ that a
+// view holds (a model's label role, a controller's list of tabs) is made again
+// by its owner on `swapped`, which comes after the new table is in place.
+class TextTables : public QObject {
+    Q_OBJECT
+public:
+    static TextTables &instance();
+
+signals:
+    void swapped();
+
+private:
+    TextTables() = default;
+};
+
 // Installs the text table of the active language into the application and
 // retranslates the QML engine, so a change shows without a restart.
 class Translations : public QObject {
@@ -63,7 +80,7 @@ public:
     explicit Translations(QObject *parent = nullptr);
     ~Translations() override;
 
-    void setEngine(QQmlEngine *engine) { m_engine = engine; }
+    void setEngine(QQmlEngine *engine);
     // Loads the table of `language` ("en" removes any: English is the source).
     bool apply(const QString &language);
     QString language() const { return m_language; }
@@ -71,7 +88,7 @@ public:
 private:
     std::unique_ptr<QTranslator> m_translator;
     std::unique_ptr<QTranslator> m_qtTranslator; // Qt's own standard controls
-    QQmlEngine *m_engine = nullptr;
+    QPointer<QQmlEngine> m_engine; // a test's window may go before the scope
     QString m_language;
 };
 

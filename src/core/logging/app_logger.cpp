@@ -218,17 +218,22 @@ void qtMessageHandler(QtMsgType type, const QMessageLogContext &ctx, const QStri
     // The QML engine reports a broken binding, a type error or a file that
     // will not load as a warning naming the QML file; for the program these
     // are errors of its own views.
-    // A picture the server would not give (no avatar, a 401) is the server's
-    // answer, not a fault of the view: image loads stay warnings.
+    // A picture the server would not give (a 401, a broken answer) is the
+    // server's answer, not a fault of the view: image loads stay warnings.
+    // One the server does not have (a user without an avatar) is no fault at
+    // all: the view shows its placeholder, and the log says so in passing.
     const QByteArray file(ctx.file ? ctx.file : "");
+    const bool image = msg.contains(QLatin1String("Image: "));
     const bool fromQml = (file.endsWith(".qml") || file.startsWith("qrc:") ||
                           (ctx.category && (qstrcmp(ctx.category, "qml") == 0 || qstrcmp(ctx.category, "js") == 0))) &&
-                         !msg.contains(QLatin1String("Image: "));
+                         !image;
+    const bool missingPicture = image && msg.contains(QLatin1String("server replied: Not Found"), Qt::CaseInsensitive);
     switch (type) {
     case QtDebugMsg: general.debug(msg); break;
     case QtInfoMsg: general.info(msg); break;
     case QtWarningMsg:
-        general.log(fromQml ? LogLevel::Error : LogLevel::Warning, msg, std::nullopt, stack);
+        general.log(fromQml ? LogLevel::Error : missingPicture ? LogLevel::Info : LogLevel::Warning, msg, std::nullopt,
+                    stack);
         break;
     case QtCriticalMsg: general.error(msg, std::nullopt, stack); break;
     case QtFatalMsg: general.fatal(msg, std::nullopt, stack); break;

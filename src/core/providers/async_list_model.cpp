@@ -1,6 +1,7 @@
 #include "core/providers/async_list_model.h"
 
 #include "core/api/emby_api.h"
+#include "core/l10n/app_localizations.h"
 #include "core/providers/media_item_display.h"
 
 namespace noxa {
@@ -104,7 +105,15 @@ void AsyncListModel::setError(const QString &error) {
 // ---- MediaItemListModel ----
 
 MediaItemListModel::MediaItemListModel(EmbyApi *api, Fetch fetch, QObject *parent)
-    : AsyncListModel(parent), m_api(api), m_fetch(std::move(fetch)) {}
+    : AsyncListModel(parent), m_api(api), m_fetch(std::move(fetch)) {
+    // The episode lines and the kinds are worded here: a page left open over
+    // a language change says them again.
+    connect(&TextTables::instance(), &TextTables::swapped, this, [this] {
+        if (!m_items.isEmpty())
+            emit dataChanged(index(0), index(int(m_items.size()) - 1),
+                             {ResumeSubtitleRole, HeroMetaRole, MobileMetaRole, TypeLabelRole});
+    });
+}
 
 MediaItemListModel::~MediaItemListModel() = default;
 

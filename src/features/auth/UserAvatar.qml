@@ -33,11 +33,17 @@ Item {
         id: image
         anchors.fill: parent
         source: root.imageUrl
-        sourceSize: Qt.size(root.size * 2, root.size * 2)
+        // One decode size for every avatar, enough for the largest (the
+        // account page on a television): pictures of one address and one size
+        // share a single load, so the avatars made together ask once.
+        sourceSize: Qt.size(256, 256)
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
         cache: true
         visible: false
+        // The signed-in user's picture that failed is not asked for again
+        // by the other avatars (the shell ignores any other address).
+        onStatusChanged: if (status === Image.Error && AppScope.shell) AppScope.shell.avatarFailed(root.imageUrl)
     }
     // The picture cut to a circle by a shader compiled with the program.
     ShaderEffect {

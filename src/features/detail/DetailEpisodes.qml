@@ -152,8 +152,13 @@ Column {
     }
 
     AppText {
+        objectName: "episodeSearchCount"
         x: section.inset
-        visible: section.episodes !== null && section.episodes.searching
+        // A count only of a list that loaded: over a failure or the loading
+        // placeholder there is nothing that was searched.
+        visible: section.episodes !== null && section.episodes.searching && section.detail !== null
+                 && section.detail.episodesError === ""
+                 && !(section.detail.episodesLoading && section.episodes.count === 0)
         text: qsTr("Found %1 episodes").arg(section.episodes ? section.episodes.count : 0)
         color: Theme.textSecondary
         font.family: Theme.fontFamily

@@ -42,10 +42,10 @@ Item {
 
             Repeater {
                 model: [
-                    { title: qsTr("Favorite Movies"), list: favorites.movies, episodes: false },
-                    { title: qsTr("Favorite Series"), list: favorites.series, episodes: false },
-                    { title: qsTr("Favorite Episodes"), list: favorites.episodes, episodes: true },
-                    { title: qsTr("Favorite Collections"), list: favorites.boxSets, episodes: false }
+                    { key: "movies", title: qsTr("Favorite Movies"), list: favorites.movies, episodes: false },
+                    { key: "series", title: qsTr("Favorite Series"), list: favorites.series, episodes: false },
+                    { key: "episodes", title: qsTr("Favorite Episodes"), list: favorites.episodes, episodes: true },
+                    { key: "boxSets", title: qsTr("Favorite Collections"), list: favorites.boxSets, episodes: false }
                 ]
                 delegate: Column {
                     id: row
@@ -57,19 +57,25 @@ Item {
                     visible: shown
                     height: shown ? implicitHeight : 0
 
-                    SectionTitle { width: parent.width; title: row.modelData.title }
-
-                    ListView {
+                    SectionTitle {
+                        objectName: "favorites_" + row.modelData.key + "_title"
                         width: parent.width
-                        height: row.episodes ? (tab.mobile ? 160 : 200) : (tab.mobile ? 220 : 270)
-                        orientation: ListView.Horizontal
-                        leftMargin: tab.mobile ? 12 : 16
-                        rightMargin: leftMargin
-                        clip: true
+                        title: row.modelData.title
+                    }
+
+                    // The home rows' own row: cards start under their title.
+                    HorizontalScrollableSection {
+                        width: parent.width
+                        rowHeight: row.episodes ? (tab.mobile ? 160 : 200 * tab.scaleFactor)
+                                                : (tab.mobile ? 220 : 270 * tab.scaleFactor)
+                        scrollAmount: row.episodes ? 705 : 450
+                        arrowCenterY: row.episodes ? (tab.mobile ? 50 : 66 * tab.scaleFactor)
+                                                   : (tab.mobile ? 82 : 112.5 * tab.scaleFactor)
                         model: row.shown ? row.list : null
                         delegate: MediaCard {
                             required property int index
                             required property var model
+                            objectName: "favorites_" + row.modelData.key + "_card_" + index
                             cardType: row.episodes ? MediaCard.Backdrop : MediaCard.Poster
                             cardWidth: row.episodes ? (tab.mobile ? 180 : 235 * tab.scaleFactor)
                                                     : (tab.mobile ? 110 : 150 * tab.scaleFactor)

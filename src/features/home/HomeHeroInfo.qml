@@ -44,6 +44,7 @@ Column {
     Item { width: 1; height: 12 }
     AppText {
         id: facts
+        objectName: "homeHeroFacts"
         width: info.width - 96
         text: info.item.heroMeta || ""
         textFormat: Text.PlainText

@@ -16,7 +16,9 @@ Item {
     property HomeProviders providers: null
     property var actions: null
 
-    readonly property var current: carousel && carousel.items && carousel.count > 0
+    // Read again after a language change: its facts are worded in C++.
+    readonly property var current: AppScope.locale.language.length >= 0 && carousel && carousel.items
+                                   && carousel.count > 0
                                    ? carousel.items.get(carousel.currentIndex % carousel.count) : ({})
     readonly property string bandKind: sectionsModel ? sectionsModel.bandKind : ""
 

@@ -125,6 +125,7 @@ Column {
                                 color: Qt.rgba(1, 1, 1, 0.7)
                             }
                             AppText {
+                                objectName: "homeBannerType"
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: page.model.typeLabel
                                 textFormat: Text.PlainText

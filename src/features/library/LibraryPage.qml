@@ -387,7 +387,7 @@ FocusScope {
             LibrarySortMenu {
                 id: sortMenu
                 mobile: bodyRoot.mobile
-                options: controller.sortOptions()
+                options: controller.sortChoices
                 sortBy: controller.sortBy
                 sortOrder: controller.sortOrder
                 onChosen: (key) => controller.tapSort(key)

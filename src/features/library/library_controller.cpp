@@ -3,6 +3,7 @@
 #include "core/api/emby_api.h"
 #include "core/api/emby_exception.h"
 #include "core/api/models/series_models.h"
+#include "core/l10n/app_localizations.h"
 #include "core/logging/app_logger.h"
 #include "shared/scope/app_scope.h"
 #include "core/services/playback_info_prefetch_service.h"
@@ -41,7 +42,14 @@ LibraryController::LibraryController(QObject *parent)
               return client ? client->getOptimizedImageUrl(item.id, item.primaryImageTag) : QString();
           },
           this)),
-      m_pageToken(CancelToken::tiedTo(this)) {}
+      m_pageToken(CancelToken::tiedTo(this)) {
+    connect(this, &LibraryController::libraryChanged, this, &LibraryController::labelsChanged);
+    connect(this, &LibraryController::queryChanged, this, &LibraryController::sortLabelChanged);
+    connect(&TextTables::instance(), &TextTables::swapped, this, [this] {
+        emit labelsChanged();
+        emit sortLabelChanged();
+    });
+}
 
 LibraryController::LibraryController(EmbyApi *api, std::shared_ptr<QSettings> settings, QObject *parent)
     : LibraryController(parent) {

@@ -36,11 +36,15 @@ class LibraryController : public QObject {
     Q_PROPERTY(noxa::AppScope *scope READ scope WRITE setScope NOTIFY scopeChanged)
     Q_PROPERTY(QString libraryId READ libraryId NOTIFY libraryChanged)
     Q_PROPERTY(QString libraryName READ libraryName NOTIFY libraryChanged)
-    Q_PROPERTY(QVariantList tabs READ tabs NOTIFY libraryChanged)
+    // Worded in C++ (tabs, sort, filter choices): announced with the library
+    // (the sort's label with the query), and again when the language changes.
+    // A tab's choice leaves the tabs alone: rebuilt, they would drop the focus.
+    Q_PROPERTY(QVariantList tabs READ tabs NOTIFY labelsChanged)
     Q_PROPERTY(QString selectedTab READ selectedTab NOTIFY queryChanged)
     Q_PROPERTY(QString sortBy READ sortBy NOTIFY queryChanged)
     Q_PROPERTY(QString sortOrder READ sortOrder NOTIFY queryChanged)
-    Q_PROPERTY(QString sortLabel READ sortLabel NOTIFY queryChanged)
+    Q_PROPERTY(QString sortLabel READ sortLabel NOTIFY sortLabelChanged)
+    Q_PROPERTY(QVariantList sortChoices READ sortOptions NOTIFY labelsChanged)
     Q_PROPERTY(QString selectedLetter READ selectedLetter NOTIFY queryChanged)
     Q_PROPERTY(QString playStatus READ playStatus NOTIFY queryChanged)
     Q_PROPERTY(bool favoritesOnly READ favoritesOnly NOTIFY queryChanged)
@@ -62,8 +66,8 @@ class LibraryController : public QObject {
     // page is built, so the dialog binds to these and follows them.
     Q_PROPERTY(QStringList genreChoices READ availableGenres NOTIFY filterOptionsChanged)
     Q_PROPERTY(QStringList studioChoices READ offeredStudios NOTIFY filterOptionsChanged)
-    Q_PROPERTY(QVariantList playStatusChoices READ playStatusChoices NOTIFY libraryChanged)
-    Q_PROPERTY(QVariantList yearChoices READ yearChoices NOTIFY libraryChanged)
+    Q_PROPERTY(QVariantList playStatusChoices READ playStatusChoices NOTIFY labelsChanged)
+    Q_PROPERTY(QVariantList yearChoices READ yearChoices NOTIFY labelsChanged)
 
 public:
     // Starts a player for an item (an episode chosen for a series) from
@@ -141,7 +145,7 @@ public:
     int pagesFetching() const { return int(m_fetching.size()); }
 
     // Choices for the menus and the filter dialog.
-    Q_INVOKABLE QVariantList sortOptions() const;
+    QVariantList sortOptions() const;
     QVariantList playStatusChoices() const;
     // The years offered when the library was opened.
     QVariantList yearChoices() const;
@@ -161,6 +165,8 @@ signals:
     void gridViewChanged();
     void itemsStateChanged();
     void filterOptionsChanged();
+    void labelsChanged();
+    void sortLabelChanged();
     // A load failed; the page's toast offers "Retry".
     void loadFailed(const QString &message);
 

@@ -144,7 +144,6 @@ TvDialog {
                             label: qsTr("Year")
                             iconName: "calendar_today"
                             field.inputMethodHints: Qt.ImhDigitsOnly
-                            field.maximumLength: 4
                             errorText: box.yearOk ? "" : qsTr("Enter a year such as 2019")
                             onEdited: box.edited = true
                         }

@@ -70,7 +70,6 @@ TvDialog {
                         iconName: "calendar_today"
                         text: dialog.productionYear
                         field.inputMethodHints: Qt.ImhDigitsOnly
-                        field.maximumLength: 4
                         onSubmitted: box.search()
                     }
                 }

@@ -110,6 +110,7 @@ PlayerPage::Services playerAppServices(AppScope *scope, EmbyApi *api, QQuickWind
         case PlayerToastKind::Success: toast.showSuccess(text, secondary); break;
         case PlayerToastKind::Warning: toast.showWarning(text, secondary); break;
         case PlayerToastKind::Error: toast.showError(text, secondary); break;
+        case PlayerToastKind::Plain: toast.show(text, EmbyToast::Options{}.withSecondaryText(secondary)); break;
         }
     };
     s.pickFolder = [win](const std::optional<QString> &start) { return pickFolder(win, start); };

@@ -314,13 +314,13 @@ void PlayerPage::initialize() {
     remote.previousEpisode = [this] { m_navigator->playPrevious(); };
     remote.rateChanged = [this](double r) { m_state->playback()->setPlaybackSpeed(r); };
     remote.showMessage = [this](const QString &text, const std::optional<QString> &header) {
-        toast(PlayerToastKind::Info, text, header.value_or(QString()));
+        toast(PlayerToastKind::Plain, text, header.value_or(QString()));
     };
     remote.serverStatus = [this](RemoteServerStatus status) {
         switch (status) {
-        case RemoteServerStatus::restarting: toast(PlayerToastKind::Info, tr("Server is restarting...")); break;
-        case RemoteServerStatus::shuttingDown: toast(PlayerToastKind::Info, tr("Server is shutting down...")); break;
-        case RemoteServerStatus::restartRequired: toast(PlayerToastKind::Info, tr("Server restart required")); break;
+        case RemoteServerStatus::restarting: toast(PlayerToastKind::Plain, tr("Server is restarting...")); break;
+        case RemoteServerStatus::shuttingDown: toast(PlayerToastKind::Plain, tr("Server is shutting down...")); break;
+        case RemoteServerStatus::restartRequired: toast(PlayerToastKind::Plain, tr("Server restart required")); break;
         }
     };
     remote.toggleFullscreen = [this] { toggleFullscreen(); };

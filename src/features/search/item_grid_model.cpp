@@ -1,6 +1,7 @@
 #include "features/search/item_grid_model.h"
 
 #include "core/api/emby_api.h"
+#include "core/l10n/app_localizations.h"
 #include "core/providers/media_item_display.h"
 
 #include <QCoreApplication>
@@ -66,7 +67,9 @@ int entriesPerRow(double width, double slotWidth, int maxPerRow) {
 
 } // namespace search
 
-ItemGridModel::ItemGridModel(EmbyApi *api, QObject *parent) : QAbstractListModel(parent), m_api(api) {}
+ItemGridModel::ItemGridModel(EmbyApi *api, QObject *parent) : QAbstractListModel(parent), m_api(api) {
+    connect(&TextTables::instance(), &TextTables::swapped, this, &ItemGridModel::retranslate);
+}
 
 int ItemGridModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_items.size()); }
 
@@ -115,7 +118,7 @@ QVariant ItemGridModel::data(const QModelIndex &index, int role) const {
 
 void ItemGridModel::retranslate() {
     if (!m_items.isEmpty())
-        emit dataChanged(index(0), index(int(m_items.size()) - 1), {KindLabelRole});
+        emit dataChanged(index(0), index(int(m_items.size()) - 1), {KindLabelRole, ResumeSubtitleRole});
 }
 
 QHash<int, QByteArray> ItemGridModel::roleNames() const {

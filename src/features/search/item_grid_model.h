@@ -76,8 +76,8 @@ public:
     void setItems(QList<MediaItem> items);
     // Adds rows at the end, so a view scrolled down stays where it is.
     void append(const QList<MediaItem> &items);
-    // The kind labels are translated texts: after a language change every
-    // row says its kind again.
+    // The kind labels and the episode lines are translated texts: after a
+    // language change (the text table's `swapped`) every row says them again.
     void retranslate();
 
 signals:

@@ -45,11 +45,6 @@ SearchNotifier::SearchNotifier(AppScope *scope, QObject *parent)
       m_movies(new ItemGridModel(scope ? scope->embyApi() : nullptr, this)),
       m_series(new ItemGridModel(scope ? scope->embyApi() : nullptr, this)),
       m_suggestions(new ItemGridModel(scope ? scope->embyApi() : nullptr, this)) {
-    if (scope && scope->locale())
-        connect(scope->locale(), &LocaleNotifier::localeChanged, this, [this] {
-            for (ItemGridModel *model : {m_all, m_movies, m_series, m_suggestions})
-                model->retranslate();
-        });
     // After the first state is out, like every later reload.
     QMetaObject::invokeMethod(this, [this] { loadSuggestions(); }, Qt::QueuedConnection);
 }

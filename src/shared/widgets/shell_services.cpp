@@ -322,7 +322,17 @@ void ShellServices::reloadHomeLists() {
 QString ShellServices::userImageUrl() const {
     if (!m_scope->user()->isLoggedIn())
         return {};
-    return ShellLogic::stampedAvatar(m_api->getUserImageUrl(), m_avatarStamp);
+    const QString url = ShellLogic::stampedAvatar(m_api->getUserImageUrl(), m_avatarStamp);
+    return url == m_failedAvatar ? QString() : url;
+}
+
+void ShellServices::avatarFailed(const QString &url) {
+    if (url.isEmpty() || url == m_failedAvatar || url != userImageUrl())
+        return;
+    m_failedAvatar = url;
+    // Told from inside the picture's own status change: the avatars change
+    // their address once that has run its course.
+    QMetaObject::invokeMethod(this, &ShellServices::userImageUrlChanged, Qt::QueuedConnection);
 }
 
 QString ShellServices::serverDisplayName() const {

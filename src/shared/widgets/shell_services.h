@@ -96,8 +96,12 @@ public:
     qint64 avatarStamp() const { return m_avatarStamp; }
     // Marks the avatar as changed (after an upload or a removal).
     Q_INVOKABLE void refreshAvatar();
-    // The signed-in user's picture with the stamp; empty when nobody is.
+    // The signed-in user's picture with the stamp; empty when nobody is, and
+    // once that address failed to load (a user without a picture): the other
+    // avatars of the window then show the initial without asking again. A new
+    // sign-in or a changed picture gives a new address, which is asked once.
     QString userImageUrl() const;
+    Q_INVOKABLE void avatarFailed(const QString &url);
     // The server's own name, else the name the user gave it; empty without one.
     QString serverDisplayName() const;
     // Only a name the server reported.
@@ -155,6 +159,7 @@ private:
     EmbyApi *m_api;
     LibraryViewsModel *m_libraries;
     qint64 m_avatarStamp;
+    QString m_failedAvatar;
     PlayerOpener m_openPlayer;
 };
 

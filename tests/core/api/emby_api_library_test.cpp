@@ -245,6 +245,8 @@ TEST_F(LibraryTest, ASuccessWithoutTheRecordIsAFailure) {
         {Json{{"Message", "Gone"}, {"Id", ""}}, QStringLiteral("服务器没有返回条目：Gone")},
         {Json::object(), QStringLiteral("服务器没有返回条目")},
         {Json{{"Id", nullptr}, {"Name", "x"}}, QStringLiteral("服务器没有返回条目")},
+        {Json{{"Id", "212"}}, QStringLiteral("服务器没有返回条目")}, // nothing that makes it an item
+        {Json{{"Id", "212"}, {"Name", ""}, {"Type", nullptr}}, QStringLiteral("服务器没有返回条目")},
     };
     for (const auto &[body, message] : answers) {
         SCOPED_TRACE(body.dump());
@@ -252,8 +254,11 @@ TEST_F(LibraryTest, ASuccessWithoutTheRecordIsAFailure) {
         EXPECT_EQ(expectEmbyError(api->getItem("ep-1-1")).message(), message);
         EXPECT_EQ(expectEmbyError(api->getPerson("person-1")).message(), message);
     }
-    server.on("GET", "/Users/*/Items/*", FakeResponse::json(Json{{"Id", "x"}}));
-    EXPECT_EQ(run(api->getItem("x")).id, "x") << "an id alone is a record";
+    // An id with a name or a type is a record, however little else it holds.
+    for (const Json &record : {Json{{"Id", "x"}, {"Type", "Movie"}}, Json{{"Id", "x"}, {"Name", "A film"}}}) {
+        server.on("GET", "/Users/*/Items/*", FakeResponse::json(record));
+        EXPECT_EQ(run(api->getItem("x")).id, "x") << record.dump();
+    }
 }
 
 TEST_F(LibraryTest, NextEpisode) {
@@ -269,7 +274,7 @@ TEST_F(LibraryTest, NextEpisode) {
         Json{{"Id", "b"}, {"IndexNumber", 2}}, Json{{"Id", "a"}, {"IndexNumber", 1}}, Json{{"Id", "z"}}})}}));
     EXPECT_EQ(run(api->getNextEpisode("series-1", "ep-1-1")), std::nullopt); // not in the list
     // Sorted by index number, no number counts as 0: z, a, b.
-    server.on("GET", "/Users/*/Items/z", FakeResponse::json(Json{{"Id", "z"}}));
+    server.on("GET", "/Users/*/Items/z", FakeResponse::json(Json{{"Id", "z"}, {"Type", "Episode"}}));
     EXPECT_EQ(run(api->getNextEpisode("s", "z"))->id, "a");
     EXPECT_TRUE(server.lastRequest().hasQueryKey("SeasonId"));
     EXPECT_EQ(server.lastRequest().queryValue("SeasonId"), std::nullopt); // bare key: no parent id

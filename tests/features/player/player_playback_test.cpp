@@ -1,5 +1,6 @@
 #include "core/danmu_api/danmu_api_service.h"
 #include "core/logging/app_logger.h"
+#include "core/services/emby_toast.h"
 #include "core/services/pending_stop_reports.h"
 #include "core/settings/danmaku_settings.h"
 #include "core/settings/subtitle_settings.h"
@@ -460,6 +461,36 @@ TEST_F(PlaybackTest, OnlyARemoteRateTheEngineTookIsShown) {
     bus.emitDisplayMessage({QString(), QString()});
     EXPECT_EQ(h.toasts.count("Admin"), 1);
     EXPECT_FALSE(h.toasts.contains(QString())) << "no empty toast";
+}
+
+// The server's own words show as the program's plain toasts: its status with
+// no icon, a message with its header as the second line.
+TEST_F(PlaybackTest, ServerStatusAndMessagesShowAsPlainToasts) {
+    PlayerHarness h(10);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    PlayerPage::Services services = h.services();
+    services.toast = playerAppServices(nullptr, h.api.get(), h.view.get()).toast; // the window's toast queue
+    services.connectRemoteCommands = remoteCommandConnector(RemoteCommandBus::instance());
+    QPointer<PlayerPage> page = PlayerLauncher::open(h.navigator, h.params(std::nullopt), services);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 30000));
+    struct Shown {
+        QString message, icon, secondary;
+    };
+    QList<Shown> shown;
+    QObject sink;
+    QObject::connect(&EmbyToast::instance(), &EmbyToast::requested, &sink,
+                     [&](const QString &m, const QString &icon, const QString &secondary) { shown.append({m, icon, secondary}); });
+
+    auto &bus = RemoteCommandBus::instance();
+    bus.emitServerStatus({ServerStatusType::restarting});
+    bus.emitDisplayMessage({QStringLiteral("Admin"), QStringLiteral("Dinner is ready")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.size() == 2; }, 30000));
+    EXPECT_EQ(shown[0].message, "Server is restarting...");
+    EXPECT_EQ(shown[0].icon, "") << "the status shows no icon";
+    EXPECT_EQ(shown[1].message, "Dinner is ready");
+    EXPECT_EQ(shown[1].secondary, "Admin");
+    EXPECT_EQ(shown[1].icon, "");
 }
 
 // A stream that ends early because the server was away (restarting behind its

@@ -132,6 +132,22 @@ protected:
         const QPointF c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, c.toPoint());
     }
+    // Clicks into the input of the labelled field `name`, selects what it
+    // holds and types `text` over it, key by key.
+    void retype(const QString &name, const char *text) {
+        QQuickItem *input = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            QQuickItem *f = item(name);
+            input = f ? f->property("field").value<QQuickItem *>() : nullptr;
+            return input && input->isVisible() && input->width() > 0;
+        }, 30000)) << name.toStdString();
+        QTest::qWait(300); // past the dialog's entrance
+        QTest::mouseClick(view.get(), Qt::LeftButton, {},
+                          input->mapToScene(QPointF(input->width() / 2, input->height() / 2)).toPoint());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return input->hasActiveFocus(); }, 30000)) << name.toStdString();
+        QTest::keyClick(view.get(), Qt::Key_A, Qt::ControlModifier);
+        typeText(text);
+    }
 
     static std::string names(const std::set<QString> &seen) {
         QStringList all;
@@ -187,6 +203,8 @@ TEST_F(DetailKeysTest, TvRemoteReachesSeasonsSearchAndEpisodesAndPlaysThePickedE
     key(Qt::Key_Return);
     typeText("3");
     ASSERT_TRUE(QTest::qWaitFor([&] { return detail()->episodes()->rowCount() == 1; }, 30000));
+    EXPECT_TRUE(item("episodeSearchCount")->isVisible());
+    EXPECT_EQ(item("episodeSearchCount")->property("text").toString(), "Found 1 episodes");
     key(Qt::Key_Escape);
     EXPECT_EQ(focused(), "episodeSearchBox");
 }
@@ -658,6 +676,14 @@ TEST_F(DetailKeysTest, EpisodesThatFailToLoadSayWhyInPlaceOfTheRow) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return detail()->selectedSeason() == 1; }, 30000));
     EXPECT_TRUE(item("episodeSearchField")->isEnabled());
     EXPECT_TRUE(error->isVisible()) << "the failure stays told for every season";
+
+    // A search over the failed list counts nothing: no "Found 0 episodes" above the failure.
+    clickOn("episodeSearchField");
+    typeText("1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return detail()->episodes()->property("searching").toBool(); }, 30000));
+    QTest::qWait(100);
+    EXPECT_FALSE(item("episodeSearchCount")->isVisible()) << "a count shows over the failure";
+    EXPECT_TRUE(error->isVisible());
 }
 
 // Texts the page's controller words (the time left, the media information's
@@ -685,6 +711,47 @@ TEST_F(DetailKeysTest, TextsMadeInTheControllerFollowALanguageChange) {
         << remaining().toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !labels().isEmpty() && !labels().contains("Video"); }, 30000))
         << labels().join(", ").toStdString();
+}
+
+// A year typed between spaces, as a user may, reaches the server as the whole
+// year: the edit dialog saves it and Identify searches with it. Both are
+// opened from the page's more button and typed into key by key.
+TEST_F(DetailKeysTest, AYearTypedBetweenSpacesIsSentWhole) {
+    open("DetailPage.qml", {{"itemId", "movie-1"}, {"item", QVariantMap{{"itemId", "movie-1"}, {"type", "Movie"}}}},
+         {1280, 900}, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return detail() && !detail()->loading(); }, 30000));
+
+    clickOn("detailMoreButton");
+    clickOn("menuEditMetadata"); // alice administers the stand-in
+    // Film 1 is from 1981: the field shows the year once the dialog read the item.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("metadataYearField") && item("metadataYearField")->property("text") == "1981"; },
+                                30000));
+    retype("metadataYearField", " 2021 ");
+    EXPECT_EQ(item("metadataYearField")->property("text").toString(), " 2021 ") << "the field keeps what was typed";
+    clickOn("metadataEditSave");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo("POST", "/Items/movie-1").isEmpty(); }, 30000));
+    EXPECT_EQ(server.requestsTo("POST", "/Items/movie-1").last().json()["ProductionYear"], 2021);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("metadataEditContent") == nullptr; }, 30000)) << "saved and closed";
+
+    clickOn("detailMoreButton");
+    clickOn("menuIdentify");
+    retype("identifyYearField", " 2021 ");
+    EXPECT_EQ(item("identifyYearField")->property("text").toString(), " 2021 ");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo("POST", "/Items/RemoteSearch/*").isEmpty(); }, 30000));
+    EXPECT_EQ(server.requestsTo("POST", "/Items/RemoteSearch/*").last().json()["SearchInfo"]["Year"], 2021);
+}
+
+// An answer that holds an id and nothing that makes it an item is a failed
+// load, told as one with Retry; it was drawn as a blank page with a Play button.
+TEST_F(DetailKeysTest, AnAnswerWithOnlyAnIdIsAFailedLoad) {
+    server.on("GET", "/Users/*/Items/212", FakeResponse::json(Json{{"Id", "212"}}));
+    open("DetailPage.qml", {{"itemId", "212"}, {"item", QVariantMap{{"itemId", "212"}, {"name", "From the list"}, {"type", "Movie"}}}},
+         {1280, 800}, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("detailError") && item("detailError")->isVisible(); }, 30000))
+        << "not a blank item";
+    EXPECT_FALSE(item("detailDesktopLayout"));
+    EXPECT_TRUE(item("detailRetry") && item("detailRetry")->isVisible());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "features/home/home_provider.h"
 #include "features/home/home_page_controller.h"
 #include "core/cache/emby_image_cache_manager.h"
+#include "core/logging/app_logger.h"
 #include "shared/widgets/app_navigation.h"
 
 #include "features/home/home_test_support.h"
@@ -161,6 +162,40 @@ TEST_F(HomeFrameTest, EachHeroBackdropIsAskedForOnce) {
     scene.reset(); // before the factory its engine uses
 }
 
+// bob has no picture. The avatars of the window (the wide and the narrow
+// header's, then the user menu's) ask for it once, and the server's 404 is
+// no warning in the log (the program's log prints warnings and above).
+TEST_F(HomeFrameTest, AUserWithoutAPictureIsAskedForItOnce) {
+    signIn(QStringLiteral("user-2"));
+    QStringList lines;
+    AppLogger::setOutputForTesting([&](const QString &line) { lines << line; });
+    const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    AppLogger::installQtMessageHandler();
+    QTemporaryDir cacheRoot;
+    EmbyImageCacheManager::setCacheRootForTesting(cacheRoot.path());
+    const auto restore = qScopeGuard([previous] {
+        qInstallMessageHandler(previous);
+        AppLogger::setOutputForTesting({});
+        EmbyImageCacheManager::setCacheRootForTesting({});
+    });
+    EmbyImageNetworkAccessManagerFactory artwork; // the program's artwork access
+    scene = std::make_unique<QmlScene>(kHomeScene, 1280, 800,
+                                       [&](QQmlEngine &engine) { engine.setNetworkAccessManagerFactory(&artwork); });
+    ASSERT_TRUE(scene->ok());
+    const auto asked = [&] { return server.requestsTo("GET", "/Users/user-2/Images/Primary").size(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked() > 0 && scene->item("userAvatarButton"); }, 30000));
+    QQuickItem *avatar = scene->item("userAvatarButton");
+    QTest::qWait(300);
+    QTest::mouseClick(scene->window, Qt::LeftButton, {},
+                      avatar->mapToScene(QPointF(avatar->width() / 2, avatar->height() / 2)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene->item("userMenuName") != nullptr; }, 30000)) << "the menu opens";
+    QTest::qWait(500); // what the menu's avatar would ask has arrived
+    EXPECT_EQ(asked(), 1);
+    for (const QString &line : std::as_const(lines))
+        EXPECT_FALSE(line.contains(QLatin1String("Images/Primary"))) << "logged as a warning: " << line.toStdString();
+    scene.reset(); // before the factory its engine uses
+}
+
 // A library chosen in the home's drawer refreshes the home lists when the
 // user comes back, as one opened from the rows does.
 TEST_F(HomeFrameTest, ALibraryFromTheDrawerRefreshesTheHomeOnReturn) {
@@ -211,3 +246,63 @@ TEST_F(HomeFrameTest, FailedLibrariesAreToldInTheFormsOwnWords) {
         scene.reset();
     }
 }
+
+// On the Favorites tab each row's cards start under its title, as on the home
+// rows (they stood 26 pixels to the left of it).
+TEST_F(HomeFrameTest, FavouriteCardsStartUnderTheirRowTitle) {
+    open(kHomeScene);
+    const auto left = [&](const QString &name) {
+        QQuickItem *it = scene->item(name.toLatin1().constData());
+        return it ? it->mapToScene(QPointF(0, 0)).x() : -1000.0;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene->item("latestCard_0") && scene->item("latestTitleHeading"); }, 30000));
+    const qreal home = left("latestCard_0") - left("latestTitleHeading");
+
+    QQuickItem *tab = scene->item("headerTab1");
+    ASSERT_TRUE(tab);
+    QTest::mouseClick(scene->window, Qt::LeftButton, {}, tab->mapToScene(QPointF(tab->width() / 2, tab->height() / 2)).toPoint());
+    // The stand-in has favourite films, series and episodes.
+    for (const char *row : {"movies", "series", "episodes"}) {
+        const QString card = QStringLiteral("favorites_%1_card_0").arg(QLatin1String(row));
+        const QString title = QStringLiteral("favorites_%1_titleHeading").arg(QLatin1String(row));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scene->item(card.toLatin1().constData()) && scene->item(title.toLatin1().constData()); },
+                                    30000)) << row;
+        QTest::qWait(100);
+        EXPECT_NEAR(left(card) - left(title), home, 0.5) << row << ": card at " << left(card) << ", title at " << left(title);
+    }
+}
+
+// The hero's facts (the kind of item) are worded in C++: a home page left
+// open while the language changes says them in the new one, in the wide
+// hero and in the narrow banner.
+TEST_F(HomeFrameTest, HeroFactsFollowALanguageChange) {
+    const struct {
+        const char *form;
+        int width;
+        const char *facts;
+        const char *holder; // whose carousel shows the item
+    } cases[] = {{"desktop", 1280, "homeHeroFacts", "homeHeroSection"}, {"narrow", 390, "homeBannerType", "homeMobileBanner"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.form);
+        EnglishTexts english(scope());
+        scene = std::make_unique<QmlScene>(kHomeScene, c.width, 800,
+                                           [&](QQmlEngine &engine) { scope()->attachEngine(&engine); });
+        ASSERT_TRUE(scene->ok());
+        const auto facts = [&] {
+            QQuickItem *it = scene->item(c.facts);
+            return it ? it->property("text").toString() : QString();
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return facts().contains(QLatin1String("Movie")); }, 30000))
+            << facts().toStdString();
+        // The same item must say it: the carousel moving on would word the next one afresh.
+        QObject *carousel = scene->item(c.holder)->property("carousel").value<QObject *>();
+        ASSERT_TRUE(carousel);
+        const int shown = carousel->property("currentIndex").toInt();
+        scope()->locale()->setLocaleByCode(QStringLiteral("zh"));
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return carousel->property("currentIndex").toInt() == shown && facts().contains(QStringLiteral("电影"));
+        }, 30000)) << facts().toStdString();
+        scene.reset();
+    }
+}
+

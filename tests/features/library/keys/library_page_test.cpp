@@ -85,6 +85,21 @@ protected:
         auto *c = controller();
         return c && !c->loading() && c->items()->count() > 0;
     }
+    // The texts shown inside the named element, in the order they are drawn.
+    QString textIn(const char *name) const {
+        QStringList out;
+        const std::function<void(QQuickItem *)> walk = [&](QQuickItem *it) {
+            if (!it->isVisible())
+                return;
+            if (it->inherits("QQuickText"))
+                out << it->property("text").toString();
+            for (QQuickItem *child : it->childItems())
+                walk(child);
+        };
+        if (QQuickItem *it = scene->item(name))
+            walk(it);
+        return out.join(QLatin1Char(' '));
+    }
 
     std::unique_ptr<QmlScene> scene;
 };
@@ -233,4 +248,26 @@ TEST_F(LibraryPageTest, FarPagesAreLetGoAndComeBackWhenScrolledTo) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->at(0) && scene->item("libraryCard_movie-1"); }, 30000))
         << "the first cards come back";
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->at(599) == nullptr; }, 30000)) << "and the end goes";
+}
+
+// The tabs, the sort button and the sort menu are worded in C++: a page left
+// open while the language changes says them in the new one, as it does its
+// other texts.
+TEST_F(LibraryPageTest, TabsAndSortFollowALanguageChange) {
+    EnglishTexts english(scope());
+    scene = std::make_unique<QmlScene>(kFilmsScene, 1280, 800, [&](QQmlEngine &engine) { scope()->attachEngine(&engine); });
+    ASSERT_TRUE(scene->ok());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded() && shown("libraryTab_programs"); }, 30000));
+    EXPECT_EQ(textIn("libraryTab_programs"), "Movies");
+    EXPECT_EQ(textIn("libraryTab_suggestions"), "Suggestions");
+    EXPECT_TRUE(textIn("librarySort").startsWith("Name ")) << textIn("librarySort").toStdString();
+
+    scope()->locale()->setLocaleByCode(QStringLiteral("zh"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return textIn("libraryTab_programs") == QStringLiteral("电影"); }, 30000))
+        << textIn("libraryTab_programs").toStdString();
+    EXPECT_EQ(textIn("libraryTab_suggestions"), QStringLiteral("推荐"));
+    EXPECT_TRUE(textIn("librarySort").startsWith(QStringLiteral("名称 "))) << textIn("librarySort").toStdString();
+    click("librarySort");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("sortOption_SortName"); }, 30000));
+    EXPECT_TRUE(textIn("sortOption_SortName").contains(QStringLiteral("名称"))) << textIn("sortOption_SortName").toStdString();
 }
