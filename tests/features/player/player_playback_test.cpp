@@ -252,7 +252,11 @@ TEST_F(PlaybackTest, SubtitlesAreDrawnByTheProgramAndFollowTheWindow) {
     source["MediaStreams"].push_back(
         {{"Index", 3}, {"Type", "Subtitle"}, {"Codec", "subrip"}, {"Language", "eng"}, {"IsDefault", true}});
     QPointer<PlayerPage> page = h.open(std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 30000));
+    // Paused, the player keeps its controls: their hide timer, which a loaded
+    // machine lets run out before they are looked at, holds.
+    page->togglePlayPause();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isPlaying() && page->controlsVisible(); }, 30000));
 
     QQuickItem *line = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -565,9 +569,9 @@ QPointer<PlayerPage> openPlaying(PlayerHarness &h, PlayerPage::Services services
     return playing && settled ? page : nullptr;
 }
 
-// On the one X server the suite shares, another test's window may take the
-// keyboard focus at any moment, and with it the focus of every item here:
-// take it back before reading or moving the focus.
+// A window the test opens itself (below) takes the keyboard, and with it the
+// focus of every item here: the window is activated again, as a user clicks
+// back into it, before the focus is read or moved.
 void activate(QQuickWindow *window) {
     for (int i = 0; i < 10 && !window->isActive(); ++i) {
         window->requestActivate();
@@ -769,8 +773,7 @@ TEST_F(PlaybackTest, TvCommentPanelClosesWithBackAndGivesTheRemoteBack) {
         << "not back on the button that opened it: at " << focusedControl(h.view.get()).toStdString();
 
     // A slow box: the dialog fades out for long, and meanwhile another window
-    // has the keyboard (on a test run's shared X server another test's window
-    // takes it at any moment). The remote still comes back to the button.
+    // has the keyboard. The remote still comes back to the button.
     openFromTheButton();
     QObject *fade = dialog->property("exit").value<QObject *>();
     QObject *fadeStep = fade ? fade->findChild<QObject *>() : nullptr;
