@@ -4,8 +4,13 @@
 #include "modules/server/providers/login_services.h"
 #include "modules/server/services/server_config_service.h"
 
+#include <QCoroFuture>
 #include <QCoroTimer>
+#include <QFuture>
+#include <QPromise>
 #include <QTimer>
+
+#include <memory>
 
 #include <stdexcept>
 
@@ -15,13 +20,29 @@ namespace noxa::test {
 // what the login page and the server picker ask of it. It fails with the
 // program's own error types (the list's ServerConfigError, the client's
 // EmbyException), so pages are tested against the texts users really get. Each operation waits
-// `delayMs` first, so tests can act while one is running.
+// `delayMs` first, and while the fake is held (`hold()`) until the test lets it go
+// (`release()`): what shows while an operation runs is checked with it held, never
+// against a delay that a loaded machine lets run out first.
 class FakeLoginServices : public LoginServices {
 public:
     QList<StoredServer> stored;
     std::optional<QString> activeId;
     bool addServerMode = false;
     int delayMs = 0;
+
+    void hold() {
+        if (!m_gate) {
+            m_gate = std::make_unique<QPromise<void>>();
+            m_gate->start();
+        }
+    }
+    // Lets every held operation go on; a test ends with none held.
+    void release() {
+        if (m_gate) {
+            m_gate->finish();
+            m_gate.reset();
+        }
+    }
 
     // Connection script.
     QStringList reachable;            // addresses that answer
@@ -155,7 +176,13 @@ private:
             t.start(delayMs);
             co_await t;
         }
+        if (m_gate) {
+            QFuture<void> released = m_gate->future();
+            co_await released;
+        }
     }
+
+    std::unique_ptr<QPromise<void>> m_gate;
 };
 
 } // namespace noxa::test
