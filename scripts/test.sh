@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test through CTest.
-# A test process on the X platform starts an X server of its own (the test
-# main, tests/support/own_x_server.h), which no other test's window can take
-# the keyboard from. The tests on Qt's offscreen platform map no window and
-# take no focus; they draw through OpenGL on the one X server started here.
+# Each test on the X platform has an X server to itself while it runs, so no
+# other test's window can take its keyboard: this script starts a pool of
+# them, one for each test run at once, and CTest hands one out to each test
+# for its whole run (the resource "xserver"). A test run by CTest without the
+# pool starts an X server of its own (tests/support/own_x_server.h). Tests on
+# Qt's offscreen platform map no window; they draw through OpenGL on one more
+# X server, named by DISPLAY.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 [ -n "${NOXA_SKIP_SETUP:-}" ] || "$root/scripts/setup.sh"
@@ -12,25 +15,41 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 [ -n "${NOXA_SKIP_BUILD:-}" ] || "$root/scripts/build.sh"
 build=${NOXA_BUILD_DIR:-$root/build}
 
-# -displayfd: the server takes a free display itself and names it once it
-# takes clients. -noreset: by default the X server resets whenever its last
-# client leaves, and a test starting at that moment cannot connect. It ends
-# with this script however that ends (SIGTERM lets it remove its lock file
-# and socket).
-number_file=$(mktemp)
-setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -ac -maxclients 512 -noreset \
-  3>"$number_file" >/dev/null 2>&1 &
-xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null && wait $xvfb_pid 2>/dev/null; rm -f "$number_file"' EXIT
-display=""
-for _ in $(seq 1 600); do
-  display=$(tr -d '[:space:]' <"$number_file")
-  [ -n "$display" ] && break
-  kill -0 $xvfb_pid 2>/dev/null || break
-  sleep 0.1
+jobs=${NOXA_TEST_JOBS:-$(nproc)}
+# -displayfd: each server takes a free display itself and names it once it
+# takes clients. -noreset: by default a server resets whenever its last client
+# leaves, and a test starting at that moment cannot connect. They end with
+# this script however that ends (SIGTERM lets them remove lock files and
+# sockets).
+work=$(mktemp -d)
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null; wait "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
+for i in $(seq 0 "$jobs"); do
+  setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -ac -maxclients 512 -noreset \
+    3>"$work/display-$i" >/dev/null 2>&1 &
+  pids+=($!)
 done
-[ -n "$display" ] || { echo "the X server did not start" >&2; exit 1; }
+displays=()
+for i in $(seq 0 "$jobs"); do
+  display=""
+  for _ in $(seq 1 600); do
+    display=$(tr -d '[:space:]' <"$work/display-$i")
+    [ -n "$display" ] && break
+    kill -0 "${pids[$i]}" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$display" ] || { echo "an X server did not start" >&2; exit 1; }
+  displays+=("$display")
+done
+export DISPLAY=":${displays[0]}"
+{
+  printf '{"version": {"major": 1, "minor": 0}, "local": [{"xserver": ['
+  for i in $(seq 1 "$jobs"); do
+    [ "$i" -gt 1 ] && printf ', '
+    printf '{"id": "%s", "slots": 1}' "${displays[$i]}"
+  done
+  printf ']}]}\n'
+} >"$work/resources.json"
 
-export DISPLAY=":$display"
 cd "$build"
-ctest --output-on-failure -j"${NOXA_TEST_JOBS:-$(nproc)}" --timeout "${NOXA_TEST_TIMEOUT:-300}" "$@"
+ctest --output-on-failure -j"$jobs" --timeout "${NOXA_TEST_TIMEOUT:-300}" --resource-spec-file "$work/resources.json" "$@"

@@ -65,20 +65,37 @@ bool listsTests(int argc, char **argv) {
             return true;
     return false;
 }
+
+// The X server CTest handed this test for its whole run, ":N", when the test
+// script gave it a pool of them (the resource group "xserver", whose ids are
+// display numbers: CTEST_RESOURCE_GROUP_0_XSERVER="id:N,slots:1").
+QByteArray assignedDisplay() {
+    if (qgetenv("CTEST_RESOURCE_GROUP_0") != "xserver")
+        return {};
+    for (const QByteArray &part : qgetenv("CTEST_RESOURCE_GROUP_0_XSERVER").split(','))
+        if (part.startsWith("id:") && part.size() > 3)
+            return ':' + part.mid(3);
+    return {};
+}
 } // namespace
 
 int main(int argc, char **argv) {
-    // CTest asks for the X platform on an X server of the process's own
-    // (NOXA_TEST_X_SERVER=own): on one server shared by the suite another
-    // test's window could take this one's keyboard focus.
+    // CTest asks for the X platform on an X server no other test uses
+    // meanwhile (NOXA_TEST_X_SERVER=own): on one server shared by the suite
+    // another test's window could take this one's keyboard focus. The test
+    // script's pool serves one at once; otherwise the process starts its own.
     std::unique_ptr<noxa::test::OwnXServer> xserver;
     if (qgetenv("NOXA_TEST_X_SERVER") == "own" && !listsTests(argc, argv)) {
-        xserver = std::make_unique<noxa::test::OwnXServer>();
-        if (xserver->display().isEmpty()) {
-            std::fprintf(stderr, "no X server of its own for the test: %s\n", qPrintable(xserver->error()));
-            return 1;
+        QByteArray display = assignedDisplay();
+        if (display.isEmpty()) {
+            xserver = std::make_unique<noxa::test::OwnXServer>();
+            display = xserver->display();
+            if (display.isEmpty()) {
+                std::fprintf(stderr, "no X server of its own for the test: %s\n", qPrintable(xserver->error()));
+                return 1;
+            }
         }
-        qputenv("DISPLAY", xserver->display());
+        qputenv("DISPLAY", display);
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
     const int rc = runTests(argc, argv);
