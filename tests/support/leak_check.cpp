@@ -86,7 +86,7 @@ QList<LeakEntry> parseLeakReport(const QString &report) {
     for (const QString &raw : report.split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
         if (headingPattern().match(line).hasMatch()) {
-            leaks.append({line, {}, {}});
+            leaks.append({line, {}, {}, {}});
             current = &leaks.last();
             continue;
         }

@@ -146,7 +146,7 @@ protected:
                 moveTo(from + QPoint(dx * step / 10, dy * step / 10));
             const QPoint end = from + QPoint(dx, dy);
             turn = 0;
-            QTest::qWaitFor([&] {
+            (void)QTest::qWaitFor([&] {
                 moveTo(end + QPoint(0, turn++ % 2));
                 return done();
             }, 30000);

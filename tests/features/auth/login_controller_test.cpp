@@ -307,7 +307,7 @@ TEST_F(LoginControllerTest, PickingThenConnectingRunsOneProbe) {
     const QString dead = "http://127.0.0.1:9";
     fake.stored = {{"1", "Emby Server", kAddr, {}, {}}, {"2", "Emby Server", dead, {}, {}}};
     auto &c = make();
-    fake.hold();
+    fake.hold({"connectToServer"});
     c.serverPicked("2");
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake.connects.size() == 1; }, 30000));
     c.connect();
@@ -320,7 +320,7 @@ TEST_F(LoginControllerTest, PickingThenConnectingRunsOneProbe) {
     EXPECT_EQ(c.errorMessage(), "Cannot connect to server, please check the address");
 
     // Connect on another address while a probe runs probes it afterwards.
-    fake.hold();
+    fake.hold({"connectToServer"});
     c.serverPicked("2");
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake.connects.size() == 2; }, 30000));
     c.setServerAddress(kAddr);
@@ -353,7 +353,7 @@ TEST_F(LoginControllerTest, TapsAreIgnoredWhileASignInRuns) {
     c.showManualLogin();
     c.setUsername("alice");
     c.setPassword("secret");
-    fake.hold();
+    fake.hold({"login"});
     c.login();
     EXPECT_TRUE(c.isLoading());
     c.selectPublicUser(1);
@@ -365,7 +365,7 @@ TEST_F(LoginControllerTest, TapsAreIgnoredWhileASignInRuns) {
 }
 
 TEST_F(LoginControllerTest, APageThatGoesAwayMidConnectIsLeftAlone) {
-    fake.hold();
+    fake.hold({"connectToServer"});
     fake.users = {{"1", "alice", true, {}}};
     auto &c = make();
     c.setServerAddress(kAddr);

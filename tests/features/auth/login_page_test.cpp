@@ -295,7 +295,7 @@ TEST_P(LoginPageTest, PickerEditAndDeleteReportAfterTheWrite) {
         click("editAddressField");
     }
     typeText(" http://127.0.0.1:8097 ");
-    fake.hold();
+    fake.hold({"updateServerUrl"});
     if (tv) {
         ASSERT_TRUE(focusByKeys("editCancel", Qt::Key_Down));
         ASSERT_TRUE(focusByKeys("editSave", Qt::Key_Right));

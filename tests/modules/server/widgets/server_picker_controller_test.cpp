@@ -103,7 +103,7 @@ TEST_F(ServerPickerTest, FailedWritesReportAnErrorNotSuccess) {
 }
 
 TEST_F(ServerPickerTest, DeleteWaitsForTheWriteAndClearsTheActiveServer) {
-    fake.hold();
+    fake.hold({"deleteServer"});
     picker->confirmDelete("1");
     QCoreApplication::processEvents();
     EXPECT_TRUE(toasts.empty()) << "no success before the store has written";
@@ -116,7 +116,7 @@ TEST_F(ServerPickerTest, DeleteWaitsForTheWriteAndClearsTheActiveServer) {
 }
 
 TEST_F(ServerPickerTest, NoToastOnceThePickerHasClosed) {
-    fake.hold();
+    fake.hold({"deleteServer"});
     picker->confirmDelete("2");
     picker.reset();
     fake.release();
