@@ -1,6 +1,7 @@
 #include "support/own_x_server.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRect>
 #include <QStandardPaths>
@@ -47,6 +48,7 @@ protected:
         for (const char *key : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
             const QString dir = home.filePath(QString::fromLatin1(key));
             QDir().mkpath(dir);
+            QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
             appEnv.insert(QString::fromLatin1(key), dir);
         }
         appEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -55,11 +57,13 @@ protected:
         app.setProcessChannelMode(QProcess::MergedChannels);
         app.start(QStringLiteral(NOXA_APP_BINARY), {});
         ASSERT_TRUE(app.waitForStarted(10000));
+        // The whole program starting, which on a machine loaded many times
+        // over took more than 30 s.
         ASSERT_TRUE(QTest::qWaitFor([&] {
             window = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                               QStringLiteral("^Noxa$")}).section(QLatin1Char('\n'), 0, 0);
             return !window.isEmpty();
-        }, 30000)) << "no window; program said: " << app.readAll().toStdString();
+        }, 120000)) << "no window; program said: " << app.readAll().toStdString();
     }
 
     void TearDown() override {
