@@ -219,7 +219,7 @@ TEST(LeakCheckTest, ALeakedCoroutineFrameOfTheProgramFailsTheRun) {
         const ChildRun run = runChild("coroutine", filter);
         EXPECT_NE(run.exitCode, 0) << run.output.toStdString();
         EXPECT_TRUE(run.output.contains("==noxa==")) << run.output.toStdString();
-        EXPECT_TRUE(run.output.contains("clock.h:")) << "the stack names the program's wait";
+        EXPECT_TRUE(run.output.contains("noxa::Clock::delay")) << "the stack names the program's wait";
     }
 }
 

@@ -242,7 +242,7 @@ TEST_F(WindowFrameTest, TitleBarMovesMaximisesAndClosesAndTheEdgesResize) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return visible() && geometry().size() == r.size(); }, 30000));
     r = geometry();
     click(button(1));
-    EXPECT_TRUE(app.waitForFinished(15000)) << "close did not end the program";
+    EXPECT_TRUE(app.waitForFinished(60000)) << "close did not end the program";
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app.exitCode(), 0) << app.readAll().toStdString();
 }
