@@ -73,9 +73,6 @@ void readAll(const Json &v) {
 
 } // namespace
 
-// Module loggers live for the whole process by design; not a leak of the readers.
-extern "C" const char *__lsan_default_suppressions() { return "leak:noxa::AppLogger::get\n"; }
-
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     AppLogger::setOutputForTesting([](const QString &) {});
     return 0;

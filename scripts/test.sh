@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test through CTest.
-# Tests that need a window or OpenGL share one virtual X server, started here
-# without access control so many test processes can connect at once.
+# Each test on the X platform has an X server to itself while it runs, so no
+# other test's window can take its keyboard: this script starts a pool of
+# them, one for each test run at once, and CTest hands one out to each test
+# for its whole run (the resource "xserver"). A test run by CTest without the
+# pool starts an X server of its own (tests/support/own_x_server.h). Tests on
+# Qt's offscreen platform map no window; they draw through OpenGL on one more
+# X server, named by DISPLAY.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 [ -n "${NOXA_SKIP_SETUP:-}" ] || "$root/scripts/setup.sh"
@@ -10,21 +15,41 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 [ -n "${NOXA_SKIP_BUILD:-}" ] || "$root/scripts/build.sh"
 build=${NOXA_BUILD_DIR:-$root/build}
 
-display=""
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
+jobs=${NOXA_TEST_JOBS:-$(nproc)}
+# -displayfd: each server takes a free display itself and names it once it
+# takes clients. -noreset: by default a server resets whenever its last client
+# leaves, and a test starting at that moment cannot connect. They end with
+# this script however that ends (SIGTERM lets them remove lock files and
+# sockets).
+work=$(mktemp -d)
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null; wait "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
+for i in $(seq 0 "$jobs"); do
+  setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -ac -maxclients 512 -noreset \
+    3>"$work/display-$i" >/dev/null 2>&1 &
+  pids+=($!)
 done
-[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
-# -noreset: by default the X server resets whenever its last client leaves, and
-# a test starting at that moment cannot connect.
-Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp -ac -maxclients 512 -noreset >/dev/null 2>&1 &
-xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
-for _ in $(seq 1 100); do
-  [ -e "/tmp/.X11-unix/X$display" ] && break
-  sleep 0.1
+displays=()
+for i in $(seq 0 "$jobs"); do
+  display=""
+  for _ in $(seq 1 600); do
+    display=$(tr -d '[:space:]' <"$work/display-$i")
+    [ -n "$display" ] && break
+    kill -0 "${pids[$i]}" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$display" ] || { echo "an X server did not start" >&2; exit 1; }
+  displays+=("$display")
 done
+export DISPLAY=":${displays[0]}"
+{
+  printf '{"version": {"major": 1, "minor": 0}, "local": [{"xserver": ['
+  for i in $(seq 1 "$jobs"); do
+    [ "$i" -gt 1 ] && printf ', '
+    printf '{"id": "%s", "slots": 1}' "${displays[$i]}"
+  done
+  printf ']}]}\n'
+} >"$work/resources.json"
 
-export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
 cd "$build"
-ctest --output-on-failure -j"${NOXA_TEST_JOBS:-$(nproc)}" --timeout "${NOXA_TEST_TIMEOUT:-300}" "$@"
+ctest --output-on-failure -j"$jobs" --timeout "${NOXA_TEST_TIMEOUT:-300}" --resource-spec-file "$work/resources.json" "$@"

@@ -6,6 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "core/tv/tv_focus.h"
 #include "core/tv/tv_sound_effect.h"
+#include "core/utils/clock.h"
 #include "core/utils/responsive_utils.h"
 #include "features/auth/login_controller.h"
 #include "modules/server/providers/server_providers.h"
@@ -21,8 +22,10 @@
 #include <QDir>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -56,13 +59,7 @@ protected:
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         view->requestActivate();
-        (void)QTest::qWaitForWindowActive(view.get(), 1000);
-        // Several test windows share one display; keys go to this window directly.
-        view->contentItem()->setFocus(true);
-        QObject::connect(view.get(), &QWindow::activeChanged, view.get(), [w = view.get()] {
-            if (!w->isActive())
-                QMetaObject::invokeMethod(w, [w] { w->contentItem()->setFocus(true); }, Qt::QueuedConnection);
-        });
+        (void)QTest::qWaitForWindowActive(view.get(), 30000);
     }
     void TearDown() override {
         view.reset();
@@ -351,6 +348,14 @@ TEST_P(LoginFlowRefusingKeyringTest, TheRemoteReachesTheHomePageUnderTheKeyrings
     ASSERT_TRUE(waitStep(2));
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("passwordField") && item("passwordField")->isVisible(); }, 30000));
     QSignalSpy toasts(&EmbyToast::instance(), &EmbyToast::requested);
+    // The toast stays until the test is through: its three seconds may pass
+    // while a loaded machine brings the home page.
+    EmbyToast::instance().setScheduler([](std::chrono::milliseconds, std::function<void()>) {});
+    auto restore = qScopeGuard([] {
+        EmbyToast::instance().setScheduler([](std::chrono::milliseconds ms, std::function<void()> fn) {
+            QTimer::singleShot(Clock::system()->scaled(ms), &EmbyToast::instance(), std::move(fn));
+        });
+    });
     typeText(test::fixtures::kPassword);
     QTest::keyClick(view.get(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.scope->user()->isLoggedIn(); }, 30000));

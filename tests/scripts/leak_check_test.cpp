@@ -1,12 +1,21 @@
 #include "support/leak_check.h"
 
+#include "core/utils/clock.h"
+
 #include <QCoreApplication>
 #include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <memory>
 
 using namespace noxa::test;
 
@@ -131,14 +140,15 @@ struct ChildRun {
     QByteArray output;
 };
 
-ChildRun runChild(const char *which) {
+ChildRun runChild(const char *which, const char *filter = "LeakChild.Run") {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("NOXA_LEAK_CHILD"), QString::fromLatin1(which));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("NOXA_TEST_X_SERVER")); // draws through this process's server
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=LeakChild.*")});
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QString::fromLatin1(filter)});
     EXPECT_TRUE(p.waitForFinished(240000));
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAll()};
 }
@@ -148,7 +158,42 @@ TEST(LeakChild, Run) {
     const QByteArray which = qgetenv("NOXA_LEAK_CHILD");
     if (which.isEmpty())
         GTEST_SKIP() << "runs only in its own process";
+    if (which == "coroutine") {
+        // A wait the program starts and nobody ends: its timer goes with the
+        // application and the frame is never resumed nor freed.
+        auto clock = std::make_shared<noxa::Clock>();
+        (void)clock->delay(std::chrono::hours(1));
+        return;
+    }
     leakInATimerSlot(which == "inside-qt");
+}
+
+// Qt at work beside a leak, as the rest of a test executable puts it: a
+// window with QML, its scene graph, text and timers, which leave Qt's own
+// blocks behind for the check to set aside.
+TEST(LeakChild, QtAtWork) {
+    if (qgetenv("NOXA_LEAK_CHILD").isEmpty())
+        GTEST_SKIP() << "runs only in its own process";
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+Window {
+    width: 200; height: 120; visible: true
+    Rectangle { anchors.fill: parent; color: "steelblue"
+        Text { text: "leak check"; anchors.centerIn: parent }
+        NumberAnimation on opacity { from: 0.2; to: 1; duration: 200; loops: Animation.Infinite }
+    }
+    Timer { interval: 10; running: true; repeat: true }
+}
+)", QUrl(QStringLiteral("qrc:/leak/Scene.qml")));
+    std::unique_ptr<QObject> window(component.create());
+    ASSERT_TRUE(window) << component.errorString().toStdString();
+    auto *quick = qobject_cast<QQuickWindow *>(window.get());
+    ASSERT_TRUE(quick);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(quick, 30000));
+    QSignalSpy frames(quick, &QQuickWindow::frameSwapped);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frames.count() >= 3; }, 30000));
 }
 
 TEST(LeakCheckTest, ALeakMadeInATimerSlotFailsTheRun) {
@@ -163,10 +208,25 @@ TEST(LeakCheckTest, ALeakMadeInATimerSlotFailsTheRun) {
     EXPECT_TRUE(run.output.contains("leak_check_test.cpp:")) << "the stack names the slot";
 }
 
+// A suspended coroutine's frame holds its timer, whose private data (Qt's)
+// holds the connection back to the frame: set aside as Qt's, that block hid
+// the frame. Reported alone and beside Qt's blocks of a window at work.
+TEST(LeakCheckTest, ALeakedCoroutineFrameOfTheProgramFailsTheRun) {
+    if (!sanitized())
+        GTEST_SKIP() << "needs the AddressSanitizer build (scripts/test-sanitized.sh)";
+    for (const char *filter : {"LeakChild.Run", "LeakChild.*"}) {
+        SCOPED_TRACE(filter);
+        const ChildRun run = runChild("coroutine", filter);
+        EXPECT_NE(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains("==noxa==")) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains("noxa::Clock::delay")) << "the stack names the program's wait";
+    }
+}
+
 TEST(LeakCheckTest, ALeakAllocatedInsideQtIsNotOurs) {
     if (!sanitized())
         GTEST_SKIP() << "needs the AddressSanitizer build (scripts/test-sanitized.sh)";
-    const ChildRun run = runChild("inside-qt");
+    const ChildRun run = runChild("inside-qt", "LeakChild.*");
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_FALSE(run.output.contains("==noxa==")) << run.output.toStdString();
 }

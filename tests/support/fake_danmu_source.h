@@ -3,7 +3,10 @@
 #include "core/danmu_api/sources/base_source.h"
 #include "core/utils/clock.h"
 
+#include <QCoroFuture>
+#include <QFuture>
 #include <QHash>
+#include <QPromise>
 
 #include <algorithm>
 #include <memory>
@@ -29,8 +32,13 @@ public:
         }
         if (searchDelayMs > 0)
             co_await m_clock->delay(std::chrono::milliseconds(searchDelayMs));
+        if (m_gate) {
+            QFuture<void> released = m_gate->future();
+            co_await released;
+        }
         if (flight)
             --flight->current;
+        ++searchesDone;
         if (throwOnSearch)
             throw std::runtime_error("search broke");
         auto copy = shows; // co_return of a member would move it out
@@ -75,12 +83,31 @@ public:
     int searchDelayMs = 0;
     bool throwOnSearch = false;
     int searchCalls = 0;
+    // Searches through (a test ends with none in flight: a coroutine left
+    // suspended when the process ends is a leak to the sanitized run).
+    int searchesDone = 0;
+
+    // Searches wait until the test lets them go: a site that does not answer
+    // while the test looks, and answers before it ends.
+    void hold() {
+        if (!m_gate) {
+            m_gate = std::make_unique<QPromise<void>>();
+            m_gate->start();
+        }
+    }
+    void release() {
+        if (m_gate) {
+            m_gate->finish();
+            m_gate.reset();
+        }
+    }
     int episodeCalls = 0;
     QStringList searchedKeywords;
 
 private:
     QString m_name;
     std::shared_ptr<Clock> m_clock;
+    std::unique_ptr<QPromise<void>> m_gate;
 };
 
 } // namespace noxa::test

@@ -4,8 +4,13 @@
 #include "modules/server/providers/login_services.h"
 #include "modules/server/services/server_config_service.h"
 
+#include <QCoroFuture>
 #include <QCoroTimer>
+#include <QFuture>
+#include <QPromise>
 #include <QTimer>
+
+#include <memory>
 
 #include <stdexcept>
 
@@ -15,13 +20,32 @@ namespace noxa::test {
 // what the login page and the server picker ask of it. It fails with the
 // program's own error types (the list's ServerConfigError, the client's
 // EmbyException), so pages are tested against the texts users really get. Each operation waits
-// `delayMs` first, so tests can act while one is running.
+// `delayMs` first, and while the fake is held (`hold()`) until the test lets it go
+// (`release()`): what shows while an operation runs is checked with it held, never
+// against a delay that a loaded machine lets run out first.
 class FakeLoginServices : public LoginServices {
 public:
     QList<StoredServer> stored;
     std::optional<QString> activeId;
     bool addServerMode = false;
     int delayMs = 0;
+
+    // Holds the operations named ("connectToServer", "updateServerUrl", ...),
+    // or every one when none is named.
+    void hold(QStringList operations = {}) {
+        m_held = std::move(operations);
+        if (!m_gate) {
+            m_gate = std::make_unique<QPromise<void>>();
+            m_gate->start();
+        }
+    }
+    // Lets every held operation go on; a test ends with none held.
+    void release() {
+        if (m_gate) {
+            m_gate->finish();
+            m_gate.reset();
+        }
+    }
 
     // Connection script.
     QStringList reachable;            // addresses that answer
@@ -61,7 +85,7 @@ public:
 
     QCoro::Task<bool> connectToServer(QString url) override {
         connects << url;
-        co_await wait();
+        co_await wait("connectToServer");
         connected = reachable.contains(url);
         emit connectionChanged();
         co_return connected;
@@ -70,7 +94,7 @@ public:
     QString connectedServerVersion() const override { return connected ? serverVersion : QString(); }
 
     QCoro::Task<StoredServer> addServer(QString url) override {
-        co_await wait();
+        co_await wait("addServer");
         if (!throwOnAddServer.isEmpty())
             throw ServerConfigError(throwOnAddServer);
         if (answeredAs.contains(url)) {
@@ -89,7 +113,7 @@ public:
         co_return s;
     }
     QCoro::Task<> setActiveServer(QString id) override {
-        co_await wait();
+        co_await wait("setActiveServer");
         if (!indexOf(id))
             throw ServerConfigError("服务器不存在");
         activeId = id;
@@ -103,7 +127,7 @@ public:
         co_return;
     }
     QCoro::Task<> updateServerUrl(QString id, QString url) override {
-        co_await wait();
+        co_await wait("updateServerUrl");
         if (!throwOnUpdate.isEmpty())
             throw ServerConfigError(throwOnUpdate);
         auto i = indexOf(id);
@@ -113,7 +137,7 @@ public:
         emit serversChanged();
     }
     QCoro::Task<> deleteServer(QString id) override {
-        co_await wait();
+        co_await wait("deleteServer");
         if (!throwOnDelete.isEmpty())
             throw ServerConfigError(throwOnDelete);
         auto i = indexOf(id);
@@ -125,7 +149,7 @@ public:
         emit serversChanged();
     }
     QCoro::Task<QList<LoginPublicUser>> getPublicUsers() override {
-        co_await wait();
+        co_await wait("getPublicUsers");
         if (publicUsersFail)
             throw EmbyException("连接超时，请检查网络");
         co_return users;
@@ -135,7 +159,7 @@ public:
     }
     QCoro::Task<bool> login(QString userName, QString password) override {
         logins.push_back({userName, password});
-        co_await wait();
+        co_await wait("login");
         if (userName != acceptedUser || password != acceptedPassword)
             throw EmbyException(loginError);
         co_return true;
@@ -148,14 +172,21 @@ private:
                 return i;
         return std::nullopt;
     }
-    QCoro::Task<> wait() {
+    QCoro::Task<> wait(const char *operation) {
         if (delayMs > 0) {
             QTimer t;
             t.setSingleShot(true);
             t.start(delayMs);
             co_await t;
         }
+        if (m_gate && (m_held.isEmpty() || m_held.contains(QLatin1String(operation)))) {
+            QFuture<void> released = m_gate->future();
+            co_await released;
+        }
     }
+
+    std::unique_ptr<QPromise<void>> m_gate;
+    QStringList m_held;
 };
 
 } // namespace noxa::test

@@ -3,9 +3,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -33,7 +35,7 @@ const QRegularExpression &framePattern() {
 }
 
 const QRegularExpression &objectPattern() {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*(0x[0-9a-fA-F]+) \(\d+ bytes\))"));
+    static const QRegularExpression re(QStringLiteral(R"(^\s*(0x[0-9a-fA-F]+) \((\d+) bytes\))"));
     return re;
 }
 
@@ -84,7 +86,7 @@ QList<LeakEntry> parseLeakReport(const QString &report) {
     for (const QString &raw : report.split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
         if (headingPattern().match(line).hasMatch()) {
-            leaks.append({line, {}, {}});
+            leaks.append({line, {}, {}, {}});
             current = &leaks.last();
             continue;
         }
@@ -95,8 +97,10 @@ QList<LeakEntry> parseLeakReport(const QString &report) {
         } else if (const auto m = objectPattern().match(raw); m.hasMatch()) {
             bool ok = false;
             const quintptr address = m.captured(1).toULongLong(&ok, 16);
-            if (ok)
+            if (ok) {
                 current->objects.append(address);
+                current->sizes.append(m.captured(2).toULongLong());
+            }
         } else if (line.startsWith(QLatin1String("SUMMARY:"))) {
             current = nullptr;
         }
@@ -179,28 +183,75 @@ QString captureLeakCheck(bool *found) {
     unlink(path);
     return QString::fromStdString(text);
 }
+
+
+struct Block {
+    quintptr start = 0;
+    quint64 size = 0;
+    bool ours = false;
+    bool reached = false;
+};
+
+// The leaked blocks that one of ours reaches, through any chain of leaked
+// blocks, marked `reached`. Pointers are read as LeakSanitizer reads them:
+// aligned words, a pointer into a block's inside counting as one to it.
+__attribute__((no_sanitize("address"))) void markReachedFromOurs(std::vector<Block> &blocks) {
+    std::sort(blocks.begin(), blocks.end(), [](const Block &a, const Block &b) { return a.start < b.start; });
+    const auto find = [&](quintptr p) -> Block * {
+        auto it = std::upper_bound(blocks.begin(), blocks.end(), p,
+                                   [](quintptr v, const Block &b) { return v < b.start; });
+        if (it == blocks.begin())
+            return nullptr;
+        --it;
+        return p < it->start + std::max<quint64>(it->size, 1) ? &*it : nullptr;
+    };
+    std::vector<Block *> todo;
+    for (Block &b : blocks)
+        if (b.ours) {
+            b.reached = true;
+            todo.push_back(&b);
+        }
+    while (!todo.empty()) {
+        const Block *b = todo.back();
+        todo.pop_back();
+        const auto *words = reinterpret_cast<const quintptr *>(b->start);
+        for (quint64 i = 0; i < b->size / sizeof(quintptr); ++i) {
+            Block *to = find(words[i]);
+            if (to && !to->reached) {
+                to->reached = true;
+                todo.push_back(to);
+            }
+        }
+    }
+}
 } // namespace
 
 bool reportOwnLeaks() {
     QList<LeakEntry> own;
-    // Each pass ignores the leaks made inside the libraries, which makes what
-    // they hold reachable for the next; a few passes settle it.
+    // Each pass sets aside the leaks made inside the libraries that no leak
+    // of ours reaches, which makes what they hold reachable for the next; a
+    // few passes settle it.
     for (int pass = 0; pass < 6; ++pass) {
         bool found = false;
         const QString report = captureLeakCheck(&found);
         if (!found)
             return false;
         own.clear();
-        int ignored = 0;
+        std::vector<Block> blocks;
         for (const LeakEntry &leak : parseLeakReport(report)) {
-            if (!allocatedInsideLibraries(leak)) {
+            const bool ours = !allocatedInsideLibraries(leak);
+            if (ours)
                 own.append(leak);
+            for (qsizetype i = 0; i < leak.objects.size(); ++i)
+                blocks.push_back({leak.objects[i], i < leak.sizes.size() ? leak.sizes[i] : 0, ours, false});
+        }
+        markReachedFromOurs(blocks);
+        int ignored = 0;
+        for (const Block &b : blocks) {
+            if (b.ours || b.reached)
                 continue;
-            }
-            for (quintptr object : leak.objects) {
-                __lsan_ignore_object(reinterpret_cast<const void *>(object));
-                ++ignored;
-            }
+            __lsan_ignore_object(reinterpret_cast<const void *>(b.start));
+            ++ignored;
         }
         if (ignored == 0)
             break;

@@ -7,7 +7,10 @@
 // one of the libraries whose process-wide caches live until exit: the frame
 // nearest the allocator that is either ours or one of those libraries decides.
 // A set-aside leak becomes a root for the next pass, so what only it holds is
-// not reported either.
+// not reported either; a library's block that a leaked block of ours reaches
+// (a timer's private data inside a suspended coroutine's frame, whose slot
+// points back at the frame) is not set aside: made a root, it would hide the
+// frame.
 
 #include <QList>
 #include <QString>
@@ -19,6 +22,7 @@ struct LeakEntry {
     QString heading;      // "Direct leak of 4096 byte(s) in 1 object(s) allocated from:"
     QStringList frames;   // "#0 0x… in malloc …", in order
     QList<quintptr> objects; // the leaked objects' addresses (report_objects=1)
+    QList<quint64> sizes;    // and their sizes, in the same order
 };
 
 // The leaks of one LeakSanitizer report, in order.

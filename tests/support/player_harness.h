@@ -16,6 +16,11 @@ namespace noxa::test {
 struct PlayerHarness {
     static constexpr const char *kToken = "secret-token-4242";
 
+    // How long a test gives the page to open and start playing (its QML, the
+    // engine, the first frames): on a machine loaded many times over that
+    // took longer than the 30 s other waits get.
+    static constexpr int kStartMs = 120000;
+
     PlayerHarness(int movieSeconds = 30, int clockFactor = 1);
     ~PlayerHarness();
 

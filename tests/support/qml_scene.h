@@ -41,16 +41,11 @@ public:
         window->resize(width, height);
         window->show();
         (void)QTest::qWaitForWindowExposed(window);
+        // The keys go to the window's focused item, which it has only while
+        // active. Each test process has an X server of its own (or the
+        // offscreen platform), where nothing else takes the focus away.
         window->requestActivate();
-        (void)QTest::qWaitForWindowActive(window, 1000);
-        // Test binaries share one X server and each steals the input focus
-        // for its own window; keys are sent to this window directly, so keep
-        // its items focused whether or not X thinks it is active.
-        window->contentItem()->setFocus(true);
-        QObject::connect(window, &QWindow::activeChanged, window, [w = window] {
-            if (!w->isActive())
-                QMetaObject::invokeMethod(w, [w] { w->contentItem()->setFocus(true); }, Qt::QueuedConnection);
-        });
+        (void)QTest::qWaitForWindowActive(window, 30000);
     }
     ~QmlScene() {
         object.reset();

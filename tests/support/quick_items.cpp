@@ -1,5 +1,8 @@
 #include "support/quick_items.h"
 
+#include <QGuiApplication>
+#include <QQuickWindow>
+
 namespace noxa::test {
 
 QQuickItem *findItem(QQuickItem *from, const QString &name) {
@@ -11,6 +14,34 @@ QQuickItem *findItem(QQuickItem *from, const QString &name) {
         if (QQuickItem *hit = findItem(child, name))
             return hit;
     return nullptr;
+}
+
+FocusTrace::FocusTrace(QQuickWindow *window) {
+    m_clock.start();
+    const auto log = [this, window](const char *what) {
+        QQuickItem *item = window->activeFocusItem();
+        m_lines << QStringLiteral("%1 ms %2: window %3, focus on %4")
+                       .arg(m_clock.elapsed())
+                       .arg(QLatin1String(what))
+                       .arg(window->isActive() ? QStringLiteral("active") : QStringLiteral("inactive"))
+                       .arg(item ? item->objectName() + QLatin1Char(' ') + QLatin1String(item->metaObject()->className())
+                                 : QStringLiteral("nothing"));
+    };
+    log("start");
+    m_connections << QObject::connect(window, &QWindow::activeChanged, window, [log] { log("activeChanged"); });
+    m_connections << QObject::connect(window, &QQuickWindow::activeFocusItemChanged, window,
+                                      [log] { log("activeFocusItemChanged"); });
+    m_connections << QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, window, [this, log](QWindow *w) {
+        log("focusWindowChanged");
+        m_lines.last() += QStringLiteral(" (now %1)").arg(w ? w->objectName() + QLatin1Char(' ') +
+                                                                  QLatin1String(w->metaObject()->className())
+                                                            : QStringLiteral("none"));
+    });
+}
+
+FocusTrace::~FocusTrace() {
+    for (const auto &c : m_connections)
+        QObject::disconnect(c);
 }
 
 } // namespace noxa::test

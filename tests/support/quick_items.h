@@ -2,10 +2,17 @@
 
 #include "core/tv/tv_sound_effect.h"
 
+#include <QElapsedTimer>
+#include <QList>
+#include <QMetaObject>
 #include <QQuickItem>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <string>
+
+class QQuickWindow;
 
 namespace noxa::test {
 
@@ -21,5 +28,22 @@ inline void silenceTvSounds() {
 // The item named `name` at or below `from` in the visual tree, where view
 // delegates live (they are not QObject children of the view).
 QQuickItem *findItem(QQuickItem *from, const QString &name);
+
+// What happened to a window's focus, for the message of a failed focus
+// check: whether the window lost the keyboard (another window took it) or
+// the focus moved inside it, with the milliseconds since the trace began.
+class FocusTrace {
+public:
+    explicit FocusTrace(QQuickWindow *window);
+    ~FocusTrace();
+    FocusTrace(const FocusTrace &) = delete;
+    FocusTrace &operator=(const FocusTrace &) = delete;
+    std::string text() const { return m_lines.join(QLatin1Char('\n')).toStdString(); }
+
+private:
+    QElapsedTimer m_clock;
+    QStringList m_lines;
+    QList<QMetaObject::Connection> m_connections;
+};
 
 } // namespace noxa::test

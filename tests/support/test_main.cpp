@@ -2,6 +2,7 @@
 #include "core/providers/danmu_api_service_provider.h"
 #include "core/settings/danmaku_settings.h"
 #include "support/leak_check.h"
+#include "support/own_x_server.h"
 
 #include <QGuiApplication>
 #include <QQuickStyle>
@@ -10,6 +11,9 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +27,9 @@ Q_IMPORT_QML_PLUGIN(NoxaPlugin)
 namespace {
 int runTests(int argc, char **argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // CTest lists the tests before it runs them: no application, no display.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
@@ -51,10 +58,48 @@ int runTests(int argc, char **argv) {
     noxa::DanmakuSettings::setEnabled(false);
     return RUN_ALL_TESTS();
 }
+
+bool listsTests(int argc, char **argv) {
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--gtest_list_tests") == 0)
+            return true;
+    return false;
+}
+
+// The X server CTest handed this test for its whole run, ":N", when the test
+// script gave it a pool of them (the resource group "xserver", whose ids are
+// display numbers: CTEST_RESOURCE_GROUP_0_XSERVER="id:N,slots:1").
+QByteArray assignedDisplay() {
+    if (qgetenv("CTEST_RESOURCE_GROUP_0") != "xserver")
+        return {};
+    for (const QByteArray &part : qgetenv("CTEST_RESOURCE_GROUP_0_XSERVER").split(','))
+        if (part.startsWith("id:") && part.size() > 3)
+            return ':' + part.mid(3);
+    return {};
+}
 } // namespace
 
 int main(int argc, char **argv) {
+    // CTest asks for the X platform on an X server no other test uses
+    // meanwhile (NOXA_TEST_X_SERVER=own): on one server shared by the suite
+    // another test's window could take this one's keyboard focus. The test
+    // script's pool serves one at once; otherwise the process starts its own.
+    std::unique_ptr<noxa::test::OwnXServer> xserver;
+    if (qgetenv("NOXA_TEST_X_SERVER") == "own" && !listsTests(argc, argv)) {
+        QByteArray display = assignedDisplay();
+        if (display.isEmpty()) {
+            xserver = std::make_unique<noxa::test::OwnXServer>();
+            display = xserver->display();
+            if (display.isEmpty()) {
+                std::fprintf(stderr, "no X server of its own for the test: %s\n", qPrintable(xserver->error()));
+                return 1;
+            }
+        }
+        qputenv("DISPLAY", display);
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
     const int rc = runTests(argc, argv);
+    xserver.reset();
     // Under AddressSanitizer the leak check runs here, with the application
     // gone: only leaks this program made fail the run.
     if (noxa::test::reportOwnLeaks())

@@ -48,7 +48,7 @@ public:
         ASSERT_EQ(view->status(), QQuickView::Ready);
         view->show();
         view->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), 30000));
         walker = std::make_unique<TvWalker>(view.get());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !walker->focusedName().isEmpty(); }, 20000))
             << "the home page takes the remote";

@@ -25,10 +25,13 @@ protected:
         settings->setValue(UpdateCheckService::kOwnerKey, "someone");
         settings->setValue(UpdateCheckService::kRepoKey, "player app");
     }
-    std::optional<LatestRelease> checkWith(test::StubResponse answer, bool *failed = nullptr) {
+    // A short time-out only where the answer is to miss it: a loaded machine
+    // may take longer than that for an answer that comes at once.
+    std::optional<LatestRelease> checkWith(test::StubResponse answer, bool *failed = nullptr, int timeoutMs = 0) {
         stub.setHandler([answer](const test::StubRequest &) { return answer; });
         UpdateCheckService service(settings);
-        service.setTimeoutMs(500);
+        if (timeoutMs > 0)
+            service.setTimeoutMs(timeoutMs);
         auto found = awaitTask(service.check());
         if (failed)
             *failed = service.failed();
@@ -115,7 +118,7 @@ TEST_F(UpdateCheckTest, SlowAnswerTimesOutToAFailedCheck) {
     auto slow = test::StubResponse::json(release("v2.0.0"));
     slow.delayMs = 3000;
     bool failed = false;
-    EXPECT_FALSE(checkWith(slow, &failed));
+    EXPECT_FALSE(checkWith(slow, &failed, 500));
     EXPECT_TRUE(failed);
 }
 

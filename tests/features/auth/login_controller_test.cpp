@@ -307,22 +307,26 @@ TEST_F(LoginControllerTest, PickingThenConnectingRunsOneProbe) {
     const QString dead = "http://127.0.0.1:9";
     fake.stored = {{"1", "Emby Server", kAddr, {}, {}}, {"2", "Emby Server", dead, {}, {}}};
     auto &c = make();
-    fake.delayMs = 60;
+    fake.hold({"connectToServer"});
     c.serverPicked("2");
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake.connects.size() == 1; }, 30000));
     c.connect();
     EXPECT_TRUE(c.isLoading()) << "the running probe now shows its spinner";
     c.connect();
+    fake.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !c.isLoading(); }, 30000));
     QTest::qWait(200);
     EXPECT_EQ(fake.connects, QStringList{dead});
     EXPECT_EQ(c.errorMessage(), "Cannot connect to server, please check the address");
 
     // Connect on another address while a probe runs probes it afterwards.
+    fake.hold({"connectToServer"});
     c.serverPicked("2");
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake.connects.size() == 2; }, 30000));
     c.setServerAddress(kAddr);
     c.connect();
+    EXPECT_EQ(fake.connects.size(), 2) << "not while the probe runs";
+    fake.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !c.isLoading() && fake.connects.size() == 3; }, 30000));
     EXPECT_EQ(fake.connects, (QStringList{dead, dead, kAddr}));
 }
@@ -349,24 +353,27 @@ TEST_F(LoginControllerTest, TapsAreIgnoredWhileASignInRuns) {
     c.showManualLogin();
     c.setUsername("alice");
     c.setPassword("secret");
-    fake.delayMs = 50;
+    fake.hold({"login"});
     c.login();
     EXPECT_TRUE(c.isLoading());
     c.selectPublicUser(1);
     c.login();
+    fake.release();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !c.isLoading(); }, 30000));
     EXPECT_EQ(fake.logins.size(), 1);
     EXPECT_FALSE(c.hasSelectedUser());
 }
 
 TEST_F(LoginControllerTest, APageThatGoesAwayMidConnectIsLeftAlone) {
-    fake.delayMs = 30;
+    fake.hold({"connectToServer"});
     fake.users = {{"1", "alice", true, {}}};
     auto &c = make();
     c.setServerAddress(kAddr);
     c.connect();
     controller.reset();
-    QTest::qWait(150);
+    fake.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.connected; }, 30000)) << "the probe answered";
+    QCoreApplication::processEvents();
     EXPECT_EQ(fake.stored.size(), 0) << "the page was gone when the probe answered";
 }
 

@@ -12,9 +12,12 @@
 #include <QDir>
 #include <QTimer>
 #include <QQuickItemGrabResult>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace noxa;
 using noxa::test::silenceTvSounds;
@@ -32,10 +35,6 @@ class LoginPageTest : public ::testing::TestWithParam<const char *> {
 protected:
     void SetUp() override {
         silenceTvSounds();
-        // Toasts run five times faster here: long enough to be photographed.
-        EmbyToast::instance().setScheduler([](std::chrono::milliseconds ms, std::function<void()> fn) {
-            QTimer::singleShot(ms / 5, &EmbyToast::instance(), std::move(fn));
-        });
         form = GetParam();
         TvFocus::instance().setEnabled(form == "tv");
         fake.reachable << kAddr;
@@ -261,8 +260,16 @@ TEST_P(LoginPageTest, PickerEditAndDeleteReportAfterTheWrite) {
         QQuickItem *f = scene->window->activeFocusItem();
         return f ? f->objectName().toStdString() + " " + f->metaObject()->className() : std::string("nothing");
     };
+    // Every toast asked for, as it is asked for: one on screen may be gone
+    // again before a loaded machine looks.
+    QSignalSpy toasts(&EmbyToast::instance(), &EmbyToast::requested);
+    const auto toasted = [&](const QString &message, const QString &icon = {}) -> std::optional<QString> {
+        for (const QList<QVariant> &t : toasts)
+            if ((message.isEmpty() || t[0].toString() == message) && (icon.isEmpty() || t[1].toString() == icon))
+                return t[2].toString();
+        return std::nullopt;
+    };
     fake.stored = {{"7", "Emby Server", kAddr, "Living Room", {}}, {"8", "Emby Server", "http://127.0.0.1:9", {}, {}}};
-    fake.delayMs = 40;
     emit fake.serversChanged();
     QTest::qWait(30);
     press("selectExistingServer", {Qt::Key_Down});
@@ -288,6 +295,7 @@ TEST_P(LoginPageTest, PickerEditAndDeleteReportAfterTheWrite) {
         click("editAddressField");
     }
     typeText(" http://127.0.0.1:8097 ");
+    fake.hold({"updateServerUrl"});
     if (tv) {
         ASSERT_TRUE(focusByKeys("editCancel", Qt::Key_Down));
         ASSERT_TRUE(focusByKeys("editSave", Qt::Key_Right));
@@ -295,9 +303,9 @@ TEST_P(LoginPageTest, PickerEditAndDeleteReportAfterTheWrite) {
     } else {
         click("editSave");
     }
-    EXPECT_EQ(EmbyToast::instance().isVisible() && EmbyToast::instance().message().contains("updated"), false)
-        << "no success before the store has written";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return EmbyToast::instance().message() == "Server \"Emby Server\" updated"; }, 30000));
+    EXPECT_FALSE(toasted("Server \"Emby Server\" updated")) << "no success before the store has written";
+    fake.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toasted("Server \"Emby Server\" updated").has_value(); }, 30000));
     EXPECT_EQ(fake.stored[0].url, "http://127.0.0.1:8097");
     if (tv) {
         // Back where the edit began, and still there after the written list arrived.
@@ -313,8 +321,8 @@ TEST_P(LoginPageTest, PickerEditAndDeleteReportAfterTheWrite) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("deleteConfirm") && item("deleteConfirm")->isVisible(); }, 30000));
     shot("picker-confirm");
     press("deleteConfirm", {Qt::Key_Right});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return EmbyToast::instance().icon() == EmbyToast::kError; }, 30000));
-    EXPECT_EQ(EmbyToast::instance().secondaryText(), "磁盘已满");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toasted({}, EmbyToast::kError).has_value(); }, 30000));
+    EXPECT_EQ(toasted({}, EmbyToast::kError), QStringLiteral("磁盘已满"));
     EXPECT_EQ(fake.stored.size(), 2);
     if (tv) {
         EXPECT_TRUE(remoteOn("deleteServer1")) << focusedName();
@@ -327,7 +335,7 @@ TEST_P(LoginPageTest, PickerEditAndDeleteReportAfterTheWrite) {
     press("deleteServer1", {Qt::Key_Down, Qt::Key_Right});
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("deleteConfirm") && item("deleteConfirm")->isVisible(); }, 30000));
     press("deleteConfirm", {Qt::Key_Right});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return EmbyToast::instance().message() == "Server \"Emby Server\" deleted"; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toasted("Server \"Emby Server\" deleted").has_value(); }, 30000));
     EXPECT_EQ(fake.stored.size(), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !item("serverRow1"); }, 30000));
     EXPECT_TRUE(page->property("pickerDialog").value<QObject *>()->property("visible").toBool());

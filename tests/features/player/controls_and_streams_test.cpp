@@ -368,9 +368,13 @@ TEST(NextEpisode, ACountdownThatRunsOutAfterTheEndStartsTheNextEpisode) {
         rig.engine.completed = true;
         rig.nextEpisode->onPlayerCompleted();
         rig.clock->advance(2000);
-        if (cancel)
+        if (cancel) {
             rig.nextEpisode->onCancelPrompt();
-        spin(300); // twice the prompt's scaled 15 s
+            spin(300); // twice the prompt's scaled 15 s: nothing starts
+        } else {
+            // The countdown's timer, which a loaded machine may run late.
+            EXPECT_TRUE(waitUntil([&] { return rig.playNextCalls > 0; }));
+        }
         EXPECT_FALSE(rig.nextEpisode->promptVisible());
         EXPECT_EQ(rig.playNextCalls, cancel ? 0 : 1) << cancel;
     }

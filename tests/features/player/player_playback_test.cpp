@@ -146,7 +146,7 @@ TEST_F(PlaybackTest, ClosingWhileTheOpenWaitsReleasesTheEngineWithoutReports) {
         GTEST_SKIP() << "ffmpeg is not available";
     h.playbackInfoDelayMs = 800;
     QPointer<PlayerPage> page = h.open(std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return h.server->requestCount() > 0; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.server->requestCount() > 0; }, PlayerHarness::kStartMs));
     QMetaObject::invokeMethod(h.navigator, "popPage");
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 30000));
     QTest::qWait(1200); // past the late answer
@@ -217,7 +217,7 @@ TEST_F(PlaybackTest, RetryOnTheErrorOverlayAsksAgainAndPlays) {
         GTEST_SKIP() << "ffmpeg is not available";
     h.server->enqueue("POST", "/Items/item1/PlaybackInfo", FakeResponse::text("down", 500));
     QPointer<PlayerPage> page = h.open(std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::Error; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::Error; }, PlayerHarness::kStartMs));
     EXPECT_EQ(page->errorType(), PlayerErrorType::network);
 
     // The navigator takes no input while the page slides in.
@@ -253,7 +253,11 @@ TEST_F(PlaybackTest, SubtitlesAreDrawnByTheProgramAndFollowTheWindow) {
     source["MediaStreams"].push_back(
         {{"Index", 3}, {"Type", "Subtitle"}, {"Codec", "subrip"}, {"Language", "eng"}, {"IsDefault", true}});
     QPointer<PlayerPage> page = h.open(std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, PlayerHarness::kStartMs));
+    // Paused, the player keeps its controls: their hide timer, which a loaded
+    // machine lets run out before they are looked at, holds.
+    page->togglePlayPause();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isPlaying() && page->controlsVisible(); }, 30000));
 
     QQuickItem *line = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -290,7 +294,7 @@ TEST_F(PlaybackTest, ADroppedStreamReconnectsAndPlaysOn) {
     broken.drop = FakeResponse::Drop::CutMidBody;
     h.server->enqueue("GET", QStringLiteral("/Videos/item1/stream"), std::move(broken));
     QPointer<PlayerPage> page = h.open(std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, PlayerHarness::kStartMs));
     page->engine()->setRate(4.0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->position() > seconds(16); }, 30000))
         << "stopped at " << duration_cast<milliseconds>(page->position()).count() << " ms; completed "
@@ -360,7 +364,7 @@ TEST_F(PlaybackTest, ARefusedStreamEndsInTheErrorOverlayAndStopsReporting) {
         return refusing ? FakeResponse::text("Unauthorized", 401) : FakeEmbyServer::rangeResponse(r, bytes, "video/mp4");
     });
     QPointer<PlayerPage> page = h.open(std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, PlayerHarness::kStartMs));
     microseconds failedAt{0};
     QObject::connect(page, &PlayerPage::progressChanged, [&] {
         if (page->mainLayer() != PlayerPage::Error)
@@ -413,7 +417,7 @@ TEST_F(PlaybackTest, AStopReportMadeWhileTheServerIsDownIsSentOnceItAnswers) {
     auto settings = std::make_shared<QSettings>(dir.filePath("settings.ini"), QSettings::IniFormat);
     PendingStopReports keeper(settings, h.api.get());
     QPointer<PlayerPage> page = h.open(std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isPlaying() && page->position() > seconds(1); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isPlaying() && page->position() > seconds(1); }, PlayerHarness::kStartMs));
 
     h.server->on("POST", QStringLiteral("/Sessions/Playing/Stopped"), FakeResponse::text("down", 500));
     page->goBack();
@@ -445,7 +449,7 @@ TEST_F(PlaybackTest, OnlyARemoteRateTheEngineTookIsShown) {
     PlayerPage::Services services = h.services();
     services.connectRemoteCommands = remoteCommandConnector(RemoteCommandBus::instance());
     QPointer<PlayerPage> page = PlayerLauncher::open(h.navigator, h.params(std::nullopt), services);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, PlayerHarness::kStartMs));
     QList<double> shown;
     QObject::connect(page, &PlayerPage::stateChanged, [&] { shown << page->playbackSpeed(); });
 
@@ -511,7 +515,7 @@ TEST_F(PlaybackTest, AStreamThatEndedEarlyIsOpenedAgainWhereItStopped) {
         return away ? FakeResponse::text("restarting", 503) : FakeEmbyServer::rangeResponse(r, bytes, "video/mp4");
     });
     QPointer<PlayerPage> page = h.open(std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, PlayerHarness::kStartMs));
     // The server is back by the time the engine gave up on its own.
     QObject::connect(page, &PlayerPage::stateChanged, [&] {
         if (away && page->showBufferingUI() && page->engine()->isCompleted()) {
@@ -554,7 +558,7 @@ TEST_F(PlaybackTest, PointerAtTheEdgeOfTheVideoBringsTheControlsBack) {
     if (!h.ready())
         GTEST_SKIP() << "ffmpeg is not available";
     QPointer<PlayerPage> page = h.open(std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, PlayerHarness::kStartMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !h.navigator->property("busy").toBool(); }, 30000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->controlsVisible(); }, 30000)) << "hidden after 3 s of playing";
     EXPECT_FALSE(page->cursorVisible());
@@ -591,14 +595,15 @@ void serveTwoTrackMovie(PlayerHarness &h, const QString &media) {
 QPointer<PlayerPage> openPlaying(PlayerHarness &h, PlayerPage::Services services) {
     QPointer<PlayerPage> page = PlayerLauncher::open(h.navigator, h.params(std::nullopt), std::move(services));
     const bool playing = QTest::qWaitFor(
-        [&] { return page && page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); }, 30000);
+        [&] { return page && page->mainLayer() == PlayerPage::PlayerUi && page->isPlaying(); },
+        PlayerHarness::kStartMs);
     const bool settled = QTest::qWaitFor([&] { return !h.navigator->property("busy").toBool(); }, 30000);
     return playing && settled ? page : nullptr;
 }
 
-// On the one X server the suite shares, another test's window may take the
-// keyboard focus at any moment, and with it the focus of every item here:
-// take it back before reading or moving the focus.
+// A window the test opens itself (below) takes the keyboard, and with it the
+// focus of every item here: the window is activated again, as a user clicks
+// back into it, before the focus is read or moved.
 void activate(QQuickWindow *window) {
     for (int i = 0; i < 10 && !window->isActive(); ++i) {
         window->requestActivate();
@@ -803,8 +808,7 @@ TEST_F(PlaybackTest, TvCommentPanelClosesWithBackAndGivesTheRemoteBack) {
         << "not back on the button that opened it: at " << focusedControl(h.view.get()).toStdString();
 
     // A slow box: the dialog fades out for long, and meanwhile another window
-    // has the keyboard (on a test run's shared X server another test's window
-    // takes it at any moment). The remote still comes back to the button.
+    // has the keyboard. The remote still comes back to the button.
     openFromTheButton();
     QObject *fade = dialog->property("exit").value<QObject *>();
     QObject *fadeStep = fade ? fade->findChild<QObject *>() : nullptr;

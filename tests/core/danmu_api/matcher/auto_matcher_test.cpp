@@ -190,6 +190,8 @@ TEST_F(AutoMatcherTest, FallbackSkipsSlowAndBrokenSitesAndSearchesAll) {
     EXPECT_EQ(site("bilibili").searchCalls, 1);
     EXPECT_EQ(site("tencent").searchCalls, 1);
     EXPECT_EQ(site("migu").searchCalls, 0);
+    // The search cut off by the limit goes on until the site answers.
+    EXPECT_TRUE(noxa::testing::waitUntil([&] { return site("bilibili").searchesDone == 1; }));
 }
 
 TEST_F(AutoMatcherTest, NothingAnywhere) {
@@ -203,7 +205,7 @@ TEST_F(AutoMatcherTest, NothingAnywhere) {
 TEST_F(AutoMatcherTest, FallbackWaitEndsWhenTheMatcherIsDestroyed) {
     using noxa::testing::spin;
     using noxa::testing::waitUntil;
-    site("bilibili").searchDelayMs = 100'000'000; // hangs far past the test
+    site("bilibili").hold(); // does not answer while the test looks
     site("mango").addShow(show("Title"), {"1"});
     // The fallback's 8 s limit becomes hours: only the matcher's death ends it.
     auto owned = std::make_unique<DanmuAutoMatcher>(service, std::make_shared<SlowLimitClock>());
@@ -218,6 +220,10 @@ TEST_F(AutoMatcherTest, FallbackWaitEndsWhenTheMatcherIsDestroyed) {
     EXPECT_FALSE(result->success);
     spin(50);
     EXPECT_EQ(site("mango").searchCalls, 0) << "no site is searched for a matcher that is gone";
+    site("bilibili").release();
+    EXPECT_TRUE(waitUntil([&] { return site("bilibili").searchesDone == 1; }));
+    spin(50);
+    EXPECT_EQ(site("mango").searchCalls, 0) << "nor once the site has answered";
 }
 
 // The sites named by the studio are asked one after another with no time

@@ -104,8 +104,10 @@ TEST(Utf8, StrictCheck) {
 }
 
 namespace {
-QCoro::Task<int> slowValue(std::shared_ptr<Clock> clock, int ms, int value) {
+QCoro::Task<int> slowValue(std::shared_ptr<Clock> clock, int ms, int value, int *done = nullptr) {
     co_await clock->delay(std::chrono::milliseconds(ms));
+    if (done)
+        ++*done;
     co_return value;
 }
 
@@ -122,7 +124,10 @@ QCoro::Task<> storeInto(QCoro::Task<std::optional<int>> task, std::optional<std:
 TEST(WithTimeout, GivesTheValueInTimeAndNothingAfter) {
     auto clock = std::make_shared<ScaledClock>(100);
     EXPECT_EQ(QCoro::waitFor(withTimeout(slowValue(clock, 1000, 7), std::chrono::seconds(8), clock)), 7);
-    EXPECT_EQ(QCoro::waitFor(withTimeout(slowValue(clock, 30000, 7), std::chrono::seconds(1), clock)), std::nullopt);
+    int done = 0;
+    EXPECT_EQ(QCoro::waitFor(withTimeout(slowValue(clock, 30000, 7, &done), std::chrono::seconds(1), clock)), std::nullopt);
+    // The task cut off goes on to its end, where nothing waits for it.
+    EXPECT_TRUE(noxa::testing::waitUntil([&] { return done == 1; }));
 }
 
 TEST(WithTimeout, EndsWithNothingOnceItsOwnerIsGone) {

@@ -71,7 +71,7 @@ protected:
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         view->requestActivate();
-        (void)QTest::qWaitForWindowActive(view.get(), 1000);
+        (void)QTest::qWaitForWindowActive(view.get(), 30000);
     }
     QQuickItem *item(const QString &name) const { return findItem(view->contentItem(), name); }
     DetailPageController *detail() const {
@@ -545,7 +545,7 @@ TEST_F(DetailKeysTest, TvRemoteComesBackToThePageWhenThePlayerCloses) {
     view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     view->requestActivate();
-    (void)QTest::qWaitForWindowActive(view.get(), 1000);
+    (void)QTest::qWaitForWindowActive(view.get(), 30000);
     QObject *nav = item(QStringLiteral("nav"));
     ASSERT_TRUE(nav);
     auto playerOnTop = [&]() -> PlayerPage * {

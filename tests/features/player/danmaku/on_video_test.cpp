@@ -99,7 +99,8 @@ TEST_P(CommentsOnVideoTest, MatchedCommentsMoveOverThePlayingVideo) {
     ASSERT_TRUE(page);
     auto *helper = qobject_cast<PlayerDanmakuHelper *>(page->danmakuHelperObject());
     ASSERT_TRUE(helper);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return helper->totalCount() == 40; }, 30000)) << helper->errorMessage().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return helper->totalCount() == 40; }, PlayerHarness::kStartMs))
+        << helper->errorMessage().toStdString();
     const QString expected = QString::fromLatin1(GetParam()) == QLatin1String("dandan") ? QStringLiteral("service")
                                                                                         : QStringLiteral("site");
     EXPECT_EQ(helper->matchedSource().isEmpty(), false);
@@ -229,7 +230,8 @@ TEST_P(CommentsRedrawnTest, AfterASeekAndAfterSwitchingCommentsOffAndOn) {
     ASSERT_TRUE(page);
     auto *helper = qobject_cast<PlayerDanmakuHelper *>(page->danmakuHelperObject());
     ASSERT_TRUE(helper);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return helper->totalCount() == 40; }, 20000)) << helper->errorMessage().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return helper->totalCount() == 40; }, PlayerHarness::kStartMs))
+        << helper->errorMessage().toStdString();
     EXPECT_TRUE(drawnAfter(h, "playing"));
 
     // Far enough back that the canvas is cleared; the comments of the new

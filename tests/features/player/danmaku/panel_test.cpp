@@ -472,19 +472,20 @@ DanmakuPlayerSettings { }
                       [this](const QString &m, const QString &) { toasts << QStringLiteral("fail: ") + m; }});
     auto key = [&](Qt::Key k) { QTest::keyClick(scene.window, k); };
     auto focused = [&] { return scene.window->activeFocusItem() ? scene.window->activeFocusItem()->objectName() : QString(); };
+    FocusTrace trace(scene.window);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == QStringLiteral("danmakuPanelTab0"); }, 30000)) << focused().toStdString();
     key(Qt::Key_Right);
-    EXPECT_EQ(focused(), QStringLiteral("danmakuPanelTab1"));
+    EXPECT_EQ(focused(), QStringLiteral("danmakuPanelTab1")) << trace.text();
     key(Qt::Key_Return);
     EXPECT_EQ(panel->selectedTab(), 1);
     key(Qt::Key_Left);
 
     // Down to the opacity card; Right without adjusting only moves the focus.
     key(Qt::Key_Down);
-    ASSERT_EQ(focused(), QStringLiteral("danmakuSlider0"));
+    ASSERT_EQ(focused(), QStringLiteral("danmakuSlider0")) << trace.text();
     key(Qt::Key_Right);
-    EXPECT_EQ(focused(), QStringLiteral("danmakuSlider1"));
+    EXPECT_EQ(focused(), QStringLiteral("danmakuSlider1")) << trace.text();
     EXPECT_DOUBLE_EQ(DanmakuSettings::getOpacity(), 0.8);
     key(Qt::Key_Left);
     key(Qt::Key_Return);
@@ -495,14 +496,14 @@ DanmakuPlayerSettings { }
     key(Qt::Key_Right);
     key(Qt::Key_Right); // at the top: nothing more
     EXPECT_DOUBLE_EQ(DanmakuSettings::getOpacity(), 1.0);
-    EXPECT_EQ(focused(), QStringLiteral("danmakuSlider0"));
+    EXPECT_EQ(focused(), QStringLiteral("danmakuSlider0")) << trace.text();
     // Escape ends adjusting and is taken by the card; the next one is not.
     QSignalSpy escapes(scene.root(), SIGNAL(closeRequested()));
     key(Qt::Key_Escape);
     EXPECT_FALSE(panel->adjustingSlider());
-    EXPECT_EQ(focused(), QStringLiteral("danmakuSlider0"));
+    EXPECT_EQ(focused(), QStringLiteral("danmakuSlider0")) << trace.text();
     key(Qt::Key_Right);
-    EXPECT_EQ(focused(), QStringLiteral("danmakuSlider1"));
+    EXPECT_EQ(focused(), QStringLiteral("danmakuSlider1")) << trace.text();
     key(Qt::Key_Left);
 
     // A hide switch toggles with Enter.
@@ -526,10 +527,10 @@ DanmakuPlayerSettings { }
     tab0->forceActiveFocus();
     for (int i = 0; i < 40 && focused() != QStringLiteral("danmakuResultShow"); ++i)
         key(Qt::Key_Down);
-    ASSERT_EQ(focused(), QStringLiteral("danmakuResultShow"));
+    ASSERT_EQ(focused(), QStringLiteral("danmakuResultShow")) << trace.text();
     key(Qt::Key_Return); // opens the show
     key(Qt::Key_Down);
-    ASSERT_EQ(focused(), QStringLiteral("danmakuResultEpisode"));
+    ASSERT_EQ(focused(), QStringLiteral("danmakuResultEpisode")) << trace.text();
     key(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.isEmpty(); }, 30000));
     EXPECT_EQ(toasts.last(), QStringLiteral("ok: Switched to: Service Show - 第1话"));

@@ -116,7 +116,7 @@ public:
         view->resize(1280, 720);
         view->show();
         view->requestActivate();
-        (void)QTest::qWaitForWindowActive(view.get(), 2000);
+        (void)QTest::qWaitForWindowActive(view.get(), 30000);
         navigator = view->rootObject();
         ASSERT_TRUE(navigator);
     }

@@ -86,7 +86,7 @@ protected:
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         view->requestActivate();
-        (void)QTest::qWaitForWindowActive(view.get(), 1000);
+        (void)QTest::qWaitForWindowActive(view.get(), 30000);
         QMetaObject::invokeMethod(view->rootObject(), "start");
     }
     void TearDown() override {

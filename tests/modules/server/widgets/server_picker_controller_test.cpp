@@ -103,10 +103,12 @@ TEST_F(ServerPickerTest, FailedWritesReportAnErrorNotSuccess) {
 }
 
 TEST_F(ServerPickerTest, DeleteWaitsForTheWriteAndClearsTheActiveServer) {
-    fake.delayMs = 30;
+    fake.hold({"deleteServer"});
     picker->confirmDelete("1");
+    QCoreApplication::processEvents();
     EXPECT_TRUE(toasts.empty()) << "no success before the store has written";
     EXPECT_TRUE(picker->isBusy());
+    fake.release();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !toasts.empty(); }, 30000));
     EXPECT_EQ(toasts[0], (Toast{"Server \"Emby Server\" deleted", EmbyToast::kSuccess, ""}));
     EXPECT_FALSE(fake.activeId.has_value());
@@ -114,12 +116,13 @@ TEST_F(ServerPickerTest, DeleteWaitsForTheWriteAndClearsTheActiveServer) {
 }
 
 TEST_F(ServerPickerTest, NoToastOnceThePickerHasClosed) {
-    fake.delayMs = 30;
+    fake.hold({"deleteServer"});
     picker->confirmDelete("2");
     picker.reset();
-    QTest::qWait(120);
+    fake.release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fake.stored.size() == 1; }, 30000)) << "the deletion itself still happened";
+    QCoreApplication::processEvents();
     EXPECT_TRUE(toasts.empty());
-    EXPECT_EQ(fake.stored.size(), 1) << "the deletion itself still happened";
 }
 
 // The store reports every write as a new list; the rows of entries still
