@@ -60,6 +60,8 @@ Item {
                     SectionTitle { width: parent.width; title: row.modelData.title }
 
                     ListView {
+                        // The remote moves between the cells; the view takes no arrows of its own.
+                        keyNavigationEnabled: !TvFocus.enabled
                         width: parent.width
                         height: row.episodes ? (tab.mobile ? 160 : 200) : (tab.mobile ? 220 : 270)
                         orientation: ListView.Horizontal

@@ -7,6 +7,7 @@
 #include "shared/widgets/app_navigation.h"
 
 #include "features/home/home_test_support.h"
+#include "support/pages_walk.h"
 #include "support/picker_driver.h"
 #include "support/test_movie.h"
 #include "support/tv_walk.h"
@@ -181,6 +182,19 @@ TEST_F(RemoteOnlyTest, ExternalPlayerPathAnswersTheRemote) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return walker->focusedName() == QLatin1String("newPlayerPickPath"); }, 8000))
         << "focus on " << walker->focusedName().toStdString();
 }
+
+// The rows of the page walk (tests/app/tv_walk/) whose way crosses a playing
+// player: its video plays, and only then do its controls hide.
+class PagesWalkAcrossThePlayer : public PagesWalkTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PagesWalkAcrossThePlayer, EveryControlIsReachedShownAndLeftAgain) {
+    runPageWalk(*this, pageWalks()[size_t(GetParam())]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tv, PagesWalkAcrossThePlayer, ::testing::ValuesIn(pageWalkRows(true)),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return std::string(pageWalks()[size_t(info.param)].name);
+                         });
 
 } // namespace
 } // namespace noxa::test
