@@ -50,6 +50,8 @@ void PagesWalkTest::SetUp() {
     server.on("GET", "/Studios", FakeResponse::json(names("Studio", 38)));
     server.on("GET", "/Users/*/Items/Resume", resumeItems);
     if (onTheXServer) {
+        comments = std::make_unique<ScopedDanmakuStore>();
+        DanmakuSettings::setEnabled(false);
         const QString movie = makeTestMovie(120);
         ASSERT_FALSE(movie.isEmpty()) << "ffmpeg makes the stream the player shows";
         server.serveFile(QStringLiteral("/Videos/*/stream"), movie, "video/mp4");
@@ -86,6 +88,7 @@ void PagesWalkTest::TearDown() {
     walker.reset();
     view.reset();
     leaveTvWindow();
+    comments.reset();
     HomeScopeTest::TearDown();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/home/home_test_support.h"
+#include "support/danmaku_test_env.h"
 #include "support/tv_walk.h"
 
 #include <QQuickItem>
@@ -49,6 +50,10 @@ public:
     std::unique_ptr<QQuickView> view;
     std::unique_ptr<TvWalker> walker;
     bool onTheXServer = false;
+    // Comments off where the player plays: a failed automatic match opens
+    // the comment panel by itself, at a moment no test can foresee, and a
+    // Back pressed then closes the panel, not the player.
+    std::unique_ptr<ScopedDanmakuStore> comments;
 };
 
 // One arrow that must lead from one control to another (a family when the
