@@ -16,6 +16,9 @@ Item {
     // Buttons built on the highlight also answer Enter and Space from the
     // keyboard outside TV mode.
     property bool desktopKeys: false
+    // A text field inside the highlight: in TV mode what is typed while the
+    // highlight holds the remote goes into it, no Enter needed first.
+    property Item textInput: null
     readonly property bool tvFocusTarget: TvFocus.enabled && focusable
     readonly property bool tvAutofocus: autofocus
     readonly property bool tvFocused: TvFocus.enabled && activeFocus
@@ -62,6 +65,12 @@ Item {
         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Select) {
             TvFocus.selected()
             root.selected()
+            event.accepted = true
+            return
+        }
+        if (root.textInput && TvFocus.typesText(event.text, event.modifiers)) {
+            root.textInput.forceActiveFocus()
+            root.textInput.insert(root.textInput.cursorPosition, event.text)
             event.accepted = true
             return
         }

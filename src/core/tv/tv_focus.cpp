@@ -182,6 +182,7 @@ void TvFocus::focusGained(QQuickItem *item) {
 }
 
 void TvFocus::selected() {
+    m_standIn = nullptr;
     if (m_enabled)
         TvSoundEffect::instance().playSelect();
 }
@@ -259,7 +260,8 @@ std::vector<QQuickItem *> TvFocus::traversalOrder(QQuickItem *group) {
     return out;
 }
 
-int TvFocus::pickInDirection(const QRectF &from, const std::vector<QRectF> &candidates, Direction direction) {
+int TvFocus::pickInDirection(const QRectF &from, const std::vector<QRectF> &candidates, Direction direction,
+                             const std::vector<QRectF> &reach) {
     const bool horizontal = direction == Left || direction == Right;
     const double sign = (direction == Right || direction == Down) ? 1 : -1;
     auto along = [&](const QRectF &c) {
@@ -268,10 +270,11 @@ int TvFocus::pickInDirection(const QRectF &from, const std::vector<QRectF> &cand
     auto cross = [&](const QRectF &c) {
         return horizontal ? std::abs(c.center().y() - from.center().y()) : std::abs(c.center().x() - from.center().x());
     };
-    auto inBand = [&](const QRectF &c) {
+    auto overlaps = [&](const QRectF &c) {
         return horizontal ? (c.top() < from.bottom() && c.bottom() > from.top())
                           : (c.left() < from.right() && c.right() > from.left());
     };
+    auto inBand = [&](int i) { return overlaps(candidates[i]) || (i < int(reach.size()) && overlaps(reach[i])); };
     // Start, centre and end of a rectangle along the move.
     auto span = [&](const QRectF &c) {
         return horizontal ? std::array{c.left(), c.center().x(), c.right()}
@@ -288,7 +291,7 @@ int TvFocus::pickInDirection(const QRectF &from, const std::vector<QRectF> &cand
     // In the arrow's band the nearest centre finds the row the move goes to.
     int nearest = -1;
     for (int i : eligible)
-        if (inBand(candidates[i]) &&
+        if (inBand(i) &&
             (nearest < 0 || std::pair(along(candidates[i]), cross(candidates[i])) <
                                 std::pair(along(candidates[nearest]), cross(candidates[nearest]))))
             nearest = i;
@@ -303,7 +306,7 @@ int TvFocus::pickInDirection(const QRectF &from, const std::vector<QRectF> &cand
         int best = nearest;
         for (int i : eligible) {
             const QRectF &c = candidates[i];
-            if (!inBand(c))
+            if (!inBand(i))
                 continue;
             const auto edges = span(c);
             bool sameRow = false;
@@ -314,6 +317,11 @@ int TvFocus::pickInDirection(const QRectF &from, const std::vector<QRectF> &cand
         }
         return best;
     }
+    // Nothing beside it: a sideways move stays where it is rather than jump
+    // to whatever lies that way above or below (the header's menu past a
+    // lone card at the end of a row).
+    if (horizontal)
+        return -1;
     int best = -1;
     for (int i : eligible) {
         const QRectF &c = candidates[i];
@@ -373,30 +381,73 @@ QQuickItem *TvFocus::inDirection(QQuickItem *from, Direction direction) {
     // what stands beside them (the buttons under a scrolled dialog), yet
     // comes next in them.
     const QRectF origin = sceneRect(from);
+    // Up and Down meet a row of cards or chips across its whole width (what
+    // lies to its side is a sideways scroll away), and a section that says
+    // `tvRow: true` (a page's block beside its poster, a list's header) the
+    // same way. So the nearer row wins over a control further on that
+    // happens to stand under the focus: Down from a series' Play passes the
+    // cast, the episodes' header and the seasons before its episodes, as Up
+    // comes back through them.
+    std::vector<QRectF> reach;
+    if (direction == Up || direction == Down) {
+        for (QQuickItem *t : targets) {
+            QRectF r = sceneRect(t);
+            for (QQuickItem *p = t->parentItem(); p && !p->isAncestorOf(from); p = p->parentItem()) {
+                const bool flickable = isFlickable(p);
+                if (!flickable && !p->property("tvRow").toBool())
+                    continue;
+                if (!flickable || scrollAxis(p) == Axis::Horizontal) {
+                    const QRectF row = sceneRect(p);
+                    r.setLeft(row.left());
+                    r.setRight(row.right());
+                }
+                break;
+            }
+            reach.push_back(r);
+        }
+    }
     for (QQuickItem *area = from->parentItem(); area; area = area->parentItem()) {
         if (!isFlickable(area))
             continue;
         std::vector<QQuickItem *> inside;
         std::vector<QRectF> rects;
-        for (QQuickItem *t : targets)
-            if (area->isAncestorOf(t)) {
-                inside.push_back(t);
-                rects.push_back(sceneRect(t));
+        std::vector<QRectF> reachInside;
+        for (size_t k = 0; k < targets.size(); ++k)
+            if (area->isAncestorOf(targets[k])) {
+                inside.push_back(targets[k]);
+                rects.push_back(sceneRect(targets[k]));
+                if (!reach.empty())
+                    reachInside.push_back(reach[k]);
             }
-        if (const int i = pickInDirection(origin, rects, direction); i >= 0)
+        if (const int i = pickInDirection(origin, rects, direction, reachInside); i >= 0)
             return inside[i];
     }
     std::vector<QRectF> rects;
     rects.reserve(targets.size());
     for (QQuickItem *t : targets)
         rects.push_back(sceneRect(t));
-    const int i = pickInDirection(origin, rects, direction);
-    return i < 0 ? nullptr : targets[i];
+    if (const int i = pickInDirection(origin, rects, direction, reach); i >= 0)
+        return targets[i];
+    // Nothing beside a button that a row holds: Left (or Right) goes out to
+    // the row when its centre lies that way, not past it.
+    if (direction == Left || direction == Right) {
+        for (QQuickItem *p = from->parentItem(); p; p = p->parentItem()) {
+            if (!p->property("tvFocusTarget").toBool())
+                continue;
+            const double along = sceneRect(p).center().x() - origin.center().x();
+            if (direction == Left ? along < -0.5 : along > 0.5)
+                return p;
+            break;
+        }
+    }
+    return nullptr;
 }
 
 bool TvFocus::handleKey(QQuickItem *from, int key, int modifiers) {
     if (!m_enabled || !from)
         return false;
+    // The user moves: what the remote is on is theirs now.
+    m_standIn = nullptr;
     QQuickItem *next = nullptr;
     switch (key) {
     case Qt::Key_Left: next = inDirection(from, Left); break;
@@ -429,6 +480,12 @@ bool TvFocus::handleKey(QQuickItem *from, int key, int modifiers) {
     return true;
 }
 
+bool TvFocus::typesText(const QString &text, int modifiers) {
+    if (text.isEmpty() || (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+}
+
 int TvFocus::steppedIndex(int index, int count, int key) {
     if (count <= 0)
         return index;
@@ -458,9 +515,20 @@ bool popupStandsOver(const QQuickItem *item) {
     for (const QQuickItem *layer : content->childItems()) {
         if (!layer->inherits("QQuickOverlay"))
             continue;
-        for (const QQuickItem *popupItem : layer->childItems())
+        for (const QQuickItem *popupItem : layer->childItems()) {
+            // The overlay also holds the dimmers of modal pop-ups; a drawer's
+            // stays there, transparent, after it has closed.
+            if (!popupItem->inherits("QQuickPopupItem"))
+                continue;
+            // The pop-up of a page that has gone (a drawer whose page went
+            // under the one it opened, its closing cut short) holds nothing.
+            const QObject *popup = popupItem->parent();
+            const auto *owner = popup ? popup->property("parent").value<QQuickItem *>() : nullptr;
+            if (owner && !owner->isVisible())
+                continue;
             if (popupItem->isVisible() && !popupItem->isAncestorOf(item) && popupHoldsTheKeys(popupItem))
                 return true;
+        }
     }
     return false;
 }
@@ -489,9 +557,17 @@ void TvFocus::autofocus(QQuickItem *item) {
     if (popupStandsOver(item))
         return;
     QQuickItem *current = item->window()->activeFocusItem();
-    if (current && current->isVisible() && current->property("tvFocusTarget").toBool())
+    if (current && current->isVisible() && current->property("tvFocusTarget").toBool() && !standsIn(current))
         return;
+    m_standIn = nullptr;
     item->forceActiveFocus();
+}
+
+bool TvFocus::standsIn(QQuickItem *current) const {
+    for (QQuickItem *it = current; it && m_standIn; it = it->parentItem())
+        if (it == m_standIn)
+            return true;
+    return false;
 }
 
 void TvFocus::autofocusShown(QQuickItem *item) {
@@ -504,24 +580,30 @@ void TvFocus::autofocusShown(QQuickItem *item) {
     QQuickItem *scope = item->parentItem();
     while (scope && !scope->isFocusScope())
         scope = scope->parentItem();
-    if (scope && scope->hasActiveFocus())
+    if ((scope && scope->hasActiveFocus()) || standsIn(item->window()->activeFocusItem())) {
+        m_standIn = nullptr;
         item->forceActiveFocus();
+    }
 }
 
 bool TvFocus::focusFirst(QQuickItem *root) {
     if (!root)
         return false;
     QQuickItem *group = root->property("tvFocusGroup").toBool() ? root : groupOf(root);
-    for (QQuickItem *t : traversalOrder(group)) {
+    const auto order = traversalOrder(group);
+    for (QQuickItem *t : order) {
         if (t->property("tvAutofocus").toBool()) {
+            m_standIn = nullptr;
             t->forceActiveFocus();
             return true;
         }
     }
-    const auto order = traversalOrder(group);
     if (order.empty())
         return false;
+    // The control the page asks for may not be made yet (its list still
+    // loads): the first one holds the remote until it comes.
     order.front()->forceActiveFocus();
+    m_standIn = order.front();
     return true;
 }
 

@@ -92,21 +92,27 @@ public:
     // Enter or Select on a target.
     Q_INVOKABLE void selected();
     // Moves focus from `from` for an arrow, Tab or Backtab key; false when the
-    // key is not a movement key or no target lies that way.
+    // key is not a movement key or no target lies that way (the key goes on
+    // to the group, which keeps it, or to what the group does at its edge).
     Q_INVOKABLE bool handleKey(QQuickItem *from, int key, int modifiers = 0);
     Q_INVOKABLE void scrollToVisible(QQuickItem *item) { TvFocusScrollHelper::scrollToVisible(item); }
+    // Whether a key's text is typing (a character to put into a field), not
+    // a control key or a shortcut.
+    Q_INVOKABLE static bool typesText(const QString &text, int modifiers);
     // A choice box's value on the remote: Left one back, Right one on, held
     // within 0..count-1; any other key leaves `index` as it is.
     Q_INVOKABLE static int steppedIndex(int index, int count, int key);
     // An autofocus target that has just appeared takes focus only when no
     // other target holds it (a list rebuilt under an open dialog must not
-    // pull focus out of the dialog).
+    // pull focus out of the dialog), or when the one holding it only stands
+    // in for it (see focusFirst).
     Q_INVOKABLE void autofocus(QQuickItem *item);
     // An autofocus target shown after it was made (a card that comes up over
     // the player, a prompt): it takes the focus when it appears where the
     // remote is, that is when its nearest focus scope holds the focus, even
-    // from the control that raised it. A page shown again under a closing
-    // one (its scope is not the focused one) leaves the focus alone.
+    // from the control that raised it, or from one that only stands in for
+    // it (focusFirst). A page shown again under a closing one (its scope is
+    // not the focused one) leaves the focus alone.
     Q_INVOKABLE void autofocusShown(QQuickItem *item);
     // A pop-up that holds the keys (a dialog or menu, also while it fades
     // out) stands over `item`: the remote is in it or on its way back.
@@ -116,7 +122,9 @@ public:
     // stands and comes back whole: then the end of that chain.
     Q_INVOKABLE static QQuickItem *remoteFocusItem(QQuickItem *item);
     // Puts focus on the first target of the group that holds `root` (or of
-    // `root` itself when it is a group).
+    // `root` itself when it is a group): the first that asks for it
+    // (autofocus), else the first in order, which then stands in until an
+    // autofocus target appears or the user moves.
     Q_INVOKABLE bool focusFirst(QQuickItem *root);
 
     static QQuickItem *groupOf(QQuickItem *item);
@@ -126,15 +134,23 @@ public:
     // The pure choice behind inDirection, on scene rectangles: in the arrow's
     // band the nearest centre picks the row, and within the row (what lines up
     // with it at its start, centre or end, to kRowTolerance) the one most
-    // straight across; out of band, distance along plus twice across.
+    // straight across; out of band, for Up and Down only, distance along plus
+    // twice across. Left and Right with nothing in the band find nothing.
+    // `reach`, when given, holds for each candidate where it can be brought
+    // by scrolling (a card's whole row): that counts as in the band too.
     static constexpr double kRowTolerance = 2;
-    static int pickInDirection(const QRectF &from, const std::vector<QRectF> &candidates, Direction direction);
+    static int pickInDirection(const QRectF &from, const std::vector<QRectF> &candidates, Direction direction,
+                               const std::vector<QRectF> &reach = {});
 
 signals:
     void enabledChanged();
 
 private:
+    // Whether `current` lies in the control that only stands in (focusFirst).
+    bool standsIn(QQuickItem *current) const;
+
     bool m_enabled = false;
+    QPointer<QQuickItem> m_standIn;
 };
 
 } // namespace noxa

@@ -17,6 +17,8 @@ Column {
     SectionTitle { width: section.width; title: qsTr("Cast") }
 
     ListView {
+        // The remote moves between the cells; the view takes no arrows of its own.
+        keyNavigationEnabled: !TvFocus.enabled
         width: section.width
         height: 150 * section.unit
         orientation: ListView.Horizontal

@@ -40,6 +40,8 @@ Column {
     }
 
     ListView {
+        // The remote moves between the cells; the view takes no arrows of its own.
+        keyNavigationEnabled: !TvFocus.enabled
         width: section.width
         height: 110 * section.unit * (TvFocus.enabled ? 1.2 : 1)
         orientation: ListView.Horizontal

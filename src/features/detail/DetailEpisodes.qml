@@ -38,6 +38,8 @@ Column {
 
     Item {
         id: header
+        // Up and Down meet the search box from anywhere across the section.
+        readonly property bool tvRow: true
         x: section.inset
         width: section.width - 2 * section.inset
         height: Math.max(title.implicitHeight, searchBox.height)
@@ -61,7 +63,8 @@ Column {
                 width: 140 * section.unit
                 height: 36 * section.unit
                 radius: 18 * section.unit
-                // On TV the field takes focus only when the box is chosen.
+                textInput: searchField
+                // On TV the field takes focus when the box is chosen or typed into.
                 onSelected: {
                     if (searchField.activeFocus)
                         searchBox.forceActiveFocus()

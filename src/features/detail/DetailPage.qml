@@ -57,7 +57,7 @@ FocusScope {
         easing.type: Easing.OutCubic
     }
 
-    // Back from the player or a page above, the remote returns to this page.
+    // Opened, or back from the player or a page above, the remote is on this page.
     TvPageFocusReturn { page: page }
 
     Rectangle { anchors.fill: parent; color: "#151515" }
@@ -193,6 +193,9 @@ FocusScope {
 
                 Item {
                     id: topBlock
+                    // Up from the sections below comes back into the block
+                    // beside the poster, wherever across the page it starts.
+                    readonly property bool tvRow: true
                     width: parent.width
                     height: Math.max(poster.visible ? poster.height : 0, panel.implicitHeight) + 48
 

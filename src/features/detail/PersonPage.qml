@@ -24,7 +24,7 @@ FocusScope {
 
     Rectangle { anchors.fill: parent; color: Theme.pageBackground }
 
-    // Back from the player or a page above, the remote returns to this page.
+    // Opened, or back from the player or a page above, the remote is on this page.
     TvPageFocusReturn { page: page }
 
     AppLayout {
@@ -304,6 +304,7 @@ FocusScope {
                                     required property var model
                                     objectName: "filmCard_" + index
                                     // On TV the remote starts on the newest title.
+                                    autofocus: index === 0 && group.index === 0
                                     Component.onCompleted: if (TvFocus.enabled && index === 0 && group.index === 0)
                                                                Qt.callLater(TvFocus.autofocus, this)
                                     cardWidth: page.mobile ? 110 : 150

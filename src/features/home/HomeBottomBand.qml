@@ -71,6 +71,7 @@ Item {
             id: tile
             required property int index
             required property var model
+            objectName: "myMediaCard_" + model.libraryId
             cardType: MediaCard.Backdrop
             cardWidth: 200 * band.scaleFactor
             imageUrl: model.imageUrl

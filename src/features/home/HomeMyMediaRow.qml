@@ -31,6 +31,7 @@ Column {
         delegate: MediaCard {
             required property int index
             required property var model
+            objectName: "myMediaCard_" + model.libraryId
 
             cardType: MediaCard.Backdrop
             cardWidth: row.mobile ? 180 : 235 * row.scale

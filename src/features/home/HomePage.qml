@@ -78,7 +78,6 @@ FocusScope {
     TvPageFocusReturn {
         page: page
         firstIn: frame
-        onReturnOnly: false
     }
 
     Connections {

@@ -36,7 +36,7 @@ FocusScope {
 
     Rectangle { anchors.fill: parent; color: Theme.pageBackground }
 
-    // Back from the player or a page above, the remote returns to this page.
+    // Opened, or back from the player or a page above, the remote is on this page.
     TvPageFocusReturn { page: page }
 
     // The rotating background under the frame.
@@ -219,6 +219,7 @@ FocusScope {
                             onMetadataChanged: controller.refreshRow(cell.index)
                             onActiveFocusChanged: if (activeFocus) grid.currentIndex = cell.index
                             // The remote starts on the first card (the grid itself takes no keys in TV mode).
+                            autofocus: cell.index === 0
                             Component.onCompleted: if (TvFocus.enabled && cell.index === 0) Qt.callLater(TvFocus.autofocus, card)
                         }
                     }

@@ -117,6 +117,8 @@ TvDialog {
                 ListView {
                     id: list
                     objectName: "identifyResults"
+                    // The remote moves between the cells; the view takes no arrows of its own.
+                    keyNavigationEnabled: !TvFocus.enabled
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     Layout.preferredHeight: Math.min(contentHeight, 400 * box.unit)

@@ -198,6 +198,8 @@ TvDialog {
                         }
                         ListView {
                             objectName: "backdropList"
+                            // The remote moves between the cells; the view takes no arrows of its own.
+                            keyNavigationEnabled: !TvFocus.enabled
                             width: parent.width
                             height: box.cardWidth * 9 / 16 + 86
                             visible: controller.backdrops.length > 0

@@ -37,7 +37,7 @@ FocusScope {
 
     Rectangle { anchors.fill: parent; color: Theme.pageBackground }
 
-    // Back from the player or a page above, the remote returns to this page.
+    // Opened, or back from the player or a page above, the remote is on this page.
     TvPageFocusReturn { page: page }
     // The rotating background under the frame.
     BackdropScaffold {
@@ -57,6 +57,8 @@ FocusScope {
                 // ---- filter bar ----
                 Item {
                     id: filterBar
+                    // Up from any card of the first row comes to the bar's buttons.
+                    readonly property bool tvRow: true
                     width: parent.width
                     height: page.mobileForm ? 48 : 56
                     Row {
@@ -161,6 +163,8 @@ FocusScope {
                     GridView {
                         id: grid
                         objectName: "historyGrid"
+                        // The remote moves between the cells; the view takes no arrows of its own.
+                        keyNavigationEnabled: !TvFocus.enabled
                         readonly property real side: page.mobileForm ? 16 : 48
                         readonly property real maxCell: page.mobileForm ? 190 : 245 * page.scale_
                         readonly property real colGap: page.mobileForm ? 10 : 16 * page.scale_

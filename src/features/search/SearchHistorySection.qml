@@ -94,6 +94,8 @@ Column {
     }
 
     ListView {
+        // The remote moves between the cells; the view takes no arrows of its own.
+        keyNavigationEnabled: !TvFocus.enabled
         width: parent.width
         height: 36
         orientation: ListView.Horizontal

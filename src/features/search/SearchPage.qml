@@ -14,7 +14,7 @@ FocusScope {
     // Opened from the drawer, the page's own first focus comes while the
     // drawer still holds the remote; the keeper gives it the field once the
     // way here has ended, and gives the remote back after a page above.
-    TvPageFocusReturn { page: page; onReturnOnly: false }
+    TvPageFocusReturn { page: page }
     // The rotating background under the frame.
     BackdropScaffold {
         anchors.fill: parent

@@ -28,6 +28,8 @@ Column {
     spacing: 4
 
     MediaCard {
+        // The remote's target carries the result's name ("searchResult_3Card").
+        objectName: cell.objectName !== "" ? cell.objectName + "Card" : ""
         cardWidth: cell.posterWidth
         cardType: MediaCard.Poster
         imageUrl: cell.posterUrl

@@ -51,6 +51,8 @@ FocusScope {
 
         Item {
             id: bar
+            // Up from the results or the history comes to the field, wherever across.
+            readonly property bool tvRow: true
             width: parent.width
             height: fieldBox.height + (view.panel ? 32 * view.s : 32 * view.s)
 
@@ -58,8 +60,9 @@ FocusScope {
                 id: fieldBox
                 objectName: "searchFieldHighlight"
                 focusable: !view.panel
-                // On TV the remote starts on the field.
+                // On TV the remote starts on the field, and typing goes straight into it.
                 autofocus: !view.panel
+                textInput: field
                 anchors.centerIn: parent
                 width: view.panel ? parent.width - 32 * view.s
                                   : Math.min(600, parent.width - 2 * (view.narrow ? 16 : 48))
@@ -284,16 +287,23 @@ FocusScope {
 
             readonly property bool settled: !view.search.isLoading && !view.search.hasError
 
-            SearchCategoryTabs {
-                id: tabs
+            Item {
+                id: tabsRow
+                // Up from any result comes to the categories, as Down goes from them.
+                readonly property bool tvRow: true
                 anchors.top: parent.top
-                anchors.horizontalCenter: parent.horizontalCenter
-                // Kept while another category has results, so the user can switch to it.
-                visible: parent.settled && view.search.anyResults
-                selected: view.search.selectedCategory
-                scale_: view.panel ? view.s : 1
-                tvForm: view.tv && !view.panel
-                onChosen: category => view.search.selectCategory(category)
+                width: parent.width
+                height: tabs.height
+                SearchCategoryTabs {
+                    id: tabs
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    // Kept while another category has results, so the user can switch to it.
+                    visible: tabsRow.parent.settled && view.search.anyResults
+                    selected: view.search.selectedCategory
+                    scale_: view.panel ? view.s : 1
+                    tvForm: view.tv && !view.panel
+                    onChosen: category => view.search.selectCategory(category)
+                }
             }
 
             Column {
@@ -319,6 +329,8 @@ FocusScope {
             GridView {
                 id: grid
                 objectName: "searchResultsGrid"
+                // The remote moves between the cells; the view takes no arrows of its own.
+                keyNavigationEnabled: !TvFocus.enabled
                 readonly property real side: view.panel || view.narrow ? 12 : 48
                 readonly property real gap: view.panel || view.narrow ? 12 : 16
                 readonly property real rowGap: view.panel || view.narrow ? 16 : 20
@@ -328,7 +340,7 @@ FocusScope {
                                                    posterWidth, view.narrow ? 24 : 96, gap)
                 readonly property real ratio: view.panel || view.narrow ? 0.52 : 0.54
                 visible: parent.settled && parent.shown.count > 0
-                anchors.top: tabs.bottom
+                anchors.top: tabsRow.bottom
                 anchors.bottom: parent.bottom
                 anchors.left: parent.left
                 anchors.right: parent.right

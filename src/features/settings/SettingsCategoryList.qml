@@ -6,6 +6,8 @@ import Noxa
 ListView {
     id: list
     objectName: "settingsCategoryList"
+    // The remote moves between the cells; the view takes no arrows of its own.
+    keyNavigationEnabled: !TvFocus.enabled
 
     property var categories: []
     property bool autofocusFirst: true

@@ -38,7 +38,7 @@ FocusScope {
     // drawer still holds the remote; the keeper gives it the first control
     // once the way here has ended, and gives the remote back after a page
     // above.
-    TvPageFocusReturn { page: page; onReturnOnly: false }
+    TvPageFocusReturn { page: page }
 
     Rectangle {
         anchors.fill: parent
@@ -104,6 +104,8 @@ FocusScope {
                     }
                     ListView {
                         objectName: "settingsSidebar"
+                        // The remote moves between the cells; the view takes no arrows of its own.
+                        keyNavigationEnabled: !TvFocus.enabled
                         width: parent.width
                         height: parent.height - y
                         clip: true

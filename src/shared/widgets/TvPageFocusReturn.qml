@@ -1,11 +1,15 @@
 import QtQuick
 import Noxa
 
-// Gives the remote back to a page when the way back to it ends (a page or the
-// player above it closed): to the control it was last on, or, when that
-// control was rebuilt while the page was hidden (the item is read again after
-// the player), to the page's first control. Without it the remote could rest
-// on nothing and every arrow would be lost.
+// Keeps the remote on the page while it is the one shown: when the page
+// opens (from the drawer, a tile, a card or a menu), when the way back to it
+// ends (a page or the player above it closed), and whenever the remote comes
+// to rest outside it with no pop-up holding it (a closing drawer gave it back
+// to the page below, now hidden). It goes to the control the page was last
+// on, or, when there is none or that one was rebuilt while the page was
+// hidden (the item is read again after the player), to the page's first
+// control. Without it the remote could rest on nothing and every arrow would
+// be lost.
 Item {
     id: keeper
     width: 0
@@ -15,13 +19,7 @@ Item {
     property Item page: null
     // Where the first control is looked for when the last one is gone.
     property Item firstIn: page
-    // Only on the way back; when false, also whenever the page shows with
-    // nothing of it focused (the page's own first focus included).
-    property bool onReturnOnly: true
     property Item last: null
-    // Another page went above this one: the next return is a way back. The
-    // page's own first focus, when it opens, is left to the page.
-    property bool wentAway: false
 
     // The TV focus target holding or enclosing `item`, when it lies in the page.
     function targetIn(item) {
@@ -45,13 +43,15 @@ Item {
     }
     function restore() {
         const nav = AppNavigation.navigator
-        if (!TvFocus.enabled || !keeper.page || !keeper.page.visible || (nav && nav.busy) || !keeper.isCurrentPage())
+        if (!keeper || !TvFocus.enabled || !keeper.page || !keeper.page.visible || (nav && nav.busy)
+                || !keeper.isCurrentPage())
             return
-        if (keeper.onReturnOnly && !keeper.wentAway)
+        // A dialog or the drawer holds the remote, or is on its way to give it back.
+        if (TvFocus.popupHoldsTheRemoteOver(keeper.page))
             return
-        keeper.wentAway = false
-        const win = keeper.page.Window.window
-        if (!win || keeper.targetIn(win.activeFocusItem))
+        // The end of the focus chain: while another window has the keyboard
+        // the remote has not left the page.
+        if (keeper.targetIn(TvFocus.remoteFocusItem(keeper.page)))
             return
         if (keeper.last && keeper.last.visible && keeper.targetIn(keeper.last) === keeper.last)
             keeper.last.forceActiveFocus()
@@ -63,19 +63,18 @@ Item {
         target: keeper.page ? keeper.page.Window.window : null
         ignoreUnknownSignals: true
         function onActiveFocusItemChanged() {
-            const target = keeper.targetIn(keeper.page.Window.window.activeFocusItem)
+                const target = keeper.targetIn(keeper.page.Window.window.activeFocusItem)
             if (target)
                 keeper.last = target
+            else
+                Qt.callLater(keeper.restore)
         }
     }
     Connections {
         target: AppNavigation.navigator
         ignoreUnknownSignals: true
         function onBusyChanged() { Qt.callLater(keeper.restore) }
-        function onCurrentItemChanged() {
-            if (!keeper.isCurrentPage())
-                keeper.wentAway = true
-            Qt.callLater(keeper.restore)
-        }
+        function onCurrentItemChanged() { Qt.callLater(keeper.restore) }
     }
+    Component.onCompleted: Qt.callLater(keeper.restore)
 }

@@ -100,6 +100,8 @@ Rectangle {
         ListView {
             id: list
             objectName: "userSwitchList"
+            // The remote moves between the cells; the view takes no arrows of its own.
+            keyNavigationEnabled: !TvFocus.enabled
             anchors.fill: parent
             visible: !ctl.loading && !ctl.hasSelection && ctl.users.length > 0
             clip: true

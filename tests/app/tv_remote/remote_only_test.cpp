@@ -7,6 +7,7 @@
 #include "shared/widgets/app_navigation.h"
 
 #include "features/home/home_test_support.h"
+#include "support/pages_walk.h"
 #include "support/picker_driver.h"
 #include "support/test_movie.h"
 #include "support/tv_walk.h"
@@ -151,16 +152,17 @@ TEST_F(RemoteOnlyTest, ExternalPlayerPathAnswersTheRemote) {
         << "the remote is back on the folder button, not on " << walker->focusedName().toStdString();
     EXPECT_EQ(stored(QStringLiteral("potplayer")), path) << "Back chose nothing";
 
-    // Left goes back into the field; Left through the text, and once more at its start leaves it.
+    // Left goes back into the field and walks the cursor to the text's start;
+    // once more there, with nothing left of the field, the remote stays on it.
     walker->press(Qt::Key_Left);
     ASSERT_EQ(walker->focusedName().toStdString(), field.toStdString());
-    int presses = 0;
-    while (presses < path.size() + 3 && walker->focusedName() == field) {
+    QQuickItem *text = walker->focusedTarget();
+    for (int i = 0; i < path.size() && walker->focusedName() == field; ++i)
         walker->press(Qt::Key_Left);
-        ++presses;
-    }
-    EXPECT_NE(walker->focusedName(), field) << "Left at the start of the text leaves the field";
-    EXPECT_EQ(presses, path.size() + 1) << "Left walks the cursor to the start before it leaves";
+    EXPECT_EQ(text->property("cursorPosition").toInt(), 0) << "Left walks the cursor to the start";
+    walker->press(Qt::Key_Left);
+    EXPECT_EQ(walker->focusedName().toStdString(), field.toStdString()) << "nothing lies left of the field";
+    EXPECT_TRUE(walker->arrivalFaults(text).isEmpty());
 
     // The add dialog: its path field, then the folder button to its right.
     ASSERT_TRUE(choose(QStringLiteral("addCustomPlayer")));
@@ -181,6 +183,19 @@ TEST_F(RemoteOnlyTest, ExternalPlayerPathAnswersTheRemote) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return walker->focusedName() == QLatin1String("newPlayerPickPath"); }, 8000))
         << "focus on " << walker->focusedName().toStdString();
 }
+
+// The rows of the page walk (tests/app/tv_walk/) whose way crosses a playing
+// player: its video plays, and only then do its controls hide.
+class PagesWalkAcrossThePlayer : public PagesWalkTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PagesWalkAcrossThePlayer, EveryControlIsReachedShownAndLeftAgain) {
+    runPageWalk(*this, pageWalks()[size_t(GetParam())]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tv, PagesWalkAcrossThePlayer, ::testing::ValuesIn(pageWalkRows(true)),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return std::string(pageWalks()[size_t(info.param)].name);
+                         });
 
 } // namespace
 } // namespace noxa::test

@@ -78,6 +78,35 @@ TEST(TvFocusDirection, PicksNearestInBandFirst) {
     EXPECT_EQ(TvFocus::pickInDirection({694, 651, 532, 60}, rows, TvFocus::Up), 0);
 }
 
+// Sideways, a lone card stays where it is; Up and Down meet a row of cards
+// across its whole width, so the nearer row comes before a control further
+// on that happens to stand under the focus.
+TEST(TvFocusDirection, SidewaysNeedsTheBandAndRowsSpanTheirWidth) {
+    const QRectF lone(48, 600, 150, 225);
+    const std::vector<QRectF> aboveRight{{214, 300, 150, 225}, {1180, 20, 60, 60}};
+    EXPECT_EQ(TvFocus::pickInDirection(lone, aboveRight, TvFocus::Right), -1);
+    EXPECT_EQ(TvFocus::pickInDirection(lone, aboveRight, TvFocus::Up), 0) << "Up may still go across";
+
+    const QRectF play(416, 380, 210, 66);
+    const std::vector<QRectF> below{
+        {48, 520, 135, 220},   // 0: a cast card, the row beside the poster
+        {199, 520, 135, 220},  // 1: the next one, nearer across
+        {300, 900, 360, 300},  // 2: an episode under Play, further down
+    };
+    EXPECT_EQ(TvFocus::pickInDirection(play, below, TvFocus::Down), 2) << "cards alone";
+    const std::vector<QRectF> rowsAcross{{0, 520, 1280, 220}, {0, 520, 1280, 220}, {0, 900, 1280, 300}};
+    EXPECT_EQ(TvFocus::pickInDirection(play, below, TvFocus::Down, rowsAcross), 1);
+}
+
+TEST(TvFocusTyping, CharactersTypeControlKeysAndShortcutsDoNot) {
+    struct Case { const char *text; int modifiers; bool types; };
+    for (const Case &c : {Case{"a", 0, true}, Case{"A", Qt::ShiftModifier, true}, Case{"7", Qt::KeypadModifier, true},
+                          Case{" ", 0, true}, Case{"\u5b57", 0, true}, Case{"", 0, false}, Case{"\r", 0, false},
+                          Case{"\x1b", 0, false}, Case{"\b", 0, false}, Case{"\t", 0, false},
+                          Case{"f", Qt::ControlModifier, false}, Case{"x", Qt::AltModifier, false}})
+        EXPECT_EQ(TvFocus::typesText(QString::fromUtf8(c.text), c.modifiers), c.types) << c.text;
+}
+
 TEST(TvFocusChoice, LeftAndRightStepWithinTheChoices) {
     struct Case { int index, count, key, expected; };
     for (const Case &c : {Case{0, 3, Qt::Key_Right, 1}, Case{2, 3, Qt::Key_Right, 2}, Case{1, 3, Qt::Key_Left, 0},
@@ -346,6 +375,7 @@ import QtQuick.Controls
 import Noxa
 Item {
     property alias dialog: dlg
+    property alias drawer: drw
     TvFocusGroup {
         anchors.fill: parent
         TvFocusHighlight { objectName: "first"; width: 200; height: 40 }
@@ -355,6 +385,12 @@ Item {
     TvDialog {
         id: dlg
         contentComponent: Component { TvFocusHighlight { objectName: "inDialog"; width: 100; height: 40 } }
+    }
+    Drawer {
+        id: drw
+        width: 300; height: 800
+        dim: true
+        TvFocusHighlight { objectName: "inDrawer"; width: 100; height: 40; focus: true }
     }
 }
 )", 1280, 800);
@@ -386,6 +422,56 @@ Item {
     TvFocus::instance().autofocus(late);
     EXPECT_FALSE(late->hasActiveFocus()) << "nor does one fading out give it away";
     EmbyToast::instance().triggerAction();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 30000));
+
+    // A closed drawer leaves its dimmer in the overlay, transparent: it
+    // stands over nothing (a page opened from the drawer took no remote).
+    QObject *drawer = scene.root()->property("drawer").value<QObject *>();
+    QMetaObject::invokeMethod(drawer, "open");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawer->property("opened").toBool(); }, 30000));
+    QMetaObject::invokeMethod(drawer, "close");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !drawer->property("visible").toBool(); }, 30000));
+    scene.find("first")->forceActiveFocus();
+    late->setFocus(false);
+    scene.find("first")->setVisible(false);
+    TvFocus::instance().autofocus(late);
+    EXPECT_TRUE(late->hasActiveFocus()) << "after the drawer has closed";
+}
+
+// A page shown before the control it asks for is made (its list still
+// loads) puts the remote on its first control, which stands in: the asked-for
+// control takes the remote when it comes, unless the user has moved since.
+TEST_F(TvFocusScene, TheFirstControlStandsInUntilTheOneAskedForComes) {
+    QmlScene scene(R"(
+import QtQuick
+import Noxa
+TvFocusGroup {
+    Column {
+        TvFocusHighlight { objectName: "first"; width: 200; height: 40 }
+        TvFocusHighlight { objectName: "second"; width: 200; height: 40 }
+        TvFocusHighlight { objectName: "late"; width: 200; height: 40; visible: false }
+    }
+}
+)");
+    ASSERT_TRUE(scene.ok());
+    QQuickItem *first = scene.find("first");
+    QQuickItem *second = scene.find("second");
+    QQuickItem *late = scene.find("late");
+    ASSERT_TRUE(first && second && late);
+
+    ASSERT_TRUE(TvFocus::instance().focusFirst(scene.root()));
+    EXPECT_TRUE(first->hasActiveFocus());
+    late->setVisible(true);
+    TvFocus::instance().autofocus(late);
+    EXPECT_TRUE(late->hasActiveFocus()) << "the stand-in gives way";
+
+    late->setVisible(false);
+    ASSERT_TRUE(TvFocus::instance().focusFirst(scene.root()));
+    QTest::keyClick(scene.window, Qt::Key_Down);
+    ASSERT_TRUE(second->hasActiveFocus());
+    late->setVisible(true);
+    TvFocus::instance().autofocus(late);
+    EXPECT_TRUE(second->hasActiveFocus()) << "where the user moved stays";
 }
 
 // While another window has the keyboard the window has no active focus item;

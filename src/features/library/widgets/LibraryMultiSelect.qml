@@ -17,6 +17,8 @@ Rectangle {
 
     ListView {
         id: list
+        // The remote moves between the cells; the view takes no arrows of its own.
+        keyNavigationEnabled: !TvFocus.enabled
         anchors.fill: parent
         anchors.margins: 4
         clip: true

@@ -130,6 +130,8 @@ Rectangle {
             ListView {
                 id: list
                 objectName: "pickerList"
+                // The remote moves between the cells; the view takes no arrows of its own.
+                keyNavigationEnabled: !TvFocus.enabled
                 readonly property real rowHeight: 64 * root.unit
                 anchors.fill: parent
                 visible: !controller.isEmpty
