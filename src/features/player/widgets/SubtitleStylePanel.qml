@@ -8,6 +8,7 @@ import Noxa
 // restyles the subtitles on screen from the record it publishes.
 Flickable {
     id: root
+    objectName: "subtitleStyleTab"
     property var settings: null
     readonly property var st: settings ? settings.state : null
     readonly property var quickColours: ["#000000", "#0000FF", "#00FFFF", "#808080", "#696969", "#A9A9A9", "#008000", "#D3D3D3"]
@@ -99,12 +100,33 @@ Flickable {
     component Label_: AppText {
         color: "white"
         font.pixelSize: Theme.bodyMediumSize
-        Layout.preferredWidth: 110
+        Layout.preferredWidth: root.labelWidth
         wrapMode: Text.Wrap
+    }
+    // The labels beside the chips and swatches share one column, as wide as
+    // their longest word (a whole label where the language has no spaces)
+    // and at least 110: the TV theme's sizes broke "Background" inside a
+    // label of fixed width. A label wider than that wraps between its words;
+    // only a word longer than half the row still breaks.
+    readonly property var sideLabels: ({
+        textSize: qsTr("Text Size"), textColor: qsTr("Text Color"), shadow: qsTr("Shadow Effect"),
+        strokeColor: qsTr("Stroke Color"), background: qsTr("Background Color")
+    })
+    FontMetrics {
+        id: labelMetrics
+        font: sizeLabel.font
+    }
+    readonly property real labelWidth: {
+        let widest = 110
+        for (const label of Object.values(sideLabels))
+            for (const word of label.split(/\s+/))
+                widest = Math.max(widest, Math.ceil(labelMetrics.advanceWidth(word)))
+        return Math.min(widest, Math.max(110, body.width / 2))
     }
 
     ColumnLayout {
         id: body
+        objectName: "subtitleStyleBody"
         x: 20
         y: 16
         width: root.width - 40
@@ -114,7 +136,7 @@ Flickable {
 
         RowLayout {
             Layout.fillWidth: true
-            Label_ { text: qsTr("Text Size") }
+            Label_ { id: sizeLabel; text: root.sideLabels.textSize }
             Flow {
                 Layout.fillWidth: true
                 spacing: 4
@@ -131,7 +153,7 @@ Flickable {
         }
         RowLayout {
             Layout.fillWidth: true
-            Label_ { text: qsTr("Text Color") }
+            Label_ { text: root.sideLabels.textColor }
             Swatches {
                 objectName: "textColourSwatches"
                 Layout.fillWidth: true
@@ -141,7 +163,7 @@ Flickable {
         }
         RowLayout {
             Layout.fillWidth: true
-            Label_ { text: qsTr("Shadow Effect") }
+            Label_ { text: root.sideLabels.shadow }
             Flow {
                 Layout.fillWidth: true
                 spacing: 4
@@ -158,7 +180,7 @@ Flickable {
         }
         RowLayout {
             Layout.fillWidth: true
-            Label_ { text: qsTr("Stroke Color") }
+            Label_ { text: root.sideLabels.strokeColor }
             Swatches {
                 Layout.fillWidth: true
                 current: root.st ? root.st.borderColor : ""
@@ -187,7 +209,7 @@ Flickable {
         }
         RowLayout {
             Layout.fillWidth: true
-            Label_ { text: qsTr("Background Color") }
+            Label_ { text: root.sideLabels.background }
             Swatches {
                 Layout.fillWidth: true
                 current: root.st ? root.st.textBackground : ""

@@ -1,4 +1,5 @@
 #include "core/api/emby_api.h"
+#include "core/l10n/app_localizations.h"
 #include "core/danmu_api/danmu_api_service.h"
 #include "core/providers/danmu_api_service_provider.h"
 #include "core/settings/danmaku_settings.h"
@@ -21,12 +22,14 @@
 #include "support/tv_walk.h"
 #include "support/quick_items.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -533,6 +536,77 @@ TEST_F(PlayerKeysTest, TvSubtitleStyleSlidersAreStopsAndScrollIntoView) {
     EXPECT_EQ(focusedName(), QStringLiteral("bottomPositionSlider"));
     press(Qt::Key_Up);
     EXPECT_NE(focusedName(), QStringLiteral("bottomPositionSlider")) << "Up moves on";
+}
+
+// ---------------------------------------------------------------- texts in the TV theme's sizes
+
+namespace {
+
+// What keeps a panel's texts from reading whole: a wrapping text whose item
+// is narrower than one of its words (the word breaks inside, or spills over
+// its neighbour), a one-line text wider than its item and not elided, and any
+// shown item reaching past `bounds` (in `area`'s coordinates).
+QStringList layoutFaults(QQuickItem *area, const QRectF &bounds, QQuickItem *from = nullptr) {
+    QStringList faults;
+    if (!from)
+        from = area;
+    if (!from->isVisible() || from->width() <= 0 || from->height() <= 0)
+        return faults;
+    const QString text = from->property("text").toString();
+    if (from->inherits("QQuickText") && !text.isEmpty()) {
+        const QFontMetricsF metrics(from->property("font").value<QFont>());
+        const QString quoted = QLatin1Char('"') + text + QLatin1Char('"');
+        if (from->property("wrapMode").toInt() != 0) {
+            for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                if (metrics.horizontalAdvance(word) > from->width() + 0.5)
+                    faults << QStringLiteral("%1: \"%2\" needs %3 of %4").arg(quoted, word)
+                                  .arg(metrics.horizontalAdvance(word)).arg(from->width());
+        } else if (from->property("elide").toInt() == 0 && from->property("contentWidth").toReal() > from->width() + 0.5) {
+            faults << QStringLiteral("%1 needs %2 of %3").arg(quoted).arg(from->property("contentWidth").toReal())
+                          .arg(from->width());
+        }
+    }
+    const QRectF r = from->mapRectToItem(area, QRectF(0, 0, from->width(), from->height()));
+    if (r.left() < bounds.left() - 0.5 || r.right() > bounds.right() + 0.5)
+        faults << QStringLiteral("%1 %2 spans %3..%4 outside %5..%6")
+                      .arg(QString::fromLatin1(from->metaObject()->className()), text.isEmpty() ? from->objectName() : text)
+                      .arg(r.left()).arg(r.right()).arg(bounds.left()).arg(bounds.right());
+    for (QQuickItem *child : from->childItems())
+        faults << layoutFaults(area, bounds, child);
+    return faults;
+}
+
+} // namespace
+
+// TV, in every language: the subtitle style tab's labels keep their words
+// whole in the TV theme's sizes ("Background" broke after "Backgrou" in a
+// label of fixed width), and its rows, sliders and values keep inside the
+// tab with its margin on both sides.
+TEST_F(PlayerKeysTest, TvSubtitleStyleTabKeepsWordsWholeInsideItsMargin) {
+    Translations translations;
+    translations.setEngine(view->engine());
+    for (const char *language : {"en", "zh", "ja", "ko"}) {
+        SCOPED_TRACE(language);
+        translations.apply(QString::fromLatin1(language));
+        open(true);
+        ASSERT_TRUE(moveFocusTo(Qt::Key_Right, QStringLiteral("subtitleButton")));
+        press(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel() == QLatin1String("subtitle"); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return inside(QStringLiteral("sidePanel")); }, 30000));
+        ASSERT_TRUE(openStyleTab()) << "at " << focusedName().toStdString();
+        QQuickItem *tab = item(QStringLiteral("subtitleStyleTab"));
+        QQuickItem *body = item(QStringLiteral("subtitleStyleBody"));
+        ASSERT_TRUE(tab && body);
+        // The body's left margin, kept on the right too.
+        const QRectF column = body->mapRectToItem(tab, QRectF(0, 0, body->width(), body->height()));
+        ASSERT_GT(column.left(), 0);
+        const QStringList faults =
+            layoutFaults(tab, QRectF(column.left(), 0, tab->width() - 2 * column.left(), column.height()), body);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n")).toStdString();
+        page->goBack();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
+    }
+    translations.apply(QStringLiteral("en"));
 }
 
 // ---------------------------------------------------------------- the remote's walk
