@@ -57,16 +57,8 @@ Item {
                     visible: shown
                     height: shown ? implicitHeight : 0
 
-<<<<<<< HEAD
                     SectionTitle {
                         objectName: "favorites_" + row.modelData.key + "_title"
-=======
-                    SectionTitle { width: parent.width; title: row.modelData.title }
-
-                    ListView {
-                        // The remote moves between the cells; the view takes no arrows of its own.
-                        keyNavigationEnabled: !TvFocus.enabled
->>>>>>> k42a
                         width: parent.width
                         title: row.modelData.title
                     }
