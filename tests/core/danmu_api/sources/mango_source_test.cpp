@@ -95,9 +95,13 @@ TEST_F(MangoTest, TypesAndColours) {
 }
 
 TEST_F(MangoTest, TenPagesJoinedInOrderAfterTheInformation) {
-    for (int k = 1; k <= 10; ++k)
-        site->pages[k] = Json::array({{{"id", 100 + k}, {"content", "p" + std::to_string(k)}, {"time", k * 1000 + 500},
+    for (int k = 1; k <= 10; ++k) {
+        // Appended, not "p" + to_string(k): GCC 12 warns falsely (-Wrestrict) on that sum.
+        std::string content(1, 'p');
+        content += std::to_string(k);
+        site->pages[k] = Json::array({{{"id", 100 + k}, {"content", content}, {"time", k * 1000 + 500},
                                        {"type", "bottom"}, {"create_time", 1700000000 + k}, {"uid", k}}});
+    }
     site->pages[3].push_back({{"content", "bad"}, {"time", "12"}}); // spoils page 3 only
     site->pages[4].push_back({{"content", ""}});
     site->pageStatus[5] = 500;
