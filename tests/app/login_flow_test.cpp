@@ -158,10 +158,16 @@ protected:
                     return f;
             return nullptr;
         };
-        ASSERT_TRUE(QTest::qWaitFor([&] { return focusedTarget() && item("homePage")->isAncestorOf(focusedTarget()); }, 30000))
-            << "the remote is on " << (view->activeFocusItem() ? view->activeFocusItem()->metaObject()->className() : "nothing");
+        // The header's first control holds the remote until the hero's
+        // button, which asks for it, has come.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return focusedTarget() && item("homePage")->isAncestorOf(focusedTarget())
+                && focusedTarget()->objectName() == QLatin1String("heroDetailButton");
+        }, 30000)) << "the remote is on "
+                   << (view->activeFocusItem() ? view->activeFocusItem()->objectName().toStdString() + " "
+                                                     + view->activeFocusItem()->metaObject()->className()
+                                               : "nothing");
         QQuickItem *before = focusedTarget();
-        EXPECT_EQ(before->objectName(), "heroDetailButton");
         QTest::keyClick(view.get(), Qt::Key_Down);
         EXPECT_TRUE(QTest::qWaitFor([&] { return focusedTarget() && focusedTarget() != before; }, 30000));
     }

@@ -59,7 +59,9 @@ Popup {
         }
     }
 
-    onOpened: if (TvFocus.enabled) TvFocus.focusFirst(group)
+    // The content is made afresh at each opening and its own first focus may
+    // come before the opening ends; a user who has moved on by then stays.
+    onOpened: if (TvFocus.enabled && !TvFocus.remoteOnTargetIn(group)) TvFocus.focusFirst(group)
     onClosed: finished(result)
     TvFocusReturn { target: dialog }
 }

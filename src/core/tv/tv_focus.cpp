@@ -539,6 +539,36 @@ bool TvFocus::popupHoldsTheRemoteOver(QQuickItem *item) const {
     return item && item->window() && popupStandsOver(item);
 }
 
+bool TvFocus::remoteOnTargetIn(QQuickItem *root) {
+    for (QQuickItem *it = remoteFocusItem(root); it && it != root; it = it->parentItem())
+        if (it->property("tvFocusTarget").toBool())
+            return root->isAncestorOf(it);
+    return false;
+}
+
+bool TvFocus::remoteInPopupAbove(QQuickItem *item) const {
+    if (!item || !item->window())
+        return false;
+    const QQuickItem *remote = remoteFocusItem(item);
+    bool above = false;
+    for (const QQuickItem *layer : item->window()->contentItem()->childItems()) {
+        if (!layer->inherits("QQuickOverlay"))
+            continue;
+        // The overlay stacks its pop-ups in the order they opened.
+        for (const QQuickItem *popupItem : layer->childItems()) {
+            if (!popupItem->inherits("QQuickPopupItem"))
+                continue;
+            if (popupItem->isAncestorOf(item)) {
+                above = true;
+                continue;
+            }
+            if (above && popupItem->isVisible() && remote && popupItem->isAncestorOf(remote))
+                return true;
+        }
+    }
+    return false;
+}
+
 QQuickItem *TvFocus::remoteFocusItem(QQuickItem *item) {
     QQuickWindow *window = item ? item->window() : nullptr;
     if (!window)
@@ -587,7 +617,7 @@ void TvFocus::autofocusShown(QQuickItem *item) {
 }
 
 bool TvFocus::focusFirst(QQuickItem *root) {
-    if (!root)
+    if (!root || remoteInPopupAbove(root))
         return false;
     QQuickItem *group = root->property("tvFocusGroup").toBool() ? root : groupOf(root);
     const auto order = traversalOrder(group);

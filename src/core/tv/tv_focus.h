@@ -117,6 +117,16 @@ public:
     // A pop-up that holds the keys (a dialog or menu, also while it fades
     // out) stands over `item`: the remote is in it or on its way back.
     Q_INVOKABLE bool popupHoldsTheRemoteOver(QQuickItem *item) const;
+    // The remote is in a pop-up opened after the one holding `item`: a
+    // dialog the user opened from this one before its opening ended (a fast
+    // Enter on a row while the list fades in). This one's first focus then
+    // must not pull the remote back under it.
+    Q_INVOKABLE bool remoteInPopupAbove(QQuickItem *item) const;
+    // The remote is on a target inside `root`. A pop-up's content may take
+    // the remote as it is made, before the pop-up has finished opening; by
+    // then the user may have moved on in it, and the opening's own first
+    // focus must leave them there.
+    Q_INVOKABLE static bool remoteOnTargetIn(QQuickItem *root);
     // The item the remote is on in `item`'s window. While another window has
     // the keyboard the window has no active focus item, yet its focus chain
     // stands and comes back whole: then the end of that chain.
@@ -124,7 +134,8 @@ public:
     // Puts focus on the first target of the group that holds `root` (or of
     // `root` itself when it is a group): the first that asks for it
     // (autofocus), else the first in order, which then stands in until an
-    // autofocus target appears or the user moves.
+    // autofocus target appears or the user moves. Nothing when the remote
+    // is already in a pop-up opened above `root`'s (remoteInPopupAbove).
     Q_INVOKABLE bool focusFirst(QQuickItem *root);
 
     static QQuickItem *groupOf(QQuickItem *item);
