@@ -44,6 +44,17 @@ ListView {
         visible: root.tvFocused
     }
 
+    // One label column for every row, wide enough for the longest word of
+    // any label (Japanese "ピクセルフォーマット" broke inside at 110). The
+    // values start right after it, so it keeps a gap after that word.
+    LabelColumnMetrics {
+        id: labelColumn
+        font.pixelSize: 13
+        labels: root.model ? root.model.labels : []
+        maximum: (root.width - 40) / 2
+        spacing: 8
+    }
+
     delegate: Loader {
         width: ListView.view.width
         sourceComponent: model.header ? headerRow : infoRow
@@ -62,7 +73,7 @@ ListView {
                 id: l
                 x: 20
                 y: 6
-                width: 110
+                width: labelColumn.columnWidth
                 text: parent.parent ? parent.parent.label : ""
                 color: Qt.rgba(1, 1, 1, 0.54)
                 font.pixelSize: 13
@@ -70,9 +81,9 @@ ListView {
             }
             AppText {
                 id: v
-                x: 130
+                x: l.x + l.width
                 y: 6
-                width: parent.width - 150
+                width: parent.width - x - 20
                 text: parent.parent ? parent.parent.value : ""
                 textFormat: Text.PlainText
                 color: "white"

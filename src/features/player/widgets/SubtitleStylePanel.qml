@@ -103,26 +103,18 @@ Flickable {
         Layout.preferredWidth: root.labelWidth
         wrapMode: Text.Wrap
     }
-    // The labels beside the chips and swatches share one column, as wide as
-    // their longest word (a whole label where the language has no spaces)
-    // and at least 110: the TV theme's sizes broke "Background" inside a
-    // label of fixed width. A label wider than that wraps between its words;
-    // only a word longer than half the row still breaks.
+    // The labels beside the chips and swatches share one column.
     readonly property var sideLabels: ({
         textSize: qsTr("Text Size"), textColor: qsTr("Text Color"), shadow: qsTr("Shadow Effect"),
         strokeColor: qsTr("Stroke Color"), background: qsTr("Background Color")
     })
-    FontMetrics {
-        id: labelMetrics
+    LabelColumnMetrics {
+        id: labelColumn
         font: sizeLabel.font
+        labels: Object.values(root.sideLabels)
+        maximum: body.width / 2
     }
-    readonly property real labelWidth: {
-        let widest = 110
-        for (const label of Object.values(sideLabels))
-            for (const word of label.split(/\s+/))
-                widest = Math.max(widest, Math.ceil(labelMetrics.advanceWidth(word)))
-        return Math.min(widest, Math.max(110, body.width / 2))
-    }
+    readonly property real labelWidth: labelColumn.columnWidth
 
     ColumnLayout {
         id: body

@@ -3,6 +3,7 @@
 #include "core/utils/duration_format.h"
 #include "features/player/widgets/player_screen_format.h"
 
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +81,20 @@ QHash<int, QByteArray> PlaybackInfoModel::roleNames() const {
     return {{HeaderRole, "header"}, {LabelRole, "label"}, {ValueRole, "value"}};
 }
 
+QStringList PlaybackInfoModel::labels() const {
+    QStringList out;
+    for (const Row &r : m_rows)
+        if (!r.header)
+            out << r.label;
+    return out;
+}
+
 void PlaybackInfoModel::setRows(const QList<Row> &rows) {
+    const QStringList before = labels();
+    const auto labelsMoved = qScopeGuard([&] {
+        if (labels() != before)
+            emit labelsChanged();
+    });
     if (rows.size() != m_rows.size()) {
         beginResetModel();
         m_rows = rows;

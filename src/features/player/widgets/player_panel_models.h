@@ -59,6 +59,9 @@ class PlaybackInfoModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the panel presenter")
+    // The labels of the label/value rows: the panel sizes one label column
+    // for all of them, wide enough for their longest word.
+    Q_PROPERTY(QStringList labels READ labels NOTIFY labelsChanged)
 
 public:
     // What the engine reports about the tracks it plays.
@@ -99,11 +102,15 @@ public:
     // Updates in place: a refresh that changes one value repaints one row.
     void setRows(const QList<Row> &rows);
     const QList<Row> &rows() const { return m_rows; }
+    QStringList labels() const;
 
     // Reads the engine's property tree by name. The track of each kind is the
     // one the engine has selected, not the first listed.
     static EngineValues readEngine(const std::function<QString(const QString &)> &get);
     static QList<Row> build(const EngineValues &engine, const PlayerTrackState &tracks, const PlaybackState &playback);
+
+signals:
+    void labelsChanged();
 
 private:
     QList<Row> m_rows;

@@ -34,6 +34,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextOption>
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,16 @@ public:
         for (int i = 0; i < presses && focusedName() != name; ++i)
             press(key);
         return focusedName() == name;
+    }
+    // Walks the remote from the bars to the control named `name` (a top-bar
+    // one's name starts with "top") and presses Enter on it.
+    void pressControl(const QString &name) {
+        if (name.startsWith(QLatin1String("top")))
+            for (int i = 0; i < 4 && !inside(QStringLiteral("topBar")); ++i)
+                press(Qt::Key_Up);
+        ASSERT_TRUE(moveFocusTo(Qt::Key_Right, name) || moveFocusTo(Qt::Key_Left, name))
+            << name.toStdString() << " not reached; at " << focusedName().toStdString();
+        press(Qt::Key_Return);
     }
     // From the subtitle panel's track list: up to the tabs, over to the style tab, Enter.
     bool openStyleTab() {
@@ -545,18 +556,20 @@ namespace {
 // What keeps a panel's texts from reading whole: a wrapping text whose item
 // is narrower than one of its words (the word breaks inside, or spills over
 // its neighbour), a one-line text wider than its item and not elided, and any
-// shown item reaching past `bounds` (in `area`'s coordinates).
-QStringList layoutFaults(QQuickItem *area, const QRectF &bounds, QQuickItem *from = nullptr) {
+// shown text or leaf (what is drawn; a row's frame may span the panel, and a
+// bare item, such as a list's default highlight, draws nothing) reaching past
+// the left and right of `bounds` (in `area`'s coordinates).
+QStringList layoutFaults(QQuickItem *area, const QRectF &bounds, QQuickItem *from) {
     QStringList faults;
-    if (!from)
-        from = area;
     if (!from->isVisible() || from->width() <= 0 || from->height() <= 0)
         return faults;
     const QString text = from->property("text").toString();
     if (from->inherits("QQuickText") && !text.isEmpty()) {
         const QFontMetricsF metrics(from->property("font").value<QFont>());
         const QString quoted = QLatin1Char('"') + text + QLatin1Char('"');
-        if (from->property("wrapMode").toInt() != 0) {
+        // A text meant to wrap anywhere (a path, a long code) is not asked.
+        const int wrap = from->property("wrapMode").toInt();
+        if (wrap == QTextOption::WordWrap || wrap == QTextOption::WrapAtWordBoundaryOrAnywhere) {
             for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
                 if (metrics.horizontalAdvance(word) > from->width() + 0.5)
                     faults << QStringLiteral("%1: \"%2\" needs %3 of %4").arg(quoted, word)
@@ -567,7 +580,9 @@ QStringList layoutFaults(QQuickItem *area, const QRectF &bounds, QQuickItem *fro
         }
     }
     const QRectF r = from->mapRectToItem(area, QRectF(0, 0, from->width(), from->height()));
-    if (r.left() < bounds.left() - 0.5 || r.right() > bounds.right() + 0.5)
+    const bool drawn = from->inherits("QQuickText") ||
+                       (from->childItems().isEmpty() && from->metaObject() != &QQuickItem::staticMetaObject);
+    if (drawn && (r.left() < bounds.left() - 0.5 || r.right() > bounds.right() + 0.5))
         faults << QStringLiteral("%1 %2 spans %3..%4 outside %5..%6")
                       .arg(QString::fromLatin1(from->metaObject()->className()), text.isEmpty() ? from->objectName() : text)
                       .arg(r.left()).arg(r.right()).arg(bounds.left()).arg(bounds.right());
@@ -578,33 +593,44 @@ QStringList layoutFaults(QQuickItem *area, const QRectF &bounds, QQuickItem *fro
 
 } // namespace
 
-// TV, in every language: the subtitle style tab's labels keep their words
-// whole in the TV theme's sizes ("Background" broke after "Backgrou" in a
-// label of fixed width), and its rows, sliders and values keep inside the
-// tab with its margin on both sides.
-TEST_F(PlayerKeysTest, TvSubtitleStyleTabKeepsWordsWholeInsideItsMargin) {
+// TV, in every language: the labels of the subtitle style tab and of the
+// playback information keep their words whole in the TV theme's sizes (a
+// label of fixed width broke "Background" after "Backgrou", and Japanese
+// "ピクセルフォーマット" inside), and every row, slider and value keeps inside
+// the panel with its margin of 20 on both sides.
+TEST_F(PlayerKeysTest, TvPanelLabelsKeepWordsWholeInsideTheMargin) {
+    struct Case {
+        const char *panel;
+        const char *button;
+        const char *area;
+        bool styleTab = false;
+    };
     Translations translations;
     translations.setEngine(view->engine());
     for (const char *language : {"en", "zh", "ja", "ko"}) {
-        SCOPED_TRACE(language);
         translations.apply(QString::fromLatin1(language));
-        open(true);
-        ASSERT_TRUE(moveFocusTo(Qt::Key_Right, QStringLiteral("subtitleButton")));
-        press(Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel() == QLatin1String("subtitle"); }, 30000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return inside(QStringLiteral("sidePanel")); }, 30000));
-        ASSERT_TRUE(openStyleTab()) << "at " << focusedName().toStdString();
-        QQuickItem *tab = item(QStringLiteral("subtitleStyleTab"));
-        QQuickItem *body = item(QStringLiteral("subtitleStyleBody"));
-        ASSERT_TRUE(tab && body);
-        // The body's left margin, kept on the right too.
-        const QRectF column = body->mapRectToItem(tab, QRectF(0, 0, body->width(), body->height()));
-        ASSERT_GT(column.left(), 0);
-        const QStringList faults =
-            layoutFaults(tab, QRectF(column.left(), 0, tab->width() - 2 * column.left(), column.height()), body);
-        EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n")).toStdString();
-        page->goBack();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
+        for (const Case &c : {Case{"subtitle", "subtitleButton", "subtitleStyleTab", true},
+                              Case{"info", "topInfo", "playbackInfoList"}}) {
+            SCOPED_TRACE(std::string(language) + " " + c.panel);
+            open(true);
+            ASSERT_NO_FATAL_FAILURE(pressControl(QString::fromLatin1(c.button)));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel() == QLatin1String(c.panel); }, 30000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return inside(QStringLiteral("sidePanel")); }, 30000));
+            if (c.styleTab) {
+                ASSERT_TRUE(openStyleTab()) << "at " << focusedName().toStdString();
+            }
+            QQuickItem *area = item(QString::fromLatin1(c.area));
+            ASSERT_TRUE(area);
+            // The rows, not the scroll bar or the remote's frame beside them.
+            QQuickItem *rows = c.styleTab ? item(QStringLiteral("subtitleStyleBody"))
+                                          : area->property("contentItem").value<QQuickItem *>();
+            ASSERT_TRUE(rows);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return rows->childItems().size() > 1; }, 30000));
+            const QStringList faults = layoutFaults(area, QRectF(20, 0, area->width() - 40, area->height()), rows);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n")).toStdString();
+            page->goBack();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
+        }
     }
     translations.apply(QStringLiteral("en"));
 }
@@ -646,15 +672,7 @@ TEST_F(PlayerKeysTest, TvRemoteWalksEveryScreenOfThePlayer) {
         std::function<void(PlayerKeysTest &, TvWalker &)> then = nullptr;
     };
     const auto button = [](const char *name) {
-        return [name](PlayerKeysTest &t) {
-            const QString target = QString::fromLatin1(name);
-            if (name[0] == 't') // the top bar's
-                for (int i = 0; i < 4 && !t.inside(QStringLiteral("topBar")); ++i)
-                    t.press(Qt::Key_Up);
-            ASSERT_TRUE(t.moveFocusTo(Qt::Key_Right, target) || t.moveFocusTo(Qt::Key_Left, target))
-                << name << " not reached; at " << t.focusedName().toStdString();
-            t.press(Qt::Key_Return);
-        };
+        return [name](PlayerKeysTest &t) { t.pressControl(QString::fromLatin1(name)); };
     };
     const auto sidePanel = [](PlayerKeysTest &t, const char *name) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return t.page->panels()->openPanel() == QLatin1String(name); }, 30000));
