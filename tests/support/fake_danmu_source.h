@@ -2,11 +2,9 @@
 
 #include "core/danmu_api/sources/base_source.h"
 #include "core/utils/clock.h"
+#include "support/test_gate.h"
 
-#include <QCoroFuture>
-#include <QFuture>
 #include <QHash>
-#include <QPromise>
 
 #include <algorithm>
 #include <memory>
@@ -32,10 +30,7 @@ public:
         }
         if (searchDelayMs > 0)
             co_await m_clock->delay(std::chrono::milliseconds(searchDelayMs));
-        if (m_gate) {
-            QFuture<void> released = m_gate->future();
-            co_await released;
-        }
+        co_await m_gate.pass();
         if (flight)
             --flight->current;
         ++searchesDone;
@@ -89,25 +84,15 @@ public:
 
     // Searches wait until the test lets them go: a site that does not answer
     // while the test looks, and answers before it ends.
-    void hold() {
-        if (!m_gate) {
-            m_gate = std::make_unique<QPromise<void>>();
-            m_gate->start();
-        }
-    }
-    void release() {
-        if (m_gate) {
-            m_gate->finish();
-            m_gate.reset();
-        }
-    }
+    void hold() { m_gate.hold(); }
+    void release() { m_gate.release(); }
     int episodeCalls = 0;
     QStringList searchedKeywords;
 
 private:
     QString m_name;
     std::shared_ptr<Clock> m_clock;
-    std::unique_ptr<QPromise<void>> m_gate;
+    TestGate m_gate;
 };
 
 } // namespace noxa::test

@@ -4,10 +4,9 @@
 #include "modules/server/providers/login_services.h"
 #include "modules/server/services/server_config_service.h"
 
-#include <QCoroFuture>
+#include "support/test_gate.h"
+
 #include <QCoroTimer>
-#include <QFuture>
-#include <QPromise>
 #include <QTimer>
 
 #include <memory>
@@ -34,18 +33,10 @@ public:
     // or every one when none is named.
     void hold(QStringList operations = {}) {
         m_held = std::move(operations);
-        if (!m_gate) {
-            m_gate = std::make_unique<QPromise<void>>();
-            m_gate->start();
-        }
+        m_gate.hold();
     }
     // Lets every held operation go on; a test ends with none held.
-    void release() {
-        if (m_gate) {
-            m_gate->finish();
-            m_gate.reset();
-        }
-    }
+    void release() { m_gate.release(); }
 
     // Connection script.
     QStringList reachable;            // addresses that answer
@@ -179,13 +170,11 @@ private:
             t.start(delayMs);
             co_await t;
         }
-        if (m_gate && (m_held.isEmpty() || m_held.contains(QLatin1String(operation)))) {
-            QFuture<void> released = m_gate->future();
-            co_await released;
-        }
+        if (m_held.isEmpty() || m_held.contains(QLatin1String(operation)))
+            co_await m_gate.pass();
     }
 
-    std::unique_ptr<QPromise<void>> m_gate;
+    TestGate m_gate;
     QStringList m_held;
 };
 

@@ -263,33 +263,38 @@ bool hasAvx2() {
 }
 #endif
 
-template <bool White>
-void blendRun(QRgb *dst, const uchar *src, int count, uint rgb) {
-    const uint opaque = rgb | 0xff000000u;
-    int i = 0;
-#if defined(NOXA_DANMAKU_AVX2)
-    if (hasAvx2())
-        i = blendEights<White>(dst, src, count, rgb);
-#endif
+// What a mixed run is blended with, worked out once for a comment.
+struct MixedBlend {
+    explicit MixedBlend(uint colour) : rgb(colour), opaque(colour | 0xff000000u) {}
+    uint rgb;
+    uint opaque;
 #if defined(__SSE2__)
-    // Most runs of four are wholly clear or wholly inside a glyph, and cost a
-    // test or a store.
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i colourRB = _mm_set1_epi32(int(rgb & 0x00ff00ff));
-    const __m128i colourG = _mm_set1_epi32(int((rgb >> 8) & 0xff));
-    const __m128i opaque4 = _mm_set1_epi32(int(opaque));
+    __m128i zero = _mm_setzero_si128();
+    __m128i colourRB = _mm_set1_epi32(int(rgb & 0x00ff00ff));
+    __m128i colourG = _mm_set1_epi32(int((rgb >> 8) & 0xff));
+    __m128i opaque4 = _mm_set1_epi32(int(opaque));
+#endif
+};
+
+// Pixels `i` to `count` of a mixed run, four at a time, then one by one.
+// Most runs of four are wholly clear or wholly inside a glyph, and cost a
+// test or a store. Always inlined: most mixed runs are short, and a call
+// would cost more than they do.
+template <bool White>
+[[gnu::always_inline]] inline void blendMixed(QRgb *dst, const uchar *src, int i, int count, const MixedBlend &k) {
+#if defined(__SSE2__)
     for (; i + 4 <= count; i += 4) {
         quint64 pairs;
         std::memcpy(&pairs, src + 2 * i, 8);
         if (pairs == 0)
             continue;
         if (pairs == ~quint64(0)) {
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), opaque4);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), k.opaque4);
             continue;
         }
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst + i));
-        const __m128i p = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(src + 2 * i)), zero);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), blendFour<White>(d, p, colourRB, colourG));
+        const __m128i p = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(src + 2 * i)), k.zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), blendFour<White>(d, p, k.colourRB, k.colourG));
     }
 #endif
     for (; i < count; ++i) {
@@ -297,8 +302,18 @@ void blendRun(QRgb *dst, const uchar *src, int count, uint rgb) {
         if (all == 0)
             continue;
         const uint text = src[2 * i + 1];
-        dst[i] = all == 255 && text == 255 ? opaque : source(rgb, all, text) + byteMul(dst[i], 255 - all);
+        dst[i] = all == 255 && text == 255 ? k.opaque : source(k.rgb, all, text) + byteMul(dst[i], 255 - all);
     }
+}
+
+template <bool White>
+void blendRun(QRgb *dst, const uchar *src, int count, uint rgb) {
+    int i = 0;
+#if defined(NOXA_DANMAKU_AVX2)
+    if (hasAvx2())
+        i = blendEights<White>(dst, src, count, rgb);
+#endif
+    blendMixed<White>(dst, src, i, count, MixedBlend(rgb));
 }
 
 } // namespace
@@ -314,17 +329,11 @@ namespace {
 
 // One comment's rows laid into the picture: the runs walked once, clear ones
 // skipped, wholly covered ones filled, mixed ones blended four pixels at a
-// time in place (most mixed runs are short, so they are not handed to a
-// function of their own); a long mixed run goes to the widest blend there is.
+// time in place (blendMixed, inlined); a long mixed run goes to the widest
+// blend there is.
 template <bool White>
 void layRows(const Pixels &picture, QPoint at, const DanmakuCoverage &coverage, uint rgb, const QRect &cut) {
-    const uint opaque = rgb | 0xff000000u;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i colourRB = _mm_set1_epi32(int(rgb & 0x00ff00ff));
-    const __m128i colourG = _mm_set1_epi32(int((rgb >> 8) & 0xff));
-    const __m128i opaque4 = _mm_set1_epi32(int(opaque));
-#endif
+    const MixedBlend mixed(rgb);
     // Columns of the comment's cut that the picture holds.
     const int from = cut.left() - at.x();
     const int to = cut.right() + 1 - at.x();
@@ -343,37 +352,12 @@ void layRows(const Pixels &picture, QPoint at, const DanmakuCoverage &coverage, 
                     QRgb *d = dst + lo;
                     const uchar *src = p + 2 * (lo - x);
                     const int count = hi - lo;
-                    int i = 0;
-                    if (count >= kLongMixed) {
+                    if (count >= kLongMixed)
                         blendRun<White>(d, src, count, rgb);
-                        i = count;
-                    }
-#if defined(__SSE2__)
-                    for (; i + 4 <= count; i += 4) {
-                        quint64 pairs;
-                        std::memcpy(&pairs, src + 2 * i, 8);
-                        if (pairs == 0)
-                            continue;
-                        if (pairs == ~quint64(0)) {
-                            _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i), opaque4);
-                            continue;
-                        }
-                        const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
-                        const __m128i two =
-                            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(src + 2 * i)), zero);
-                        _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i),
-                                         blendFour<White>(old, two, colourRB, colourG));
-                    }
-#endif
-                    for (; i < count; ++i) {
-                        const uint all = src[2 * i];
-                        if (all == 0)
-                            continue;
-                        const uint text = src[2 * i + 1];
-                        d[i] = all == 255 && text == 255 ? opaque : source(rgb, all, text) + byteMul(d[i], 255 - all);
-                    }
+                    else
+                        blendMixed<White>(d, src, 0, count, mixed);
                 } else if (kind != DanmakuCoverage::Clear) {
-                    const uint fill = kind == DanmakuCoverage::Text ? opaque : 0xff000000u;
+                    const uint fill = kind == DanmakuCoverage::Text ? mixed.opaque : 0xff000000u;
                     for (int i = lo; i < hi; ++i)
                         dst[i] = fill;
                 }
