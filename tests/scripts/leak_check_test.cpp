@@ -210,7 +210,8 @@ TEST(LeakCheckTest, ALeakMadeInATimerSlotFailsTheRun) {
 
 // A suspended coroutine's frame holds its timer, whose private data (Qt's)
 // holds the connection back to the frame: set aside as Qt's, that block hid
-// the frame. Reported alone and beside Qt's blocks of a window at work.
+// the frame; so did a stale pointer to it on the stack the check ran on.
+// Reported alone and beside Qt's blocks of a window at work.
 TEST(LeakCheckTest, ALeakedCoroutineFrameOfTheProgramFailsTheRun) {
     if (!sanitized())
         GTEST_SKIP() << "needs the AddressSanitizer build (scripts/test-sanitized.sh)";

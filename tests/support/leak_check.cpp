@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -224,9 +225,8 @@ __attribute__((no_sanitize("address"))) void markReachedFromOurs(std::vector<Blo
         }
     }
 }
-} // namespace
 
-bool reportOwnLeaks() {
+bool checkForOwnLeaks() {
     QList<LeakEntry> own;
     // Each pass sets aside the leaks made inside the libraries that no leak
     // of ours reaches, which makes what they hold reachable for the next; a
@@ -268,6 +268,21 @@ bool reportOwnLeaks() {
     }
     std::fflush(stderr);
     return true;
+}
+} // namespace
+
+bool reportOwnLeaks() {
+    // LeakSanitizer reads every word of a thread's stack from its stack
+    // pointer up as a live pointer. Run on the test main's stack, the check's
+    // own frames (the report's read buffer among them) lay over the part the
+    // tests had used, and what they left unwritten there still held stale
+    // pointers: one to a suspended coroutine's frame kept the frame, and all
+    // it holds, from being reported, depending on what ran last. A new thread
+    // starts on a stack nothing has used; the caller waits in a shallow frame.
+    bool found = false;
+    std::thread check([&found] { found = checkForOwnLeaks(); });
+    check.join();
+    return found;
 }
 #else
 bool reportOwnLeaks() { return false; }

@@ -46,7 +46,8 @@ bool allocatedInsideLibraries(const LeakEntry &leak);
 
 // Under AddressSanitizer: checks for leaks now, prints the ones this program
 // made (with their stacks) to the standard error and answers whether there
-// were any. Without it: false. Runs once the tests are through.
+// were any. Without it: false. Runs once the tests are through, on a thread
+// of its own (see leak_check.cpp).
 bool reportOwnLeaks();
 
 } // namespace noxa::test
