@@ -158,10 +158,12 @@ protected:
                     return f;
             return nullptr;
         };
-        ASSERT_TRUE(QTest::qWaitFor([&] { return focusedTarget() && item("homePage")->isAncestorOf(focusedTarget()); }, 30000))
-            << "the remote is on " << (view->activeFocusItem() ? view->activeFocusItem()->metaObject()->className() : "nothing");
+        // Until the hero's items are in, the page's first control holds the
+        // remote in its place; the hero's button takes it once it is made.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return focusedTarget() && focusedTarget()->objectName() == QLatin1String("heroDetailButton");
+        }, 30000)) << "the remote is on " << (focusedTarget() ? focusedTarget()->objectName().toStdString() : "nothing");
         QQuickItem *before = focusedTarget();
-        EXPECT_EQ(before->objectName(), "heroDetailButton");
         QTest::keyClick(view.get(), Qt::Key_Down);
         EXPECT_TRUE(QTest::qWaitFor([&] { return focusedTarget() && focusedTarget() != before; }, 30000));
     }
