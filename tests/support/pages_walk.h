@@ -82,7 +82,8 @@ struct WalkCase {
     QStringList mustReach;
     std::vector<Move> moves = {};
     std::vector<Edge> edges = {};
-    // The page Back leads to, holding the remote on a shown control.
+    // The page Back leads to (or the part of the page: a settings category's
+    // Back leads to the category list), holding the remote on a shown control.
     const char *backTo = "homePage";
     int perFamily = 3;
     // A playing player is crossed on the way: its video needs the X server.

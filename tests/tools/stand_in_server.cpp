@@ -12,8 +12,11 @@
 //                             (a sign-in the server no longer accepts)
 //   --fail=PATTERN            every request to PATTERN (e.g. "/Shows/*/Episodes") answers 500;
 //                             may be given more than once
+//   --genres=N, --studios=N   N genres ("Genre 1" ...) or studios for the filter dialog
+//   --watching=N              N films being watched (a watch history of several rows)
 
 #include "support/drawn_artwork.h"
+#include "support/emby_fixtures.h"
 #include "support/fake_emby_server.h"
 #include "support/test_movie.h"
 
@@ -21,6 +24,7 @@
 #include <QTcpServer>
 #include <QTimer>
 
+#include <algorithm>
 #include <iostream>
 
 using namespace noxa::test;
@@ -52,6 +56,34 @@ int main(int argc, char **argv) {
     const QString movie = makeTestMovie(120);
     if (!movie.isEmpty())
         server.serveFile(QStringLiteral("/Videos/*/stream"), movie, "video/mp4");
+    const auto names = [](const char *prefix, int count) {
+        noxa::Json items = noxa::Json::array();
+        for (int i = 1; i <= count; ++i)
+            items.push_back(
+                noxa::Json{{"Name", std::string(prefix) + " " + std::to_string(i)}, {"Id", std::to_string(i)}});
+        return FakeResponse::json(noxa::Json{{"Items", items}, {"TotalRecordCount", count}});
+    };
+    for (const QString &arg : app.arguments()) {
+        const int count = arg.section(QLatin1Char('='), 1).toInt();
+        if (arg.startsWith(QLatin1String("--genres=")))
+            server.on("GET", QStringLiteral("/Genres"), names("Genre", count));
+        else if (arg.startsWith(QLatin1String("--studios=")))
+            server.on("GET", QStringLiteral("/Studios"), names("Studio", count));
+        else if (arg.startsWith(QLatin1String("--watching=")))
+            server.on("GET", QStringLiteral("/Users/*/Items/Resume"), [count](const RecordedRequest &r) {
+                const QString types = r.queryValue(QStringLiteral("IncludeItemTypes")).value_or(QString());
+                noxa::Json items = noxa::Json::array();
+                if (types.isEmpty() || types.split(QLatin1Char(',')).contains(QLatin1String("Movie")))
+                    for (int i = 1; i <= std::min(count, fixtures::kMovieCount); ++i) {
+                        noxa::Json m = fixtures::movie(i, false);
+                        m["UserData"]["PlaybackPositionTicks"] = 600000000LL * i;
+                        m["UserData"]["PlayedPercentage"] = 3.0 * i;
+                        items.push_back(std::move(m));
+                    }
+                const auto total = items.size();
+                return FakeResponse::json(noxa::Json{{"Items", std::move(items)}, {"TotalRecordCount", total}});
+            });
+    }
     for (const QString &arg : app.arguments())
         if (arg.startsWith(QLatin1String("--fail=")))
             server.on("*", arg.section(QLatin1Char('='), 1), FakeResponse::text(QStringLiteral("Injected failure"), 500));

@@ -289,6 +289,15 @@ FocusScope {
             }
             margin: 24 * 1.5
             onBackRequested: page.tvSelection = ""
+            // The remote's Back leads to the category list, as the back
+            // control does, not out of the settings; a pop-up or a field
+            // that takes Back for itself has it first.
+            Keys.onPressed: (event) => {
+                if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back) {
+                    page.tvSelection = ""
+                    event.accepted = true
+                }
+            }
         }
     }
 
