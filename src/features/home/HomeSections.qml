@@ -22,6 +22,7 @@ Column {
             required property bool buttonStyle
             required property string libraryId
             required property string libraryName
+            required property string libraryType
 
             width: sections.width
             sourceComponent: {
@@ -76,7 +77,7 @@ Column {
                         if (!sections.actions)
                             return
                         if (slot.kind === "latest")
-                            sections.actions.openLibrary(slot.libraryId, slot.libraryName)
+                            sections.actions.openLibrary(slot.libraryId, slot.libraryName, slot.libraryType)
                         else if (slot.kind === "resume")
                             sections.actions.openHistory()
                     }

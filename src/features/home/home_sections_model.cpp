@@ -30,7 +30,8 @@ HomeLayout HomeLayout::build(const QList<MediaLibrary> &libraries, const Homescr
             out.sections << HomeSection{QStringLiteral("activeRecordings"), false, {}, {}};
         else if (key == QLatin1String("latestmedia"))
             for (const MediaLibrary &lib : out.latest)
-                out.sections << HomeSection{QStringLiteral("latest"), false, lib.id, lib.name};
+                out.sections << HomeSection{QStringLiteral("latest"), false, lib.id, lib.name,
+                                            lib.collectionType.value_or(QString())};
     }
     const QString first = config.sections.value(0);
     if (first == QLatin1String("none"))
@@ -118,13 +119,14 @@ QVariant HomeSectionsModel::data(const QModelIndex &index, int role) const {
     case ButtonStyleRole: return s.buttonStyle;
     case LibraryIdRole: return s.libraryId;
     case LibraryNameRole: return s.libraryName;
+    case LibraryTypeRole: return s.libraryType;
     default: return {};
     }
 }
 
 QHash<int, QByteArray> HomeSectionsModel::roleNames() const {
     return {{KindRole, "kind"}, {ButtonStyleRole, "buttonStyle"}, {LibraryIdRole, "libraryId"},
-            {LibraryNameRole, "libraryName"}};
+            {LibraryNameRole, "libraryName"}, {LibraryTypeRole, "libraryType"}};
 }
 
 } // namespace noxa

@@ -15,6 +15,8 @@ struct HomeSection {
     bool buttonStyle = false;
     QString libraryId;   // "latest" only
     QString libraryName; // "latest" only
+    // "latest" only: the library page picks its tabs by it.
+    QString libraryType;
     bool operator==(const HomeSection &) const = default;
 };
 
@@ -45,7 +47,7 @@ class HomeSectionsModel : public QAbstractListModel {
     Q_PROPERTY(QString bandLatestLibraryName READ bandLatestLibraryName NOTIFY layoutChanged)
 
 public:
-    enum Role { KindRole = Qt::UserRole + 1, ButtonStyleRole, LibraryIdRole, LibraryNameRole };
+    enum Role { KindRole = Qt::UserRole + 1, ButtonStyleRole, LibraryIdRole, LibraryNameRole, LibraryTypeRole };
 
     explicit HomeSectionsModel(QObject *parent = nullptr);
     HomeSectionsModel(HomescreenConfigNotifier *config, QObject *parent = nullptr);
