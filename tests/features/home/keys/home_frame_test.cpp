@@ -2,9 +2,11 @@
 #include "features/home/home_page_controller.h"
 #include "core/cache/emby_image_cache_manager.h"
 #include "core/logging/app_logger.h"
+#include "core/settings/display_settings.h"
 #include "shared/widgets/app_navigation.h"
 
 #include "features/home/home_test_support.h"
+#include "support/navigator_window.h"
 #include "support/qml_scene.h"
 
 #include <QBuffer>
@@ -13,6 +15,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QMap>
+#include <QQuickView>
 #include <QTest>
 
 using namespace noxa;
@@ -160,6 +163,56 @@ TEST_F(HomeFrameTest, EachHeroBackdropIsAskedForOnce) {
     for (auto it = asked.cbegin(); it != asked.cend(); ++it)
         EXPECT_EQ(it.value(), 1) << it.key().toStdString();
     scene.reset(); // before the factory its engine uses
+}
+
+// The whole window at a phone's width, signed in: the banner asks for the
+// picture of each card it shows once. Laid out before it had a width, the
+// banner held every hero item in view at once, and each card asked for its
+// picture; the cards it dropped once it had its width left their requests
+// behind, and the ones it kept asked again.
+TEST_F(HomeFrameTest, ANarrowWindowAsksForEachBannerPictureOnce) {
+    QTemporaryDir cacheRoot;
+    EmbyImageCacheManager::setCacheRootForTesting(cacheRoot.path());
+    const auto restore = qScopeGuard([] { EmbyImageCacheManager::setCacheRootForTesting({}); });
+    EmbyImageNetworkAccessManagerFactory artwork;
+    // The rotating background is off: it may show one of the banner's films
+    // at another size.
+    scope()->displaySettings()->setEnableBackdrops(false);
+    // The window opens on the sign-in page; the home is made at sign-in.
+    scope()->user()->setLoggedIn(false);
+    std::unique_ptr<QQuickView> view = openProgramWindow(
+        scope(), QSize(390, 800), [&](QQmlEngine &engine) { engine.setNetworkAccessManagerFactory(&artwork); });
+    ASSERT_TRUE(view);
+    const auto closeFirst = qScopeGuard([&] { view.reset(); }); // before the factory its engine uses
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->rootObject()->findChild<QQuickItem *>("loginPage"); }, 30000));
+    signIn();
+    // A picture the banner shows (its cards are items of its list, not children).
+    const std::function<bool(QQuickItem *)> showsPicture = [&](QQuickItem *item) {
+        if (item->inherits("QQuickImage") && item->isVisible() && item->width() > 0 &&
+            item->property("status").toInt() == 1 /* Ready */)
+            return true;
+        const QList<QQuickItem *> children = item->childItems();
+        return std::any_of(children.cbegin(), children.cend(), showsPicture);
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto *banner = view->rootObject()->findChild<QQuickItem *>(QStringLiteral("homeMobileBanner"));
+            return banner && banner->isVisible() && showsPicture(banner);
+        },
+        30000));
+    QTest::qWait(1000); // what a card dropped on the way asked has arrived
+    QMap<QString, int> asked;
+    for (const RecordedRequest &r : server.requests())
+        if (r.path.contains(QLatin1String("/Images/Backdrop")))
+            ++asked[r.path];
+    EXPECT_FALSE(asked.isEmpty());
+    // The banner opens on the first of the ten hero films and keeps the next
+    // one ready; the others lie out of its view (film 5 is also a card of
+    // Continue Watching).
+    for (const int far : {3, 4, 6, 7, 8, 9, 10})
+        EXPECT_FALSE(asked.contains(QStringLiteral("/emby/Items/movie-%1/Images/Backdrop").arg(far))) << far;
+    for (auto it = asked.cbegin(); it != asked.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString();
 }
 
 // bob has no picture. The avatars of the window (the wide and the narrow
