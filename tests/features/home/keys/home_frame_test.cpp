@@ -165,12 +165,13 @@ TEST_F(HomeFrameTest, EachHeroBackdropIsAskedForOnce) {
     scene.reset(); // before the factory its engine uses
 }
 
-// The whole window at a phone's width, signed in: the banner asks for the
-// picture of each card it shows once. Laid out before it had a width, the
-// banner held every hero item in view at once, and each card asked for its
-// picture; the cards it dropped once it had its width left their requests
-// behind, and the ones it kept asked again.
-TEST_F(HomeFrameTest, ANarrowWindowAsksForEachBannerPictureOnce) {
+// The whole window at a phone's width, signed in: each picture of the home
+// is asked for once. Laid out before it had a width, the banner held every
+// hero item in view at once, and each card asked for its picture; the cards
+// it dropped once it had its width left their requests behind, and the ones
+// it kept asked again. The wide layout's hidden band asked for the library
+// pictures the narrow My Media row shows at another size.
+TEST_F(HomeFrameTest, ANarrowWindowAsksForEachPictureOnce) {
     QTemporaryDir cacheRoot;
     EmbyImageCacheManager::setCacheRootForTesting(cacheRoot.path());
     const auto restore = qScopeGuard([] { EmbyImageCacheManager::setCacheRootForTesting({}); });
@@ -203,9 +204,9 @@ TEST_F(HomeFrameTest, ANarrowWindowAsksForEachBannerPictureOnce) {
     QTest::qWait(1000); // what a card dropped on the way asked has arrived
     QMap<QString, int> asked;
     for (const RecordedRequest &r : server.requests())
-        if (r.path.contains(QLatin1String("/Images/Backdrop")))
+        if (r.path.startsWith(QLatin1String("/emby/Items/")) && r.path.contains(QLatin1String("/Images/")))
             ++asked[r.path];
-    EXPECT_FALSE(asked.isEmpty());
+    EXPECT_TRUE(asked.contains(QStringLiteral("/emby/Items/movie-1/Images/Backdrop")));
     // The banner opens on the first of the ten hero films and keeps the next
     // one ready; the others lie out of its view (film 5 is also a card of
     // Continue Watching).
