@@ -2,7 +2,6 @@
 #include "features/home/home_page_controller.h"
 #include "core/cache/emby_image_cache_manager.h"
 #include "core/logging/app_logger.h"
-#include "core/settings/display_settings.h"
 #include "shared/widgets/app_navigation.h"
 
 #include "features/home/home_test_support.h"
@@ -170,15 +169,14 @@ TEST_F(HomeFrameTest, EachHeroBackdropIsAskedForOnce) {
 // hero item in view at once, and each card asked for its picture; the cards
 // it dropped once it had its width left their requests behind, and the ones
 // it kept asked again. The wide layout's hidden band asked for the library
-// pictures the narrow My Media row shows at another size.
+// pictures the narrow My Media row shows at another size. The rotating
+// background behind shows the first of the same films here (the server keeps
+// its order), at its own size: one download serves both.
 TEST_F(HomeFrameTest, ANarrowWindowAsksForEachPictureOnce) {
     QTemporaryDir cacheRoot;
     EmbyImageCacheManager::setCacheRootForTesting(cacheRoot.path());
     const auto restore = qScopeGuard([] { EmbyImageCacheManager::setCacheRootForTesting({}); });
     EmbyImageNetworkAccessManagerFactory artwork;
-    // The rotating background is off: it may show one of the banner's films
-    // at another size.
-    scope()->displaySettings()->setEnableBackdrops(false);
     // The window opens on the sign-in page; the home is made at sign-in.
     scope()->user()->setLoggedIn(false);
     std::unique_ptr<QQuickView> view = openProgramWindow(
