@@ -241,6 +241,18 @@ void FakeEmbyServer::onNewConnection() {
         connect(socket, &QTcpSocket::readyRead, this, [this, c] {
             if (!c->socket)
                 return;
+            if (m_upgrade && c->buffer.isEmpty() && !c->busy) {
+                const QByteArray head = c->socket->peek(8192);
+                if (!head.contains("\r\n\r\n"))
+                    return; // the rest of the first request's head is still to come
+                if (head.toLower().contains("upgrade: websocket")) {
+                    QTcpSocket *taken = c->socket;
+                    taken->disconnect(); // the new owner reads it and decides when it goes
+                    c->socket = nullptr;
+                    m_upgrade(taken);
+                    return;
+                }
+            }
             c->buffer += c->socket->readAll();
             processBuffer(c);
         });

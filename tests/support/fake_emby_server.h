@@ -37,6 +37,8 @@
 #include <QStringList>
 
 #include <functional>
+
+class QTcpSocket;
 #include <memory>
 #include <optional>
 #include <utility>
@@ -125,6 +127,9 @@ public:
     void serveBytes(const QString &pathPattern, QByteArray data, QByteArray contentType = "video/mp4");
     void serveFile(const QString &pathPattern, const QString &filePath, QByteArray contentType = "video/mp4");
     void clearRoutes();
+    // A connection whose first request asks to upgrade to a WebSocket is
+    // handed over unread (its handshake still to come) instead of answered.
+    void onWebSocketUpgrade(std::function<void(QTcpSocket *)> takeOver) { m_upgrade = std::move(takeOver); }
 
     // A realistic library: see fake_emby_server.cpp for what it answers.
     // User "alice" / password "secret" (token "test-token", user id "user-1").
@@ -172,6 +177,7 @@ private:
     void write(const std::shared_ptr<Connection> &c, const RecordedRequest &request, const FakeResponse &response);
 
     QTcpServer *m_server;
+    std::function<void(QTcpSocket *)> m_upgrade;
     std::vector<Route> m_routes;
     std::vector<Route> m_queue; // handler returns the stored response once
     QList<RecordedRequest> m_requests;

@@ -12,9 +12,12 @@
 
 namespace noxa::test {
 
-std::unique_ptr<QQuickView> openProgramWindow(AppScope *scope, QSize size) {
+std::unique_ptr<QQuickView> openProgramWindow(AppScope *scope, QSize size,
+                                              const std::function<void(QQmlEngine &)> &prepare) {
     auto view = std::make_unique<QQuickView>();
     scope->attachEngine(view->engine());
+    if (prepare)
+        prepare(*view->engine());
     view->setResizeMode(QQuickView::SizeRootObjectToView);
     view->resize(size);
     view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Noxa/Main.qml")));

@@ -4,7 +4,10 @@
 
 #include <QQuickView>
 
+#include <functional>
 #include <memory>
+
+class QQmlEngine;
 
 namespace noxa {
 class AppScope;
@@ -14,7 +17,10 @@ namespace noxa::test {
 
 // The whole program's root (Main.qml) over `scope`, shown in a window of
 // `size`; none (the test has failed) when it does not load or show.
-std::unique_ptr<QQuickView> openProgramWindow(AppScope *scope, QSize size);
+// `prepare` sees the engine before the root loads (e.g. to give it the
+// program's artwork cache).
+std::unique_ptr<QQuickView> openProgramWindow(AppScope *scope, QSize size,
+                                              const std::function<void(QQmlEngine &)> &prepare = {});
 
 // The program's navigator shown in a window of `size`, over one plain page.
 std::unique_ptr<QQuickView> openNavigator(QSize size, QObject *&navigator);

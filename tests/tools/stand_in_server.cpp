@@ -7,6 +7,8 @@
 //   noxa_stand_in             prints "stand-in server at http://127.0.0.1:<port>"
 //   noxa_stand_in --log       also prints every request (playback reports with their PositionTicks)
 //   --log-query               the same with each request's query
+//   --log-time                each logged request starts with the milliseconds since the start
+//                             and its connection's number
 //   sign in as alice / secret (or bob, no password)
 //   --revoke-token-after=S    from S seconds on, item and list reads answer 401
 //                             (a sign-in the server no longer accepts)
@@ -14,15 +16,22 @@
 //                             may be given more than once
 //   --genres=N, --studios=N   N genres ("Genre 1" ...) or studios for the filter dialog
 //   --watching=N              N films being watched (a watch history of several rows)
+//   --messages-from=FILE      the program's WebSocket (/emby/socket) is accepted; each line
+//                             appended to FILE later is sent to it as a message, e.g.
+//                             {"MessageType":"ServerRestarting"}
 
 #include "support/drawn_artwork.h"
 #include "support/emby_fixtures.h"
 #include "support/fake_emby_server.h"
 #include "support/test_movie.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTcpServer>
 #include <QTimer>
+#include <QWebSocket>
+#include <QWebSocketServer>
 
 #include <algorithm>
 #include <iostream>
@@ -99,9 +108,14 @@ int main(int argc, char **argv) {
         });
     }
     const bool withQuery = app.arguments().contains(QStringLiteral("--log-query"));
-    if (withQuery || app.arguments().contains(QStringLiteral("--log"))) {
-        QObject::connect(&server, &FakeEmbyServer::requestReceived, &server, [withQuery](const RecordedRequest &r) {
+    const bool withTime = app.arguments().contains(QStringLiteral("--log-time"));
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    if (withQuery || withTime || app.arguments().contains(QStringLiteral("--log"))) {
+        QObject::connect(&server, &FakeEmbyServer::requestReceived, &server, [&, withQuery, withTime](const RecordedRequest &r) {
             std::string line = r.method.toStdString() + " " + r.apiPath().toStdString();
+            if (withTime)
+                line = QStringLiteral("%1 #%2 ").arg(sinceStart.elapsed(), 7).arg(r.connectionId).toStdString() + line;
             if (withQuery && !r.rawQuery.isEmpty())
                 line.append(1, '?').append(r.rawQuery.constData(), size_t(r.rawQuery.size()));
             try {
@@ -112,6 +126,49 @@ int main(int argc, char **argv) {
             }
             std::cout << line << std::endl;
         });
+    }
+    QWebSocketServer sockets(QStringLiteral("stand-in"), QWebSocketServer::NonSecureMode);
+    QList<QPointer<QWebSocket>> clients;
+    QTimer messagePoll;
+    qint64 messagesRead = 0;
+    for (const QString &arg : app.arguments()) {
+        if (!arg.startsWith(QLatin1String("--messages-from=")))
+            continue;
+        const QString file = arg.section(QLatin1Char('='), 1);
+        server.onWebSocketUpgrade([&sockets](QTcpSocket *socket) { sockets.handleConnection(socket); });
+        QObject::connect(&sockets, &QWebSocketServer::newConnection, &sockets, [&] {
+            while (QWebSocket *s = sockets.nextPendingConnection()) {
+                std::cout << "websocket " << s->requestUrl().path().toStdString() << " connected" << std::endl;
+                QObject::connect(s, &QWebSocket::textMessageReceived, s, [](const QString &m) {
+                    std::cout << "websocket got " << m.left(200).toStdString() << std::endl;
+                });
+                QObject::connect(s, &QWebSocket::disconnected, s, &QObject::deleteLater);
+                clients << s;
+            }
+        });
+        // Only what is appended after the start is sent.
+        messagesRead = QFile(file).size();
+        QObject::connect(&messagePoll, &QTimer::timeout, &sockets, [&clients, &messagesRead, file] {
+            QFile f(file);
+            if (!f.open(QIODevice::ReadOnly) || f.size() <= messagesRead)
+                return;
+            f.seek(messagesRead);
+            const QByteArray added = f.readAll();
+            const qsizetype complete = added.lastIndexOf('\n') + 1;
+            messagesRead += complete;
+            for (const QByteArray &line : added.left(complete).split('\n')) {
+                if (line.trimmed().isEmpty())
+                    continue;
+                int sent = 0;
+                for (const QPointer<QWebSocket> &c : std::as_const(clients))
+                    if (c && c->state() == QAbstractSocket::ConnectedState) {
+                        c->sendTextMessage(QString::fromUtf8(line.trimmed()));
+                        ++sent;
+                    }
+                std::cout << "websocket sent " << line.trimmed().toStdString() << " to " << sent << std::endl;
+            }
+        });
+        messagePoll.start(500);
     }
     std::cout << "stand-in server at " << server.origin().toStdString() << std::endl;
     return app.exec();

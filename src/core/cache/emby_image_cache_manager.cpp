@@ -197,6 +197,94 @@ void guardArtworkReply(QNetworkReply *reply, const ArtworkLimits &limits) {
 
 // ---- ArtworkNetworkAccessManager ----
 
+namespace {
+
+// A GET for an address another reply is downloading: it waits for that one
+// to end, then asks again, which the cache now answers (or the server, when
+// the first download failed or was dropped), and hands on what that answer
+// brings.
+class JoinedArtworkReply : public QNetworkReply {
+public:
+    using Fetch = std::function<QNetworkReply *(const QNetworkRequest &)>;
+
+    JoinedArtworkReply(const QNetworkRequest &request, QNetworkReply *first, Fetch fetch, QObject *parent)
+        : QNetworkReply(parent), m_fetch(std::move(fetch)) {
+        setRequest(request);
+        setUrl(request.url());
+        setOperation(QNetworkAccessManager::GetOperation);
+        open(QIODevice::ReadOnly);
+        // Queued: the first reply's own receivers (and the cache's store) run first.
+        connect(first, &QNetworkReply::finished, this, &JoinedArtworkReply::start, Qt::QueuedConnection);
+        connect(first, &QObject::destroyed, this, &JoinedArtworkReply::start, Qt::QueuedConnection);
+    }
+
+    void abort() override {
+        if (isFinished())
+            return;
+        if (m_answer) {
+            m_answer->abort();
+            return;
+        }
+        setError(OperationCanceledError, QStringLiteral("Operation canceled"));
+        emit errorOccurred(OperationCanceledError);
+        end();
+    }
+    // What drops a picture that is still loading closes its reply.
+    void close() override {
+        abort();
+        QNetworkReply::close();
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override {
+        return QNetworkReply::bytesAvailable() + (m_answer ? m_answer->bytesAvailable() : 0);
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override {
+        const qint64 read = m_answer ? m_answer->read(data, maxSize) : 0;
+        return read <= 0 && isFinished() ? -1 : read;
+    }
+
+private:
+    void start() {
+        if (m_answer || isFinished())
+            return;
+        m_answer = m_fetch(request());
+        m_answer->setParent(this);
+        connect(m_answer, &QNetworkReply::metaDataChanged, this, [this] {
+            takeMetaData();
+            emit metaDataChanged();
+        });
+        connect(m_answer, &QIODevice::readyRead, this, &QIODevice::readyRead);
+        connect(m_answer, &QNetworkReply::downloadProgress, this, &QNetworkReply::downloadProgress);
+        connect(m_answer, &QNetworkReply::errorOccurred, this, [this](NetworkError code) {
+            setError(code, m_answer->errorString());
+            emit errorOccurred(code);
+        });
+        connect(m_answer, &QNetworkReply::finished, this, [this] {
+            takeMetaData();
+            end();
+        });
+    }
+    void takeMetaData() {
+        for (const auto attribute : {QNetworkRequest::HttpStatusCodeAttribute, QNetworkRequest::HttpReasonPhraseAttribute,
+                                     QNetworkRequest::RedirectionTargetAttribute,
+                                     QNetworkRequest::SourceIsFromCacheAttribute})
+            setAttribute(attribute, m_answer->attribute(attribute));
+        for (const RawHeaderPair &header : m_answer->rawHeaderPairs())
+            setRawHeader(header.first, header.second);
+    }
+    void end() {
+        setFinished(true);
+        emit finished();
+    }
+
+    Fetch m_fetch;
+    QNetworkReply *m_answer = nullptr;
+};
+
+} // namespace
+
 ArtworkNetworkAccessManager::ArtworkNetworkAccessManager(QObject *parent) : QNetworkAccessManager(parent) {}
 
 ArtworkNetworkAccessManager::ArtworkNetworkAccessManager(ArtworkLimits limits, QObject *parent)
@@ -206,10 +294,23 @@ QNetworkReply *ArtworkNetworkAccessManager::createRequest(Operation op, const QN
                                                           QIODevice *outgoingData) {
     if (op != GetOperation)
         return QNetworkAccessManager::createRequest(op, request, outgoingData);
+    const QPointer<QNetworkReply> downloading = m_downloading.value(request.url());
+    if (downloading && !downloading->isFinished())
+        return new JoinedArtworkReply(request, downloading, [this](const QNetworkRequest &r) { return fetch(r); }, this);
+    QNetworkReply *reply = fetch(request);
+    m_downloading.insert(request.url(), reply);
+    connect(reply, &QNetworkReply::finished, this, [this, url = request.url(), guarded = QPointer(reply)] {
+        if (m_downloading.value(url) == guarded)
+            m_downloading.remove(url);
+    });
+    return reply;
+}
+
+QNetworkReply *ArtworkNetworkAccessManager::fetch(const QNetworkRequest &request) {
     QNetworkRequest r(request);
     r.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
     r.setTransferTimeout(int(m_limits.idleTimeout.count()));
-    QNetworkReply *reply = QNetworkAccessManager::createRequest(op, r, outgoingData);
+    QNetworkReply *reply = QNetworkAccessManager::createRequest(GetOperation, r, nullptr);
     guardArtworkReply(reply, m_limits);
     return reply;
 }

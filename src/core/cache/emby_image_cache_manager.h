@@ -2,7 +2,9 @@
 
 #include <QCoroTask>
 #include <QNetworkAccessManager>
+#include <QHash>
 #include <QNetworkDiskCache>
+#include <QPointer>
 #include <QQmlNetworkAccessManagerFactory>
 #include <QString>
 #include <QUrl>
@@ -72,7 +74,10 @@ private:
 
 // The network access of QML images: GET answers come from the artwork cache
 // when it has them, and the full address (token included) is what is fetched.
-// Every download is bounded by the limits.
+// Every download is bounded by the limits. A GET for an address that is being
+// downloaded already waits for that download and is then read from the cache:
+// one picture shown at two sizes at once (pixmaps are kept per size) costs
+// one download.
 class ArtworkNetworkAccessManager : public QNetworkAccessManager {
     Q_OBJECT
 public:
@@ -85,7 +90,11 @@ protected:
     QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *outgoingData) override;
 
 private:
+    QNetworkReply *fetch(const QNetworkRequest &request);
+
     ArtworkLimits m_limits;
+    // The downloads under way, by address.
+    QHash<QUrl, QPointer<QNetworkReply>> m_downloading;
 };
 
 // Settings of the one artwork cache and the operations of the about page.

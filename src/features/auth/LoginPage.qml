@@ -31,6 +31,10 @@ FocusScope {
             addressField.field.forceActiveFocus()
         else if (ctl.currentStep === 2)
             (ctl.hasSelectedUser ? passwordField : usernameField).field.forceActiveFocus()
+        else
+            // The accounts take no typing; the address field the step hid
+            // would otherwise keep the keys (Enter connecting again).
+            users.forceActiveFocus()
     }
 
     function openServerPicker() {

@@ -67,6 +67,7 @@ Item {
 
             HomeHeroSection {
                 visible: !hero.mobile
+                active: !hero.mobile
                 width: parent.width
                 height: visible ? hero.height : 0
                 carousel: carousel

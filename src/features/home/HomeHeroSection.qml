@@ -10,6 +10,10 @@ Item {
     objectName: "homeHeroSection"
 
     property HeroCarouselNotifier carousel: null
+    // Whether the layout shows this section (the narrow layout hides it).
+    // A hidden band holds no cards: their pictures would be asked for beside
+    // the ones the narrow rows show at their own size.
+    property bool active: true
     property bool backdropBehind: false
     property real bandHeight: 160
     property HomeSectionsModel sectionsModel: null
@@ -115,7 +119,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: section.bandHeight
-        kind: section.bandKind
+        kind: section.active ? section.bandKind : ""
         sectionsModel: section.sectionsModel
         providers: section.providers
         actions: section.actions

@@ -28,7 +28,10 @@ Column {
         highlightMoveDuration: 400
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        model: banner.carousel ? banner.carousel.items : null
+        // Filled once the banner has a width: a list without one holds every
+        // card in view, each card asks for its picture, and the cards dropped
+        // when the width comes leave their requests behind.
+        model: banner.carousel && width > 0 ? banner.carousel.items : null
         currentIndex: banner.carousel ? banner.carousel.currentIndex : 0
         // A page the user swipes to becomes the carousel's item.
         onMovementEnded: if (banner.carousel) banner.carousel.goTo(indexAt(contentX + width / 2, 0))

@@ -204,6 +204,54 @@ TEST_F(ArtworkCacheTest, ServesRepeatsFromDiskWithoutStoringTheToken) {
     EXPECT_TRUE(QFileInfo::exists(dir)) << "the next use makes the folder again";
 }
 
+// Two pictures of one address loading at once (one picture shown at two
+// sizes) make one download: the second waits for it and reads the cache. A
+// dropped first load leaves the second to download itself; a dropped second
+// leaves the first alone.
+TEST_F(ArtworkCacheTest, LoadsOfOneAddressAtOnceMakeOneDownload) {
+    test::StubHttpServer server([](const test::StubRequest &) {
+        auto r = test::StubResponse::bytes(QByteArray(4096, 'p'));
+        r.contentType = "image/png";
+        return r;
+    });
+    auto nam = EmbyImageCacheManager::instance().createNetworkAccessManager();
+    const auto address = [&](const char *item) {
+        return QUrl(server.baseUrl() + QStringLiteral("/emby/Items/%1/Images/Backdrop?api_key=T").arg(item));
+    };
+    const auto requestsFor = [&](const char *item) {
+        return server.requestsTo(QStringLiteral("/emby/Items/%1/Images/Backdrop").arg(item)).size();
+    };
+    const auto ended = [](QNetworkReply *reply) {
+        return QTest::qWaitFor([reply] { return reply->isFinished(); }, 30000);
+    };
+
+    std::unique_ptr<QNetworkReply> first(nam->get(QNetworkRequest(address("1"))));
+    std::unique_ptr<QNetworkReply> second(nam->get(QNetworkRequest(address("1"))));
+    ASSERT_TRUE(ended(first.get()) && ended(second.get()));
+    for (QNetworkReply *reply : {first.get(), second.get()}) {
+        EXPECT_EQ(reply->error(), QNetworkReply::NoError);
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        EXPECT_EQ(reply->readAll().size(), 4096);
+    }
+    EXPECT_EQ(requestsFor("1"), 1);
+
+    first.reset(nam->get(QNetworkRequest(address("2"))));
+    second.reset(nam->get(QNetworkRequest(address("2"))));
+    first->abort();
+    ASSERT_TRUE(ended(second.get()));
+    EXPECT_EQ(second->error(), QNetworkReply::NoError);
+    EXPECT_EQ(second->readAll().size(), 4096);
+
+    first.reset(nam->get(QNetworkRequest(address("3"))));
+    second.reset(nam->get(QNetworkRequest(address("3"))));
+    second->close();
+    ASSERT_TRUE(ended(first.get()) && ended(second.get()));
+    EXPECT_EQ(second->error(), QNetworkReply::OperationCanceledError);
+    EXPECT_EQ(first->error(), QNetworkReply::NoError);
+    EXPECT_EQ(first->readAll().size(), 4096);
+    EXPECT_EQ(requestsFor("3"), 1);
+}
+
 // The window's pictures load through the managers its QML engine made when
 // the first one was shown; they live as long as the window. "Clear Image
 // Cache" removes the folder under them: the next picture must be stored

@@ -152,6 +152,17 @@ TEST_P(LoginPageTest, SignsInThroughTheWindow) {
     EXPECT_TRUE(item("connectedServer")->isVisible());
     EXPECT_FALSE(item("errorCard")->isVisible());
     shot("1-users");
+    if (form != "tv") {
+        // Keys pressed over the accounts no longer reach the address field
+        // the step hid: it neither changes nor connects again.
+        (void)QTest::qWaitFor([&] { return !item("serverField")->hasActiveFocus(); }, 5000);
+        const qsizetype connects = fake.connects.size();
+        typeText("zz");
+        QTest::keyClick(scene->window, Qt::Key_Return);
+        EXPECT_EQ(controller->serverAddress().trimmed().toStdString(), kAddr.toStdString());
+        EXPECT_EQ(fake.connects.size(), connects);
+        EXPECT_EQ(controller->currentStep(), 1);
+    }
 
     // A user with a password leads to the card and the password field.
     if (form == "tv") {

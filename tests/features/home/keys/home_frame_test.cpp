@@ -5,6 +5,7 @@
 #include "shared/widgets/app_navigation.h"
 
 #include "features/home/home_test_support.h"
+#include "support/navigator_window.h"
 #include "support/qml_scene.h"
 
 #include <QBuffer>
@@ -13,6 +14,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QMap>
+#include <QQuickView>
 #include <QTest>
 
 using namespace noxa;
@@ -160,6 +162,56 @@ TEST_F(HomeFrameTest, EachHeroBackdropIsAskedForOnce) {
     for (auto it = asked.cbegin(); it != asked.cend(); ++it)
         EXPECT_EQ(it.value(), 1) << it.key().toStdString();
     scene.reset(); // before the factory its engine uses
+}
+
+// The whole window at a phone's width, signed in: each picture of the home
+// is asked for once. Laid out before it had a width, the banner held every
+// hero item in view at once, and each card asked for its picture; the cards
+// it dropped once it had its width left their requests behind, and the ones
+// it kept asked again. The wide layout's hidden band asked for the library
+// pictures the narrow My Media row shows at another size. The rotating
+// background behind shows the first of the same films here (the server keeps
+// its order), at its own size: one download serves both.
+TEST_F(HomeFrameTest, ANarrowWindowAsksForEachPictureOnce) {
+    QTemporaryDir cacheRoot;
+    EmbyImageCacheManager::setCacheRootForTesting(cacheRoot.path());
+    const auto restore = qScopeGuard([] { EmbyImageCacheManager::setCacheRootForTesting({}); });
+    EmbyImageNetworkAccessManagerFactory artwork;
+    // The window opens on the sign-in page; the home is made at sign-in.
+    scope()->user()->setLoggedIn(false);
+    std::unique_ptr<QQuickView> view = openProgramWindow(
+        scope(), QSize(390, 800), [&](QQmlEngine &engine) { engine.setNetworkAccessManagerFactory(&artwork); });
+    ASSERT_TRUE(view);
+    const auto closeFirst = qScopeGuard([&] { view.reset(); }); // before the factory its engine uses
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->rootObject()->findChild<QQuickItem *>("loginPage"); }, 30000));
+    signIn();
+    // A picture the banner shows (its cards are items of its list, not children).
+    const std::function<bool(QQuickItem *)> showsPicture = [&](QQuickItem *item) {
+        if (item->inherits("QQuickImage") && item->isVisible() && item->width() > 0 &&
+            item->property("status").toInt() == 1 /* Ready */)
+            return true;
+        const QList<QQuickItem *> children = item->childItems();
+        return std::any_of(children.cbegin(), children.cend(), showsPicture);
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto *banner = view->rootObject()->findChild<QQuickItem *>(QStringLiteral("homeMobileBanner"));
+            return banner && banner->isVisible() && showsPicture(banner);
+        },
+        30000));
+    QTest::qWait(1000); // what a card dropped on the way asked has arrived
+    QMap<QString, int> asked;
+    for (const RecordedRequest &r : server.requests())
+        if (r.path.startsWith(QLatin1String("/emby/Items/")) && r.path.contains(QLatin1String("/Images/")))
+            ++asked[r.path];
+    EXPECT_TRUE(asked.contains(QStringLiteral("/emby/Items/movie-1/Images/Backdrop")));
+    // The banner opens on the first of the ten hero films and keeps the next
+    // one ready; the others lie out of its view (film 5 is also a card of
+    // Continue Watching).
+    for (const int far : {3, 4, 6, 7, 8, 9, 10})
+        EXPECT_FALSE(asked.contains(QStringLiteral("/emby/Items/movie-%1/Images/Backdrop").arg(far))) << far;
+    for (auto it = asked.cbegin(); it != asked.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString();
 }
 
 // bob has no picture. The avatars of the window (the wide and the narrow
