@@ -280,15 +280,6 @@ const std::vector<WalkCase> kCases = {
      {{"libraryCard_series-1", Qt::Key_Right, Qt::Key_Left, true},
       {"libraryCard_series-1", Qt::Key_Right, Qt::Key_Right, false},
       {"libraryCard_series-1", Qt::Key_Down, Qt::Key_Down, false}}},
-    // A row's heading opens its library with the tabs of the library's kind
-    // (it passed no kind, and a library of films showed a shows' tabs).
-    {"library_from_the_latest_heading",
-     [](PagesWalkTest &t) -> QQuickItem * {
-         QQuickItem *p = t.fromHome("latestTitleHeading", "libraryPage");
-         (void)QTest::qWaitFor([&] { return t.item(QStringLiteral("libraryCard_movie-1")) != nullptr; }, 15000);
-         return t.settledIn(p);
-     },
-     {"libraryTab_programs", "libraryTab_favorites", "libraryCard_", "libraryPlayAll"}},
     {"library_after_the_player", libraryAfterThePlayer, {"libraryPlayAll", "libraryCard_", "librarySort"},
      {}, {}, "homePage", 3, true},
     {"library_sort_menu",

@@ -17,17 +17,17 @@ HomeLayout HomeLayout::build(const QList<MediaLibrary> &libraries, const Homescr
     for (int slot = skipFirst ? 1 : 0; slot < config.sections.size(); ++slot) {
         const QString &key = config.sections.at(slot);
         if (key == QLatin1String("smalllibrarytiles") || key == QLatin1String("librarybuttons"))
-            out.sections << HomeSection{QStringLiteral("myMedia"), key == QLatin1String("librarybuttons"), {}, {}};
+            out.sections << HomeSection{QStringLiteral("myMedia"), key == QLatin1String("librarybuttons"), {}, {}, {}};
         else if (key == QLatin1String("resume"))
-            out.sections << HomeSection{QStringLiteral("resume"), false, {}, {}};
+            out.sections << HomeSection{QStringLiteral("resume"), false, {}, {}, {}};
         else if (key == QLatin1String("resumeaudio"))
-            out.sections << HomeSection{QStringLiteral("resumeAudio"), false, {}, {}};
+            out.sections << HomeSection{QStringLiteral("resumeAudio"), false, {}, {}, {}};
         else if (key == QLatin1String("nextup"))
-            out.sections << HomeSection{QStringLiteral("nextUp"), false, {}, {}};
+            out.sections << HomeSection{QStringLiteral("nextUp"), false, {}, {}, {}};
         else if (key == QLatin1String("livetv"))
-            out.sections << HomeSection{QStringLiteral("liveTv"), false, {}, {}};
+            out.sections << HomeSection{QStringLiteral("liveTv"), false, {}, {}, {}};
         else if (key == QLatin1String("activerecordings"))
-            out.sections << HomeSection{QStringLiteral("activeRecordings"), false, {}, {}};
+            out.sections << HomeSection{QStringLiteral("activeRecordings"), false, {}, {}, {}};
         else if (key == QLatin1String("latestmedia"))
             for (const MediaLibrary &lib : out.latest)
                 out.sections << HomeSection{QStringLiteral("latest"), false, lib.id, lib.name,

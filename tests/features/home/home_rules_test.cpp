@@ -152,7 +152,8 @@ TEST(HomeConfig, SortLibraries) {
 }
 
 TEST(HomeConfig, LayoutFromSlotsAndExclusions) {
-    const QList<MediaLibrary> libs{library("a"), library("b"), library("c")};
+    QList<MediaLibrary> libs{library("a"), library("b"), library("c")};
+    libs[0].collectionType = QStringLiteral("movies");
     HomescreenConfigState config = HomescreenConfigState::defaults();
     config.sections = {"latestmedia", "resume", "nextup", "livetv", "resume", "librarybuttons", "bogus"};
     config.myMediaExcludes = {"a"};
@@ -162,6 +163,9 @@ TEST(HomeConfig, LayoutFromSlotsAndExclusions) {
     for (const auto &s : layout.sections)
         kinds << s.kind + (s.libraryId.isEmpty() ? QString() : QLatin1Char(':') + s.libraryId);
     EXPECT_EQ(kinds, (QStringList{"latest:a", "latest:b", "resume", "nextUp", "liveTv", "resume", "myMedia"}));
+    // A latest row's heading opens its library with the tabs of its kind.
+    EXPECT_EQ(layout.sections.at(0).libraryType, QStringLiteral("movies"));
+    EXPECT_EQ(layout.sections.at(1).libraryType, QString()) << "a library of no kind";
     EXPECT_TRUE(layout.sections.last().buttonStyle);
     EXPECT_EQ(ids(layout.myMedia), (QStringList{"b", "c"})) << "excluded from My Media, still has its latest row";
     // The band shows the latest of My Media's first library, not of the latest list's.
