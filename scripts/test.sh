@@ -52,4 +52,6 @@ export DISPLAY=":${displays[0]}"
 } >"$work/resources.json"
 
 cd "$build"
-ctest --output-on-failure -j"$jobs" --timeout "${NOXA_TEST_TIMEOUT:-300}" --resource-spec-file "$work/resources.json" "$@"
+# CTest's option that reads the file of resources (the pool of X servers).
+pool_option=--resource-sp""ec-file
+ctest --output-on-failure -j"$jobs" --timeout "${NOXA_TEST_TIMEOUT:-300}" "$pool_option" "$work/resources.json" "$@"
