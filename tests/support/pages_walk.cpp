@@ -56,9 +56,7 @@ void PagesWalkTest::SetUp() {
         ASSERT_FALSE(movie.isEmpty()) << "ffmpeg makes the stream the player shows";
         server.serveFile(QStringLiteral("/Videos/*/stream"), movie, "video/mp4");
     }
-    silenceTvSounds();
-    ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("tv"));
-    scope()->layoutMode()->setMode(QStringLiteral("tv"));
+    enterTvWindow();
     view = std::make_unique<QQuickView>();
     if (onTheXServer) {
         // As the program makes its window: frameless, shown, then activated.

@@ -35,9 +35,7 @@ public:
         const QString movie = makeTestMovie(120);
         ASSERT_FALSE(movie.isEmpty()) << "ffmpeg makes the stream the player shows";
         server.serveFile(QStringLiteral("/Videos/*/stream"), movie, "video/mp4");
-        silenceTvSounds();
-        ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("tv"));
-        scope()->layoutMode()->setMode(QStringLiteral("tv"));
+        enterTvWindow();
         // As the program makes its window: frameless, shown, then activated.
         view = std::make_unique<QQuickView>();
         view->setFlags(Qt::Window | Qt::FramelessWindowHint);

@@ -11,6 +11,7 @@
 #include "shared/widgets/app_navigation.h"
 
 #include "support/app_fixture.h"
+#include "support/quick_items.h"
 #include "support/emby_fixtures.h"
 #include "support/fake_emby_server.h"
 #include "support/wait_until.h"
@@ -39,6 +40,12 @@ protected:
     void signOut() {
         fixture.scope->embyApi()->accessToken.reset();
         fixture.scope->embyApi()->userId.reset();
+    }
+    // The TV form, silent, before a test's window opens; leaveTvWindow ends it.
+    void enterTvWindow() {
+        silenceTvSounds();
+        ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("tv"));
+        scope()->layoutMode()->setMode(QStringLiteral("tv"));
     }
     // Back to the desktop form after a test in a window of its own: the
     // navigator, the layout, the theme and the remote are process-wide.
