@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QSysInfo>
 
 #include <atomic>
 #include <cerrno>
@@ -24,7 +25,7 @@ namespace {
 
 // Everything the handler reads is fixed storage, written before it is
 // published: a signal handler may neither allocate nor take a lock.
-constexpr int kMaxFolders = 4;
+constexpr int kMaxFolders = 8;
 struct Folder {
     char path[PATH_MAX];
     std::size_t length;
@@ -157,11 +158,15 @@ void onBusError(int signal, siginfo_t *info, void *context) {
         g_previous.sa_handler(signal);
         return;
     }
-    // The access runs again and ends the process the default way.
+    // Ends the process the default way. A fault would do so when its access
+    // runs again, but a signal that was sent (kill, raise) has no access to
+    // run again: returning would swallow it and leave the process unguarded.
+    // Raised here, it is held until the handler returns, then delivered.
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
     sigaction(SIGBUS, &fallback, nullptr);
+    raise(signal);
 }
 
 // The path the kernel shows for files in `folder`: symbolic links resolved,
@@ -181,7 +186,25 @@ QString canonicalFolder(const QString &folder) {
 } // namespace
 
 QStringList mappedCacheFolders() {
-    return {driverShaderCacheFolder(), QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)};
+    QStringList folders;
+    // A folder the user gave the driver is the driver's alone; in the cache
+    // home it keeps one folder per cache kind.
+    if (!qEnvironmentVariableIsEmpty("MESA_SHADER_CACHE_DIR")) {
+        folders << driverShaderCacheFolder();
+    } else {
+        const QDir home(driverShaderCacheFolder());
+        for (const char *kind : {"mesa_shader_cache", "mesa_shader_cache_sf", "mesa_shader_cache_db"})
+            folders << home.filePath(QLatin1String(kind));
+    }
+    // Qt's compiled shader programs: in the shared cache folder, else in the
+    // program's own.
+    const QString qtCache = QStringLiteral("qtshadercache-") + QSysInfo::buildAbi();
+    for (const auto location : {QStandardPaths::GenericCacheLocation, QStandardPaths::CacheLocation}) {
+        const QString root = QStandardPaths::writableLocation(location);
+        if (!root.isEmpty())
+            folders << QDir(root).filePath(qtCache);
+    }
+    return folders;
 }
 
 void guardMappedCacheFiles(const QStringList &folders) {

@@ -17,11 +17,15 @@ namespace noxa {
 // cache goes on without that part of its file and the program keeps running.
 // Any other SIGBUS goes where it went before (a handler installed earlier, or
 // the default crash). Costs nothing until such a fault. Installs once; later
-// calls replace the folders (at most four; paths are made canonical).
+// calls replace the folders (at most eight; paths are made canonical). A
+// SIGBUS that is no such fault ends the process as if the handler were not
+// there, also one sent by kill or raise.
 void guardMappedCacheFiles(const QStringList &folders);
 
-// The folders start-up guards: the driver's shader cache folder and the
-// user's cache folder.
+// The folders start-up guards: those whose files the program's renderer maps
+// (the driver's shader cache, Qt's compiled shaders), never the whole cache
+// folder, where other programs keep caches of their own (fontconfig's). Read
+// once the application's name is set: Qt's own folder may lie under it.
 QStringList mappedCacheFolders();
 
 // How many pages have been taken in so far (tests, diagnostics).

@@ -14,6 +14,7 @@
 #include "shared/scope/app_scope.h"
 #include "core/shortcuts/app_shortcut_manager.h"
 #include "core/utils/clock.h"
+#include "core/utils/owner_only.h"
 #include "core/utils/responsive_utils.h"
 #include "core/mpv/mpv_probe.h"
 #include "features/player/player_quit_guard.h"
@@ -131,6 +132,8 @@ std::shared_ptr<QSettings> Startup::settings() {
         QString keptAs;
         m_settings = m_options.settings ? m_options.settings
                                         : openSettings([] { return std::make_shared<QSettings>(); }, &keptAs);
+        // Server addresses, user ids and what was played: the user's alone.
+        makeOwnerOnlyFile(m_settings->fileName());
         if (!keptAs.isEmpty())
             m_notices.append({QCoreApplication::translate("Startup", "Settings could not be read; defaults apply"),
                               QCoreApplication::translate("Startup", "The old file was kept as %1").arg(keptAs)});
@@ -294,6 +297,10 @@ int runApplication(int argc, char *argv[]) {
     StartupOptions options;
     if (const ShaderCacheCheck shaderCache = guardShaderDiskCache(); shaderCache.disabled)
         options.shaderCacheOffFolder = shaderCache.folder;
+    // Named first: Qt's cache folders, guarded below, lie under the name.
+    QGuiApplication::setOrganizationName(QStringLiteral("Noxa"));
+    QGuiApplication::setApplicationName(QStringLiteral("Noxa"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(NOXA_VERSION));
     // The check above sees the disk once; it may fill, turn read-only or go
     // away later, under files the driver has mapped.
     guardMappedCacheFiles(mappedCacheFolders());
@@ -301,9 +308,6 @@ int runApplication(int argc, char *argv[]) {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     GuardedApplication app(argc, argv);
-    QGuiApplication::setOrganizationName(QStringLiteral("Noxa"));
-    QGuiApplication::setApplicationName(QStringLiteral("Noxa"));
-    QGuiApplication::setApplicationVersion(QStringLiteral(NOXA_VERSION));
 
     if (qEnvironmentVariableIsSet("NOXA_EXIT_AFTER_FIRST_FRAME"))
         std::fprintf(stderr, "application-ready-epoch-ms=%lld\n", QDateTime::currentMSecsSinceEpoch());

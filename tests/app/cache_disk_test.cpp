@@ -10,6 +10,7 @@
 #include "support/app_fixture.h"
 #include "support/emby_fixtures.h"
 #include "support/fake_emby_server.h"
+#include "support/mount_namespace.h"
 #include "support/quick_items.h"
 
 #include <QDir>
@@ -22,7 +23,9 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QStorageInfo>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -96,67 +99,99 @@ TEST(MappedCacheGuardDeathTest, APageACacheFileCannotBackIsTakenInAndOnlyThere) 
         [](int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); }, "");
 }
 
+// A SIGBUS that is no fault of a cache page (sent by kill or raise) ends the
+// process as it would without the guard; it is not swallowed, which would
+// also have left the process unguarded.
+TEST(MappedCacheGuardDeathTest, ASentSigbusEndsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir root;
+    const QString cache = root.filePath(QStringLiteral("cache"));
+    for (const bool byKill : {true, false}) {
+        SCOPED_TRACE(byKill ? "kill" : "raise");
+        EXPECT_EXIT(
+            {
+                guardMappedCacheFiles({cache});
+                if (byKill)
+                    kill(getpid(), SIGBUS);
+                else
+                    raise(SIGBUS);
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(SIGBUS), "");
+    }
+}
+
+// Start-up guards the folders whose files the program's own renderer maps:
+// the driver's shader caches and Qt's compiled shaders. Other programs' caches
+// under the same cache folder (fontconfig's) fault as they would unguarded.
+TEST(MappedCacheGuardDeathTest, StartUpGuardsOnlyTheRenderersCaches) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    QTemporaryDir root;
+    const QString cacheHome = root.filePath(QStringLiteral("cache"));
+    const QString home = root.filePath(QStringLiteral("home"));
+    // In the child, where the folders are read: the cache folders follow these.
+    const auto useFolders = [&] {
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome));
+        qputenv("HOME", QFile::encodeName(home));
+        qunsetenv("MESA_SHADER_CACHE_DIR");
+        guardMappedCacheFiles(mappedCacheFolders());
+    };
+    const auto faultIn = [&](const QString &file) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        char *mapped = mapThenCut(file, page, PROT_READ | PROT_WRITE);
+        if (!mapped)
+            std::_Exit(2);
+        mapped[0] = 1;
+    };
+    const QString qtShaders = QStringLiteral("/qtshadercache-") + QSysInfo::buildAbi();
+    EXPECT_EXIT(
+        {
+            useFolders();
+            faultIn(cacheHome + QStringLiteral("/mesa_shader_cache/index"));
+            faultIn(cacheHome + QStringLiteral("/mesa_shader_cache_sf/index"));
+            faultIn(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + qtShaders + QStringLiteral("/program"));
+            std::fprintf(stderr, "taken in: %d\n", mappedCachePagesRescued());
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "taken in: 3");
+    // The cache folder as the driver finds it, and as Qt does.
+    for (const bool qtsFolder : {false, true}) {
+        SCOPED_TRACE(qtsFolder ? "Qt's cache folder" : "the driver's cache folder");
+        EXPECT_EXIT(
+            {
+                useFolders();
+                const QString folder =
+                    qtsFolder ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) : cacheHome;
+                faultIn(folder + QStringLiteral("/fontconfig/cache-4"));
+                std::_Exit(0);
+            },
+            [](int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); }, "");
+    }
+}
+
 // ---- The whole window on a cache disk that fills ----
 
 namespace {
 
 const char *kDiskChild = "NOXA_CACHE_DISK_CHILD";
 
-struct ChildRun {
-    bool started = false; // the small disk could be mounted
-    QProcess::ExitStatus status = QProcess::NormalExit;
-    int exitCode = -1;
-    QByteArray output;
-};
-
 // Runs this binary's child test on a 72 MB tmpfs at `disk`, mounted in a
-// mount namespace of its own (nothing to unmount afterwards, nothing seen
-// outside): as root where the machine lets it, else as root of a user
-// namespace of its own. Neither permitted: not started.
-ChildRun runOnASmallDisk(const QString &disk) {
-    const QString script = QStringLiteral(
-        "mount -t tmpfs -o size=72m,mode=0700 noxa-cache-test \"$0\" || exit 97; exec \"$1\" "
-        "--gtest_filter=CacheDiskChild.FillsMidSession");
-    const QStringList wrappers[] = {
-        {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private")},
-        {QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--mount"),
-         QStringLiteral("--propagation"), QStringLiteral("private")},
-    };
-    ChildRun run;
-    for (const QStringList &wrapper : wrappers) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kDiskChild), disk);
-        // Every cache of the driver, Qt and the program lies on the small disk.
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), disk + QStringLiteral("/cache"));
-        env.insert(QStringLiteral("HOME"), disk + QStringLiteral("/home"));
-        env.remove(QStringLiteral("MESA_SHADER_CACHE_DIR"));
-        env.remove(QStringLiteral("MESA_SHADER_CACHE_DISABLE"));
-        env.remove(QStringLiteral("QT_DISABLE_SHADER_DISK_CACHE"));
-        // Drawn by the driver on the X server, as the program is.
-        if (env.contains(QStringLiteral("DISPLAY")))
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral("unshare"), wrapper + QStringList{QStringLiteral("--"), QStringLiteral("sh"),
-                                                                 QStringLiteral("-c"), script, disk,
-                                                                 QCoreApplication::applicationFilePath()});
-        if (!p.waitForFinished(240000)) {
-            p.kill();
-            p.waitForFinished();
-        }
-        run.output = p.readAll();
-        run.status = p.exitStatus();
-        run.exitCode = p.exitCode();
-        const bool refused = p.error() == QProcess::FailedToStart ||
-                             (p.exitStatus() == QProcess::NormalExit &&
-                              (p.exitCode() == 97 || run.output.contains("unshare failed")));
-        if (!refused) {
-            run.started = true;
-            return run;
-        }
-    }
-    return run;
+// mount namespace of its own. Neither permitted: not started.
+test::NamespaceRun runOnASmallDisk(const QString &disk) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kDiskChild), disk);
+    // Every cache of the driver, Qt and the program lies on the small disk.
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), disk + QStringLiteral("/cache"));
+    env.insert(QStringLiteral("HOME"), disk + QStringLiteral("/home"));
+    env.remove(QStringLiteral("MESA_SHADER_CACHE_DIR"));
+    env.remove(QStringLiteral("MESA_SHADER_CACHE_DISABLE"));
+    env.remove(QStringLiteral("QT_DISABLE_SHADER_DISK_CACHE"));
+    // Drawn by the driver on the X server, as the program is.
+    if (env.contains(QStringLiteral("DISPLAY")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return test::runInOwnMountNamespace(QStringLiteral("mount -t tmpfs -o size=72m,mode=0700 noxa-cache-test \"$1\""),
+                                        {disk}, QStringLiteral("CacheDiskChild.FillsMidSession"), env);
 }
 
 } // namespace
@@ -169,13 +204,12 @@ TEST(CacheDiskTest, ACacheDiskThatFillsMidSessionLeavesTheWindowWhole) {
     QTemporaryDir base;
     const QString disk = base.filePath(QStringLiteral("disk"));
     ASSERT_TRUE(QDir().mkpath(disk));
-    const ChildRun run = runOnASmallDisk(disk);
+    const test::NamespaceRun run = runOnASmallDisk(disk);
     if (!run.started)
         GTEST_SKIP() << "a small disk cannot be mounted here (neither as root nor in a user namespace): "
                      << run.output.trimmed().toStdString();
     EXPECT_EQ(run.status, QProcess::NormalExit) << "the program died (SIGBUS?)\n" << run.output.toStdString();
-    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains("[       OK ] CacheDiskChild.FillsMidSession")) << run.output.toStdString();
+    EXPECT_TRUE(run.passed(QStringLiteral("CacheDiskChild.FillsMidSession"))) << run.output.toStdString();
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QQuickItem>
 #include <QQuickView>
@@ -166,6 +167,57 @@ TEST_F(StartupTest, UnwritableSettingsStillStartAndAreNamed) {
     EXPECT_TRUE(startup.view()->rootObject()->findChild<QQuickItem *>("loginPage"));
     ASSERT_EQ(startup.notices().size(), 1);
     EXPECT_TRUE(startup.notices()[0].second.contains(fixture.dir.filePath(QStringLiteral("config"))));
+}
+
+// The settings (server addresses, user ids, what was played) and the cache
+// database are the user's alone: their files 0600 and their folders 0700, as
+// the artwork folder is, whether they are new or an earlier run left them
+// open to every local user. A later write keeps them closed.
+TEST_F(StartupTest, SettingsAndCacheDatabaseAreTheUsersAlone) {
+    const auto mode = [](const QString &path) { return int(QFileInfo(path).permissions() & 0x7077); };
+    const int ownerFile = int(QFile::ReadOwner | QFile::WriteOwner);
+    const int ownerFolder = int(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString settingsFile = QSettings().fileName();
+    for (const bool leftOpen : {true, false}) {
+        SCOPED_TRACE(leftOpen ? "files an earlier run left open" : "new files");
+        const QString db = fixture.dir.filePath(leftOpen ? "open/data/noxa_cache.sqlite" : "new/data/noxa_cache.sqlite");
+        QFile::remove(settingsFile);
+        if (leftOpen) {
+            const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+            const QFile::Permissions openFolder = open | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+            for (const QString &file : {settingsFile, db, db + QStringLiteral("-wal"), db + QStringLiteral("-shm")}) {
+                QDir().mkpath(QFileInfo(file).absolutePath());
+                QFile::setPermissions(QFileInfo(file).absolutePath(), openFolder);
+                if (!QFileInfo::exists(file)) {
+                    QFile f(file);
+                    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                }
+                QFile::setPermissions(file, open);
+            }
+        }
+        // The program's own stores: the default settings file, a database file.
+        auto startup = std::make_unique<Startup>(StartupOptions{nullptr, db, fixture.clock, false, {}});
+        ASSERT_TRUE(startup->run()) << log.join('\n').toStdString();
+        QSettings *settings = startup->scope()->settings().get();
+        ASSERT_EQ(settings->fileName(), settingsFile);
+        settings->setValue(QStringLiteral("layout_mode"), QStringLiteral("desktop"));
+        settings->sync();
+        test::awaitTask(startup->database()->customStatement(QStringLiteral("CREATE TABLE IF NOT EXISTS probe (x INTEGER)")));
+        for (const QString &file : {settingsFile, db}) {
+            EXPECT_EQ(mode(file), ownerFile) << file.toStdString();
+            EXPECT_EQ(mode(QFileInfo(file).absolutePath()), ownerFolder) << file.toStdString();
+        }
+        for (const char *companion : {"-wal", "-shm", "-journal"}) {
+            if (QFileInfo::exists(db + QLatin1String(companion))) {
+                EXPECT_EQ(mode(db + QLatin1String(companion)), ownerFile) << companion;
+            }
+        }
+        EXPECT_EQ(QSettings(settingsFile, QSettings::NativeFormat).value(QStringLiteral("layout_mode")).toString(),
+                  QStringLiteral("desktop")) << "the settings still take changes";
+        startup.reset();
+        AppShortcutManager::instance().dispose();
+    }
+    QFile::remove(settingsFile);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "core/cache/app_database.h"
 
 #include "core/logging/app_logger.h"
+#include "core/utils/owner_only.h"
 
 #include <QAtomicInteger>
 #include <QDateTime>
@@ -47,8 +48,13 @@ QString AppDatabase::openAt(const QString &path) {
         QSqlDatabase::database(m_connectionName, false).close();
         QSqlDatabase::removeDatabase(m_connectionName);
     }
-    if (path != QLatin1String(kInMemory))
-        QDir().mkpath(QFileInfo(path).absolutePath());
+    // What was cached (servers, items, what was watched) is the user's alone.
+    if (path != QLatin1String(kInMemory)) {
+        makeOwnerOnlyFile(path);
+        for (const char *companion : {"-wal", "-shm", "-journal"})
+            if (QFileInfo::exists(path + QLatin1String(companion)))
+                QFile::setPermissions(path + QLatin1String(companion), QFile::ReadOwner | QFile::WriteOwner);
+    }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     db.setDatabaseName(path);
     m_damaged = false;
