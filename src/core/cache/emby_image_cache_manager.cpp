@@ -1,6 +1,7 @@
 #include "core/cache/emby_image_cache_manager.h"
 
 #include "core/logging/app_logger.h"
+#include "core/utils/owner_only.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -30,11 +31,6 @@ QString g_rootForTesting;
 
 constexpr qint64 kMaxCacheBytes = 2LL * 1024 * 1024 * 1024;
 
-// Artwork addresses and pictures are the user's: nobody else reads the folder.
-bool makeOwnerOnlyFolder(const QString &dir) {
-    return QDir().mkpath(dir) && QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
 } // namespace
 
 QUrl artworkCacheKey(const QUrl &url) {
@@ -57,6 +53,24 @@ QUrl artworkCacheKey(const QUrl &url) {
     key.setQuery(stripped.query(QUrl::FullyEncoded), QUrl::StrictMode);
     return key;
 }
+
+namespace {
+
+bool forbidsStoring(const QNetworkCacheMetaData &metaData) {
+    for (const auto &[name, value] : metaData.rawHeaders()) {
+        if (name.compare("Cache-Control", Qt::CaseInsensitive) != 0)
+            continue;
+        // Directives are separated by commas; "private" may carry field names.
+        for (const QByteArray &part : value.split(',')) {
+            const QByteArray directive = part.trimmed().split('=').first().trimmed().toLower();
+            if (directive == "no-store" || directive == "private")
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 // ---- ArtworkDiskCache ----
 
@@ -83,6 +97,14 @@ QIODevice *ArtworkDiskCache::data(const QUrl &url) {
 bool ArtworkDiskCache::remove(const QUrl &url) { return QNetworkDiskCache::remove(artworkCacheKey(url)); }
 
 QIODevice *ArtworkDiskCache::prepare(const QNetworkCacheMetaData &metaData) {
+    // Entries are shared by every sign-in (their key holds no token), so an
+    // answer the server marks as not to be kept, or as for this user alone,
+    // is never stored: the next view asks the server again, and an older
+    // entry of the address goes.
+    if (forbidsStoring(metaData)) {
+        QNetworkDiskCache::remove(artworkCacheKey(metaData.url()));
+        return nullptr;
+    }
     QNetworkCacheMetaData copy = metaData;
     copy.setUrl(artworkCacheKey(metaData.url()));
     // Artwork is kept by use, not by the server's freshness headers: an entry
@@ -217,6 +239,16 @@ public:
         connect(first, &QNetworkReply::finished, this, &JoinedArtworkReply::start, Qt::QueuedConnection);
         connect(first, &QObject::destroyed, this, &JoinedArtworkReply::start, Qt::QueuedConnection);
     }
+    // The answer stays a child of the manager, beside this reply: the
+    // manager's destructor deletes every reply among its descendants, and one
+    // that this reply owned as well would be deleted twice. It goes once this
+    // reply no longer reads it (unless the manager takes it first).
+    ~JoinedArtworkReply() override {
+        if (m_answer) {
+            m_answer->disconnect(this);
+            m_answer->deleteLater();
+        }
+    }
 
     void abort() override {
         if (isFinished())
@@ -250,7 +282,6 @@ private:
         if (m_answer || isFinished())
             return;
         m_answer = m_fetch(request());
-        m_answer->setParent(this);
         connect(m_answer, &QNetworkReply::metaDataChanged, this, [this] {
             takeMetaData();
             emit metaDataChanged();
@@ -280,7 +311,7 @@ private:
     }
 
     Fetch m_fetch;
-    QNetworkReply *m_answer = nullptr;
+    QPointer<QNetworkReply> m_answer;
 };
 
 } // namespace
@@ -414,17 +445,18 @@ QCoro::Task<qint64> EmbyImageCacheManager::getCacheSizeBytes() {
     co_return total;
 }
 
-QCoro::Task<> EmbyImageCacheManager::clearCache() {
+QCoro::Task<bool> EmbyImageCacheManager::clearCache() {
     AppLogger::emby().info(QString::fromUtf8("清空图片缓存"));
     const QString dir = cacheDirectory();
-    if (!co_await QtConcurrent::run(&removeFolder, dir))
+    const bool removed = co_await QtConcurrent::run(&removeFolder, dir);
+    if (!removed)
         AppLogger::emby().error(QString::fromUtf8("清空图片缓存失败"), dir);
     {
         std::lock_guard lock(g_mutex);
         g_instance.reset();
         g_initFailed = false;
     }
-    co_return;
+    co_return removed;
 }
 
 namespace {

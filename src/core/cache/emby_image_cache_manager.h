@@ -120,7 +120,9 @@ public:
 
     // Both walk the folder on a worker thread, never the UI thread.
     static QCoro::Task<qint64> getCacheSizeBytes();
-    static QCoro::Task<> clearCache();
+    // Never throws: false when the folder (or some of it) could not be
+    // removed, which is logged and is for the caller to tell.
+    static QCoro::Task<bool> clearCache();
     // Removes every cached picture of one item ("/Items/<id>/Images/..."), so
     // a replaced image is fetched again even where its address stayed the
     // same. Returns how many entries went.

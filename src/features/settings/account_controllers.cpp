@@ -33,7 +33,9 @@ constexpr qint64 kMaxPictureBytes = 20LL * 1024 * 1024;
 
 QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
 
-void neutralToast(const QString &text) { EmbyToast::instance().show(text, QVariantMap()); }
+void neutralToast(const QString &text, const QString &detail = {}) {
+    EmbyToast::instance().show(text, EmbyToast::Options{}.withSecondaryText(detail));
+}
 
 } // namespace
 
@@ -326,10 +328,17 @@ QCoro::Task<> AboutController::runClear(bool all) {
             failed = true;
         }
     }
-    co_await EmbyImageCacheManager::clearCache();
+    // A folder that cannot be changed keeps every picture: that is no success.
+    const bool imagesCleared = co_await EmbyImageCacheManager::clearCache();
     if (!self)
         co_return;
-    neutralToast(failed ? tr("Cache cleared with errors") : tr("Cache cleared successfully"));
+    const QString imagesFailed = tr("Could not clear the image cache");
+    if (!all && !imagesCleared)
+        neutralToast(imagesFailed, EmbyImageCacheManager::cacheDirectory());
+    else if (failed || !imagesCleared)
+        neutralToast(tr("Cache cleared with errors"), imagesCleared ? QString() : imagesFailed);
+    else
+        neutralToast(tr("Cache cleared successfully"));
     (all ? m_clearingAll : m_clearingImages) = false;
     emit busyChanged();
     runLoadSizes();

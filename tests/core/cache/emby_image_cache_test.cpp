@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -146,6 +147,26 @@ int cachedEntries(const QString &dir) {
     return files;
 }
 
+QByteArray pngPicture() {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(8, 8, QImage::Format_RGB32).save(&buffer, "PNG");
+    return png;
+}
+
+// Shows `url` in an Image as the pages show one and gives its final status
+// (1 ready, 3 error). `cache: false`, so a repeat is not served from the
+// decoded pictures in memory but through the network.
+int showPicture(QQmlEngine &engine, const QString &url) {
+    QQmlComponent component(&engine);
+    component.setData(QStringLiteral("import QtQuick\nImage { cache: false; source: \"%1\" }").arg(url).toUtf8(), QUrl());
+    std::unique_ptr<QObject> image(component.create());
+    EXPECT_TRUE(image) << component.errorString().toStdString();
+    EXPECT_TRUE(image && QTest::qWaitFor([&] { return image->property("status").toInt() != 2; }, 30000));
+    return image ? image->property("status").toInt() : -1;
+}
+
 class ArtworkCacheTest : public ::testing::Test {
 protected:
     void SetUp() override { EmbyImageCacheManager::setCacheRootForTesting(root.path()); }
@@ -252,17 +273,51 @@ TEST_F(ArtworkCacheTest, LoadsOfOneAddressAtOnceMakeOneDownload) {
     EXPECT_EQ(requestsFor("3"), 1);
 }
 
+// A program that ends with one picture's two loads done, and the second not
+// yet let go, takes both replies down with the manager, each once (the second
+// once held the answer it read as a child of its own, which the manager then
+// deleted again). A load dropped early lets its answer go with it.
+TEST_F(ArtworkCacheTest, AManagerGoesCleanlyWithJoinedLoadsStillHeld) {
+    test::StubHttpServer server([](const test::StubRequest &) {
+        auto r = test::StubResponse::bytes(QByteArray(4096, 'p'));
+        r.contentType = "image/png";
+        return r;
+    });
+    const QUrl address(server.baseUrl() + QStringLiteral("/emby/Items/1/Images/Primary?api_key=T"));
+    const auto ended = [](QNetworkReply *reply) {
+        return QTest::qWaitFor([reply] { return reply->isFinished(); }, 30000);
+    };
+    for (const bool firstLetGo : {false, true}) {
+        SCOPED_TRACE(firstLetGo ? "the first load let go" : "both loads held");
+        auto nam = EmbyImageCacheManager::instance().createNetworkAccessManager();
+        QPointer<QNetworkReply> first(nam->get(QNetworkRequest(address)));
+        QPointer<QNetworkReply> second(nam->get(QNetworkRequest(address)));
+        ASSERT_TRUE(ended(first) && ended(second));
+        EXPECT_EQ(second->readAll().size(), 4096);
+        if (firstLetGo) {
+            first->deleteLater();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !first; }, 30000));
+        }
+        nam.reset();
+        EXPECT_FALSE(first);
+        EXPECT_FALSE(second);
+    }
+
+    auto nam = EmbyImageCacheManager::instance().createNetworkAccessManager();
+    QNetworkReply *loading = nam->get(QNetworkRequest(address.adjusted(QUrl::RemoveQuery)));
+    QPointer<QNetworkReply> joined(nam->get(QNetworkRequest(address.adjusted(QUrl::RemoveQuery))));
+    ASSERT_TRUE(ended(loading) && ended(joined));
+    delete joined.data();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nam->findChildren<QNetworkReply *>() == QList<QNetworkReply *>{loading}; }, 30000))
+        << "the dropped load's answer went with it";
+}
+
 // The window's pictures load through the managers its QML engine made when
 // the first one was shown; they live as long as the window. "Clear Image
 // Cache" removes the folder under them: the next picture must be stored
 // again, in a folder only the owner reads, and its next view read from it.
 TEST_F(ArtworkCacheTest, AClearUnderTheWindowsManagersStoresTheNextPictureAgain) {
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        QImage(8, 8, QImage::Format_RGB32).save(&buffer, "PNG");
-    }
+    const QByteArray png = pngPicture();
     test::StubHttpServer server([&](const test::StubRequest &) {
         auto r = test::StubResponse::bytes(png);
         r.contentType = "image/png";
@@ -271,18 +326,8 @@ TEST_F(ArtworkCacheTest, AClearUnderTheWindowsManagersStoresTheNextPictureAgain)
     QQmlEngine engine;
     EmbyImageNetworkAccessManagerFactory factory;
     engine.setNetworkAccessManagerFactory(&factory);
-    // An Image as the pages show one; `cache: false` so a repeat is not
-    // served from the decoded pictures in memory but through the network.
     const auto show = [&](const QString &item) {
-        QQmlComponent component(&engine);
-        component.setData(QStringLiteral("import QtQuick\nImage { cache: false; source: \"%1/emby/Items/%2/Images/Primary?api_key=T\" }")
-                              .arg(server.baseUrl(), item)
-                              .toUtf8(),
-                          QUrl());
-        std::unique_ptr<QObject> image(component.create());
-        EXPECT_TRUE(image) << component.errorString().toStdString();
-        EXPECT_TRUE(image && QTest::qWaitFor([&] { return image->property("status").toInt() != 2; }, 30000));
-        return image ? image->property("status").toInt() : -1;
+        return showPicture(engine, QStringLiteral("%1/emby/Items/%2/Images/Primary?api_key=T").arg(server.baseUrl(), item));
     };
     const auto requestsFor = [&](const QString &item) {
         return server.requestsTo(QStringLiteral("/emby/Items/%1/Images/Primary").arg(item)).size();
@@ -305,6 +350,50 @@ TEST_F(ArtworkCacheTest, AClearUnderTheWindowsManagersStoresTheNextPictureAgain)
     ASSERT_EQ(show(QStringLiteral("1")), kReady);
     ASSERT_EQ(show(QStringLiteral("1")), kReady);
     EXPECT_EQ(requestsFor(QStringLiteral("1")), 2);
+}
+
+// The cache is shared by every sign-in (its keys hold no token). A picture
+// the server marks as not to be stored, or as one user's own, is never kept:
+// each view, under any token, asks the server. Any other answer is kept, as
+// artwork is kept by use.
+TEST_F(ArtworkCacheTest, PicturesTheServerForbidsToStoreAreAskedForEveryTime) {
+    const struct {
+        const char *control; // none: no such header
+        bool kept;
+    } cases[] = {
+        {"no-store", false},
+        {"private", false},
+        {"public, max-age=0, No-Store", false},
+        {"private=\"Set-Cookie\", max-age=60", false},
+        {"public, max-age=31536000", true},
+        {nullptr, true},
+    };
+    const QByteArray png = pngPicture();
+    // The picture's index (its last path segment) picks the case.
+    test::StubHttpServer server([&](const test::StubRequest &r) {
+        auto response = test::StubResponse::bytes(png);
+        response.contentType = "image/png";
+        if (const char *control = cases[r.path.section(QLatin1Char('/'), -1).toInt()].control)
+            response.headers.append(qMakePair(QByteArray("Cache-Control"), QByteArray(control)));
+        return response;
+    });
+    QQmlEngine engine;
+    EmbyImageNetworkAccessManagerFactory factory;
+    engine.setNetworkAccessManagerFactory(&factory);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].control ? cases[i].control : "no Cache-Control");
+        const QString path = QStringLiteral("/emby/Items/7/Images/Backdrop/%1").arg(i);
+        for (const char *token : {"FIRST", "SECOND"})
+            ASSERT_EQ(showPicture(engine, server.baseUrl() + path + QStringLiteral("?api_key=") + QLatin1String(token)), 1);
+        const auto asked = server.requestsTo(path);
+        if (cases[i].kept) {
+            EXPECT_EQ(asked.size(), 1) << "the second view is read from the disk";
+            continue;
+        }
+        ASSERT_EQ(asked.size(), 2) << "the second token's view was served from the disk";
+        EXPECT_EQ(asked[1].query(QStringLiteral("api_key")), QStringLiteral("SECOND"));
+        EXPECT_FALSE(allCacheBytes(EmbyImageCacheManager::cacheDirectory()).contains(path.toUtf8()));
+    }
 }
 
 TEST_F(ArtworkCacheTest, KeepsAtMostTheObjectLimitAndDropsStaleFiles) {

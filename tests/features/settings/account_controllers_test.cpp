@@ -13,12 +13,14 @@
 #include "support/coro_wait.h"
 #include "support/emby_fixtures.h"
 #include "support/fake_emby_server.h"
+#include "support/mount_namespace.h"
 #include "support/qml_scene.h"
 #include "support/quick_items.h"
 #include "support/wait_until.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -281,5 +283,96 @@ TEST_F(AccountTest, AFailedUpdateCheckIsNotUpToDate) {
         ASSERT_TRUE(settles([&] { return !about.checking(); })) << c.toast;
         ASSERT_EQ(toasts.count(), 1) << c.toast;
         EXPECT_EQ(toasts.first().first().toString(), QString::fromLatin1(c.toast));
+    }
+}
+
+namespace {
+
+const char *kReadOnlyArtworkChild = "NOXA_READ_ONLY_ARTWORK_CHILD";
+
+// The about page over an artwork folder that cannot be changed.
+class AboutOnAReadOnlyFolder : public AccountTest {
+protected:
+    void SetUp() override {
+        root = qEnvironmentVariable(kReadOnlyArtworkChild);
+        if (root.isEmpty())
+            GTEST_SKIP() << "runs only in its own process, over a folder mounted read-only";
+        EmbyImageCacheManager::setCacheRootForTesting(root);
+        AccountTest::SetUp();
+    }
+    void TearDown() override { EmbyImageCacheManager::setCacheRootForTesting({}); }
+    QString root;
+};
+
+int filesUnder(const QString &dir) {
+    int files = 0;
+    for (QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
+        ++files;
+    return files;
+}
+
+} // namespace
+
+// With the artwork folder read-only (mounted so: chmod stops no removal by
+// root), "Clear All Cache" and "Clear Image Cache" tell that the pictures
+// stayed, never that all was cleared.
+TEST(AboutPageTest, AClearTheFolderRefusesIsToldAsAFailure) {
+    QTemporaryDir root;
+    const QString artwork = root.filePath(QLatin1String(EmbyImageCacheManager::cacheKey));
+    for (const char *name : {"data8/3/a.d", "data8/c/b.d", "data8/c/c.d"}) {
+        QDir().mkpath(QFileInfo(QDir(artwork).filePath(QLatin1String(name))).absolutePath());
+        QFile file(QDir(artwork).filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1000, 'a'));
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kReadOnlyArtworkChild), root.path());
+    const test::NamespaceRun run = test::runInOwnMountNamespace(QStringLiteral("mount --bind -o ro \"$1\" \"$1\""),
+                                                                {artwork}, QStringLiteral("AboutOnAReadOnlyFolder.*"), env);
+    if (!run.started)
+        GTEST_SKIP() << "no folder can be mounted read-only here (neither as root nor in a user namespace): "
+                     << run.output.trimmed().toStdString();
+    EXPECT_TRUE(run.passed(QStringLiteral("AboutOnAReadOnlyFolder.ClearsSayWhatStayed"))) << run.output.toStdString();
+    EXPECT_EQ(filesUnder(artwork), 3);
+}
+
+TEST_F(AboutOnAReadOnlyFolder, ClearsSayWhatStayed) {
+    const QString artwork = EmbyImageCacheManager::cacheDirectory();
+    ASSERT_EQ(filesUnder(artwork), 3);
+    ASSERT_FALSE(QFile::remove(QDir(artwork).filePath(QStringLiteral("data8/3/a.d")))) << "the folder is read-only";
+
+    test::QmlScene scene("import QtQuick\nimport Noxa\nAboutSettings { width: 700 }", 700, 1000);
+    ASSERT_TRUE(scene.ok());
+    const auto click = [&](const char *name) {
+        QQuickItem *it = nullptr;
+        ASSERT_TRUE(settles([&] { return (it = scene.item(name)) && it->isVisible() && it->width() > 0; })) << name;
+        QTest::mouseClick(scene.window, Qt::LeftButton, {}, it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint());
+    };
+    const auto shownImages = [&] {
+        QQuickItem *row = scene.item("imageSizeRow");
+        QQuickItem *value = row ? test::findItem(row, QStringLiteral("detailValue")) : nullptr;
+        return value ? value->property("text").toString() : QString();
+    };
+    ASSERT_TRUE(settles([&] { return shownImages() == QStringLiteral("2.9 KB"); })) << shownImages().toStdString();
+    QSignalSpy toasts(&EmbyToast::instance(), &EmbyToast::requested);
+    const struct {
+        const char *button;
+        QString message;
+        QString detail;
+    } cases[] = {
+        {"clearAllCacheButton", QStringLiteral("Cache cleared with errors"), QStringLiteral("Could not clear the image cache")},
+        {"clearImageCacheButton", QStringLiteral("Could not clear the image cache"), artwork},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button);
+        toasts.clear();
+        click(c.button);
+        click("confirmYes");
+        ASSERT_TRUE(settles([&] { return toasts.count() == 1; }));
+        EXPECT_EQ(toasts.first().at(0).toString(), c.message);
+        EXPECT_EQ(toasts.first().at(2).toString(), c.detail);
+        EXPECT_EQ(filesUnder(artwork), 3);
+        ASSERT_TRUE(settles([&] { return !scene.item(c.button)->property("busy").toBool(); }));
+        EXPECT_EQ(shownImages(), QStringLiteral("2.9 KB")) << "the sizes read again show the pictures that stayed";
     }
 }
