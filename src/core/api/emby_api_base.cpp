@@ -598,10 +598,28 @@ QCoro::Task<HttpResponse> EmbyApi::sendChange(HttpRequest request) {
 }
 
 EmbyException EmbyApi::refusalError(const HttpResponse &response) {
+    // Users read the detail: of a JSON body only its message, never the body
+    // itself (whatever type it was declared as).
     QString detail = response.bodyText().trimmed();
-    if (response.isJson && response.json.is_object()) {
-        if (const Json *m = json::present(response.json, "Message"); m && m->is_string())
-            detail = json::toQString(m->get_ref<const std::string &>());
+    Json body;
+    if (response.isJson && !response.json.is_string()) {
+        body = response.json;
+        detail.clear();
+    } else if (!response.isJson && (detail.startsWith(QLatin1Char('{')) || detail.startsWith(QLatin1Char('[')))) {
+        try {
+            const QByteArray text = detail.toUtf8();
+            body = json::parseGuarded(text.constBegin(), text.constEnd());
+        } catch (const std::exception &) {
+        }
+        detail.clear();
+    }
+    if (body.is_object()) {
+        for (const char *key : {"Message", "message", "error", "Error"}) {
+            if (const Json *m = json::present(body, key); m && m->is_string()) {
+                detail = json::toQString(m->get_ref<const std::string &>()).trimmed();
+                break;
+            }
+        }
     }
     if (detail.size() > 200 || detail.contains(QLatin1String("<html"), Qt::CaseInsensitive))
         detail.clear();

@@ -694,15 +694,13 @@ void DetailPageController::playSimilar(int row) {
         playMedia(*item);
 }
 
-QCoro::Task<> DetailPageController::playMedia(MediaItem item) {
-    if (m_guard.busy())
-        co_return;
-    setBusy(true);
+QCoro::Task<std::optional<DetailPageController::PlayChoice>> DetailPageController::choosePlay(MediaItem item) {
     if (item.type != QLatin1String("Series")) {
         // The chosen version belongs to this page's item, never to a similar one.
         const bool own = shownItem() && shownItem()->id == item.id;
-        openPlayer(item, item.userData.playbackPositionTicks, own ? m_chosenSource : std::nullopt);
-        co_return;
+        const std::optional<qint64> start = item.userData.playbackPositionTicks;
+        const std::optional<QString> source = own ? m_chosenSource : std::nullopt;
+        co_return PlayChoice{std::move(item), start, source};
     }
     QPointer<DetailPageController> self(this);
     QPointer<EmbyApi> client = api();
@@ -712,25 +710,36 @@ QCoro::Task<> DetailPageController::playMedia(MediaItem item) {
             throw EmbyException(QStringLiteral("User not authenticated"));
         episodes = co_await client->getEpisodes(item.id, m_cancel);
     } catch (const std::exception &e) {
-        if (!self)
-            co_return;
-        setBusy(false);
         // A failed list is told here, not left to the last-resort handler.
-        if (!isCancel(e)) {
+        if (self && !isCancel(e)) {
             AppLogger::ui().error(QStringLiteral("Episode list for playing failed"), errorText(e));
             EmbyToast::instance().showError(tr("Unable to get episode list"), errorText(e));
         }
-        co_return;
+        co_return std::nullopt;
     }
     if (!self)
-        co_return;
+        co_return std::nullopt;
     if (episodes.isEmpty()) {
         EmbyToast::instance().showError(tr("Unable to get episode list"));
+        co_return std::nullopt;
+    }
+    const Episode chosen = selectLikelyEpisode(episodes);
+    co_return PlayChoice{chosen.toMediaItem(), chosen.userData.playbackPositionTicks, std::nullopt};
+}
+
+QCoro::Task<> DetailPageController::playMedia(MediaItem item) {
+    if (m_guard.busy())
+        co_return;
+    setBusy(true);
+    QPointer<DetailPageController> self(this);
+    const std::optional<PlayChoice> choice = co_await choosePlay(std::move(item));
+    if (!self)
+        co_return;
+    if (!choice) {
         setBusy(false);
         co_return;
     }
-    const Episode chosen = selectLikelyEpisode(episodes);
-    openPlayer(chosen.toMediaItem(), chosen.userData.playbackPositionTicks, std::nullopt);
+    openPlayer(choice->item, choice->start, choice->source);
 }
 
 void DetailPageController::playEpisode(int row) {
@@ -762,8 +771,18 @@ void DetailPageController::playExternal(const QString &playerId) {
         AppLogger::ui().warning(QStringLiteral("External player unknown"), playerId);
         return;
     }
+    launchExternal(*shownItem(), *player);
+}
+
+// The program gets what the page's Play would play: a series' likely
+// episode, not the series, which has no stream of its own.
+QCoro::Task<> DetailPageController::launchExternal(MediaItem item, ExternalPlayer player) {
+    QPointer<DetailPageController> self(this);
+    const std::optional<PlayChoice> choice = co_await choosePlay(std::move(item));
+    if (!self || !choice)
+        co_return;
     // Nothing waits for it; a chip that cannot launch says why.
-    ExternalPlayerLauncher::launch(api(), shownItem()->id, m_chosenSource, *player, {},
+    ExternalPlayerLauncher::launch(api(), choice->item.id, choice->source, std::move(player), {},
                                    [](const QString &message, const QString &detail) {
                                        EmbyToast::instance().showError(message, detail);
                                    });

@@ -2,6 +2,7 @@
 
 #include "core/api/models/series_models.h"
 #include "core/providers/async_list_model.h"
+#include "core/settings/external_player.h"
 #include "core/utils/cancel_token.h"
 #include "features/detail/detail_play_rules.h"
 
@@ -203,7 +204,8 @@ public:
     // An episode card came into view: its playback information is fetched
     // ahead through the program's one prefetcher.
     Q_INVOKABLE void prefetchEpisode(int row);
-    // Hands the shown item and the chosen version to an external player.
+    // Hands an external player what Play would play: the shown item in the
+    // chosen version, or a series' likely episode.
     Q_INVOKABLE void playExternal(const QString &playerId);
     // The wide or the narrow layout for the stored layout mode and a width.
     Q_INVOKABLE static bool useDesktopLayout(const QString &layoutMode, double windowWidth);
@@ -231,6 +233,15 @@ signals:
     void episodeShown();
 
 private:
+    // What Play plays for `item`: none when a series' episodes could not be
+    // had (the user has been told) or the page went.
+    struct PlayChoice {
+        MediaItem item;
+        std::optional<qint64> start;
+        std::optional<QString> source;
+    };
+    QCoro::Task<std::optional<PlayChoice>> choosePlay(MediaItem item);
+    QCoro::Task<> launchExternal(MediaItem item, ExternalPlayer player);
     std::optional<Episode> continueEpisode() const;
     QCoro::Task<> loadItem();
     QCoro::Task<> loadSeasons(QString seriesId);

@@ -249,11 +249,11 @@ TEST_F(DetailPageTest, FailuresAreToldOnThePage) {
 }
 
 // An external player chip that cannot start says why on the screen, not only
-// in the log: a series has no playback information of its own, a program
-// may have gone from its place.
+// in the log: the episode a series would play has no source, a program may
+// have gone from its place.
 TEST_F(DetailPageTest, ExternalPlayerChipsThatCannotLaunchSayWhy) {
     scope()->externalPlayers()->addPlayer(ExternalPlayer{"gone", "Gone", "/nonexistent/bin/gone-player", ExternalPlayer::kDefaultArguments, false, std::nullopt});
-    server.on("POST", QStringLiteral("/Items/%1/PlaybackInfo").arg(fixtures::kSeriesId),
+    server.on("POST", QStringLiteral("/Items/ep-1-3/PlaybackInfo"),
               FakeResponse::json(Json{{"MediaSources", Json::array()}, {"PlaySessionId", "s"}}));
     auto series = page(fixtures::kSeriesId, {{"itemId", fixtures::kSeriesId}, {"type", "Series"}});
     ASSERT_TRUE(settles([&] { return !series->loading(); }));

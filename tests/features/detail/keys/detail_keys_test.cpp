@@ -1,5 +1,6 @@
 #include "core/providers/layout_mode_provider.h"
 #include "core/services/playback_info_prefetch_service.h"
+#include "core/services/emby_toast.h"
 #include "core/settings/external_player.h"
 #include "core/theme/app_theme.h"
 #include "core/tv/tv_focus.h"
@@ -376,6 +377,55 @@ TEST_F(DetailKeysTest, APlayerChipIsOnScreenAndLaunchesItsPlayerWithTheItem) {
         ASSERT_TRUE(launchedWithTheItem()) << "Enter launches the player";
         QFile::remove(argsFile);
     }
+}
+
+// A chip on a series page hands its program what the page's Play plays: the
+// episode in progress, never the series, which has no stream. A refusal of
+// the server is told without the body it came with.
+TEST_F(DetailKeysTest, ASeriesChipLaunchesThePlayersEpisode) {
+    QTemporaryDir dir;
+    const QString argsFile = dir.filePath(QStringLiteral("args.txt"));
+    const QString program = dir.filePath(QStringLiteral("player"));
+    {
+        QFile f(program);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(argsFile).toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    }
+    auto *players = scope()->externalPlayers();
+    for (const ExternalPlayer &p : players->players())
+        players->removePlayer(p.id);
+    players->addPlayer(ExternalPlayer{"mine", "Mine", program, ExternalPlayer::kDefaultArguments, false, std::nullopt});
+    QObject sink;
+    QStringList toasts;
+    QObject::connect(&EmbyToast::instance(), &EmbyToast::requested, &sink,
+                     [&](const QString &message, const QString &, const QString &secondary) {
+                         toasts << message + QStringLiteral(" | ") + secondary;
+                     });
+
+    open("DetailPage.qml",
+         {{"itemId", fixtures::kSeriesId}, {"item", QVariantMap{{"itemId", fixtures::kSeriesId}, {"type", "Series"}}}},
+         {1280, 900}, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return detail() && !detail()->loading() && item("detailExternal_mine"); }, 30000));
+    server.clearRequests();
+    clickOn(QStringLiteral("detailExternal_mine"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QFile f(argsFile);
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains("/Videos/ep-1-3/stream");
+    }, 30000)) << "the program gets the episode in progress; " << toasts.join("; ").toStdString();
+    EXPECT_TRUE(server.requestsTo("POST", QStringLiteral("/Items/%1/PlaybackInfo").arg(fixtures::kSeriesId)).isEmpty())
+        << "the series itself is never asked for a stream";
+    EXPECT_TRUE(toasts.isEmpty()) << toasts.join("; ").toStdString();
+
+    server.on("POST", "/Items/ep-1-3/PlaybackInfo",
+              FakeResponse::json(Json{{"type", "https://tools.ietf.org/html/rfc9110#section-15.5.5"}, {"status", 404}}, 404));
+    clickOn(QStringLiteral("detailExternal_mine"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.isEmpty(); }, 30000));
+    EXPECT_TRUE(toasts.first().startsWith(QStringLiteral("Unable to launch the external player"))) << toasts.first().toStdString();
+    EXPECT_TRUE(toasts.first().contains(QStringLiteral("404"))) << toasts.first().toStdString();
+    EXPECT_FALSE(toasts.first().contains(QLatin1Char('{')) || toasts.first().contains(QLatin1String("rfc9110")))
+        << "the server's body shows: " << toasts.first().toStdString();
 }
 
 TEST_F(DetailKeysTest, ContinueBarIsFilledToThePlayedShareAndHiddenWithoutProgress) {
