@@ -263,6 +263,8 @@ QCoro::Task<void> LibraryController::loadItems(bool refresh) {
         ++m_currentPage;
         m_loading = false;
         emit itemsStateChanged();
+        if (const auto listed = std::exchange(m_playWhenListed, std::nullopt))
+            playFromList(listed->shuffled, listed->navigator);
     } catch (const std::exception &e) {
         if (!self || generation != m_generation)
             co_return;
@@ -270,6 +272,8 @@ QCoro::Task<void> LibraryController::loadItems(bool refresh) {
             setLoading(false);
             co_return;
         }
+        // The failure is told below; nothing is played after it.
+        m_playWhenListed.reset();
         AppLogger::ui().warning(QStringLiteral("Library load failed"), errorText(e));
         const QString message = tr("Load Failed: ") + errorText(e);
         // Set before the state change is announced, so no frame shows the
@@ -314,18 +318,30 @@ QCoro::Task<void> LibraryController::loadFilterOptions() {
     emit filterOptionsChanged();
 }
 
-void LibraryController::playAll(QObject *navigator) {
-    if (m_items->rowCount() > 0)
-        playLoadedRow(0, navigator);
+void LibraryController::playAll(QObject *navigator) { playFromList(false, navigator); }
+
+void LibraryController::shuffle(QObject *navigator) { playFromList(true, navigator); }
+
+void LibraryController::playFromList(bool shuffled, QObject *navigator) {
+    const int count = m_items->rowCount();
+    if (count == 0) {
+        // The list is on its way: play once it is here (or say it is empty).
+        if (m_loading) {
+            m_playWhenListed = ListedPlay{shuffled, navigator};
+            return;
+        }
+        tellNothingToPlay();
+        return;
+    }
+    int row = 0;
+    if (shuffled) {
+        const int ms = m_millisecond ? m_millisecond() : QTime::currentTime().msec();
+        row = shuffleIndex(ms, count);
+    }
+    playLoadedRow(row, navigator);
 }
 
-void LibraryController::shuffle(QObject *navigator) {
-    const int count = m_items->rowCount();
-    if (count == 0)
-        return;
-    const int ms = m_millisecond ? m_millisecond() : QTime::currentTime().msec();
-    playLoadedRow(shuffleIndex(ms, count), navigator);
-}
+void LibraryController::tellNothingToPlay() { EmbyToast::instance().showInfo(tr("Nothing to play")); }
 
 void LibraryController::playRow(int row, QObject *navigator) { playLoadedRow(row, navigator); }
 
@@ -473,14 +489,17 @@ QCoro::Task<void> LibraryController::playItem(MediaItem item, QPointer<QObject> 
                 co_return;
             const std::optional<Episode> episode = chooseSeriesEpisode(episodes);
             if (!episode) {
-                AppLogger::ui().warning(QStringLiteral("Series has no episodes to play"), tr("Load Failed"));
+                AppLogger::ui().warning(QStringLiteral("Series has no episodes to play"), item.id);
+                tellNothingToPlay();
                 co_return;
             }
             target = episode->toMediaItem();
             start = episode->userData.playbackPositionTicks;
         } catch (const std::exception &e) {
-            if (self && !isCancellation(e))
+            if (self && !isCancellation(e)) {
                 AppLogger::ui().warning(QStringLiteral("Series episodes failed to load"), errorText(e));
+                EmbyToast::instance().showError(tr("Load Failed: ") + errorText(e));
+            }
             co_return;
         }
     }

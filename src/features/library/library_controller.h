@@ -181,6 +181,8 @@ private:
     void fetchPage(int page);
     QCoro::Task<void> refetchPage(int page);
     void playLoadedRow(int row, QObject *navigator);
+    void playFromList(bool shuffled, QObject *navigator);
+    void tellNothingToPlay();
 
     QPointer<AppScope> m_scope;
     QPointer<EmbyApi> m_api;
@@ -219,6 +221,12 @@ private:
         QPointer<QObject> navigator;
     };
     std::optional<PendingPlay> m_pendingPlay;
+    // Play or Shuffle pressed before the first page arrived.
+    struct ListedPlay {
+        bool shuffled = false;
+        QPointer<QObject> navigator;
+    };
+    std::optional<ListedPlay> m_playWhenListed;
 };
 
 } // namespace noxa

@@ -6,9 +6,13 @@
 #include "features/library/library_pages.h"
 #include "support/app_fixture.h"
 #include "support/emby_fixtures.h"
+#include "core/services/emby_toast.h"
+#include "modules/server/providers/user_provider.h"
 #include "support/fake_emby_server.h"
+#include "support/qml_scene.h"
 #include "support/wait_until.h"
 
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -517,4 +521,68 @@ TEST_F(LibraryControllerTest, PlayOnALetGoRowWaitsForItsPage) {
     ASSERT_NE(model->at(45), nullptr);
     EXPECT_EQ(model->at(45)->id, "film-45-Z");
     EXPECT_EQ(controller->pagesFetching(), 0);
+}
+
+// Play or Shuffle pressed before the first page arrived plays once it is
+// here; on a library that turns out empty, the user hears there is nothing
+// to play.
+TEST_F(LibraryControllerTest, PlayBeforeTheListArrivesWaitsForIt) {
+    std::optional<MediaItem> played;
+    controller->setPlayHandler([&](QObject *, const MediaItem &item, std::optional<qint64>) { played = item; });
+    QSignalSpy toasts(&EmbyToast::instance(), &EmbyToast::requested);
+    delayMs = 300;
+    controller->open("lib-1", "Films", "movies");
+    ASSERT_TRUE(controller->loading());
+    controller->playAll(nullptr);
+    ASSERT_TRUE(waitUntil([&] { return played.has_value(); }));
+    EXPECT_EQ(played->id, "film-0");
+
+    total = 0;
+    played.reset();
+    controller->refresh();
+    ASSERT_TRUE(controller->loading());
+    controller->shuffle(nullptr);
+    ASSERT_TRUE(waitUntil([&] { return toasts.count() == 1; }));
+    EXPECT_EQ(toasts.first().first().toString(), QStringLiteral("Nothing to play"));
+    EXPECT_FALSE(played.has_value());
+}
+
+// The library page over an empty library: its toolbar's Play and Shuffle
+// say there is nothing to play, on the desktop bar and the narrow one.
+TEST(LibraryPageTest, PlayAndShuffleOnAnEmptyLibrarySaySo) {
+    FakeEmbyServer server;
+    server.installFixtures();
+    server.on("GET", "/Users/*/Items", FakeResponse::json(Json{{"Items", Json::array()}, {"TotalRecordCount", 0}}));
+    ScopeFixture fixture;
+    fixture.makeScope();
+    EmbyApi *api = fixture.scope->embyApi();
+    api->updateServerUrl(server.baseUrl());
+    api->accessToken = QString::fromLatin1(fixtures::kToken);
+    api->userId = QString::fromLatin1(fixtures::kUserId);
+    fixture.scope->user()->setLoggedIn(true);
+    QSignalSpy toasts(&EmbyToast::instance(), &EmbyToast::requested);
+    for (const bool narrow : {false, true}) {
+        SCOPED_TRACE(narrow ? "narrow" : "desktop");
+        const int width = narrow ? 390 : 1280;
+        QmlScene scene("import QtQuick\nimport Noxa\n"
+                       "Item { LibraryPage { objectName: \"page\"; anchors.fill: parent\n"
+                       "  library: ({ id: \"lib-movies\", name: \"Films\", collectionType: \"movies\" }) } }",
+                       width, 800);
+        ASSERT_TRUE(scene.ok());
+        auto *controller = scene.item("page")->property("controller").value<LibraryController *>();
+        ASSERT_TRUE(controller);
+        ASSERT_TRUE(waitUntil([&] { return !controller->loading() && controller->error().isEmpty(); }));
+        const QList<const char *> buttons = narrow ? QList<const char *>{"libraryPlayAllNarrow", "libraryShuffleNarrow"}
+                                                   : QList<const char *>{"libraryPlayAll", "libraryShuffle"};
+        for (const char *button : buttons) {
+            toasts.clear();
+            QQuickItem *it = nullptr;
+            ASSERT_TRUE(waitUntil([&] { return (it = scene.item(button)) && it->isVisible() && it->width() > 0; }))
+                << button;
+            QTest::mouseClick(scene.window, Qt::LeftButton, {},
+                              it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint());
+            ASSERT_TRUE(waitUntil([&] { return toasts.count() == 1; })) << button;
+            EXPECT_EQ(toasts.first().first().toString(), QStringLiteral("Nothing to play")) << button;
+        }
+    }
 }
