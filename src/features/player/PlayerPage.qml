@@ -296,6 +296,7 @@ FocusScope {
             anchors.bottomMargin: prompt.visible ? (root.narrow ? 210 : 250) : (root.narrow ? 80 : 100)
             mobile: root.narrow
             imageSource: visible ? root.controller.screenshot.imageSource : ""
+            onPointerOverChanged: root.controller.screenshot.holdPopup(pointerOver)
             onClose: root.controller.screenshot.dismissPopup()
             onSave: root.controller.saveScreenshot()
             onCopy: root.controller.copyScreenshot()

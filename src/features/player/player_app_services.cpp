@@ -36,9 +36,9 @@ QCoro::Task<std::optional<QString>> pickFolder(QPointer<QQuickWindow> window, st
     const PickOutcome outcome = co_await FilePicker::pick(window, FilePicker::Folder, QString(), {}, start);
     switch (outcome.kind) {
     case PickOutcome::Chosen:
-        if (outcome.url.isLocalFile())
-            co_return outcome.url.toLocalFile();
-        co_return std::nullopt;
+        // A choice that names no folder here is told by the caller, never
+        // taken for a cancel.
+        co_return outcome.url.isLocalFile() ? outcome.url.toLocalFile() : QString();
     case PickOutcome::Cancelled: co_return std::nullopt;
     case PickOutcome::Unavailable: break;
     }

@@ -85,7 +85,8 @@ QCoro::Task<> ScreenshotController::takeScreenshot() {
     m_data = bytes;
     m_popupVisible = true;
     emit changed();
-    m_popupTimer.start(m_deps.popupMs);
+    if (!m_held)
+        m_popupTimer.start(m_deps.popupMs);
 }
 
 QString ScreenshotController::fileTimeStamp(const QDateTime &local, int microsecond) {
@@ -130,6 +131,18 @@ QCoro::Task<QString> ScreenshotController::saveScreenshot(std::optional<QString>
         co_return QString();
     QPointer<ScreenshotController> self(this);
     const QByteArray bytes = m_data;
+    // Once a folder is chosen the save is seen through and told, even when
+    // the page has gone meanwhile (the video ended, the next episode came):
+    // the user asked for the file.
+    const PlayerToastSink tell = m_deps.toast;
+    const auto remember = m_deps.setLastDirectory;
+    // `why` goes to the log; `detail`, for the user, under the message.
+    const auto failed = [tell](const QString &why, const QString &detail) {
+        AppLogger::player().warning(QStringLiteral("保存截图失败: ") + why);
+        if (tell)
+            tell(PlayerToastKind::Error, tr("Failed to save screenshot"), detail);
+    };
+    std::optional<QString> folder;
     try {
         std::optional<QString> start = m_deps.lastDirectory ? m_deps.lastDirectory() : std::nullopt;
         if (start && (start->isEmpty() || !QFileInfo(*start).isDir()))
@@ -137,7 +150,6 @@ QCoro::Task<QString> ScreenshotController::saveScreenshot(std::optional<QString>
         if (m_deps.isMounted && !m_deps.isMounted())
             co_return QString();
         setPicking(true);
-        std::optional<QString> folder;
         try {
             folder = co_await m_deps.pickFolder(start);
         } catch (...) {
@@ -145,53 +157,65 @@ QCoro::Task<QString> ScreenshotController::saveScreenshot(std::optional<QString>
                 setPicking(false);
             throw;
         }
-        if (!self)
-            co_return QString();
-        setPicking(false);
-        if (!folder || folder->isEmpty())
-            co_return QString();
-        if (m_deps.setLastDirectory)
-            m_deps.setLastDirectory(*folder);
-
-        const QString stem = safeFileBaseName(baseName) + QLatin1Char('_') + fileTimeStampNow();
-        // Never replace a file that is already there: two saves in the same
-        // microsecond, or a clock set back, would otherwise lose a picture.
-        QString fileName;
-        QFile file;
-        for (int n = 0; n < 1000; ++n) {
-            fileName = stem + (n ? QStringLiteral("_%1").arg(n) : QString()) + QStringLiteral(".png");
-            file.setFileName(QDir(*folder).filePath(fileName));
-            if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-                break;
-            if (!file.exists())
-                throw std::runtime_error(file.errorString().toStdString());
-        }
-        if (!file.isOpen())
-            throw std::runtime_error("no free file name");
-        if (file.write(bytes) != bytes.size()) {
-            const QString err = file.errorString();
-            file.close();
-            file.remove();
-            throw std::runtime_error(err.toStdString());
-        }
-        file.close();
-        const QString path = file.fileName();
-        if (!self)
-            co_return path;
-        hidePopup();
-        toast(PlayerToastKind::Success, tr("Screenshot Saved"), fileName);
-        co_return path;
+        if (self)
+            setPicking(false);
     } catch (const PickerUnavailableError &e) {
         // No picker could be shown: say so, rather than leave the user waiting.
         AppLogger::player().warning(QStringLiteral("保存截图失败: ") + e.message());
         if (self)
             toast(PlayerToastKind::Error, tr("Failed to save screenshot"), e.message());
+        co_return QString();
     } catch (const std::exception &e) {
         AppLogger::player().warning(QStringLiteral("保存截图失败: ") + QString::fromUtf8(e.what()));
         if (self)
             toast(PlayerToastKind::Error, tr("Failed to save screenshot"));
+        co_return QString();
     }
-    co_return QString();
+    // Cancelled: the user's own choice, nothing to tell.
+    if (!folder)
+        co_return QString();
+    // Chosen, but nothing that can be written to.
+    if (folder->isEmpty() || !QFileInfo(*folder).isDir()) {
+        const QString why = folder->isEmpty() ? tr("No folder on this computer was chosen")
+                                              : tr("The folder %1 does not exist").arg(*folder);
+        failed(why, why);
+        co_return QString();
+    }
+    if (remember)
+        remember(*folder);
+
+    const QString stem = safeFileBaseName(baseName) + QLatin1Char('_') + fileTimeStampNow();
+    // Never replace a file that is already there: two saves in the same
+    // microsecond, or a clock set back, would otherwise lose a picture.
+    QString fileName;
+    QFile file;
+    for (int n = 0; n < 1000; ++n) {
+        fileName = stem + (n ? QStringLiteral("_%1").arg(n) : QString()) + QStringLiteral(".png");
+        file.setFileName(QDir(*folder).filePath(fileName));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            break;
+        if (!file.exists()) {
+            failed(file.errorString(), QString());
+            co_return QString();
+        }
+    }
+    if (!file.isOpen()) {
+        failed(QStringLiteral("no free file name"), QString());
+        co_return QString();
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString why = file.errorString();
+        file.close();
+        file.remove();
+        failed(why, QString());
+        co_return QString();
+    }
+    file.close();
+    if (self)
+        hidePopup();
+    if (tell)
+        tell(PlayerToastKind::Success, tr("Screenshot Saved"), fileName);
+    co_return file.fileName();
 }
 
 QCoro::Task<bool> ScreenshotController::copyToClipboard() {
@@ -225,12 +249,25 @@ void ScreenshotController::setPicking(bool picking) {
     // shows again for its full time.
     if (picking)
         m_popupTimer.stop();
-    else if (m_popupVisible && !m_disposed)
+    else if (m_popupVisible && !m_disposed && !m_held)
         m_popupTimer.start(m_deps.popupMs);
     emit changed();
 }
 
 void ScreenshotController::dismissPopup() { hidePopup(); }
+
+void ScreenshotController::holdPopup(bool held) {
+    if (held == m_held)
+        return;
+    m_held = held;
+    // A card that went while the pointer was on its way to Save would take
+    // the press with it: it waits for the pointer to leave, then shows for
+    // its full time.
+    if (held)
+        m_popupTimer.stop();
+    else if (m_popupVisible && !m_picking && !m_disposed)
+        m_popupTimer.start(m_deps.popupMs);
+}
 
 void ScreenshotController::dispose() {
     m_disposed = true;

@@ -37,7 +37,8 @@ public:
         // Asks the engine for the current frame as PNG bytes; empty when it has none.
         std::function<QCoro::Task<QByteArray>()> capture;
         // Opens the folder picker, starting in the given folder when one is given;
-        // nullopt when the user cancels.
+        // nullopt when the user cancels, an empty text when what the user chose
+        // is no folder on this computer.
         std::function<QCoro::Task<std::optional<QString>>(const std::optional<QString> &start)> pickFolder;
         std::function<std::optional<QString>()> lastDirectory;
         std::function<void(const QString &)> setLastDirectory;
@@ -53,14 +54,18 @@ public:
     bool isPopupVisible() const { return m_popupVisible; }
     bool hasScreenshot() const { return !m_data.isEmpty(); }
     bool isPicking() const { return m_picking; }
+    bool isPopupHeld() const { return m_held; }
     const QByteArray &screenshotData() const { return m_data; }
     QString imageSource() const;
 
     QCoro::Task<> takeScreenshot();
-    // Returns the path written, empty when nothing was saved.
+    // Returns the path written, empty when nothing was saved. Every save
+    // that gets a folder writes the file and says so, or tells why not.
     QCoro::Task<QString> saveScreenshot(std::optional<QString> baseName);
     QCoro::Task<bool> copyToClipboard();
     Q_INVOKABLE void dismissPopup();
+    // The pointer is over the card: its 8 s wait until the pointer leaves.
+    Q_INVOKABLE void holdPopup(bool held);
     void dispose();
 
     // "2024-05-01T20-15-03-123456": local ISO time with ':' and '.' made file-safe.
@@ -83,6 +88,7 @@ private:
     bool m_popupVisible = false;
     bool m_disposed = false;
     bool m_picking = false;
+    bool m_held = false;
     QTimer m_popupTimer;
 };
 

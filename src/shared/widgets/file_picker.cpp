@@ -115,6 +115,7 @@ PickerSession *PickerSession::start(QQuickWindow *window, FilePicker::Mode mode,
     session->m_dialog = std::move(dialog);
     connect(d, SIGNAL(accepted()), session, SLOT(onAccepted()));
     connect(d, SIGNAL(rejected()), session, SLOT(onRejected()));
+    connect(d, SIGNAL(visibleChanged()), session, SLOT(onVisibleChanged()));
     QMetaObject::invokeMethod(d, "open");
     // A picker that did not come up would never answer.
     if (!d->property("visible").toBool()) {
@@ -240,6 +241,18 @@ bool PickerSession::eventFilter(QObject *watched, QEvent *event) {
 void PickerSession::onAccepted() { answer(true); }
 void PickerSession::onRejected() { answer(false); }
 
+// A dialog hides before it says accepted or rejected; one that went without
+// saying either would leave its caller waiting for good (a page that hid its
+// card for it among them). After the current turn it counts as a cancel.
+void PickerSession::onVisibleChanged() {
+    if (!m_dialog || m_dialog->property("visible").toBool())
+        return;
+    QMetaObject::invokeMethod(this, [this] {
+        if (m_dialog && !m_dialog->property("visible").toBool())
+            answer(false);
+    }, Qt::QueuedConnection);
+}
+
 void PickerSession::answer(bool accepted) {
     if (m_done)
         return;
@@ -251,7 +264,12 @@ void PickerSession::answer(bool accepted) {
         QUrl url = m_dialog->property(m_mode == FilePicker::Folder ? "selectedFolder" : "selectedFile").toUrl();
         if (QObject *impl = m_folderPopup ? m_folderPopup->parent() : nullptr)
             url = impl->property(m_entryPicked ? "selectedFolder" : "currentFolder").toUrl();
-        if (!url.isEmpty()) {
+        // Open in a folder whose own view was not found: the folder shown.
+        if (url.isEmpty() && m_mode == FilePicker::Folder)
+            url = m_dialog->property("currentFolder").toUrl();
+        // A folder picker accepted is a choice even when it names nothing
+        // usable: the caller says so rather than take it for a cancel.
+        if (!url.isEmpty() || m_mode == FilePicker::Folder) {
             outcome.kind = PickOutcome::Chosen;
             outcome.url = url;
         }

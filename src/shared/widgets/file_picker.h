@@ -19,7 +19,8 @@ class QQmlEngine;
 
 namespace noxa {
 
-// What one opening of a picker came to.
+// What one opening of a picker came to. An accepted folder picker is Chosen
+// even when its url is empty or not local: its caller tells the user.
 struct PickOutcome {
     enum Kind { Chosen, Cancelled, Unavailable };
     Kind kind = Cancelled;
@@ -131,6 +132,7 @@ protected:
 private slots:
     void onAccepted();
     void onRejected();
+    void onVisibleChanged();
     void onFolderShown();
 
 private:

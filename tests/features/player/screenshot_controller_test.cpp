@@ -205,11 +205,36 @@ TEST_F(ScreenshotTest, DeletedRememberedFolderCancelAndUnwritableFolder) {
     EXPECT_TRUE(toasts.isEmpty());
     EXPECT_TRUE(c.isPopupVisible());
 
-    picked = dir.path() + "/missing/deeper";
-    EXPECT_TRUE(QCoro::waitFor(c.saveScreenshot(std::nullopt)).isEmpty());
-    ASSERT_EQ(toasts.size(), 1);
-    EXPECT_EQ(toasts[0].kind, PlayerToastKind::Error);
-    EXPECT_EQ(toasts[0].text, "Failed to save screenshot");
+    // A choice that is no folder here is never taken for a cancel: the user
+    // hears why nothing was saved.
+    const QString missing = dir.path() + "/missing/deeper";
+    const std::pair<QString, QString> chosen[] = {
+        {missing, "The folder " + missing + " does not exist"},
+        {QString(), "No folder on this computer was chosen"},
+    };
+    for (const auto &[folder, why] : chosen) {
+        toasts.clear();
+        picked = folder;
+        EXPECT_TRUE(QCoro::waitFor(c.saveScreenshot(std::nullopt)).isEmpty());
+        ASSERT_EQ(toasts.size(), 1);
+        EXPECT_EQ(toasts[0].kind, PlayerToastKind::Error);
+        EXPECT_EQ(toasts[0].text, "Failed to save screenshot");
+        EXPECT_EQ(toasts[0].secondary, why);
+        EXPECT_TRUE(c.isPopupVisible()) << "the card stays for another try";
+    }
+}
+
+// The card waits while the pointer is on it: one that went on its way to Save
+// took the press with it. Once the pointer leaves it shows its full time.
+TEST_F(ScreenshotTest, TheCardWaitsWhileThePointerIsOnIt) {
+    ScreenshotController c(deps());
+    QCoro::waitFor(c.takeScreenshot());
+    c.holdPopup(true);
+    EXPECT_TRUE(c.isPopupHeld());
+    // Far past the card's 80 ms.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return !c.isPopupVisible(); }, 400));
+    c.holdPopup(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !c.isPopupVisible(); }, 30000));
 }
 
 // While the folder picker is open the card steps aside (it would cover the
@@ -241,19 +266,35 @@ TEST_F(ScreenshotTest, TheCardStepsAsideWhileItsPickerIsOpen) {
     EXPECT_TRUE(toasts.isEmpty());
 }
 
-TEST_F(ScreenshotTest, SaveWhileClosingWritesWithoutToast) {
+// The page goes away while the picker is open (the video ended, a remote
+// Stop): the folder the user then chooses still gets the picture, and the
+// user hears so. A save asked for while the page is closing opens nothing.
+TEST_F(ScreenshotTest, AFolderChosenAfterThePageWentStillGetsThePicture) {
     picked = dir.path();
-    // The page goes away while the picker is open.
-    ScreenshotController closing([&] {
-        auto dd = deps();
-        dd.pickFolder = [this](const std::optional<QString> &) -> QCoro::Task<std::optional<QString>> {
-            mounted = false;
-            co_return std::optional<QString>(picked);
-        };
-        return dd;
-    }());
-    QCoro::waitFor(closing.takeScreenshot());
-    EXPECT_FALSE(QCoro::waitFor(closing.saveScreenshot(QStringLiteral("a"))).isEmpty());
+    auto answer = std::make_shared<QPromise<std::optional<QString>>>();
+    answer->start();
+    auto d = deps();
+    d.pickFolder = [answer](const std::optional<QString> &) -> QCoro::Task<std::optional<QString>> {
+        co_return co_await answer->future();
+    };
+    auto closing = std::make_unique<ScreenshotController>(d);
+    QCoro::waitFor(closing->takeScreenshot());
+    auto save = closing->saveScreenshot(QStringLiteral("a"));
+    closing.reset();
+    answer->addResult(dir.path());
+    answer->finish();
+    const QString path = noxa::test::awaitTask(std::move(save));
+    EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts[0].text, "Screenshot Saved");
+    EXPECT_EQ(lastDir, dir.path());
+
+    toasts.clear();
+    ScreenshotController gone(deps());
+    QCoro::waitFor(gone.takeScreenshot());
+    mounted = false;
+    EXPECT_TRUE(QCoro::waitFor(gone.saveScreenshot(QStringLiteral("a"))).isEmpty());
+    EXPECT_TRUE(pickerStarts.isEmpty()) << "no picker over a page that is closing";
     EXPECT_TRUE(toasts.isEmpty());
 }
 

@@ -8,6 +8,8 @@ Rectangle {
     id: root
     property string imageSource: ""
     property bool mobile: false
+    // The pointer is over the card (its time waits meanwhile).
+    readonly property bool pointerOver: hover.hovered
     // The remote's arrows stay within the card while it holds the focus.
     readonly property bool tvFocusGroup: true
     signal close()
@@ -20,6 +22,8 @@ Rectangle {
     color: Qt.rgba(0, 0, 0, 0.9)
     border.width: 1
     border.color: Qt.rgba(0x52 / 255, 0xB5 / 255, 0x4B / 255, 0.6)
+
+    HoverHandler { id: hover }
 
     ColumnLayout {
         id: column

@@ -9,6 +9,7 @@
 #include "core/tv/tv_focus.h"
 #include "core/tv/tv_sound_effect.h"
 #include "features/player/emby_player_server.h"
+#include "features/player/player_app_services.h"
 #include "features/player/player_launcher.h"
 #include "features/player/player_page.h"
 #include "features/player/player_panel_presenter.h"
@@ -18,6 +19,7 @@
 #include "support/fake_emby_server.h"
 #include "support/fake_player_engine.h"
 #include "support/log_capture.h"
+#include "support/picker_driver.h"
 #include "support/stub_http_server.h"
 #include "support/tv_walk.h"
 #include "support/quick_items.h"
@@ -170,13 +172,20 @@ public:
             return std::unique_ptr<PlayerEngine>(std::move(e));
         };
         services.server = std::make_shared<EmbyPlayerServer>(api.get());
-        services.toast = [this](PlayerToastKind, const QString &text, const QString &) { toasts << text; };
+        services.toast = [this](PlayerToastKind, const QString &text, const QString &secondary) {
+            toasts << text;
+            toastDetails << secondary;
+        };
         services.isTvMode = [tv] { return tv; };
         if (clock)
             services.clock = clock;
         services.pickFolder = [](const std::optional<QString> &) -> QCoro::Task<std::optional<QString>> {
             co_return std::nullopt;
         };
+        if (realPicker)
+            services.pickFolder = [w = QPointer<QQuickWindow>(view.get())](const std::optional<QString> &start) {
+                return pickFolder(w, start);
+            };
         page = PlayerLauncher::open(navigator, params, std::move(services));
         ASSERT_TRUE(page);
         ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 2 && !busy(); }, 30000));
@@ -276,6 +285,9 @@ public:
     QPointer<PlayerPage> page;
     noxa::testing::FakePlayerEngine *engine = nullptr;
     QStringList toasts;
+    QStringList toastDetails;
+    // The program's own folder picker for a screenshot's save, not a stand-in.
+    bool realPicker = false;
     // The page's clock; the system's when none.
     std::shared_ptr<Clock> clock;
 };
@@ -886,4 +898,46 @@ TEST_F(PlayerKeysTest, TvRemoteWalksEveryScreenOfThePlayer) {
         page->goBack();
         ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
     }
+}
+
+// Every Save ends in a file and a word for it, or a word why not, through the
+// program's own folder picker over the player: the card waits while the
+// pointer is on it, Open saves into the folder the picker shows, and a folder
+// chosen after the player has gone (a remote Stop) is still saved and told.
+TEST_F(PlayerKeysTest, EveryScreenshotSaveEndsInAFileOrAWord) {
+    QTemporaryDir shots;
+    PlaybackSettingsStore::setLastScreenshotDirectory(shots.path());
+    realPicker = true;
+    open(false);
+    PickerDriver picker(view.get());
+    const auto saved = [&] { return QDir(shots.path()).entryList({QStringLiteral("*.png")}, QDir::Files); };
+    const auto capture = [&] {
+        click(item(QStringLiteral("topScreenshot")));
+        return QTest::qWaitFor([&] { return item(QStringLiteral("screenshotPopup"))->isVisible(); }, 30000);
+    };
+    ASSERT_TRUE(capture());
+    QQuickItem *card = item(QStringLiteral("screenshotPopup"));
+    QTest::mouseMove(view.get(), card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->screenshot()->isPopupHeld(); }, 30000))
+        << "the card's time waits while the pointer is on it";
+    click(item(QStringLiteral("screenshotSave")));
+    ASSERT_TRUE(picker.waitShown()) << "the folder picker comes up";
+    EXPECT_FALSE(card->isVisible()) << "the card steps aside for it";
+    ASSERT_TRUE(picker.accept());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved().size() == 1; }, 30000)) << toasts.join("; ").toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.contains(QStringLiteral("Screenshot Saved")); }, 30000));
+    EXPECT_EQ(toastDetails.at(toasts.indexOf(QStringLiteral("Screenshot Saved"))), saved().first());
+
+    toasts.clear();
+    engine->screenshotImage = QImage(64, 36, QImage::Format_RGB32); // the engine gives each frame once
+    engine->screenshotImage->fill(Qt::darkCyan);
+    ASSERT_TRUE(capture());
+    click(item(QStringLiteral("screenshotSave")));
+    ASSERT_TRUE(picker.waitShown());
+    page->remoteCommands()->handlePlaystate(QStringLiteral("Stop"), std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 30000)) << "the player page went";
+    ASSERT_TRUE(picker.accept());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved().size() == 2; }, 30000)) << "the folder chosen gets the picture";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return toasts.contains(QStringLiteral("Screenshot Saved")); }, 30000))
+        << toasts.join("; ").toStdString();
 }
