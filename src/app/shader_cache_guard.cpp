@@ -3,7 +3,13 @@
 #include "core/settings/settings_writes.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStorageInfo>
+
+#include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace noxa {
 
@@ -14,6 +20,13 @@ QString driverShaderCacheFolder() {
     const QString xdg = qEnvironmentVariable("XDG_CACHE_HOME");
     if (QDir::isAbsolutePath(xdg))
         return xdg;
+    // The driver takes the account's home from the user database, not $HOME.
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd *found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        *found->pw_dir)
+        return QDir(QFile::decodeName(found->pw_dir)).filePath(QStringLiteral(".cache"));
     return QDir::home().filePath(QStringLiteral(".cache"));
 }
 

@@ -13,7 +13,8 @@ struct ShaderCacheCheck {
 };
 
 // The folder Mesa writes its shader cache into: "MESA_SHADER_CACHE_DIR", else
-// the user's cache folder ("XDG_CACHE_HOME", else "~/.cache").
+// the user's cache folder ("XDG_CACHE_HOME", else ".cache" in the account's
+// home as the user database names it, which $HOME may differ from).
 QString driverShaderCacheFolder();
 
 // When `folder` cannot be written, or has less than `minFreeBytes` free, turns

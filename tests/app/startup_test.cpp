@@ -23,6 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 using namespace noxa;
 
 namespace {
@@ -297,8 +300,12 @@ TEST(ShaderCacheGuardTest, TheDriversOwnFolderSettingIsTheOneChecked) {
     qunsetenv("MESA_SHADER_CACHE_DIR");
     qputenv("XDG_CACHE_HOME", "/xdg/cache");
     EXPECT_EQ(driverShaderCacheFolder(), QStringLiteral("/xdg/cache"));
+    // Else the account's home as the user database has it, whatever $HOME says.
+    const auto savedHome = keep("HOME");
+    qputenv("HOME", "/not/the/accounts/home");
     qputenv("XDG_CACHE_HOME", "relative/cache");
-    EXPECT_EQ(driverShaderCacheFolder(), QDir::home().filePath(QStringLiteral(".cache")));
+    EXPECT_EQ(driverShaderCacheFolder(), QDir(QFile::decodeName(getpwuid(getuid())->pw_dir)).filePath(QStringLiteral(".cache")));
+    restore("HOME", savedHome);
     restore("MESA_SHADER_CACHE_DIR", savedDir);
     restore("XDG_CACHE_HOME", savedXdg);
 }
