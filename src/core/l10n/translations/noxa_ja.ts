@@ -2896,6 +2896,10 @@
         <source>Could not check for updates. Check your network and try again.</source>
         <translation>アップデートを確認できませんでした。ネットワークを確認してもう一度お試しください。</translation>
     </message>
+    <message>
+        <source>Could not clear the image cache</source>
+        <translation>画像キャッシュを削除できませんでした</translation>
+    </message>
 </context>
 <context>
     <name>noxa::AppNavigation</name>
@@ -3063,6 +3067,10 @@
     <message>
         <source>Load Failed</source>
         <translation>読み込みに失敗しました</translation>
+    </message>
+    <message>
+        <source>Nothing to play</source>
+        <translation>再生できるものがありません</translation>
     </message>
 </context>
 <context>
@@ -3380,6 +3388,14 @@
     <message>
         <source>Failed to copy screenshot to clipboard</source>
         <translation>クリップボードへのコピーに失敗しました</translation>
+    </message>
+    <message>
+        <source>No folder on this computer was chosen</source>
+        <translation>このコンピューター上のフォルダーが選択されていません</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist</source>
+        <translation>フォルダー %1 は存在しません</translation>
     </message>
 </context>
 <context>

@@ -2896,6 +2896,10 @@
         <source>Could not check for updates. Check your network and try again.</source>
         <translation>업데이트를 확인할 수 없습니다. 네트워크를 확인한 후 다시 시도하세요.</translation>
     </message>
+    <message>
+        <source>Could not clear the image cache</source>
+        <translation>이미지 캐시를 지울 수 없습니다</translation>
+    </message>
 </context>
 <context>
     <name>noxa::AppNavigation</name>
@@ -3063,6 +3067,10 @@
     <message>
         <source>Load Failed</source>
         <translation>불러오기 실패</translation>
+    </message>
+    <message>
+        <source>Nothing to play</source>
+        <translation>재생할 항목이 없습니다</translation>
     </message>
 </context>
 <context>
@@ -3380,6 +3388,14 @@
     <message>
         <source>Failed to copy screenshot to clipboard</source>
         <translation>클립보드에 스크린샷을 복사하지 못했습니다</translation>
+    </message>
+    <message>
+        <source>No folder on this computer was chosen</source>
+        <translation>이 컴퓨터의 폴더가 선택되지 않았습니다</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist</source>
+        <translation>폴더 %1이(가) 없습니다</translation>
     </message>
 </context>
 <context>

@@ -2896,6 +2896,10 @@
         <source>Could not check for updates. Check your network and try again.</source>
         <translation>无法检查更新，请检查网络后重试。</translation>
     </message>
+    <message>
+        <source>Could not clear the image cache</source>
+        <translation>无法清除图片缓存</translation>
+    </message>
 </context>
 <context>
     <name>noxa::AppNavigation</name>
@@ -3063,6 +3067,10 @@
     <message>
         <source>Load Failed</source>
         <translation>加载失败</translation>
+    </message>
+    <message>
+        <source>Nothing to play</source>
+        <translation>没有可播放的内容</translation>
     </message>
 </context>
 <context>
@@ -3380,6 +3388,14 @@
     <message>
         <source>Failed to copy screenshot to clipboard</source>
         <translation>复制截图到剪贴板失败</translation>
+    </message>
+    <message>
+        <source>No folder on this computer was chosen</source>
+        <translation>没有选择本机上的文件夹</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist</source>
+        <translation>文件夹 %1 不存在</translation>
     </message>
 </context>
 <context>
