@@ -81,12 +81,10 @@ QCoro::Task<> ScreenshotController::takeScreenshot() {
         toast(PlayerToastKind::Warning, tr("Screenshot Failed"));
         co_return;
     }
-    m_popupTimer.stop();
     m_data = bytes;
     m_popupVisible = true;
     emit changed();
-    if (!m_held)
-        m_popupTimer.start(m_deps.popupMs);
+    runPopupTime();
 }
 
 QString ScreenshotController::fileTimeStamp(const QDateTime &local, int microsecond) {
@@ -241,16 +239,22 @@ void ScreenshotController::hidePopup() {
     emit changed();
 }
 
+// The card's time runs only while nothing holds it: not while it stands
+// aside for its picker, nor while the pointer is on it (a card that went on
+// the pointer's way to Save took the press with it). Once let go it shows
+// for its full time.
+void ScreenshotController::runPopupTime() {
+    if (m_picking || m_held || m_disposed || !m_popupVisible)
+        m_popupTimer.stop();
+    else
+        m_popupTimer.start(m_deps.popupMs);
+}
+
 void ScreenshotController::setPicking(bool picking) {
     if (picking == m_picking)
         return;
     m_picking = picking;
-    // The card's time does not run while it stands aside: after a cancel it
-    // shows again for its full time.
-    if (picking)
-        m_popupTimer.stop();
-    else if (m_popupVisible && !m_disposed && !m_held)
-        m_popupTimer.start(m_deps.popupMs);
+    runPopupTime();
     emit changed();
 }
 
@@ -260,13 +264,7 @@ void ScreenshotController::holdPopup(bool held) {
     if (held == m_held)
         return;
     m_held = held;
-    // A card that went while the pointer was on its way to Save would take
-    // the press with it: it waits for the pointer to leave, then shows for
-    // its full time.
-    if (held)
-        m_popupTimer.stop();
-    else if (m_popupVisible && !m_picking && !m_disposed)
-        m_popupTimer.start(m_deps.popupMs);
+    runPopupTime();
 }
 
 void ScreenshotController::dispose() {

@@ -81,6 +81,7 @@ signals:
 private:
     void hidePopup();
     void setPicking(bool picking);
+    void runPopupTime();
     void toast(PlayerToastKind kind, const QString &text, const QString &secondary = {});
 
     Deps m_deps;

@@ -4,10 +4,10 @@
 #include "features/library/library_controller.h"
 #include "features/library/library_options.h"
 #include "features/library/library_pages.h"
+#include "../home/home_test_support.h"
 #include "support/app_fixture.h"
 #include "support/emby_fixtures.h"
 #include "core/services/emby_toast.h"
-#include "modules/server/providers/user_provider.h"
 #include "support/fake_emby_server.h"
 #include "support/qml_scene.h"
 #include "support/wait_until.h"
@@ -549,39 +549,31 @@ TEST_F(LibraryControllerTest, PlayBeforeTheListArrivesWaitsForIt) {
 
 // The library page over an empty library: its toolbar's Play and Shuffle
 // say there is nothing to play, on the desktop bar and the narrow one.
-TEST(LibraryPageTest, PlayAndShuffleOnAnEmptyLibrarySaySo) {
-    FakeEmbyServer server;
-    server.installFixtures();
+class LibraryPageTest : public HomeScopeTest {};
+
+TEST_F(LibraryPageTest, PlayAndShuffleOnAnEmptyLibrarySaySo) {
     server.on("GET", "/Users/*/Items", FakeResponse::json(Json{{"Items", Json::array()}, {"TotalRecordCount", 0}}));
-    ScopeFixture fixture;
-    fixture.makeScope();
-    EmbyApi *api = fixture.scope->embyApi();
-    api->updateServerUrl(server.baseUrl());
-    api->accessToken = QString::fromLatin1(fixtures::kToken);
-    api->userId = QString::fromLatin1(fixtures::kUserId);
-    fixture.scope->user()->setLoggedIn(true);
     QSignalSpy toasts(&EmbyToast::instance(), &EmbyToast::requested);
     for (const bool narrow : {false, true}) {
         SCOPED_TRACE(narrow ? "narrow" : "desktop");
-        const int width = narrow ? 390 : 1280;
         QmlScene scene("import QtQuick\nimport Noxa\n"
                        "Item { LibraryPage { objectName: \"page\"; anchors.fill: parent\n"
                        "  library: ({ id: \"lib-movies\", name: \"Films\", collectionType: \"movies\" }) } }",
-                       width, 800);
+                       narrow ? 390 : 1280, 800);
         ASSERT_TRUE(scene.ok());
         auto *controller = scene.item("page")->property("controller").value<LibraryController *>();
         ASSERT_TRUE(controller);
-        ASSERT_TRUE(waitUntil([&] { return !controller->loading() && controller->error().isEmpty(); }));
+        ASSERT_TRUE(settles([&] { return !controller->loading() && controller->error().isEmpty(); }));
         const QList<const char *> buttons = narrow ? QList<const char *>{"libraryPlayAllNarrow", "libraryShuffleNarrow"}
                                                    : QList<const char *>{"libraryPlayAll", "libraryShuffle"};
         for (const char *button : buttons) {
             toasts.clear();
             QQuickItem *it = nullptr;
-            ASSERT_TRUE(waitUntil([&] { return (it = scene.item(button)) && it->isVisible() && it->width() > 0; }))
+            ASSERT_TRUE(settles([&] { return (it = scene.item(button)) && it->isVisible() && it->width() > 0; }))
                 << button;
             QTest::mouseClick(scene.window, Qt::LeftButton, {},
                               it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint());
-            ASSERT_TRUE(waitUntil([&] { return toasts.count() == 1; })) << button;
+            ASSERT_TRUE(settles([&] { return toasts.count() == 1; })) << button;
             EXPECT_EQ(toasts.first().first().toString(), QStringLiteral("Nothing to play")) << button;
         }
     }

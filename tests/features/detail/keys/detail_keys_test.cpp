@@ -42,6 +42,17 @@ Json longFilm() {
     return film;
 }
 
+// A program standing in for an external player: it writes the arguments it
+// was started with into `argsFile`, one a line. Empty when it cannot be made.
+QString argumentRecorder(const QString &program, const QString &argsFile) {
+    QFile f(program);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n").arg(argsFile).toUtf8());
+    f.close();
+    return f.setPermissions(f.permissions() | QFileDevice::ExeOwner) ? program : QString();
+}
+
 // The detail and person pages in a real window against the stand-in server,
 // driven with key and mouse events as a user would.
 class DetailKeysTest : public HomeScopeTest {
@@ -310,14 +321,8 @@ TEST_F(DetailKeysTest, PlayerChipsAndMediaInfoLabelsKeepTheirSize) {
 TEST_F(DetailKeysTest, APlayerChipIsOnScreenAndLaunchesItsPlayerWithTheItem) {
     QTemporaryDir dir;
     const QString argsFile = dir.filePath(QStringLiteral("args.txt"));
-    const QString program = dir.filePath(QStringLiteral("player stub"));
-    {
-        QFile f(program);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n").arg(argsFile).toUtf8());
-        f.close();
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-    }
+    const QString program = argumentRecorder(dir.filePath(QStringLiteral("player stub")), argsFile);
+    ASSERT_FALSE(program.isEmpty());
     auto *players = scope()->externalPlayers();
     for (const ExternalPlayer &p : players->players())
         players->removePlayer(p.id);
@@ -385,14 +390,8 @@ TEST_F(DetailKeysTest, APlayerChipIsOnScreenAndLaunchesItsPlayerWithTheItem) {
 TEST_F(DetailKeysTest, ASeriesChipLaunchesThePlayersEpisode) {
     QTemporaryDir dir;
     const QString argsFile = dir.filePath(QStringLiteral("args.txt"));
-    const QString program = dir.filePath(QStringLiteral("player"));
-    {
-        QFile f(program);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(argsFile).toUtf8());
-        f.close();
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-    }
+    const QString program = argumentRecorder(dir.filePath(QStringLiteral("player")), argsFile);
+    ASSERT_FALSE(program.isEmpty());
     auto *players = scope()->externalPlayers();
     for (const ExternalPlayer &p : players->players())
         players->removePlayer(p.id);
