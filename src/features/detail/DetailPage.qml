@@ -201,11 +201,16 @@ FocusScope {
 
                     Rectangle {
                         id: poster
+                        objectName: "detailPoster"
                         readonly property bool landscape: page.shown.isEpisodeOfSeries === true
+                        readonly property real preferredWidth: (landscape ? 480 : 320)
+                                                               * (TvFocus.enabled ? 1 : ResponsiveUtils.desktopScaleFactor(page.width))
                         x: 48
                         y: 24
-                        visible: page.showPoster
-                        width: (landscape ? 480 : 320) * (TvFocus.enabled ? 1 : ResponsiveUtils.desktopScaleFactor(page.width))
+                        // In a narrow window the poster shrinks, then gives
+                        // way: the title and the play button stay whole.
+                        visible: page.showPoster && width > 0
+                        width: controller.posterWidth(topBlock.width - 96, preferredWidth, 48, 360 * page.unit)
                         height: landscape ? width * 270 / 480 : width * 1.5
                         radius: 12
                         color: "#2A2A2A"

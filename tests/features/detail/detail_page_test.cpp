@@ -489,7 +489,7 @@ TEST_F(DetailPageTest, PersonAndFilmography) {
     EXPECT_EQ(person.person().value("overview").toString(), "Born by the sea.") << "biography stands in";
     const auto *f = person.filmography();
     const int last = f->rowCount() - 1;
-    EXPECT_EQ(f->data(f->index(last), FilmographyModel::YearLabelRole).toString(), QStringLiteral("未知年份"));
+    EXPECT_EQ(f->data(f->index(last), FilmographyModel::YearLabelRole).toString(), QStringLiteral("Unknown year"));
     const auto req = server.requestsTo("GET", "/Users/*/Items");
     ASSERT_FALSE(req.isEmpty());
     EXPECT_EQ(req.last().queryValue("PersonIds"), "person-1");
