@@ -282,6 +282,7 @@ FocusScope {
                         }
                         Item { width: 1; height: 20 }
                         DetailMetaRow {
+                            objectName: "detailMetaRow"
                             width: parent.width
                             item: page.shown
                             form: "desktop"

@@ -271,3 +271,65 @@ TEST_F(LibraryPageTest, TabsAndSortFollowALanguageChange) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("sortOption_SortName"); }, 30000));
     EXPECT_TRUE(textIn("sortOption_SortName").contains(QStringLiteral("名称"))) << textIn("sortOption_SortName").toStdString();
 }
+
+// While a list loads its total is not known yet: the bar says no "Total 0
+// items" and tells the count once the first page has come.
+TEST_F(LibraryPageTest, TheTotalShowsOnceTheServerHasToldIt) {
+    EnglishTexts english(scope());
+    server.hold("GET", "/Users/*/Items");
+    open("desktop");
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return !server.requestsTo("GET", "/Users/*/Items").isEmpty() && shown("libraryFilter") && controller()->loading();
+    }, 30000));
+    EXPECT_FALSE(shown("libraryTotal")) << textIn("libraryFilterBar").toStdString();
+    EXPECT_FALSE(textIn("libraryFilterBar").contains("Total")) << textIn("libraryFilterBar").toStdString();
+
+    server.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded() && shown("libraryTotal"); }, 30000));
+    EXPECT_GT(controller()->totalCount(), 0);
+    EXPECT_EQ(textIn("libraryTotal"), QStringLiteral("Total %1 items").arg(controller()->totalCount()));
+
+    // A reload (another tab) hides the old list's total until the new one is told.
+    server.hold("GET", "/Users/*/Items");
+    click("libraryTab_favorites");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller()->loading(); }, 30000));
+    EXPECT_FALSE(shown("libraryTotal"));
+    server.release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller()->loading() && shown("libraryTotal"); }, 30000));
+}
+
+// A filter in force shows on the toolbar's filter button, in the accent colour
+// (and with a dot on the narrow form's icon), and no longer once cleared.
+TEST_P(LibraryPageFormsTest, AnActiveFilterShowsOnItsButton) {
+    const bool narrow = std::string(GetParam()) == "narrow";
+    const char *button = narrow ? "libraryFilterNarrow" : "libraryFilter";
+    open(GetParam());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded() && shown(button); }, 30000));
+    // What the button draws: the colour of its icon and label and, narrow, the dot.
+    const auto look = [&] {
+        QQuickItem *b = scene->item(button);
+        QQuickItem *dot = findItem(b, QStringLiteral("activeDot"));
+        return std::pair{b->property("foreground").value<QColor>(), dot && dot->isVisible()};
+    };
+    const auto [idleColour, idleDot] = look();
+    EXPECT_FALSE(idleDot);
+
+    click(button);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("favoritesToggle"); }, 30000));
+    click("favoritesToggle");
+    click("filterApply");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller()->filterActive() && !shown("libraryFilterDialog"); }, 30000));
+    const auto [activeColour, activeDot] = look();
+    if (std::string(GetParam()) == "tv") {
+        // The remote's highlight rests on the button: drawn dark on it.
+        EXPECT_TRUE(scene->item(button)->property("tvFocused").toBool() || activeColour != idleColour);
+    } else {
+        EXPECT_NE(activeColour, idleColour);
+        EXPECT_EQ(activeColour, QColor("#52B54B")) << activeColour.name().toStdString();
+    }
+    EXPECT_EQ(activeDot, narrow);
+
+    controller()->clearFilters();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller()->filterActive(); }, 30000));
+    EXPECT_FALSE(look().second);
+}
