@@ -183,7 +183,7 @@ TEST_F(ApiTest, ConnectionFailuresMapToMessages) {
 TEST_F(ApiTest, FailuresAreWordedInTheUsersLanguage) {
     signIn();
     server.on("GET", "/Users/*/Views", FakeResponse::text("busy", 500));
-    server.on("POST", "/Items/*", FakeResponse::json(Json{{"Code", 404}, {"Detail", "no such item"}}, 404));
+    server.on("POST", "/Items/*/Refresh", FakeResponse::json(Json{{"Code", 404}, {"Detail", "no such item"}}, 404));
     EmbyApiOptions fast;
     fast.clock = std::make_shared<ScaledClock>(1000);
     EmbyApi unreachable("d", "n", "http://127.0.0.1:1", fast);
@@ -206,7 +206,7 @@ TEST_F(ApiTest, FailuresAreWordedInTheUsersLanguage) {
         ASSERT_TRUE(table.apply(QString::fromLatin1(c.language))) << c.language;
         EXPECT_EQ(expectEmbyError(unreachable.getUserViews()).message(), c.unreachable) << c.language;
         EXPECT_EQ(expectEmbyError(api->getUserViews()).message(), c.failed) << c.language;
-        const EmbyException refused = expectEmbyError(api->updateItemMetadata("movie-1", Json{{"Name", "x"}}));
+        const EmbyException refused = expectEmbyError(api->refreshMetadata("movie-1", true, false));
         EXPECT_EQ(refused.message(), c.refused) << c.language;
         EXPECT_FALSE(refused.message().contains(QLatin1Char('{'))) << refused.message().toStdString();
     }

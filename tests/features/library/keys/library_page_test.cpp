@@ -333,3 +333,42 @@ TEST_P(LibraryPageFormsTest, AnActiveFilterShowsOnItsButton) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller()->filterActive(); }, 30000));
     EXPECT_FALSE(look().second);
 }
+
+// The narrow form's tab row runs past the window: a fade marks the edge, the
+// mouse wheel turns the row so the last tab comes whole into view, and a
+// chosen tab is kept in view.
+TEST_F(LibraryPageTest, TheNarrowTabRowScrollsToItsLastTab) {
+    const char *shows = "import QtQuick\nimport Noxa\n"
+                        "Item { LibraryPage { anchors.fill: parent; focus: true\n"
+                        "  library: ({ id: \"lib-shows\", name: \"Shows\", collectionType: \"tvshows\" }) } }";
+    open("narrow", shows);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded() && shown("libraryTab_folders"); }, 30000));
+    QQuickItem *strip = scene->item("libraryCategoryTabs");
+    QQuickItem *last = scene->item("libraryTab_folders");
+    const auto inView = [&](QQuickItem *tab) {
+        const QRectF r = tab->mapRectToScene(QRectF(0, 0, tab->width(), tab->height()));
+        const QRectF s = strip->mapRectToScene(QRectF(0, 0, strip->width(), strip->height()));
+        return r.left() >= s.left() && r.right() <= s.right();
+    };
+    ASSERT_FALSE(inView(last)) << "the row fits: nothing to scroll";
+    EXPECT_TRUE(shown("libraryTabsMoreRight"));
+
+    const QPointF over = strip->mapToScene(QPointF(strip->width() / 2, strip->height() / 2));
+    for (int i = 0; i < 20 && !inView(last); ++i) {
+        QWheelEvent wheel(over, scene->window->mapToGlobal(over.toPoint()), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(scene->window, &wheel);
+        QTest::qWait(20);
+    }
+    EXPECT_TRUE(inView(last)) << "the wheel brings the last tab in";
+    EXPECT_FALSE(shown("libraryTabsMoreRight"));
+    click("libraryTab_folders");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller()->selectedTab() == "folders"; }, 30000));
+
+    // Back at the start the chosen last tab is brought into view again.
+    QQuickItem *flick = scene->item("libraryTabsFlick");
+    flick->setProperty("contentX", 0);
+    controller()->selectTab(QStringLiteral("programs"));
+    controller()->selectTab(QStringLiteral("folders"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inView(last); }, 30000));
+}
