@@ -250,7 +250,7 @@ FocusScope {
                             horizontalAlignment: Image.AlignLeft
                             asynchronous: true
                         }
-                        AppText {
+                        RaisedText {
                             objectName: "detailTitle"
                             visible: !logo.visible
                             width: parent.width
@@ -262,8 +262,7 @@ FocusScope {
                             maximumLineCount: 2
                             elide: Text.ElideRight
                             textFormat: Text.PlainText
-                            style: Text.Raised
-                            styleColor: Qt.rgba(0, 0, 0, 0.54)
+                            shadowColor: Qt.rgba(0, 0, 0, 0.54)
                             text: page.shown.titleName || ""
                         }
                         Item { width: 1; height: 6; visible: episodeLine.visible }
@@ -512,7 +511,7 @@ FocusScope {
                                 horizontalAlignment: Image.AlignLeft
                                 asynchronous: true
                             }
-                            AppText {
+                            RaisedText {
                                 objectName: "detailTitle"
                                 visible: !mobileLogo.visible
                                 width: parent.width
@@ -524,8 +523,7 @@ FocusScope {
                                 maximumLineCount: flick.narrow ? 3 : 2
                                 elide: Text.ElideRight
                                 textFormat: Text.PlainText
-                                style: Text.Raised
-                                styleColor: Qt.rgba(0, 0, 0, 0.87)
+                                shadowColor: Qt.rgba(0, 0, 0, 0.87)
                                 text: page.shown.titleName || ""
                             }
                             AppText {
