@@ -484,7 +484,7 @@ TEST_F(DetailKeysTest, ASeriesChipLaunchesThePlayersEpisode) {
     EXPECT_TRUE(toasts.isEmpty()) << toasts.join("; ").toStdString();
 
     server.on("POST", "/Items/ep-1-3/PlaybackInfo",
-              FakeResponse::json(Json{{"type", "https://tools.ietf.org/html/rfc9110#section-15.5.5"}, {"status", 404}}, 404));
+              FakeResponse::rawJson(R"({"type":"https://tools.ietf.org/html/rfc9110#section-15.5.5","status":404})", 404));
     clickOn(QStringLiteral("detailExternal_mine"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.isEmpty(); }, 30000));
     EXPECT_TRUE(toasts.first().startsWith(QStringLiteral("Unable to launch the external player"))) << toasts.first().toStdString();
