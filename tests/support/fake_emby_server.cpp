@@ -333,6 +333,13 @@ void FakeEmbyServer::respond(const std::shared_ptr<Connection> &c, const Recorde
             found = true;
         }
     }
+    for (const Hold &hold : m_holds) {
+        if (hold.gate->held() && matches(hold.method, hold.pattern, request)) {
+            c->busy = true;
+            answerWhenReleased(c, request, response, hold.gate);
+            return;
+        }
+    }
     if (response.delayMs > 0) {
         c->busy = true;
         QTimer::singleShot(response.delayMs, Qt::PreciseTimer, this, [this, c, request, response] {
@@ -343,6 +350,21 @@ void FakeEmbyServer::respond(const std::shared_ptr<Connection> &c, const Recorde
         return;
     }
     write(c, request, response);
+}
+
+void FakeEmbyServer::holdAnswers(const QByteArray &method, const QString &pathPattern, std::shared_ptr<TestGate> gate) {
+    m_holds.push_back({method, compile(pathPattern), std::move(gate)});
+}
+
+QCoro::Task<> FakeEmbyServer::answerWhenReleased(std::shared_ptr<Connection> c, RecordedRequest request,
+                                                 FakeResponse response, std::shared_ptr<TestGate> gate) {
+    QPointer<FakeEmbyServer> self(this);
+    co_await gate->pass();
+    if (!self)
+        co_return;
+    c->busy = false;
+    write(c, request, response);
+    processBuffer(c);
 }
 
 void FakeEmbyServer::write(const std::shared_ptr<Connection> &c, const RecordedRequest &request,
