@@ -176,12 +176,14 @@ TEST_F(PendingStopTest, AReportThePlaybackOutlivedIsDroppedUnsent) {
 
         const QString outcome = !stops().isEmpty() ? "sent" : keeper.pending().isEmpty() ? "dropped" : "kept";
         EXPECT_EQ(outcome, QString::fromLatin1(c.outcome));
-        if (!stops().isEmpty())
+        if (!stops().isEmpty()) {
             EXPECT_EQ(stops().first().json()["PositionTicks"], 42);
+        }
         const bool stored = QSettings(settings->fileName(), QSettings::IniFormat).contains(PendingStopReports::kSettingsKey);
         EXPECT_EQ(stored, QString::fromLatin1(c.outcome) == "kept") << "the store follows";
-        if (QString::fromLatin1(c.name).contains("day"))
+        if (QString::fromLatin1(c.name).contains("day")) {
             EXPECT_TRUE(server.requestsTo("GET", "/Users/*/Items/film").isEmpty()) << "not even asked about";
+        }
     }
 }
 

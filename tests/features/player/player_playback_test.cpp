@@ -1144,15 +1144,17 @@ TEST_F(PlaybackTest, LeavingWhileTheVideoOpensNeverStartsAfterTheStop) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 30000));
         QTest::qWait(500); // past any late answer
 
-        if (QByteArray(step.name) == "playback information")
+        if (QByteArray(step.name) == "playback information") {
             EXPECT_TRUE(h.server->requestsTo("GET", "/Videos/item1/stream").isEmpty()) << "opened after the leave";
+        }
         const int started = count("/Sessions/Playing");
         EXPECT_EQ(started, QByteArray(step.name) == "start report" ? 1 : 0) << arrived.join(", ").toStdString();
         EXPECT_EQ(count("/Sessions/Playing/Stopped"), QByteArray(step.name) == "playback information" ? 0 : 1)
             << arrived.join(", ").toStdString();
-        if (started > 0)
+        if (started > 0) {
             EXPECT_LT(arrived.indexOf("/Sessions/Playing"), arrived.indexOf("/Sessions/Playing/Stopped"))
                 << arrived.join(", ").toStdString();
+        }
         EXPECT_TRUE(h.toasts.isEmpty()) << h.toasts.join(", ").toStdString();
     }
 }

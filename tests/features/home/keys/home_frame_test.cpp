@@ -369,6 +369,13 @@ TEST_F(HomeFrameTest, IdentifyFromAHomeCardsMenuKnowsTheYear) {
     QQuickItem *card = scene->item("latestCard_0");
     const QString year = card->property("subtitle").toString(); // the year under its title
     ASSERT_FALSE(year.isEmpty());
+    // Scrolled until the row shows, as the wheel does.
+    QQuickItem *scroller = scene->item("homeHeroScroller") ? scene->item("homeHeroScroller") : scene->item("homeStandardContent");
+    ASSERT_TRUE(scroller);
+    const qreal below = card->mapToScene(QPointF(0, card->height())).y() - (scene->window->height() - 80);
+    if (below > 0)
+        scroller->setProperty("contentY", scroller->property("contentY").toReal() + below);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card->mapToScene(QPointF(0, card->height())).y() < scene->window->height(); }, 30000));
     const QPoint at = card->mapToScene(QPointF(card->width() / 2, card->height() / 3)).toPoint();
     // The card's layer comes with the pointer; the menu with the click on it.
     ASSERT_TRUE(QTest::qWaitFor(
