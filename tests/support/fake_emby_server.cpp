@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 namespace noxa::test {
 
 // ---- RecordedRequest ----
@@ -129,6 +131,17 @@ FakeEmbyServer::FakeEmbyServer(QObject *parent) : QObject(parent), m_server(new 
 }
 
 FakeEmbyServer::~FakeEmbyServer() = default;
+
+void FakeEmbyServer::hold(const QByteArray &method, const QString &pathPattern) {
+    m_hold = Route{method, compile(pathPattern), {}};
+}
+
+void FakeEmbyServer::release() {
+    m_hold.reset();
+    const auto held = std::exchange(m_held, {});
+    for (const auto &answer : held)
+        answer();
+}
 
 quint16 FakeEmbyServer::port() const { return m_server->serverPort(); }
 
@@ -333,12 +346,14 @@ void FakeEmbyServer::respond(const std::shared_ptr<Connection> &c, const Recorde
             found = true;
         }
     }
-    for (const Hold &hold : m_holds) {
-        if (hold.gate->held() && matches(hold.method, hold.pattern, request)) {
-            c->busy = true;
-            answerWhenReleased(c, request, response, hold.gate);
-            return;
-        }
+    if (m_hold && matches(m_hold->method, m_hold->pattern, request)) {
+        c->busy = true;
+        m_held.push_back([this, c, request, response] {
+            c->busy = false;
+            write(c, request, response);
+            processBuffer(c);
+        });
+        return;
     }
     if (response.delayMs > 0) {
         c->busy = true;
@@ -350,21 +365,6 @@ void FakeEmbyServer::respond(const std::shared_ptr<Connection> &c, const Recorde
         return;
     }
     write(c, request, response);
-}
-
-void FakeEmbyServer::holdAnswers(const QByteArray &method, const QString &pathPattern, std::shared_ptr<TestGate> gate) {
-    m_holds.push_back({method, compile(pathPattern), std::move(gate)});
-}
-
-QCoro::Task<> FakeEmbyServer::answerWhenReleased(std::shared_ptr<Connection> c, RecordedRequest request,
-                                                 FakeResponse response, std::shared_ptr<TestGate> gate) {
-    QPointer<FakeEmbyServer> self(this);
-    co_await gate->pass();
-    if (!self)
-        co_return;
-    c->busy = false;
-    write(c, request, response);
-    processBuffer(c);
 }
 
 void FakeEmbyServer::write(const std::shared_ptr<Connection> &c, const RecordedRequest &request,

@@ -14,7 +14,6 @@
 //   ...
 //   server.requests().last().queryKeys();         // ["UserId", "Fields"]
 //   server.serveFile("/Videos/*/stream", "clip.mkv", "video/x-matroska"); // a playable stream
-//   server.holdAnswers("POST", "/Sessions/Playing", gate);  // answered once gate.release()
 //
 // Path patterns are matched against the request path with or without the
 // leading "/emby"; "*" matches one path segment. Later routes win over
@@ -27,7 +26,6 @@
 // Waiting in tests: use awaitTask() from support/coro_wait.h, not QCoro::waitFor.
 
 #include "core/api/models/json_read.h"
-#include "support/test_gate.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -39,6 +37,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QTcpSocket;
 #include <memory>
@@ -129,10 +128,11 @@ public:
     void serveBytes(const QString &pathPattern, QByteArray data, QByteArray contentType = "video/mp4");
     void serveFile(const QString &pathPattern, const QString &filePath, QByteArray contentType = "video/mp4");
     void clearRoutes();
-    // While `gate` is held, the answers to matching requests wait (the
-    // requests are recorded at once); they go out as they would have when it
-    // is released. The connection answers nothing else meanwhile.
-    void holdAnswers(const QByteArray &method, const QString &pathPattern, std::shared_ptr<TestGate> gate);
+    // Answers to matching requests wait until `release()`: what a page shows
+    // while its request runs is checked with the answer held, never against a
+    // delay that a loaded machine may let run out first.
+    void hold(const QByteArray &method, const QString &pathPattern);
+    void release();
     // A connection whose first request asks to upgrade to a WebSocket is
     // handed over unread (its handshake still to come) instead of answered.
     void onWebSocketUpgrade(std::function<void(QTcpSocket *)> takeOver) { m_upgrade = std::move(takeOver); }
@@ -181,19 +181,13 @@ private:
     void processBuffer(const std::shared_ptr<Connection> &c);
     void respond(const std::shared_ptr<Connection> &c, const RecordedRequest &request);
     void write(const std::shared_ptr<Connection> &c, const RecordedRequest &request, const FakeResponse &response);
-    QCoro::Task<> answerWhenReleased(std::shared_ptr<Connection> c, RecordedRequest request, FakeResponse response,
-                                     std::shared_ptr<TestGate> gate);
 
     QTcpServer *m_server;
     std::function<void(QTcpSocket *)> m_upgrade;
     std::vector<Route> m_routes;
     std::vector<Route> m_queue; // handler returns the stored response once
-    struct Hold {
-        QByteArray method;
-        QRegularExpression pattern;
-        std::shared_ptr<TestGate> gate;
-    };
-    std::vector<Hold> m_holds;
+    std::optional<Route> m_hold;
+    std::vector<std::function<void()>> m_held;
     QList<RecordedRequest> m_requests;
     int m_connectionCounter = 0;
     std::shared_ptr<FixtureLibraryEdits> m_edits;

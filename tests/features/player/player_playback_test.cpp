@@ -11,7 +11,6 @@
 #include "features/player/player_launcher.h"
 #include "features/player/player_quit_guard.h"
 #include "support/coro_wait.h"
-#include "support/test_gate.h"
 #include "support/player_harness.h"
 #include "support/danmaku_test_env.h"
 #include "support/test_media.h"
@@ -145,14 +144,12 @@ TEST_F(PlaybackTest, ClosingWhileTheOpenWaitsReleasesTheEngineWithoutReports) {
     PlayerHarness h(5);
     if (!h.ready())
         GTEST_SKIP() << "ffmpeg is not available";
-    auto gate = std::make_shared<TestGate>();
-    gate->hold();
-    h.server->holdAnswers("POST", QStringLiteral("/Items/item1/PlaybackInfo"), gate);
+    h.server->hold("POST", QStringLiteral("/Items/item1/PlaybackInfo"));
     QPointer<PlayerPage> page = h.open(std::nullopt);
     ASSERT_TRUE(QTest::qWaitFor([&] { return h.server->requestCount() > 0; }, PlayerHarness::kStartMs));
     QMetaObject::invokeMethod(h.navigator, "popPage");
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 30000));
-    gate->release();
+    h.server->release();
     QTest::qWait(500); // past the late answer
     EXPECT_TRUE(h.server->requestsTo("GET", "/Videos/item1/stream").isEmpty());
     EXPECT_TRUE(h.server->requestsTo("POST", "/Sessions/Playing").isEmpty());
@@ -1111,13 +1108,10 @@ TEST_F(PlaybackTest, LeavingWhileTheVideoOpensNeverStartsAfterTheStop) {
                              Step{"start report", "POST", "/Sessions/Playing"}}) {
         SCOPED_TRACE(step.name);
         QStringList arrived; // the reports, in the order the server got them
-        auto gate = std::make_shared<TestGate>();
-        const auto open = qScopeGuard([gate] { gate->release(); });
         PlayerHarness h(5);
         if (!h.ready())
             GTEST_SKIP() << "ffmpeg is not available";
-        gate->hold();
-        h.server->holdAnswers(step.method, step.path, gate);
+        h.server->hold(step.method, step.path);
         QObject::connect(h.server.get(), &FakeEmbyServer::requestReceived, h.server.get(), [&](const RecordedRequest &r) {
             if (r.apiPath().startsWith("/Sessions/Playing"))
                 arrived << r.apiPath();
@@ -1140,7 +1134,7 @@ TEST_F(PlaybackTest, LeavingWhileTheVideoOpensNeverStartsAfterTheStop) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return closed.count() == 1; }, 30000));
         }
         // What the server held comes while the page may still be there.
-        gate->release();
+        h.server->release();
         ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 30000));
         QTest::qWait(500); // past any late answer
 
