@@ -174,13 +174,13 @@ TEST_F(PendingStopTest, AReportThePlaybackOutlivedIsDroppedUnsent) {
         server.clearRequests();
         awaitTask(keeper.flush());
 
-        const QString outcome = !stops().isEmpty() ? "sent" : keeper.pending().isEmpty() ? "dropped" : "kept";
-        EXPECT_EQ(outcome, QString::fromLatin1(c.outcome));
+        const std::string outcome = !stops().isEmpty() ? "sent" : keeper.pending().isEmpty() ? "dropped" : "kept";
+        EXPECT_EQ(outcome, c.outcome);
         if (!stops().isEmpty()) {
             EXPECT_EQ(stops().first().json()["PositionTicks"], 42);
         }
         const bool stored = QSettings(settings->fileName(), QSettings::IniFormat).contains(PendingStopReports::kSettingsKey);
-        EXPECT_EQ(stored, QString::fromLatin1(c.outcome) == "kept") << "the store follows";
+        EXPECT_EQ(stored, outcome == "kept") << "the store follows";
         if (QString::fromLatin1(c.name).contains("day")) {
             EXPECT_TRUE(server.requestsTo("GET", "/Users/*/Items/film").isEmpty()) << "not even asked about";
         }
