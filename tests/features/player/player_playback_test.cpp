@@ -18,6 +18,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QQuickWindow>
 #include <QGuiApplication>
 #include <QFile>
 #include <QImage>
@@ -33,11 +34,30 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace noxa;
 using namespace noxa::test;
 using namespace std::chrono;
 
 namespace {
+
+// Waits until every side panel has finished sliding: an open one stands
+// still, a closed one is gone. A click while a panel slides out can land on
+// it instead of the control under it.
+bool panelsSettled(QQuickItem *from) {
+    if (from->objectName() == QLatin1String("sidePanel")) {
+        QQuickItem *frame = from->parentItem();
+        if (frame && frame->isVisible() && !frame->property("settled").toBool())
+            return false;
+    }
+    const auto children = from->childItems();
+    return std::all_of(children.begin(), children.end(), [](QQuickItem *c) { return panelsSettled(c); });
+}
+void waitForPanels(QQuickWindow *window) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panelsSettled(window->contentItem()); }, 30000))
+        << "a side panel is still sliding";
+}
 
 class PlaybackTest : public ::testing::Test {
 protected:
@@ -715,7 +735,7 @@ TEST_F(PlaybackTest, TvRemoteReachesEveryControlAndPanelChoicesReachTheEngine) {
     ASSERT_TRUE(moveFocusTo(h.view.get(), Qt::Key_Right, "topSettings"));
     press(h.view.get(), Qt::Key_Return);
     ASSERT_EQ(page->panels()->openPanel(), "settings");
-    QTest::qWait(400); // the slide
+    waitForPanels(h.view.get());
     EXPECT_FALSE(h.view->grabWindow().isNull());
     EXPECT_EQ(page->panels()->mediaSources()->selectedRow(), 0);
     EXPECT_TRUE(QTest::qWaitFor(
@@ -865,7 +885,7 @@ TEST_F(PlaybackTest, PointerDrivesPanelsAndTheSeekBarOfTheRealEngine) {
 
     clickOn(h.view.get(), findItem(h.view.get(), "subtitleButton"));
     ASSERT_EQ(page->panels()->openPanel(), "subtitle");
-    QTest::qWait(400); // the slide
+    waitForPanels(h.view.get());
     auto *list = findItem(h.view.get(), "subtitleTrackList");
     ASSERT_TRUE(list);
     const auto row = [&](const QString &title) { return itemTitled(list, title); };
@@ -880,12 +900,12 @@ TEST_F(PlaybackTest, PointerDrivesPanelsAndTheSeekBarOfTheRealEngine) {
         << "sid " << page->engine()->getProperty("sid").toStdString();
     EXPECT_EQ(page->panels()->openPanel(), "subtitle") << "a subtitle choice keeps the panel open";
     page->panels()->close();
-    QTest::qWait(400); // the slide out
+    waitForPanels(h.view.get());
 
     // Ratio and fit through the settings panel's chips.
     clickOn(h.view.get(), findItem(h.view.get(), "topSettings"));
     ASSERT_EQ(page->panels()->openPanel(), "settings");
-    QTest::qWait(400);
+    waitForPanels(h.view.get());
     QQuickItem *chip = itemTitled(findItem(h.view.get(), "aspectChips"), "4:3");
     ASSERT_TRUE(chip);
     clickOn(h.view.get(), chip);
@@ -1029,7 +1049,7 @@ TEST_F(PlaybackTest, TooltipsHideWhenTheirPanelOpens) {
             << "the tooltip of " << button << " stays over its panel";
         page->panels()->close();
         QTest::mouseMove(h.view.get(), QPoint(640, 200));
-        QTest::qWait(400); // the slide out
+        waitForPanels(h.view.get());
     }
 }
 
@@ -1053,7 +1073,7 @@ TEST_F(PlaybackTest, TvSidePanelTitlesAreWhole) {
     ASSERT_TRUE(page);
     for (const QString name : {"info", "settings"}) {
         name == "info" ? page->showInfo() : page->showSettings();
-        QTest::qWait(400); // the slide
+        waitForPanels(h.view.get());
         auto *title = findItem(h.view.get(), "sidePanelTitle");
         ASSERT_TRUE(title && title->isVisible());
         EXPECT_FALSE(title->property("truncated").toBool())
@@ -1062,7 +1082,7 @@ TEST_F(PlaybackTest, TvSidePanelTitlesAreWhole) {
         auto *panel = findItem(h.view.get(), "sidePanel");
         EXPECT_LE(title->mapToItem(panel, QPointF(title->width(), 0)).x(), panel->width());
         page->panels()->close();
-        QTest::qWait(400);
+        waitForPanels(h.view.get());
     }
 }
 
