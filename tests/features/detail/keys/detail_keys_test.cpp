@@ -317,9 +317,9 @@ TEST_F(DetailKeysTest, NarrowWindowPicksAVersionThatTheNextVisitKeeps) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return toggle->property("text").toString() == "Show less"; }, 30000));
 
     // The desktop mode draws the wide layout also in a narrow window, keeping the choice.
-    // The display settings set both the notifier and the rules the page reads.
-    scope()->layoutMode()->setMode(QStringLiteral("desktop"));
+    // Choosing it in the settings sets the stored mode and the notifier both.
     ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("desktop"));
+    scope()->layoutMode()->setMode(QStringLiteral("desktop"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("detailDesktopLayout") != nullptr; }, 30000));
     EXPECT_EQ(item("detailOverviewToggle")->property("text").toString(), "Show less") << "the page's state stays";
 }
