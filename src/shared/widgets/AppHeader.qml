@@ -132,6 +132,7 @@ Item {
             onClicked: header.homeRequested()
         }
         HeaderIconButton {
+            id: menuButton
             objectName: "headerMenu"
             visible: header.showMenuButton
             iconName: "menu"
@@ -149,6 +150,8 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
             }
             MouseArea {
+                // The keyboard opens the menu with the menu button beside it.
+                readonly property Item keyboardTwin: menuButton
                 anchors.fill: parent
                 z: -1
                 cursorShape: Qt.PointingHandCursor

@@ -138,6 +138,43 @@ FocusScope {
         anchors.fill: parent
         focus: true
 
+        Column {
+            id: chrome
+            // Drawn over the content (a floating header, the shade under it),
+            // yet first in the keyboard's order, as it is first on screen.
+            z: 2
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+
+            // Kept in a narrow window too: without a system frame it is the
+            // only way to move, minimise or close the window.
+            EmbyTitleBar {
+                visible: !TvFocus.enabled
+                height: visible ? 32 : 0
+            }
+            AppHeader {
+                id: header
+                mode: layout.headerMode
+                title: layout.title
+                showBackButton: layout.headerMode !== "logo"
+                showHomeButton: layout.headerMode !== "logo"
+                showMenuButton: true
+                isMobile: layout.narrow
+                showSearch: layout.showSearch && !layout.narrow
+                canOpenSettings: !layout.narrow && AppNavigation.revision >= 0 && AppNavigation.has("settings")
+                transparent: layout.extendBody || layout.transparentHeader || layout.mobileForm
+                tabs: !layout.mobileForm || layout.mobileIndex === 0 ? layout.tabs : []
+                selectedTabIndex: layout.selectedTabIndex
+                onBackRequested: layout.goBack()
+                onHomeRequested: layout.goHome()
+                onMenuRequested: drawer.open()
+                onSearchRequested: layout.goSearch()
+                onSettingsRequested: layout.goSettings()
+                onTabClicked: (index) => layout.tabClicked(index)
+            }
+        }
+
         // Page content: below the header (standard, mobile) or under it
         // (extended body).
         Loader {
@@ -170,6 +207,7 @@ FocusScope {
 
         Rectangle {
             // The shade under a floating header, so it reads over any picture.
+            z: 1
             visible: layout.form === ShellLogic.ExtendedBodyForm && !layout.narrow
             anchors.left: parent.left
             anchors.right: parent.right
@@ -184,45 +222,12 @@ FocusScope {
 
         Rectangle {
             objectName: "floatingHeaderFill"
+            z: 1
             anchors.fill: chrome
             color: Theme.pageBackground
             opacity: layout.form === ShellLogic.ExtendedBodyForm && layout.contentScrolled ? 0.97 : 0
             visible: opacity > 0
             Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
-        }
-
-        Column {
-            id: chrome
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.top: parent.top
-
-            // Kept in a narrow window too: without a system frame it is the
-            // only way to move, minimise or close the window.
-            EmbyTitleBar {
-                visible: !TvFocus.enabled
-                height: visible ? 32 : 0
-            }
-            AppHeader {
-                id: header
-                mode: layout.headerMode
-                title: layout.title
-                showBackButton: layout.headerMode !== "logo"
-                showHomeButton: layout.headerMode !== "logo"
-                showMenuButton: true
-                isMobile: layout.narrow
-                showSearch: layout.showSearch && !layout.narrow
-                canOpenSettings: !layout.narrow && AppNavigation.revision >= 0 && AppNavigation.has("settings")
-                transparent: layout.extendBody || layout.transparentHeader || layout.mobileForm
-                tabs: !layout.mobileForm || layout.mobileIndex === 0 ? layout.tabs : []
-                selectedTabIndex: layout.selectedTabIndex
-                onBackRequested: layout.goBack()
-                onHomeRequested: layout.goHome()
-                onMenuRequested: drawer.open()
-                onSearchRequested: layout.goSearch()
-                onSettingsRequested: layout.goSettings()
-                onTabClicked: (index) => layout.tabClicked(index)
-            }
         }
 
         MobileBottomNav {

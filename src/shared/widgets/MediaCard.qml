@@ -49,6 +49,9 @@ TvScaleFocus {
     implicitWidth: width
     implicitHeight: height
     focusScale: 1.1
+    // The keyboard's outline goes round the picture.
+    focusFrame: frame
+    focusRingRadius: 4
     onHoveredChanged: if (hovered) hoverLayer.wanted = true
 
     Column {

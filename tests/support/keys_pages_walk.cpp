@@ -1,0 +1,173 @@
+#include "support/keys_pages_walk.h"
+
+#include "core/providers/layout_mode_provider.h"
+#include "core/tv/tv_focus.h"
+#include "core/utils/responsive_utils.h"
+
+#include "support/quick_items.h"
+#include "support/tv_walk.h"
+
+#include <QTest>
+
+namespace noxa::test {
+
+void KeysPagesWalkTest::SetUp() { HomeScopeTest::SetUp(); }
+
+void KeysPagesWalkTest::TearDown() {
+    walker.reset();
+    view.reset();
+    leaveTvWindow();
+    HomeScopeTest::TearDown();
+}
+
+void KeysPagesWalkTest::openWindow(KeysForm f, bool signedIn) {
+    form = f;
+    if (!signedIn) {
+        signOut();
+        scope()->user()->setLoggedIn(false);
+    }
+    ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("auto"));
+    scope()->layoutMode()->setMode(QStringLiteral("auto"));
+    view = std::make_unique<QQuickView>();
+    scope()->attachEngine(view->engine());
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->resize(form == KeysForm::Narrow ? QSize(390, 800) : QSize(1280, 800));
+    view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Noxa/Main.qml")));
+    ASSERT_EQ(view->status(), QQuickView::Ready);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    // The platform gives a shown window the keyboard; the offscreen one needs asking.
+    view->requestActivate();
+    (void)QTest::qWaitForWindowActive(view.get(), 5000);
+    ASSERT_FALSE(TvFocus::instance().isEnabled());
+    walker = std::make_unique<KeysWalker>(view.get());
+    const char *first = signedIn ? "homePage" : "loginPage";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(QString::fromLatin1(first)) != nullptr; }, 30000)) << first;
+}
+
+QQuickItem *KeysPagesWalkTest::item(const QString &name) const { return findItem(view->contentItem(), name); }
+
+QObject *KeysPagesWalkTest::navigator() const { return view->rootObject()->property("navigator").value<QObject *>(); }
+
+QQuickItem *KeysPagesWalkTest::page(const QString &name) {
+    QQuickItem *found = nullptr;
+    (void)QTest::qWaitFor([&] {
+        if (navigator()->property("busy").toBool())
+            return false;
+        auto *top = navigator()->property("currentItem").value<QQuickItem *>();
+        found = top && top->objectName() == name ? top : findItem(top, name);
+        return found != nullptr;
+    }, 15000);
+    return found;
+}
+
+bool KeysPagesWalkTest::choose(const QString &name) {
+    if (!walker->tabTo(name)) {
+        ADD_FAILURE() << name.toStdString() << " not reached by Tab; focus on " << walker->focusedName().toStdString();
+        return false;
+    }
+    walker->enter();
+    return true;
+}
+
+QQuickItem *KeysPagesWalkTest::fromHome(const char *target, const char *pageName) {
+    if (!choose(QString::fromLatin1(target)))
+        return nullptr;
+    return page(QString::fromLatin1(pageName));
+}
+
+QQuickItem *KeysPagesWalkTest::fromDrawer(const char *entry, const char *pageName) {
+    if (!choose(QStringLiteral("headerMenu")))
+        return nullptr;
+    if (!popupContent(QStringLiteral("appDrawer")))
+        return nullptr;
+    return fromHome(entry, pageName);
+}
+
+QQuickItem *KeysPagesWalkTest::detailFrom(const char *card, const char *waitFor) {
+    if (!choose(QString::fromLatin1(card)))
+        return nullptr;
+    QQuickItem *p = page(QStringLiteral("detailPage"));
+    (void)QTest::qWaitFor([&] { return item(QString::fromLatin1(waitFor)) != nullptr; }, 15000);
+    return p;
+}
+
+QQuickItem *KeysPagesWalkTest::popupContent(const QString &name) {
+    QQuickItem *content = nullptr;
+    (void)QTest::qWaitFor([&] {
+        QObject *popup = view->rootObject()->findChild<QObject *>(name);
+        if (!popup) {
+            QQuickItem *top = navigator()->property("currentItem").value<QQuickItem *>();
+            popup = top ? top->findChild<QObject *>(name) : nullptr;
+        }
+        content = popup && popup->property("opened").toBool() ? popup->property("contentItem").value<QQuickItem *>()
+                                                             : nullptr;
+        return content != nullptr;
+    }, 30000);
+    return content;
+}
+
+namespace {
+
+QString keyText(Qt::Key key) {
+    switch (key) {
+    case Qt::Key_Down: return QStringLiteral("Down");
+    case Qt::Key_Up: return QStringLiteral("Up");
+    case Qt::Key_Left: return QStringLiteral("Left");
+    case Qt::Key_Right: return QStringLiteral("Right");
+    default: return QString::number(key);
+    }
+}
+
+const std::vector<KeysWalkCase> kCases = {
+    {"home", [](KeysPagesWalkTest &t) { return t.page(QStringLiteral("homePage")); },
+     {"headerTab0", "headerTab1", "resumeCard_0", "myMediaCard_", "resumeTitleHeading"},
+     {{"resumeCard_0", Qt::Key_Right, "resumeCard_1"}, {"resumeCard_1", Qt::Key_Left, "resumeCard_0"},
+      {"headerTab0", Qt::Key_Right, "headerTab1"}},
+     nullptr},
+};
+
+} // namespace
+
+const std::vector<KeysWalkCase> &keysPageWalks() { return kCases; }
+
+void runKeysPageWalk(KeysPagesWalkTest &t, const KeysWalkCase &c) {
+    QQuickItem *scope = c.open(t);
+    ASSERT_TRUE(scope) << "could not open " << c.name << "; focus on " << t.walker->focusedName().toStdString();
+    // Whatever the page loads in first (rows, cards) stands before the walk.
+    QTest::qWait(500);
+    KeysWalkPlan plan;
+    plan.mustReach = c.mustReach;
+    plan.scope = scope;
+    plan.maxKeys = c.maxKeys;
+    const KeysWalkResult result = t.walker->walk(plan);
+    EXPECT_TRUE(result.ok()) << result.report();
+
+    for (const KeysMove &m : c.moves) {
+        ASSERT_TRUE(t.walker->tabTo(QString::fromLatin1(m.from))) << m.from << " not reached again";
+        t.walker->press(m.key);
+        EXPECT_TRUE(TvWalker::matches(t.walker->focusedName(), QString::fromLatin1(m.to)))
+            << "from " << m.from << " " << keyText(m.key).toStdString() << " led to "
+            << t.walker->focusedName().toStdString() << ", not " << m.to;
+        if (QQuickItem *control = t.walker->focusedControl()) {
+            const QStringList faults = t.walker->arrivalFaults(control);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("; ")).toStdString();
+        }
+    }
+
+    if (!c.backTo)
+        return;
+    // Escape leads back, and the keys work on the page below.
+    t.walker->escape();
+    QQuickItem *below = t.page(QString::fromLatin1(c.backTo));
+    ASSERT_TRUE(below) << "Escape from " << c.name << " does not lead to " << c.backTo;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !t.navigator()->property("busy").toBool(); }, 15000));
+    t.walker->tab();
+    QQuickItem *control = t.walker->focusedControl();
+    ASSERT_TRUE(control && below->isAncestorOf(control))
+        << "back on " << c.backTo << " Tab stops at " << t.walker->focusedName().toStdString();
+    const QStringList faults = t.walker->arrivalFaults(control);
+    EXPECT_TRUE(faults.isEmpty()) << "back on " << c.backTo << ": " << faults.join(QStringLiteral("; ")).toStdString();
+}
+
+} // namespace noxa::test
