@@ -244,16 +244,18 @@ KeysWalkResult KeysWalker::walk(const KeysWalkPlan &plan) {
     if (!cameRound && result.faults.isEmpty())
         result.faults << QStringLiteral("Tab did not come round in %1 keys").arg(plan.maxKeys);
 
-    // Back round with Shift+Tab: the same stops in the opposite order.
+    // Back round with Shift+Tab: the same stops in the opposite order, and on
+    // over the first to the last again, where the walk began.
     if (cameRound) {
         at = round.front();
-        for (qsizetype i = round.size() - 1; i >= 0; --i) {
+        for (qsizetype i = round.size() - 1; i >= -1; --i) {
+            const QString wanted = round[i < 0 ? round.size() - 1 : i];
             backtab();
             ++result.keys;
             arrive(result, QStringLiteral("Shift+Tab from ") + at, seenClickable, reachedItems);
             const QString now = focusedName();
-            if (now != round[i]) {
-                result.faults << QStringLiteral("Shift+Tab from %1 led to %2, not %3").arg(at, now, round[i]);
+            if (now != wanted) {
+                result.faults << QStringLiteral("Shift+Tab from %1 led to %2, not %3").arg(at, now, wanted);
                 break;
             }
             at = now;

@@ -66,7 +66,8 @@ public:
     // in "_"); false when it came round or the keys ran out first.
     bool tabTo(const QString &name, int maxKeys = 150, bool forward = true);
     // Tab once round the page from where the focus is, then Shift+Tab back
-    // round, which must retrace the same stops; see KeysWalkPlan.
+    // round, which must retrace the same stops and ends where the walk
+    // began; see KeysWalkPlan.
     KeysWalkResult walk(const KeysWalkPlan &plan);
 
     // The controls of `scope` a click reaches that show now: a MouseArea or

@@ -34,7 +34,9 @@ Item {
 
     implicitWidth: inner.childrenRect.width + 2 * inner.anchors.margins
     implicitHeight: inner.childrenRect.height + 2 * inner.anchors.margins
-    activeFocusOnTab: !TvFocus.enabled && desktopKeys && focusable
+    // Kept while focused: Qt refuses to drop it then (a step that hides the
+    // control before the next one takes the keys).
+    activeFocusOnTab: !TvFocus.enabled && desktopKeys && (focusable || activeFocus)
 
     Rectangle {
         id: box

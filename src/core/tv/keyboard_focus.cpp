@@ -295,6 +295,8 @@ void KeyboardFocus::attach(QQuickWindow *window) {
     QObject::disconnect(m_focus);
     m_window = window;
     m_tab.reset();
+    // A scroll asked of the last window's next frame never comes.
+    m_scrollQueued = false;
     if (!window)
         return;
     window->installEventFilter(this);

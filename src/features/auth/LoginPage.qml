@@ -433,6 +433,7 @@ FocusScope {
                             errorText: ctl.usernameError
                             onEdited: (t) => ctl.username = t
                             onSubmitted: passwordField.field.forceActiveFocus()
+                            field.objectName: "usernameInput"
                         }
                         Rectangle {
                             objectName: "selectedUser"
@@ -502,6 +503,7 @@ FocusScope {
                             text: ctl.password
                             onEdited: (t) => ctl.password = t
                             onSubmitted: ctl.login()
+                            field.objectName: "passwordInput"
                         }
 
                         // ---- Error card ----

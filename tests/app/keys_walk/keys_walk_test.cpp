@@ -1,5 +1,9 @@
 #include "support/keys_pages_walk.h"
 
+#include "support/emby_fixtures.h"
+
+#include <QTest>
+
 namespace noxa::test {
 namespace {
 
@@ -33,6 +37,71 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeysPagesWalk, ::testing::ValuesIn(rows()),
                          [](const ::testing::TestParamInfo<KeysWalkParam> &info) {
                              return std::string(info.param.form == KeysForm::Narrow ? "narrow_" : "desktop_")
                                     + keysPageWalks()[size_t(info.param.row)].name;
+                         });
+
+// A user who has only the keyboard signs in: the address typed where the
+// page puts the keys, Enter, an account chosen with Tab and Enter, the
+// password typed, Enter. Every step's controls are walked round on the way.
+class KeysSignIn : public KeysPagesWalkTest, public ::testing::WithParamInterface<KeysForm> {
+protected:
+    void expectRound(const char *step, const QStringList &mustReach) {
+        KeysWalkPlan plan;
+        // The login page's title bar is the window's own.
+        plan.scope = view->rootObject();
+        plan.mustReach = mustReach;
+        const KeysWalkResult result = walker->walk(plan);
+        EXPECT_TRUE(result.ok()) << step << ":\n" << result.report();
+    }
+    bool focusIn(const char *name) {
+        return QTest::qWaitFor([&] {
+            QQuickItem *field = item(QString::fromLatin1(name));
+            QQuickItem *control = walker->focusedControl();
+            return field && control && (field == control || field->isAncestorOf(control));
+        }, 30000);
+    }
+};
+
+TEST_P(KeysSignIn, AddressAccountAndPasswordByTheKeysAlone) {
+    openWindow(GetParam(), false);
+
+    // The address field holds the keys as the page opens.
+    ASSERT_TRUE(focusIn("addressField")) << "the keys are on " << walker->focusedName().toStdString();
+    EXPECT_TRUE(walker->arrivalFaults(walker->focusedControl()).isEmpty());
+    expectRound("the address", {"serverField", "primaryButton"});
+    ASSERT_TRUE(walker->tabTo(QStringLiteral("serverField")));
+    walker->type(server.origin());
+    walker->enter();
+
+    // The accounts (alice's first): the first holds the keys; the arrows go along them.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return walker->focusedName() == QLatin1String("userCard0"); }, 30000))
+        << "after Connect the keys are on " << walker->focusedName().toStdString();
+    expectRound("the accounts", {"userCard0", "userCard1", "manualLoginCard", "changeServerBack"});
+    ASSERT_TRUE(walker->tabTo(QStringLiteral("userCard0")));
+    walker->press(Qt::Key_Right);
+    EXPECT_EQ(walker->focusedName().toStdString(), "userCard1");
+    walker->press(Qt::Key_Left);
+    ASSERT_EQ(walker->focusedName().toStdString(), "userCard0");
+    walker->enter();
+
+    // The password, for the chosen account.
+    ASSERT_TRUE(focusIn("passwordField")) << "the keys are on " << walker->focusedName().toStdString();
+    expectRound("the password", {"closeSelectedUser", "passwordInput", "primaryButton", "selectUser", "changeServer"});
+    ASSERT_TRUE(focusIn("passwordField")) << "after the round the keys are on " << walker->focusedName().toStdString();
+    walker->type(QString::fromLatin1(fixtures::kPassword));
+    walker->enter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("homePage")) && !item(QStringLiteral("loginPage")); },
+                                30000))
+        << "not signed in";
+    // The home page takes the keys on.
+    walker->tab();
+    QQuickItem *control = walker->focusedControl();
+    ASSERT_TRUE(control && item(QStringLiteral("homePage"))->isAncestorOf(control));
+    EXPECT_TRUE(walker->arrivalFaults(control).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeysSignIn, ::testing::Values(KeysForm::Desktop, KeysForm::Narrow),
+                         [](const ::testing::TestParamInfo<KeysForm> &info) {
+                             return std::string(info.param == KeysForm::Narrow ? "narrow" : "desktop");
                          });
 
 } // namespace
