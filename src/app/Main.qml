@@ -43,6 +43,9 @@ FocusScope {
             objectName: "firstPage"
             focus: true
             source: AppScope.user.isLoggedIn ? "HomePage.qml" : "LoginPage.qml"
+            // The page holds the keys within the loader: the keys a page
+            // answers (the narrow form's Back) reach it before the root's.
+            onLoaded: item.focus = true
         }
     }
 

@@ -61,6 +61,10 @@ QQuickItem *KeysPagesWalkTest::page(const QString &name) {
     return found;
 }
 
+QString KeysPagesWalkTest::menuButton() const {
+    return form == KeysForm::Narrow ? QStringLiteral("headerMenuNarrow") : QStringLiteral("headerMenu");
+}
+
 bool KeysPagesWalkTest::choose(const QString &name) {
     if (!walker->tabTo(name)) {
         ADD_FAILURE() << name.toStdString() << " not reached by Tab; focus on " << walker->focusedName().toStdString();
@@ -77,7 +81,7 @@ QQuickItem *KeysPagesWalkTest::fromHome(const char *target, const char *pageName
 }
 
 QQuickItem *KeysPagesWalkTest::fromDrawer(const char *entry, const char *pageName) {
-    if (!choose(QStringLiteral("headerMenu")))
+    if (!choose(menuButton()))
         return nullptr;
     if (!popupContent(QStringLiteral("appDrawer")))
         return nullptr;
@@ -119,12 +123,103 @@ QString keyText(Qt::Key key) {
     }
 }
 
+// The library of films from the drawer, its first cards in.
+QQuickItem *filmsFromTheDrawer(KeysPagesWalkTest &t) {
+    QQuickItem *p = t.fromDrawer("drawerLibrary_lib-movies", "libraryPage");
+    (void)QTest::qWaitFor([&] { return t.item(QStringLiteral("libraryCard_movie-1")) != nullptr; }, 15000);
+    return p;
+}
+
+QQuickItem *seriesFromMyMedia(KeysPagesWalkTest &t) {
+    QQuickItem *p = t.fromHome("myMediaCard_lib-shows", "libraryPage");
+    (void)QTest::qWaitFor([&] { return t.item(QStringLiteral("libraryCard_series-1")) != nullptr; }, 15000);
+    return p;
+}
+
 const std::vector<KeysWalkCase> kCases = {
     {"home", [](KeysPagesWalkTest &t) { return t.page(QStringLiteral("homePage")); },
      {"headerTab0", "headerTab1", "resumeCard_0", "myMediaCard_", "resumeTitleHeading"},
      {{"resumeCard_0", Qt::Key_Right, "resumeCard_1"}, {"resumeCard_1", Qt::Key_Left, "resumeCard_0"},
       {"headerTab0", Qt::Key_Right, "headerTab1"}},
      nullptr},
+    {"drawer",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         return t.choose(t.menuButton()) ? t.popupContent(QStringLiteral("appDrawer")) : nullptr;
+     },
+     {"drawerHome", "drawerSearch", "drawerLibrary_lib-movies", "drawerSettings", "drawerSignOut"}, {}, "homePage"},
+    {"user_menu",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         return t.choose(QStringLiteral("userAvatarButton")) ? t.popupContent(QStringLiteral("userMenu")) : nullptr;
+     },
+     {"menuSwitchUser", "menuSwitchServer", "menuSignOut"}, {}, "homePage"},
+    {"library_from_the_drawer", filmsFromTheDrawer,
+     {"libraryPlayAll", "libraryShuffle", "librarySort", "libraryTab_favorites", "libraryCard_movie-1", "headerBack"},
+     {{"libraryCard_movie-1", Qt::Key_Right, "libraryCard_movie-2"},
+      {"libraryCard_movie-2", Qt::Key_Left, "libraryCard_movie-1"},
+      {"libraryTab_movies", Qt::Key_Right, "libraryTab_"}},
+     "homePage", true, true, 400},
+    {"library_from_my_media", seriesFromMyMedia, {"libraryCard_series-1", "libraryPlayAll", "headerBack"}},
+    {"library_sort_menu",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         if (!filmsFromTheDrawer(t) || !t.choose(QStringLiteral("librarySort")))
+             return nullptr;
+         return t.popupContent(QStringLiteral("librarySortMenu"));
+     },
+     {"sortOption_SortName", "sortOption_DateCreated"}, {}, "libraryPage", true, false},
+    {"library_filter_dialog",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         if (!filmsFromTheDrawer(t) || !t.choose(t.form == KeysForm::Narrow ? QStringLiteral("libraryFilterNarrow")
+                                                                            : QStringLiteral("libraryFilter")))
+             return nullptr;
+         return t.popupContent(QStringLiteral("libraryFilterDialog"));
+     },
+     {"filterClose", "favoritesToggle", "filterReset", "filterApply"}, {}, "libraryPage", true, true, 400},
+    {"detail_of_a_film", [](KeysPagesWalkTest &t) { return t.detailFrom("resumeCard_0", "similarCard_0"); },
+     {"detailPlayButton", "detailFavoriteButton", "detailPlayedButton", "detailMoreButton", "castCard_0",
+      "similarCard_0", "headerBack"},
+     {{"castCard_0", Qt::Key_Right, "castCard_1"}, {"detailPlayButton", Qt::Key_Right, "detailFavoriteButton"}}},
+    {"detail_of_a_series",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         if (!seriesFromMyMedia(t))
+             return nullptr;
+         return t.detailFrom("libraryCard_series-1", "seasonChip_1");
+     },
+     {"detailPlayButton", "seasonChip_0", "seasonChip_1", "episodeCard_0", "similarCard_0", "headerBack"},
+     {{"seasonChip_0", Qt::Key_Right, "seasonChip_1"}},
+     "libraryPage"},
+    {"person",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         if (!t.detailFrom("resumeCard_0", "castCard_0") || !t.choose(QStringLiteral("castCard_0")))
+             return nullptr;
+         QQuickItem *p = t.page(QStringLiteral("personPage"));
+         (void)QTest::qWaitFor([&] { return t.item(QStringLiteral("filmCard_0")) != nullptr; }, 15000);
+         return p;
+     },
+     {"filmCard_0", "headerBack"}, {}, "detailPage"},
+    {"search_results",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         QQuickItem *p = t.fromHome("headerSearch", "searchPage");
+         if (!p || !t.walker->tabTo(QStringLiteral("searchField")))
+             return nullptr;
+         t.walker->type(QStringLiteral("number 1"));
+         t.walker->enter();
+         if (!QTest::qWaitFor([&] { return t.item(QStringLiteral("searchResult_0")) != nullptr; }, 15000))
+             return nullptr;
+         return p;
+     },
+     {"searchField", "searchResult_0", "search_category_0", "search_category_1", "headerBack"},
+     {{"searchResult_0", Qt::Key_Right, "searchResult_1"}, {"search_category_0", Qt::Key_Right, "search_category_1"}},
+     "homePage", true, false},
+    {"search_history",
+     [](KeysPagesWalkTest &t) -> QQuickItem * { return t.fromHome("headerSearch", "searchPage"); },
+     {"searchField", "suggestion_", "headerBack"}, {}, "homePage", true, false},
+    {"history", [](KeysPagesWalkTest &t) { return t.fromHome("resumeTitleHeading", "resumeHistoryPage"); },
+     {"historyRefresh", "historyCard_0", "headerBack"},
+     {{"historyCard_0", Qt::Key_Right, "historyCard_1"}, {"historyCard_0", Qt::Key_Down, "historyCard_"}}},
+    {"settings",
+     [](KeysPagesWalkTest &t) { return t.fromHome("headerSettings", "settingsPage"); },
+     {"settingsSearch", "settingsSidebarRow_display", "settingsSidebarRow_about"}, {}, "homePage", true, false,
+     400},
 };
 
 } // namespace

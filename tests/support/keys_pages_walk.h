@@ -31,6 +31,8 @@ public:
     QObject *navigator() const;
     // The page on top, once the navigator stands still (null after 15 s).
     QQuickItem *page(const QString &name);
+    // The header's menu button of the form.
+    QString menuButton() const;
     // Tab to `name`, then Enter; false (and a failure) when Tab never gets there.
     bool choose(const QString &name);
     // The home page: Tab to `target`, Enter, and the page it opens.

@@ -269,8 +269,12 @@ KeysWalkResult KeysWalker::walk(const KeysWalkPlan &plan) {
     for (auto it = seenClickable.cbegin(); it != seenClickable.cend(); ++it) {
         // Items made again while the walk went on are compared by name.
         if (!reachedItems.contains(it.key()) && !result.reached.contains(it.value())
-            && !result.unreached.contains(it.value()))
+            && !result.unreached.contains(it.value())) {
             result.unreached << it.value();
+            if (qEnvironmentVariableIsSet("NOXA_TV_WALK_TRACE"))
+                qInfo() << "unreached" << it.value() << it.key()->metaObject()->className()
+                        << it.key()->parentItem() << it.key()->mapRectToScene(QRectF(0, 0, it.key()->width(), it.key()->height()));
+        }
     }
     return result;
 }

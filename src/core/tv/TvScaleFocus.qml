@@ -22,6 +22,9 @@ Item {
     default property alias content: inner.data
 
     signal tapped()
+    // The keyboard's Menu key (or Shift+F10) outside TV mode: the card's own
+    // menu, which a secondary click opens.
+    signal menuRequested()
 
     implicitWidth: inner.childrenRect.width
     implicitHeight: inner.childrenRect.height
@@ -63,6 +66,11 @@ Item {
             if (root.clickable && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter
                                    || event.key === Qt.Key_Space)) {
                 root.tapped()
+                event.accepted = true
+                return
+            }
+            if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
+                root.menuRequested()
                 event.accepted = true
                 return
             }

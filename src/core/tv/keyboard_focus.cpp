@@ -104,10 +104,11 @@ QQuickItem *endOf(QQuickItem *view, bool first) {
 bool related(const QQuickItem *a, const QQuickItem *b) { return a == b || a->isAncestorOf(b) || b->isAncestorOf(a); }
 
 // A row of controls: a list or grid, or a positioner that lays out more
-// than the one control (a Row of tabs, a Flow of accounts).
+// than the one control (a Row of tabs, a Flow of accounts, a Column of
+// letters).
 bool isRowLayout(const QQuickItem *item) {
-    return item->inherits("QQuickRow") || item->inherits("QQuickFlow") || item->inherits("QQuickGrid")
-           || item->inherits("QQuickRowLayout") || item->inherits("QQuickGridLayout");
+    return item->inherits("QQuickRow") || item->inherits("QQuickColumn") || item->inherits("QQuickFlow")
+           || item->inherits("QQuickGrid") || item->inherits("QQuickRowLayout") || item->inherits("QQuickGridLayout");
 }
 
 QQuickItem *rowOf(QQuickItem *control) {
@@ -227,6 +228,22 @@ QQuickItem *KeyboardFocus::nextByTab(QQuickItem *focused, bool forward) {
         if (QQuickItem *end = endOf(view, forward))
             return end;
     return next;
+}
+
+QQuickItem *KeyboardFocus::firstIn(QQuickItem *root) {
+    if (!root)
+        return nullptr;
+    if (isItemView(root))
+        return endOf(root, true);
+    const auto order = TvFocus::inReadingOrder(controlsIn(root));
+    if (order.empty())
+        return nullptr;
+    QQuickItem *view = nullptr;
+    for (QQuickItem *p = order.front()->parentItem(); p && p != root; p = p->parentItem())
+        if (isItemView(p))
+            view = p;
+    QQuickItem *first = view ? endOf(view, true) : nullptr;
+    return first ? first : order.front();
 }
 
 QQuickItem *KeyboardFocus::inDirection(QQuickItem *from, Direction direction) {

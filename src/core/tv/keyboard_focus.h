@@ -39,6 +39,10 @@ public:
     // that would otherwise move its current cell away from the focus.
     Q_INVOKABLE bool handleKey(QQuickItem *from, int key, int modifiers = 0);
 
+    // The first control in `root` in reading order (a list brought to its
+    // start first), or none: where a key that enters a part of a page lands.
+    Q_INVOKABLE static QQuickItem *firstIn(QQuickItem *root);
+
     // A control Tab stops at: it takes focus on Tab, shows and is enabled.
     static bool isControl(const QQuickItem *item);
     // The control holding `item` (itself, or the nearest that takes focus on Tab).

@@ -84,6 +84,7 @@ Item {
             objectName: "updateBadge"
             visible: header.updateAvailable
             focusable: visible
+            desktopKeys: true
             width: (TvFocus.enabled ? 20 : 8) * logo.unit
             height: width
             radius: width / 2

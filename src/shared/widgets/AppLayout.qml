@@ -91,6 +91,15 @@ FocusScope {
 
     MobileBackPress { id: backPress }
 
+    // The narrow form's page that shows takes the keys, so a hidden one never
+    // keeps them (the search tab puts the cursor in its field).
+    onMobileIndexChanged: if (mobileForm && !TvFocus.enabled) Qt.callLater(focusShownPage)
+    function focusShownPage() {
+        const shown = mobileIndex === 0 ? body : otherPages.itemAt(mobileIndex - 1)
+        if (shown)
+            shown.forceActiveFocus()
+    }
+
     // A narrow window coming back from hidden or minimised reloads the home
     // lists; a mere focus change (a click into the window) does not.
     Connections {
@@ -190,6 +199,7 @@ FocusScope {
             sourceComponent: layout.mobileForm && layout.mobilePages.length > 0 ? layout.mobilePages[0] : layout.content
         }
         Repeater {
+            id: otherPages
             // Search and settings pages of the narrow form keep their state
             // while hidden.
             model: layout.mobileForm ? Math.max(0, layout.mobilePages.length - 1) : 0
@@ -202,6 +212,7 @@ FocusScope {
                 active: layout.mobileIndex === index + 1 || item !== null
                 visible: layout.mobileIndex === index + 1
                 sourceComponent: layout.mobilePages[index + 1]
+                onLoaded: item.focus = true
             }
         }
 

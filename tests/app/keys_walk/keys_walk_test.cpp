@@ -2,7 +2,12 @@
 
 #include "support/emby_fixtures.h"
 
+#include "core/services/emby_toast.h"
+
+#include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 namespace noxa::test {
 namespace {
@@ -97,6 +102,60 @@ TEST_P(KeysSignIn, AddressAccountAndPasswordByTheKeysAlone) {
     QQuickItem *control = walker->focusedControl();
     ASSERT_TRUE(control && item(QStringLiteral("homePage"))->isAncestorOf(control));
     EXPECT_TRUE(walker->arrivalFaults(control).isEmpty());
+}
+
+// The narrow form's Back (Escape on a keyboard) as a user presses it in the
+// window: on the home tab it asks for a second press before leaving; the
+// search tab, which the keys open with the cursor in its field, goes home.
+TEST_F(KeysPagesWalkTest, NarrowBackHintsOnHomeAndLeavesTheSearchTab) {
+    openWindow(KeysForm::Narrow);
+    QSignalSpy toasts(&EmbyToast::instance(), &EmbyToast::requested);
+    auto hints = [&] {
+        return std::count_if(toasts.begin(), toasts.end(), [](const QList<QVariant> &args) {
+            return args.value(0).toString() == QLatin1String("Press again to exit");
+        });
+    };
+    walker->escape();
+    EXPECT_EQ(hints(), 1) << "Back on the home tab shows no hint";
+
+    ASSERT_TRUE(choose(QStringLiteral("bottomNav_search")));
+    QQuickItem *field = item(QStringLiteral("searchField"));
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 10000))
+        << "the search tab leaves the keys on " << walker->focusedName().toStdString();
+    EXPECT_TRUE(walker->arrivalFaults(walker->focusedControl()).isEmpty());
+    walker->type(QStringLiteral("abc"));
+    EXPECT_EQ(field->property("text").toString().toStdString(), "abc");
+
+    walker->escape();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !field->isVisible(); }, 10000)) << "Back leaves the search tab open";
+    EXPECT_EQ(hints(), 1) << "Back from the search tab is no exit hint";
+    EXPECT_FALSE(field->hasActiveFocus()) << "the hidden field keeps the keys";
+    walker->escape();
+    EXPECT_EQ(hints(), 2) << "Back on the home tab again";
+}
+
+// Control+F opens the search page, and what is typed next is the query, in
+// the field, without a click into it first.
+TEST_F(KeysPagesWalkTest, ControlFThenTypingFillsTheSearchField) {
+    openWindow(KeysForm::Desktop);
+    walker->press(Qt::Key_F, Qt::ControlModifier);
+    QQuickItem *searchPage = page(QStringLiteral("searchPage"));
+    ASSERT_TRUE(searchPage) << "Control+F opens no search page";
+    walker->type(QStringLiteral("number"));
+    QQuickItem *field = item(QStringLiteral("searchField"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->property("text").toString().toStdString(), "number");
+    EXPECT_TRUE(field->hasActiveFocus());
+    walker->type(QStringLiteral(" 1"));
+    walker->enter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("searchResult_0Card")) != nullptr; }, 15000));
+    // Down from the field goes to the results, Up from... Tab to them too.
+    walker->press(Qt::Key_Down);
+    EXPECT_EQ(walker->focusedName().toStdString(), "searchResult_0Card");
+    EXPECT_TRUE(walker->arrivalFaults(walker->focusedControl()).isEmpty());
+    ASSERT_TRUE(walker->tabTo(QStringLiteral("searchField"), 60, false));
+    ASSERT_TRUE(walker->tabTo(QStringLiteral("searchResult_0Card"), 10));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeysSignIn, ::testing::Values(KeysForm::Desktop, KeysForm::Narrow),
