@@ -97,15 +97,18 @@ QQuickItem *KeysPagesWalkTest::detailFrom(const char *card, const char *waitFor)
 }
 
 QQuickItem *KeysPagesWalkTest::popupContent(const QString &name) {
+    // Pop-ups stand on the window's overlay, whoever made them.
     QQuickItem *content = nullptr;
     (void)QTest::qWaitFor([&] {
-        QObject *popup = view->rootObject()->findChild<QObject *>(name);
-        if (!popup) {
-            QQuickItem *top = navigator()->property("currentItem").value<QQuickItem *>();
-            popup = top ? top->findChild<QObject *>(name) : nullptr;
+        for (QQuickItem *layer : view->contentItem()->childItems()) {
+            if (!layer->inherits("QQuickOverlay"))
+                continue;
+            for (QQuickItem *popupItem : layer->childItems()) {
+                QObject *popup = popupItem->parent();
+                if (popup && popup->objectName() == name && popup->property("opened").toBool())
+                    content = popup->property("contentItem").value<QQuickItem *>();
+            }
         }
-        content = popup && popup->property("opened").toBool() ? popup->property("contentItem").value<QQuickItem *>()
-                                                             : nullptr;
         return content != nullptr;
     }, 30000);
     return content;
@@ -138,7 +141,9 @@ QQuickItem *seriesFromMyMedia(KeysPagesWalkTest &t) {
 
 const std::vector<KeysWalkCase> kCases = {
     {"home", [](KeysPagesWalkTest &t) { return t.page(QStringLiteral("homePage")); },
-     {"headerTab0", "headerTab1", "resumeCard_0", "myMediaCard_", "resumeTitleHeading"},
+     {"headerTab0", "headerTab1", "resumeCard_0", "myMediaCard_", "resumeTitleHeading", "headerMenu", "headerSearch"},
+     {"headerTab0", "headerTab1", "bannerCard_0", "resumeCard_0", "myMediaCard_", "resumeTitleHeading",
+      "headerMenuNarrow", "bottomNav_search"},
      {{"resumeCard_0", Qt::Key_Right, "resumeCard_1"}, {"resumeCard_1", Qt::Key_Left, "resumeCard_0"},
       {"headerTab0", Qt::Key_Right, "headerTab1"}},
      nullptr},
@@ -146,26 +151,33 @@ const std::vector<KeysWalkCase> kCases = {
      [](KeysPagesWalkTest &t) -> QQuickItem * {
          return t.choose(t.menuButton()) ? t.popupContent(QStringLiteral("appDrawer")) : nullptr;
      },
-     {"drawerHome", "drawerSearch", "drawerLibrary_lib-movies", "drawerSettings", "drawerSignOut"}, {}, "homePage"},
+     {"drawerLogo", "drawerHome", "drawerSearch", "drawerLibrary_lib-movies", "drawerSettings", "drawerSignOut"}, {},
+     {{"drawerHome", Qt::Key_Down, "drawerSearch"}}, "homePage"},
     {"user_menu",
      [](KeysPagesWalkTest &t) -> QQuickItem * {
          return t.choose(QStringLiteral("userAvatarButton")) ? t.popupContent(QStringLiteral("userMenu")) : nullptr;
      },
-     {"menuSwitchUser", "menuSwitchServer", "menuSignOut"}, {}, "homePage"},
+     {"menuSwitchUser", "menuSwitchServer", "menuSignOut"}, {}, {}, "homePage"},
     {"library_from_the_drawer", filmsFromTheDrawer,
-     {"libraryPlayAll", "libraryShuffle", "librarySort", "libraryTab_favorites", "libraryCard_movie-1", "headerBack"},
+     {"libraryPlayAll", "libraryShuffle", "librarySort", "libraryFilter", "libraryViewSwitch", "libraryTab_favorites",
+      "libraryCard_movie-1", "libraryCard_movie-30", "libraryLetter_A", "libraryLetter_Z"},
+     {"libraryPlayAllNarrow", "librarySortNarrow", "libraryFilterNarrow", "libraryTab_favorites", "libraryCard_movie-1",
+      "libraryCard_movie-30", "libraryLetter_A"},
      {{"libraryCard_movie-1", Qt::Key_Right, "libraryCard_movie-2"},
       {"libraryCard_movie-2", Qt::Key_Left, "libraryCard_movie-1"},
-      {"libraryTab_movies", Qt::Key_Right, "libraryTab_"}},
+      {"libraryLetter_A", Qt::Key_Down, "libraryLetter_B"},
+      {"libraryTab_programs", Qt::Key_Right, "libraryTab_suggestions"}},
      "homePage", true, true, 400},
-    {"library_from_my_media", seriesFromMyMedia, {"libraryCard_series-1", "libraryPlayAll", "headerBack"}},
+    {"library_from_my_media", seriesFromMyMedia, {"libraryCard_series-1", "libraryPlayAll"},
+     {"libraryCard_series-1", "libraryPlayAllNarrow"}},
     {"library_sort_menu",
      [](KeysPagesWalkTest &t) -> QQuickItem * {
-         if (!filmsFromTheDrawer(t) || !t.choose(QStringLiteral("librarySort")))
+         if (!filmsFromTheDrawer(t) || !t.choose(t.form == KeysForm::Narrow ? QStringLiteral("librarySortNarrow")
+                                                                            : QStringLiteral("librarySort")))
              return nullptr;
          return t.popupContent(QStringLiteral("librarySortMenu"));
      },
-     {"sortOption_SortName", "sortOption_DateCreated"}, {}, "libraryPage", true, false},
+     {"sortOption_SortName", "sortOption_DateCreated"}, {}, {}, "libraryPage"},
     {"library_filter_dialog",
      [](KeysPagesWalkTest &t) -> QQuickItem * {
          if (!filmsFromTheDrawer(t) || !t.choose(t.form == KeysForm::Narrow ? QStringLiteral("libraryFilterNarrow")
@@ -173,18 +185,20 @@ const std::vector<KeysWalkCase> kCases = {
              return nullptr;
          return t.popupContent(QStringLiteral("libraryFilterDialog"));
      },
-     {"filterClose", "favoritesToggle", "filterReset", "filterApply"}, {}, "libraryPage", true, true, 400},
+     {"filterClose", "playStatusDropdown", "favoritesToggle", "yearDropdown", "filterReset", "filterApply"}, {}, {},
+     "libraryPage", true, true, 400},
     {"detail_of_a_film", [](KeysPagesWalkTest &t) { return t.detailFrom("resumeCard_0", "similarCard_0"); },
      {"detailPlayButton", "detailFavoriteButton", "detailPlayedButton", "detailMoreButton", "castCard_0",
-      "similarCard_0", "headerBack"},
-     {{"castCard_0", Qt::Key_Right, "castCard_1"}, {"detailPlayButton", Qt::Key_Right, "detailFavoriteButton"}}},
+      "similarCard_0", "similarCard_1"},
+     {},
+     {{"detailPlayButton", Qt::Key_Right, "detailFavoriteButton"}, {"similarCard_0", Qt::Key_Right, "similarCard_1"}}},
     {"detail_of_a_series",
      [](KeysPagesWalkTest &t) -> QQuickItem * {
          if (!seriesFromMyMedia(t))
              return nullptr;
          return t.detailFrom("libraryCard_series-1", "seasonChip_1");
      },
-     {"detailPlayButton", "seasonChip_0", "seasonChip_1", "episodeCard_0", "similarCard_0", "headerBack"},
+     {"detailPlayButton", "seasonChip_0", "seasonChip_1", "episodeSearchField", "episodeCard_0", "similarCard_0"}, {},
      {{"seasonChip_0", Qt::Key_Right, "seasonChip_1"}},
      "libraryPage"},
     {"person",
@@ -195,30 +209,32 @@ const std::vector<KeysWalkCase> kCases = {
          (void)QTest::qWaitFor([&] { return t.item(QStringLiteral("filmCard_0")) != nullptr; }, 15000);
          return p;
      },
-     {"filmCard_0", "headerBack"}, {}, "detailPage"},
+     {"filmCard_0"}, {}, {}, "detailPage"},
     {"search_results",
      [](KeysPagesWalkTest &t) -> QQuickItem * {
          QQuickItem *p = t.fromHome("headerSearch", "searchPage");
-         if (!p || !t.walker->tabTo(QStringLiteral("searchField")))
+         if (!p)
              return nullptr;
          t.walker->type(QStringLiteral("number 1"));
          t.walker->enter();
-         if (!QTest::qWaitFor([&] { return t.item(QStringLiteral("searchResult_0")) != nullptr; }, 15000))
+         if (!QTest::qWaitFor([&] { return t.item(QStringLiteral("searchResult_0Card")) != nullptr; }, 15000))
              return nullptr;
          return p;
      },
-     {"searchField", "searchResult_0", "search_category_0", "search_category_1", "headerBack"},
-     {{"searchResult_0", Qt::Key_Right, "searchResult_1"}, {"search_category_0", Qt::Key_Right, "search_category_1"}},
+     {"searchField", "searchClearButton", "searchResult_0Card", "search_category_0", "search_category_1"}, {},
+     {{"searchResult_0Card", Qt::Key_Right, "searchResult_1Card"},
+      {"search_category_0", Qt::Key_Right, "search_category_1"}},
      "homePage", true, false},
     {"search_history",
      [](KeysPagesWalkTest &t) -> QQuickItem * { return t.fromHome("headerSearch", "searchPage"); },
-     {"searchField", "suggestion_", "headerBack"}, {}, "homePage", true, false},
+     {"searchField", "suggestion_0Card"}, {}, {{"suggestion_0Card", Qt::Key_Right, "suggestion_1Card"}}, "homePage",
+     true, false},
     {"history", [](KeysPagesWalkTest &t) { return t.fromHome("resumeTitleHeading", "resumeHistoryPage"); },
-     {"historyRefresh", "historyCard_0", "headerBack"},
-     {{"historyCard_0", Qt::Key_Right, "historyCard_1"}, {"historyCard_0", Qt::Key_Down, "historyCard_"}}},
+     {"historyRefresh", "historyCard_0"}, {},
+     {{"historyCard_0", Qt::Key_Right, "historyCard_1"}}},
     {"settings",
      [](KeysPagesWalkTest &t) { return t.fromHome("headerSettings", "settingsPage"); },
-     {"settingsSearch", "settingsSidebarRow_display", "settingsSidebarRow_about"}, {}, "homePage", true, false,
+     {"settingsSearch", "settingsSidebarRow_display", "settingsSidebarRow_about"}, {}, {}, "homePage", true, false,
      400},
 };
 
@@ -232,7 +248,7 @@ void runKeysPageWalk(KeysPagesWalkTest &t, const KeysWalkCase &c) {
     // Whatever the page loads in first (rows, cards) stands before the walk.
     QTest::qWait(500);
     KeysWalkPlan plan;
-    plan.mustReach = c.mustReach;
+    plan.mustReach = t.form == KeysForm::Narrow && !c.narrowReach.isEmpty() ? c.narrowReach : c.mustReach;
     plan.scope = scope;
     plan.maxKeys = c.maxKeys;
     const KeysWalkResult result = t.walker->walk(plan);

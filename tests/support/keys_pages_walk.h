@@ -61,6 +61,8 @@ struct KeysWalkCase {
     // whose controls the keys must reach.
     std::function<QQuickItem *(KeysPagesWalkTest &)> open;
     QStringList mustReach;
+    // What the narrow form must reach instead, when it differs.
+    QStringList narrowReach = {};
     // Arrows within rows: from one control to another (a family when the
     // name ends in "_").
     std::vector<KeysMove> moves = {};

@@ -36,7 +36,7 @@ Item {
     implicitHeight: inner.childrenRect.height + 2 * inner.anchors.margins
     // Kept while focused: Qt refuses to drop it then (a step that hides the
     // control before the next one takes the keys).
-    activeFocusOnTab: !TvFocus.enabled && desktopKeys && (focusable || activeFocus)
+    activeFocusOnTab: (!TvFocus.enabled && desktopKeys && focusable) || activeFocus
 
     Rectangle {
         id: box

@@ -29,7 +29,7 @@ Item {
     implicitWidth: inner.childrenRect.width
     implicitHeight: inner.childrenRect.height
     // Kept while focused: Qt refuses to drop it then.
-    activeFocusOnTab: !TvFocus.enabled && clickable && (focusable || activeFocus)
+    activeFocusOnTab: (!TvFocus.enabled && clickable && focusable) || activeFocus
     z: tvFocused ? 1 : 0
 
     // Below the content, so buttons inside the card take their own clicks

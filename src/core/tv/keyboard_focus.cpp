@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QMetaObject>
+#include <QQmlContext>
 
 #include <algorithm>
 
@@ -28,14 +29,43 @@ QQuickItem *outermostView(QQuickItem *item) {
     return view;
 }
 
+// A list's cell by its delegate's `index` (-1 for what is not a cell: a
+// header, a section).
+int cellIndex(const QQuickItem *cell) {
+    QVariant index = cell->property("index");
+    if (!index.isValid())
+        if (QQmlContext *context = qmlContext(cell))
+            index = context->contextProperty(QStringLiteral("index"));
+    return index.isValid() ? index.toInt() : -1;
+}
+
+// A cell the list has put aside for reuse: it keeps its place, name and
+// visibility (only it is not drawn), yet holds no item of the list.
+bool pooled(QQuickItem *view, QQuickItem *cell) {
+    const int index = cellIndex(cell);
+    if (index < 0)
+        return false;
+    QQuickItem *live = nullptr;
+    QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, live), Q_ARG(int, index));
+    return live != cell;
+}
+
 void collectControls(QQuickItem *item, std::vector<QQuickItem *> &out, bool isRoot) {
     if (!item->isVisible() || !item->isEnabled())
         return;
     item->ensurePolished();
     if (!isRoot && KeyboardFocus::isControl(item))
         out.push_back(item);
-    for (QQuickItem *child : item->childItems())
-        collectControls(child, out, false);
+    QQuickItem *cells = isItemView(item) ? item->property("contentItem").value<QQuickItem *>() : nullptr;
+    for (QQuickItem *child : item->childItems()) {
+        if (child != cells) {
+            collectControls(child, out, false);
+            continue;
+        }
+        for (QQuickItem *cell : cells->childItems())
+            if (!pooled(item, cell))
+                collectControls(cell, out, false);
+    }
 }
 
 std::vector<QQuickItem *> controlsIn(QQuickItem *root) {
@@ -56,20 +86,24 @@ QQuickItem *nearestView(QQuickItem *item) {
 // holds `from` in `list`, made and brought in when the list has not made it.
 QQuickItem *cellBeside(QQuickItem *list, QQuickItem *from, bool forward) {
     QQuickItem *content = list->property("contentItem").value<QQuickItem *>();
-    if (!content)
+    QQuickItem *cell = from;
+    while (cell && cell->parentItem() != content)
+        cell = cell->parentItem();
+    if (!cell)
         return nullptr;
-    const QPointF centre = from->mapToItem(content, QPointF(from->width() / 2, from->height() / 2));
-    int index = -1;
-    QMetaObject::invokeMethod(list, "indexAt", Q_RETURN_ARG(int, index), Q_ARG(qreal, centre.x()),
-                              Q_ARG(qreal, centre.y()));
+    // The cell's own index, which a list that is still settling its scroll
+    // may not find at the cell's place yet.
+    const int index = cellIndex(cell);
     const int next = index + (forward ? 1 : -1);
     if (index < 0 || next < 0 || next >= list->property("count").toInt())
         return nullptr;
-    QQuickItem *cell = nullptr;
+    cell = nullptr;
     QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, cell), Q_ARG(int, next));
     if (cell && cell->isVisible())
         return nullptr; // made: reading order has it
-    // Contain: the least move that shows the cell.
+    // Contain: the least move that shows the cell; a scroll still on its way
+    // would carry the list off again.
+    TvFocusScrollHelper::stopScrolling(list);
     QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, next), Q_ARG(int, 4));
     QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, cell), Q_ARG(int, next));
     if (!cell)
@@ -81,12 +115,32 @@ QQuickItem *cellBeside(QQuickItem *list, QQuickItem *from, bool forward) {
     return order.empty() ? nullptr : (forward ? order.front() : order.back());
 }
 
+// The control before `item` in Qt's chain, found going forward: Qt's own
+// backward walk passes over some controls (a choice box). One that `skip`
+// holds does not count.
+QQuickItem *previousInChain(QQuickItem *item, const QQuickItem *skip) {
+    QQuickItem *previous = nullptr;
+    QQuickItem *first = nullptr;
+    QQuickItem *step = item;
+    for (int i = 0; i < 5000; ++i) {
+        step = step->nextItemInFocusChain(true);
+        if (!step || step == item || step == first)
+            break;
+        if (!first)
+            first = step;
+        if (!skip || !skip->isAncestorOf(step))
+            previous = step;
+    }
+    return previous;
+}
+
 // The first (or last) control of a list: the list is moved to its start (or
 // end) first, which makes its first (or last) cells, and so is a list within
 // it that the end lies in (a column of rows).
 QQuickItem *endOf(QQuickItem *view, bool first) {
     QQuickItem *end = nullptr;
     for (int depth = 0; view && depth < 4; ++depth) {
+        TvFocusScrollHelper::stopScrolling(view);
         QMetaObject::invokeMethod(view, first ? "positionViewAtBeginning" : "positionViewAtEnd");
         const auto order = TvFocus::inReadingOrder(controlsIn(view));
         if (order.empty())
@@ -208,20 +262,24 @@ QQuickItem *KeyboardFocus::nextByTab(QQuickItem *focused, bool forward) {
         if (beside)
             return beside;
         // Out of the list: the chain's first control past it.
-        QQuickItem *step = from;
-        for (int i = 0; i < 5000 && !next; ++i) {
-            step = step->nextItemInFocusChain(forward);
-            if (!step || step == from)
-                break;
-            if (!view->isAncestorOf(step))
-                next = step;
+        if (forward) {
+            QQuickItem *step = from;
+            for (int i = 0; i < 5000 && !next; ++i) {
+                step = step->nextItemInFocusChain(true);
+                if (!step || step == from)
+                    break;
+                if (!view->isAncestorOf(step))
+                    next = step;
+            }
+        } else {
+            next = previousInChain(from, view);
         }
         // Nothing else takes the keys (the list alone in a dialog): round it.
         if (!next)
             return order.empty() ? nullptr : (forward ? order.front() : order.back());
     } else {
         QQuickItem *start = from ? from : (focused->window() ? focused->window()->contentItem() : focused);
-        next = start->nextItemInFocusChain(forward);
+        next = forward ? start->nextItemInFocusChain(true) : previousInChain(start, nullptr);
     }
     // Into a list: at its first cell going forward, at its last going back.
     if (QQuickItem *view = next ? outermostView(next) : nullptr)
@@ -273,8 +331,19 @@ QQuickItem *KeyboardFocus::inDirection(QQuickItem *from, Direction direction) {
 }
 
 bool KeyboardFocus::handleKey(QQuickItem *from, int key, int modifiers) {
-    if (TvFocus::instance().isEnabled() || !from
-        || (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier)))
+    if (TvFocus::instance().isEnabled() || !from || (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    // Tab on a control of ours goes where it should at once: Qt's chain
+    // would first stop at a recycled cell out of order.
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        const bool forward = key == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
+        QQuickItem *next = nextByTab(from, forward);
+        if (!next)
+            return false;
+        next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    if (modifiers & Qt::ShiftModifier)
         return false;
     Direction direction;
     switch (key) {
@@ -336,8 +405,10 @@ bool KeyboardFocus::eventFilter(QObject *watched, QEvent *event) {
         focused = m_window->contentItem();
     QQuickItem *from = controlOf(focused);
     QQuickItem *start = from ? from : m_window->contentItem();
+    // Qt's chain may come back to the same control (a list's recycled cells
+    // confuse its backward walk); that is set right too.
     QQuickItem *native = start->nextItemInFocusChain(forward);
-    if (native && native != from) {
+    if (native) {
         m_tab = PendingTab{focused, native, forward};
         QMetaObject::invokeMethod(this, &KeyboardFocus::finishTab, Qt::QueuedConnection);
     }
@@ -352,7 +423,7 @@ void KeyboardFocus::finishTab() {
     if (!now || (now != tab->native && !tab->native->isAncestorOf(now)))
         return;
     QQuickItem *wanted = nextByTab(tab->from, tab->forward);
-    if (wanted && wanted != tab->native)
+    if (wanted && wanted != now && !wanted->isAncestorOf(now))
         wanted->forceActiveFocus(tab->forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 

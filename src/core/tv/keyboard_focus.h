@@ -36,7 +36,8 @@ public:
     Q_INVOKABLE void watch(QQuickItem *root);
     // An arrow on a focused control: to the nearest control that way in its
     // row. True when the key was used, also at the end of a list or grid
-    // that would otherwise move its current cell away from the focus.
+    // that would otherwise move its current cell away from the focus. Tab
+    // and Shift+Tab: to where nextByTab leads.
     Q_INVOKABLE bool handleKey(QQuickItem *from, int key, int modifiers = 0);
 
     // The first control in `root` in reading order (a list brought to its

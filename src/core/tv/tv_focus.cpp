@@ -85,6 +85,12 @@ void animate(QQuickItem *flickable, const char *property, double to) {
 
 } // namespace
 
+void TvFocusScrollHelper::stopScrolling(QQuickItem *flickable) {
+    for (auto *anim : flickable->findChildren<QPropertyAnimation *>(Qt::FindDirectChildrenOnly))
+        if (anim->objectName().startsWith(QLatin1String("tvScroll_")))
+            anim->stop();
+}
+
 void TvFocusScrollHelper::scrollToVisible(QQuickItem *item, bool centreRows) {
     if (!item || item->width() <= 0 || item->height() <= 0)
         return;

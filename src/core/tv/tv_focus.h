@@ -29,6 +29,9 @@ struct TvFocusScrollHelper {
     // With `centreRows` false the nearest row, too, only brings the element
     // in (the keyboard outside TV mode: a row keeps still while it shows it).
     static void scrollToVisible(QQuickItem *item, bool centreRows = true);
+    // Stops a scroll of ours on `flickable` where it stands (a list about to
+    // be placed at once).
+    static void stopScrolling(QQuickItem *flickable);
 };
 
 // Order of an element within its TV focus group: `TvFocusOrder.order: 2`.

@@ -82,11 +82,11 @@ Item {
             id: mobileRow
             anchors.centerIn: parent
             spacing: 24
-            LibraryFilterButton { iconOnly: true; iconName: "play_arrow"; onTapped: bar.playAll() }
-            LibraryFilterButton { iconOnly: true; iconName: "shuffle"; onTapped: bar.shuffle() }
-            LibraryFilterButton { id: mobileSort; iconOnly: true; iconName: "sort"; onTapped: bar.sortRequested(mobileSort) }
+            LibraryFilterButton { iconOnly: true; iconName: "play_arrow"; onTapped: bar.playAll(); objectName: "libraryPlayAllNarrow" }
+            LibraryFilterButton { iconOnly: true; iconName: "shuffle"; onTapped: bar.shuffle(); objectName: "libraryShuffleNarrow" }
+            LibraryFilterButton { id: mobileSort; iconOnly: true; iconName: "sort"; onTapped: bar.sortRequested(mobileSort); objectName: "librarySortNarrow" }
             LibraryFilterButton { iconOnly: true; iconName: "filter_list"; onTapped: bar.filterRequested(); objectName: "libraryFilterNarrow" }
-            LibraryFilterButton { iconOnly: true; iconName: bar.gridView ? "list" : "grid_view"; onTapped: bar.toggleView() }
+            LibraryFilterButton { iconOnly: true; iconName: bar.gridView ? "list" : "grid_view"; onTapped: bar.toggleView(); objectName: "libraryViewSwitchNarrow" }
         }
     }
 }
