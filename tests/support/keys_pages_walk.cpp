@@ -232,15 +232,61 @@ const std::vector<KeysWalkCase> kCases = {
     {"history", [](KeysPagesWalkTest &t) { return t.fromHome("resumeTitleHeading", "resumeHistoryPage"); },
      {"historyRefresh", "historyCard_0"}, {},
      {{"historyCard_0", Qt::Key_Right, "historyCard_1"}}},
-    {"settings",
-     [](KeysPagesWalkTest &t) { return t.fromHome("headerSettings", "settingsPage"); },
-     {"settingsSearch", "settingsSidebarRow_display", "settingsSidebarRow_about"}, {}, {}, "homePage", true, false,
-     400},
 };
+
+// A settings category: on the desktop the page from the header's button, the
+// category from its sidebar; in the narrow form the settings tab, the
+// category from its list.
+KeysWalkCase settingsCase(const char *name, const char *id, QStringList mustReach, bool narrow = true) {
+    const QString category = QString::fromLatin1(id);
+    return {name,
+            [category](KeysPagesWalkTest &t) -> QQuickItem * {
+                if (t.form == KeysForm::Narrow) {
+                    if (!t.choose(QStringLiteral("bottomNav_settings"))
+                        || !t.choose(QStringLiteral("settingsCategoryRow_") + category))
+                        return nullptr;
+                    // The tab stands in the home page's frame.
+                    return t.page(QStringLiteral("homePage"));
+                }
+                QQuickItem *p = t.fromHome("headerSettings", "settingsPage");
+                if (!p || !t.choose(QStringLiteral("settingsSidebarRow_") + category))
+                    return nullptr;
+                return p;
+            },
+            mustReach, {}, {}, "homePage", true, narrow, 400};
+}
+
+std::vector<KeysWalkCase> allCases() {
+    std::vector<KeysWalkCase> all = kCases;
+    all.push_back(settingsCase("settings_display", "display",
+                               {"languageRow", "dateTimeRow", "layoutModeRow", "themeRow", "accentRow", "logoTitleRow",
+                                "posterRow", "backdropsRow", "homeHeroRow"}));
+    all.push_back(settingsCase("settings_homescreen", "homescreen", {"homeSectionRow0", "hidePlayedRow"}));
+    all.push_back(settingsCase("settings_playback", "playback",
+                               {"audioLanguageRow", "playDefaultAudioRow", "videoQualityRow", "seekForwardRow",
+                                "cinemaModeRow", "stillWatchingRow"}));
+    // The narrow settings tab leaves these two out.
+    all.push_back(settingsCase("settings_external_player", "external_player",
+                               {"playerTile_potplayer/pickExecutable", "addCustomPlayer"}, false));
+    all.push_back(settingsCase("settings_shortcuts", "shortcuts",
+                               {"shortcutResetAll", "seekDurationRow", "volumeStepRow", "shortcutRow_playPause"}, false));
+    all.push_back(settingsCase("settings_subtitles", "subtitles",
+                               {"subtitleLanguageRow", "subtitleModeRow", "textSizeRow", "textColorRow",
+                                "subtitleResetButton"}));
+    all.push_back(settingsCase("settings_danmaku", "danmaku", {"danmakuEnabledRow", "danmakuSourceRow", "apiUrlRow"}));
+    all.push_back(settingsCase("settings_user", "user",
+                               {"displayNameField", "displayNameButton", "changePasswordRow", "signOutButton"}));
+    all.push_back(settingsCase("settings_about", "about",
+                               {"clearAllCacheButton", "clearImageCacheButton", "logsButton", "checkUpdatesButton"}));
+    return all;
+}
 
 } // namespace
 
-const std::vector<KeysWalkCase> &keysPageWalks() { return kCases; }
+const std::vector<KeysWalkCase> &keysPageWalks() {
+    static const std::vector<KeysWalkCase> all = allCases();
+    return all;
+}
 
 void runKeysPageWalk(KeysPagesWalkTest &t, const KeysWalkCase &c) {
     QQuickItem *scope = c.open(t);

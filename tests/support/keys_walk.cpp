@@ -61,8 +61,10 @@ bool isStandardControl(const QQuickItem *item) {
 }
 
 bool clickedByPointer(const QQuickItem *item) {
+    // A MouseArea's own `enabled` (which takes no clicks) hides the item's.
     if (item->inherits("QQuickMouseArea"))
-        return item->isEnabled() && item->property("cursorShape").toInt() == Qt::PointingHandCursor
+        return item->isEnabled() && item->property("enabled").toBool()
+               && item->property("cursorShape").toInt() == Qt::PointingHandCursor
                && (item->property("acceptedButtons").toInt() & Qt::LeftButton);
     return isStandardControl(item) && item->isEnabled();
 }
