@@ -201,6 +201,50 @@ const std::vector<KeysWalkCase> kCases = {
      {"detailPlayButton", "seasonChip_0", "seasonChip_1", "episodeSearchField", "episodeCard_0", "similarCard_0"}, {},
      {{"seasonChip_0", Qt::Key_Right, "seasonChip_1"}},
      "libraryPage"},
+    {"detail_more_menu",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         if (!t.detailFrom("resumeCard_0", "similarCard_0") || !t.choose(QStringLiteral("detailMoreButton")))
+             return nullptr;
+         return t.popupContent(QStringLiteral("mediaContextMenu"));
+     },
+     {"menuPlay", "menuFavorite", "menuEditMetadata"}, {}, {{"menuPlay", Qt::Key_Down, "menuFavorite"}}, "detailPage"},
+    {"card_menu_by_the_menu_key",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         if (!t.walker->tabTo(QStringLiteral("resumeCard_0")))
+             return nullptr;
+         t.walker->press(Qt::Key_Menu);
+         return t.popupContent(QStringLiteral("mediaContextMenu"));
+     },
+     {"menuPlay", "menuFavorite"}, {}, {}, "homePage"},
+    {"metadata_edit",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         if (!t.detailFrom("resumeCard_0", "similarCard_0") || !t.choose(QStringLiteral("detailMoreButton"))
+             || !t.popupContent(QStringLiteral("mediaContextMenu")) || !t.choose(QStringLiteral("menuEditMetadata")))
+             return nullptr;
+         QQuickItem *content = t.popupContent(QStringLiteral("metadataEditDialog"));
+         (void)QTest::qWaitFor([&] { return t.item(QStringLiteral("metadataNameField")) != nullptr; }, 15000);
+         return content;
+     },
+     // Save takes the keys once something changed.
+     {"metadataEditCancel"}, {}, {}, "detailPage"},
+    {"user_switch",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         if (!t.choose(QStringLiteral("userAvatarButton")) || !t.popupContent(QStringLiteral("userMenu"))
+             || !t.choose(QStringLiteral("menuSwitchUser")))
+             return nullptr;
+         QQuickItem *content = t.popupContent(QStringLiteral("userSwitchDialog"));
+         (void)QTest::qWaitFor([&] { return t.item(QStringLiteral("userRow1")) != nullptr; }, 15000);
+         return content;
+     },
+     {"userSwitchClose", "userRow1"}, {}, {}, "homePage"},
+    {"server_switch",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         if (!t.choose(QStringLiteral("userAvatarButton")) || !t.popupContent(QStringLiteral("userMenu"))
+             || !t.choose(QStringLiteral("menuSwitchServer")))
+             return nullptr;
+         return t.popupContent(QStringLiteral("serverSwitchDialog"));
+     },
+     {"pickerClose", "addNewServer"}, {}, {}, "homePage"},
     {"person",
      [](KeysPagesWalkTest &t) -> QQuickItem * {
          if (!t.detailFrom("resumeCard_0", "castCard_0") || !t.choose(QStringLiteral("castCard_0")))
