@@ -266,9 +266,35 @@ const std::vector<KeysWalkCase> kCases = {
          return p;
      },
      {"searchField", "searchClearButton", "searchResult_0Card", "search_category_0", "search_category_1"}, {},
-     {{"searchResult_0Card", Qt::Key_Right, "searchResult_1Card"},
+     {{"searchField", Qt::Key_Down, "searchResult_0Card"},
+      {"searchResult_0Card", Qt::Key_Right, "searchResult_1Card"},
       {"search_category_0", Qt::Key_Right, "search_category_1"}},
      "homePage", true, false},
+    // The narrow home's search tab: the cursor is in the field as the tab
+    // shows, so the query is typed at once; Back returns to the home tab.
+    {"search_tab_results",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         if (!t.choose(QStringLiteral("bottomNav_search")))
+             return nullptr;
+         QQuickItem *field = nullptr;
+         if (!QTest::qWaitFor([&] {
+                 field = t.item(QStringLiteral("searchField"));
+                 return field && field->hasActiveFocus();
+             }, 10000))
+             return nullptr;
+         t.walker->type(QStringLiteral("number 1"));
+         t.walker->enter();
+         if (!QTest::qWaitFor([&] { return t.item(QStringLiteral("searchResult_0Card")) != nullptr; }, 15000))
+             return nullptr;
+         // The tab stands in the home page's frame.
+         return t.page(QStringLiteral("homePage"));
+     },
+     {"searchField", "searchClearButton", "searchResult_0Card", "search_category_0", "search_category_1",
+      "headerMenuNarrow", "bottomNav_home"},
+     {},
+     {{"searchField", Qt::Key_Down, "searchResult_0Card"},
+      {"searchResult_0Card", Qt::Key_Right, "searchResult_1Card"}},
+     "homePage", false, true},
     {"search_history",
      [](KeysPagesWalkTest &t) -> QQuickItem * { return t.fromHome("headerSearch", "searchPage"); },
      {"searchField", "suggestion_0Card"}, {}, {{"suggestion_0Card", Qt::Key_Right, "suggestion_1Card"}}, "homePage",
