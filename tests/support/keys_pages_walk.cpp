@@ -299,6 +299,30 @@ const std::vector<KeysWalkCase> kCases = {
      [](KeysPagesWalkTest &t) -> QQuickItem * { return t.fromHome("headerSearch", "searchPage"); },
      {"searchField", "suggestion_0Card"}, {}, {{"suggestion_0Card", Qt::Key_Right, "suggestion_1Card"}}, "homePage",
      true, false},
+    // The home page's second tab: its cards by Tab and arrows; Enter on a
+    // favourite opens its page.
+    {"favorites_tab",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         if (!t.choose(QStringLiteral("headerTab1")))
+             return nullptr;
+         if (!QTest::qWaitFor([&] { return t.item(QStringLiteral("favorites_movies_card_1")) != nullptr; }, 15000))
+             return nullptr;
+         return t.page(QStringLiteral("homePage"));
+     },
+     {"headerTab0", "headerTab1", "favorites_movies_card_0", "favorites_movies_card_1", "favorites_series_card_0",
+      "favorites_episodes_card_0"},
+     {},
+     {{"favorites_movies_card_0", Qt::Key_Right, "favorites_movies_card_1"},
+      {"headerTab1", Qt::Key_Left, "headerTab0"}},
+     nullptr},
+    {"detail_of_a_favorite",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         if (!t.choose(QStringLiteral("headerTab1"))
+             || !QTest::qWaitFor([&] { return t.item(QStringLiteral("favorites_series_card_0")) != nullptr; }, 15000))
+             return nullptr;
+         return t.detailFrom("favorites_series_card_0", "seasonChip_1");
+     },
+     {"detailPlayButton", "seasonChip_0", "episodeCard_0"}},
     {"history", [](KeysPagesWalkTest &t) { return t.fromHome("resumeTitleHeading", "resumeHistoryPage"); },
      {"historyRefresh", "historyCard_0"}, {},
      {{"historyCard_0", Qt::Key_Right, "historyCard_1"}}},
