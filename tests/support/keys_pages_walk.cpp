@@ -116,16 +116,6 @@ QQuickItem *KeysPagesWalkTest::popupContent(const QString &name) {
 
 namespace {
 
-QString keyText(Qt::Key key) {
-    switch (key) {
-    case Qt::Key_Down: return QStringLiteral("Down");
-    case Qt::Key_Up: return QStringLiteral("Up");
-    case Qt::Key_Left: return QStringLiteral("Left");
-    case Qt::Key_Right: return QStringLiteral("Right");
-    default: return QString::number(key);
-    }
-}
-
 // The library of films from the drawer, its first cards in.
 QQuickItem *filmsFromTheDrawer(KeysPagesWalkTest &t) {
     QQuickItem *p = t.fromDrawer("drawerLibrary_lib-movies", "libraryPage");
@@ -398,7 +388,7 @@ void runKeysPageWalk(KeysPagesWalkTest &t, const KeysWalkCase &c) {
         ASSERT_TRUE(t.walker->tabTo(QString::fromLatin1(m.from))) << m.from << " not reached again";
         t.walker->press(m.key);
         EXPECT_TRUE(TvWalker::matches(t.walker->focusedName(), QString::fromLatin1(m.to)))
-            << "from " << m.from << " " << keyText(m.key).toStdString() << " led to "
+            << "from " << m.from << " " << pressedKeyName(m.key).toStdString() << " led to "
             << t.walker->focusedName().toStdString() << ", not " << m.to;
         if (QQuickItem *control = t.walker->focusedControl()) {
             const QStringList faults = t.walker->arrivalFaults(control);

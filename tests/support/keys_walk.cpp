@@ -14,21 +14,6 @@ namespace noxa::test {
 
 namespace {
 
-QString keyName(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    QString name;
-    switch (key) {
-    case Qt::Key_Tab: name = QStringLiteral("Tab"); break;
-    case Qt::Key_Backtab: return QStringLiteral("Shift+Tab");
-    case Qt::Key_Down: name = QStringLiteral("Down"); break;
-    case Qt::Key_Up: name = QStringLiteral("Up"); break;
-    case Qt::Key_Left: name = QStringLiteral("Left"); break;
-    case Qt::Key_Right: name = QStringLiteral("Right"); break;
-    case Qt::Key_Return: name = QStringLiteral("Enter"); break;
-    case Qt::Key_Escape: name = QStringLiteral("Escape"); break;
-    default: name = QKeySequence(key).toString();
-    }
-    return (modifiers & Qt::ControlModifier ? QStringLiteral("Ctrl+") : QString()) + name;
-}
 
 double opacityOf(const QQuickItem *item) {
     double opacity = 1;
@@ -92,6 +77,22 @@ void collectClicked(QQuickWindow *window, QQuickItem *item, std::vector<QQuickIt
 }
 
 } // namespace
+
+QString pressedKeyName(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QString name;
+    switch (key) {
+    case Qt::Key_Tab: name = QStringLiteral("Tab"); break;
+    case Qt::Key_Backtab: return QStringLiteral("Shift+Tab");
+    case Qt::Key_Down: name = QStringLiteral("Down"); break;
+    case Qt::Key_Up: name = QStringLiteral("Up"); break;
+    case Qt::Key_Left: name = QStringLiteral("Left"); break;
+    case Qt::Key_Right: name = QStringLiteral("Right"); break;
+    case Qt::Key_Return: name = QStringLiteral("Enter"); break;
+    case Qt::Key_Escape: name = QStringLiteral("Escape"); break;
+    default: name = QKeySequence(key).toString();
+    }
+    return (modifiers & Qt::ControlModifier ? QStringLiteral("Ctrl+") : QString()) + name;
+}
 
 std::string KeysWalkResult::report() const {
     QStringList lines;

@@ -13,6 +13,9 @@
 
 namespace noxa::test {
 
+// A key as the walk's reports name it: "Tab", "Shift+Tab", "Ctrl+F", "Down".
+QString pressedKeyName(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
 // What a keyboard walk must reach.
 struct KeysWalkPlan {
     // Controls by objectName (as TvWalker names and matches them: a name

@@ -74,7 +74,10 @@ Item {
                 event.accepted = true
                 return
             }
-            event.accepted = KeyboardFocus.handleKey(root, event.key, event.modifiers)
+            // A highlight for the remote alone stays inert while it holds the
+            // keys itself; keys that a field inside it left still move on.
+            if (desktopKeys || !root.activeFocus)
+                event.accepted = KeyboardFocus.handleKey(root, event.key, event.modifiers)
             return
         }
         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Select) {

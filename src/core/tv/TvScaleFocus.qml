@@ -74,7 +74,9 @@ Item {
                 event.accepted = true
                 return
             }
-            event.accepted = KeyboardFocus.handleKey(root, event.key, event.modifiers)
+            // A card that cannot be tapped is no keyboard stop of its own.
+            if (root.clickable || !root.activeFocus)
+                event.accepted = KeyboardFocus.handleKey(root, event.key, event.modifiers)
             return
         }
         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Select) {
