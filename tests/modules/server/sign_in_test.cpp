@@ -49,10 +49,7 @@ protected:
     QString savedToken(const QString &id) {
         return awaitTask(fixture.credentials->read(id)).value_or(QString());
     }
-    void restart() {
-        fixture.scope.reset();
-        fixture.makeScope();
-    }
+    void restart() { fixture.makeScope(); }
 
     test::ScopeFixture fixture;
     std::unique_ptr<test::FakeEmbyServer> server;
