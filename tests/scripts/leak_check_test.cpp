@@ -155,6 +155,13 @@ ChildRun runChild(const char *which, const char *filter = "LeakChild.Run", const
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAll()};
 }
 
+// A child's output as a failure shows it. CTest counts a test whose output
+// holds GoogleTest's mark of a skipped test as skipped, failed or not: the
+// child's own marks are put another way.
+std::string printable(const QByteArray &output) {
+    return QString::fromUtf8(output).replace(QLatin1String("[  SKIPPED ]"), QLatin1String("[ (skipped) ]")).toStdString();
+}
+
 // The leaks the check lists as the program's, each its heading and stack.
 QStringList ownLeaksIn(const QByteArray &output) {
     const qsizetype start = output.indexOf("==noxa==");
@@ -213,11 +220,11 @@ TEST(LeakCheckTest, ALeakMadeInATimerSlotFailsTheRun) {
     if (!sanitized())
         GTEST_SKIP() << "needs the AddressSanitizer build (scripts/test-sanitized.sh)";
     const ChildRun run = runChild("slot");
-    EXPECT_NE(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_NE(run.exitCode, 0) << printable(run.output);
     // LeakSanitizer scans conservatively: the last block may still be named
     // by a stale register and count as reachable.
-    EXPECT_TRUE(run.output.contains("==noxa== 1 leak(s) made by this program")) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains("Direct leak of ")) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("==noxa== 1 leak(s) made by this program")) << printable(run.output);
+    EXPECT_TRUE(run.output.contains("Direct leak of ")) << printable(run.output);
     EXPECT_TRUE(run.output.contains("leak_check_test.cpp:")) << "the stack names the slot";
 }
 
@@ -225,50 +232,56 @@ TEST(LeakCheckTest, ALeakMadeInATimerSlotFailsTheRun) {
 // QML (Qt allocates it), a program QObject with no parent, and a coroutine
 // frame left suspended, whose timer's private data (Qt's) holds the
 // connection back to the frame. Each is reported alone beside a QML window at
-// work, and all three together beside the rest of this executable; nothing
-// else is reported with them.
+// work, and all three together beside the rest of this executable; the same
+// runs without them report nothing.
 TEST(LeakCheckTest, EachPlantedLeakIsReportedAloneAndBesideTheRest) {
     if (!sanitized())
         GTEST_SKIP() << "needs the AddressSanitizer build (scripts/test-sanitized.sh)";
     struct Plant {
         const char *kind;
-        const char *maker;  // the function that plants it, named by every stack of the leak
-        const char *detail; // and what else the report must say of it
+        // What only a report of this plant holds: the stacks of blocks made
+        // inside a library stop at its frames (it keeps no frame pointers),
+        // so an object made by QML is known by its class alone.
+        const char *mark;
+        const char *detail; // and what else that report must say
     };
     const Plant plants[] = {
-        {"qml-object", "plantQmlObject", "an object of QQmlPrivate::QQmlElement<noxa::FilePicker>"},
-        {"parentless-qobject", "plantParentlessObject", "Direct leak of "},
+        {"qml-object", "noxa::FilePicker", "an object of QQmlPrivate::QQmlElement<noxa::FilePicker>"},
+        {"parentless-qobject", "plantParentlessObject", "an object of noxa::EmbyApi"},
         {"coroutine", "plantSuspendedCoroutine", "noxa::Clock::delay"},
     };
-    const auto check = [](const ChildRun &run, const QList<Plant> &planted) {
-        EXPECT_NE(run.exitCode, 0) << run.output.toStdString();
+    const auto check = [&plants](const ChildRun &run, const QList<const Plant *> &planted) {
+        EXPECT_NE(run.exitCode, 0) << printable(run.output);
         const QStringList leaks = ownLeaksIn(run.output);
-        EXPECT_FALSE(leaks.isEmpty()) << run.output.toStdString();
-        for (const QString &leak : leaks)
-            EXPECT_TRUE(std::any_of(planted.begin(), planted.end(),
-                                    [&](const Plant &p) { return leak.contains(QLatin1String(p.maker)); }))
-                << "a leak nobody planted:\n" << leak.toStdString();
-        for (const Plant &p : planted) {
-            EXPECT_TRUE(std::any_of(leaks.begin(), leaks.end(),
-                                    [&](const QString &leak) {
-                                        return leak.contains(QLatin1String(p.maker)) && leak.contains(QLatin1String(p.detail));
-                                    }))
-                << p.kind << " is not reported:\n" << run.output.toStdString();
+        for (const Plant &p : plants) {
+            const bool wanted = planted.contains(&p);
+            const bool found = std::any_of(leaks.begin(), leaks.end(), [&](const QString &leak) {
+                return leak.contains(QLatin1String(p.mark)) && (!wanted || leak.contains(QLatin1String(p.detail)));
+            });
+            EXPECT_EQ(found, wanted) << p.kind << (wanted ? " is not reported:\n" : " is reported unplanted:\n")
+                                     << printable(run.output);
         }
     };
+    const char *const alone = "LeakChild.QtAtWork";
+    const char *const beside = "-LeakCheckTest.*:LeakChild.Run"; // the rest of this executable
+    for (const char *filter : {alone, beside}) {
+        SCOPED_TRACE(filter);
+        const ChildRun clean = runChild("qt-at-work", filter);
+        EXPECT_EQ(clean.exitCode, 0) << printable(clean.output);
+        EXPECT_TRUE(ownLeaksIn(clean.output).isEmpty()) << printable(clean.output);
+    }
     for (const Plant &p : plants) {
         SCOPED_TRACE(p.kind);
-        check(runChild("qt-at-work", "LeakChild.QtAtWork", p.kind), {p});
+        check(runChild("qt-at-work", alone, p.kind), {&p});
     }
     SCOPED_TRACE("all three");
-    check(runChild("qt-at-work", "-LeakCheckTest.*", "qml-object,parentless-qobject,coroutine"),
-          {std::begin(plants), std::end(plants)});
+    check(runChild("qt-at-work", beside, "qml-object,parentless-qobject,coroutine"), {&plants[0], &plants[1], &plants[2]});
 }
 
 TEST(LeakCheckTest, ALeakAllocatedInsideQtIsNotOurs) {
     if (!sanitized())
         GTEST_SKIP() << "needs the AddressSanitizer build (scripts/test-sanitized.sh)";
     const ChildRun run = runChild("inside-qt", "LeakChild.*");
-    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_FALSE(run.output.contains("==noxa==")) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << printable(run.output);
+    EXPECT_FALSE(run.output.contains("==noxa==")) << printable(run.output);
 }

@@ -259,7 +259,16 @@ QList<LeakEntry> findOwnLeaks() {
     QList<LeakEntry> own;
     for (const LeakEntry &leak : parseLeakReport(report)) {
         if (!allocatedInsideLibraries(leak)) {
-            own.append(leak);
+            LeakEntry entry = leak;
+            // Named when it is an object of one of our classes: the stack of
+            // a block made through a library stops at the library's frames.
+            const QString cls = leak.objects.isEmpty()
+                                    ? QString()
+                                    : programClassOf(leak.objects[0], leak.sizes.value(0), image);
+            if (!cls.isEmpty())
+                entry.heading.replace(QLatin1String(" allocated from:"),
+                                      QStringLiteral(", an object of %1, allocated from:").arg(cls));
+            own.append(entry);
             continue;
         }
         for (qsizetype i = 0; i < leak.objects.size(); ++i) {
