@@ -37,7 +37,8 @@ int chooseBands(int asked) {
 
 int DanmakuComposer::defaultBands() { return chooseBands(0); }
 
-DanmakuComposer::DanmakuComposer(int bands) : m_bands(chooseBands(bands)) {
+DanmakuComposer::DanmakuComposer(int bands, std::function<void(quint64)> finished)
+    : m_bands(chooseBands(bands)), m_onFinished(std::move(finished)) {
     m_threads.emplace_back([this] { run(); });
     for (int band = 1; band < m_bands; ++band)
         m_threads.emplace_back([this, band] { helper(band); });
@@ -49,15 +50,17 @@ DanmakuComposer::~DanmakuComposer() {
         m_stopping = true;
     }
     m_wake.notify_all();
+    m_idle.notify_all();
     m_bandWake.notify_all();
     for (std::thread &t : m_threads)
         t.join();
 }
 
-quint64 DanmakuComposer::submit(QSize size, std::vector<Piece> pieces) {
+quint64 DanmakuComposer::submit(QSize size, double ratio, std::vector<Piece> pieces) {
     auto job = std::make_unique<Job>();
     job->size = size;
-    job->pieces = std::move(pieces);
+    job->ratio = ratio;
+    job->pieces = std::make_shared<std::vector<Piece>>(std::move(pieces));
     quint64 generation;
     {
         std::lock_guard lock(m_mutex);
@@ -68,43 +71,67 @@ quint64 DanmakuComposer::submit(QSize size, std::vector<Piece> pieces) {
     return generation;
 }
 
-bool DanmakuComposer::useFinished(const std::function<void(const Picture &)> &use, quint64 waitFor) {
-    std::unique_lock lock(m_mutex);
-    if (waitFor) {
-        m_finished.wait(lock, [&] {
-            if (m_state == State::Finished && m_picture.generation < waitFor) {
-                // An older picture no frame will show: passed over.
-                m_state = State::Free;
-                m_wake.notify_one();
-            }
-            return m_stopping || (m_state == State::Finished && m_picture.generation >= waitFor);
-        });
-    }
-    if (m_state != State::Finished)
+bool DanmakuComposer::useNewest(const std::function<void(const Picture &)> &use) {
+    // Held for the whole use: the laying goes on meanwhile, into the other
+    // picture, and only the hand-over of a finished one waits.
+    std::lock_guard lock(m_mutex);
+    if (!m_finished)
         return false;
-    // Finished, the picture is left alone until it is free again.
-    lock.unlock();
-    use(m_picture);
-    lock.lock();
-    m_state = State::Free;
-    lock.unlock();
-    m_wake.notify_one();
+    use(m_pictures[size_t(m_front)]);
     return true;
+}
+
+quint64 DanmakuComposer::finishedGeneration() const {
+    std::lock_guard lock(m_mutex);
+    return m_finished ? m_pictures[size_t(m_front)].generation : 0;
+}
+
+void DanmakuComposer::hold() {
+    std::unique_lock lock(m_mutex);
+    m_held = true;
+    m_idle.wait(lock, [&] { return !m_laying || m_stopping; });
+}
+
+void DanmakuComposer::release() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_held = false;
+    }
+    m_wake.notify_one();
+}
+
+void DanmakuComposer::lay(const danmaku_image::Pixels &pixels, const std::vector<Piece> &pieces, int firstRow,
+                          int endRow) {
+    for (const Piece &piece : pieces) {
+        if (!piece.image)
+            continue;
+        const DanmakuCoverage &coverage = piece.image->draw();
+        if (coverage.isNull())
+            continue;
+        const QPoint at = piece.at + coverage.offset;
+        if (at.y() >= endRow || at.y() + coverage.height <= firstRow)
+            continue;
+        danmaku_image::blendRows(pixels, at, coverage, piece.colour, firstRow, endRow);
+    }
 }
 
 void DanmakuComposer::run() {
     lowerThisThread();
     for (;;) {
         std::unique_ptr<Job> job;
+        int back;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [&] { return m_stopping || (m_pending && m_state == State::Free); });
+            m_wake.wait(lock, [&] { return m_stopping || (m_pending && !m_held); });
             if (m_stopping)
                 return;
             job = std::move(m_pending);
-            m_state = State::Busy;
+            back = m_finished ? 1 - m_front : m_front;
+            m_laying = true;
         }
-        Picture &picture = m_picture;
+        // Nobody reads the picture that is not on show.
+        Picture &picture = m_pictures[size_t(back)];
+        picture.pieces.reset();
         if (picture.image.size() != job->size) {
             picture.image = QImage(job->size, QImage::Format_ARGB32_Premultiplied);
             picture.image.fill(Qt::transparent);
@@ -114,14 +141,14 @@ void DanmakuComposer::run() {
         // Texts no frame has shown yet are drawn first, all on this thread:
         // each thread that draws text keeps its own cache of the glyphs it
         // drew (megabytes with thousands of distinct characters).
-        for (const Piece &piece : job->pieces)
+        for (const Piece &piece : *job->pieces)
             if (piece.image && !piece.image->drawn())
                 piece.image->draw();
         // Rows a comment will touch; the rest of the picture is clear once
         // what it held before is cleared.
         int first = job->size.height();
         int end = 0;
-        for (const Piece &piece : job->pieces) {
+        for (const Piece &piece : *job->pieces) {
             const DanmakuCoverage *coverage = piece.image ? piece.image->drawn() : nullptr;
             if (!coverage || coverage->isNull())
                 continue;
@@ -135,14 +162,21 @@ void DanmakuComposer::run() {
         layBands();
         m_job = nullptr;
         m_pixels = {};
+        const quint64 generation = job->generation;
         {
             std::lock_guard lock(m_mutex);
-            picture.generation = job->generation;
+            picture.generation = generation;
+            picture.ratio = job->ratio;
             picture.firstRow = std::min(first, end);
             picture.endRow = end;
-            m_state = State::Finished;
+            picture.pieces = std::move(job->pieces);
+            m_front = back;
+            m_finished = true;
+            m_laying = false;
         }
-        m_finished.notify_all();
+        m_idle.notify_all();
+        if (m_onFinished)
+            m_onFinished(generation);
     }
 }
 
@@ -186,15 +220,7 @@ void DanmakuComposer::layBand(int band) {
     const int bottom = pixels.height * (band + 1) / m_bands;
     for (int y = std::max(top, m_clearFirst); y < std::min(bottom, m_clearEnd); ++y)
         std::memset(pixels.bits + pixels.stride * y, 0, size_t(pixels.width) * 4);
-    for (const Piece &piece : m_job->pieces) {
-        const DanmakuCoverage *coverage = piece.image ? piece.image->drawn() : nullptr;
-        if (!coverage || coverage->isNull())
-            continue;
-        const QPoint at = piece.at + coverage->offset;
-        if (at.y() >= bottom || at.y() + coverage->height <= top)
-            continue;
-        danmaku_image::blendRows(pixels, at, *coverage, piece.colour, top, bottom);
-    }
+    lay(pixels, *m_job->pieces, top, bottom);
 }
 
 } // namespace noxa
