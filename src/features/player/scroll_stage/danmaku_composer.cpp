@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #if defined(Q_OS_LINUX)
@@ -27,6 +28,10 @@ void lowerThisThread() {
 #endif
 }
 
+// How long a picture waits for its new texts before it is laid without the
+// rest of them.
+constexpr int kTextWaitMs = 12;
+
 int chooseBands(int asked) {
     if (asked > 0)
         return std::min(asked, 16);
@@ -40,24 +45,26 @@ int DanmakuComposer::defaultBands() { return chooseBands(0); }
 DanmakuComposer::DanmakuComposer(int bands, std::function<void(quint64)> finished)
     : m_bands(chooseBands(bands)), m_onFinished(std::move(finished)) {
     m_threads.emplace_back([this] { run(); });
+    m_threads.emplace_back([this] { drawTexts(); });
     for (int band = 1; band < m_bands; ++band)
         m_threads.emplace_back([this, band] { helper(band); });
 }
 
 DanmakuComposer::~DanmakuComposer() {
     {
-        std::scoped_lock lock(m_mutex, m_bandMutex);
+        std::scoped_lock lock(m_mutex, m_bandMutex, m_textMutex);
         m_stopping = true;
     }
     m_wake.notify_all();
     m_idle.notify_all();
     m_bandWake.notify_all();
+    m_textWake.notify_all();
     for (std::thread &t : m_threads)
         t.join();
 }
 
 quint64 DanmakuComposer::submit(QSize size, double ratio, std::vector<Piece> pieces) {
-    auto job = std::make_unique<Job>();
+    auto job = std::make_shared<Job>();
     job->size = size;
     job->ratio = ratio;
     job->pieces = std::make_shared<std::vector<Piece>>(std::move(pieces));
@@ -69,6 +76,11 @@ quint64 DanmakuComposer::submit(QSize size, double ratio, std::vector<Piece> pie
     }
     m_wake.notify_one();
     return generation;
+}
+
+quint64 DanmakuComposer::finishedPictures() const {
+    std::lock_guard lock(m_mutex);
+    return m_finishedCount;
 }
 
 bool DanmakuComposer::useNewest(const std::function<void(const Picture &)> &use) {
@@ -117,38 +129,76 @@ void DanmakuComposer::lay(const danmaku_image::Pixels &pixels, const std::vector
 
 void DanmakuComposer::run() {
     lowerThisThread();
+    // A state whose picture left texts undrawn: laid again, with more of
+    // them drawn, until it is whole or a newer one replaces it.
+    std::shared_ptr<Job> unfinished;
     for (;;) {
-        std::unique_ptr<Job> job;
+        std::shared_ptr<Job> job;
         int back;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [&] { return m_stopping || (m_pending && !m_held); });
+            m_wake.wait(lock,
+                        [&] { return m_stopping || (!m_held && (m_pending || (unfinished && m_textsCame))); });
             if (m_stopping)
                 return;
-            job = std::move(m_pending);
+            job = m_pending ? std::move(m_pending) : std::move(unfinished);
+            m_pending.reset();
+            unfinished.reset();
+            m_textsCame = false;
             back = m_finished ? 1 - m_front : m_front;
             m_laying = true;
         }
         // Nobody reads the picture that is not on show.
         Picture &picture = m_pictures[size_t(back)];
-        picture.pieces.reset();
         if (picture.image.size() != job->size) {
             picture.image = QImage(job->size, QImage::Format_ARGB32_Premultiplied);
             picture.image.fill(Qt::transparent);
             picture.firstRow = picture.endRow = 0;
         }
-        m_job = job.get();
-        // Texts no frame has shown yet are drawn first, all on this thread:
-        // each thread that draws text keeps its own cache of the glyphs it
-        // drew (megabytes with thousands of distinct characters).
+        // Texts no frame has shown yet are drawn on a thread of their own
+        // (each thread that draws text keeps its own cache of the glyphs it
+        // drew, megabytes with thousands of distinct characters). Drawing
+        // one takes a millisecond or more, and many come at once (a crowded
+        // second, a busy machine that let them pile up): the picture waits
+        // for them only so long, then is laid with the comments drawn so
+        // far, and laid again as the others come, so that the comments on
+        // show go on moving meanwhile.
+        std::vector<std::shared_ptr<DanmakuTextImage>> missing;
         for (const Piece &piece : *job->pieces)
             if (piece.image && !piece.image->drawn())
-                piece.image->draw();
+                missing.push_back(piece.image);
+        if (!missing.empty()) {
+            {
+                std::lock_guard lock(m_textMutex);
+                for (const auto &text : missing)
+                    if (m_queued.insert(text.get()).second)
+                        m_texts.push_back(text);
+            }
+            m_textWake.notify_one();
+            size_t next = 0;
+            std::unique_lock lock(m_mutex);
+            m_wake.wait_for(lock, std::chrono::milliseconds(kTextWaitMs), [&] {
+                while (next < missing.size() && missing[next]->drawn())
+                    ++next;
+                return m_stopping || next == missing.size();
+            });
+        }
+        bool whole = true;
+        for (const auto &text : missing)
+            whole = whole && text->drawn();
+        std::shared_ptr<const std::vector<Piece>> laid = job->pieces;
+        if (!whole) {
+            auto some = std::make_shared<std::vector<Piece>>();
+            for (const Piece &piece : *job->pieces)
+                if (piece.image && piece.image->drawn())
+                    some->push_back(piece);
+            laid = std::move(some);
+        }
         // Rows a comment will touch; the rest of the picture is clear once
         // what it held before is cleared.
         int first = job->size.height();
         int end = 0;
-        for (const Piece &piece : *job->pieces) {
+        for (const Piece &piece : *laid) {
             const DanmakuCoverage *coverage = piece.image ? piece.image->drawn() : nullptr;
             if (!coverage || coverage->isNull())
                 continue;
@@ -156,11 +206,12 @@ void DanmakuComposer::run() {
             first = std::min(first, std::max(0, top));
             end = std::max(end, std::min(job->size.height(), top + coverage->height));
         }
+        m_laid = laid.get();
         m_pixels = {picture.image.bits(), picture.image.width(), picture.image.height(), picture.image.bytesPerLine()};
         m_clearFirst = picture.firstRow;
         m_clearEnd = picture.endRow;
         layBands();
-        m_job = nullptr;
+        m_laid = nullptr;
         m_pixels = {};
         const quint64 generation = job->generation;
         {
@@ -169,14 +220,47 @@ void DanmakuComposer::run() {
             picture.ratio = job->ratio;
             picture.firstRow = std::min(first, end);
             picture.endRow = end;
-            picture.pieces = std::move(job->pieces);
+            picture.pieces = std::move(laid);
+            picture.whole = whole;
+            picture.serial = ++m_finishedCount;
+            // The picture no longer on show keeps no comment alive.
+            if (back != m_front)
+                m_pictures[size_t(m_front)].pieces.reset();
             m_front = back;
             m_finished = true;
             m_laying = false;
+            if (!whole)
+                unfinished = std::move(job);
         }
         m_idle.notify_all();
         if (m_onFinished)
             m_onFinished(generation);
+    }
+}
+
+void DanmakuComposer::drawTexts() {
+    lowerThisThread();
+    for (;;) {
+        std::shared_ptr<DanmakuTextImage> text;
+        {
+            std::unique_lock lock(m_textMutex);
+            m_textWake.wait(lock, [&] { return m_stopping || !m_texts.empty(); });
+            if (m_stopping)
+                return;
+            text = std::move(m_texts.front());
+            m_texts.pop_front();
+            m_queued.erase(text.get());
+        }
+        // A text whose comments have all gone is not drawn: only the queue
+        // holds it.
+        if (text.use_count() == 1)
+            continue;
+        text->draw();
+        {
+            std::lock_guard lock(m_mutex);
+            m_textsCame = true;
+        }
+        m_wake.notify_all();
     }
 }
 
@@ -220,7 +304,7 @@ void DanmakuComposer::layBand(int band) {
     const int bottom = pixels.height * (band + 1) / m_bands;
     for (int y = std::max(top, m_clearFirst); y < std::min(bottom, m_clearEnd); ++y)
         std::memset(pixels.bits + pixels.stride * y, 0, size_t(pixels.width) * 4);
-    lay(pixels, *m_job->pieces, top, bottom);
+    lay(pixels, *m_laid, top, bottom);
 }
 
 } // namespace noxa

@@ -9,10 +9,12 @@
 
 #include <array>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 namespace noxa {
@@ -48,6 +50,11 @@ public:
         int endRow = 0;
         // What it shows, in the order laid.
         Pieces pieces;
+        // False when comments of its state were left out, their texts not
+        // drawn yet; a picture of the same state with them follows.
+        bool whole = true;
+        // Counts the pictures finished.
+        quint64 serial = 0;
     };
 
     // `bands` threads lay each picture (0: chosen from the processor count).
@@ -67,6 +74,8 @@ public:
     bool useNewest(const std::function<void(const Picture &)> &use);
     // The generation of the newest finished picture (0: none yet).
     quint64 finishedGeneration() const;
+    // How many pictures were finished (the serial of the newest).
+    quint64 finishedPictures() const;
     int bands() const { return m_bands; }
     // The bands of a composer made without a count.
     static int defaultBands();
@@ -85,10 +94,11 @@ private:
     struct Job {
         QSize size;
         double ratio = 0.0;
-        std::shared_ptr<std::vector<Piece>> pieces;
+        std::shared_ptr<const std::vector<Piece>> pieces;
         quint64 generation = 0;
     };
     void run();
+    void drawTexts();
     void helper(int band);
     // Every band's thread lays its band; returns when all did.
     void layBands();
@@ -98,7 +108,7 @@ private:
     const std::function<void(quint64)> m_onFinished;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake; // a job came, the hold ended, or the end
-    std::unique_ptr<Job> m_pending;
+    std::shared_ptr<Job> m_pending;
     quint64 m_submitted = 0;
     bool m_held = false;
     bool m_laying = false;
@@ -108,12 +118,21 @@ private:
     std::array<Picture, 2> m_pictures;
     int m_front = 0;
     bool m_finished = false;
+    quint64 m_finishedCount = 0;
+    // A text was drawn since the last picture was begun.
+    bool m_textsCame = false;
+
+    // Texts to draw, in the order asked, each once.
+    std::mutex m_textMutex;
+    std::condition_variable m_textWake;
+    std::deque<std::shared_ptr<DanmakuTextImage>> m_texts;
+    std::unordered_set<const DanmakuTextImage *> m_queued;
 
     // The job being laid, band by band.
     std::mutex m_bandMutex;
     std::condition_variable m_bandWake;
     std::condition_variable m_bandDone;
-    const Job *m_job = nullptr;
+    const std::vector<Piece> *m_laid = nullptr;
     danmaku_image::Pixels m_pixels;
     int m_clearFirst = 0;
     int m_clearEnd = 0;

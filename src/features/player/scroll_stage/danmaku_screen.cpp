@@ -321,8 +321,6 @@ void DanmakuScreen::stopTicker() {
 void DanmakuScreen::onFrame() {
     if (m_ticking)
         tick(m_elapsed.elapsed());
-    // What this frame's ticks moved is laid while the frame is drawn.
-    submit();
 }
 
 void DanmakuScreen::tick(qint64 elapsedMs) {
@@ -513,16 +511,7 @@ void DanmakuScreen::setComposerHeldForTesting(bool held) {
 
 void DanmakuScreen::changed() {
     ++m_state;
-    if (m_submitPosted)
-        return;
-    m_submitPosted = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_submitPosted = false;
-            submit();
-        },
-        Qt::QueuedConnection);
+    update();
 }
 
 std::vector<DanmakuComposer::Piece> DanmakuScreen::pieces() {
@@ -552,11 +541,11 @@ std::vector<DanmakuComposer::Piece> DanmakuScreen::pieces() {
     return out;
 }
 
-// Hands what the canvas shows now to the composer, once per change. Only a
-// canvas on a window with a size has anything to show.
+// Hands what the canvas shows now to the composer, once per change: in the
+// sync, so that one frame hands over one state, with all that changed since
+// the last (moves, comments added, taken away).
 void DanmakuScreen::submit() {
-    if (m_state == m_submittedState || !window() || !isVisible() || width() <= 0.0 || height() <= 0.0 ||
-        m_drawnRatio <= 0.0)
+    if (m_state == m_submittedState || width() <= 0.0 || height() <= 0.0 || m_drawnRatio <= 0.0)
         return;
     m_submittedState = m_state;
     std::vector<DanmakuComposer::Piece> now = pieces();
@@ -567,15 +556,16 @@ void DanmakuScreen::submit() {
 }
 
 bool DanmakuScreen::showsCurrentPicture() const {
-    return m_submittedState == m_state && m_shownGeneration == m_submittedGeneration;
+    return m_submittedState == m_state && m_shownGeneration == m_submittedGeneration && m_shownWhole;
 }
 
-// In the scene graph's sync, the GUI thread blocked. A frame that finds no
-// newer picture than the one the item shows keeps it: nothing is copied,
-// nothing uploaded.
+// In the scene graph's sync, the GUI thread blocked. The state of this frame
+// goes to the composer; a frame that finds no newer picture than the one the
+// item shows keeps it: nothing is copied, nothing uploaded.
 QSGNode *DanmakuScreen::updatePaintNode(QSGNode *old, UpdatePaintNodeData *data) {
+    submit();
     const QSize size = pictureSize();
-    if (old && size == m_paintedSize && (!m_composer || m_composer->finishedGeneration() == m_shownGeneration))
+    if (old && size == m_paintedSize && (!m_composer || m_composer->finishedPictures() == m_shownPicture))
         return old;
     m_paintedSize = size;
     return QQuickPaintedItem::updatePaintNode(old, data);
@@ -603,6 +593,8 @@ void DanmakuScreen::paint(QPainter *painter) {
         for (int y = picture.firstRow; y < end; ++y)
             std::memcpy(target->scanLine(y), picture.image.constScanLine(y), bytes);
         m_shownGeneration = picture.generation;
+        m_shownPicture = picture.serial;
+        m_shownWhole = picture.whole;
         m_shownPieces = picture.pieces;
         laid = true;
     });
@@ -626,6 +618,7 @@ void DanmakuScreen::paint(QPainter *painter) {
     // What the frame shows is the canvas as it stands; a picture of it is
     // on its way from the composer as well.
     m_shownGeneration = m_submittedState == m_state ? m_submittedGeneration : m_shownGeneration;
+    m_shownWhole = true;
     m_shownPieces = std::move(now);
 }
 

@@ -149,8 +149,8 @@ private:
     QPointF staticPlace(const Item &item) const;
     QPoint pixelAt(const QPointF &at) const;
     QPoint cutAt(const Item &item, const QPointF &at) const;
-    // What the canvas shows changed: the composer gets the new state before
-    // the next frame, or on the next turn of the event loop.
+    // What the canvas shows changed: the next frame hands the new state to
+    // the composer.
     void changed();
     void submit();
     std::vector<DanmakuComposer::Piece> pieces();
@@ -192,10 +192,11 @@ private:
     quint64 m_state = 1;
     quint64 m_submittedState = 0;
     quint64 m_submittedGeneration = 0;
-    bool m_submitPosted = false;
     // Written in the scene graph's sync (the GUI thread blocked): the
     // picture the frames show, and the size of the item's picture.
     quint64 m_shownGeneration = 0;
+    quint64 m_shownPicture = 0;
+    bool m_shownWhole = true;
     DanmakuComposer::Pieces m_shownPieces;
     QSize m_paintedSize;
 };

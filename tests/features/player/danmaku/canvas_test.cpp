@@ -216,9 +216,21 @@ TEST(DanmakuComposer, LaysInBandsWhatOneThreadLaysFrameAfterFrame) {
         }
         return out;
     };
-    std::atomic<quint64> finished{0};
-    DanmakuComposer composer(3, [&](quint64 generation) { finished = generation; });
+    DanmakuComposer composer(3);
     ASSERT_EQ(composer.bands(), 3);
+    // A picture waits for its new texts only so long; the one with all of
+    // them follows.
+    auto whole = [&](quint64 generation) {
+        return QTest::qWaitFor(
+            [&] {
+                bool done = false;
+                composer.useNewest([&](const DanmakuComposer::Picture &p) {
+                    done = p.generation > generation || (p.generation == generation && p.whole);
+                });
+                return done;
+            },
+            30000);
+    };
     EXPECT_FALSE(composer.useNewest([](const DanmakuComposer::Picture &) {}));
     for (int f = 0; f < 9; ++f) {
         SCOPED_TRACE(f);
@@ -228,7 +240,7 @@ TEST(DanmakuComposer, LaysInBandsWhatOneThreadLaysFrameAfterFrame) {
         if (f % 2)
             composer.submit(size, 1.0, frame(f + 100));
         const quint64 generation = composer.submit(size, 1.0, pieces);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return finished >= generation; }, 30000));
+        ASSERT_TRUE(whole(generation));
         bool used = false;
         ASSERT_TRUE(composer.useNewest([&](const DanmakuComposer::Picture &picture) {
             used = true;
@@ -264,7 +276,13 @@ TEST(DanmakuComposer, KeepsTheNewestPictureWholeWhileTheNextIsLate) {
     std::atomic<quint64> finished{0};
     DanmakuComposer composer(2, [&](quint64 generation) { finished = generation; });
     const quint64 first = composer.submit(size, 1.0, {{text, QPoint(10, 10), qRgb(255, 40, 40)}});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished >= first; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            bool whole = false;
+            composer.useNewest([&](const DanmakuComposer::Picture &p) { whole = p.whole; });
+            return finished >= first && whole;
+        },
+        30000));
     QImage shown;
     ASSERT_TRUE(composer.useNewest([&](const DanmakuComposer::Picture &p) { shown = p.image.copy(); }));
     ASSERT_FALSE(shown.isNull());
