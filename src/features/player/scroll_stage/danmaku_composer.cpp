@@ -78,10 +78,7 @@ quint64 DanmakuComposer::submit(QSize size, double ratio, std::vector<Piece> pie
     return generation;
 }
 
-quint64 DanmakuComposer::finishedPictures() const {
-    std::lock_guard lock(m_mutex);
-    return m_finishedCount;
-}
+quint64 DanmakuComposer::finishedPictures() const { return m_finishedCount.load(std::memory_order_acquire); }
 
 bool DanmakuComposer::useNewest(const std::function<void(const Picture &)> &use) {
     // Held for the whole use: the laying goes on meanwhile, into the other
@@ -222,13 +219,16 @@ void DanmakuComposer::run() {
             picture.endRow = end;
             picture.pieces = std::move(laid);
             picture.whole = whole;
-            picture.serial = ++m_finishedCount;
+            picture.serial = m_finishedCount.load(std::memory_order_relaxed) + 1;
             // The picture no longer on show keeps no comment alive.
             if (back != m_front)
                 m_pictures[size_t(m_front)].pieces.reset();
             m_front = back;
             m_finished = true;
             m_laying = false;
+            // Read without the lock by frames that only ask whether there
+            // is anything new.
+            m_finishedCount.store(picture.serial, std::memory_order_release);
             if (!whole)
                 unfinished = std::move(job);
         }

@@ -8,6 +8,7 @@
 #include <QSize>
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -28,10 +29,12 @@ namespace noxa {
 // picture stays whole and readable until a newer one is finished, however
 // long the laying takes: a frame never waits for the composer, and never
 // finds nothing to show once one picture was laid. Two pictures, then: the
-// one on show and the one being laid. The picture is split into bands laid
-// at once on several threads; the threads run at a lower priority than the
-// rest of the process, so that on a busy machine the video's threads come
-// first and the comments come late.
+// one on show and the one being laid. New texts are drawn on a thread of
+// their own; a picture waits for them a little, then is laid without those
+// still missing and laid again once they come. The picture is split into
+// bands laid at once on several threads; all these threads run at a lower
+// priority than the rest of the process, so that on a busy machine the
+// video's threads come first and the comments come late.
 class DanmakuComposer {
 public:
     struct Piece {
@@ -74,7 +77,9 @@ public:
     bool useNewest(const std::function<void(const Picture &)> &use);
     // The generation of the newest finished picture (0: none yet).
     quint64 finishedGeneration() const;
-    // How many pictures were finished (the serial of the newest).
+    // How many pictures were finished (the serial of the newest); takes no
+    // lock, so a frame that finds nothing new never waits on the composer's
+    // threads.
     quint64 finishedPictures() const;
     int bands() const { return m_bands; }
     // The bands of a composer made without a count.
@@ -118,7 +123,7 @@ private:
     std::array<Picture, 2> m_pictures;
     int m_front = 0;
     bool m_finished = false;
-    quint64 m_finishedCount = 0;
+    std::atomic<quint64> m_finishedCount{0};
     // A text was drawn since the last picture was begun.
     bool m_textsCame = false;
 
