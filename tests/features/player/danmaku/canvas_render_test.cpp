@@ -6,6 +6,7 @@
 #include "features/player/scroll_stage/danmaku_image.h"
 #include "features/player/scroll_stage/danmaku_screen.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -144,6 +145,50 @@ TEST(DanmakuCanvasOnScreen, CommentsLookAsDrawnWholeInTheirColourOverTheirOutlin
         EXPECT_GE(c.textPixels, c.textExpected * 85 / 100);
         EXPECT_GE(c.outlinePixels, c.outlineExpected * 9 / 10);
         EXPECT_LT(c.meanDifference, 4.0);
+    }
+}
+
+// Emoji in a comment show (in the comment's colour, shaded), and drawing one
+// leaves the emoji font whole: the next comment with the same emoji measures
+// as wide and shows as well. Asking Qt 6.4 for the outline of a colour emoji
+// broke that font for the process: emoji drew as nothing and measured a
+// third of their width.
+TEST(DanmakuCanvasOnScreen, EmojiInACommentShowAndKeepTheirWidth) {
+    Window w;
+    ASSERT_TRUE(w.exposed);
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x8E\x89\xF0\x9F\x8E\x89\xF0\x9F\x8E\x89");
+    const double ratio = w.window.effectiveDevicePixelRatio();
+    for (const char *tail : {" A", " B"}) {
+        SCOPED_TRACE(tail);
+        const QString text = emoji + QLatin1String(tail);
+        const double before = danmaku_image::measure(text, danmaku_image::font(40.0, 4, {}), 1.5).width();
+        w.screen->addDanmaku({text, QColor(255, 255, 255), DanmakuItemType::Top});
+        const auto shown = w.screen->snapshot();
+        ASSERT_FALSE(shown.empty());
+        const QImage shot = w.grab();
+        ASSERT_TRUE(w.shownCurrent);
+        const QRectF rect = shown.back().rect;
+        EXPECT_NEAR(rect.width(), before, 1.0);
+        // The emoji's part of the comment: most of the width, before the
+        // letter at its end.
+        const QFontMetricsF fm(danmaku_image::font(40.0, 4, {}));
+        const QRect part = QRectF(rect.x() * ratio, rect.y() * ratio,
+                                  (rect.width() - fm.horizontalAdvance(QLatin1String(tail)) - 2.0) * ratio,
+                                  rect.height() * ratio)
+                               .toAlignedRect()
+                               .intersected(shot.rect());
+        int marked = 0;
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            for (int x = part.left(); x <= part.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                marked += std::abs(c.red() - kBackground.red()) + std::abs(c.green() - kBackground.green()) +
+                                      std::abs(c.blue() - kBackground.blue()) >
+                                  60
+                              ? 1
+                              : 0;
+            }
+        EXPECT_GT(marked, part.width() * part.height() / 5) << "the emoji draw as nothing";
+        w.screen->clear();
     }
 }
 
