@@ -418,7 +418,9 @@ struct MovingCount {
         judgedForDark += o.judgedForDark;
         behind.insert(behind.end(), o.behind.begin(), o.behind.end());
     }
-    bool failed() const { return allDrawn < frames || dark > 0; }
+    // No frame grabbed (the comments stood still: the movie ended, or the
+    // machine starved the player) judges nothing and fails.
+    bool failed() const { return frames == 0 || allDrawn < frames || dark > 0; }
 };
 
 MovingCount judgeMoving(QQuickWindow *window, DanmakuScreen &screen, const std::atomic<int> &frames, int grabs,
@@ -482,7 +484,7 @@ struct Round {
     int comments = 0;
     FrameCount before, after;
     MovingCount moving;
-    bool failed() const { return before.missing() > 0 || after.missing() > 0 || moving.failed(); }
+    bool failed() const { return before.model == 0 || before.missing() > 0 || after.missing() > 0 || moving.failed(); }
 };
 
 // The middle value; of an even number, the mean of the middle two (never the
@@ -574,7 +576,11 @@ int main(int argc, char **argv) {
     // a half; and per size the first, uncounted round and the round without
     // overlaps.
     const int perSize = int(counts.size()) * pairs * (2 * roundSeconds + 25) + (roundSeconds + 25) + 25;
-    const int movieSeconds = int(1.5 * double(int(sizes.size()) * perSize)) + 60;
+    // Beside busy processes every wait and grab takes several times as long
+    // (at a load of 50 on 8 cores the first rounds alone outlasted the
+    // movie made for a machine at rest).
+    const int busyCount = qEnvironmentVariableIntValue("NOXA_DANMAKU_BUSY");
+    const int movieSeconds = int(1.5 * double(int(sizes.size()) * perSize) * (busyCount > 0 ? 3.0 : 1.0)) + 60;
     test::PlayerHarness harness(movieSeconds);
     if (!harness.ready()) {
         std::cerr << "ffmpeg could not make the movie\n";
@@ -680,7 +686,7 @@ int main(int argc, char **argv) {
     // NOXA_DANMAKU_BUSY=n runs the benchmark beside n programs that keep a
     // processor busy each, ended with it (by their ids).
     std::vector<std::unique_ptr<QProcess>> busy;
-    for (int i = 0; i < qEnvironmentVariableIntValue("NOXA_DANMAKU_BUSY"); ++i) {
+    for (int i = 0; i < busyCount; ++i) {
         auto process = std::make_unique<QProcess>();
         process->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
         if (process->waitForStarted(30000))
@@ -778,10 +784,10 @@ int main(int argc, char **argv) {
             std::printf("%.1f px without overlaps, frame %d: %d drawn of %d checked, %d on screen; %.1f%% of their "
                         "text shown%s\n",
                         px, grab + 1, f.drawn, f.expected, f.model, 100.0 * f.shownShare,
-                        f.missing() > 0 || f.expected < f.model * 9 / 10
+                        f.missing() > 0 || f.expected < f.model * 9 / 10 || f.model == 0
                             ? "  FAILED: comments on screen are not drawn or cannot be checked"
                             : "");
-            allDrawn = allDrawn && f.missing() == 0 && f.expected >= f.model * 9 / 10;
+            allDrawn = allDrawn && f.missing() == 0 && f.expected >= f.model * 9 / 10 && f.model > 0;
             std::fflush(stdout);
             wait(1500);
         }
