@@ -28,6 +28,17 @@ void lowerThisThread() {
 #endif
 }
 
+// The texts keep the process's own priority: a comment whose text was never
+// drawn is in no picture at all, and beside two dozen busy processes a
+// lowered thread drew so few that the pictures held none of the comments on
+// screen. Drawing a text costs about a millisecond, laying all of them each
+// frame many times that.
+void nameTextThread() {
+#if defined(Q_OS_LINUX)
+    pthread_setname_np(pthread_self(), "danmaku-text");
+#endif
+}
+
 // How long a picture waits for its new texts before it is laid without the
 // rest of them.
 constexpr int kTextWaitMs = 12;
@@ -239,7 +250,7 @@ void DanmakuComposer::run() {
 }
 
 void DanmakuComposer::drawTexts() {
-    lowerThisThread();
+    nameTextThread();
     for (;;) {
         std::shared_ptr<DanmakuTextImage> text;
         {
