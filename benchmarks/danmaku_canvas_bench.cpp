@@ -23,19 +23,30 @@
 // are made once).
 //
 // What is drawn is counted on the frame, not in the model: every comment has
-// a shade of its own (white ones stay within 16 levels of white). The canvas
-// is paused for the grab, so that the frame shows the comments exactly where
-// the model has them, and for each comment the pixels wholly inside its text
-// (from the comment's own coverage) that no later comment's place covers are
-// looked up on the frame. A comment whose uncovered text is at least a third
-// of its text is checked, and counts as drawn only when most of that
-// uncovered text shows its shade. With massive mode on most comments lie
-// under others, so at each size a round of comments that do not overlap
+// a shade of its own (white ones stay within 16 levels of white). Frames are
+// grabbed in two ways. Moving (no pause, the comments going on): the frame is
+// judged against the picture it shows, the places of the state the composer
+// laid it for, which on a busy machine is some frames behind the model's (how
+// many is printed); every comment of that picture whose uncovered text is a
+// third of its text must show its shade, the frame must not be black, and
+// the film where no comment covers it must be as bright as the film (its
+// colour bars each have a channel near full) where enough of it is
+// uncovered. Paused: once the frames show the canvas as it stands, every
+// comment is where the model has it. For each comment the pixels wholly
+// inside its text (from the comment's own coverage) that no later comment's
+// place covers are looked up on the frame; a comment whose uncovered text is
+// at least a third of its text is checked, and counts as drawn only when most
+// of that uncovered text shows its shade. With massive mode on most comments
+// lie under others, so at each size a round of comments that do not overlap
 // (massive mode off, scrolling comments over the whole height) checks every
-// comment on screen. A round fails (and the tool exits with 1) when a checked
-// comment is not drawn. The frame is grabbed before and after the timed part
-// of each round with comments, so the grab costs nothing measured;
-// NOXA_DANMAKU_SHOT=prefix saves each grabbed frame as prefix_NNN.png.
+// comment on screen, moving and paused. A round fails (and the tool exits
+// with 1) when a checked comment is not drawn or a moving frame is dark. The
+// frames are grabbed before and after the timed part of each round with
+// comments, so the grab costs nothing measured; NOXA_DANMAKU_SHOT=prefix
+// saves each grabbed frame as prefix_NNN_kind.png. NOXA_DANMAKU_BUSY=n runs
+// the tool beside n programs that each keep a processor busy, ended with it.
+// benchmarks/danmaku_canvas_outside.sh grabs the screen from outside while
+// it runs.
 //
 // Both sides ask for frames the same way, on the same clock: an item in the
 // window asks for the next frame on every frame, as the canvas does while a
@@ -69,6 +80,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -90,6 +102,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <string>
 #include <vector>
 
 using namespace noxa;
@@ -97,6 +111,8 @@ using namespace noxa;
 namespace {
 
 constexpr int kWidth = 1280;
+// Frames grabbed while the comments move, in each round with comments.
+constexpr int kMovingGrabs = 6;
 constexpr int kHeight = 800;
 
 // Characters comments are written with: the common CJK ideographs, kana,
@@ -225,31 +241,50 @@ std::vector<bool> textMask(const DanmakuCoverage &c) {
     return mask;
 }
 
-// Comments on one grabbed frame: those the model holds on screen, those that
-// can be checked (at least a third of their text not under a later comment's
-// place; with `everyOne`, every comment with text on screen), and those of
-// them drawn: most of their uncovered text in their own shade.
+// Runs the event loop until `done` holds or `ms` ran out; answers `done`.
+template <typename F>
+bool waitUntil(F done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
+// A comment as laid into the frame: its pixels, where their cut's top-left
+// lands in the canvas's picture, its shade, and its place in the model.
+struct Placed {
+    std::shared_ptr<const DanmakuCoverage> coverage;
+    QPoint cut;
+    QRgb shade;
+    QRectF rect; // logical, in the canvas; empty when not known
+};
+
+// Comments on one grabbed frame: those laid on the view, those that can be
+// checked (at least a third of their text not under a later comment's place;
+// with `everyOne`, every comment with text on screen), and those of them
+// drawn: most of their uncovered text in their own shade. And the video
+// where no comment lies: its share as bright as the film (each colour bar of
+// the stand-in's movie has a channel near full), against a layer that
+// darkens it.
 struct FrameCount {
     int model = 0;
     int expected = 0;
     int drawn = 0;
     double shownShare = 0; // of the checked comments' uncovered text, the share found
+    bool black = false;    // every pixel of the frame black
+    int open = 0;          // pixels of the video no comment covers (every second one counted)
+    double bright = 0;     // of them, the share with a channel of 100 or more
     int missing() const { return expected - drawn; }
+    // Too few open pixels to tell say nothing.
+    bool dark() const { return black || (open >= 2000 && bright < 0.6); }
 };
 
-FrameCount countOnFrame(QQuickWindow *window, DanmakuScreen &screen, bool everyOne = false) {
-    // Standing still, the canvas shows exactly where its comments are.
-    const bool wasRunning = screen.running();
-    screen.pause();
-    const QImage shot = window->grabWindow().convertToFormat(QImage::Format_RGB32);
-    // NOXA_DANMAKU_SHOT=prefix keeps every grabbed frame, to look at.
-    static int shots = 0;
-    if (qEnvironmentVariableIsSet("NOXA_DANMAKU_SHOT"))
-        shot.save(qEnvironmentVariable("NOXA_DANMAKU_SHOT") + QStringLiteral("_%1.png").arg(++shots, 3, 10, QChar('0')));
-    // Read after the grab: the frame has drawn every text on it.
-    const std::vector<DanmakuScreen::Snapshot> placed = screen.snapshot();
-    if (wasRunning)
-        screen.resume();
+FrameCount judgeFrame(const QImage &shot, QQuickWindow *window, const DanmakuScreen &screen,
+                      const std::vector<Placed> &placed, bool everyOne) {
     const double ratio = shot.width() / std::max(1.0, double(window->width()));
     const QPointF origin = screen.mapToScene(QPointF(0, 0));
     const QPoint originPx = (origin * ratio).toPoint();
@@ -260,7 +295,7 @@ FrameCount countOnFrame(QQuickWindow *window, DanmakuScreen &screen, bool everyO
     std::vector<QRect> rects;
     for (const auto &s : placed)
         rects.push_back(s.coverage && !s.coverage->isNull()
-                            ? QRect(originPx + s.cutAt, QSize(s.coverage->width, s.coverage->height))
+                            ? QRect(originPx + s.cut, QSize(s.coverage->width, s.coverage->height))
                             : QRect());
     // Who is on top where: places painted in the order drawn.
     std::vector<int> owner(size_t(shot.width()) * size_t(shot.height()), -1);
@@ -269,15 +304,26 @@ FrameCount countOnFrame(QQuickWindow *window, DanmakuScreen &screen, bool everyO
         for (int y = r.top(); y <= r.bottom(); ++y)
             std::fill_n(owner.begin() + qsizetype(y) * shot.width() + r.left(), r.width(), int(i));
     }
-    qint64 uncoveredSum = 0, shownSum = 0;
-    for (size_t i = 0; i < placed.size(); ++i) {
-        if (!placed[i].rect.translated(origin).intersects(QRectF(view.topLeft() / ratio, view.size() / ratio)))
-            continue;
-        ++out.model;
+    // Pixels any comment covers at all.
+    std::vector<bool> covered(owner.size(), false);
+    for (size_t i = 0; i < rects.size(); ++i) {
         if (rects[i].isEmpty())
             continue;
+        const DanmakuCoverage &c = *placed[i].coverage;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const QPoint at = rects[i].topLeft() + QPoint(x, y);
+                if (frame.contains(at) && c.at(x, y).first > 0)
+                    covered[size_t(at.y()) * size_t(shot.width()) + size_t(at.x())] = true;
+            }
+    }
+    qint64 uncoveredSum = 0, shownSum = 0;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        if (rects[i].isEmpty() || !rects[i].intersects(view))
+            continue;
+        ++out.model;
         const std::vector<bool> mask = textMask(*placed[i].coverage);
-        const QRgb shade = placed[i].color.rgb() | 0xff000000u;
+        const QRgb shade = placed[i].shade | 0xff000000u;
         int text = 0, uncovered = 0, shown = 0;
         for (int y = 0; y < rects[i].height(); ++y)
             for (int x = 0; x < rects[i].width(); ++x) {
@@ -301,7 +347,129 @@ FrameCount countOnFrame(QQuickWindow *window, DanmakuScreen &screen, bool everyO
         shownSum += shown;
     }
     out.shownShare = uncoveredSum ? double(shownSum) / double(uncoveredSum) : 0.0;
+    // The film: the movie fills the window's width, its bars above and
+    // below it black.
+    int bright = 0;
+    bool anyLight = false;
+    const int filmTop = shot.height() / 10, filmBottom = shot.height() * 9 / 10;
+    for (int y = 0; y < shot.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
+        for (int x = 0; x < shot.width(); ++x) {
+            anyLight = anyLight || (line[x] & 0xffffffu) != 0;
+            if (y < filmTop || y >= filmBottom || (x | y) & 1 || covered[size_t(y) * size_t(shot.width()) + size_t(x)])
+                continue;
+            ++out.open;
+            bright += std::max({qRed(line[x]), qGreen(line[x]), qBlue(line[x])}) >= 100 ? 1 : 0;
+        }
+    }
+    out.black = !anyLight;
+    out.bright = out.open ? double(bright) / out.open : 0.0;
     return out;
+}
+
+// NOXA_DANMAKU_SHOT=prefix keeps every grabbed frame, to look at.
+void keepShot(const QImage &shot, const char *kind) {
+    static int shots = 0;
+    if (qEnvironmentVariableIsSet("NOXA_DANMAKU_SHOT"))
+        shot.save(qEnvironmentVariable("NOXA_DANMAKU_SHOT") +
+                  QStringLiteral("_%1_%2.png").arg(++shots, 3, 10, QChar('0')).arg(QLatin1String(kind)));
+}
+
+// The canvas paused: once the frames show it as it stands, every comment
+// exactly where the model has it.
+FrameCount countOnFrame(QQuickWindow *window, DanmakuScreen &screen, bool everyOne = false) {
+    const bool wasRunning = screen.running();
+    screen.pause();
+    const bool current = waitUntil([&] { return screen.showsCurrentPicture(); }, 60000);
+    const QImage shot = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+    keepShot(shot, "paused");
+    // Read after the grab: the frame has drawn every text on it.
+    std::vector<Placed> placed;
+    for (const auto &s : screen.snapshot())
+        placed.push_back({s.coverage, s.cutAt, s.color.rgb(), s.rect});
+    if (wasRunning)
+        screen.resume();
+    FrameCount out = judgeFrame(shot, window, screen, placed, everyOne);
+    if (!current)
+        out.drawn = -1; // the frames never caught up: counted as missing
+    return out;
+}
+
+// Frames grabbed while the comments move, none paused: each is judged
+// against the picture it shows (the places of the state the composer laid
+// it for, a frame or more behind the model's), and how many states behind
+// that picture is, is kept.
+struct MovingCount {
+    int frames = 0;
+    int allDrawn = 0; // frames where every checked comment was drawn
+    int checked = 0;
+    int drawn = 0;
+    int dark = 0;   // darker than the film where no comment lies, or black
+    int black = 0;  // every pixel black
+    int judgedForDark = 0;
+    std::vector<double> behind;
+    void add(const MovingCount &o) {
+        frames += o.frames;
+        allDrawn += o.allDrawn;
+        checked += o.checked;
+        drawn += o.drawn;
+        dark += o.dark;
+        black += o.black;
+        judgedForDark += o.judgedForDark;
+        behind.insert(behind.end(), o.behind.begin(), o.behind.end());
+    }
+    // No frame grabbed (the comments stood still: the movie ended, or the
+    // machine starved the player) judges nothing and fails.
+    bool failed() const { return frames == 0 || allDrawn < frames || dark > 0; }
+};
+
+MovingCount judgeMoving(QQuickWindow *window, DanmakuScreen &screen, const std::atomic<int> &frames, int grabs,
+                        bool everyOne) {
+    MovingCount out;
+    for (int i = 0; i < grabs; ++i) {
+        const int start = frames;
+        const qint64 clock = screen.clock();
+        if (!waitUntil([&] { return frames >= start + 2 && screen.clock() > clock; }, 60000) || !screen.ticking())
+            break;
+        const QImage shot = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+        keepShot(shot, "moving");
+        const DanmakuComposer::Pieces shown = screen.shownPieces();
+        std::vector<Placed> placed;
+        if (shown)
+            for (const auto &piece : *shown) {
+                const DanmakuCoverage *c = piece.image ? piece.image->drawn() : nullptr;
+                placed.push_back({c ? std::shared_ptr<const DanmakuCoverage>(piece.image, c) : nullptr,
+                                  piece.at + (c ? c->offset : QPoint()), piece.colour, QRectF()});
+            }
+        const FrameCount f = judgeFrame(shot, window, screen, placed, everyOne);
+        ++out.frames;
+        // A picture with no comment while the model holds some is drawn by no one.
+        const bool emptied = placed.empty() && screen.itemCount() > 0;
+        out.allDrawn += f.missing() == 0 && !emptied ? 1 : 0;
+        out.checked += f.expected;
+        out.drawn += f.drawn;
+        out.dark += f.dark() ? 1 : 0;
+        out.black += f.black ? 1 : 0;
+        out.judgedForDark += f.open >= 2000 || f.black ? 1 : 0;
+        out.behind.push_back(double(screen.shownStatesBehind()));
+    }
+    return out;
+}
+
+std::string describe(const MovingCount &m) {
+    const auto [lo, hi] = m.behind.empty() ? std::pair{0.0, 0.0}
+                                           : std::pair{*std::min_element(m.behind.begin(), m.behind.end()),
+                                                       *std::max_element(m.behind.begin(), m.behind.end())};
+    std::vector<double> sorted = m.behind;
+    std::sort(sorted.begin(), sorted.end());
+    const double mid = sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
+    char line[400];
+    std::snprintf(line, sizeof line,
+                  "%d moving frames grabbed, every checked comment drawn in %d (%d of %d comments), dark %d (of %d "
+                  "with enough video uncovered to judge), black %d; the picture shown %.0f states behind the "
+                  "model (median; %.0f-%.0f)",
+                  m.frames, m.allDrawn, m.drawn, m.checked, m.dark, m.judgedForDark, m.black, mid, lo, hi);
+    return line;
 }
 
 // Bytes of the heap in use (the allocator's arenas and its own mappings).
@@ -315,7 +483,8 @@ struct Round {
     double keptFree = 0, heap = 0, images = 0, load = 0;
     int comments = 0;
     FrameCount before, after;
-    bool failed() const { return before.missing() > 0 || after.missing() > 0; }
+    MovingCount moving;
+    bool failed() const { return before.model == 0 || before.missing() > 0 || after.missing() > 0 || moving.failed(); }
 };
 
 // The middle value; of an even number, the mean of the middle two (never the
@@ -407,7 +576,11 @@ int main(int argc, char **argv) {
     // a half; and per size the first, uncounted round and the round without
     // overlaps.
     const int perSize = int(counts.size()) * pairs * (2 * roundSeconds + 25) + (roundSeconds + 25) + 25;
-    const int movieSeconds = int(1.5 * double(int(sizes.size()) * perSize)) + 60;
+    // Beside busy processes every wait and grab takes several times as long
+    // (at a load of 50 on 8 cores the first rounds alone outlasted the
+    // movie made for a machine at rest).
+    const int busyCount = qEnvironmentVariableIntValue("NOXA_DANMAKU_BUSY");
+    const int movieSeconds = int(1.5 * double(int(sizes.size()) * perSize) * (busyCount > 0 ? 3.0 : 1.0)) + 60;
     test::PlayerHarness harness(movieSeconds);
     if (!harness.ready()) {
         std::cerr << "ffmpeg could not make the movie\n";
@@ -510,6 +683,17 @@ int main(int argc, char **argv) {
     });
     window->update();
 
+    // NOXA_DANMAKU_BUSY=n runs the benchmark beside n programs that keep a
+    // processor busy each, ended with it (by their ids).
+    std::vector<std::unique_ptr<QProcess>> busy;
+    for (int i = 0; i < busyCount; ++i) {
+        auto process = std::make_unique<QProcess>();
+        process->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+        if (process->waitForStarted(30000))
+            busy.push_back(std::move(process));
+    }
+    if (!busy.empty())
+        std::printf("beside %zu busy processes\n", busy.size());
     std::printf("load before: ");
     std::fflush(stdout);
     std::system("uptime");
@@ -529,6 +713,7 @@ int main(int argc, char **argv) {
             // One crossing: the view fills as during playback.
             owed = 0;
             wait(int(screen->option().durationMs()) + 1000);
+            r.moving = judgeMoving(window, *screen, frames, kMovingGrabs, false);
             r.before = countOnFrame(window, *screen);
             malloc_trim(0);
             wait(300);
@@ -567,6 +752,7 @@ int main(int argc, char **argv) {
     };
 
     bool allDrawn = true;
+    MovingCount movingAll;
     for (const double size : sizes) {
         applySettings(size, true);
         screen->clear();
@@ -585,15 +771,23 @@ int main(int argc, char **argv) {
         target = 1000;
         owed = 0;
         wait(int(screen->option().durationMs()) + 1000);
+        {
+            const MovingCount m = judgeMoving(window, *screen, frames, kMovingGrabs, true);
+            movingAll.add(m);
+            std::printf("%.1f px without overlaps, moving: %s%s\n", px, describe(m).c_str(),
+                        m.failed() ? "  FAILED: a moving frame lacks comments or is darker than the film" : "");
+            allDrawn = allDrawn && !m.failed();
+            std::fflush(stdout);
+        }
         for (int grab = 0; grab < 2; ++grab) {
             const FrameCount f = countOnFrame(window, *screen, true);
             std::printf("%.1f px without overlaps, frame %d: %d drawn of %d checked, %d on screen; %.1f%% of their "
                         "text shown%s\n",
                         px, grab + 1, f.drawn, f.expected, f.model, 100.0 * f.shownShare,
-                        f.missing() > 0 || f.expected < f.model * 9 / 10
+                        f.missing() > 0 || f.expected < f.model * 9 / 10 || f.model == 0
                             ? "  FAILED: comments on screen are not drawn or cannot be checked"
                             : "");
-            allDrawn = allDrawn && f.missing() == 0 && f.expected >= f.model * 9 / 10;
+            allDrawn = allDrawn && f.missing() == 0 && f.expected >= f.model * 9 / 10 && f.model > 0;
             std::fflush(stdout);
             wait(1500);
         }
@@ -637,12 +831,18 @@ int main(int argc, char **argv) {
                                 "%.1f\n",
                                 px, count, pair + 1, name, r.comments, r.fps, r.videoFps, r.droppedPerSecond,
                                 r.cpuMsPerFrame, r.cpuPerSecond, r.rss, r.keptFree, r.pss, r.heap, r.images, r.load);
-                std::printf("%.1f px %4d pair %d on the frame: before %d drawn of %d checked (model %d on screen, "
-                            "%.0f%% of their uncovered text shown), after %d of %d (model %d, %.0f%%)%s\n",
+                std::printf("%.1f px %4d pair %d paused on the frame: before %d drawn of %d checked (model %d on "
+                            "screen, %.0f%% of their uncovered text shown), after %d of %d (model %d, %.0f%%)%s\n",
                             px, count, pair + 1, b.before.drawn, b.before.expected, b.before.model,
                             100.0 * b.before.shownShare, b.after.drawn, b.after.expected, b.after.model,
                             100.0 * b.after.shownShare,
-                            b.failed() ? "  FAILED: comments the model holds are not drawn" : "");
+                            b.before.missing() > 0 || b.after.missing() > 0
+                                ? "  FAILED: comments the model holds are not drawn"
+                                : "");
+                std::printf("%.1f px %4d pair %d moving: %s%s\n", px, count, pair + 1, describe(b.moving).c_str(),
+                            b.moving.failed() ? "  FAILED: a moving frame lacks comments or is darker than the film"
+                                              : "");
+                movingAll.add(b.moving);
                 allDrawn = allDrawn && !b.failed();
                 if (a.videoFps < 1.0 || b.videoFps < 1.0)
                     std::printf("   note: the video stood still in pair %d (the movie ended?): its figures mean "
@@ -695,8 +895,15 @@ int main(int argc, char **argv) {
     std::printf("load after: ");
     std::fflush(stdout);
     std::system("uptime");
-    std::printf("%s\n", allDrawn ? "every comment checked on the frame was drawn in every counted round"
-                                  : "FAILED: some rounds did not draw comments the model holds on screen");
+    std::printf("moving frames, all rounds: %s\n", describe(movingAll).c_str());
+    std::printf("%s\n", allDrawn ? "every comment checked on the frame was drawn in every counted round, paused and "
+                                   "moving, and no moving frame was darker than the film"
+                                 : "FAILED: some frames did not draw comments the model holds on screen or were "
+                                   "darker than the film");
+    for (auto &process : busy) {
+        process->kill();
+        process->waitForFinished(30000);
+    }
     if (page)
         page->goBack();
     wait(500);

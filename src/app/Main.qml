@@ -43,12 +43,17 @@ FocusScope {
             objectName: "firstPage"
             focus: true
             source: AppScope.user.isLoggedIn ? "HomePage.qml" : "LoginPage.qml"
+            // The page holds the keys within the loader: the keys a page
+            // answers (the narrow form's Back) reach it before the root's.
+            onLoaded: item.focus = true
         }
     }
 
     // Pages reachable from the frame register here under their route word;
     // a route without a page is not offered (or tells the user so).
     Component.onCompleted: {
+        // Outside TV mode: Tab through lists in reading order, the focus in view.
+        KeyboardFocus.watch(root)
         AppNavigation.navigator = navigator
         AppNavigation.registerPageFile("search", Qt.resolvedUrl("SearchPage.qml"), PageTransitions.FadeThrough, root)
         AppNavigation.registerPageFile("library", Qt.resolvedUrl("LibraryPage.qml"), PageTransitions.SharedAxis, root)

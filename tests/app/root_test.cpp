@@ -307,7 +307,6 @@ TEST_F(RootTest, ARestoredSignInMeetsItsServerWhenTheHomeShows) {
     test::awaitTask(scope->activeServer()->setActiveServer(entry.id));
     fixture.settings->setValue(serverAuthKey(entry.id, "_user_id"), "user-1");
     test::awaitTask(fixture.credentials->write(entry.id, "test-token"));
-    fixture.scope.reset();
     fixture.makeScope();
     ASSERT_TRUE(fixture.scope->user()->isLoggedIn());
     EXPECT_EQ(server.requestsTo("GET", "/System/Info/Public").size(), 0) << "nothing before the home shows";

@@ -1,7 +1,5 @@
 #include "support/leak_check.h"
 
-#include "core/utils/clock.h"
-
 #include <QCoreApplication>
 #include <QProcess>
 #include <QQmlComponent>
@@ -13,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -140,10 +139,13 @@ struct ChildRun {
     QByteArray output;
 };
 
-ChildRun runChild(const char *which, const char *filter = "LeakChild.Run") {
+// `which` picks what LeakChild.* do; `plants` names the leaks the test main
+// plants once the tests are through (support/leak_plants.h).
+ChildRun runChild(const char *which, const char *filter = "LeakChild.Run", const char *plants = "") {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("NOXA_LEAK_CHILD"), QString::fromLatin1(which));
+    env.insert(QStringLiteral("NOXA_TEST_PLANT_LEAKS"), QString::fromLatin1(plants));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.remove(QStringLiteral("NOXA_TEST_X_SERVER")); // draws through this process's server
     p.setProcessEnvironment(env);
@@ -152,19 +154,37 @@ ChildRun runChild(const char *which, const char *filter = "LeakChild.Run") {
     EXPECT_TRUE(p.waitForFinished(240000));
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAll()};
 }
+
+// A child's output as a failure shows it. CTest counts a test whose output
+// holds GoogleTest's mark of a skipped test as skipped, failed or not: the
+// child's own marks are put another way.
+std::string printable(const QByteArray &output) {
+    return QString::fromUtf8(output).replace(QLatin1String("[  SKIPPED ]"), QLatin1String("[ (skipped) ]")).toStdString();
+}
+
+// The leaks the check lists as the program's, each its heading and stack.
+QStringList ownLeaksIn(const QByteArray &output) {
+    const qsizetype start = output.indexOf("==noxa==");
+    if (start < 0)
+        return {};
+    QStringList leaks;
+    const QStringList lines = QString::fromUtf8(output.mid(start)).split(QLatin1Char('\n'));
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (lines[i].isEmpty())
+            continue;
+        if (!lines[i].startsWith(QLatin1Char(' ')))
+            leaks.append(lines[i]);
+        else if (!leaks.isEmpty())
+            leaks.last() += QLatin1Char('\n') + lines[i];
+    }
+    return leaks;
+}
 } // namespace
 
 TEST(LeakChild, Run) {
     const QByteArray which = qgetenv("NOXA_LEAK_CHILD");
-    if (which.isEmpty())
+    if (which != "slot" && which != "inside-qt")
         GTEST_SKIP() << "runs only in its own process";
-    if (which == "coroutine") {
-        // A wait the program starts and nobody ends: its timer goes with the
-        // application and the frame is never resumed nor freed.
-        auto clock = std::make_shared<noxa::Clock>();
-        (void)clock->delay(std::chrono::hours(1));
-        return;
-    }
     leakInATimerSlot(which == "inside-qt");
 }
 
@@ -200,34 +220,68 @@ TEST(LeakCheckTest, ALeakMadeInATimerSlotFailsTheRun) {
     if (!sanitized())
         GTEST_SKIP() << "needs the AddressSanitizer build (scripts/test-sanitized.sh)";
     const ChildRun run = runChild("slot");
-    EXPECT_NE(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_NE(run.exitCode, 0) << printable(run.output);
     // LeakSanitizer scans conservatively: the last block may still be named
     // by a stale register and count as reachable.
-    EXPECT_TRUE(run.output.contains("==noxa== 1 leak(s) made by this program")) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains("Direct leak of ")) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("==noxa== 1 leak(s) made by this program")) << printable(run.output);
+    EXPECT_TRUE(run.output.contains("Direct leak of ")) << printable(run.output);
     EXPECT_TRUE(run.output.contains("leak_check_test.cpp:")) << "the stack names the slot";
 }
 
-// A suspended coroutine's frame holds its timer, whose private data (Qt's)
-// holds the connection back to the frame: set aside as Qt's, that block hid
-// the frame; so did a stale pointer to it on the stack the check ran on.
-// Reported alone and beside Qt's blocks of a window at work.
-TEST(LeakCheckTest, ALeakedCoroutineFrameOfTheProgramFailsTheRun) {
+// The three leaks Qt's own blocks once hid: a program object made through
+// QML (Qt allocates it), a program QObject with no parent, and a coroutine
+// frame left suspended, whose timer's private data (Qt's) holds the
+// connection back to the frame. Each is reported alone beside a QML window at
+// work, and all three together beside the rest of this executable; the same
+// runs without them report nothing.
+TEST(LeakCheckTest, EachPlantedLeakIsReportedAloneAndBesideTheRest) {
     if (!sanitized())
         GTEST_SKIP() << "needs the AddressSanitizer build (scripts/test-sanitized.sh)";
-    for (const char *filter : {"LeakChild.Run", "LeakChild.*"}) {
+    struct Plant {
+        const char *kind;
+        // What only a report of this plant holds: the stacks of blocks made
+        // inside a library stop at its frames (it keeps no frame pointers),
+        // so an object made by QML is known by its class alone.
+        const char *mark;
+        const char *detail; // and what else that report must say
+    };
+    const Plant plants[] = {
+        {"qml-object", "noxa::FilePicker", "an object of QQmlPrivate::QQmlElement<noxa::FilePicker>"},
+        {"parentless-qobject", "plantParentlessObject", "an object of noxa::EmbyApi"},
+        {"coroutine", "plantSuspendedCoroutine", "noxa::Clock::delay"},
+    };
+    const auto check = [&plants](const ChildRun &run, const QList<const Plant *> &planted) {
+        EXPECT_NE(run.exitCode, 0) << printable(run.output);
+        const QStringList leaks = ownLeaksIn(run.output);
+        for (const Plant &p : plants) {
+            const bool wanted = planted.contains(&p);
+            const bool found = std::any_of(leaks.begin(), leaks.end(), [&](const QString &leak) {
+                return leak.contains(QLatin1String(p.mark)) && (!wanted || leak.contains(QLatin1String(p.detail)));
+            });
+            EXPECT_EQ(found, wanted) << p.kind << (wanted ? " is not reported:\n" : " is reported unplanted:\n")
+                                     << printable(run.output);
+        }
+    };
+    const char *const alone = "LeakChild.QtAtWork";
+    const char *const beside = "-LeakCheckTest.*:LeakChild.Run"; // the rest of this executable
+    for (const char *filter : {alone, beside}) {
         SCOPED_TRACE(filter);
-        const ChildRun run = runChild("coroutine", filter);
-        EXPECT_NE(run.exitCode, 0) << run.output.toStdString();
-        EXPECT_TRUE(run.output.contains("==noxa==")) << run.output.toStdString();
-        EXPECT_TRUE(run.output.contains("noxa::Clock::delay")) << "the stack names the program's wait";
+        const ChildRun clean = runChild("qt-at-work", filter);
+        EXPECT_EQ(clean.exitCode, 0) << printable(clean.output);
+        EXPECT_TRUE(ownLeaksIn(clean.output).isEmpty()) << printable(clean.output);
     }
+    for (const Plant &p : plants) {
+        SCOPED_TRACE(p.kind);
+        check(runChild("qt-at-work", alone, p.kind), {&p});
+    }
+    SCOPED_TRACE("all three");
+    check(runChild("qt-at-work", beside, "qml-object,parentless-qobject,coroutine"), {&plants[0], &plants[1], &plants[2]});
 }
 
 TEST(LeakCheckTest, ALeakAllocatedInsideQtIsNotOurs) {
     if (!sanitized())
         GTEST_SKIP() << "needs the AddressSanitizer build (scripts/test-sanitized.sh)";
     const ChildRun run = runChild("inside-qt", "LeakChild.*");
-    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_FALSE(run.output.contains("==noxa==")) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << printable(run.output);
+    EXPECT_FALSE(run.output.contains("==noxa==")) << printable(run.output);
 }

@@ -1,18 +1,39 @@
 #include "support/app_fixture.h"
 
+#include "core/api/emby_api.h"
+#include "core/services/update_check_service.h"
+#include "support/wait_until.h"
+
 #include <QMutex>
+
+#include <gtest/gtest.h>
 
 namespace noxa::test {
 
 ScopeFixture::ScopeFixture()
     : settings(std::make_shared<QSettings>(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)),
-      database(std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("noxa_cache.sqlite")))) {}
+      database(std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("noxa_cache.sqlite")))) {
+    // Port 1 refuses at once: nothing leaves the machine, and the check ends.
+    settings->setValue(UpdateCheckService::kHostKey, QStringLiteral("http://127.0.0.1:1"));
+}
 
-ScopeFixture::~ScopeFixture() { scope.reset(); }
+ScopeFixture::~ScopeFixture() { closeScope(); }
 
 void ScopeFixture::makeScope() {
+    closeScope();
     scope = std::make_unique<AppScope>(settings, database, clock, nullptr, credentials);
     AppScope::setCurrent(scope.get());
+}
+
+void ScopeFixture::closeScope() {
+    if (!scope)
+        return;
+    UpdateCheckService *updates = scope->updates();
+    const bool idle = noxa::testing::waitUntil(
+        [updates] { return EmbyApi::requestsInFlight() == 0 && !(updates && updates->loading()); }, 30000);
+    EXPECT_TRUE(idle) << EmbyApi::requestsInFlight() << " request(s) of the client still in flight, update check "
+                      << (updates && updates->loading() ? "running" : "done") << ", when the scope ends";
+    scope.reset();
 }
 
 namespace {

@@ -15,6 +15,8 @@ namespace noxa::test {
 
 // A root scope over a temporary folder: an INI key-value store, a cache
 // database file and a fast clock. It is the current scope QML engines see.
+// The update check it may start (the header asks for one) goes to a closed
+// port of this machine unless a test names another host.
 struct ScopeFixture {
     QTemporaryDir dir;
     std::shared_ptr<QSettings> settings;
@@ -25,8 +27,14 @@ struct ScopeFixture {
     std::unique_ptr<AppScope> scope;
 
     ScopeFixture();
-    ~ScopeFixture();
+    ~ScopeFixture(); // closeScope()
+    // A new scope; one made before is closed first.
     void makeScope();
+    // Waits until nothing the scope started is in flight (the client's
+    // requests, the update check), then ends it. A request left on a client
+    // that goes never resumes: its coroutines stay suspended for the life of
+    // the process, which the sanitized run reports as leaks.
+    void closeScope();
 };
 
 // Collects every Qt warning or error printed while it lives.

@@ -14,7 +14,11 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #define NOXA_LEAK_CHECK 1
+#include <sanitizer/common_interface_defs.h>
 #include <sanitizer/lsan_interface.h>
+
+#include <cxxabi.h>
+#include <link.h>
 // The test main checks before it returns (reportOwnLeaks); the check at exit
 // would report again, with the libraries' leaks, and fail every test. The
 // addresses of leaked objects let a set-aside leak be ignored for the next pass.
@@ -186,80 +190,111 @@ QString captureLeakCheck(bool *found) {
 }
 
 
-struct Block {
+// The program's image in memory: the data segments of the executable, where
+// the vtables of its classes lie (the core library is linked in statically).
+struct Segment {
     quintptr start = 0;
-    quint64 size = 0;
-    bool ours = false;
-    bool reached = false;
+    quintptr end = 0;
 };
 
-// The leaked blocks that one of ours reaches, through any chain of leaked
-// blocks, marked `reached`. Pointers are read as LeakSanitizer reads them:
-// aligned words, a pointer into a block's inside counting as one to it.
-__attribute__((no_sanitize("address"))) void markReachedFromOurs(std::vector<Block> &blocks) {
-    std::sort(blocks.begin(), blocks.end(), [](const Block &a, const Block &b) { return a.start < b.start; });
-    const auto find = [&](quintptr p) -> Block * {
-        auto it = std::upper_bound(blocks.begin(), blocks.end(), p,
-                                   [](quintptr v, const Block &b) { return v < b.start; });
-        if (it == blocks.begin())
-            return nullptr;
-        --it;
-        return p < it->start + std::max<quint64>(it->size, 1) ? &*it : nullptr;
-    };
-    std::vector<Block *> todo;
-    for (Block &b : blocks)
-        if (b.ours) {
-            b.reached = true;
-            todo.push_back(&b);
-        }
-    while (!todo.empty()) {
-        const Block *b = todo.back();
-        todo.pop_back();
-        const auto *words = reinterpret_cast<const quintptr *>(b->start);
-        for (quint64 i = 0; i < b->size / sizeof(quintptr); ++i) {
-            Block *to = find(words[i]);
-            if (to && !to->reached) {
-                to->reached = true;
-                todo.push_back(to);
+std::vector<Segment> programDataSegments() {
+    std::vector<Segment> segments;
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *data) {
+            auto *out = static_cast<std::vector<Segment> *>(data);
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr) &h = info->dlpi_phdr[i];
+                if (h.p_type == PT_LOAD && !(h.p_flags & PF_X))
+                    out->push_back({quintptr(info->dlpi_addr + h.p_vaddr), quintptr(info->dlpi_addr + h.p_vaddr + h.p_memsz)});
             }
+            return 1; // the first object listed is the executable itself
+        },
+        &segments);
+    return segments;
+}
+
+__attribute__((no_sanitize("address"))) quintptr firstWord(quintptr block) {
+    return *reinterpret_cast<const quintptr *>(block);
+}
+
+// The class of the object in a leaked block when it is one of this program's
+// classes: its first word is a vtable of the executable. Qt allocates the
+// objects of the program's QML types itself (QQmlComponent::create), so an
+// object leaked through QML is the program's although Qt allocated it.
+QString programClassOf(quintptr block, quint64 size, const std::vector<Segment> &image) {
+    if (size < sizeof(quintptr))
+        return {};
+    const quintptr word = firstWord(block);
+    const bool inImage = std::any_of(image.begin(), image.end(),
+                                     [word](const Segment &s) { return word >= s.start && word < s.end; });
+    if (!inImage)
+        return {};
+    // A vtable pointer points past the vtable's start (its offset and type
+    // information): the symbol is the one the word lies in.
+    char name[1024] = {};
+    __sanitizer_symbolize_global(reinterpret_cast<void *>(word), "%g", name, sizeof name);
+    QString symbol = QString::fromUtf8(name);
+    if (symbol.startsWith(QLatin1String("_ZTV"))) {
+        int status = 0;
+        char *demangled = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+        if (demangled && status == 0)
+            symbol = QString::fromUtf8(demangled);
+        std::free(demangled);
+    }
+    const QLatin1String vtable("vtable for ");
+    return symbol.startsWith(vtable) ? symbol.mid(vtable.size()) : QString();
+}
+
+// The leaks of this program: those it allocated, and the objects of its
+// classes that a library allocated for it. No leaked block of a library is
+// made a root: one that reaches a leak of ours (a QML-made object of the
+// program, Qt's data of an object that holds it) would keep that leak
+// reachable and hide it, so whatever only leaked blocks hold is reported.
+QList<LeakEntry> findOwnLeaks() {
+    bool found = false;
+    const QString report = captureLeakCheck(&found);
+    if (!found)
+        return {};
+    const std::vector<Segment> image = programDataSegments();
+    QList<LeakEntry> own;
+    for (const LeakEntry &leak : parseLeakReport(report)) {
+        if (!allocatedInsideLibraries(leak)) {
+            LeakEntry entry = leak;
+            // Named when it is an object of one of our classes: the stack of
+            // a block made through a library stops at the library's frames.
+            const QString cls = leak.objects.isEmpty()
+                                    ? QString()
+                                    : programClassOf(leak.objects[0], leak.sizes.value(0), image);
+            if (!cls.isEmpty())
+                entry.heading.replace(QLatin1String(" allocated from:"),
+                                      QStringLiteral(", an object of %1, allocated from:").arg(cls));
+            own.append(entry);
+            continue;
+        }
+        for (qsizetype i = 0; i < leak.objects.size(); ++i) {
+            const quint64 size = i < leak.sizes.size() ? leak.sizes[i] : 0;
+            const QString cls = programClassOf(leak.objects[i], size, image);
+            if (cls.isEmpty())
+                continue;
+            LeakEntry entry = leak;
+            entry.heading = QStringLiteral("Leak of %1 byte(s): an object of %2, allocated for this program from:")
+                                .arg(size)
+                                .arg(cls);
+            entry.objects = {leak.objects[i]};
+            entry.sizes = {size};
+            own.append(entry);
         }
     }
+    return own;
 }
 
 bool checkForOwnLeaks() {
-    QList<LeakEntry> own;
-    // Each pass sets aside the leaks made inside the libraries that no leak
-    // of ours reaches, which makes what they hold reachable for the next; a
-    // few passes settle it.
-    for (int pass = 0; pass < 6; ++pass) {
-        bool found = false;
-        const QString report = captureLeakCheck(&found);
-        if (!found)
-            return false;
-        own.clear();
-        std::vector<Block> blocks;
-        for (const LeakEntry &leak : parseLeakReport(report)) {
-            const bool ours = !allocatedInsideLibraries(leak);
-            if (ours)
-                own.append(leak);
-            for (qsizetype i = 0; i < leak.objects.size(); ++i)
-                blocks.push_back({leak.objects[i], i < leak.sizes.size() ? leak.sizes[i] : 0, ours, false});
-        }
-        markReachedFromOurs(blocks);
-        int ignored = 0;
-        for (const Block &b : blocks) {
-            if (b.ours || b.reached)
-                continue;
-            __lsan_ignore_object(reinterpret_cast<const void *>(b.start));
-            ++ignored;
-        }
-        if (ignored == 0)
-            break;
-    }
+    const QList<LeakEntry> own = findOwnLeaks();
     if (own.isEmpty())
         return false;
     std::fprintf(stderr, "\n==noxa== %d leak(s) made by this program (leaks allocated inside Qt, fontconfig, "
-                         "libmpv, the OpenGL drivers, D-Bus and GLib are not listed):\n",
+                         "libmpv, the OpenGL drivers, D-Bus and GLib are not listed, but for objects of the "
+                         "program's classes):\n",
                  int(own.size()));
     for (const LeakEntry &leak : own) {
         std::fprintf(stderr, "\n%s\n", qPrintable(leak.heading));
@@ -271,6 +306,16 @@ bool checkForOwnLeaks() {
 }
 } // namespace
 
+namespace {
+// Zeroes the stack below the caller, where the frames of what ran before
+// left words behind.
+__attribute__((noinline)) void clearDeadStack() {
+    volatile char scratch[256 * 1024];
+    for (size_t i = 0; i < sizeof scratch; ++i)
+        scratch[i] = 0;
+}
+} // namespace
+
 bool reportOwnLeaks() {
     // LeakSanitizer reads every word of a thread's stack from its stack
     // pointer up as a live pointer. Run on the test main's stack, the check's
@@ -279,6 +324,9 @@ bool reportOwnLeaks() {
     // pointers: one to a suspended coroutine's frame kept the frame, and all
     // it holds, from being reported, depending on what ran last. A new thread
     // starts on a stack nothing has used; the caller waits in a shallow frame.
+    // The thread that waits is scanned too: its join frames lie over stack
+    // the tests used, cleared first.
+    clearDeadStack();
     bool found = false;
     std::thread check([&found] { found = checkForOwnLeaks(); });
     check.join();

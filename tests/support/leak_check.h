@@ -3,14 +3,14 @@
 // The leak check of the sanitized test suite. LeakSanitizer's suppressions
 // match a pattern against every frame of a leak's stack, so one naming Qt
 // hides every leak made in a slot, a timer or a QML call (Qt is below each of
-// them). Here a leak is set aside only when the allocation itself is inside
-// one of the libraries whose process-wide caches live until exit: the frame
-// nearest the allocator that is either ours or one of those libraries decides.
-// A set-aside leak becomes a root for the next pass, so what only it holds is
-// not reported either; a library's block that a leaked block of ours reaches
-// (a timer's private data inside a suspended coroutine's frame, whose slot
-// points back at the frame) is not set aside: made a root, it would hide the
-// frame.
+// them). Here a leak is the libraries' only when the allocation itself is
+// inside one of the libraries whose process-wide caches live until exit: the
+// frame nearest the allocator that is either ours or one of those libraries
+// decides. An object of one of the program's classes is the program's
+// wherever it was allocated (Qt makes the objects of QML types). Leaked
+// blocks of the libraries are never taken as roots: one that reaches a leak
+// of ours (Qt's data of a leaked object, the connection of a suspended
+// coroutine's timer) would keep that leak "reachable" and hide it.
 
 #include <QList>
 #include <QString>

@@ -2,6 +2,7 @@
 #include "core/providers/danmu_api_service_provider.h"
 #include "core/settings/danmaku_settings.h"
 #include "support/leak_check.h"
+#include "support/leak_plants.h"
 #include "support/own_x_server.h"
 
 #include <QGuiApplication>
@@ -56,7 +57,11 @@ int runTests(int argc, char **argv) {
                                                     QSettings::IniFormat);
     noxa::DanmakuSettings::setStore(danmakuStore);
     noxa::DanmakuSettings::setEnabled(false);
-    return RUN_ALL_TESTS();
+    const int rc = RUN_ALL_TESTS();
+    // Leaks planted to show the leak check at work (leak_plants.h).
+    if (const QByteArray plants = qgetenv("NOXA_TEST_PLANT_LEAKS"); !plants.isEmpty())
+        noxa::test::plantLeaks(plants);
+    return rc;
 }
 
 bool listsTests(int argc, char **argv) {

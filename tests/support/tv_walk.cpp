@@ -117,6 +117,25 @@ bool light(const QColor &c) {
 
 } // namespace
 
+double shownShare(const QQuickWindow *window, const QQuickItem *item) {
+    const QRectF rect = sceneRect(item);
+    QRectF shown = rect & QRectF(0, 0, window->width(), window->height());
+    QRectF room(0, 0, window->width(), window->height());
+    for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+        if (!p->clip() && !isFlickable(p))
+            continue;
+        QRectF area = sceneRect(p);
+        if (isFlickable(p))
+            area.setTop(area.top() + std::clamp(p->property("tvTopInset").toDouble(), 0.0, p->height()));
+        shown &= area;
+        room &= area;
+    }
+    // A control larger than its list needs only to fill what the list shows.
+    const double need = std::min(rect.width(), room.width()) * std::min(rect.height(), room.height());
+    const double have = shown.isValid() ? shown.width() * shown.height() : 0;
+    return need > 0 ? std::min(1.0, have / need) : 1.0;
+}
+
 std::string TvWalkResult::report() const {
     QStringList lines;
     lines << QStringLiteral("first: %1, %2 keys").arg(first).arg(keys);
@@ -130,17 +149,19 @@ std::string TvWalkResult::report() const {
 
 TvWalker::TvWalker(QQuickWindow *window) : m_window(window) {}
 
-void TvWalker::settle() {
+void settleFocusScroll(QQuickWindow *window) {
     // The focus scroll starts on the frame after the focus moved.
     bool swapped = false;
-    const auto c = QObject::connect(m_window, &QQuickWindow::frameSwapped, m_window, [&swapped] { swapped = true; });
-    m_window->update();
+    const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&swapped] { swapped = true; });
+    window->update();
     (void)QTest::qWaitFor([&] { return swapped; }, 30000);
     QObject::disconnect(c);
     QTest::qWait(30);
-    (void)QTest::qWaitFor([&] { return !scrolling(m_window->contentItem()); }, 30000);
+    (void)QTest::qWaitFor([&] { return !scrolling(window->contentItem()); }, 30000);
     QTest::qWait(20);
 }
+
+void TvWalker::settle() { settleFocusScroll(m_window); }
 
 void TvWalker::press(Qt::Key key) {
     m_lastKey = key;
@@ -246,23 +267,8 @@ QStringList TvWalker::arrivalFaults(QQuickItem *target) const {
         faults << name + QStringLiteral(" focused without its highlight");
 
     // On screen: inside the window and every clip and list around it.
-    const QRectF rect = sceneRect(target);
-    QRectF shown = rect & QRectF(0, 0, m_window->width(), m_window->height());
-    QRectF room(0, 0, m_window->width(), m_window->height());
-    for (QQuickItem *p = target->parentItem(); p; p = p->parentItem()) {
-        if (!p->clip() && !isFlickable(p))
-            continue;
-        QRectF area = sceneRect(p);
-        if (isFlickable(p))
-            area.setTop(area.top() + std::clamp(p->property("tvTopInset").toDouble(), 0.0, p->height()));
-        shown &= area;
-        room &= area;
-    }
-    // A control larger than its list needs only to fill what the list shows.
-    const double need = std::min(rect.width(), room.width()) * std::min(rect.height(), room.height());
-    const double have = shown.isValid() ? shown.width() * shown.height() : 0;
-    if (need > 0 && have < 0.9 * need)
-        faults << QStringLiteral("%1 focused out of sight (%2 % shown)").arg(name).arg(int(100 * have / need));
+    if (const double share = shownShare(m_window, target); share < 0.9)
+        faults << QStringLiteral("%1 focused out of sight (%2 % shown)").arg(name).arg(int(100 * share));
 
     // Text on the white focus fill is dark.
     if (focusedLook.toBool() && target->property("contentColor").isValid()) {

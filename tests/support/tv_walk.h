@@ -13,6 +13,15 @@
 
 namespace noxa::test {
 
+// How much of `item` shows (0 to 1): inside the window and every clip and
+// list around it, what lies under a floating header (a list's `tvTopInset`)
+// counted as hidden. A control larger than its list need only fill what the
+// list shows.
+double shownShare(const QQuickWindow *window, const QQuickItem *item);
+// Waits for the next frame of `window` and for the scroll a focus change
+// started on it to end.
+void settleFocusScroll(QQuickWindow *window);
+
 // What a walk must reach and how far it may go.
 struct TvWalkPlan {
     // Focus targets by objectName that the walk must reach; a name ending in

@@ -121,6 +121,9 @@ public:
     // Throws std::invalid_argument("服务器地址不能为空") on a blank address.
     void updateServerUrl(const QString &address);
     static QString generateDeviceId();
+    // Requests of every client between their sending and their end, retries
+    // included; one whose coroutine is never resumed stays counted.
+    static int requestsInFlight();
     static QString normalizeServerUrl(const QString &address, bool allowEmpty = false);
 
     // ---- Library and item queries ----

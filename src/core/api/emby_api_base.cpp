@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <atomic>
 #include <stdexcept>
 
 namespace noxa {
@@ -178,7 +179,20 @@ QString EmbyApi::buildUrl(const HttpRequest &request) const {
     return url;
 }
 
+namespace {
+std::atomic<int> g_requestsInFlight{0};
+struct RequestInFlight {
+    RequestInFlight() { ++g_requestsInFlight; }
+    ~RequestInFlight() { --g_requestsInFlight; }
+    RequestInFlight(const RequestInFlight &) = delete;
+    RequestInFlight &operator=(const RequestInFlight &) = delete;
+};
+} // namespace
+
+int EmbyApi::requestsInFlight() { return g_requestsInFlight.load(); }
+
 QCoro::Task<HttpResponse> EmbyApi::send(HttpRequest request) {
+    const RequestInFlight inFlight;
     // The address is fixed when the request is made: a later updateServerUrl()
     // reaches new requests, not the retries of this one.
     const QString logPath = request.absoluteUrl.isEmpty() ? request.path : request.absoluteUrl;

@@ -13,9 +13,13 @@ Item {
     property bool autofocus: false
     // False takes the element out of TV navigation (for example while hidden).
     property bool focusable: true
-    // Buttons built on the highlight also answer Enter and Space from the
-    // keyboard outside TV mode.
+    // Buttons built on the highlight also take the keyboard outside TV mode:
+    // Tab stops at them, they show the focus ring, and Enter and Space press them.
     property bool desktopKeys: false
+    // The keyboard's outline outside TV mode: its colour (one that shows on
+    // the control's own fill) and corners.
+    property color focusRingColor: Theme.accent
+    property real focusRingRadius: radius
     // A text field inside the highlight: in TV mode what is typed while the
     // highlight holds the remote goes into it, no Enter needed first.
     property Item textInput: null
@@ -30,7 +34,9 @@ Item {
 
     implicitWidth: inner.childrenRect.width + 2 * inner.anchors.margins
     implicitHeight: inner.childrenRect.height + 2 * inner.anchors.margins
-    activeFocusOnTab: false
+    // Kept while focused: Qt refuses to drop it then (a step that hides the
+    // control before the next one takes the keys).
+    activeFocusOnTab: (!TvFocus.enabled && desktopKeys && focusable) || activeFocus
 
     Rectangle {
         id: box
@@ -47,6 +53,13 @@ Item {
         anchors.margins: TvFocus.enabled ? root.padding : 0
     }
 
+    FocusRing {
+        anchors.fill: parent
+        radius: root.focusRingRadius
+        border.color: root.focusRingColor
+        shown: root.activeFocus
+    }
+
     onActiveFocusChanged: if (activeFocus) TvFocus.focusGained(root)
     Component.onCompleted: if (TvFocus.enabled && autofocus) Qt.callLater(TvFocus.autofocus, root)
     // Shown after it was made (a card over the player): it takes the focus then.
@@ -59,7 +72,12 @@ Item {
                                 || event.key === Qt.Key_Space)) {
                 root.selected()
                 event.accepted = true
+                return
             }
+            // A highlight for the remote alone stays inert while it holds the
+            // keys itself; keys that a field inside it left still move on.
+            if (desktopKeys || !root.activeFocus)
+                event.accepted = KeyboardFocus.handleKey(root, event.key, event.modifiers)
             return
         }
         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Select) {

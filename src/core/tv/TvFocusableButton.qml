@@ -16,6 +16,7 @@ TvFocusHighlight {
     signal tapped()
 
     padding: 0
+    desktopKeys: true
     implicitWidth: Math.max(TvFocus.enabled ? minWidth : 0, holder.childrenRect.width + 2 * holder.anchors.margins)
     implicitHeight: Math.max(TvFocus.enabled ? minHeight : 0, holder.childrenRect.height + 2 * holder.anchors.margins)
     onSelected: tapped()

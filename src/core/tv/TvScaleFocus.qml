@@ -2,6 +2,9 @@ import QtQuick
 import Noxa
 
 // A card that grows while it has TV focus; a tap or Enter/Select runs `tapped`.
+// Outside TV mode Tab stops at a card that can be tapped, which then shows
+// the focus ring (around `focusFrame`, the whole card unless a card names its
+// picture) and answers Enter and Space.
 Item {
     id: root
 
@@ -14,13 +17,19 @@ Item {
     readonly property bool tvAutofocus: autofocus
     readonly property bool tvFocused: TvFocus.enabled && activeFocus
     readonly property bool hovered: mouse.containsMouse
+    property Item focusFrame: root
+    property real focusRingRadius: 8
     default property alias content: inner.data
 
     signal tapped()
+    // The keyboard's Menu key (or Shift+F10) outside TV mode: the card's own
+    // menu, which a secondary click opens.
+    signal menuRequested()
 
     implicitWidth: inner.childrenRect.width
     implicitHeight: inner.childrenRect.height
-    activeFocusOnTab: false
+    // Kept while focused: Qt refuses to drop it then.
+    activeFocusOnTab: (!TvFocus.enabled && clickable && focusable) || activeFocus
     z: tvFocused ? 1 : 0
 
     // Below the content, so buttons inside the card take their own clicks
@@ -40,14 +49,36 @@ Item {
         Behavior on scale { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
     }
 
+    FocusRing {
+        parent: root.focusFrame
+        anchors.fill: parent
+        radius: root.focusRingRadius
+        shown: root.activeFocus
+    }
+
     onActiveFocusChanged: if (activeFocus) TvFocus.focusGained(root)
     // Shown after it was made (a card over the player): it takes the focus then.
     onVisibleChanged: if (visible && TvFocus.enabled && autofocus) Qt.callLater(root.takeFocusShown)
     function takeFocusShown() { TvFocus.autofocusShown(root) }
 
     Keys.onPressed: (event) => {
-        if (!TvFocus.enabled)
+        if (!TvFocus.enabled) {
+            if (root.clickable && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+                                   || event.key === Qt.Key_Space)) {
+                root.tapped()
+                event.accepted = true
+                return
+            }
+            if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
+                root.menuRequested()
+                event.accepted = true
+                return
+            }
+            // A card that cannot be tapped is no keyboard stop of its own.
+            if (root.clickable || !root.activeFocus)
+                event.accepted = KeyboardFocus.handleKey(root, event.key, event.modifiers)
             return
+        }
         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Select) {
             TvFocus.selected()
             if (root.clickable)

@@ -85,7 +85,13 @@ void animate(QQuickItem *flickable, const char *property, double to) {
 
 } // namespace
 
-void TvFocusScrollHelper::scrollToVisible(QQuickItem *item) {
+void TvFocusScrollHelper::stopScrolling(QQuickItem *flickable) {
+    for (auto *anim : flickable->findChildren<QPropertyAnimation *>(Qt::FindDirectChildrenOnly))
+        if (anim->objectName().startsWith(QLatin1String("tvScroll_")))
+            anim->stop();
+}
+
+void TvFocusScrollHelper::scrollToVisible(QQuickItem *item, bool centreRows) {
     if (!item || item->width() <= 0 || item->height() <= 0)
         return;
     // Every scrolling area around the element takes its part, the nearest
@@ -98,6 +104,11 @@ void TvFocusScrollHelper::scrollToVisible(QQuickItem *item) {
     for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
         if (!isFlickable(p))
             continue;
+        // A list that keeps its current item in place (a pager) brings the
+        // element in by itself once it is current; a scroll of ours would
+        // cut its own move short.
+        if (p->property("highlightRangeMode").toInt() == 2)
+            continue;
         const Axis axis = scrollAxis(p);
         const QPointF at = item->mapToItem(p, QPointF(0, 0)) - QPointF(shiftX, shiftY);
         if (axis == Axis::Horizontal) {
@@ -107,7 +118,7 @@ void TvFocusScrollHelper::scrollToVisible(QQuickItem *item) {
             const double offset = p->property("contentX").toDouble() - min;
             const double maxOffset = extent - p->width();
             double target = offset;
-            if (!horizontalSeen) {
+            if (!horizontalSeen && centreRows) {
                 // The nearest row centres the element.
                 target = centerTarget(at.x(), item->width(), p->width(), offset, maxOffset);
             } else if (at.x() < 0 || at.x() + item->width() > p->width()) {
@@ -235,13 +246,20 @@ std::vector<QQuickItem *> TvFocus::traversalOrder(QQuickItem *group) {
     }
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
-    // Reading order: rows from the top, each row from the left; an element
-    // joins a row when its centre lies within the row's first element.
-    std::stable_sort(rest.begin(), rest.end(),
+    std::vector<QQuickItem *> out;
+    for (auto &[order, t] : ordered)
+        out.push_back(t);
+    const std::vector<QQuickItem *> read = inReadingOrder(std::move(rest));
+    out.insert(out.end(), read.begin(), read.end());
+    return out;
+}
+
+std::vector<QQuickItem *> TvFocus::inReadingOrder(std::vector<QQuickItem *> items) {
+    std::stable_sort(items.begin(), items.end(),
                      [](QQuickItem *a, QQuickItem *b) { return sceneRect(a).top() < sceneRect(b).top(); });
     std::vector<std::vector<QQuickItem *>> rows;
     QRectF rowRect;
-    for (QQuickItem *t : rest) {
+    for (QQuickItem *t : items) {
         const QRectF r = sceneRect(t);
         if (rows.empty() || r.center().y() > rowRect.bottom()) {
             rows.push_back({});
@@ -250,8 +268,6 @@ std::vector<QQuickItem *> TvFocus::traversalOrder(QQuickItem *group) {
         rows.back().push_back(t);
     }
     std::vector<QQuickItem *> out;
-    for (auto &[order, t] : ordered)
-        out.push_back(t);
     for (auto &row : rows) {
         std::stable_sort(row.begin(), row.end(),
                          [](QQuickItem *a, QQuickItem *b) { return sceneRect(a).left() < sceneRect(b).left(); });

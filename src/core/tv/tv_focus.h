@@ -26,7 +26,12 @@ struct TvFocusScrollHelper {
     // Walks out through the enclosing Flickables and animates the nearest
     // horizontal and the nearest vertical one. A vertical Flickable whose top
     // lies under a floating header says so with `property real tvTopInset`.
-    static void scrollToVisible(QQuickItem *item);
+    // With `centreRows` false the nearest row, too, only brings the element
+    // in (the keyboard outside TV mode: a row keeps still while it shows it).
+    static void scrollToVisible(QQuickItem *item, bool centreRows = true);
+    // Stops a scroll of ours on `flickable` where it stands (a list about to
+    // be placed at once).
+    static void stopScrolling(QQuickItem *flickable);
 };
 
 // Order of an element within its TV focus group: `TvFocusOrder.order: 2`.
@@ -141,6 +146,9 @@ public:
     static QQuickItem *groupOf(QQuickItem *item);
     static std::vector<QQuickItem *> targetsIn(QQuickItem *group);
     static std::vector<QQuickItem *> traversalOrder(QQuickItem *group);
+    // Reading order: rows from the top, each row from the left; an element
+    // joins a row when its centre lies within the row's first element.
+    static std::vector<QQuickItem *> inReadingOrder(std::vector<QQuickItem *> items);
     static QQuickItem *inDirection(QQuickItem *from, Direction direction);
     // The pure choice behind inDirection, on scene rectangles: in the arrow's
     // band the nearest centre picks the row, and within the row (what lines up

@@ -43,8 +43,14 @@ public:
     const QByteArray &navigationWav();
     const QByteArray &selectWav();
 
-    // Tests swap the players (before the first play) for recording ones.
-    void setPlayerFactory(PlayerFactory makePlayer) { m_makePlayer = std::move(makePlayer); }
+    // Tests swap the players for recording ones. The players the previous
+    // factory made go with it: kept, they played into the recorder of a test
+    // that had ended.
+    void setPlayerFactory(PlayerFactory makePlayer) {
+        m_makePlayer = std::move(makePlayer);
+        m_nav.player.reset();
+        m_select.player.reset();
+    }
 
 private:
     struct Sound {

@@ -32,9 +32,10 @@ FocusScope {
         else if (ctl.currentStep === 2)
             (ctl.hasSelectedUser ? passwordField : usernameField).field.forceActiveFocus()
         else
-            // The accounts take no typing; the address field the step hid
-            // would otherwise keep the keys (Enter connecting again).
-            users.forceActiveFocus()
+            // The first account, so Enter picks it and Tab and the arrows go
+            // on from it; the address field the step hid would otherwise keep
+            // the keys (Enter connecting again).
+            users.focusFirst()
     }
 
     function openServerPicker() {
@@ -297,6 +298,15 @@ FocusScope {
                             // Down from a tile with nothing under it goes to "Manual
                             // Login" when that starts a lower row; the nearest-in-line
                             // rule would pass it for the buttons below the grid.
+                            function focusFirst() {
+                                for (let i = 0; i < children.length; ++i) {
+                                    if (children[i].activeFocusOnTab && children[i].visible) {
+                                        children[i].forceActiveFocus()
+                                        return
+                                    }
+                                }
+                                users.forceActiveFocus()
+                            }
                             function manualBelow(index) {
                                 const last = count - 1
                                 return index + perRow > last && Math.floor(index / perRow) < Math.floor(last / perRow)
@@ -312,6 +322,7 @@ FocusScope {
                                     width: users.cardWidth
                                     height: userColumn.implicitHeight + 20 * page.unit
                                     focusable: users.visible
+                                    focusRingRadius: 12 * page.unit
                                     autofocus: index === 0
                                     onTapped: ctl.selectPublicUser(index)
                                     Keys.onDownPressed: (event) => {
@@ -365,6 +376,7 @@ FocusScope {
                                 width: users.cardWidth
                                 height: manualColumn.implicitHeight + 20 * page.unit
                                 focusable: users.visible
+                                focusRingRadius: 12 * page.unit
                                 onTapped: ctl.showManualLogin()
                                 Rectangle {
                                     anchors.fill: parent
@@ -421,6 +433,7 @@ FocusScope {
                             errorText: ctl.usernameError
                             onEdited: (t) => ctl.username = t
                             onSubmitted: passwordField.field.forceActiveFocus()
+                            field.objectName: "usernameInput"
                         }
                         Rectangle {
                             objectName: "selectedUser"
@@ -490,6 +503,7 @@ FocusScope {
                             text: ctl.password
                             onEdited: (t) => ctl.password = t
                             onSubmitted: ctl.login()
+                            field.objectName: "passwordInput"
                         }
 
                         // ---- Error card ----

@@ -30,6 +30,7 @@ Item {
     HeroCarouselNotifier {
         id: carousel
         items: hero.heroItems
+        autoPlay: !banner.holdsFocus
     }
 
     // Pinned behind the page: the sections slide over it.
@@ -57,6 +58,7 @@ Item {
             Item { visible: hero.mobile; width: 1; height: 8 }
 
             HomeMobileBanner {
+                id: banner
                 visible: hero.mobile
                 width: parent.width
                 carousel: carousel

@@ -12,6 +12,9 @@ Column {
     readonly property real cardHeight: (width - 32) * 9 / 16
     // No screen yet (not in a window): nothing to decode for.
     readonly property real decodeWidth: Math.min(1280, Screen.width * Screen.devicePixelRatio)
+    // A card holds the keyboard: the carousel waits, or it would carry the
+    // focused card out of sight.
+    readonly property bool holdsFocus: pager.activeFocus
 
     signal open(int index)
 
@@ -36,7 +39,9 @@ Column {
         // A page the user swipes to becomes the carousel's item.
         onMovementEnded: if (banner.carousel) banner.carousel.goTo(indexAt(contentX + width / 2, 0))
 
-        delegate: Item {
+        // The pager gives its focus to the current page (which follows the
+        // carousel): the page hands it on to its card.
+        delegate: FocusScope {
             id: page
             required property int index
             required property var model
@@ -44,11 +49,18 @@ Column {
             height: pager.height
 
             TvScaleFocus {
+                objectName: "bannerCard_" + page.index
+                focus: true
                 x: 16
                 width: page.width - 32
                 height: page.height
                 focusScale: 1.03
+                focusRingRadius: 16
                 onTapped: banner.open(page.index)
+                // The pager shows the carousel's item: a card the keyboard
+                // comes to becomes it.
+                onActiveFocusChanged: if (activeFocus && !TvFocus.enabled && banner.carousel)
+                                          banner.carousel.goTo(page.index)
 
                 Rectangle {
                     id: card

@@ -15,7 +15,8 @@ TvFocusHighlight {
     padding: 1
     implicitWidth: 28
     implicitHeight: 28
-    focusable: TvFocus.enabled && visible
+    focusable: visible
+    desktopKeys: true
     onSelected: button.clicked()
 
     AppIcon {

@@ -22,6 +22,7 @@ TvFocusHighlight {
 
     radius: 4
     implicitHeight: content.implicitHeight + 16
+    desktopKeys: true
     onSelected: row.chosen()
 
     Rectangle {

@@ -83,6 +83,7 @@ TvDialog {
                     Layout.fillWidth: true
                     implicitHeight: checkRow.implicitHeight + 12 * box.unit
                     padding: 6
+                    desktopKeys: true
                     onSelected: controller.replaceImages = !controller.replaceImages
                     RowLayout {
                         id: checkRow

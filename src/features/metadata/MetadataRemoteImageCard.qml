@@ -18,6 +18,7 @@ TvFocusHighlight {
 
     radius: 4
     implicitHeight: column.implicitHeight + bottomSpace
+    desktopKeys: true
     onSelected: card.chosen()
 
     Column {

@@ -65,10 +65,14 @@ Column {
                  : area.activeFocus ? Theme.accent : Qt.rgba(1, 1, 1, 0.55)
         }
 
-        // In TV mode the arrows up and down leave the text at its edges.
+        // In TV mode the arrows up and down leave the text at its edges. Tab
+        // leaves it in every form: it types no tab into an overview.
         Keys.onPressed: (event) => {
-            if (!TvFocus.enabled)
+            if (!TvFocus.enabled) {
+                if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)
+                    event.accepted = KeyboardFocus.handleKey(area, event.key, event.modifiers)
                 return
+            }
             if ((event.key === Qt.Key_Up && area.cursorPosition === 0)
                     || (event.key === Qt.Key_Down && area.cursorPosition === area.length)
                     || event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)

@@ -23,7 +23,10 @@ Row {
             required property int modelData
             readonly property bool isSelected: tabs.selected === modelData
             objectName: "search_category_" + modelData
-            focusable: tabs.tvForm
+            // The remote reaches the tabs in the TV form only; the keyboard
+            // everywhere outside TV mode.
+            focusable: tabs.tvForm || !TvFocus.enabled
+            desktopKeys: true
             radius: 20
             width: pill.width
             height: pill.height

@@ -67,6 +67,7 @@ TvFocusHighlight {
 
     MediaCard {
         id: poster
+        objectName: entry.objectName !== "" ? entry.objectName + "Card" : ""
         cardWidth: entry.posterWidth
         cardType: MediaCard.Poster
         imageUrl: entry.posterUrl

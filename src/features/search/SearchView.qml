@@ -45,6 +45,19 @@ FocusScope {
         field.text = text
         services.submit(text)
     }
+    // Typing anywhere in the view goes on in the field (the page opened by
+    // Control+F does not focus the field, yet what follows is the query).
+    function typeIntoField(text) {
+        field.forceActiveFocus()
+        field.insert(field.cursorPosition, text)
+    }
+
+    Keys.onPressed: event => {
+        if (!view.tv && !field.activeFocus && TvFocus.typesText(event.text, event.modifiers)) {
+            view.typeIntoField(event.text)
+            event.accepted = true
+        }
+    }
 
     Column {
         anchors.fill: parent
@@ -88,6 +101,8 @@ FocusScope {
                 TextField {
                     id: field
                     objectName: "searchField"
+                    // The narrow home's search tab puts the cursor here when it shows.
+                    focus: view.panel
                     anchors.left: searchGlyph.right
                     anchors.right: clearButton.visible ? clearButton.left : parent.right
                     anchors.verticalCenter: parent.verticalCenter
@@ -105,33 +120,46 @@ FocusScope {
                     onCursorPositionChanged: services.textEdited(text)
                     onAccepted: view.performSearch(text)
                     // On TV Escape (or the pad's B) gives the focus back to the page.
+                    // Down goes on to the first result (or history entry, or
+                    // suggestion) below the field.
                     Keys.onPressed: event => {
                         if (view.tv && (event.key === Qt.Key_Escape || event.key === Qt.Key_Back)) {
                             fieldBox.forceActiveFocus()
                             event.accepted = true
+                        } else if (!view.tv && event.key === Qt.Key_Down && event.modifiers === Qt.NoModifier
+                                   && below.item && below.item.focusFirst()) {
+                            event.accepted = true
                         }
                     }
                 }
-                ToolButton {
+                TvFocusableButton {
                     id: clearButton
                     objectName: "searchClearButton"
                     visible: field.text.length > 0
+                    // The keyboard's stop after the field; the remote clears
+                    // from within the field.
+                    focusable: !TvFocus.enabled
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     width: 40 * view.s
                     height: 40 * view.s
-                    focusPolicy: Qt.NoFocus
-                    contentItem: AppIcon { name: "close"; size: 18 * view.s; color: fieldBox.tvFocused ? Qt.rgba(0, 0, 0, 0.6) : Theme.textSecondary }
-                    background: null
-                    onClicked: {
+                    radius: width / 2
+                    onTapped: {
                         field.text = ""
                         view.search.clear()
+                    }
+                    AppIcon {
+                        anchors.centerIn: parent
+                        name: "close"
+                        size: 18 * view.s
+                        color: fieldBox.tvFocused ? Qt.rgba(0, 0, 0, 0.6) : Theme.textSecondary
                     }
                 }
             }
         }
 
         Loader {
+            id: below
             width: parent.width
             height: parent.height - bar.height
             sourceComponent: view.search.query.length === 0 ? idleView : resultsView
@@ -149,6 +177,13 @@ FocusScope {
     Component {
         id: idleView
         Item {
+            // The first control under the field: a history entry, else a suggestion.
+            function focusFirst() {
+                const first = KeyboardFocus.firstIn(idleColumn)
+                if (first)
+                    first.forceActiveFocus()
+                return first !== null
+            }
             Spinner {
                 anchors.centerIn: parent
                 visible: view.search.isLoadingSuggestions && view.history.entries.length === 0
@@ -247,6 +282,13 @@ FocusScope {
         id: resultsView
         Item {
             readonly property ItemGridModel shown: view.search.selectedResults
+            // The first result, the categories above it left to Tab.
+            function focusFirst() {
+                const first = grid.visible ? KeyboardFocus.firstIn(grid) : null
+                if (first)
+                    first.forceActiveFocus()
+                return first !== null
+            }
 
             Spinner {
                 anchors.centerIn: parent

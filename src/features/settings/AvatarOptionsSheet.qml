@@ -68,6 +68,7 @@ Popup {
                     width: column.width
                     height: visible ? 56 * sheet.unit : 0
                     radius: 8
+                    desktopKeys: true
                     onSelected: sheet.pick(entry.modelData.key)
                     Row {
                         anchors.left: parent.left

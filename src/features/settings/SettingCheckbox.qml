@@ -21,6 +21,7 @@ TvFocusHighlight {
     implicitHeight: body.implicitHeight + 16
     radius: 8
     padding: TvFocus.enabled ? 8 : 0
+    desktopKeys: true
     onSelected: row.toggled(!row.value)
 
     Column {

@@ -48,8 +48,11 @@ Column {
         background: Rectangle {
             radius: 8
             color: "#272727"
-            border.width: combo.visualFocus ? 2 : 0
-            border.color: Theme.accent
+            FocusRing {
+                anchors.fill: parent
+                radius: 8
+                shown: combo.visualFocus
+            }
         }
         contentItem: AppText {
             leftPadding: 12

@@ -80,6 +80,7 @@ TvFocusHighlight {
         }
         Slider {
             id: slider
+            objectName: "settingSlider"
             width: parent.width
             from: row.from
             to: row.to
@@ -102,6 +103,11 @@ TvFocusHighlight {
                     radius: 2
                     color: Theme.accent
                 }
+            }
+            FocusRing {
+                anchors.fill: parent
+                radius: 8
+                shown: slider.visualFocus
             }
             handle: Rectangle {
                 x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)

@@ -26,6 +26,7 @@ ListView {
         height: 56 * list.unit
         radius: 8
         autofocus: list.autofocusFirst && index === 0
+        desktopKeys: true
         onSelected: list.picked(row.modelData)
 
         Rectangle {

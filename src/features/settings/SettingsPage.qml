@@ -111,7 +111,7 @@ FocusScope {
                         clip: true
                         spacing: 4
                         model: page.filtered
-                        delegate: Rectangle {
+                        delegate: TvFocusHighlight {
                             id: entry
                             required property int modelData
                             readonly property var category: page.categories[modelData]
@@ -120,7 +120,18 @@ FocusScope {
                             width: ListView.view.width
                             height: 44
                             radius: 8
-                            color: marked ? Theme.accent : (hover.containsMouse ? Qt.rgba(1, 1, 1, 0.05) : "transparent")
+                            desktopKeys: true
+                            onSelected: choose()
+                            function choose() {
+                                const i = SettingsLogic.categoryIndex(entry.category.id)
+                                if (i >= 0)
+                                    page.selectedIndex = i
+                            }
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: 8
+                                color: entry.marked ? Theme.accent : (hover.containsMouse ? Qt.rgba(1, 1, 1, 0.05) : "transparent")
+                            }
                             SettingsCategoryIcon {
                                 id: icon
                                 anchors.left: parent.left
@@ -147,11 +158,7 @@ FocusScope {
                                 anchors.fill: parent
                                 hoverEnabled: true
                                 cursorShape: Qt.PointingHandCursor
-                                onClicked: {
-                                    const i = SettingsLogic.categoryIndex(entry.category.id)
-                                    if (i >= 0)
-                                        page.selectedIndex = i
-                                }
+                                onClicked: entry.choose()
                             }
                         }
                     }

@@ -41,6 +41,7 @@ Column {
                 height: width
                 radius: width / 2
                 padding: 4
+                desktopKeys: true
                 onSelected: row.picked(swatch.modelData.value)
                 Rectangle {
                     anchors.centerIn: parent

@@ -99,6 +99,7 @@ Column {
                 height: width
                 radius: width / 2
                 padding: 4
+                desktopKeys: true
                 onSelected: avatarMenu.open()
                 UserAvatar {
                     anchors.centerIn: parent

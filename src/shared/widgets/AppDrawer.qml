@@ -53,7 +53,9 @@ Drawer {
                     onClicked: drawer.close()
                 }
                 TvFocusHighlight {
+                    objectName: "drawerLogo"
                     anchors.verticalCenter: parent.verticalCenter
+                    desktopKeys: true
                     implicitWidth: logoRow.implicitWidth + 16
                     implicitHeight: 40 * drawer.unit
                     radius: 8

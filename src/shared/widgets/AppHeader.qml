@@ -84,6 +84,7 @@ Item {
             objectName: "updateBadge"
             visible: header.updateAvailable
             focusable: visible
+            desktopKeys: true
             width: (TvFocus.enabled ? 20 : 8) * logo.unit
             height: width
             radius: width / 2
@@ -132,6 +133,7 @@ Item {
             onClicked: header.homeRequested()
         }
         HeaderIconButton {
+            id: menuButton
             objectName: "headerMenu"
             visible: header.showMenuButton
             iconName: "menu"
@@ -149,6 +151,8 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
             }
             MouseArea {
+                // The keyboard opens the menu with the menu button beside it.
+                readonly property Item keyboardTwin: menuButton
                 anchors.fill: parent
                 z: -1
                 cursorShape: Qt.PointingHandCursor

@@ -91,6 +91,15 @@ FocusScope {
 
     MobileBackPress { id: backPress }
 
+    // The narrow form's page that shows takes the keys, so a hidden one never
+    // keeps them (the search tab puts the cursor in its field).
+    onMobileIndexChanged: if (mobileForm && !TvFocus.enabled) Qt.callLater(focusShownPage)
+    function focusShownPage() {
+        const shown = mobileIndex === 0 ? body : otherPages.itemAt(mobileIndex - 1)
+        if (shown)
+            shown.forceActiveFocus()
+    }
+
     // A narrow window coming back from hidden or minimised reloads the home
     // lists; a mere focus change (a click into the window) does not.
     Connections {
@@ -138,61 +147,11 @@ FocusScope {
         anchors.fill: parent
         focus: true
 
-        // Page content: below the header (standard, mobile) or under it
-        // (extended body).
-        Loader {
-            id: body
-            objectName: "layoutBody"
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.top: layout.form === ShellLogic.ExtendedBodyForm ? parent.top : chrome.bottom
-            anchors.bottom: layout.mobileForm ? bottomNav.top : parent.bottom
-            focus: true
-            active: !layout.mobileForm || layout.mobileIndex === 0 || layout.mobilePages.length === 0
-            visible: !layout.mobileForm || layout.mobileIndex === 0
-            sourceComponent: layout.mobileForm && layout.mobilePages.length > 0 ? layout.mobilePages[0] : layout.content
-        }
-        Repeater {
-            // Search and settings pages of the narrow form keep their state
-            // while hidden.
-            model: layout.mobileForm ? Math.max(0, layout.mobilePages.length - 1) : 0
-            delegate: Loader {
-                required property int index
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.top: chrome.bottom
-                anchors.bottom: bottomNav.top
-                active: layout.mobileIndex === index + 1 || item !== null
-                visible: layout.mobileIndex === index + 1
-                sourceComponent: layout.mobilePages[index + 1]
-            }
-        }
-
-        Rectangle {
-            // The shade under a floating header, so it reads over any picture.
-            visible: layout.form === ShellLogic.ExtendedBodyForm && !layout.narrow
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.top: parent.top
-            height: 128
-            gradient: Gradient {
-                GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, 0.5) }
-                GradientStop { position: 0.6; color: Qt.rgba(0, 0, 0, 0.2) }
-                GradientStop { position: 1.0; color: "transparent" }
-            }
-        }
-
-        Rectangle {
-            objectName: "floatingHeaderFill"
-            anchors.fill: chrome
-            color: Theme.pageBackground
-            opacity: layout.form === ShellLogic.ExtendedBodyForm && layout.contentScrolled ? 0.97 : 0
-            visible: opacity > 0
-            Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
-        }
-
         Column {
             id: chrome
+            // Drawn over the content (a floating header, the shade under it),
+            // yet first in the keyboard's order, as it is first on screen.
+            z: 2
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
@@ -223,6 +182,63 @@ FocusScope {
                 onSettingsRequested: layout.goSettings()
                 onTabClicked: (index) => layout.tabClicked(index)
             }
+        }
+
+        // Page content: below the header (standard, mobile) or under it
+        // (extended body).
+        Loader {
+            id: body
+            objectName: "layoutBody"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: layout.form === ShellLogic.ExtendedBodyForm ? parent.top : chrome.bottom
+            anchors.bottom: layout.mobileForm ? bottomNav.top : parent.bottom
+            focus: true
+            active: !layout.mobileForm || layout.mobileIndex === 0 || layout.mobilePages.length === 0
+            visible: !layout.mobileForm || layout.mobileIndex === 0
+            sourceComponent: layout.mobileForm && layout.mobilePages.length > 0 ? layout.mobilePages[0] : layout.content
+        }
+        Repeater {
+            id: otherPages
+            // Search and settings pages of the narrow form keep their state
+            // while hidden.
+            model: layout.mobileForm ? Math.max(0, layout.mobilePages.length - 1) : 0
+            delegate: Loader {
+                required property int index
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: chrome.bottom
+                anchors.bottom: bottomNav.top
+                active: layout.mobileIndex === index + 1 || item !== null
+                visible: layout.mobileIndex === index + 1
+                sourceComponent: layout.mobilePages[index + 1]
+                onLoaded: item.focus = true
+            }
+        }
+
+        Rectangle {
+            // The shade under a floating header, so it reads over any picture.
+            z: 1
+            visible: layout.form === ShellLogic.ExtendedBodyForm && !layout.narrow
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            height: 128
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, 0.5) }
+                GradientStop { position: 0.6; color: Qt.rgba(0, 0, 0, 0.2) }
+                GradientStop { position: 1.0; color: "transparent" }
+            }
+        }
+
+        Rectangle {
+            objectName: "floatingHeaderFill"
+            z: 1
+            anchors.fill: chrome
+            color: Theme.pageBackground
+            opacity: layout.form === ShellLogic.ExtendedBodyForm && layout.contentScrolled ? 0.97 : 0
+            visible: opacity > 0
+            Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
         }
 
         MobileBottomNav {

@@ -22,7 +22,14 @@ TextField {
     background: Rectangle {
         radius: Theme.inputRadius
         color: Theme.inputFilled ? Theme.inputFill : "transparent"
-        border.width: control.activeFocus ? Theme.inputFocusWidth : (Theme.inputFilled ? 0 : 1)
-        border.color: control.activeFocus ? Theme.accent : Theme.dividerColor
+        border.width: control.activeFocus && TvFocus.enabled ? Theme.inputFocusWidth : (Theme.inputFilled ? 0 : 1)
+        border.color: control.activeFocus && TvFocus.enabled ? Theme.accent : Theme.dividerColor
+        // Outside TV mode the same accent line is the keyboard's focus mark.
+        FocusRing {
+            anchors.fill: parent
+            radius: Theme.inputRadius
+            border.width: Theme.inputFocusWidth
+            shown: control.activeFocus
+        }
     }
 }

@@ -43,7 +43,9 @@ Item {
         anchors.fill: parent
         radius: 4
         color: Qt.rgba(0, 0, 0, 0.6)
-        visible: !TvFocus.enabled
+        // Hidden once faded out: the keyboard passes the buttons of a layer
+        // that does not show (it opens the card's menu with the Menu key).
+        visible: !TvFocus.enabled && opacity > 0
         opacity: root.hovered ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 200 } }
 
@@ -52,7 +54,7 @@ Item {
         // cards at every step, and four buttons per card cost more than the
         // rest of the card.
         property bool used: false
-        onOpacityChanged: if (opacity > 0 && visible) used = true
+        onOpacityChanged: if (opacity > 0 && !TvFocus.enabled) used = true
         // Incubated between frames: a card passing under a still pointer
         // during a scroll fades its veil in, and making the buttons in that
         // frame would stall it.

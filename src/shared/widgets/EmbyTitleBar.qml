@@ -68,13 +68,30 @@ Item {
                   tip: bar.maximized ? qsTr("Restore") : qsTr("Maximize"), hover: "#272727" },
                 { key: "close", icon: "close", tip: qsTr("Close"), hover: "#E81123" }
             ]
-            delegate: Rectangle {
+            delegate: TvFocusHighlight {
                 id: control
                 required property var modelData
                 objectName: "titleBar_" + modelData.key
                 width: 46
                 height: 32
-                color: area.containsMouse ? modelData.hover : "transparent"
+                radius: 0
+                desktopKeys: true
+                onSelected: act()
+                function act() {
+                    const w = bar.window
+                    if (!w)
+                        return
+                    if (control.modelData.key === "minimize")
+                        w.showMinimized()
+                    else if (control.modelData.key === "maximize")
+                        bar.toggleMaximized()
+                    else
+                        w.close()
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    color: area.containsMouse ? control.modelData.hover : "transparent"
+                }
                 AppIcon {
                     anchors.centerIn: parent
                     name: control.modelData.icon
@@ -86,17 +103,7 @@ Item {
                     anchors.fill: parent
                     hoverEnabled: true
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: {
-                        const w = bar.window
-                        if (!w)
-                            return
-                        if (control.modelData.key === "minimize")
-                            w.showMinimized()
-                        else if (control.modelData.key === "maximize")
-                            bar.toggleMaximized()
-                        else
-                            w.close()
-                    }
+                    onClicked: control.act()
                 }
                 T.ToolTip.visible: area.containsMouse
                 T.ToolTip.delay: 500

@@ -23,6 +23,9 @@ TvFocusHighlight {
     radius: size / 2
     padding: TvFocus.enabled && tvFocusable ? 2 : 0
     focusable: tvFocusable
+    // Tab stops at it outside TV mode, wherever it shows (a hover layer
+    // holds its buttons back while the layer is hidden).
+    desktopKeys: true
     onSelected: clicked()
 
     content: [

@@ -49,7 +49,20 @@ TvScaleFocus {
     implicitWidth: width
     implicitHeight: height
     focusScale: 1.1
+    // The keyboard's outline goes round the picture.
+    focusFrame: frame
+    focusRingRadius: 4
     onHoveredChanged: if (hovered) hoverLayer.wanted = true
+    // The menu a secondary click opens, at the picture's centre.
+    onMenuRequested: {
+        if (card.enableHoverActions && card.itemId !== "") {
+            hoverLayer.wanted = true
+            if (hoverLayer.item)
+                hoverLayer.item.openMenuAt(frame.width / 2, frame.height / 2)
+        } else if (libraryLayer.item) {
+            libraryLayer.item.openMenu()
+        }
+    }
 
     Column {
         id: column
@@ -196,6 +209,7 @@ TvScaleFocus {
                 }
             }
             Loader {
+                id: libraryLayer
                 anchors.fill: parent
                 active: card.isLibraryCard && card.itemId !== ""
                 sourceComponent: LibraryCardHoverOverlay {

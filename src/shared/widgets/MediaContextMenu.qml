@@ -8,6 +8,7 @@ import Noxa
 // host is called back after the server has answered.
 ContextMenuPopup {
     id: menu
+    objectName: "mediaContextMenu"
 
     property string itemId
     property string itemName

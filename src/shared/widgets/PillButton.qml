@@ -26,6 +26,9 @@ TvFocusHighlight {
     radius: buttonRadius + padding
     desktopKeys: true
     activeFocusOnTab: !TvFocus.enabled
+    focusRingRadius: buttonRadius
+    // White on a filled button, the text's colour on a plain one.
+    focusRingColor: fill.a > 0 ? "white" : foreground
     onSelected: if (!busy) clicked()
     implicitWidth: row.implicitWidth + 2 * horizontalPadding + 2 * (TvFocus.enabled ? padding : 0)
     implicitHeight: Math.max(minHeight, row.implicitHeight + 16 * unit) + 2 * (TvFocus.enabled ? padding : 0)
@@ -36,9 +39,8 @@ TvFocusHighlight {
             anchors.fill: parent
             radius: root.buttonRadius
             color: root.tvFocused ? "transparent" : root.fill
-            border.width: root.tvFocused ? 0 : (root.outline ? 1 : (!TvFocus.enabled && root.activeFocus ? 2 : 0))
-            border.color: root.outline && !root.activeFocus ? Qt.rgba(root.foreground.r, root.foreground.g, root.foreground.b, 0.6)
-                                                            : (root.fill.a > 0 ? "white" : root.foreground)
+            border.width: root.tvFocused ? 0 : (root.outline ? 1 : 0)
+            border.color: Qt.rgba(root.foreground.r, root.foreground.g, root.foreground.b, 0.6)
             Rectangle {
                 anchors.fill: parent
                 radius: parent.radius

@@ -26,6 +26,7 @@ Item {
         padding: TvFocus.enabled ? 4 : 0
         radius: 6
         focusable: root.clickable
+        desktopKeys: root.clickable
         onSelected: if (root.clickable) root.tapped()
 
         Row {

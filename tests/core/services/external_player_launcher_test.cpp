@@ -61,6 +61,13 @@ protected:
         f.close();
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
     }
+    // The reports go on after the program ends: a test that saw the server
+    // take the stop still waits for the client to read the answer, or the
+    // report stays suspended on a client that is gone.
+    void TearDown() override {
+        EXPECT_TRUE(noxa::testing::waitUntil([] { return EmbyApi::requestsInFlight() == 0; }, 30000))
+            << EmbyApi::requestsInFlight() << " request(s) never ended";
+    }
     QStringList recordedArgs() {
         QFile f(dir.filePath("args.txt"));
         if (!f.open(QIODevice::ReadOnly))

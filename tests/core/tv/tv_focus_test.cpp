@@ -161,9 +161,10 @@ TEST_F(TvFocusScene, ArrowsEnterAndOrder) {
     EXPECT_TRUE(d->hasActiveFocus());
     // The card grows to its focus scale (the grow is animated) and shrinks
     // back once focus leaves.
-    QQuickItem *grown = nullptr; // the card's content, beside its mouse area
+    QQuickItem *grown = nullptr; // the card's content, beside its mouse area and focus ring
     for (QQuickItem *child : d->childItems())
-        if (!child->inherits("QQuickMouseArea"))
+        if (!child->inherits("QQuickMouseArea")
+            && !QString::fromLatin1(child->metaObject()->className()).startsWith(QLatin1String("FocusRing")))
             grown = child;
     ASSERT_TRUE(grown);
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(grown->scale() - 1.1) < 0.001; }, 30000))

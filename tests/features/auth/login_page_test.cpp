@@ -154,11 +154,10 @@ TEST_P(LoginPageTest, SignsInThroughTheWindow) {
     shot("1-users");
     if (form != "tv") {
         // Keys pressed over the accounts no longer reach the address field
-        // the step hid: it neither changes nor connects again.
-        (void)QTest::qWaitFor([&] { return !item("serverField")->hasActiveFocus(); }, 5000);
+        // the step hid: the first account holds them (Enter would choose it).
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item("userCard0")->hasActiveFocus(); }, 5000));
         const qsizetype connects = fake.connects.size();
         typeText("zz");
-        QTest::keyClick(scene->window, Qt::Key_Return);
         EXPECT_EQ(controller->serverAddress().trimmed().toStdString(), kAddr.toStdString());
         EXPECT_EQ(fake.connects.size(), connects);
         EXPECT_EQ(controller->currentStep(), 1);

@@ -49,8 +49,11 @@ protected:
     QString savedToken(const QString &id) {
         return awaitTask(fixture.credentials->read(id)).value_or(QString());
     }
+    // The program closed and started again. What the last run still had in
+    // flight ends first (its requests are not the new run's).
     void restart() {
-        fixture.scope.reset();
+        fixture.closeScope();
+        server->clearRequests();
         fixture.makeScope();
     }
 
@@ -190,13 +193,14 @@ TEST_F(SignInTest, SignOutIsLocalAtOnceWhileTheServersLogoutHangs) {
 }
 
 TEST_F(SignInTest, TokenFoundInSettingsMovesToTheCredentialStore) {
-    fixture.settings->setValue(serverAuthKey(serverId, "_access_token"), "legacy-token");
+    // A token the server still takes: the run closes only once its requests end.
+    fixture.settings->setValue(serverAuthKey(serverId, "_access_token"), test::fixtures::kToken);
     fixture.settings->setValue(serverAuthKey(serverId, "_user_id"), "user-1");
     restart();
     EXPECT_TRUE(fixture.scope->user()->isLoggedIn());
     EXPECT_TRUE(fixture.scope->user()->userName().isEmpty()) << "no saved name still counts as signed in";
     EXPECT_FALSE(fixture.settings->contains(serverAuthKey(serverId, "_access_token")));
-    EXPECT_EQ(savedToken(serverId), QStringLiteral("legacy-token"));
+    EXPECT_EQ(savedToken(serverId), QString::fromLatin1(test::fixtures::kToken));
     restart();
     EXPECT_TRUE(fixture.scope->user()->isLoggedIn()) << "the next start restores from the store";
 }

@@ -34,6 +34,7 @@ Item {
                 radius: 2
                 width: strip.mobile ? 20 : 24
                 height: strip.cell.cellHeight
+                desktopKeys: true
                 onSelected: strip.letterTapped(modelData)
 
                 Rectangle {

@@ -94,7 +94,7 @@ Item {
             spacing: 24
             LibraryFilterButton { iconOnly: true; iconName: "play_arrow"; onTapped: bar.playAll(); objectName: "libraryPlayAllNarrow" }
             LibraryFilterButton { iconOnly: true; iconName: "shuffle"; onTapped: bar.shuffle(); objectName: "libraryShuffleNarrow" }
-            LibraryFilterButton { id: mobileSort; iconOnly: true; iconName: "sort"; onTapped: bar.sortRequested(mobileSort) }
+            LibraryFilterButton { id: mobileSort; iconOnly: true; iconName: "sort"; onTapped: bar.sortRequested(mobileSort); objectName: "librarySortNarrow" }
             LibraryFilterButton {
                 objectName: "libraryFilterNarrow"
                 iconOnly: true
@@ -102,7 +102,7 @@ Item {
                 active: bar.filterActive
                 onTapped: bar.filterRequested()
             }
-            LibraryFilterButton { iconOnly: true; iconName: bar.gridView ? "list" : "grid_view"; onTapped: bar.toggleView() }
+            LibraryFilterButton { iconOnly: true; iconName: bar.gridView ? "list" : "grid_view"; onTapped: bar.toggleView(); objectName: "libraryViewSwitchNarrow" }
         }
     }
 }

@@ -42,8 +42,13 @@ ComboBox {
     background: Rectangle {
         radius: 4
         color: Theme.fieldBoxColor
-        border.width: box.activeFocus ? 2 : 0
-        border.color: TvFocus.enabled ? "white" : Theme.accent
+        border.width: box.activeFocus && TvFocus.enabled ? 2 : 0
+        border.color: "white"
+        FocusRing {
+            anchors.fill: parent
+            radius: 4
+            shown: box.activeFocus
+        }
     }
     contentItem: AppText {
         leftPadding: 12

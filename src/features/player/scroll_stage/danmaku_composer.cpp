@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #if defined(Q_OS_LINUX)
@@ -27,6 +28,21 @@ void lowerThisThread() {
 #endif
 }
 
+// The texts keep the process's own priority: a comment whose text was never
+// drawn is in no picture at all, and beside two dozen busy processes a
+// lowered thread drew so few that the pictures held none of the comments on
+// screen. Drawing a text costs about a millisecond, laying all of them each
+// frame many times that.
+void nameTextThread() {
+#if defined(Q_OS_LINUX)
+    pthread_setname_np(pthread_self(), "danmaku-text");
+#endif
+}
+
+// How long a picture waits for its new texts before it is laid without the
+// rest of them.
+constexpr int kTextWaitMs = 12;
+
 int chooseBands(int asked) {
     if (asked > 0)
         return std::min(asked, 16);
@@ -37,27 +53,32 @@ int chooseBands(int asked) {
 
 int DanmakuComposer::defaultBands() { return chooseBands(0); }
 
-DanmakuComposer::DanmakuComposer(int bands) : m_bands(chooseBands(bands)) {
+DanmakuComposer::DanmakuComposer(int bands, std::function<void(quint64)> finished)
+    : m_bands(chooseBands(bands)), m_onFinished(std::move(finished)) {
     m_threads.emplace_back([this] { run(); });
+    m_threads.emplace_back([this] { drawTexts(); });
     for (int band = 1; band < m_bands; ++band)
         m_threads.emplace_back([this, band] { helper(band); });
 }
 
 DanmakuComposer::~DanmakuComposer() {
     {
-        std::scoped_lock lock(m_mutex, m_bandMutex);
+        std::scoped_lock lock(m_mutex, m_bandMutex, m_textMutex);
         m_stopping = true;
     }
     m_wake.notify_all();
+    m_idle.notify_all();
     m_bandWake.notify_all();
+    m_textWake.notify_all();
     for (std::thread &t : m_threads)
         t.join();
 }
 
-quint64 DanmakuComposer::submit(QSize size, std::vector<Piece> pieces) {
-    auto job = std::make_unique<Job>();
+quint64 DanmakuComposer::submit(QSize size, double ratio, std::vector<Piece> pieces) {
+    auto job = std::make_shared<Job>();
     job->size = size;
-    job->pieces = std::move(pieces);
+    job->ratio = ratio;
+    job->pieces = std::make_shared<std::vector<Piece>>(std::move(pieces));
     quint64 generation;
     {
         std::lock_guard lock(m_mutex);
@@ -68,60 +89,124 @@ quint64 DanmakuComposer::submit(QSize size, std::vector<Piece> pieces) {
     return generation;
 }
 
-bool DanmakuComposer::useFinished(const std::function<void(const Picture &)> &use, quint64 waitFor) {
-    std::unique_lock lock(m_mutex);
-    if (waitFor) {
-        m_finished.wait(lock, [&] {
-            if (m_state == State::Finished && m_picture.generation < waitFor) {
-                // An older picture no frame will show: passed over.
-                m_state = State::Free;
-                m_wake.notify_one();
-            }
-            return m_stopping || (m_state == State::Finished && m_picture.generation >= waitFor);
-        });
-    }
-    if (m_state != State::Finished)
+quint64 DanmakuComposer::finishedPictures() const { return m_finishedCount.load(std::memory_order_acquire); }
+
+bool DanmakuComposer::useNewest(const std::function<void(const Picture &)> &use) {
+    // Held for the whole use: the laying goes on meanwhile, into the other
+    // picture, and only the hand-over of a finished one waits.
+    std::lock_guard lock(m_mutex);
+    if (!m_finished)
         return false;
-    // Finished, the picture is left alone until it is free again.
-    lock.unlock();
-    use(m_picture);
-    lock.lock();
-    m_state = State::Free;
-    lock.unlock();
-    m_wake.notify_one();
+    use(m_pictures[size_t(m_front)]);
     return true;
+}
+
+quint64 DanmakuComposer::finishedGeneration() const {
+    std::lock_guard lock(m_mutex);
+    return m_finished ? m_pictures[size_t(m_front)].generation : 0;
+}
+
+void DanmakuComposer::hold() {
+    std::unique_lock lock(m_mutex);
+    m_held = true;
+    m_idle.wait(lock, [&] { return !m_laying || m_stopping; });
+}
+
+void DanmakuComposer::release() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_held = false;
+    }
+    m_wake.notify_one();
+}
+
+void DanmakuComposer::lay(const danmaku_image::Pixels &pixels, const std::vector<Piece> &pieces, int firstRow,
+                          int endRow) {
+    for (const Piece &piece : pieces) {
+        if (!piece.image)
+            continue;
+        const DanmakuCoverage &coverage = piece.image->draw();
+        if (coverage.isNull())
+            continue;
+        const QPoint at = piece.at + coverage.offset;
+        if (at.y() >= endRow || at.y() + coverage.height <= firstRow)
+            continue;
+        danmaku_image::blendRows(pixels, at, coverage, piece.colour, firstRow, endRow);
+    }
 }
 
 void DanmakuComposer::run() {
     lowerThisThread();
+    // A state whose picture left texts undrawn: laid again, with more of
+    // them drawn, until it is whole or a newer one replaces it.
+    std::shared_ptr<Job> unfinished;
     for (;;) {
-        std::unique_ptr<Job> job;
+        std::shared_ptr<Job> job;
+        int back;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [&] { return m_stopping || (m_pending && m_state == State::Free); });
+            m_wake.wait(lock,
+                        [&] { return m_stopping || (!m_held && (m_pending || (unfinished && m_textsCame))); });
             if (m_stopping)
                 return;
-            job = std::move(m_pending);
-            m_state = State::Busy;
+            job = m_pending ? std::move(m_pending) : std::move(unfinished);
+            m_pending.reset();
+            unfinished.reset();
+            m_textsCame = false;
+            back = m_finished ? 1 - m_front : m_front;
+            m_laying = true;
         }
-        Picture &picture = m_picture;
+        // Nobody reads the picture that is not on show.
+        Picture &picture = m_pictures[size_t(back)];
         if (picture.image.size() != job->size) {
             picture.image = QImage(job->size, QImage::Format_ARGB32_Premultiplied);
             picture.image.fill(Qt::transparent);
             picture.firstRow = picture.endRow = 0;
         }
-        m_job = job.get();
-        // Texts no frame has shown yet are drawn first, all on this thread:
-        // each thread that draws text keeps its own cache of the glyphs it
-        // drew (megabytes with thousands of distinct characters).
-        for (const Piece &piece : job->pieces)
+        // Texts no frame has shown yet are drawn on a thread of their own
+        // (each thread that draws text keeps its own cache of the glyphs it
+        // drew, megabytes with thousands of distinct characters). Drawing
+        // one takes a millisecond or more, and many come at once (a crowded
+        // second, a busy machine that let them pile up): the picture waits
+        // for them only so long, then is laid with the comments drawn so
+        // far, and laid again as the others come, so that the comments on
+        // show go on moving meanwhile.
+        std::vector<std::shared_ptr<DanmakuTextImage>> missing;
+        for (const Piece &piece : *job->pieces)
             if (piece.image && !piece.image->drawn())
-                piece.image->draw();
+                missing.push_back(piece.image);
+        if (!missing.empty()) {
+            {
+                std::lock_guard lock(m_textMutex);
+                for (const auto &text : missing)
+                    if (m_queued.insert(text.get()).second)
+                        m_texts.push_back(text);
+            }
+            m_textWake.notify_one();
+            size_t next = 0;
+            std::unique_lock lock(m_mutex);
+            m_wake.wait_for(lock, std::chrono::milliseconds(kTextWaitMs), [&] {
+                while (next < missing.size() && missing[next]->drawn())
+                    ++next;
+                return m_stopping || next == missing.size();
+            });
+        }
+        bool whole = true;
+        for (const auto &text : missing)
+            whole = whole && text->drawn();
+        std::shared_ptr<const std::vector<Piece>> laid = job->pieces;
+        if (!whole) {
+            auto some = std::make_shared<std::vector<Piece>>();
+            for (const Piece &piece : *job->pieces)
+                if (piece.image && piece.image->drawn())
+                    some->push_back(piece);
+            laid = std::move(some);
+        }
         // Rows a comment will touch; the rest of the picture is clear once
         // what it held before is cleared.
         int first = job->size.height();
         int end = 0;
-        for (const Piece &piece : job->pieces) {
+        for (const Piece &piece : *laid) {
             const DanmakuCoverage *coverage = piece.image ? piece.image->drawn() : nullptr;
             if (!coverage || coverage->isNull())
                 continue;
@@ -129,20 +214,64 @@ void DanmakuComposer::run() {
             first = std::min(first, std::max(0, top));
             end = std::max(end, std::min(job->size.height(), top + coverage->height));
         }
+        m_laid = laid.get();
         m_pixels = {picture.image.bits(), picture.image.width(), picture.image.height(), picture.image.bytesPerLine()};
         m_clearFirst = picture.firstRow;
         m_clearEnd = picture.endRow;
         layBands();
-        m_job = nullptr;
+        m_laid = nullptr;
         m_pixels = {};
+        const quint64 generation = job->generation;
         {
             std::lock_guard lock(m_mutex);
-            picture.generation = job->generation;
+            picture.generation = generation;
+            picture.ratio = job->ratio;
             picture.firstRow = std::min(first, end);
             picture.endRow = end;
-            m_state = State::Finished;
+            picture.pieces = std::move(laid);
+            picture.whole = whole;
+            picture.serial = m_finishedCount.load(std::memory_order_relaxed) + 1;
+            // The picture no longer on show keeps no comment alive.
+            if (back != m_front)
+                m_pictures[size_t(m_front)].pieces.reset();
+            m_front = back;
+            m_finished = true;
+            m_laying = false;
+            // Read without the lock by frames that only ask whether there
+            // is anything new.
+            m_finishedCount.store(picture.serial, std::memory_order_release);
+            if (!whole)
+                unfinished = std::move(job);
         }
-        m_finished.notify_all();
+        m_idle.notify_all();
+        if (m_onFinished)
+            m_onFinished(generation);
+    }
+}
+
+void DanmakuComposer::drawTexts() {
+    nameTextThread();
+    for (;;) {
+        std::shared_ptr<DanmakuTextImage> text;
+        {
+            std::unique_lock lock(m_textMutex);
+            m_textWake.wait(lock, [&] { return m_stopping || !m_texts.empty(); });
+            if (m_stopping)
+                return;
+            text = std::move(m_texts.front());
+            m_texts.pop_front();
+            m_queued.erase(text.get());
+        }
+        // A text whose comments have all gone is not drawn: only the queue
+        // holds it.
+        if (text.use_count() == 1)
+            continue;
+        text->draw();
+        {
+            std::lock_guard lock(m_mutex);
+            m_textsCame = true;
+        }
+        m_wake.notify_all();
     }
 }
 
@@ -186,15 +315,7 @@ void DanmakuComposer::layBand(int band) {
     const int bottom = pixels.height * (band + 1) / m_bands;
     for (int y = std::max(top, m_clearFirst); y < std::min(bottom, m_clearEnd); ++y)
         std::memset(pixels.bits + pixels.stride * y, 0, size_t(pixels.width) * 4);
-    for (const Piece &piece : m_job->pieces) {
-        const DanmakuCoverage *coverage = piece.image ? piece.image->drawn() : nullptr;
-        if (!coverage || coverage->isNull())
-            continue;
-        const QPoint at = piece.at + coverage->offset;
-        if (at.y() >= bottom || at.y() + coverage->height <= top)
-            continue;
-        danmaku_image::blendRows(pixels, at, *coverage, piece.colour, top, bottom);
-    }
+    lay(pixels, *m_laid, top, bottom);
 }
 
 } // namespace noxa

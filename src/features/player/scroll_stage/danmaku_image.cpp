@@ -3,8 +3,11 @@
 #include "features/player/scroll_stage/danmaku_tracks.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +29,42 @@ namespace {
 constexpr int kShortestRun = 8;
 // A mixed run at least this long goes to the widest blend there is.
 constexpr int kLongMixed = 32;
+// Whether a font's glyphs are coloured pictures (emoji) rather than outlines.
+bool colourFont(const QRawFont &font) {
+    for (const char *table : {"CBDT", "sbix", "COLR"})
+        if (!font.fontTable(table).isEmpty())
+            return true;
+    return false;
+}
+
+// The outlines of the text's glyphs as drawText lays them out from `origin`
+// (on the baseline), leaving out the glyphs of colour fonts. Qt 6.4 asked
+// for the outline of a colour emoji spoils that font for the whole process:
+// from then on its glyphs measure a third of their width and draw as
+// nothing. An emoji has its own dark edges and needs no outline.
+QPainterPath outline(const QString &text, const QFont &font, const QPointF &origin) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(1e7);
+    layout.endLayout();
+    QPainterPath path;
+    if (!line.isValid())
+        return path;
+    const QPointF lineOrigin = origin - QPointF(0.0, line.ascent());
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        if (colourFont(raw))
+            continue;
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+            path.addPath(raw.pathForGlyph(glyphs[i]).translated(lineOrigin + positions[i]));
+    }
+    return path;
+}
+
 } // namespace
 
 QFont font(double fontSize, int weightIndex, const QString &family) {
@@ -72,8 +111,7 @@ DanmakuImage render(const DanmakuContentItem &content, const QFont &font, double
     const QFontMetricsF fm(font);
     const QPointF origin(stroke / 2.0, stroke / 2.0 + fm.ascent());
     if (stroke > 0.0) {
-        QPainterPath path;
-        path.addText(origin, font, text);
+        const QPainterPath path = outline(text, font, origin);
         p.strokePath(path, QPen(Qt::black, stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     }
     QColor color = content.color.isValid() ? content.color : QColor(Qt::white);
@@ -87,7 +125,8 @@ DanmakuImage render(const DanmakuContentItem &content, const QFont &font, double
 DanmakuCoverage coverage(const QString &text, const QFont &font, double strokeWidth, double pixelRatio) {
     DanmakuCoverage out;
     // Drawn in white over the black outline, a pixel's alpha is all the
-    // comment covers and its red what the text covers.
+    // comment covers and its red what the text covers. A colour emoji keeps
+    // its brightness: it shows as a shaded glyph in the comment's colour.
     const DanmakuImage drawn = render({text, QColor(Qt::white), DanmakuItemType::Scroll}, font, strokeWidth, pixelRatio);
     out.size = drawn.size;
     const QImage &full = drawn.image;
@@ -119,7 +158,8 @@ DanmakuCoverage coverage(const QString &text, const QFont &font, double strokeWi
         const auto *line = reinterpret_cast<const QRgb *>(full.constScanLine(y)) + left;
         for (int x = 0; x < out.width; ++x) {
             const uint all = qAlpha(line[x]);
-            const uint text = std::min(qRed(line[x]), qAlpha(line[x]));
+            const uint grey = (qRed(line[x]) * 11 + qGreen(line[x]) * 16 + qBlue(line[x]) * 5) / 32;
+            const uint text = std::min(grey, all);
             pairs[2 * size_t(x)] = uchar(all);
             pairs[2 * size_t(x) + 1] = uchar(text);
             kinds[size_t(x)] = all == 0                    ? DanmakuCoverage::Clear

@@ -52,8 +52,9 @@ struct DanmakuCoverage {
 
 // A comment text as the canvas draws it, shared by the comments that carry
 // it: measured when the first of them is placed, drawn (as its coverage) on
-// the composer's threads the first time a frame shows it, never on the GUI
-// thread. Any thread may ask; it is drawn once.
+// the composer's text thread the first time a frame shows it (by the frame
+// itself only when the pixel ratio just changed). Any thread may ask; it is
+// drawn once.
 class DanmakuTextImage {
 public:
     DanmakuTextImage(QString text, QFont font, double strokeWidth, double pixelRatio);

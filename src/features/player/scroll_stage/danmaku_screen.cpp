@@ -62,9 +62,10 @@ DanmakuScreen::DanmakuScreen(QQuickItem *parent) : QQuickPaintedItem(parent) {
     setAntialiasing(false);
     setMipmap(false);
     setOpaquePainting(false);
-    // Not cleared before each paint: a frame whose picture is not laid yet
-    // keeps the one it has (paint).
-    setFillColor(QColor());
+    // The scene graph fills the item's picture with this colour before each
+    // paint, whatever it is: an invalid colour fills it opaque black. Every
+    // paint lays the whole of what the canvas shows over it.
+    setFillColor(Qt::transparent);
     setClip(true);
     setAcceptedMouseButtons(Qt::NoButton);
     setAcceptHoverEvents(false);
@@ -92,6 +93,7 @@ void DanmakuScreen::setInitialOption(const DanmakuOption &option) {
     recomputeTrackHeight();
     recomputeTracks();
     restyle();
+    changed();
 }
 
 QFont DanmakuScreen::currentFont() const {
@@ -219,10 +221,11 @@ void DanmakuScreen::addDanmaku(const DanmakuContentItem &content) {
     else
         m_static.push_back(std::move(item));
     emit itemCountChanged();
+    // A paused canvas shows it once it runs again.
     if (m_running) {
         if (!m_ticking)
             startTicker();
-        update();
+        changed();
     }
 }
 
@@ -233,7 +236,7 @@ void DanmakuScreen::updateOption(const DanmakuOption &next) {
         m_option = next;
         recomputeTrackHeight();
         recomputeTracks();
-        update();
+        changed();
         return;
     }
     const bool fontChanged = next.fontSize != old.fontSize || next.fontFamily != old.fontFamily ||
@@ -261,7 +264,7 @@ void DanmakuScreen::updateOption(const DanmakuOption &next) {
         recomputeTracks();
     if (itemCount() != before)
         emit itemCountChanged();
-    update();
+    changed();
 }
 
 void DanmakuScreen::pause() {
@@ -271,9 +274,8 @@ void DanmakuScreen::pause() {
     m_staticTimer.stop();
     if (m_ticking)
         stopTicker();
-    // The frame shown while moving was laid a frame before: a still canvas
-    // shows exactly where its comments stand.
-    update();
+    // The state last handed over is where the comments stand: the frames
+    // show it once it is laid.
     emit runningChanged();
 }
 
@@ -282,7 +284,8 @@ void DanmakuScreen::resume() {
     m_running = true;
     if (!m_ticking)
         startTicker();
-    update();
+    // Standing comments placed while paused show now.
+    changed();
     if (!was)
         emit runningChanged();
 }
@@ -293,7 +296,7 @@ void DanmakuScreen::clear() {
     m_static.clear();
     m_images.clear();
     m_staticTimer.stop();
-    update();
+    changed();
     if (before)
         emit itemCountChanged();
 }
@@ -304,7 +307,8 @@ void DanmakuScreen::startTicker() {
     emit runningChanged();
     if (!m_frameConnection && window())
         attachToWindow(window());
-    update();
+    if (QQuickWindow *w = window())
+        w->update();
 }
 
 void DanmakuScreen::stopTicker() {
@@ -324,9 +328,11 @@ void DanmakuScreen::tick(qint64 elapsedMs) {
     const double viewWidth = width();
     const double durationMs = std::max<double>(1.0, double(m_option.durationMs()));
     bool moving = false;
+    bool altered = false;
     for (Item &item : m_scroll) {
         if (item.expired)
             continue;
+        altered = true;
         if (!item.drawTick)
             item.drawTick = m_clock;
         item.x -= double(m_clock - *item.drawTick) / durationMs * (viewWidth + item.size.width());
@@ -340,24 +346,21 @@ void DanmakuScreen::tick(qint64 elapsedMs) {
         if (!item.drawTick)
             item.drawTick = m_clock;
 
+    if (altered)
+        changed();
     // When nothing moves any more no further frames come, so the clean-up
     // runs at once rather than on a twelfth frame that would never be.
-    const bool stopped = m_moving && !moving;
-    m_moving = moving;
     if (m_tickCounter++ > kCleanupEvery - 1 || !moving) {
         m_tickCounter = 0;
         lazyTick();
     }
-    // The picture on screen was laid for a frame before; one more frame, a
-    // still one, shows exactly what is left (nothing, or standing comments).
-    if (stopped)
-        update();
     if (!m_ticking)
         return;
     // Frames only while something moves; standing comments wait for their
-    // time on a timer, so a canvas holding only them asks for no frames. The
-    // window is asked as well: before this frame's sync the item may still be
-    // marked for it, and then its own update() asks for no next frame.
+    // time on a timer, so a canvas holding only them asks for no frames. Each
+    // frame's sync takes the newest picture laid by then. The window is asked
+    // as well: before this frame's sync the item may still be marked for it,
+    // and then its own update() asks for no next frame.
     if (moving) {
         update();
         if (QQuickWindow *w = window())
@@ -395,8 +398,9 @@ void DanmakuScreen::lazyTick() {
     const size_t standing = m_static.size();
     const qint64 lifetime = m_option.staticDurationMs();
     std::erase_if(m_static, [&](const Item &item) { return item.drawTick && m_clock - *item.drawTick >= lifetime; });
+    // Expired scrolling comments were no longer shown.
     if (m_static.size() != standing)
-        update();
+        changed();
     if (itemCount() != before) {
         // The images of the comments that went are gone with them.
         m_images.removeIf([](const auto &entry) { return entry.value().expired(); });
@@ -440,6 +444,8 @@ void DanmakuScreen::geometryChange(const QRectF &newGeometry, const QRectF &oldG
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.height() != oldGeometry.height())
         recomputeTracks();
+    if (newGeometry.size() != oldGeometry.size())
+        changed();
 }
 
 void DanmakuScreen::attachToWindow(QQuickWindow *window) {
@@ -454,13 +460,16 @@ void DanmakuScreen::itemChange(ItemChange change, const ItemChangeData &value) {
         attachToWindow(value.window);
         if (value.window && value.window->effectiveDevicePixelRatio() != m_pixelRatio)
             itemChange(ItemDevicePixelRatioHasChanged, value);
+        changed();
     } else if (change == ItemDevicePixelRatioHasChanged && window()) {
         const double ratio = window()->effectiveDevicePixelRatio();
         if (ratio != m_pixelRatio && ratio > 0.0) {
             m_pixelRatio = ratio;
             restyle();
-            update();
+            changed();
         }
+    } else if (change == ItemVisibleHasChanged) {
+        changed();
     }
     QQuickPaintedItem::itemChange(change, value);
 }
@@ -474,23 +483,41 @@ QPoint DanmakuScreen::cutAt(const Item &item, const QPointF &at) const {
     return pixelAt(at) + (drawn ? drawn->offset : QPoint());
 }
 
-// Runs in the scene graph's sync, the GUI thread blocked: hands what the
-// canvas shows now to the composer and copies the picture it finished since
-// into the item's picture. While comments move, that is the picture laid for
-// an earlier frame, so that neither thread waits for the laying, and a frame
-// that finds none keeps the picture it has (the item's picture is not
-// cleared before painting). When nothing moves (standing comments only,
-// paused, a comment just placed on a still canvas, emptied) the frame waits
-// for the picture of what is there now, so that a still canvas always shows
-// exactly its comments.
-void DanmakuScreen::paint(QPainter *painter) {
-    QPaintDevice *device = painter->device();
-    if (!device || width() <= 0.0 || height() <= 0.0 || m_drawnRatio <= 0.0)
-        return;
-    const QSize size(int(std::ceil(width() * m_drawnRatio)), int(std::ceil(height() * m_drawnRatio)));
-    const QRect view(QPoint(0, 0), size);
-    std::vector<DanmakuComposer::Piece> pieces;
-    pieces.reserve(m_scroll.size() + m_static.size());
+QSize DanmakuScreen::pictureSize() const {
+    // As the scene graph sizes the item's picture.
+    return QSize(qRound(width()), qRound(height())) * m_drawnRatio;
+}
+
+DanmakuComposer &DanmakuScreen::composer() {
+    if (!m_composer) {
+        // Each finished picture asks for a frame to show it: a canvas that
+        // stands still asks for no other.
+        m_composer = std::make_unique<DanmakuComposer>(0, [this](quint64) {
+            QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+        });
+        if (m_composerHeld)
+            m_composer->hold();
+    }
+    return *m_composer;
+}
+
+void DanmakuScreen::setComposerHeldForTesting(bool held) {
+    m_composerHeld = held;
+    if (held)
+        composer().hold();
+    else if (m_composer)
+        m_composer->release();
+}
+
+void DanmakuScreen::changed() {
+    ++m_state;
+    update();
+}
+
+std::vector<DanmakuComposer::Piece> DanmakuScreen::pieces() {
+    const QRect view(QPoint(0, 0), pictureSize());
+    std::vector<DanmakuComposer::Piece> out;
+    out.reserve(m_scroll.size() + m_static.size());
     auto put = [&](const Item &item, const QPointF &at) {
         if (!item.image)
             return;
@@ -500,8 +527,9 @@ void DanmakuScreen::paint(QPainter *painter) {
         if (!view.intersects(QRect(place, pixels)))
             return;
         const QRgb colour = item.content.color.isValid() ? item.content.color.rgb() : qRgb(255, 255, 255);
-        pieces.push_back({item.image, place, colour});
+        out.push_back({item.image, place, colour});
     };
+    // Scrolling comments first, standing ones over them.
     for (const Item &item : m_scroll)
         if (!item.expired)
             put(item, QPointF(item.x, item.y));
@@ -510,46 +538,88 @@ void DanmakuScreen::paint(QPainter *painter) {
             item.drawTick = m_clock;
         put(item, staticPlace(item));
     }
-    if (!m_composer)
-        m_composer = std::make_unique<DanmakuComposer>();
-    const quint64 generation = m_composer->submit(size, std::move(pieces));
-    const bool still = !m_running || !m_ticking || !m_moving;
+    return out;
+}
+
+// Hands what the canvas shows now to the composer, once per change: in the
+// sync, so that one frame hands over one state, with all that changed since
+// the last (moves, comments added, taken away).
+void DanmakuScreen::submit() {
+    if (m_state == m_submittedState || width() <= 0.0 || height() <= 0.0 || m_drawnRatio <= 0.0)
+        return;
+    m_submittedState = m_state;
+    std::vector<DanmakuComposer::Piece> now = pieces();
+    // Nothing to lay on a canvas that never showed anything.
+    if (now.empty() && !m_composer)
+        return;
+    m_submittedGeneration = composer().submit(pictureSize(), m_drawnRatio, std::move(now));
+}
+
+bool DanmakuScreen::showsCurrentPicture() const {
+    return m_submittedState == m_state && m_shownGeneration == m_submittedGeneration && m_shownWhole;
+}
+
+// In the scene graph's sync, the GUI thread blocked. The state of this frame
+// goes to the composer; a frame that finds no newer picture than the one the
+// item shows keeps it: nothing is copied, nothing uploaded.
+QSGNode *DanmakuScreen::updatePaintNode(QSGNode *old, UpdatePaintNodeData *data) {
+    submit();
+    const QSize size = pictureSize();
+    if (old && size == m_paintedSize && (!m_composer || m_composer->finishedPictures() == m_shownPicture))
+        return old;
+    m_paintedSize = size;
+    return QQuickPaintedItem::updatePaintNode(old, data);
+}
+
+// In the sync as well, on the item's picture, which the scene graph has just
+// filled transparent. The newest picture the composer finished is copied
+// whole, unscaled: laid for an earlier frame while comments move (the frames
+// never wait for the laying), exactly the canvas once it stands. One laid at
+// another pixel ratio (the window moved to another screen) would show every
+// comment at the wrong size: the frame lays its comments itself instead.
+void DanmakuScreen::paint(QPainter *painter) {
+    QPaintDevice *device = painter->device();
+    if (!device || !m_composer)
+        return;
     auto *target = device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
-    // Another picture of the item (the first frame, a new size, or a copy
-    // the scene graph made of the last one) may not hold exactly what was
-    // copied before: it takes the whole picture. A new size starts clear.
-    const qint64 serial = target ? qint64(target->cacheKey() >> 32) : -1;
-    const bool fresh = serial != m_targetSerial;
-    const bool resized = !target || target->size() != m_targetSize;
-    m_targetSerial = serial;
-    m_targetSize = target ? target->size() : QSize();
-    const bool copied = m_composer->useFinished(
-        [&](const DanmakuComposer::Picture &picture) {
-            const QImage &image = picture.image;
-            if (target && target->format() == image.format() && target->size() == image.size()) {
-                // The rows the picture holds, and those that held the last
-                // one (clear in this one).
-                const int first = fresh ? 0 : std::min(picture.firstRow, m_copiedFirst);
-                const int end = fresh ? image.height() : std::max(picture.endRow, m_copiedEnd);
-                const size_t bytes = size_t(image.width()) * 4;
-                for (int y = first; y < end; ++y)
-                    std::memcpy(target->scanLine(y), image.constScanLine(y), bytes);
-            } else {
-                // Not at the window's pixel ratio (or not an image): scaled.
-                painter->save();
-                painter->resetTransform();
-                painter->setCompositionMode(QPainter::CompositionMode_Source);
-                painter->drawImage(QRectF(0, 0, device->width(), device->height()), image);
-                painter->restore();
-            }
-            m_copiedFirst = picture.firstRow;
-            m_copiedEnd = picture.endRow;
-        },
-        still ? generation : 0);
-    if (!copied && resized && target) {
-        target->fill(Qt::transparent);
-        m_copiedFirst = m_copiedEnd = 0;
+    bool laid = false;
+    m_composer->useNewest([&](const DanmakuComposer::Picture &picture) {
+        if (picture.ratio != m_drawnRatio || !target || target->format() != picture.image.format())
+            return;
+        // The rows and columns both pictures have: a new size shows the
+        // comments where they stand until the picture of that size comes.
+        const int end = std::min(picture.endRow, target->height());
+        const size_t bytes = size_t(std::min(picture.image.width(), target->width())) * 4;
+        for (int y = picture.firstRow; y < end; ++y)
+            std::memcpy(target->scanLine(y), picture.image.constScanLine(y), bytes);
+        m_shownGeneration = picture.generation;
+        m_shownPicture = picture.serial;
+        m_shownWhole = picture.whole;
+        m_shownPieces = picture.pieces;
+        laid = true;
+    });
+    if (laid || m_drawnRatio <= 0.0)
+        return;
+    auto now = std::make_shared<std::vector<DanmakuComposer::Piece>>(pieces());
+    QImage own;
+    if (!target || target->format() != QImage::Format_ARGB32_Premultiplied) {
+        own = QImage(pictureSize(), QImage::Format_ARGB32_Premultiplied);
+        own.fill(Qt::transparent);
     }
+    QImage &into = own.isNull() ? *target : own;
+    DanmakuComposer::lay({into.bits(), into.width(), into.height(), into.bytesPerLine()}, *now, 0, into.height());
+    if (!own.isNull()) {
+        painter->save();
+        painter->resetTransform();
+        painter->setCompositionMode(QPainter::CompositionMode_Source);
+        painter->drawImage(QPoint(0, 0), own);
+        painter->restore();
+    }
+    // What the frame shows is the canvas as it stands; a picture of it is
+    // on its way from the composer as well.
+    m_shownGeneration = m_submittedState == m_state ? m_submittedGeneration : m_shownGeneration;
+    m_shownWhole = true;
+    m_shownPieces = std::move(now);
 }
 
 } // namespace noxa

@@ -23,11 +23,14 @@ namespace noxa {
 // window's pixel ratio on the composer's threads, kept as two 8-bit coverages
 // shared by the comments that carry it; from then on the composer lays those,
 // in each comment's colour and at whole pixels, into a picture off the GUI
-// and render threads, and a frame copies the newest picture into the
-// canvas's one picture, which the scene graph shows as one texture. The
-// clock follows the window's frames, and frames are asked for only while a
-// comment moves and the canvas runs; comments that stand still are taken
-// down by a timer when their time is up, so a still canvas costs no frames.
+// and render threads. Whatever changes what the canvas shows hands the new
+// state to the composer, and a frame copies the newest picture it finished
+// into the canvas's one picture, which the scene graph shows as one texture:
+// when no newer picture came, the frame keeps the one it showed. The clock
+// follows the window's frames, and frames are asked for only while a comment
+// moves and the canvas runs (and once when a picture comes); comments that
+// stand still are taken down by a timer when their time is up, so a still
+// canvas costs no frames.
 class DanmakuScreen : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -89,6 +92,18 @@ public:
     // once).
     size_t imageBytes() const;
 
+    // What the frames show: the comments of the newest picture a frame
+    // copied (their texts, places in physical pixels and colours, in the
+    // order laid), how many states were handed to the composer since that
+    // picture's, and whether it shows the canvas as it stands now. Read
+    // between frames; for tests and the benchmark.
+    DanmakuComposer::Pieces shownPieces() const { return m_shownPieces; }
+    quint64 shownStatesBehind() const { return m_submittedGeneration - m_shownGeneration; }
+    bool showsCurrentPicture() const;
+    // For tests: while held, the composer lays nothing (a machine too busy
+    // to give it any time).
+    void setComposerHeldForTesting(bool held);
+
     void paint(QPainter *painter) override;
 
 signals:
@@ -96,6 +111,7 @@ signals:
     void runningChanged();
 
 protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *data) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
@@ -133,6 +149,13 @@ private:
     QPointF staticPlace(const Item &item) const;
     QPoint pixelAt(const QPointF &at) const;
     QPoint cutAt(const Item &item, const QPointF &at) const;
+    // What the canvas shows changed: the next frame hands the new state to
+    // the composer.
+    void changed();
+    void submit();
+    std::vector<DanmakuComposer::Piece> pieces();
+    QSize pictureSize() const;
+    DanmakuComposer &composer();
 
     class Controller;
 
@@ -152,8 +175,6 @@ private:
     QTimer m_staticTimer;
     bool m_running = true;
     bool m_ticking = false;
-    // Whether a comment moved on the last frame.
-    bool m_moving = false;
     qint64 m_clock = 0;
     qint64 m_lastTick = 0;
     int m_tickCounter = 0;
@@ -162,14 +183,22 @@ private:
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_frameConnection;
     std::shared_ptr<Controller> m_controller;
-    // Made at the first frame, on the render thread; used only in the sync.
+    // Made when there is first something to lay; its threads lay each state
+    // handed over, the newest first.
     std::unique_ptr<DanmakuComposer> m_composer;
-    // The rows of the item's picture that hold the last picture copied, and
-    // which item picture that was.
-    int m_copiedFirst = 0;
-    int m_copiedEnd = 0;
-    qint64 m_targetSerial = -1;
-    QSize m_targetSize;
+    bool m_composerHeld = false;
+    // Counts the changes of what the canvas shows; the last one handed over,
+    // as which generation of the composer's.
+    quint64 m_state = 1;
+    quint64 m_submittedState = 0;
+    quint64 m_submittedGeneration = 0;
+    // Written in the scene graph's sync (the GUI thread blocked): the
+    // picture the frames show, and the size of the item's picture.
+    quint64 m_shownGeneration = 0;
+    quint64 m_shownPicture = 0;
+    bool m_shownWhole = true;
+    DanmakuComposer::Pieces m_shownPieces;
+    QSize m_paintedSize;
 };
 
 } // namespace noxa

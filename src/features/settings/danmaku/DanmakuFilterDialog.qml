@@ -102,6 +102,7 @@ TvDialog {
                                     width: sourceColumn.width
                                     height: 52 * box.unit
                                     radius: 8
+                                    desktopKeys: true
                                     onSelected: toggle()
                                     function toggle() {
                                         dialog.sources = SettingsLogic.toggleSource(dialog.sources, modelData.value, !ticked)

@@ -2,12 +2,15 @@
 // screen must be what a comment looks like (its colour over a black outline,
 // the canvas's opacity), drawn from one shared set of glyphs.
 
+#include "features/player/scroll_stage/danmaku_composer.h"
 #include "features/player/scroll_stage/danmaku_image.h"
 #include "features/player/scroll_stage/danmaku_screen.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegion>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -37,12 +40,18 @@ struct Window {
         window.show();
         exposed = QTest::qWaitForWindowExposed(&window);
     }
-    QImage grab() { return window.grabWindow().convertToFormat(QImage::Format_ARGB32); }
+    // A still canvas, once the frames show it as it stands: a change reaches
+    // the frames when the composer has laid it, a frame or two later.
+    QImage grab() {
+        shownCurrent = QTest::qWaitFor([&] { return screen->showsCurrentPicture(); }, 30000);
+        return window.grabWindow().convertToFormat(QImage::Format_ARGB32);
+    }
 
     QQuickWindow window;
     DanmakuScreen *screen = nullptr;
     std::atomic<int> frames{0};
     bool exposed = false;
+    bool shownCurrent = false;
 };
 
 // The reference: the comment drawn whole with QPainter (text over outline)
@@ -136,6 +145,50 @@ TEST(DanmakuCanvasOnScreen, CommentsLookAsDrawnWholeInTheirColourOverTheirOutlin
         EXPECT_GE(c.textPixels, c.textExpected * 85 / 100);
         EXPECT_GE(c.outlinePixels, c.outlineExpected * 9 / 10);
         EXPECT_LT(c.meanDifference, 4.0);
+    }
+}
+
+// Emoji in a comment show (in the comment's colour, shaded), and drawing one
+// leaves the emoji font whole: the next comment with the same emoji measures
+// as wide and shows as well. Asking Qt 6.4 for the outline of a colour emoji
+// broke that font for the process: emoji drew as nothing and measured a
+// third of their width.
+TEST(DanmakuCanvasOnScreen, EmojiInACommentShowAndKeepTheirWidth) {
+    Window w;
+    ASSERT_TRUE(w.exposed);
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x8E\x89\xF0\x9F\x8E\x89\xF0\x9F\x8E\x89");
+    const double ratio = w.window.effectiveDevicePixelRatio();
+    for (const char *tail : {" A", " B"}) {
+        SCOPED_TRACE(tail);
+        const QString text = emoji + QLatin1String(tail);
+        const double before = danmaku_image::measure(text, danmaku_image::font(40.0, 4, {}), 1.5).width();
+        w.screen->addDanmaku({text, QColor(255, 255, 255), DanmakuItemType::Top});
+        const auto shown = w.screen->snapshot();
+        ASSERT_FALSE(shown.empty());
+        const QImage shot = w.grab();
+        ASSERT_TRUE(w.shownCurrent);
+        const QRectF rect = shown.back().rect;
+        EXPECT_NEAR(rect.width(), before, 1.0);
+        // The emoji's part of the comment: most of the width, before the
+        // letter at its end.
+        const QFontMetricsF fm(danmaku_image::font(40.0, 4, {}));
+        const QRect part = QRectF(rect.x() * ratio, rect.y() * ratio,
+                                  (rect.width() - fm.horizontalAdvance(QLatin1String(tail)) - 2.0) * ratio,
+                                  rect.height() * ratio)
+                               .toAlignedRect()
+                               .intersected(shot.rect());
+        int marked = 0;
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            for (int x = part.left(); x <= part.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                marked += std::abs(c.red() - kBackground.red()) + std::abs(c.green() - kBackground.green()) +
+                                      std::abs(c.blue() - kBackground.blue()) >
+                                  60
+                              ? 1
+                              : 0;
+            }
+        EXPECT_GT(marked, part.width() * part.height() / 5) << "the emoji draw as nothing";
+        w.screen->clear();
     }
 }
 
@@ -359,7 +412,93 @@ TEST(DanmakuCanvasOnScreen, ACommentThatScrolledAwayLeavesNothingBehind) {
     const int start = w.frames;
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.frames >= start + 5; }, 30000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.screen->itemCount() == 0 && !w.screen->ticking(); }, 30000));
-    // Whatever frame is still on its way has come.
-    QTest::qWait(300);
     EXPECT_LT(pixelsOf(w.grab(), colour), 10);
+    EXPECT_TRUE(w.shownCurrent);
+}
+
+// A machine too busy to give the composer any time: while comments move and
+// no newer picture comes, every frame shows the last one laid, whole and in
+// its colours over the background, never a dark or empty canvas; once the
+// composer runs again the frames catch up with the comments.
+TEST(DanmakuCanvasOnScreen, FramesKeepTheLastPictureWhileTheNextIsLate) {
+    DanmakuOption o;
+    o.duration = 6.0;
+    Window w(o, QSize(640, 240));
+    ASSERT_TRUE(w.exposed);
+    const QColor colours[] = {QColor(255, 40, 40), QColor(40, 230, 40), QColor(255, 225, 51)};
+    for (int i = 0; i < 3; ++i)
+        w.screen->addDanmaku({QStringLiteral("迟到 late %1").arg(i), colours[i], DanmakuItemType::Scroll});
+    // Moving, and shown: the frames hold a picture with all three.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto shown = w.screen->shownPieces();
+            return shown && shown->size() == 3 && w.screen->snapshot()[0].rect.x() < 560;
+        },
+        30000));
+    w.screen->setComposerHeldForTesting(true);
+    // A picture the composer was laying when held still comes; the frames
+    // that follow show it.
+    const int heldAt = w.frames;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.frames >= heldAt + 3; }, 30000));
+    const auto held = w.screen->shownPieces();
+    // Where a piece's cut lies on the frame, in its colour.
+    auto drawnAt = [&](const QImage &shot, const DanmakuComposer::Piece &piece) {
+        const DanmakuCoverage *c = piece.image->drawn();
+        int text = 0, shown = 0;
+        for (int y = 0; y < c->height; ++y)
+            for (int x = 0; x < c->width; ++x) {
+                const auto [all, inText] = c->at(x, y);
+                if (all < 255 || inText < 255)
+                    continue;
+                const QPoint at = piece.at + c->offset + QPoint(x, y);
+                if (!shot.rect().contains(at))
+                    continue;
+                ++text;
+                const QRgb p = shot.pixel(at);
+                shown += std::abs(qRed(p) - qRed(piece.colour)) < 40 && std::abs(qGreen(p) - qGreen(piece.colour)) < 40 &&
+                                 std::abs(qBlue(p) - qBlue(piece.colour)) < 40
+                             ? 1
+                             : 0;
+            }
+        return std::pair{text, shown};
+    };
+    int frames = w.frames;
+    for (int grab = 0; grab < 4; ++grab) {
+        SCOPED_TRACE(grab);
+        // Frames come and the comments go on moving in the model.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.frames >= frames + 3; }, 30000));
+        frames = w.frames;
+        const QImage shot = w.window.grabWindow().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(w.screen->shownPieces(), held) << "a picture came while the composer was held";
+        EXPECT_GT(w.screen->shownStatesBehind(), 0u);
+        // The background where no comment is, as it is without comments.
+        QRegion covered;
+        for (const auto &piece : *held) {
+            const DanmakuCoverage *c = piece.image->drawn();
+            covered += QRect(piece.at + c->offset, QSize(c->width, c->height));
+        }
+        int background = 0, open = 0;
+        for (int y = 0; y < shot.height(); y += 3)
+            for (int x = 0; x < shot.width(); x += 3) {
+                if (covered.contains(QPoint(x, y)))
+                    continue;
+                ++open;
+                background += shot.pixelColor(x, y) == kBackground ? 1 : 0;
+            }
+        EXPECT_EQ(background, open) << "the canvas is darker or other than the background where it shows nothing";
+        for (const auto &piece : *held) {
+            const auto [text, shown] = drawnAt(shot, piece);
+            EXPECT_GT(text, 50);
+            EXPECT_GE(shown, text * 9 / 10) << piece.image->text().toStdString();
+        }
+    }
+    w.screen->setComposerHeldForTesting(false);
+    // The frames catch up with where the comments are.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.screen->shownStatesBehind() <= 1 && w.screen->shownPieces() != held; },
+                                30000));
+    const QImage shot = w.window.grabWindow().convertToFormat(QImage::Format_ARGB32);
+    for (const auto &piece : *w.screen->shownPieces()) {
+        const auto [text, shown] = drawnAt(shot, piece);
+        EXPECT_GE(shown, text * 9 / 10) << piece.image->text().toStdString();
+    }
 }

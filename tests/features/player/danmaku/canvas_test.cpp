@@ -4,8 +4,11 @@
 #include "features/player/scroll_stage/danmaku_tracks.h"
 
 #include <QPainter>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace noxa;
 
@@ -215,39 +218,95 @@ TEST(DanmakuComposer, LaysInBandsWhatOneThreadLaysFrameAfterFrame) {
     };
     DanmakuComposer composer(3);
     ASSERT_EQ(composer.bands(), 3);
+    // A picture waits for its new texts only so long; the one with all of
+    // them follows.
+    auto whole = [&](quint64 generation) {
+        return QTest::qWaitFor(
+            [&] {
+                bool done = false;
+                composer.useNewest([&](const DanmakuComposer::Picture &p) {
+                    done = p.generation > generation || (p.generation == generation && p.whole);
+                });
+                return done;
+            },
+            30000);
+    };
+    EXPECT_FALSE(composer.useNewest([](const DanmakuComposer::Picture &) {}));
     for (int f = 0; f < 9; ++f) {
         SCOPED_TRACE(f);
         const auto pieces = frame(f);
         // Every other frame is handed over right behind another, which it
         // may replace before it is laid.
         if (f % 2)
-            composer.submit(size, frame(f + 100));
-        const quint64 generation = composer.submit(size, pieces);
+            composer.submit(size, 1.0, frame(f + 100));
+        const quint64 generation = composer.submit(size, 1.0, pieces);
+        ASSERT_TRUE(whole(generation));
         bool used = false;
-        ASSERT_TRUE(composer.useFinished(
-            [&](const DanmakuComposer::Picture &picture) {
-                used = true;
-                EXPECT_EQ(picture.generation, generation);
-                int undrawn = 0;
-                for (const auto &p : pieces)
-                    undrawn += p.image->drawn() ? 0 : 1;
-                EXPECT_EQ(undrawn, 0);
-                EXPECT_TRUE(picture.image == reference(pieces));
-                // The rows it says hold something hold all there is.
-                int outside = 0;
-                for (int y = 0; y < size.height(); ++y) {
-                    if (y >= picture.firstRow && y < picture.endRow)
-                        continue;
-                    for (int x = 0; x < size.width(); ++x)
-                        outside += picture.image.pixel(x, y) ? 1 : 0;
-                }
-                EXPECT_EQ(outside, 0);
-            },
-            generation));
+        ASSERT_TRUE(composer.useNewest([&](const DanmakuComposer::Picture &picture) {
+            used = true;
+            EXPECT_EQ(picture.generation, generation);
+            ASSERT_TRUE(picture.pieces);
+            EXPECT_EQ(picture.pieces->size(), pieces.size());
+            int undrawn = 0;
+            for (const auto &p : pieces)
+                undrawn += p.image->drawn() ? 0 : 1;
+            EXPECT_EQ(undrawn, 0);
+            EXPECT_TRUE(picture.image == reference(pieces));
+            // The rows it says hold something hold all there is.
+            int outside = 0;
+            for (int y = 0; y < size.height(); ++y) {
+                if (y >= picture.firstRow && y < picture.endRow)
+                    continue;
+                for (int x = 0; x < size.width(); ++x)
+                    outside += picture.image.pixel(x, y) ? 1 : 0;
+            }
+            EXPECT_EQ(outside, 0);
+        }));
         EXPECT_TRUE(used);
     }
-    // Once used, a picture is not given again.
-    EXPECT_FALSE(composer.useFinished([](const DanmakuComposer::Picture &) {}));
+}
+
+// The picture on show stays whole while the composer cannot lay (a machine
+// too busy to give it any time): a frame always has the newest picture
+// finished, never one half laid or cleared, and gets the next once it is.
+TEST(DanmakuComposer, KeepsTheNewestPictureWholeWhileTheNextIsLate) {
+    const QFont font = danmaku_image::font(30, 4, QString());
+    const QSize size(200, 80);
+    auto text = std::make_shared<DanmakuTextImage>(QStringLiteral("弹幕 held"), font, 1.5, 1.0);
+    std::atomic<quint64> finished{0};
+    DanmakuComposer composer(2, [&](quint64 generation) { finished = generation; });
+    const quint64 first = composer.submit(size, 1.0, {{text, QPoint(10, 10), qRgb(255, 40, 40)}});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            bool whole = false;
+            composer.useNewest([&](const DanmakuComposer::Picture &p) { whole = p.whole; });
+            return finished >= first && whole;
+        },
+        30000));
+    QImage shown;
+    ASSERT_TRUE(composer.useNewest([&](const DanmakuComposer::Picture &p) { shown = p.image.copy(); }));
+    ASSERT_FALSE(shown.isNull());
+
+    composer.hold();
+    composer.submit(size, 1.0, {{text, QPoint(60, 30), qRgb(40, 230, 40)}});
+    const quint64 last = composer.submit(size, 1.0, {});
+    EXPECT_EQ(composer.finishedGeneration(), first);
+    ASSERT_TRUE(composer.useNewest([&](const DanmakuComposer::Picture &p) {
+        EXPECT_EQ(p.generation, first);
+        EXPECT_TRUE(p.image == shown);
+    }));
+    composer.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished >= last; }, 30000));
+    // The newest state replaced the one before it, unlaid.
+    EXPECT_EQ(composer.finishedGeneration(), last);
+    ASSERT_TRUE(composer.useNewest([&](const DanmakuComposer::Picture &p) {
+        EXPECT_EQ(p.endRow, 0);
+        int covered = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                covered += p.image.pixel(x, y) ? 1 : 0;
+        EXPECT_EQ(covered, 0);
+    }));
 }
 
 TEST(DanmakuCanvas, PlacesScrollTopAndBottomOnTheirTracks) {

@@ -2,6 +2,7 @@
 #include "core/providers/danmu_api_service_provider.h"
 #include "core/settings/danmaku_settings.h"
 #include "features/player/danmaku_player_helper.h"
+#include "features/player/scroll_stage/danmaku_composer.h"
 #include "features/player/scroll_stage/danmaku_screen.h"
 #include "support/bilibili_stand_in.h"
 #include "support/danmaku_test_env.h"
@@ -10,10 +11,15 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QProcess>
 #include <QQuickItem>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
 
 using namespace noxa;
 using namespace noxa::test;
@@ -251,3 +257,198 @@ TEST_P(CommentsRedrawnTest, AfterASeekAndAfterSwitchingCommentsOffAndOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CommentService, CommentsRedrawnTest, ::testing::Values("dandan"));
+
+namespace {
+
+// Programs that keep every processor busy while they live: the machine the
+// comments must still be drawn on. Each is ended by its own id.
+class BusyMachine {
+public:
+    explicit BusyMachine(int count) {
+        for (int i = 0; i < count; ++i) {
+            auto process = std::make_unique<QProcess>();
+            process->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+            if (process->waitForStarted(30000))
+                m_processes.push_back(std::move(process));
+        }
+    }
+    ~BusyMachine() {
+        for (auto &process : m_processes) {
+            process->kill();
+            process->waitForFinished(30000);
+        }
+    }
+    BusyMachine(const BusyMachine &) = delete;
+    BusyMachine &operator=(const BusyMachine &) = delete;
+    int running() const { return int(m_processes.size()); }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+};
+
+// A pixel of `colour` laid at `opacity` over anything: each channel between
+// the colour over black and the colour over white.
+bool laidOver(QRgb pixel, QRgb colour, double opacity) {
+    const int got[] = {qRed(pixel), qGreen(pixel), qBlue(pixel)};
+    const int want[] = {qRed(colour), qGreen(colour), qBlue(colour)};
+    for (int i = 0; i < 3; ++i) {
+        const double low = opacity * want[i];
+        if (got[i] < low - 6 || got[i] > low + (1.0 - opacity) * 255 + 6)
+            return false;
+    }
+    return true;
+}
+
+struct FrameVerdict {
+    int comments = 0;    // comments of the picture wholly on the frame with text to check
+    int drawn = 0;       // of them, those whose uncovered text is in their colour
+    double bright = 0.0; // of the video where no comment is, the share as bright as the film is
+    int open = 0;        // pixels of the video where no comment is
+};
+
+// The frame against the picture it shows: each comment's text that no later
+// comment covers, in its colour at the canvas's opacity; and the video where
+// no comment lies, between the controls' shades, as bright as the film (its
+// colour bars each have a channel near full), not darkened by a layer.
+FrameVerdict judge(const QImage &shot, const DanmakuScreen &canvas, const std::vector<DanmakuComposer::Piece> &pieces) {
+    FrameVerdict v;
+    const double ratio = canvas.window()->effectiveDevicePixelRatio();
+    const QPoint origin = (canvas.mapToScene(QPointF(0, 0)) * ratio).toPoint();
+    std::vector<QRect> cuts;
+    for (const auto &piece : pieces) {
+        const DanmakuCoverage *c = piece.image ? piece.image->drawn() : nullptr;
+        cuts.push_back(c && !c->isNull() ? QRect(origin + piece.at + c->offset, QSize(c->width, c->height)) : QRect());
+    }
+    const double opacity = canvas.opacity();
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (cuts[i].isEmpty() || !shot.rect().contains(cuts[i]))
+            continue;
+        const DanmakuCoverage &c = *pieces[i].image->drawn();
+        int text = 0, shown = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const auto [all, inText] = c.at(x, y);
+                const QPoint at = cuts[i].topLeft() + QPoint(x, y);
+                if (all < 255 || inText < 255)
+                    continue;
+                bool under = false;
+                for (size_t j = i + 1; j < cuts.size() && !under; ++j)
+                    under = cuts[j].contains(at);
+                if (under)
+                    continue;
+                ++text;
+                shown += laidOver(shot.pixel(at), pieces[i].colour, opacity) ? 1 : 0;
+            }
+        if (text < 30)
+            continue;
+        ++v.comments;
+        v.drawn += shown * 10 >= text * 9 ? 1 : 0;
+    }
+    // Pixels no comment of the picture covers at all.
+    std::vector<bool> covered(size_t(shot.width()) * size_t(shot.height()), false);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (cuts[i].isEmpty())
+            continue;
+        const DanmakuCoverage &c = *pieces[i].image->drawn();
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const QPoint at = cuts[i].topLeft() + QPoint(x, y);
+                if (shot.rect().contains(at) && c.at(x, y).first > 0)
+                    covered[size_t(at.y()) * size_t(shot.width()) + size_t(at.x())] = true;
+            }
+    }
+    const QRect film(shot.width() / 20, shot.height() * 22 / 100, shot.width() * 9 / 10, shot.height() * 36 / 100);
+    int open = 0, bright = 0;
+    for (int y = film.top(); y <= film.bottom(); y += 2)
+        for (int x = film.left(); x <= film.right(); x += 2) {
+            if (covered[size_t(y) * size_t(shot.width()) + size_t(x)])
+                continue;
+            ++open;
+            const QRgb p = shot.pixel(x, y);
+            bright += std::max({qRed(p), qGreen(p), qBlue(p)}) >= 100 ? 1 : 0;
+        }
+    v.open = open;
+    v.bright = open ? double(bright) / open : 0.0;
+    return v;
+}
+
+} // namespace
+
+// Comments over the playing video on a machine whose processors are all
+// taken by other programs, as a user watches them: every frame grabbed while
+// they move shows the comments of a picture laid for a recent frame, in their
+// colours, over the video at its own brightness, never a dark film or a black
+// window while the composer's picture is late.
+using MovingCommentsTest = CommentsOnVideoTest;
+
+TEST_P(MovingCommentsTest, EveryFrameOfABusyMachineShowsThemOverTheUndarkenedVideo) {
+    // Comments over the whole height, all along the film: every track holds
+    // some, and the picture takes its time to lay.
+    DanmakuSettings::setArea(1.0);
+    service.setHandler([](const StubRequest &r) {
+        if (r.path.endsWith(QStringLiteral("/search/episodes")))
+            return StubResponse::json(
+                {{"success", true},
+                 {"animes", Json::array({{{"animeId", 1},
+                                          {"animeTitle", "Stand-in Movie"},
+                                          {"typeDescription", "Movie"},
+                                          {"episodes", Json::array({{{"episodeId", 77}, {"episodeTitle", "Film"}}})}}})}});
+        Json comments = Json::array();
+        for (int i = 0; i < 1200; ++i)
+            comments.push_back({{"cid", i},
+                                {"p", std::to_string(0.5 + i * 0.1) + ",1,25," + (i % 4 ? "16777215" : "16763904") +
+                                          ",0,0,[dandan]"},
+                                {"m", "弹幕 " + std::to_string(i) + " moving on"}});
+        return StubResponse::json({{"count", comments.size()}, {"comments", comments}});
+    });
+    PlayerHarness h(120);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    QPointer<PlayerPage> page = h.open(std::nullopt);
+    ASSERT_TRUE(page);
+    auto *helper = qobject_cast<PlayerDanmakuHelper *>(page->danmakuHelperObject());
+    ASSERT_TRUE(helper);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return helper->totalCount() == 1200; }, PlayerHarness::kStartMs))
+        << helper->errorMessage().toStdString();
+    DanmakuScreen *canvas = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            canvas = findItem<DanmakuScreen>(h.view->contentItem(), "danmaku_screen");
+            return canvas && canvas->itemCount() >= 20 && canvas->shownPieces() && canvas->shownPieces()->size() >= 20;
+        },
+        PlayerHarness::kStartMs));
+    std::atomic<int> frames{0};
+    QObject::connect(h.view.get(), &QQuickWindow::frameSwapped, h.view.get(), [&] { ++frames; }, Qt::DirectConnection);
+
+    const BusyMachine busy(3 * QThread::idealThreadCount());
+    ASSERT_GT(busy.running(), 0);
+    int judged = 0;
+    for (int grab = 0; grab < 16; ++grab) {
+        SCOPED_TRACE(grab);
+        // The comments move on between grabs.
+        const int start = frames;
+        const qint64 clock = canvas->clock();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frames >= start + 2 && canvas->clock() > clock; }, 30000));
+        ASSERT_TRUE(canvas->running() && canvas->ticking()) << "the comments stood still";
+        const QImage shot = h.view->grabWindow().convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(shot.isNull());
+        const DanmakuComposer::Pieces shown = canvas->shownPieces();
+        ASSERT_TRUE(shown);
+        ASSERT_GT(canvas->itemCount(), 0);
+        EXPECT_FALSE(shown->empty()) << "comments are on the canvas but none on the frame";
+        const FrameVerdict v = judge(shot, *canvas, *shown);
+        if (qEnvironmentVariableIsSet("NOXA_DANMAKU_SHOT"))
+            shot.save(qEnvironmentVariable("NOXA_DANMAKU_SHOT") + QStringLiteral("_busy_%1.png").arg(grab));
+        EXPECT_GT(v.open, 1000);
+        EXPECT_GE(v.bright, 0.6) << "the video is darker than the film where no comment lies";
+        EXPECT_EQ(v.drawn, v.comments) << "comments of the picture shown are not in their colours";
+        judged += v.comments;
+    }
+    EXPECT_GT(judged, 100) << "too few comments wholly on the frames to judge them";
+
+    page->goBack();
+    page->goBack();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 30000));
+}
+
+INSTANTIATE_TEST_SUITE_P(CommentService, MovingCommentsTest, ::testing::Values("dandan"));

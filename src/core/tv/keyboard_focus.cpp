@@ -1,0 +1,452 @@
+#include "core/tv/keyboard_focus.h"
+
+#include "core/tv/tv_focus.h"
+
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <QQmlContext>
+
+#include <algorithm>
+
+namespace noxa {
+
+namespace {
+
+QRectF sceneRect(const QQuickItem *item) {
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+bool isItemView(const QQuickItem *item) { return item->inherits("QQuickItemView"); }
+
+// The outermost list or grid around `item`: reading order holds across its
+// nested rows (a column of rows of cards), where Qt's chain follows the
+// order in which each row made its cells.
+QQuickItem *outermostView(QQuickItem *item) {
+    QQuickItem *view = nullptr;
+    for (QQuickItem *p = item ? item->parentItem() : nullptr; p; p = p->parentItem())
+        if (isItemView(p))
+            view = p;
+    return view;
+}
+
+// A list's cell by its delegate's `index` (-1 for what is not a cell: a
+// header, a section).
+int cellIndex(const QQuickItem *cell) {
+    QVariant index = cell->property("index");
+    if (!index.isValid())
+        if (QQmlContext *context = qmlContext(cell))
+            index = context->contextProperty(QStringLiteral("index"));
+    return index.isValid() ? index.toInt() : -1;
+}
+
+// A cell the list has put aside for reuse: it keeps its place, name and
+// visibility (only it is not drawn), yet holds no item of the list.
+bool pooled(QQuickItem *view, QQuickItem *cell) {
+    const int index = cellIndex(cell);
+    if (index < 0)
+        return false;
+    QQuickItem *live = nullptr;
+    QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, live), Q_ARG(int, index));
+    return live != cell;
+}
+
+void collectControls(QQuickItem *item, std::vector<QQuickItem *> &out, bool isRoot) {
+    if (!item->isVisible() || !item->isEnabled())
+        return;
+    item->ensurePolished();
+    if (!isRoot && KeyboardFocus::isControl(item))
+        out.push_back(item);
+    QQuickItem *cells = isItemView(item) ? item->property("contentItem").value<QQuickItem *>() : nullptr;
+    for (QQuickItem *child : item->childItems()) {
+        if (child != cells) {
+            collectControls(child, out, false);
+            continue;
+        }
+        for (QQuickItem *cell : cells->childItems())
+            if (!pooled(item, cell))
+                collectControls(cell, out, false);
+    }
+}
+
+std::vector<QQuickItem *> controlsIn(QQuickItem *root) {
+    std::vector<QQuickItem *> out;
+    if (root)
+        collectControls(root, out, true);
+    return out;
+}
+
+QQuickItem *nearestView(QQuickItem *item) {
+    for (QQuickItem *p = item->parentItem(); p; p = p->parentItem())
+        if (isItemView(p))
+            return p;
+    return nullptr;
+}
+
+// The first (or last) control of the cell after (or before) the one that
+// holds `from` in `list`, made and brought in when the list has not made it.
+QQuickItem *cellBeside(QQuickItem *list, QQuickItem *from, bool forward) {
+    QQuickItem *content = list->property("contentItem").value<QQuickItem *>();
+    QQuickItem *cell = from;
+    while (cell && cell->parentItem() != content)
+        cell = cell->parentItem();
+    if (!cell)
+        return nullptr;
+    // The cell's own index, which a list that is still settling its scroll
+    // may not find at the cell's place yet.
+    const int index = cellIndex(cell);
+    const int next = index + (forward ? 1 : -1);
+    if (index < 0 || next < 0 || next >= list->property("count").toInt())
+        return nullptr;
+    cell = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, cell), Q_ARG(int, next));
+    if (cell && cell->isVisible())
+        return nullptr; // made: reading order has it
+    // Contain: the least move that shows the cell; a scroll still on its way
+    // would carry the list off again.
+    TvFocusScrollHelper::stopScrolling(list);
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, next), Q_ARG(int, 4));
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, cell), Q_ARG(int, next));
+    if (!cell)
+        return nullptr;
+    std::vector<QQuickItem *> controls = controlsIn(cell);
+    if (KeyboardFocus::isControl(cell))
+        controls.insert(controls.begin(), cell);
+    const auto order = TvFocus::inReadingOrder(controls);
+    return order.empty() ? nullptr : (forward ? order.front() : order.back());
+}
+
+// The control before `item` in Qt's chain, found going forward: Qt's own
+// backward walk passes over some controls (a choice box). One that `skip`
+// holds does not count.
+QQuickItem *previousInChain(QQuickItem *item, const QQuickItem *skip) {
+    QQuickItem *previous = nullptr;
+    QQuickItem *first = nullptr;
+    QQuickItem *step = item;
+    for (int i = 0; i < 5000; ++i) {
+        step = step->nextItemInFocusChain(true);
+        if (!step || step == item || step == first)
+            break;
+        if (!first)
+            first = step;
+        if (!skip || !skip->isAncestorOf(step))
+            previous = step;
+    }
+    return previous;
+}
+
+// The first (or last) control of a list: the list is moved to its start (or
+// end) first, which makes its first (or last) cells, and so is a list within
+// it that the end lies in (a column of rows).
+QQuickItem *endOf(QQuickItem *view, bool first) {
+    QQuickItem *end = nullptr;
+    for (int depth = 0; view && depth < 4; ++depth) {
+        TvFocusScrollHelper::stopScrolling(view);
+        QMetaObject::invokeMethod(view, first ? "positionViewAtBeginning" : "positionViewAtEnd");
+        const auto order = TvFocus::inReadingOrder(controlsIn(view));
+        if (order.empty())
+            break;
+        end = first ? order.front() : order.back();
+        QQuickItem *inner = nullptr;
+        for (QQuickItem *p = end->parentItem(); p && p != view; p = p->parentItem())
+            if (isItemView(p))
+                inner = p;
+        view = inner;
+    }
+    return end;
+}
+
+bool related(const QQuickItem *a, const QQuickItem *b) { return a == b || a->isAncestorOf(b) || b->isAncestorOf(a); }
+
+// A row of controls: a list or grid, or a positioner that lays out more
+// than the one control (a Row of tabs, a Flow of accounts, a Column of
+// letters).
+bool isRowLayout(const QQuickItem *item) {
+    return item->inherits("QQuickRow") || item->inherits("QQuickColumn") || item->inherits("QQuickFlow")
+           || item->inherits("QQuickGrid") || item->inherits("QQuickRowLayout") || item->inherits("QQuickGridLayout");
+}
+
+QQuickItem *rowOf(QQuickItem *control) {
+    for (QQuickItem *p = control->parentItem(); p; p = p->parentItem()) {
+        if (isItemView(p))
+            return p;
+        // A page that scrolls is not a row: arrows stay within what it holds.
+        if (p->inherits("QQuickFlickable"))
+            return nullptr;
+        if (isRowLayout(p)) {
+            const auto controls = controlsIn(p);
+            if (std::any_of(controls.begin(), controls.end(),
+                            [control](QQuickItem *c) { return !related(c, control); }))
+                return p;
+        }
+    }
+    return nullptr;
+}
+
+// Whether scrolling can bring the control into view: nothing that clips
+// without scrolling cuts it away.
+bool canBeShown(QQuickItem *item) {
+    const QRectF rect = sceneRect(item);
+    for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+        if (p->inherits("QQuickFlickable"))
+            return true;
+        if (p->clip() && !rect.intersects(sceneRect(p)))
+            return false;
+    }
+    return true;
+}
+
+// The list's own arrow keys move its current cell, which the focus does not
+// follow: at the end of a row those keys are kept from it.
+bool listTakesArrow(QQuickItem *from, KeyboardFocus::Direction direction) {
+    for (QQuickItem *p = from->parentItem(); p; p = p->parentItem()) {
+        if (!isItemView(p))
+            continue;
+        if (!p->property("keyNavigationEnabled").toBool())
+            return false;
+        if (p->inherits("QQuickGridView"))
+            return true;
+        const bool horizontal = p->property("orientation").toInt() == Qt::Horizontal;
+        return horizontal == (direction == KeyboardFocus::Left || direction == KeyboardFocus::Right);
+    }
+    return false;
+}
+
+} // namespace
+
+KeyboardFocus::KeyboardFocus(QObject *parent) : QObject(parent) {}
+
+KeyboardFocus &KeyboardFocus::instance() {
+    static auto *focus = new KeyboardFocus(nullptr);
+    return *focus;
+}
+
+KeyboardFocus *KeyboardFocus::create(QQmlEngine *, QJSEngine *) {
+    auto *focus = &instance();
+    QJSEngine::setObjectOwnership(focus, QJSEngine::CppOwnership);
+    return focus;
+}
+
+bool KeyboardFocus::isControl(const QQuickItem *item) {
+    return item && item->activeFocusOnTab() && item->isVisible() && item->isEnabled() && item->width() > 0
+           && item->height() > 0;
+}
+
+QQuickItem *KeyboardFocus::controlOf(QQuickItem *item) {
+    for (QQuickItem *p = item; p; p = p->parentItem())
+        if (p->activeFocusOnTab())
+            return p;
+    return nullptr;
+}
+
+QQuickItem *KeyboardFocus::nextByTab(QQuickItem *focused, bool forward) {
+    if (!focused)
+        return nullptr;
+    QQuickItem *from = controlOf(focused);
+    QQuickItem *next = nullptr;
+    if (QQuickItem *view = from ? outermostView(from) : nullptr) {
+        const auto order = TvFocus::inReadingOrder(controlsIn(view));
+        const auto at = std::find(order.begin(), order.end(), from);
+        QQuickItem *beside = nullptr;
+        if (at != order.end()) {
+            if (forward && at + 1 != order.end())
+                beside = *(at + 1);
+            if (!forward && at != order.begin())
+                beside = *(at - 1);
+        }
+        // The list holding the control has a cell beyond its made ones
+        // (a row scrolled back, a pager): that cell comes first.
+        QQuickItem *list = nearestView(from);
+        if (!beside || !list->isAncestorOf(beside))
+            if (QQuickItem *cell = cellBeside(list, from, forward))
+                return cell;
+        if (beside)
+            return beside;
+        // Out of the list: the chain's first control past it.
+        if (forward) {
+            QQuickItem *step = from;
+            for (int i = 0; i < 5000 && !next; ++i) {
+                step = step->nextItemInFocusChain(true);
+                if (!step || step == from)
+                    break;
+                if (!view->isAncestorOf(step))
+                    next = step;
+            }
+        } else {
+            next = previousInChain(from, view);
+        }
+        // Nothing else takes the keys (the list alone in a dialog): round it.
+        if (!next)
+            return order.empty() ? nullptr : (forward ? order.front() : order.back());
+    } else {
+        QQuickItem *start = from ? from : (focused->window() ? focused->window()->contentItem() : focused);
+        next = forward ? start->nextItemInFocusChain(true) : previousInChain(start, nullptr);
+    }
+    // Into a list: at its first cell going forward, at its last going back.
+    if (QQuickItem *view = next ? outermostView(next) : nullptr)
+        if (QQuickItem *end = endOf(view, forward))
+            return end;
+    return next;
+}
+
+QQuickItem *KeyboardFocus::firstIn(QQuickItem *root) {
+    if (!root)
+        return nullptr;
+    if (isItemView(root))
+        return endOf(root, true);
+    const auto order = TvFocus::inReadingOrder(controlsIn(root));
+    if (order.empty())
+        return nullptr;
+    QQuickItem *view = nullptr;
+    for (QQuickItem *p = order.front()->parentItem(); p && p != root; p = p->parentItem())
+        if (isItemView(p))
+            view = p;
+    QQuickItem *first = view ? endOf(view, true) : nullptr;
+    return first ? first : order.front();
+}
+
+QQuickItem *KeyboardFocus::inDirection(QQuickItem *from, Direction direction) {
+    QQuickItem *row = from ? rowOf(from) : nullptr;
+    if (!row)
+        return nullptr;
+    std::vector<QQuickItem *> targets = controlsIn(row);
+    std::erase_if(targets, [from](QQuickItem *t) { return t == from || t->isAncestorOf(from) || !canBeShown(t); });
+    std::vector<QRectF> rects;
+    rects.reserve(targets.size());
+    for (QQuickItem *t : targets)
+        rects.push_back(sceneRect(t));
+    const QRectF origin = sceneRect(from);
+    const int i = TvFocus::pickInDirection(origin, rects, TvFocus::Direction(direction));
+    if (i >= 0)
+        return targets[size_t(i)];
+    // A button that a row holds: Left or Right with nothing beside it goes
+    // out to the row when the row's centre lies that way.
+    if (direction == Left || direction == Right) {
+        if (QQuickItem *holder = from->parentItem() ? controlOf(from->parentItem()) : nullptr) {
+            const double along = sceneRect(holder).center().x() - origin.center().x();
+            if (isControl(holder) && (direction == Left ? along < -0.5 : along > 0.5))
+                return holder;
+        }
+    }
+    return nullptr;
+}
+
+bool KeyboardFocus::handleKey(QQuickItem *from, int key, int modifiers) {
+    if (TvFocus::instance().isEnabled() || !from || (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    // Tab on a control of ours goes where it should at once: Qt's chain
+    // would first stop at a recycled cell out of order.
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        const bool forward = key == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
+        QQuickItem *next = nextByTab(from, forward);
+        if (!next)
+            return false;
+        next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    if (modifiers & Qt::ShiftModifier)
+        return false;
+    Direction direction;
+    switch (key) {
+    case Qt::Key_Left: direction = Left; break;
+    case Qt::Key_Right: direction = Right; break;
+    case Qt::Key_Up: direction = Up; break;
+    case Qt::Key_Down: direction = Down; break;
+    default: return false;
+    }
+    QQuickItem *control = controlOf(from);
+    if (!control)
+        control = from;
+    if (QQuickItem *next = inDirection(control, direction)) {
+        next->forceActiveFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return listTakesArrow(control, direction);
+}
+
+void KeyboardFocus::watch(QQuickItem *root) {
+    QObject::disconnect(m_rootWindow);
+    if (!root) {
+        attach(nullptr);
+        return;
+    }
+    m_rootWindow = connect(root, &QQuickItem::windowChanged, this, &KeyboardFocus::attach);
+    attach(root->window());
+}
+
+void KeyboardFocus::attach(QQuickWindow *window) {
+    if (window == m_window)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    QObject::disconnect(m_focus);
+    m_window = window;
+    m_tab.reset();
+    // A scroll asked of the last window's next frame never comes.
+    m_scrollQueued = false;
+    if (!window)
+        return;
+    window->installEventFilter(this);
+    m_focus = connect(window, &QQuickWindow::activeFocusItemChanged, this, &KeyboardFocus::focusMoved);
+}
+
+bool KeyboardFocus::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != m_window || event->type() != QEvent::KeyPress || TvFocus::instance().isEnabled())
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+        || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    // Qt's chain moves the focus while the key is delivered, unless the
+    // focused control keeps the key (a shortcut field takes Tab as a key);
+    // once it has, the focus is set right where the chain went astray.
+    const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+    QQuickItem *focused = m_window->activeFocusItem();
+    if (!focused)
+        focused = m_window->contentItem();
+    QQuickItem *from = controlOf(focused);
+    QQuickItem *start = from ? from : m_window->contentItem();
+    // Qt's chain may come back to the same control (a list's recycled cells
+    // confuse its backward walk); that is set right too.
+    QQuickItem *native = start->nextItemInFocusChain(forward);
+    if (native) {
+        m_tab = PendingTab{focused, native, forward};
+        QMetaObject::invokeMethod(this, &KeyboardFocus::finishTab, Qt::QueuedConnection);
+    }
+    return false;
+}
+
+void KeyboardFocus::finishTab() {
+    const std::optional<PendingTab> tab = std::exchange(m_tab, std::nullopt);
+    if (!tab || !m_window || !tab->from || !tab->native)
+        return;
+    QQuickItem *now = m_window->activeFocusItem();
+    if (!now || (now != tab->native && !tab->native->isAncestorOf(now)))
+        return;
+    QQuickItem *wanted = nextByTab(tab->from, tab->forward);
+    if (wanted && wanted != now && !wanted->isAncestorOf(now))
+        wanted->forceActiveFocus(tab->forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+void KeyboardFocus::focusMoved() {
+    if (!m_window || TvFocus::instance().isEnabled() || m_scrollQueued)
+        return;
+    // After the next frame, when the layout has settled; a focus that moves
+    // on again before then is the one brought in.
+    m_scrollQueued = true;
+    connect(m_window, &QQuickWindow::frameSwapped, this, &KeyboardFocus::bringFocusIntoView, Qt::SingleShotConnection);
+    m_window->update();
+}
+
+void KeyboardFocus::bringFocusIntoView() {
+    m_scrollQueued = false;
+    if (!m_window || TvFocus::instance().isEnabled())
+        return;
+    QQuickItem *focused = m_window->activeFocusItem();
+    if (!focused || focused == m_window->contentItem())
+        return;
+    QQuickItem *control = controlOf(focused);
+    if (isControl(control))
+        TvFocusScrollHelper::scrollToVisible(control, false);
+}
+
+} // namespace noxa

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <optional>
+
+namespace noxa {
+
+// The keyboard outside TV mode (the desktop and narrow forms); TV mode has
+// the remote's own rules (TvFocus). Tab and Shift+Tab follow Qt's focus
+// chain (every control with `activeFocusOnTab`), except in lists and grids:
+// Qt orders their cells as they were made, and a list that recycles its
+// cells hands them out in any order, so there the keys go in reading order
+// and enter a list at its first cell (Tab) or its last (Shift+Tab). Arrows
+// move within a row of controls (a list, a grid, a Row, Flow or Grid). The
+// control the keyboard lands on is brought into view.
+class KeyboardFocus : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    enum Direction { Left, Right, Up, Down };
+
+    // Not default-constructible: QML must share instance() through create().
+    explicit KeyboardFocus(QObject *parent);
+    static KeyboardFocus &instance();
+    static KeyboardFocus *create(QQmlEngine *, QJSEngine *);
+
+    // Follows the window of `root` (the application's root item): its Tab
+    // keys and where its focus goes.
+    Q_INVOKABLE void watch(QQuickItem *root);
+    // An arrow on a focused control: to the nearest control that way in its
+    // row. True when the key was used, also at the end of a list or grid
+    // that would otherwise move its current cell away from the focus. Tab
+    // and Shift+Tab: to where nextByTab leads.
+    Q_INVOKABLE bool handleKey(QQuickItem *from, int key, int modifiers = 0);
+
+    // The first control in `root` in reading order (a list brought to its
+    // start first), or none: where a key that enters a part of a page lands.
+    Q_INVOKABLE static QQuickItem *firstIn(QQuickItem *root);
+
+    // A control Tab stops at: it takes focus on Tab, shows and is enabled.
+    static bool isControl(const QQuickItem *item);
+    // The control holding `item` (itself, or the nearest that takes focus on Tab).
+    static QQuickItem *controlOf(QQuickItem *item);
+    // Where Tab (or Shift+Tab) leads from the item holding the focus.
+    static QQuickItem *nextByTab(QQuickItem *focused, bool forward);
+    // The control an arrow leads to from `from`, or none.
+    static QQuickItem *inDirection(QQuickItem *from, Direction direction);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void attach(QQuickWindow *window);
+    void focusMoved();
+    void finishTab();
+    void bringFocusIntoView();
+
+    QPointer<QQuickWindow> m_window;
+    QMetaObject::Connection m_rootWindow;
+    QMetaObject::Connection m_focus;
+    // A Tab on its way through the window: where the focus was, and where
+    // Qt's own chain takes it.
+    struct PendingTab {
+        QPointer<QQuickItem> from;
+        QPointer<QQuickItem> native;
+        bool forward = true;
+    };
+    std::optional<PendingTab> m_tab;
+    bool m_scrollQueued = false;
+};
+
+} // namespace noxa

@@ -1,0 +1,167 @@
+#include "support/keys_pages_walk.h"
+
+#include "support/emby_fixtures.h"
+
+#include "core/services/emby_toast.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
+
+namespace noxa::test {
+namespace {
+
+// Every page the keyboard reaches from the home page, walked with Tab,
+// Shift+Tab, arrows, Enter and Escape in the desktop and narrow forms, on
+// Qt's offscreen platform.
+struct KeysWalkParam {
+    KeysForm form;
+    int row;
+};
+
+class KeysPagesWalk : public KeysPagesWalkTest, public ::testing::WithParamInterface<KeysWalkParam> {};
+
+TEST_P(KeysPagesWalk, EveryControlIsReachedShownAndLeftAgain) {
+    openWindow(GetParam().form);
+    runKeysPageWalk(*this, keysPageWalks()[size_t(GetParam().row)]);
+}
+
+std::vector<KeysWalkParam> rows() {
+    std::vector<KeysWalkParam> out;
+    for (int i = 0; i < int(keysPageWalks().size()); ++i) {
+        if (keysPageWalks()[size_t(i)].desktop)
+            out.push_back({KeysForm::Desktop, i});
+        if (keysPageWalks()[size_t(i)].narrow)
+            out.push_back({KeysForm::Narrow, i});
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeysPagesWalk, ::testing::ValuesIn(rows()),
+                         [](const ::testing::TestParamInfo<KeysWalkParam> &info) {
+                             return std::string(info.param.form == KeysForm::Narrow ? "narrow_" : "desktop_")
+                                    + keysPageWalks()[size_t(info.param.row)].name;
+                         });
+
+// A user who has only the keyboard signs in: the address typed where the
+// page puts the keys, Enter, an account chosen with Tab and Enter, the
+// password typed, Enter. Every step's controls are walked round on the way.
+class KeysSignIn : public KeysPagesWalkTest, public ::testing::WithParamInterface<KeysForm> {
+protected:
+    void expectRound(const char *step, const QStringList &mustReach) {
+        KeysWalkPlan plan;
+        // The login page's title bar is the window's own.
+        plan.scope = view->rootObject();
+        plan.mustReach = mustReach;
+        const KeysWalkResult result = walker->walk(plan);
+        EXPECT_TRUE(result.ok()) << step << ":\n" << result.report();
+    }
+    bool focusIn(const char *name) {
+        return QTest::qWaitFor([&] {
+            QQuickItem *field = item(QString::fromLatin1(name));
+            QQuickItem *control = walker->focusedControl();
+            return field && control && (field == control || field->isAncestorOf(control));
+        }, 30000);
+    }
+};
+
+TEST_P(KeysSignIn, AddressAccountAndPasswordByTheKeysAlone) {
+    openWindow(GetParam(), false);
+
+    // The address field holds the keys as the page opens.
+    ASSERT_TRUE(focusIn("addressField")) << "the keys are on " << walker->focusedName().toStdString();
+    EXPECT_TRUE(walker->arrivalFaults(walker->focusedControl()).isEmpty());
+    expectRound("the address", {"serverField", "primaryButton"});
+    ASSERT_TRUE(walker->tabTo(QStringLiteral("serverField")));
+    walker->type(server.origin());
+    walker->enter();
+
+    // The accounts (alice's first): the first holds the keys; the arrows go along them.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return walker->focusedName() == QLatin1String("userCard0"); }, 30000))
+        << "after Connect the keys are on " << walker->focusedName().toStdString();
+    expectRound("the accounts", {"userCard0", "userCard1", "manualLoginCard", "changeServerBack"});
+    ASSERT_TRUE(walker->tabTo(QStringLiteral("userCard0")));
+    walker->press(Qt::Key_Right);
+    EXPECT_EQ(walker->focusedName().toStdString(), "userCard1");
+    walker->press(Qt::Key_Left);
+    ASSERT_EQ(walker->focusedName().toStdString(), "userCard0");
+    walker->enter();
+
+    // The password, for the chosen account.
+    ASSERT_TRUE(focusIn("passwordField")) << "the keys are on " << walker->focusedName().toStdString();
+    expectRound("the password", {"closeSelectedUser", "passwordInput", "primaryButton", "selectUser", "changeServer"});
+    ASSERT_TRUE(focusIn("passwordField")) << "after the round the keys are on " << walker->focusedName().toStdString();
+    walker->type(QString::fromLatin1(fixtures::kPassword));
+    walker->enter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("homePage")) && !item(QStringLiteral("loginPage")); },
+                                30000))
+        << "not signed in";
+    // The home page takes the keys on.
+    walker->tab();
+    QQuickItem *control = walker->focusedControl();
+    ASSERT_TRUE(control && item(QStringLiteral("homePage"))->isAncestorOf(control));
+    EXPECT_TRUE(walker->arrivalFaults(control).isEmpty());
+}
+
+// The narrow form's Back (Escape on a keyboard) as a user presses it in the
+// window: on the home tab it asks for a second press before leaving; the
+// search tab, which the keys open with the cursor in its field, goes home.
+TEST_F(KeysPagesWalkTest, NarrowBackHintsOnHomeAndLeavesTheSearchTab) {
+    openWindow(KeysForm::Narrow);
+    QSignalSpy toasts(&EmbyToast::instance(), &EmbyToast::requested);
+    auto hints = [&] {
+        return std::count_if(toasts.begin(), toasts.end(), [](const QList<QVariant> &args) {
+            return args.value(0).toString() == QLatin1String("Press again to exit");
+        });
+    };
+    walker->escape();
+    EXPECT_EQ(hints(), 1) << "Back on the home tab shows no hint";
+
+    ASSERT_TRUE(choose(QStringLiteral("bottomNav_search")));
+    QQuickItem *field = item(QStringLiteral("searchField"));
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 10000))
+        << "the search tab leaves the keys on " << walker->focusedName().toStdString();
+    EXPECT_TRUE(walker->arrivalFaults(walker->focusedControl()).isEmpty());
+    walker->type(QStringLiteral("abc"));
+    EXPECT_EQ(field->property("text").toString().toStdString(), "abc");
+
+    walker->escape();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !field->isVisible(); }, 10000)) << "Back leaves the search tab open";
+    EXPECT_EQ(hints(), 1) << "Back from the search tab is no exit hint";
+    EXPECT_FALSE(field->hasActiveFocus()) << "the hidden field keeps the keys";
+    walker->escape();
+    EXPECT_EQ(hints(), 2) << "Back on the home tab again";
+}
+
+// Control+F opens the search page, and what is typed next is the query, in
+// the field, without a click into it first.
+TEST_F(KeysPagesWalkTest, ControlFThenTypingFillsTheSearchField) {
+    openWindow(KeysForm::Desktop);
+    walker->press(Qt::Key_F, Qt::ControlModifier);
+    QQuickItem *searchPage = page(QStringLiteral("searchPage"));
+    ASSERT_TRUE(searchPage) << "Control+F opens no search page";
+    walker->type(QStringLiteral("number"));
+    QQuickItem *field = item(QStringLiteral("searchField"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->property("text").toString().toStdString(), "number");
+    EXPECT_TRUE(field->hasActiveFocus());
+    walker->type(QStringLiteral(" 1"));
+    walker->enter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("searchResult_0Card")) != nullptr; }, 15000));
+    // Down from the field goes to the results, Up from... Tab to them too.
+    walker->press(Qt::Key_Down);
+    EXPECT_EQ(walker->focusedName().toStdString(), "searchResult_0Card");
+    EXPECT_TRUE(walker->arrivalFaults(walker->focusedControl()).isEmpty());
+    ASSERT_TRUE(walker->tabTo(QStringLiteral("searchField"), 60, false));
+    ASSERT_TRUE(walker->tabTo(QStringLiteral("searchResult_0Card"), 10));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeysSignIn, ::testing::Values(KeysForm::Desktop, KeysForm::Narrow),
+                         [](const ::testing::TestParamInfo<KeysForm> &info) {
+                             return std::string(info.param == KeysForm::Narrow ? "narrow" : "desktop");
+                         });
+
+} // namespace
+} // namespace noxa::test

@@ -1,0 +1,414 @@
+#include "support/keys_pages_walk.h"
+
+#include "core/providers/layout_mode_provider.h"
+#include "core/tv/tv_focus.h"
+#include "core/utils/responsive_utils.h"
+
+#include "support/quick_items.h"
+#include "support/tv_walk.h"
+
+#include <QTest>
+
+namespace noxa::test {
+
+void KeysPagesWalkTest::SetUp() { HomeScopeTest::SetUp(); }
+
+void KeysPagesWalkTest::TearDown() {
+    walker.reset();
+    view.reset();
+    leaveTvWindow();
+    HomeScopeTest::TearDown();
+}
+
+void KeysPagesWalkTest::openWindow(KeysForm f, bool signedIn) {
+    form = f;
+    if (!signedIn) {
+        signOut();
+        scope()->user()->setLoggedIn(false);
+    }
+    ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("auto"));
+    scope()->layoutMode()->setMode(QStringLiteral("auto"));
+    view = std::make_unique<QQuickView>();
+    scope()->attachEngine(view->engine());
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->resize(form == KeysForm::Narrow ? QSize(390, 800) : QSize(1280, 800));
+    view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Noxa/Main.qml")));
+    ASSERT_EQ(view->status(), QQuickView::Ready);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    // The platform gives a shown window the keyboard; the offscreen one needs asking.
+    view->requestActivate();
+    (void)QTest::qWaitForWindowActive(view.get(), 5000);
+    ASSERT_FALSE(TvFocus::instance().isEnabled());
+    walker = std::make_unique<KeysWalker>(view.get());
+    const char *first = signedIn ? "homePage" : "loginPage";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(QString::fromLatin1(first)) != nullptr; }, 30000)) << first;
+}
+
+QQuickItem *KeysPagesWalkTest::item(const QString &name) const { return findItem(view->contentItem(), name); }
+
+QObject *KeysPagesWalkTest::navigator() const { return view->rootObject()->property("navigator").value<QObject *>(); }
+
+QQuickItem *KeysPagesWalkTest::page(const QString &name) {
+    QQuickItem *found = nullptr;
+    (void)QTest::qWaitFor([&] {
+        if (navigator()->property("busy").toBool())
+            return false;
+        auto *top = navigator()->property("currentItem").value<QQuickItem *>();
+        found = top && top->objectName() == name ? top : findItem(top, name);
+        return found != nullptr;
+    }, 15000);
+    return found;
+}
+
+QString KeysPagesWalkTest::menuButton() const {
+    return form == KeysForm::Narrow ? QStringLiteral("headerMenuNarrow") : QStringLiteral("headerMenu");
+}
+
+bool KeysPagesWalkTest::choose(const QString &name) {
+    if (!walker->tabTo(name)) {
+        ADD_FAILURE() << name.toStdString() << " not reached by Tab; focus on " << walker->focusedName().toStdString();
+        return false;
+    }
+    walker->enter();
+    return true;
+}
+
+QQuickItem *KeysPagesWalkTest::fromHome(const char *target, const char *pageName) {
+    if (!choose(QString::fromLatin1(target)))
+        return nullptr;
+    return page(QString::fromLatin1(pageName));
+}
+
+QQuickItem *KeysPagesWalkTest::fromDrawer(const char *entry, const char *pageName) {
+    if (!choose(menuButton()))
+        return nullptr;
+    if (!popupContent(QStringLiteral("appDrawer")))
+        return nullptr;
+    return fromHome(entry, pageName);
+}
+
+QQuickItem *KeysPagesWalkTest::detailFrom(const char *card, const char *waitFor) {
+    if (!choose(QString::fromLatin1(card)))
+        return nullptr;
+    QQuickItem *p = page(QStringLiteral("detailPage"));
+    (void)QTest::qWaitFor([&] { return item(QString::fromLatin1(waitFor)) != nullptr; }, 15000);
+    return p;
+}
+
+QQuickItem *KeysPagesWalkTest::popupContent(const QString &name) {
+    // Pop-ups stand on the window's overlay, whoever made them.
+    QQuickItem *content = nullptr;
+    (void)QTest::qWaitFor([&] {
+        for (QQuickItem *layer : view->contentItem()->childItems()) {
+            if (!layer->inherits("QQuickOverlay"))
+                continue;
+            for (QQuickItem *popupItem : layer->childItems()) {
+                QObject *popup = popupItem->parent();
+                if (popup && popup->objectName() == name && popup->property("opened").toBool())
+                    content = popup->property("contentItem").value<QQuickItem *>();
+            }
+        }
+        return content != nullptr;
+    }, 30000);
+    return content;
+}
+
+namespace {
+
+// The library of films from the drawer, its first cards in.
+QQuickItem *filmsFromTheDrawer(KeysPagesWalkTest &t) {
+    QQuickItem *p = t.fromDrawer("drawerLibrary_lib-movies", "libraryPage");
+    (void)QTest::qWaitFor([&] { return t.item(QStringLiteral("libraryCard_movie-1")) != nullptr; }, 15000);
+    return p;
+}
+
+QQuickItem *seriesFromMyMedia(KeysPagesWalkTest &t) {
+    QQuickItem *p = t.fromHome("myMediaCard_lib-shows", "libraryPage");
+    (void)QTest::qWaitFor([&] { return t.item(QStringLiteral("libraryCard_series-1")) != nullptr; }, 15000);
+    return p;
+}
+
+const std::vector<KeysWalkCase> kCases = {
+    {"home", [](KeysPagesWalkTest &t) { return t.page(QStringLiteral("homePage")); },
+     {"headerTab0", "headerTab1", "resumeCard_0", "myMediaCard_", "resumeTitleHeading", "headerMenu", "headerSearch"},
+     {"headerTab0", "headerTab1", "bannerCard_0", "resumeCard_0", "myMediaCard_", "resumeTitleHeading",
+      "headerMenuNarrow", "bottomNav_search"},
+     {{"resumeCard_0", Qt::Key_Right, "resumeCard_1"}, {"resumeCard_1", Qt::Key_Left, "resumeCard_0"},
+      {"headerTab0", Qt::Key_Right, "headerTab1"}},
+     nullptr},
+    {"drawer",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         return t.choose(t.menuButton()) ? t.popupContent(QStringLiteral("appDrawer")) : nullptr;
+     },
+     {"drawerLogo", "drawerHome", "drawerSearch", "drawerLibrary_lib-movies", "drawerSettings", "drawerSignOut"}, {},
+     {{"drawerHome", Qt::Key_Down, "drawerSearch"}}, "homePage"},
+    {"user_menu",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         return t.choose(QStringLiteral("userAvatarButton")) ? t.popupContent(QStringLiteral("userMenu")) : nullptr;
+     },
+     {"menuSwitchUser", "menuSwitchServer", "menuSignOut"}, {}, {}, "homePage"},
+    {"library_from_the_drawer", filmsFromTheDrawer,
+     {"libraryPlayAll", "libraryShuffle", "librarySort", "libraryFilter", "libraryViewSwitch", "libraryTab_favorites",
+      "libraryCard_movie-1", "libraryCard_movie-30", "libraryLetter_A", "libraryLetter_Z"},
+     {"libraryPlayAllNarrow", "librarySortNarrow", "libraryFilterNarrow", "libraryTab_favorites", "libraryCard_movie-1",
+      "libraryCard_movie-30", "libraryLetter_A"},
+     {{"libraryCard_movie-1", Qt::Key_Right, "libraryCard_movie-2"},
+      {"libraryCard_movie-2", Qt::Key_Left, "libraryCard_movie-1"},
+      {"libraryLetter_A", Qt::Key_Down, "libraryLetter_B"},
+      {"libraryTab_programs", Qt::Key_Right, "libraryTab_suggestions"}},
+     "homePage", true, true, 400},
+    {"library_from_my_media", seriesFromMyMedia, {"libraryCard_series-1", "libraryPlayAll"},
+     {"libraryCard_series-1", "libraryPlayAllNarrow"}},
+    {"library_sort_menu",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         if (!filmsFromTheDrawer(t) || !t.choose(t.form == KeysForm::Narrow ? QStringLiteral("librarySortNarrow")
+                                                                            : QStringLiteral("librarySort")))
+             return nullptr;
+         return t.popupContent(QStringLiteral("librarySortMenu"));
+     },
+     {"sortOption_SortName", "sortOption_DateCreated"}, {}, {}, "libraryPage"},
+    {"library_filter_dialog",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         if (!filmsFromTheDrawer(t) || !t.choose(t.form == KeysForm::Narrow ? QStringLiteral("libraryFilterNarrow")
+                                                                            : QStringLiteral("libraryFilter")))
+             return nullptr;
+         return t.popupContent(QStringLiteral("libraryFilterDialog"));
+     },
+     {"filterClose", "playStatusDropdown", "favoritesToggle", "yearDropdown", "filterReset", "filterApply"}, {}, {},
+     "libraryPage", true, true, 400},
+    {"detail_of_a_film", [](KeysPagesWalkTest &t) { return t.detailFrom("resumeCard_0", "similarCard_0"); },
+     {"detailPlayButton", "detailFavoriteButton", "detailPlayedButton", "detailMoreButton", "castCard_0",
+      "similarCard_0", "similarCard_1"},
+     {},
+     {{"detailPlayButton", Qt::Key_Right, "detailFavoriteButton"}, {"similarCard_0", Qt::Key_Right, "similarCard_1"}}},
+    {"detail_of_a_series",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         if (!seriesFromMyMedia(t))
+             return nullptr;
+         return t.detailFrom("libraryCard_series-1", "seasonChip_1");
+     },
+     {"detailPlayButton", "seasonChip_0", "seasonChip_1", "episodeSearchField", "episodeCard_0", "similarCard_0"}, {},
+     {{"seasonChip_0", Qt::Key_Right, "seasonChip_1"}},
+     "libraryPage"},
+    {"detail_more_menu",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         if (!t.detailFrom("resumeCard_0", "similarCard_0") || !t.choose(QStringLiteral("detailMoreButton")))
+             return nullptr;
+         return t.popupContent(QStringLiteral("mediaContextMenu"));
+     },
+     {"menuPlay", "menuFavorite", "menuEditMetadata"}, {}, {{"menuPlay", Qt::Key_Down, "menuFavorite"}}, "detailPage"},
+    {"card_menu_by_the_menu_key",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         if (!t.walker->tabTo(QStringLiteral("resumeCard_0")))
+             return nullptr;
+         t.walker->press(Qt::Key_Menu);
+         return t.popupContent(QStringLiteral("mediaContextMenu"));
+     },
+     {"menuPlay", "menuFavorite"}, {}, {}, "homePage"},
+    {"metadata_edit",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         if (!t.detailFrom("resumeCard_0", "similarCard_0") || !t.choose(QStringLiteral("detailMoreButton"))
+             || !t.popupContent(QStringLiteral("mediaContextMenu")) || !t.choose(QStringLiteral("menuEditMetadata")))
+             return nullptr;
+         QQuickItem *content = t.popupContent(QStringLiteral("metadataEditDialog"));
+         (void)QTest::qWaitFor([&] { return t.item(QStringLiteral("metadataNameField")) != nullptr; }, 15000);
+         return content;
+     },
+     // Save takes the keys once something changed.
+     {"metadataEditCancel"}, {}, {}, "detailPage"},
+    {"user_switch",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         if (!t.choose(QStringLiteral("userAvatarButton")) || !t.popupContent(QStringLiteral("userMenu"))
+             || !t.choose(QStringLiteral("menuSwitchUser")))
+             return nullptr;
+         QQuickItem *content = t.popupContent(QStringLiteral("userSwitchDialog"));
+         (void)QTest::qWaitFor([&] { return t.item(QStringLiteral("userRow1")) != nullptr; }, 15000);
+         return content;
+     },
+     {"userSwitchClose", "userRow1"}, {}, {}, "homePage"},
+    {"server_switch",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         if (!t.choose(QStringLiteral("userAvatarButton")) || !t.popupContent(QStringLiteral("userMenu"))
+             || !t.choose(QStringLiteral("menuSwitchServer")))
+             return nullptr;
+         return t.popupContent(QStringLiteral("serverSwitchDialog"));
+     },
+     {"pickerClose", "addNewServer"}, {}, {}, "homePage"},
+    {"person",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         if (!t.detailFrom("resumeCard_0", "castCard_0") || !t.choose(QStringLiteral("castCard_0")))
+             return nullptr;
+         QQuickItem *p = t.page(QStringLiteral("personPage"));
+         (void)QTest::qWaitFor([&] { return t.item(QStringLiteral("filmCard_0")) != nullptr; }, 15000);
+         return p;
+     },
+     {"filmCard_0"}, {}, {}, "detailPage"},
+    {"search_results",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         QQuickItem *p = t.fromHome("headerSearch", "searchPage");
+         if (!p)
+             return nullptr;
+         t.walker->type(QStringLiteral("number 1"));
+         t.walker->enter();
+         if (!QTest::qWaitFor([&] { return t.item(QStringLiteral("searchResult_0Card")) != nullptr; }, 15000))
+             return nullptr;
+         return p;
+     },
+     {"searchField", "searchClearButton", "searchResult_0Card", "search_category_0", "search_category_1"}, {},
+     {{"searchField", Qt::Key_Down, "searchResult_0Card"},
+      {"searchResult_0Card", Qt::Key_Right, "searchResult_1Card"},
+      {"search_category_0", Qt::Key_Right, "search_category_1"}},
+     "homePage", true, false},
+    // The narrow home's search tab: the cursor is in the field as the tab
+    // shows, so the query is typed at once; Back returns to the home tab.
+    {"search_tab_results",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         if (!t.choose(QStringLiteral("bottomNav_search")))
+             return nullptr;
+         QQuickItem *field = nullptr;
+         if (!QTest::qWaitFor([&] {
+                 field = t.item(QStringLiteral("searchField"));
+                 return field && field->hasActiveFocus();
+             }, 10000))
+             return nullptr;
+         t.walker->type(QStringLiteral("number 1"));
+         t.walker->enter();
+         if (!QTest::qWaitFor([&] { return t.item(QStringLiteral("searchResult_0Card")) != nullptr; }, 15000))
+             return nullptr;
+         // The tab stands in the home page's frame.
+         return t.page(QStringLiteral("homePage"));
+     },
+     {"searchField", "searchClearButton", "searchResult_0Card", "search_category_0", "search_category_1",
+      "headerMenuNarrow", "bottomNav_home"},
+     {},
+     {{"searchField", Qt::Key_Down, "searchResult_0Card"},
+      {"searchResult_0Card", Qt::Key_Right, "searchResult_1Card"}},
+     "homePage", false, true},
+    {"search_history",
+     [](KeysPagesWalkTest &t) -> QQuickItem * { return t.fromHome("headerSearch", "searchPage"); },
+     {"searchField", "suggestion_0Card"}, {}, {{"suggestion_0Card", Qt::Key_Right, "suggestion_1Card"}}, "homePage",
+     true, false},
+    // The home page's second tab: its cards by Tab and arrows; Enter on a
+    // favourite opens its page.
+    {"favorites_tab",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         if (!t.choose(QStringLiteral("headerTab1")))
+             return nullptr;
+         if (!QTest::qWaitFor([&] { return t.item(QStringLiteral("favorites_movies_card_1")) != nullptr; }, 15000))
+             return nullptr;
+         return t.page(QStringLiteral("homePage"));
+     },
+     {"headerTab0", "headerTab1", "favorites_movies_card_0", "favorites_movies_card_1", "favorites_series_card_0",
+      "favorites_episodes_card_0"},
+     {},
+     {{"favorites_movies_card_0", Qt::Key_Right, "favorites_movies_card_1"},
+      {"headerTab1", Qt::Key_Left, "headerTab0"}},
+     nullptr},
+    {"detail_of_a_favorite",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         if (!t.choose(QStringLiteral("headerTab1"))
+             || !QTest::qWaitFor([&] { return t.item(QStringLiteral("favorites_series_card_0")) != nullptr; }, 15000))
+             return nullptr;
+         return t.detailFrom("favorites_series_card_0", "seasonChip_1");
+     },
+     {"detailPlayButton", "seasonChip_0", "episodeCard_0"}},
+    {"history", [](KeysPagesWalkTest &t) { return t.fromHome("resumeTitleHeading", "resumeHistoryPage"); },
+     {"historyRefresh", "historyCard_0"}, {},
+     {{"historyCard_0", Qt::Key_Right, "historyCard_1"}}},
+};
+
+// A settings category: on the desktop the page from the header's button, the
+// category from its sidebar; in the narrow form the settings tab, the
+// category from its list.
+KeysWalkCase settingsCase(const char *name, const char *id, QStringList mustReach, bool narrow = true) {
+    const QString category = QString::fromLatin1(id);
+    return {name,
+            [category](KeysPagesWalkTest &t) -> QQuickItem * {
+                if (t.form == KeysForm::Narrow) {
+                    if (!t.choose(QStringLiteral("bottomNav_settings"))
+                        || !t.choose(QStringLiteral("settingsCategoryRow_") + category))
+                        return nullptr;
+                    // The tab stands in the home page's frame.
+                    return t.page(QStringLiteral("homePage"));
+                }
+                QQuickItem *p = t.fromHome("headerSettings", "settingsPage");
+                if (!p || !t.choose(QStringLiteral("settingsSidebarRow_") + category))
+                    return nullptr;
+                return p;
+            },
+            mustReach, {}, {}, "homePage", true, narrow, 400};
+}
+
+std::vector<KeysWalkCase> allCases() {
+    std::vector<KeysWalkCase> all = kCases;
+    all.push_back(settingsCase("settings_display", "display",
+                               {"languageRow", "dateTimeRow", "layoutModeRow", "themeRow", "accentRow", "logoTitleRow",
+                                "posterRow", "backdropsRow", "homeHeroRow"}));
+    all.push_back(settingsCase("settings_homescreen", "homescreen", {"homeSectionRow0", "hidePlayedRow"}));
+    all.push_back(settingsCase("settings_playback", "playback",
+                               {"audioLanguageRow", "playDefaultAudioRow", "videoQualityRow", "seekForwardRow",
+                                "cinemaModeRow", "stillWatchingRow"}));
+    // The narrow settings tab leaves these two out.
+    all.push_back(settingsCase("settings_external_player", "external_player",
+                               {"playerTile_potplayer/pickExecutable", "addCustomPlayer"}, false));
+    all.push_back(settingsCase("settings_shortcuts", "shortcuts",
+                               {"shortcutResetAll", "seekDurationRow", "volumeStepRow", "shortcutRow_playPause"}, false));
+    all.push_back(settingsCase("settings_subtitles", "subtitles",
+                               {"subtitleLanguageRow", "subtitleModeRow", "textSizeRow", "textColorRow",
+                                "subtitleResetButton"}));
+    all.push_back(settingsCase("settings_danmaku", "danmaku", {"danmakuEnabledRow", "danmakuSourceRow", "apiUrlRow"}));
+    all.push_back(settingsCase("settings_user", "user",
+                               {"displayNameField", "displayNameButton", "changePasswordRow", "signOutButton"}));
+    all.push_back(settingsCase("settings_about", "about",
+                               {"clearAllCacheButton", "clearImageCacheButton", "logsButton", "checkUpdatesButton"}));
+    return all;
+}
+
+} // namespace
+
+const std::vector<KeysWalkCase> &keysPageWalks() {
+    static const std::vector<KeysWalkCase> all = allCases();
+    return all;
+}
+
+void runKeysPageWalk(KeysPagesWalkTest &t, const KeysWalkCase &c) {
+    QQuickItem *scope = c.open(t);
+    ASSERT_TRUE(scope) << "could not open " << c.name << "; focus on " << t.walker->focusedName().toStdString();
+    // Whatever the page loads in first (rows, cards) stands before the walk.
+    QTest::qWait(500);
+    KeysWalkPlan plan;
+    plan.mustReach = t.form == KeysForm::Narrow && !c.narrowReach.isEmpty() ? c.narrowReach : c.mustReach;
+    plan.scope = scope;
+    plan.maxKeys = c.maxKeys;
+    const KeysWalkResult result = t.walker->walk(plan);
+    EXPECT_TRUE(result.ok()) << result.report();
+
+    for (const KeysMove &m : c.moves) {
+        ASSERT_TRUE(t.walker->tabTo(QString::fromLatin1(m.from))) << m.from << " not reached again";
+        t.walker->press(m.key);
+        EXPECT_TRUE(TvWalker::matches(t.walker->focusedName(), QString::fromLatin1(m.to)))
+            << "from " << m.from << " " << pressedKeyName(m.key).toStdString() << " led to "
+            << t.walker->focusedName().toStdString() << ", not " << m.to;
+        if (QQuickItem *control = t.walker->focusedControl()) {
+            const QStringList faults = t.walker->arrivalFaults(control);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("; ")).toStdString();
+        }
+    }
+
+    if (!c.backTo)
+        return;
+    // Escape leads back, and the keys work on the page below.
+    t.walker->escape();
+    QQuickItem *below = t.page(QString::fromLatin1(c.backTo));
+    ASSERT_TRUE(below) << "Escape from " << c.name << " does not lead to " << c.backTo;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !t.navigator()->property("busy").toBool(); }, 15000));
+    t.walker->tab();
+    QQuickItem *control = t.walker->focusedControl();
+    ASSERT_TRUE(control && below->isAncestorOf(control))
+        << "back on " << c.backTo << " Tab stops at " << t.walker->focusedName().toStdString();
+    const QStringList faults = t.walker->arrivalFaults(control);
+    EXPECT_TRUE(faults.isEmpty()) << "back on " << c.backTo << ": " << faults.join(QStringLiteral("; ")).toStdString();
+}
+
+} // namespace noxa::test

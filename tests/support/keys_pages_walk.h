@@ -1,0 +1,83 @@
+#pragma once
+
+#include "features/home/home_test_support.h"
+#include "support/keys_walk.h"
+
+#include <QQuickItem>
+#include <QQuickView>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace noxa::test {
+
+// The layout forms a keyboard walks: a desktop window, and a narrow one
+// (under 600 wide, the mobile form with the bottom navigation).
+enum class KeysForm { Desktop, Narrow };
+
+// The whole program's window (Main.qml) in the desktop or narrow form, each
+// page reached with the keyboard alone, as a user opens it. Signed in to the
+// stand-in server unless a test starts signed out (the sign-in walk).
+class KeysPagesWalkTest : public HomeScopeTest {
+public:
+    void SetUp() override;
+    void TearDown() override;
+
+    void openWindow(KeysForm form, bool signedIn = true);
+    QQuickItem *item(const QString &name) const;
+    QObject *navigator() const;
+    // The page on top, once the navigator stands still (null after 15 s).
+    QQuickItem *page(const QString &name);
+    // The header's menu button of the form.
+    QString menuButton() const;
+    // Tab to `name`, then Enter; false (and a failure) when Tab never gets there.
+    bool choose(const QString &name);
+    // The home page: Tab to `target`, Enter, and the page it opens.
+    QQuickItem *fromHome(const char *target, const char *pageName);
+    // The header's menu, then an entry of the drawer, by the keys.
+    QQuickItem *fromDrawer(const char *entry, const char *pageName);
+    // A card of a page, Enter, and the detail page once `waitFor` is in.
+    QQuickItem *detailFrom(const char *card, const char *waitFor);
+    // The popup's content, once it shows.
+    QQuickItem *popupContent(const QString &name);
+
+    KeysForm form = KeysForm::Desktop;
+    std::unique_ptr<QQuickView> view;
+    std::unique_ptr<KeysWalker> walker;
+};
+
+struct KeysMove {
+    const char *from;
+    Qt::Key key;
+    const char *to;
+};
+
+struct KeysWalkCase {
+    const char *name;
+    // Brings the window where the walk starts; answers the page or dialog
+    // whose controls the keys must reach.
+    std::function<QQuickItem *(KeysPagesWalkTest &)> open;
+    QStringList mustReach;
+    // What the narrow form must reach instead, when it differs.
+    QStringList narrowReach = {};
+    // Arrows within rows: from one control to another (a family when the
+    // name ends in "_").
+    std::vector<KeysMove> moves = {};
+    // The page Escape leads back to; none when Escape is not tried.
+    const char *backTo = "homePage";
+    // The forms the case runs in.
+    bool desktop = true;
+    bool narrow = true;
+    int maxKeys = 250;
+};
+
+// Every page of the program, as the keyboard reaches it.
+const std::vector<KeysWalkCase> &keysPageWalks();
+// Opens the case's page, walks it with Tab round and back, tries its arrow
+// moves, then Escape.
+void runKeysPageWalk(KeysPagesWalkTest &t, const KeysWalkCase &c);
+
+} // namespace noxa::test

@@ -1,0 +1,58 @@
+#include "support/leak_plants.h"
+
+#include "core/api/emby_api.h"
+#include "core/utils/clock.h"
+
+#include <QList>
+#include <QQmlComponent>
+#include <QQmlEngine>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+namespace noxa::test {
+
+// Kept in globals that are cleared at once: the planted objects are
+// unreachable when the check runs, as a real leak is.
+namespace {
+QObject *volatile g_planted = nullptr;
+
+__attribute__((noinline)) void plantQmlObject() {
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData("import Noxa\nFilePicker { title: \"planted\" }\n", QUrl(QStringLiteral("qrc:/leak/Planted.qml")));
+    g_planted = component.create();
+    if (!g_planted)
+        std::fprintf(stderr, "the planted QML object was not made: %s\n", qPrintable(component.errorString()));
+    g_planted = nullptr;
+}
+
+__attribute__((noinline)) void plantParentlessObject() {
+    g_planted = new EmbyApi(QStringLiteral("planted"), QStringLiteral("planted"), QString());
+    g_planted = nullptr;
+}
+
+__attribute__((noinline)) void plantSuspendedCoroutine() {
+    // The task is dropped unfinished: its frame waits on a timer that ends
+    // with the application and never resumes.
+    auto clock = std::make_shared<Clock>();
+    (void)clock->delay(std::chrono::hours(1));
+}
+} // namespace
+
+void plantLeaks(const QByteArray &kinds) {
+    for (const QByteArray &kind : kinds.split(',')) {
+        if (kind == "qml-object")
+            plantQmlObject();
+        else if (kind == "parentless-qobject")
+            plantParentlessObject();
+        else if (kind == "coroutine")
+            plantSuspendedCoroutine();
+        else if (!kind.isEmpty())
+            std::fprintf(stderr, "no such leak to plant: %s\n", kind.constData());
+    }
+}
+
+} // namespace noxa::test
