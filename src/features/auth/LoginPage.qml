@@ -38,7 +38,18 @@ FocusScope {
     }
 
     function openServerPicker() {
+        pickerAdds = false
         serverPicker.open()
+    }
+    // "Add New Server" closed the picker: the address step takes the remote.
+    property bool pickerAdds: false
+    // On TV a picker left without a choice (Back, its close button) gives
+    // the remote back to the control that opened it (its TvFocusReturn);
+    // a choice or a new server moves on to the step's first control.
+    function pickerClosed() {
+        if (tv && serverPicker.result === undefined && !pickerAdds && TvFocus.remoteOnTargetIn(group))
+            return
+        focusStep()
     }
 
     Connections {
@@ -697,6 +708,7 @@ FocusScope {
                         serverPicker.done(serverId)
                     }
                     function onAddServer() {
+                        page.pickerAdds = true
                         serverPicker.done(undefined)
                         ctl.addServerRequested()
                     }
@@ -704,6 +716,6 @@ FocusScope {
                 }
             }
         }
-        onClosed: Qt.callLater(page.focusStep)
+        onClosed: Qt.callLater(page.pickerClosed)
     }
 }
