@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 namespace noxa::test {
 
 // ---- RecordedRequest ----
@@ -129,6 +131,17 @@ FakeEmbyServer::FakeEmbyServer(QObject *parent) : QObject(parent), m_server(new 
 }
 
 FakeEmbyServer::~FakeEmbyServer() = default;
+
+void FakeEmbyServer::hold(const QByteArray &method, const QString &pathPattern) {
+    m_hold = Route{method, compile(pathPattern), {}};
+}
+
+void FakeEmbyServer::release() {
+    m_hold.reset();
+    const auto held = std::exchange(m_held, {});
+    for (const auto &answer : held)
+        answer();
+}
 
 quint16 FakeEmbyServer::port() const { return m_server->serverPort(); }
 
@@ -332,6 +345,15 @@ void FakeEmbyServer::respond(const std::shared_ptr<Connection> &c, const Recorde
             response = it->handler(request);
             found = true;
         }
+    }
+    if (m_hold && matches(m_hold->method, m_hold->pattern, request)) {
+        c->busy = true;
+        m_held.push_back([this, c, request, response] {
+            c->busy = false;
+            write(c, request, response);
+            processBuffer(c);
+        });
+        return;
     }
     if (response.delayMs > 0) {
         c->busy = true;

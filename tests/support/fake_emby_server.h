@@ -37,6 +37,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QTcpSocket;
 #include <memory>
@@ -127,6 +128,11 @@ public:
     void serveBytes(const QString &pathPattern, QByteArray data, QByteArray contentType = "video/mp4");
     void serveFile(const QString &pathPattern, const QString &filePath, QByteArray contentType = "video/mp4");
     void clearRoutes();
+    // Answers to matching requests wait until `release()`: what a page shows
+    // while its request runs is checked with the answer held, never against a
+    // delay that a loaded machine may let run out first.
+    void hold(const QByteArray &method, const QString &pathPattern);
+    void release();
     // A connection whose first request asks to upgrade to a WebSocket is
     // handed over unread (its handshake still to come) instead of answered.
     void onWebSocketUpgrade(std::function<void(QTcpSocket *)> takeOver) { m_upgrade = std::move(takeOver); }
@@ -180,6 +186,8 @@ private:
     std::function<void(QTcpSocket *)> m_upgrade;
     std::vector<Route> m_routes;
     std::vector<Route> m_queue; // handler returns the stored response once
+    std::optional<Route> m_hold;
+    std::vector<std::function<void()>> m_held;
     QList<RecordedRequest> m_requests;
     int m_connectionCounter = 0;
     std::shared_ptr<FixtureLibraryEdits> m_edits;

@@ -134,7 +134,7 @@ QString EmbyApi::normalizeServerUrl(const QString &address, bool allowEmpty) {
     if (url.isEmpty()) {
         if (allowEmpty)
             return QString();
-        throw std::invalid_argument("服务器地址不能为空");
+        throw std::invalid_argument(tr("The server address cannot be empty").toStdString());
     }
     if (!url.startsWith(QLatin1String("http://")) && !url.startsWith(QLatin1String("https://")))
         url.prepend(QLatin1String("https://"));
@@ -245,9 +245,9 @@ QCoro::Task<HttpResponse> EmbyApi::attempt(const HttpRequest &request) {
         if (from.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
             target.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
             throw HttpFailure(HttpFailureKind::Unclassified, request,
-                              QStringLiteral("拒绝从 https 重定向到 http: ") + target.host());
+                              tr("Refused a redirect from https to http: %1").arg(target.host()));
         if (request.redirectHops >= m_options.maxRedirects)
-            throw HttpFailure(HttpFailureKind::Unclassified, request, QStringLiteral("重定向次数过多"));
+            throw HttpFailure(HttpFailureKind::Unclassified, request, tr("Too many redirects"));
         HttpRequest next = request;
         next.absoluteUrl = target.toString(QUrl::FullyEncoded);
         next.query.clear();
@@ -273,9 +273,9 @@ QCoro::Task<HttpResponse> EmbyApi::attempt(const HttpRequest &request) {
             // The token and body must not travel to another host, nor over plain http.
             if (!target.isValid() || !sameOrigin(from, target))
                 throw HttpFailure(HttpFailureKind::Unclassified, request,
-                                  QStringLiteral("拒绝跟随到其他来源的重定向: ") + target.host());
+                                  tr("Refused to follow a redirect to another origin: %1").arg(target.host()));
             if (request.redirectHops >= m_options.maxRedirects)
-                throw HttpFailure(HttpFailureKind::Unclassified, request, QStringLiteral("重定向次数过多"));
+                throw HttpFailure(HttpFailureKind::Unclassified, request, tr("Too many redirects"));
             HttpRequest next;
             next.method = request.method;
             next.absoluteUrl = target.toString(QUrl::FullyEncoded);
@@ -292,7 +292,7 @@ QCoro::Task<HttpResponse> EmbyApi::attempt(const HttpRequest &request) {
 
 QCoro::Task<HttpResponse> EmbyApi::transport(const HttpRequest &request, const QString &url) {
     if (request.cancelToken.isCancelled())
-        throw HttpFailure(HttpFailureKind::Cancelled, request, QStringLiteral("请求已取消"));
+        throw HttpFailure(HttpFailureKind::Cancelled, request, tr("Request cancelled"));
 
     QNetworkRequest req{QUrl(request.withoutCredentials ? withoutApiKey(url) : url, QUrl::TolerantMode)};
     for (const auto &[name, value] : request.headers) {
@@ -406,19 +406,19 @@ QCoro::Task<HttpResponse> EmbyApi::transport(const HttpRequest &request, const Q
     const auto error = raw->error();
     switch (*abortReason) {
     case Abort::Cancelled:
-        throw HttpFailure(HttpFailureKind::Cancelled, request, QStringLiteral("请求已取消"));
+        throw HttpFailure(HttpFailureKind::Cancelled, request, tr("Request cancelled"));
     case Abort::ConnectTimeout:
         throw HttpFailure(HttpFailureKind::ConnectionTimeout, request,
-                          QStringLiteral("连接超过 %1 ms 未建立").arg(m_options.connectTimeout.count()));
+                          tr("No connection within %1 ms").arg(m_options.connectTimeout.count()));
     case Abort::ReceiveTimeout:
         throw HttpFailure(HttpFailureKind::ReceiveTimeout, request,
-                          QStringLiteral("超过 %1 ms 未收到数据").arg(m_options.receiveTimeout.count()));
+                          tr("No data received for %1 ms").arg(m_options.receiveTimeout.count()));
     case Abort::Deadline:
         throw HttpFailure(HttpFailureKind::Unclassified, request,
-                          QStringLiteral("请求超过 %1 ms 仍未完成").arg(m_options.deadline.count()));
+                          tr("The request did not finish within %1 ms").arg(m_options.deadline.count()));
     case Abort::TooLarge:
         throw HttpFailure(HttpFailureKind::Unclassified, request,
-                          QStringLiteral("服务器的响应超过 %1 字节上限").arg(m_options.maxResponseBytes));
+                          tr("The server's answer is larger than the limit of %1 bytes").arg(m_options.maxResponseBytes));
     case Abort::None:
         break;
     }
@@ -453,7 +453,7 @@ QCoro::Task<HttpResponse> EmbyApi::transport(const HttpRequest &request, const Q
     if (lengthOk && response.header("Content-Encoding").isEmpty() && request.method != "HEAD" &&
         response.raw.size() < declared)
         throw HttpFailure(HttpFailureKind::ConnectionError, request,
-                          QStringLiteral("响应不完整（%1/%2 字节）").arg(response.raw.size()).arg(declared),
+                          tr("Incomplete answer (%1/%2 bytes)").arg(response.raw.size()).arg(declared),
                           std::nullopt, QStringLiteral("truncated body"), /*socketOrTlsError=*/true);
 
     if (isJsonContentType(response.header("Content-Type"))) {
@@ -473,7 +473,7 @@ QCoro::Task<HttpResponse> EmbyApi::transport(const HttpRequest &request, const Q
         }
         if (parseError) {
             throw HttpFailure(HttpFailureKind::Unclassified, request,
-                              QStringLiteral("无法解析服务器返回的 JSON: ") + *parseError, std::nullopt, *parseError);
+                              tr("Cannot read the JSON the server returned: %1").arg(*parseError), std::nullopt, *parseError);
         } else if (response.hasRecord()) {
             // Read straight into the record: no tree.
         } else if (response.raw.trimmed().isEmpty()) {
@@ -486,7 +486,7 @@ QCoro::Task<HttpResponse> EmbyApi::transport(const HttpRequest &request, const Q
                     response.json = json::parseGuarded(response.raw.constBegin(), response.raw.constEnd());
             } catch (const std::exception &e) {
                 throw HttpFailure(HttpFailureKind::Unclassified, request,
-                                  QStringLiteral("无法解析服务器返回的 JSON: ") + QString::fromUtf8(e.what()),
+                                  tr("Cannot read the JSON the server returned: %1").arg(QString::fromUtf8(e.what())),
                                   std::nullopt, QString::fromUtf8(e.what()));
             }
         }
@@ -496,7 +496,7 @@ QCoro::Task<HttpResponse> EmbyApi::transport(const HttpRequest &request, const Q
 
     if (response.status >= 500)
         throw HttpFailure(HttpFailureKind::BadResponse, request,
-                          QStringLiteral("服务器返回状态码 %1").arg(response.status), std::move(response));
+                          tr("The server returned status code %1").arg(response.status), std::move(response));
     co_return response;
 }
 
@@ -505,12 +505,12 @@ EmbyException EmbyApi::handleError(const HttpFailure &failure) {
     case HttpFailureKind::ConnectionTimeout:
     case HttpFailureKind::SendTimeout:
     case HttpFailureKind::ReceiveTimeout:
-        return EmbyException(QStringLiteral("连接超时，请检查网络"));
+        return EmbyException(tr("Connection timed out, please check the network"));
     case HttpFailureKind::ConnectionError:
-        return EmbyException(QStringLiteral("无法连接服务器"));
+        return EmbyException(tr("Cannot connect to the server"));
     default:
-        return EmbyException(QStringLiteral("请求失败：") +
-                                 (failure.description().isEmpty() ? QStringLiteral("null") : failure.description()),
+        return EmbyException(tr("Request failed: %1")
+                                 .arg(failure.description().isEmpty() ? QStringLiteral("null") : failure.description()),
                              failure.kind() == HttpFailureKind::Cancelled);
     }
 }
@@ -518,34 +518,34 @@ EmbyException EmbyApi::handleError(const HttpFailure &failure) {
 EmbyException EmbyApi::handleAuthError(const HttpFailure &failure) {
     const auto status = failure.status();
     if (status && (*status == 500 || *status == 502 || *status == 503))
-        return EmbyException(QStringLiteral("服务器内部错误，请稍后重试"));
+        return EmbyException(tr("Server error, please try again later"));
     switch (failure.kind()) {
     case HttpFailureKind::ConnectionTimeout:
     case HttpFailureKind::SendTimeout:
     case HttpFailureKind::ReceiveTimeout:
-        return EmbyException(QStringLiteral("连接超时，请检查网络或服务器地址"));
+        return EmbyException(tr("Connection timed out, please check the network or the server address"));
     case HttpFailureKind::ConnectionError:
-        return EmbyException(QStringLiteral("无法连接到服务器，请检查服务器地址"));
+        return EmbyException(tr("Cannot connect to the server, please check the server address"));
     case HttpFailureKind::BadResponse: {
         const auto &resp = failure.response();
         if (resp && !resp->isJson && resp->text.contains(QLatin1String("<html")))
-            return EmbyException(QStringLiteral("服务器返回格式错误，可能是服务器地址不正确"));
-        return EmbyException(QStringLiteral("服务器响应异常（状态码: ") +
-                             (status ? QString::number(*status) : QStringLiteral("未知")) + QStringLiteral("）"));
+            return EmbyException(tr("The server answered in an unexpected format; the server address may be wrong"));
+        return EmbyException(tr("Unexpected server response (status code: %1)")
+                                 .arg(status ? QString::number(*status) : tr("unknown")));
     }
     default:
-        return EmbyException(QStringLiteral("登录失败：") + failure.description());
+        return EmbyException(tr("Sign-in failed: %1").arg(failure.description()));
     }
 }
 
 void EmbyApi::handlePlaybackError(const QString &code) {
     if (code == QLatin1String("NotAllowed"))
-        throw EmbyException(QStringLiteral("没有播放权限"));
+        throw EmbyException(tr("Not allowed to play this item"));
     if (code == QLatin1String("NoCompatibleStream"))
-        throw EmbyException(QStringLiteral("服务器没有兼容的流媒体格式，请检查视频文件或转码设置"));
+        throw EmbyException(tr("The server has no compatible stream format; check the video file or the transcoding settings"));
     if (code == QLatin1String("RateLimitExceeded"))
-        throw EmbyException(QStringLiteral("请求过于频繁，请稍后重试"));
-    throw EmbyException(QStringLiteral("播放信息获取失败: ") + code);
+        throw EmbyException(tr("Too many requests, please try again later"));
+    throw EmbyException(tr("Failed to get playback information: %1").arg(code));
 }
 
 const QString &EmbyApi::requireUser() const {
@@ -598,15 +598,10 @@ QCoro::Task<HttpResponse> EmbyApi::sendChange(HttpRequest request) {
 }
 
 EmbyException EmbyApi::refusalError(const HttpResponse &response) {
-    QString detail = response.bodyText().trimmed();
-    if (response.isJson && response.json.is_object()) {
-        if (const Json *m = json::present(response.json, "Message"); m && m->is_string())
-            detail = json::toQString(m->get_ref<const std::string &>());
-    }
-    if (detail.size() > 200 || detail.contains(QLatin1String("<html"), Qt::CaseInsensitive))
-        detail.clear();
-    return EmbyException(QStringLiteral("服务器拒绝了请求（状态码: %1）").arg(response.status) +
-                         (detail.isEmpty() ? QString() : QStringLiteral("：") + detail));
+    const QString detail = response.serverMessage();
+    if (detail.isEmpty())
+        return EmbyException(tr("The server refused the request (status code: %1)").arg(response.status));
+    return EmbyException(tr("The server refused the request (status code: %1): %2").arg(response.status).arg(detail));
 }
 
 } // namespace noxa

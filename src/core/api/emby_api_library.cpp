@@ -77,16 +77,10 @@ const Json &requireRecord(const HttpResponse &r) {
     const Json &obj = requireObject(r);
     if (isRecord(obj))
         return obj;
-    QString detail;
-    for (const char *key : {"Message", "message", "error", "Error"}) {
-        if (const Json *m = json::present(obj, key); m && m->is_string()) {
-            detail = json::toQString(m->get_ref<const std::string &>()).trimmed();
-            break;
-        }
-    }
-    if (detail.size() > 200)
-        detail.clear();
-    throw EmbyException(QStringLiteral("服务器没有返回条目") + (detail.isEmpty() ? QString() : QStringLiteral("：") + detail));
+    const QString detail = r.serverMessage();
+    if (detail.isEmpty())
+        throw EmbyException(EmbyApi::tr("The server returned no item"));
+    throw EmbyException(EmbyApi::tr("The server returned no item: %1").arg(detail));
 }
 
 // Tolerant items page: items from "Items"; total from "TotalRecordCount",

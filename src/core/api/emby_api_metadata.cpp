@@ -135,7 +135,7 @@ QCoro::Task<> EmbyApi::uploadItemImage(QString itemId, QString imageType, QByteA
         contentType = imageMimeType(imageBytes);
     if (!contentType.startsWith(QLatin1String("image/")) || contentType.contains(QLatin1Char('\n')) ||
         contentType.contains(QLatin1Char('\r')))
-        throw EmbyException(QStringLiteral("不是图片文件"));
+        throw EmbyException(tr("Not an image file"));
     HttpRequest req =
         request("POST", QStringLiteral("/Items/%1/Images/%2").arg(pathSegment(itemId), pathSegment(imageType)));
     req.rawBody = imageBytes.toBase64();

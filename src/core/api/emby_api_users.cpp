@@ -60,16 +60,16 @@ QCoro::Task<AuthResult> EmbyApi::authenticate(QString username, QString password
         // Never log what could be a token: only the shape and the start of a non-object body.
         log().error(QStringLiteral("响应格式错误: ") + r.bodyTypeName() + QStringLiteral(", data: ") +
                     r.bodyText().left(200));
-        throw EmbyException(QStringLiteral("服务器返回格式错误，请检查服务器地址"));
+        throw EmbyException(tr("The server answered in an unexpected format, please check the server address"));
     }
     if (!r.isJson || r.json.is_string())
         throw EmbyException(r.bodyText());
     if (!r.json.is_object())
-        throw EmbyException(QStringLiteral("登录失败（状态码: %1）").arg(r.status));
+        throw EmbyException(tr("Sign-in failed (status code: %1)").arg(r.status));
     const Json *message = json::present(r.json, "Message");
     if (!message)
         message = json::present(r.json, "message");
-    throw EmbyException(message ? json::textForm(*message) : QStringLiteral("登录失败"));
+    throw EmbyException(message ? json::textForm(*message) : tr("Sign-in failed"));
 }
 
 QCoro::Task<QList<PublicUser>> EmbyApi::getPublicUsers() {

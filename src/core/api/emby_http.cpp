@@ -40,6 +40,27 @@ QString HttpResponse::bodyText() const {
     return json::textForm(json);
 }
 
+QString HttpResponse::serverMessage() const {
+    QString message;
+    if (!isJson) {
+        message = text;
+    } else if (json.is_string()) {
+        message = json::toQString(json.get_ref<const std::string &>());
+    } else if (json.is_object()) {
+        for (const char *key : {"Message", "message", "error", "Error"}) {
+            if (const Json *m = json::present(json, key); m && m->is_string()) {
+                message = json::toQString(m->get_ref<const std::string &>());
+                break;
+            }
+        }
+    }
+    message = message.trimmed();
+    if (message.size() > 200 || message.contains(QLatin1String("<html"), Qt::CaseInsensitive) ||
+        message.startsWith(QLatin1Char('{')) || message.startsWith(QLatin1Char('[')))
+        return {};
+    return message;
+}
+
 HttpFailure::HttpFailure(HttpFailureKind kind, HttpRequest request, QString description,
                          std::optional<HttpResponse> response, QString underlying, bool socketOrTlsError)
     : m_kind(kind), m_request(std::move(request)), m_description(std::move(description)),

@@ -107,6 +107,11 @@ struct HttpResponse {
     // The body's JSON kind for log lines: "Map", "List", "String", …
     QString bodyTypeName() const;
     QString bodyText() const;
+    // What the server says in words, fit to show a user: the string of a JSON
+    // object's "Message" ("message", "error", "Error"), a JSON string, or a
+    // short plain text. Empty for anything else: a page, a JSON dump, a text
+    // longer than 200 characters.
+    QString serverMessage() const;
 };
 
 enum class HttpFailureKind {

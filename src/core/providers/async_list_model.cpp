@@ -111,7 +111,7 @@ MediaItemListModel::MediaItemListModel(EmbyApi *api, Fetch fetch, QObject *paren
     connect(&TextTables::instance(), &TextTables::swapped, this, [this] {
         if (!m_items.isEmpty())
             emit dataChanged(index(0), index(int(m_items.size()) - 1),
-                             {ResumeSubtitleRole, HeroMetaRole, MobileMetaRole, TypeLabelRole});
+                             {ResumeSubtitleRole, FavoriteEpisodeSubtitleRole, HeroMetaRole, MobileMetaRole, TypeLabelRole});
     });
 }
 

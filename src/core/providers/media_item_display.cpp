@@ -81,10 +81,7 @@ Titles resumeTitles(const MediaItem &item) {
     return episodeTitles(item, tr("Episode %1"));
 }
 
-Titles favoriteEpisodeTitles(const MediaItem &item) {
-    // Shown so in every language.
-    return episodeTitles(item, QStringLiteral("第%1集"));
-}
+Titles favoriteEpisodeTitles(const MediaItem &item) { return episodeTitles(item, tr("Episode %1")); }
 
 QString typeLabel(const QString &type) {
     if (type == QLatin1String("Movie"))

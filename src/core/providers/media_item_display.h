@@ -40,7 +40,7 @@ struct Titles {
 // Resume card: for an episode the series name over "S2:E5 - Name" (or
 // "Episode 5"); otherwise the name over the year.
 Titles resumeTitles(const MediaItem &item);
-// Favourite episode card: as the resume card but "第5集" for a lone number.
+// Favourite episode card: as the resume card.
 Titles favoriteEpisodeTitles(const MediaItem &item);
 
 // "Movie" for films, "Series" for series and episodes, else empty.

@@ -73,7 +73,7 @@ void startProcess(QPointer<EmbyApi> api, const QString &itemId, const QString &s
                          if (error == QProcess::FailedToStart) {
                              AppLogger::api().error(QStringLiteral("启动外部播放器进程失败: ") + name,
                                                     process->errorString());
-                             tell(tellUser, text("Unable to start %1").arg(name), process->errorString());
+                             tell(tellUser, text(QT_TRANSLATE_NOOP("ExternalPlayerLauncher", "Unable to start %1")).arg(name), process->errorString());
                              process->deleteLater();
                          }
                      });
@@ -150,7 +150,7 @@ QCoro::Task<> ExternalPlayerLauncher::launch(EmbyApi *apiPtr, QString itemId, st
             co_return;
         if (info.mediaSources.isEmpty()) {
             log.error(QStringLiteral("未找到可播放的媒体源"));
-            tell(tellUser, text("No playable media source"));
+            tell(tellUser, text(QT_TRANSLATE_NOOP("ExternalPlayerLauncher", "No playable media source")));
             co_return;
         }
         const QString sourceId = mediaSourceId.value_or(info.mediaSources.first().id);
@@ -163,12 +163,12 @@ QCoro::Task<> ExternalPlayerLauncher::launch(EmbyApi *apiPtr, QString itemId, st
 
         if (player.executablePath.isEmpty()) {
             log.error(player.name + QStringLiteral(" 可执行文件路径未配置"));
-            tell(tellUser, text("%1: no program is set").arg(player.name));
+            tell(tellUser, text(QT_TRANSLATE_NOOP("ExternalPlayerLauncher", "%1: no program is set")).arg(player.name));
             co_return;
         }
         if (!QFileInfo::exists(player.executablePath)) {
             log.error(player.name + QStringLiteral(" 可执行文件不存在: ") + player.executablePath);
-            tell(tellUser, text("%1: program not found").arg(player.name), player.executablePath);
+            tell(tellUser, text(QT_TRANSLATE_NOOP("ExternalPlayerLauncher", "%1: program not found")).arg(player.name), player.executablePath);
             co_return;
         }
         // Where the user stood when the item was handed over.
@@ -184,7 +184,7 @@ QCoro::Task<> ExternalPlayerLauncher::launch(EmbyApi *apiPtr, QString itemId, st
         startProcess(api, itemId, sourceId, info.playSessionId, resumeTicks, player, url, std::move(onProcess), tellUser);
     } catch (const std::exception &e) {
         log.error(QStringLiteral("外部播放器启动失败"), errorText(e));
-        tell(tellUser, text("Unable to launch the external player"), errorText(e));
+        tell(tellUser, text(QT_TRANSLATE_NOOP("ExternalPlayerLauncher", "Unable to launch the external player")), errorText(e));
     }
 }
 

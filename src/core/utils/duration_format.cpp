@@ -3,6 +3,8 @@
 #include "core/api/models/item_models.h"
 #include "core/api/models/series_models.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <limits>
 
@@ -30,8 +32,8 @@ QString formatRuntime(qint64 minutes) {
     const qint64 hours = floorDiv(minutes, 60);
     const qint64 rest = positiveMod(minutes, 60);
     if (hours <= 0)
-        return QString::number(rest) + QLatin1Char('m');
-    return QStringLiteral("%1h %2m").arg(hours).arg(rest);
+        return QCoreApplication::translate("Duration", "%1m").arg(rest);
+    return QCoreApplication::translate("Duration", "%1h %2m").arg(hours).arg(rest);
 }
 
 QString formatTicks(qint64 ticks) {

@@ -201,11 +201,16 @@ FocusScope {
 
                     Rectangle {
                         id: poster
+                        objectName: "detailPoster"
                         readonly property bool landscape: page.shown.isEpisodeOfSeries === true
+                        readonly property real preferredWidth: (landscape ? 480 : 320)
+                                                               * (TvFocus.enabled ? 1 : ResponsiveUtils.desktopScaleFactor(page.width))
                         x: 48
                         y: 24
-                        visible: page.showPoster
-                        width: (landscape ? 480 : 320) * (TvFocus.enabled ? 1 : ResponsiveUtils.desktopScaleFactor(page.width))
+                        // In a narrow window the poster shrinks, then gives
+                        // way: the title and the play button stay whole.
+                        visible: page.showPoster && width > 0
+                        width: controller.posterWidth(topBlock.width - 96, preferredWidth, 48, 360 * page.unit)
                         height: landscape ? width * 270 / 480 : width * 1.5
                         radius: 12
                         color: "#2A2A2A"
@@ -245,7 +250,7 @@ FocusScope {
                             horizontalAlignment: Image.AlignLeft
                             asynchronous: true
                         }
-                        AppText {
+                        RaisedText {
                             objectName: "detailTitle"
                             visible: !logo.visible
                             width: parent.width
@@ -257,8 +262,7 @@ FocusScope {
                             maximumLineCount: 2
                             elide: Text.ElideRight
                             textFormat: Text.PlainText
-                            style: Text.Raised
-                            styleColor: Qt.rgba(0, 0, 0, 0.54)
+                            shadowColor: Qt.rgba(0, 0, 0, 0.54)
                             text: page.shown.titleName || ""
                         }
                         Item { width: 1; height: 6; visible: episodeLine.visible }
@@ -277,6 +281,7 @@ FocusScope {
                         }
                         Item { width: 1; height: 20 }
                         DetailMetaRow {
+                            objectName: "detailMetaRow"
                             width: parent.width
                             item: page.shown
                             form: "desktop"
@@ -506,7 +511,7 @@ FocusScope {
                                 horizontalAlignment: Image.AlignLeft
                                 asynchronous: true
                             }
-                            AppText {
+                            RaisedText {
                                 objectName: "detailTitle"
                                 visible: !mobileLogo.visible
                                 width: parent.width
@@ -518,8 +523,7 @@ FocusScope {
                                 maximumLineCount: flick.narrow ? 3 : 2
                                 elide: Text.ElideRight
                                 textFormat: Text.PlainText
-                                style: Text.Raised
-                                styleColor: Qt.rgba(0, 0, 0, 0.87)
+                                shadowColor: Qt.rgba(0, 0, 0, 0.87)
                                 text: page.shown.titleName || ""
                             }
                             AppText {

@@ -2,6 +2,7 @@
 
 #include "core/api/emby_api.h"
 #include "core/api/emby_exception.h"
+#include "core/l10n/app_localizations.h"
 #include "core/logging/app_logger.h"
 #include "shared/scope/app_scope.h"
 #include "core/providers/locale_provider.h"
@@ -45,6 +46,14 @@ QString settingsKey(const QString &itemId) { return QStringLiteral("media_source
 } // namespace
 
 // --- episodes -------------------------------------------------------------
+
+DetailEpisodesModel::DetailEpisodesModel(QObject *parent) : QAbstractListModel(parent) {
+    // The run time is worded in the table's language.
+    connect(&TextTables::instance(), &TextTables::swapped, this, [this] {
+        if (rowCount() > 0)
+            emit dataChanged(index(0), index(rowCount() - 1), {RuntimeRole});
+    });
+}
 
 QHash<int, QByteArray> DetailEpisodesModel::roleNames() const {
     return {{EpisodeIdRole, "episodeId"},     {NameRole, "name"},
@@ -162,6 +171,7 @@ DetailPageController::DetailPageController(AppScope *scope, QObject *parent)
     // the moment they were made: a page left open re-reads them.
     if (m_scope && m_scope->locale())
         connect(m_scope->locale(), &LocaleNotifier::localeChanged, this, [this] {
+            emit itemChanged(); // the run time
             emit mediaInfoChanged();
             emit continueChanged();
         });
@@ -771,6 +781,10 @@ void DetailPageController::playExternal(const QString &playerId) {
 
 bool DetailPageController::useDesktopLayout(const QString &layoutMode, double windowWidth) {
     return useDesktopDetailLayout(layoutMode, ResponsiveUtils::isTVMode(), windowWidth);
+}
+
+double DetailPageController::posterWidth(double rowWidth, double preferredWidth, double gap, double minFacts) {
+    return detailPosterWidth(rowWidth, preferredWidth, gap, minFacts);
 }
 
 void DetailPageController::returnedFromPlayer() {

@@ -53,7 +53,7 @@ public:
         SeriesIdRole,
     };
 
-    explicit DetailEpisodesModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}
+    explicit DetailEpisodesModel(QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_shown.size()); }
     QVariant data(const QModelIndex &index, int role) const override;
@@ -207,6 +207,8 @@ public:
     Q_INVOKABLE void playExternal(const QString &playerId);
     // The wide or the narrow layout for the stored layout mode and a width.
     Q_INVOKABLE static bool useDesktopLayout(const QString &layoutMode, double windowWidth);
+    // The wide layout's poster width beside the facts (0: no poster).
+    Q_INVOKABLE static double posterWidth(double rowWidth, double preferredWidth, double gap, double minFacts);
     // Called when the player page closes: what was watched changed.
     Q_INVOKABLE void returnedFromPlayer();
 

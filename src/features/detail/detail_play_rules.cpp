@@ -114,6 +114,13 @@ bool useDesktopDetailLayout(const QString &layoutMode, bool tvMode, double windo
     return layoutMode == QLatin1String("auto") && windowWidth >= 1024;
 }
 
+double detailPosterWidth(double rowWidth, double posterWidth, double gap, double minFacts) {
+    const double room = rowWidth - gap - minFacts;
+    if (room >= posterWidth)
+        return posterWidth;
+    return room >= posterWidth / 2 ? room : 0;
+}
+
 bool offersVersionChoice(const MediaItem &item) {
     static const QStringList kinds{QStringLiteral("Movie"), QStringLiteral("Video"), QStringLiteral("Episode")};
     return kinds.contains(item.type) && item.mediaSources && item.mediaSources->size() >= 2;

@@ -66,6 +66,12 @@ std::optional<int> episodeRulePosition(const QList<Episode> &episodes);
 // "tv", and for "auto" from 1024 px on. Any other stored word is narrow.
 bool useDesktopDetailLayout(const QString &layoutMode, bool tvMode, double windowWidth);
 
+// The wide layout's poster beside the facts, in a row `rowWidth` wide with
+// `gap` between the two: its own width while the facts keep `minFacts`; in a
+// narrower row it shrinks, down to half its width, and below that it gives
+// way (0) so the title and the play button stay whole.
+double detailPosterWidth(double rowWidth, double posterWidth, double gap, double minFacts);
+
 // Only films, videos and episodes with two or more versions offer a choice.
 bool offersVersionChoice(const MediaItem &item);
 

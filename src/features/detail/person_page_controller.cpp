@@ -2,8 +2,12 @@
 
 #include "core/api/emby_api.h"
 #include "core/api/emby_exception.h"
+#include "core/l10n/app_localizations.h"
 #include "core/logging/app_logger.h"
 #include "shared/scope/app_scope.h"
+
+#include <QCoreApplication>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -28,15 +32,26 @@ QString personAgeText(const PersonDetail &person, const QDateTime &now) {
     const auto age = person.age(now);
     if (!age)
         return {};
-    // These two words are shown as they stand in every language.
-    const QString years = QString::number(*age) + QStringLiteral("岁");
+    const QString years = QCoreApplication::translate("PersonPage", "Age %1").arg(*age);
     if (!person.deathDate)
         return years;
-    const auto yearOf = [](const std::optional<QString> &date) {
-        return date ? date->section(QStringLiteral("年"), 0, 0) : QString();
-    };
-    return yearOf(person.formattedBirthDate()) + QStringLiteral(" - ") + yearOf(person.formattedDeathDate()) +
-           QStringLiteral(" · ") + years;
+    return QStringLiteral("%1 - %2 · %3").arg(person.birthDate->date().year()).arg(person.deathDate->date().year()).arg(years);
+}
+
+QString personDateText(const std::optional<QDateTime> &date) {
+    if (!date)
+        return {};
+    // The table gives each language its date pattern; the C locale keeps the
+    // English month names whatever the system's language.
+    return QLocale::c().toString(date->date(), QCoreApplication::translate("PersonPage", "MMMM d, yyyy",
+                                                                             "date pattern of a birth or death date"));
+}
+
+FilmographyModel::FilmographyModel(QObject *parent) : QAbstractListModel(parent) {
+    connect(&TextTables::instance(), &TextTables::swapped, this, [this] {
+        if (rowCount() > 0)
+            emit dataChanged(index(0), index(rowCount() - 1), {YearLabelRole});
+    });
 }
 
 QHash<int, QByteArray> FilmographyModel::roleNames() const {
@@ -49,7 +64,8 @@ QVariant FilmographyModel::data(const QModelIndex &index, int role) const {
     const Row &r = m_groups.at(index.row());
     switch (role) {
     case YearRole: return double(r.year);
-    case YearLabelRole: return r.year > 0 ? QString::number(r.year) : QStringLiteral("未知年份");
+    case YearLabelRole:
+        return r.year > 0 ? QString::number(r.year) : QCoreApplication::translate("PersonPage", "Unknown year");
     case CountRole: return r.model->count();
     case ItemsRole: return QVariant::fromValue(static_cast<QObject *>(r.model));
     }
@@ -73,7 +89,10 @@ void FilmographyModel::setItems(EmbyApi *api, const QList<MediaItem> &items) {
 PersonPageController::PersonPageController(QObject *parent) : PersonPageController(AppScope::current(), parent) {}
 
 PersonPageController::PersonPageController(AppScope *scope, QObject *parent)
-    : QObject(parent), m_scope(scope), m_cancel(CancelToken::create()) {}
+    : QObject(parent), m_scope(scope), m_cancel(CancelToken::create()) {
+    // The dates and the age are worded in the table's language.
+    connect(&TextTables::instance(), &TextTables::swapped, this, &PersonPageController::stateChanged);
+}
 
 PersonPageController::~PersonPageController() { m_cancel.cancel(); }
 
@@ -169,7 +188,7 @@ QVariantMap PersonPageController::person() const {
         {QStringLiteral("overview"), overview},
         {QStringLiteral("imageUrl"),
          client && p.primaryImageTag ? client->getOptimizedImageUrl(p.id, p.primaryImageTag) : QString()},
-        {QStringLiteral("birthDate"), p.formattedBirthDate().value_or(QString())},
+        {QStringLiteral("birthDate"), personDateText(p.birthDate)},
         {QStringLiteral("birthPlace"), p.birthPlace.value_or(QString())},
         {QStringLiteral("ageText"), personAgeText(p)},
         {QStringLiteral("rating"), p.communityRating ? QString::number(*p.communityRating, 'f', 1) : QString()},

@@ -26,9 +26,13 @@ struct FilmographyGroup {
 // group keeps the server's order.
 QList<FilmographyGroup> groupFilmographyByYear(const QList<MediaItem> &items);
 
-// "55岁", or "1930 - 2001 · 70岁" when the person has died; empty without a
-// birth date.
+// "Age 55", or "1930 - 2001 · Age 70" when the person has died, in
+// the user's language; empty without a birth date.
 QString personAgeText(const PersonDetail &person, const QDateTime &now = QDateTime::currentDateTime());
+
+// A birth or death date in the user's language ("January 2, 1990",
+// "1990年1月2日"); empty without one.
+QString personDateText(const std::optional<QDateTime> &date);
 
 // The person's films and series by year; each row's `items` is a card list.
 class FilmographyModel : public QAbstractListModel {
@@ -40,7 +44,7 @@ class FilmographyModel : public QAbstractListModel {
 public:
     enum Role { YearRole = Qt::UserRole + 1, YearLabelRole, CountRole, ItemsRole };
 
-    explicit FilmographyModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}
+    explicit FilmographyModel(QObject *parent = nullptr);
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_groups.size()); }
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;

@@ -28,7 +28,7 @@ Column {
         HomeHeroRise { target: button; startMs: 900 }
     }
 
-    AppText {
+    RaisedText {
         id: title
         width: info.width - 96
         text: info.item.heroTitle || ""
@@ -38,8 +38,7 @@ Column {
         font.pixelSize: 40
         font.weight: Font.Bold
         color: "white"
-        style: Text.Raised
-        styleColor: Qt.rgba(0, 0, 0, 0.5)
+        shadowColor: Qt.rgba(0, 0, 0, 0.5)
     }
     Item { width: 1; height: 12 }
     AppText {

@@ -82,7 +82,7 @@ Column {
                         anchors.bottom: parent.bottom
                         anchors.margins: 16
                         spacing: 6
-                        AppText {
+                        RaisedText {
                             width: parent.width
                             text: page.model.heroTitle
                             textFormat: Text.PlainText
@@ -91,8 +91,7 @@ Column {
                             font.pixelSize: Theme.headlineSmallSize
                             font.weight: Font.Bold
                             color: "white"
-                            style: Text.Raised
-                            styleColor: Qt.rgba(0, 0, 0, 0.54)
+                            shadowColor: Qt.rgba(0, 0, 0, 0.54)
                         }
                         AppText {
                             width: parent.width

@@ -85,6 +85,8 @@ FocusScope {
                 mobile: bodyRoot.mobile
                 transparent: page.backdrops
                 totalCount: controller.totalCount
+                totalKnown: controller.totalKnown
+                filterActive: controller.filterActive
                 sortLabel: controller.sortLabel
                 gridView: controller.gridView
                 onPlayAll: controller.playAll(page.StackView.view)

@@ -54,6 +54,9 @@ class LibraryController : public QObject {
     Q_PROPERTY(bool filterActive READ filterActive NOTIFY queryChanged)
     Q_PROPERTY(bool gridView READ gridView NOTIFY gridViewChanged)
     Q_PROPERTY(int totalCount READ totalCount NOTIFY itemsStateChanged)
+    // The server has told the current list's total: false from a reload until
+    // its first page arrives, so a list still loading shows no "0".
+    Q_PROPERTY(bool totalKnown READ totalKnown NOTIFY itemsStateChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY itemsStateChanged)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY itemsStateChanged)
     Q_PROPERTY(noxa::LibraryItemsModel *items READ items CONSTANT)
@@ -101,6 +104,7 @@ public:
     bool filterActive() const { return m_query.filters.isActive(); }
     bool gridView() const { return m_gridView; }
     int totalCount() const { return int(m_total); }
+    bool totalKnown() const { return m_currentPage > 0; }
     bool loading() const { return m_loading; }
     bool hasMore() const { return m_hasMore; }
     QString error() const { return m_error; }

@@ -118,10 +118,11 @@ QString remoteSizeLanguageLine(const RemoteImageInfo &image) {
 
 QString remoteRatingLine(const RemoteImageInfo &image) {
     if (image.communityRating)
-        return QString::number(*image.communityRating, 'f', 1) + QStringLiteral(" - 共") +
-               QString::number(image.voteCount.value_or(0)) + QStringLiteral("票");
+        return QCoreApplication::translate("MetadataRules", "%1 - %2 votes")
+            .arg(QString::number(*image.communityRating, 'f', 1))
+            .arg(image.voteCount.value_or(0));
     if (!(image.width && image.height) && image.language.isEmpty())
-        return QStringLiteral("未分级");
+        return QCoreApplication::translate("MetadataRules", "Unrated");
     return {};
 }
 

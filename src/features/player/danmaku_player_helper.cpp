@@ -44,6 +44,9 @@ QString PlayerDanmakuHelper::displayText(const QString &message) {
         {u"未找到匹配的番剧", QT_TR_NOOP("No matching show found")},
         {u"匹配失败: ", QT_TR_NOOP("Match failed: %1")},
         {u"弹幕匹配异常: ", QT_TR_NOOP("Danmaku match error: %1")},
+        {u"该集暂无弹幕", QT_TR_NOOP("No danmaku for this episode")},
+        {u"加载弹幕失败: ", QT_TR_NOOP("Failed to load danmaku: %1")},
+        {u"加载失败: ", QT_TR_NOOP("Load failed: %1")},
     };
     for (const auto &entry : kTexts) {
         const QStringView fixed(entry.fixed);

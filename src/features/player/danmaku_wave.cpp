@@ -1,6 +1,9 @@
 #include "features/player/danmaku_wave.h"
 
+#include "core/l10n/app_localizations.h"
 #include "features/player/danmaku_player_helper.h"
+
+#include <QCoreApplication>
 
 #include <QPainter>
 
@@ -64,7 +67,7 @@ QString caption(const QString &title, const QString &subtitle, int total) {
     QString out = !title.isEmpty() ? title : subtitle;
     if (!out.isEmpty())
         out += QStringLiteral(" | ");
-    return out + QStringLiteral("全部: ") + QString::number(total);
+    return out + QCoreApplication::translate("DanmakuWave", "All: %1").arg(total);
 }
 
 } // namespace danmaku_wave
@@ -73,6 +76,8 @@ DanmakuWaveItem::DanmakuWaveItem(QQuickItem *parent) : QQuickPaintedItem(parent)
     setAntialiasing(true);
     connect(this, &QQuickItem::widthChanged, this, [this] { update(); });
     connect(this, &QQuickItem::heightChanged, this, [this] { update(); });
+    connect(this, &DanmakuWaveItem::countsChanged, this, &DanmakuWaveItem::captionChanged);
+    connect(&TextTables::instance(), &TextTables::swapped, this, &DanmakuWaveItem::captionChanged);
     connect(this, &DanmakuWaveItem::inputsChanged, this, [this] {
         recompute();
         update();

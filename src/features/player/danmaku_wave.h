@@ -29,8 +29,8 @@ DanmakuWaveCounts computeCounts(const DanmakuBuckets &buckets, qint64 durationSe
 // bucket points, pulled towards the points, standing on the bottom edge.
 QPainterPath wavePath(const QVector<int> &counts, int maximum, double width, double height, double from, double to);
 
-// "title | 全部: total", the title falling back to the subtitle; the text is
-// the same in every language.
+// "title | All: total" in the user's language, the title falling back to the
+// subtitle.
 QString caption(const QString &title, const QString &subtitle, int total);
 
 } // namespace danmaku_wave
@@ -51,7 +51,7 @@ class DanmakuWaveItem : public QQuickPaintedItem {
     Q_PROPERTY(int maximum READ maximum NOTIFY countsChanged)
     Q_PROPERTY(int bucketCount READ bucketCount NOTIFY countsChanged)
     Q_PROPERTY(bool hasData READ hasData NOTIFY countsChanged)
-    Q_PROPERTY(QString caption READ caption NOTIFY countsChanged)
+    Q_PROPERTY(QString caption READ caption NOTIFY captionChanged)
 
 public:
     explicit DanmakuWaveItem(QQuickItem *parent = nullptr);
@@ -78,6 +78,8 @@ signals:
     void helperChanged();
     void inputsChanged();
     void progressChanged();
+    // The counts, or the language of the words around them, changed.
+    void captionChanged();
     void countsChanged();
 
 private:

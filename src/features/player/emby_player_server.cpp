@@ -4,7 +4,7 @@ namespace noxa {
 
 EmbyApi &EmbyPlayerServer::api() const {
     if (!m_api)
-        throw EmbyException(QStringLiteral("服务器连接已断开"));
+        throw EmbyException(EmbyApi::tr("The connection to the server was lost"));
     return *m_api;
 }
 

@@ -3,6 +3,7 @@
 #include "core/api/emby_api.h"
 #include "core/l10n/app_localizations.h"
 #include "core/providers/media_item_display.h"
+#include "core/utils/duration_format.h"
 
 #include <QCoreApplication>
 
@@ -24,13 +25,9 @@ QString formatDuration(std::optional<qint64> runTimeTicks) {
     if (!runTimeTicks || *runTimeTicks < 1)
         return {};
     const qint64 minutes = *runTimeTicks / 600000000;
-    if (minutes < 60)
-        return QString::number(minutes) + QLatin1Char('m');
-    const qint64 hours = minutes / 60;
-    const qint64 rest = minutes % 60;
-    if (rest == 0)
-        return QString::number(hours) + QLatin1Char('h');
-    return QString::number(hours) + QStringLiteral("h ") + QString::number(rest) + QLatin1Char('m');
+    if (minutes < 60 || minutes % 60 != 0)
+        return formatRuntime(minutes);
+    return QCoreApplication::translate("Duration", "%1h").arg(minutes / 60);
 }
 
 int starCount(double rating) {

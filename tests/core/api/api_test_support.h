@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/emby_api.h"
+#include "core/l10n/app_localizations.h"
 #include "core/logging/app_logger.h"
 #include "support/coro_wait.h"
 #include "support/emby_fixtures.h"
@@ -36,6 +37,13 @@ struct LogCapture {
         }
         return false;
     }
+};
+
+// The Chinese text table while it lives: the client's messages in the wording
+// the Chinese interface shows, which the tests compare with.
+struct ChineseTexts {
+    Translations table;
+    ChineseTexts() { EXPECT_TRUE(table.apply(QStringLiteral("zh"))); }
 };
 
 // A client pointed at a fresh stand-in server whose waits run 1000× faster.

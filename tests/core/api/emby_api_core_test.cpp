@@ -36,6 +36,7 @@ TEST(EmbyApiAddressTest, NormalisesServerAddresses) {
 }
 
 TEST(EmbyApiAddressTest, UpdateServerUrlKeepsSignInAndRejectsBlank) {
+    const ChineseTexts zh;
     EmbyApi api("d", "n", "");
     EXPECT_TRUE(api.baseUrl.isEmpty());
     api.accessToken = "t";
@@ -91,6 +92,7 @@ TEST_F(ApiTest, ClientErrorsAreAnswersAndNotRetried) {
 }
 
 TEST_F(ApiTest, RetriesTransientFailuresWithGrowingDelays) {
+    const ChineseTexts zh;
     signIn();
     server.on("GET", "/Users/*/Views", FakeResponse::text("down", 503));
     LogCapture log;
@@ -147,6 +149,7 @@ TEST_F(ApiTest, RecoversAfterTransientFailures) {
 }
 
 TEST_F(ApiTest, ConnectionFailuresMapToMessages) {
+    const ChineseTexts zh;
     signIn();
     server.on("GET", "/Users/*/Views", FakeResponse::dropped());
     {
@@ -174,6 +177,41 @@ TEST_F(ApiTest, ConnectionFailuresMapToMessages) {
     EXPECT_EQ(expectEmbyError(unreachable.getUserViews()).message(), QStringLiteral("无法连接服务器"));
 }
 
+// The same failures in each language of the interface: the Chinese wording
+// as it always was, the others in their own; a refusal never shows the
+// server's JSON.
+TEST_F(ApiTest, FailuresAreWordedInTheUsersLanguage) {
+    signIn();
+    server.on("GET", "/Users/*/Views", FakeResponse::text("busy", 500));
+    server.on("POST", "/Items/*/Refresh", FakeResponse::json(Json{{"Code", 404}, {"Detail", "no such item"}}, 404));
+    EmbyApiOptions fast;
+    fast.clock = std::make_shared<ScaledClock>(1000);
+    EmbyApi unreachable("d", "n", "http://127.0.0.1:1", fast);
+    unreachable.userId = "u";
+    struct Case {
+        const char *language;
+        QString unreachable, failed, refused;
+    };
+    const Case cases[] = {
+        {"en", "Cannot connect to the server", "Request failed: The server returned status code 500",
+         "The server refused the request (status code: 404)"},
+        {"zh", "无法连接服务器", "请求失败：服务器返回状态码 500", "服务器拒绝了请求（状态码: 404）"},
+        {"ja", "サーバーに接続できません", "リクエストに失敗しました: サーバーがステータスコード 500 を返しました",
+         "サーバーがリクエストを拒否しました（ステータスコード: 404）"},
+        {"ko", "서버에 연결할 수 없습니다", "요청 실패: 서버가 상태 코드 500을(를) 반환했습니다",
+         "서버가 요청을 거부했습니다 (상태 코드: 404)"},
+    };
+    Translations table;
+    for (const Case &c : cases) {
+        ASSERT_TRUE(table.apply(QString::fromLatin1(c.language))) << c.language;
+        EXPECT_EQ(expectEmbyError(unreachable.getUserViews()).message(), c.unreachable) << c.language;
+        EXPECT_EQ(expectEmbyError(api->getUserViews()).message(), c.failed) << c.language;
+        const EmbyException refused = expectEmbyError(api->refreshMetadata("movie-1", true, false));
+        EXPECT_EQ(refused.message(), c.refused) << c.language;
+        EXPECT_FALSE(refused.message().contains(QLatin1Char('{'))) << refused.message().toStdString();
+    }
+}
+
 namespace {
 // Cancels the given token the moment a retry wait begins, and makes that wait
 // ten minutes long: only a wait that ends on cancellation lets the test finish.
@@ -187,6 +225,7 @@ struct CancellingClock : Clock {
 } // namespace
 
 TEST_F(ApiTest, CancellationAbortsWithoutRetry) {
+    const ChineseTexts zh;
     signIn();
     server.on("GET", "/Users/*/Views", FakeResponse::json(fixtures::views()).withDelay(3000));
     auto token = CancelToken::create();
@@ -221,6 +260,7 @@ TEST_F(ApiTest, CancellationAbortsWithoutRetry) {
 }
 
 TEST_F(ApiTest, PostRedirectsAreResentToTheSameOriginOnly) {
+    const ChineseTexts zh;
     signIn();
     server.on("POST", "/Sessions/Playing/Stopped",
               FakeResponse::redirect(server.origin() + "/emby/Sessions/Playing/Stopped2"));
@@ -255,6 +295,7 @@ TEST_F(ApiTest, PostRedirectsAreResentToTheSameOriginOnly) {
 }
 
 TEST_F(ApiTest, GetRedirectsAreFollowedWithinTheAttempt) {
+    const ChineseTexts zh;
     signIn();
     server.on("GET", "/Users/*/Views", FakeResponse::redirect("/emby/Elsewhere/Views?from=1"));
     server.on("GET", "/Elsewhere/Views", FakeResponse::json(fixtures::views()));
@@ -335,6 +376,7 @@ TEST_F(ApiTest, BadBodiesNeverCrash) {
 }
 
 TEST_F(ApiTest, OverDeepValuesInsideRecordsAreParseFailures) {
+    const ChineseTexts zh;
     // Names are read in their text form, which the JSON library writes
     // recursively: an over-deep name must never get that far.
     signIn();
@@ -496,6 +538,7 @@ TEST_F(ApiTest, ARefusedTokenIsAnnouncedOnlyForTheSignInItCameWith) {
 }
 
 TEST_F(ApiTest, OversizedAndEndlessAnswersAreClearFailures) {
+    const ChineseTexts zh;
     signIn();
     EmbyApiOptions limited;
     limited.clock = std::make_shared<ScaledClock>(1000);
@@ -566,6 +609,7 @@ TEST_F(ApiTest, PostsCancelledBeforeTheLoopRunsEndCleanly) {
 }
 
 TEST(EmbyApiTimeoutTest, TimeOutsThatAbortTheReplyEndCleanly) {
+    const ChineseTexts zh;
     // A port that takes the connection and never says a word: over https the
     // connect timer aborts the reply, over http the receive timer does. The
     // request ends while that timer is still emitting, so nothing may resume

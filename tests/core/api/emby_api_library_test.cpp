@@ -216,6 +216,7 @@ TEST_F(LibraryTest, TolerantReadsOfOddAnswers) {
 // An error answer whose body is an object is the server's complaint: read as
 // a record it made an empty item (a blank detail page with a Play button).
 TEST_F(LibraryTest, ErrorAnswersAreNeverReadAsRecords) {
+    const ChineseTexts zh;
     const Json complaint{{"Message", "Not for you"}, {"Id", "movie-1"}, {"Items", Json::array({fixtures::movie(1, false)})}};
     for (int status : {401, 403, 404}) {
         SCOPED_TRACE(status);
@@ -240,6 +241,7 @@ TEST_F(LibraryTest, ErrorAnswersAreNeverReadAsRecords) {
 // A success whose object lacks what makes it the record asked for (the error
 // object some servers and proxies answer with 200) is a failure, not a blank record.
 TEST_F(LibraryTest, ASuccessWithoutTheRecordIsAFailure) {
+    const ChineseTexts zh;
     const std::pair<Json, QString> answers[] = {
         {Json{{"error", "Item not found"}}, QStringLiteral("服务器没有返回条目：Item not found")},
         {Json{{"Message", "Gone"}, {"Id", ""}}, QStringLiteral("服务器没有返回条目：Gone")},

@@ -62,6 +62,7 @@ TEST_F(MetadataApiTest, UpdateKeepsEveryFieldTheServerSentAndOverlaysTheChanges)
 }
 
 TEST_F(MetadataApiTest, WritesFailOnEveryAnswerThatIsNotASuccess) {
+    const ChineseTexts zh;
     server.on("POST", "/Items/*", FakeResponse::json(Json{{"Message", "Item is locked"}}, 400));
     EXPECT_EQ(expectEmbyError(api->updateItemMetadata("movie-1", Json{{"Name", "x"}})).message(),
               QStringLiteral("服务器拒绝了请求（状态码: 400）：Item is locked"));
@@ -153,6 +154,7 @@ TEST_F(MetadataApiTest, ApplyAndRefreshSendTheirQueryKeys) {
 }
 
 TEST_F(MetadataApiTest, ImageListUploadAndDelete) {
+    const ChineseTexts zh;
     auto images = run(api->getItemImageInfo("movie-4"));
     ASSERT_EQ(images.size(), 4); // Primary, Logo, Thumb, one backdrop
     EXPECT_EQ(server.lastRequest().apiPath(), "/Items/movie-4/Images");

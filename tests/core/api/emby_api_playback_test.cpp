@@ -47,6 +47,7 @@ TEST_F(PlaybackTest, PlaybackInfoRequestAndAnswer) {
 }
 
 TEST_F(PlaybackTest, PlaybackErrorCodes) {
+    const ChineseTexts zh;
     const std::pair<const char *, QString> cases[] = {
         {"NotAllowed", QStringLiteral("没有播放权限")},
         {"NoCompatibleStream", QStringLiteral("服务器没有兼容的流媒体格式，请检查视频文件或转码设置")},
@@ -103,6 +104,7 @@ TEST_F(PlaybackTest, StartProgressAndStopBodies) {
 }
 
 TEST_F(PlaybackTest, ReportsNeedAUserAndLogRefusals) {
+    const ChineseTexts zh;
     server.on("POST", "/Sessions/Playing/Progress", FakeResponse::text("nope", 400));
     LogCapture log;
     EXPECT_NO_THROW(run(api->reportPlaybackProgress("i", "m", 1, false, "DirectPlay", std::nullopt, std::nullopt,

@@ -25,6 +25,7 @@ TEST_F(UsersTest, AuthenticateSignsIn) {
 }
 
 TEST_F(UsersTest, AuthenticateFailures) {
+    const ChineseTexts zh;
     struct Case {
         const char *name;
         FakeResponse response;
@@ -155,6 +156,7 @@ TEST_F(UsersTest, ConfigurationAndPreferences) {
 }
 
 TEST_F(UsersTest, AccountChangesAndRefusals) {
+    const ChineseTexts zh;
     signIn();
     run(api->updateUserPassword("old", "new"));
     EXPECT_EQ(server.lastRequest().apiPath(), "/Users/user-1/Password");

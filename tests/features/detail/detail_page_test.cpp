@@ -11,7 +11,10 @@
 #include "features/search/item_grid_model.h"
 #include "shared/widgets/app_navigation.h"
 #include "support/navigator_window.h"
+#include "support/quick_items.h"
 
+#include <QQuickItem>
+#include <QQuickView>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -489,7 +492,7 @@ TEST_F(DetailPageTest, PersonAndFilmography) {
     EXPECT_EQ(person.person().value("overview").toString(), "Born by the sea.") << "biography stands in";
     const auto *f = person.filmography();
     const int last = f->rowCount() - 1;
-    EXPECT_EQ(f->data(f->index(last), FilmographyModel::YearLabelRole).toString(), QStringLiteral("未知年份"));
+    EXPECT_EQ(f->data(f->index(last), FilmographyModel::YearLabelRole).toString(), QStringLiteral("Unknown year"));
     const auto req = server.requestsTo("GET", "/Users/*/Items");
     ASSERT_FALSE(req.isEmpty());
     EXPECT_EQ(req.last().queryValue("PersonIds"), "person-1");
@@ -530,6 +533,44 @@ TEST_F(DetailPageTest, FailedEpisodesAreAnErrorUntilTheyLoad) {
     ASSERT_TRUE(settles([&] { return c->episodes()->rowCount() == 3; }));
     EXPECT_TRUE(c->episodesError().isEmpty());
     EXPECT_TRUE(c->resumable()) << "episode 3 of season 1 is in progress";
+}
+
+// A name with colour emoji is drawn in colour in both layouts' titles, their
+// shadows included, and the window lives on: Qt draws no styled text's colour
+// glyph without breaking its heap.
+TEST_F(DetailPageTest, ANameWithColourEmojiIsDrawnInColour) {
+    Json film = fixtures::movie(1);
+    film["Name"] = "Film \xF0\x9F\x8D\xBF\xF0\x9F\x8D\x93";
+    const QString name = QString::fromUtf8(film["Name"].get<std::string>().c_str());
+    server.on("GET", "/Users/*/Items/movie-1", FakeResponse::json(film));
+    for (const QSize size : {QSize(1280, 800), QSize(400, 800)}) {
+        QQuickView view;
+        scope()->attachEngine(view.engine());
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(size);
+        view.setInitialProperties(
+            {{"itemId", "movie-1"}, {"item", QVariantMap{{"itemId", "movie-1"}, {"type", "Movie"}}}});
+        view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Noxa/DetailPage.qml")));
+        ASSERT_EQ(view.status(), QQuickView::Ready);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        QQuickItem *title = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            title = findItem(view.contentItem(), QStringLiteral("detailTitle"));
+            return title && title->isVisible() && title->property("text").toString() == name;
+        }, 30000)) << size.width();
+        const QImage shot = view.grabWindow();
+        const QRect area = title->mapRectToScene(QRectF(0, 0, title->width(), title->height())).toAlignedRect()
+                               .intersected(shot.rect());
+        // The popcorn and the strawberry are red: no white or grey glyph has such a pixel.
+        int coloured = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                coloured += c.hsvSaturation() > 150 && c.value() > 120 && c.red() > c.blue() + 60;
+            }
+        EXPECT_GT(coloured, 20) << "no colour emoji in the title at " << size.width();
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "core/l10n/app_localizations.h"
 #include "features/detail/detail_play_rules.h"
 #include "features/detail/person_page_controller.h"
 
@@ -122,11 +123,27 @@ TEST(PersonRules, AgeText) {
     EXPECT_EQ(personAgeText(p, at(2026, 5, 9)), "") << "a death date alone gives no age";
     p.deathDate.reset();
     p.birthDate = at(1970, 5, 10);
-    EXPECT_EQ(personAgeText(p, at(2026, 5, 9)), QStringLiteral("55岁"));
-    EXPECT_EQ(personAgeText(p, at(2026, 5, 10)), QStringLiteral("56岁"));
+    EXPECT_EQ(personAgeText(p, at(2026, 5, 9)), QStringLiteral("Age 55"));
+    EXPECT_EQ(personAgeText(p, at(2026, 5, 10)), QStringLiteral("Age 56"));
+    EXPECT_EQ(personDateText(p.birthDate), QStringLiteral("May 10, 1970"));
     p.birthDate = at(1930, 6, 1);
     p.deathDate = at(2001, 3, 1);
-    EXPECT_EQ(personAgeText(p, at(2026, 5, 9)), QStringLiteral("1930 - 2001 · 70岁"));
+    EXPECT_EQ(personAgeText(p, at(2026, 5, 9)), QStringLiteral("1930 - 2001 · Age 70"));
+    EXPECT_EQ(personDateText(std::nullopt), QString());
+
+    // In each language of the interface; Chinese as it always read.
+    Translations table;
+    const struct {
+        const char *language;
+        const char *age, *date;
+    } cases[] = {{"zh", "1930 - 2001 · 70岁", "1930年6月1日"},
+                 {"ja", "1930 - 2001 · 70歳", "1930年6月1日"},
+                 {"ko", "1930 - 2001 · 70세", "1930년 6월 1일"}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(table.apply(QString::fromLatin1(c.language)));
+        EXPECT_EQ(personAgeText(p, at(2026, 5, 9)), QString::fromUtf8(c.age)) << c.language;
+        EXPECT_EQ(personDateText(p.birthDate), QString::fromUtf8(c.date)) << c.language;
+    }
 }
 
 TEST(DetailLayoutRule, ModeTvModeAndWidth) {

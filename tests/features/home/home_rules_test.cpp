@@ -95,7 +95,7 @@ TEST(HomeTexts, CardTitlesAndFacts) {
         {"both numbers and a name", ep(2, 5, "The Return"), "S2:E5 - The Return", "S2:E5 - The Return"},
         {"digits-only name dropped", ep(2, 5, "12"), "S2:E5", "S2:E5"},
         {"第 name dropped", ep(2, 5, "第5集"), "S2:E5", "S2:E5"},
-        {"episode number only", ep(std::nullopt, 5, ""), "Episode 5", "第5集"},
+        {"episode number only", ep(std::nullopt, 5, ""), "Episode 5", "Episode 5"},
         {"nothing", ep(std::nullopt, std::nullopt, ""), "", ""},
         {"name only", ep(std::nullopt, std::nullopt, "Pilot"), "Pilot", "Pilot"},
     };

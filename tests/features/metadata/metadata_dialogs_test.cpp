@@ -73,8 +73,22 @@ TEST_F(MetadataDialogsTest, AFailedSaveStaysOpenWithTheServersMessage) {
     QSignalSpy saved(&edit, &MetadataEditController::saved);
     ASSERT_TRUE(edit.save("Renamed", "", "", "", ""));
     ASSERT_TRUE(settles([&] { return !edit.saving() && !toasts.isEmpty(); }));
-    EXPECT_EQ(toasts.last(), QStringLiteral("Save failed: Exception: 服务器拒绝了请求（状态码: 403）：Forbidden"));
+    EXPECT_EQ(toasts.last(), QStringLiteral("Save failed: Exception: The server refused the request (status code: 403): Forbidden"));
     EXPECT_EQ(saved.count(), 0);
+
+    // An error object without a message is not shown to the user, in any language.
+    server.on("POST", "/Items/*", FakeResponse::json(Json{{"Code", 404}, {"Path", "/Items/movie-2"}}, 404));
+    const auto failWith = [&](const char *language, const QString &text) {
+        scope()->locale()->setLocaleByCode(QString::fromLatin1(language));
+        toasts.clear();
+        ASSERT_TRUE(edit.save("Renamed", "", "", "", ""));
+        ASSERT_TRUE(settles([&] { return !edit.saving() && !toasts.isEmpty(); }));
+        EXPECT_EQ(toasts.last(), text) << language;
+    };
+    failWith("en", QStringLiteral("Save failed: Exception: The server refused the request (status code: 404)"));
+    failWith("zh", QStringLiteral("保存失败：Exception: 服务器拒绝了请求（状态码: 404）"));
+    failWith("ja", QStringLiteral("保存に失敗しました：Exception: サーバーがリクエストを拒否しました（ステータスコード: 404）"));
+    scope()->locale()->setLocaleByCode(QStringLiteral("en"));
 
     // A missing item is a load error, not an empty form.
     MetadataEditController missing(scope());
@@ -192,7 +206,7 @@ TEST_F(MetadataDialogsTest, ImageEditorListsUploadsAndReloadsWithNewAddresses) {
     text.write("just some words");
     text.close();
     editor.uploadFile("Primary", QUrl::fromLocalFile(text.fileName()));
-    ASSERT_TRUE(settles([&] { return toasts.last() == QStringLiteral("Exception: 不是图片文件"); }));
+    ASSERT_TRUE(settles([&] { return toasts.last() == QStringLiteral("Exception: Not an image file"); }));
     EXPECT_EQ(writes().size(), sent);
 
     EXPECT_FALSE(editor.uploadFromUrl("Logo", "   "));

@@ -1,3 +1,4 @@
+#include "core/l10n/app_localizations.h"
 #include "features/metadata/metadata_rules.h"
 
 #include <gtest/gtest.h>
@@ -67,14 +68,21 @@ TEST(MetadataRules, RemoteImageCardTexts) {
         RemoteImageInfo image;
         QString sizeLanguage, rating;
     } cases[] = {
-        {image(1000, 1500, 7.5, 12, "en"), QStringLiteral("1000×1500 · en"), QStringLiteral("7.5 - 共12票")},
-        {image(1000, 1500, 8.0, std::nullopt, ""), QStringLiteral("1000×1500"), QStringLiteral("8.0 - 共0票")},
-        {image(1280, std::nullopt, std::nullopt, std::nullopt, ""), QString(), QStringLiteral("未分级")},
+        {image(1000, 1500, 7.5, 12, "en"), QStringLiteral("1000×1500 · en"), QStringLiteral("7.5 - 12 votes")},
+        {image(1000, 1500, 8.0, std::nullopt, ""), QStringLiteral("1000×1500"), QStringLiteral("8.0 - 0 votes")},
+        {image(1280, std::nullopt, std::nullopt, std::nullopt, ""), QString(), QStringLiteral("Unrated")},
         {image(std::nullopt, std::nullopt, std::nullopt, std::nullopt, "zh"), QStringLiteral("zh"), QString()},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(remoteSizeLanguageLine(c.image), c.sizeLanguage);
         EXPECT_EQ(remoteRatingLine(c.image), c.rating);
+    }
+    {
+        // Chinese as it always read.
+        Translations table;
+        ASSERT_TRUE(table.apply(QStringLiteral("zh")));
+        EXPECT_EQ(remoteRatingLine(cases[0].image), QStringLiteral("7.5 - 共12票"));
+        EXPECT_EQ(remoteRatingLine(cases[2].image), QStringLiteral("未分级"));
     }
     EXPECT_DOUBLE_EQ(remoteImageAspect("Primary", cases[0].image), 2.0 / 3.0);
     EXPECT_DOUBLE_EQ(remoteImageAspect("Banner", image(1000, 200, {}, {}, "")), 5.0);

@@ -1,3 +1,4 @@
+#include "core/l10n/app_localizations.h"
 #include "core/settings/search_history_store.h"
 #include "features/search/search_state.h"
 
@@ -262,6 +263,14 @@ TEST(SearchRules, LabelsDurationsStarsAndColumns) {
     for (const D &d : {D{135 * minute, "2h 15m"}, D{120 * minute, "2h"}, D{45 * minute, "45m"},
                        D{60 * minute - 10000000, "59m"}, D{0, ""}, D{std::nullopt, ""}})
         EXPECT_EQ(search::formatDuration(d.ticks), QString::fromLatin1(d.text));
+    {
+        // Worded in the user's language.
+        Translations table;
+        ASSERT_TRUE(table.apply(QStringLiteral("zh")));
+        EXPECT_EQ(search::formatDuration(135 * minute), QStringLiteral("2小时 15分钟"));
+        EXPECT_EQ(search::formatDuration(120 * minute), QStringLiteral("2小时"));
+        EXPECT_EQ(search::formatDuration(45 * minute), QStringLiteral("45分钟"));
+    }
 
     EXPECT_EQ(search::starCount(7.4), 4);
     EXPECT_EQ(search::starCount(9.0), 5);

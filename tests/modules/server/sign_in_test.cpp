@@ -355,8 +355,8 @@ TEST(ServerConfigTest, ReadsWritesAndLooksUpTheActiveEntry) {
         ADD_FAILURE() << "a second entry for one address";
     } catch (const ServerConfigError &e) {
         // Reads like the client's errors, so "Connection failed: " shows the full text.
-        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Exception: 该服务器地址已存在"));
-        EXPECT_EQ(e.message(), QStringLiteral("该服务器地址已存在"));
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Exception: This server address already exists"));
+        EXPECT_EQ(e.message(), QStringLiteral("This server address already exists"));
     }
     awaitTask(service.addServer(ServerConfig::initial("http://a/", 3)));
     awaitTask(service.setActiveServer("3"));

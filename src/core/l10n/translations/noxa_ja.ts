@@ -294,6 +294,10 @@
         <source>Confirm</source>
         <translation>確認</translation>
     </message>
+    <message>
+        <source>Tip: there are unsaved changes. Discard them?</source>
+        <translation>ヒント：保存されていない変更があります。破棄しますか？</translation>
+    </message>
 </context>
 <context>
     <name>DanmakuFilterDialog</name>
@@ -1647,6 +1651,14 @@
         <source>Menu</source>
         <translation>メニュー</translation>
     </message>
+    <message>
+        <source>%1 - %2 votes</source>
+        <translation>%1 - %2 票</translation>
+    </message>
+    <message>
+        <source>Unrated</source>
+        <translation>評価なし</translation>
+    </message>
 </context>
 <context>
     <name>MetadataUrlDialog</name>
@@ -1711,6 +1723,18 @@
     <message>
         <source>Filmography</source>
         <translation>出演作品</translation>
+    </message>
+    <message>
+        <source>Age %1</source>
+        <translation>%1歳</translation>
+    </message>
+    <message>
+        <source>MMMM d, yyyy</source>
+        <translation>yyyy年M月d日</translation>
+    </message>
+    <message>
+        <source>Unknown year</source>
+        <translation>年不明</translation>
     </message>
 </context>
 <context>
@@ -3258,6 +3282,18 @@
         <source>Danmaku match error: %1</source>
         <translation>弾幕マッチでエラー: %1</translation>
     </message>
+    <message>
+        <source>No danmaku for this episode</source>
+        <translation>このエピソードには弾幕がありません</translation>
+    </message>
+    <message>
+        <source>Failed to load danmaku: %1</source>
+        <translation>弾幕の読み込みに失敗しました: %1</translation>
+    </message>
+    <message>
+        <source>Load failed: %1</source>
+        <translation>読み込みに失敗しました: %1</translation>
+    </message>
 </context>
 <context>
     <name>noxa::PlayerPage</name>
@@ -3890,6 +3926,189 @@
     <message>
         <source>Season %1</source>
         <translation>シーズン%1</translation>
+    </message>
+</context>
+<context>
+    <name>AudioTrackPanelContent</name>
+    <message>
+        <source>No audio tracks available</source>
+        <translation>利用できる音声トラックがありません</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuWave</name>
+    <message>
+        <source>All: %1</source>
+        <translation>すべて: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Duration</name>
+    <message>
+        <source>%1m</source>
+        <translation>%1分</translation>
+    </message>
+    <message>
+        <source>%1h %2m</source>
+        <translation>%1時間 %2分</translation>
+    </message>
+    <message>
+        <source>%1h</source>
+        <translation>%1時間</translation>
+    </message>
+</context>
+<context>
+    <name>ServerConfigService</name>
+    <message>
+        <source>The server does not exist</source>
+        <translation>サーバーが存在しません</translation>
+    </message>
+    <message>
+        <source>This server address already exists</source>
+        <translation>このサーバーアドレスは既に存在します</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::EmbyApi</name>
+    <message>
+        <source>The server address cannot be empty</source>
+        <translation>サーバーアドレスを入力してください</translation>
+    </message>
+    <message>
+        <source>Refused a redirect from https to http: %1</source>
+        <translation>https から http へのリダイレクトを拒否しました: %1</translation>
+    </message>
+    <message>
+        <source>Too many redirects</source>
+        <translation>リダイレクトが多すぎます</translation>
+    </message>
+    <message>
+        <source>Refused to follow a redirect to another origin: %1</source>
+        <translation>別のオリジンへのリダイレクトを拒否しました: %1</translation>
+    </message>
+    <message>
+        <source>Request cancelled</source>
+        <translation>リクエストはキャンセルされました</translation>
+    </message>
+    <message>
+        <source>No connection within %1 ms</source>
+        <translation>%1 ms 以内に接続できませんでした</translation>
+    </message>
+    <message>
+        <source>No data received for %1 ms</source>
+        <translation>%1 ms の間データを受信しませんでした</translation>
+    </message>
+    <message>
+        <source>The request did not finish within %1 ms</source>
+        <translation>リクエストが %1 ms 以内に完了しませんでした</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer is larger than the limit of %1 bytes</source>
+        <translation>サーバーの応答が上限の %1 バイトを超えました</translation>
+    </message>
+    <message>
+        <source>Incomplete answer (%1/%2 bytes)</source>
+        <translation>応答が不完全です（%1/%2 バイト）</translation>
+    </message>
+    <message>
+        <source>Cannot read the JSON the server returned: %1</source>
+        <translation>サーバーが返した JSON を読み取れません: %1</translation>
+    </message>
+    <message>
+        <source>The server returned status code %1</source>
+        <translation>サーバーがステータスコード %1 を返しました</translation>
+    </message>
+    <message>
+        <source>Connection timed out, please check the network</source>
+        <translation>接続がタイムアウトしました。ネットワークを確認してください</translation>
+    </message>
+    <message>
+        <source>Cannot connect to the server</source>
+        <translation>サーバーに接続できません</translation>
+    </message>
+    <message>
+        <source>Request failed: %1</source>
+        <translation>リクエストに失敗しました: %1</translation>
+    </message>
+    <message>
+        <source>Server error, please try again later</source>
+        <translation>サーバーエラーです。しばらくしてから再試行してください</translation>
+    </message>
+    <message>
+        <source>Connection timed out, please check the network or the server address</source>
+        <translation>接続がタイムアウトしました。ネットワークまたはサーバーアドレスを確認してください</translation>
+    </message>
+    <message>
+        <source>Cannot connect to the server, please check the server address</source>
+        <translation>サーバーに接続できません。サーバーアドレスを確認してください</translation>
+    </message>
+    <message>
+        <source>The server answered in an unexpected format; the server address may be wrong</source>
+        <translation>サーバーの応答形式が正しくありません。サーバーアドレスが間違っている可能性があります</translation>
+    </message>
+    <message>
+        <source>Unexpected server response (status code: %1)</source>
+        <translation>サーバーの応答が異常です（ステータスコード: %1）</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>不明</translation>
+    </message>
+    <message>
+        <source>Sign-in failed: %1</source>
+        <translation>ログインに失敗しました: %1</translation>
+    </message>
+    <message>
+        <source>Not allowed to play this item</source>
+        <translation>この項目を再生する権限がありません</translation>
+    </message>
+    <message>
+        <source>The server has no compatible stream format; check the video file or the transcoding settings</source>
+        <translation>サーバーに互換性のあるストリーム形式がありません。動画ファイルまたはトランスコード設定を確認してください</translation>
+    </message>
+    <message>
+        <source>Too many requests, please try again later</source>
+        <translation>リクエストが多すぎます。しばらくしてから再試行してください</translation>
+    </message>
+    <message>
+        <source>Failed to get playback information: %1</source>
+        <translation>再生情報の取得に失敗しました: %1</translation>
+    </message>
+    <message>
+        <source>The server refused the request (status code: %1)</source>
+        <translation>サーバーがリクエストを拒否しました（ステータスコード: %1）</translation>
+    </message>
+    <message>
+        <source>The server refused the request (status code: %1): %2</source>
+        <translation>サーバーがリクエストを拒否しました（ステータスコード: %1）: %2</translation>
+    </message>
+    <message>
+        <source>The server returned no item</source>
+        <translation>サーバーから項目が返されませんでした</translation>
+    </message>
+    <message>
+        <source>The server returned no item: %1</source>
+        <translation>サーバーから項目が返されませんでした: %1</translation>
+    </message>
+    <message>
+        <source>Not an image file</source>
+        <translation>画像ファイルではありません</translation>
+    </message>
+    <message>
+        <source>The server answered in an unexpected format, please check the server address</source>
+        <translation>サーバーの応答形式が正しくありません。サーバーアドレスを確認してください</translation>
+    </message>
+    <message>
+        <source>Sign-in failed (status code: %1)</source>
+        <translation>ログインに失敗しました（ステータスコード: %1）</translation>
+    </message>
+    <message>
+        <source>Sign-in failed</source>
+        <translation>ログインに失敗しました</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost</source>
+        <translation>サーバーとの接続が切断されました</translation>
     </message>
 </context>
 </TS>

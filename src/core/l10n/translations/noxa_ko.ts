@@ -294,6 +294,10 @@
         <source>Confirm</source>
         <translation>확인</translation>
     </message>
+    <message>
+        <source>Tip: there are unsaved changes. Discard them?</source>
+        <translation>알림: 저장되지 않은 변경 사항이 있습니다. 버리시겠습니까?</translation>
+    </message>
 </context>
 <context>
     <name>DanmakuFilterDialog</name>
@@ -1647,6 +1651,14 @@
         <source>Menu</source>
         <translation>메뉴</translation>
     </message>
+    <message>
+        <source>%1 - %2 votes</source>
+        <translation>%1 - %2표</translation>
+    </message>
+    <message>
+        <source>Unrated</source>
+        <translation>평가 없음</translation>
+    </message>
 </context>
 <context>
     <name>MetadataUrlDialog</name>
@@ -1711,6 +1723,18 @@
     <message>
         <source>Filmography</source>
         <translation>필모그래피</translation>
+    </message>
+    <message>
+        <source>Age %1</source>
+        <translation>%1세</translation>
+    </message>
+    <message>
+        <source>MMMM d, yyyy</source>
+        <translation>yyyy년 M월 d일</translation>
+    </message>
+    <message>
+        <source>Unknown year</source>
+        <translation>연도 미상</translation>
     </message>
 </context>
 <context>
@@ -3258,6 +3282,18 @@
         <source>Danmaku match error: %1</source>
         <translation>탄막 매칭 오류: %1</translation>
     </message>
+    <message>
+        <source>No danmaku for this episode</source>
+        <translation>이 에피소드에는 탄막이 없습니다</translation>
+    </message>
+    <message>
+        <source>Failed to load danmaku: %1</source>
+        <translation>탄막을 불러오지 못했습니다: %1</translation>
+    </message>
+    <message>
+        <source>Load failed: %1</source>
+        <translation>불러오기 실패: %1</translation>
+    </message>
 </context>
 <context>
     <name>noxa::PlayerPage</name>
@@ -3890,6 +3926,189 @@
     <message>
         <source>Season %1</source>
         <translation>시즌 %1</translation>
+    </message>
+</context>
+<context>
+    <name>AudioTrackPanelContent</name>
+    <message>
+        <source>No audio tracks available</source>
+        <translation>사용 가능한 오디오 트랙이 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuWave</name>
+    <message>
+        <source>All: %1</source>
+        <translation>전체: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Duration</name>
+    <message>
+        <source>%1m</source>
+        <translation>%1분</translation>
+    </message>
+    <message>
+        <source>%1h %2m</source>
+        <translation>%1시간 %2분</translation>
+    </message>
+    <message>
+        <source>%1h</source>
+        <translation>%1시간</translation>
+    </message>
+</context>
+<context>
+    <name>ServerConfigService</name>
+    <message>
+        <source>The server does not exist</source>
+        <translation>서버가 존재하지 않습니다</translation>
+    </message>
+    <message>
+        <source>This server address already exists</source>
+        <translation>이 서버 주소는 이미 존재합니다</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::EmbyApi</name>
+    <message>
+        <source>The server address cannot be empty</source>
+        <translation>서버 주소를 입력하세요</translation>
+    </message>
+    <message>
+        <source>Refused a redirect from https to http: %1</source>
+        <translation>https에서 http로의 리디렉션을 거부했습니다: %1</translation>
+    </message>
+    <message>
+        <source>Too many redirects</source>
+        <translation>리디렉션이 너무 많습니다</translation>
+    </message>
+    <message>
+        <source>Refused to follow a redirect to another origin: %1</source>
+        <translation>다른 출처로의 리디렉션을 거부했습니다: %1</translation>
+    </message>
+    <message>
+        <source>Request cancelled</source>
+        <translation>요청이 취소되었습니다</translation>
+    </message>
+    <message>
+        <source>No connection within %1 ms</source>
+        <translation>%1ms 안에 연결되지 않았습니다</translation>
+    </message>
+    <message>
+        <source>No data received for %1 ms</source>
+        <translation>%1ms 동안 데이터를 받지 못했습니다</translation>
+    </message>
+    <message>
+        <source>The request did not finish within %1 ms</source>
+        <translation>요청이 %1ms 안에 끝나지 않았습니다</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer is larger than the limit of %1 bytes</source>
+        <translation>서버 응답이 %1바이트 한도를 넘었습니다</translation>
+    </message>
+    <message>
+        <source>Incomplete answer (%1/%2 bytes)</source>
+        <translation>응답이 불완전합니다 (%1/%2바이트)</translation>
+    </message>
+    <message>
+        <source>Cannot read the JSON the server returned: %1</source>
+        <translation>서버가 보낸 JSON을 읽을 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>The server returned status code %1</source>
+        <translation>서버가 상태 코드 %1을(를) 반환했습니다</translation>
+    </message>
+    <message>
+        <source>Connection timed out, please check the network</source>
+        <translation>연결 시간이 초과되었습니다. 네트워크를 확인하세요</translation>
+    </message>
+    <message>
+        <source>Cannot connect to the server</source>
+        <translation>서버에 연결할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Request failed: %1</source>
+        <translation>요청 실패: %1</translation>
+    </message>
+    <message>
+        <source>Server error, please try again later</source>
+        <translation>서버 오류입니다. 잠시 후 다시 시도하세요</translation>
+    </message>
+    <message>
+        <source>Connection timed out, please check the network or the server address</source>
+        <translation>연결 시간이 초과되었습니다. 네트워크 또는 서버 주소를 확인하세요</translation>
+    </message>
+    <message>
+        <source>Cannot connect to the server, please check the server address</source>
+        <translation>서버에 연결할 수 없습니다. 서버 주소를 확인하세요</translation>
+    </message>
+    <message>
+        <source>The server answered in an unexpected format; the server address may be wrong</source>
+        <translation>서버 응답 형식이 올바르지 않습니다. 서버 주소가 잘못되었을 수 있습니다</translation>
+    </message>
+    <message>
+        <source>Unexpected server response (status code: %1)</source>
+        <translation>서버 응답이 비정상입니다 (상태 코드: %1)</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>알 수 없음</translation>
+    </message>
+    <message>
+        <source>Sign-in failed: %1</source>
+        <translation>로그인 실패: %1</translation>
+    </message>
+    <message>
+        <source>Not allowed to play this item</source>
+        <translation>이 항목을 재생할 권한이 없습니다</translation>
+    </message>
+    <message>
+        <source>The server has no compatible stream format; check the video file or the transcoding settings</source>
+        <translation>서버에 호환되는 스트림 형식이 없습니다. 동영상 파일 또는 트랜스코딩 설정을 확인하세요</translation>
+    </message>
+    <message>
+        <source>Too many requests, please try again later</source>
+        <translation>요청이 너무 많습니다. 잠시 후 다시 시도하세요</translation>
+    </message>
+    <message>
+        <source>Failed to get playback information: %1</source>
+        <translation>재생 정보를 가져오지 못했습니다: %1</translation>
+    </message>
+    <message>
+        <source>The server refused the request (status code: %1)</source>
+        <translation>서버가 요청을 거부했습니다 (상태 코드: %1)</translation>
+    </message>
+    <message>
+        <source>The server refused the request (status code: %1): %2</source>
+        <translation>서버가 요청을 거부했습니다 (상태 코드: %1): %2</translation>
+    </message>
+    <message>
+        <source>The server returned no item</source>
+        <translation>서버가 항목을 반환하지 않았습니다</translation>
+    </message>
+    <message>
+        <source>The server returned no item: %1</source>
+        <translation>서버가 항목을 반환하지 않았습니다: %1</translation>
+    </message>
+    <message>
+        <source>Not an image file</source>
+        <translation>이미지 파일이 아닙니다</translation>
+    </message>
+    <message>
+        <source>The server answered in an unexpected format, please check the server address</source>
+        <translation>서버 응답 형식이 올바르지 않습니다. 서버 주소를 확인하세요</translation>
+    </message>
+    <message>
+        <source>Sign-in failed (status code: %1)</source>
+        <translation>로그인 실패 (상태 코드: %1)</translation>
+    </message>
+    <message>
+        <source>Sign-in failed</source>
+        <translation>로그인 실패</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost</source>
+        <translation>서버 연결이 끊어졌습니다</translation>
     </message>
 </context>
 </TS>

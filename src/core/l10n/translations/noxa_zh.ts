@@ -294,6 +294,10 @@
         <source>Confirm</source>
         <translation>确认</translation>
     </message>
+    <message>
+        <source>Tip: there are unsaved changes. Discard them?</source>
+        <translation>提示：有未保存的更改，确定要放弃吗？</translation>
+    </message>
 </context>
 <context>
     <name>DanmakuFilterDialog</name>
@@ -1647,6 +1651,14 @@
         <source>Menu</source>
         <translation>菜单</translation>
     </message>
+    <message>
+        <source>%1 - %2 votes</source>
+        <translation>%1 - 共%2票</translation>
+    </message>
+    <message>
+        <source>Unrated</source>
+        <translation>未分级</translation>
+    </message>
 </context>
 <context>
     <name>MetadataUrlDialog</name>
@@ -1711,6 +1723,18 @@
     <message>
         <source>Filmography</source>
         <translation>作品列表</translation>
+    </message>
+    <message>
+        <source>Age %1</source>
+        <translation>%1岁</translation>
+    </message>
+    <message>
+        <source>MMMM d, yyyy</source>
+        <translation>yyyy年M月d日</translation>
+    </message>
+    <message>
+        <source>Unknown year</source>
+        <translation>未知年份</translation>
     </message>
 </context>
 <context>
@@ -3258,6 +3282,18 @@
         <source>Danmaku match error: %1</source>
         <translation>弹幕匹配异常: %1</translation>
     </message>
+    <message>
+        <source>No danmaku for this episode</source>
+        <translation>该集暂无弹幕</translation>
+    </message>
+    <message>
+        <source>Failed to load danmaku: %1</source>
+        <translation>加载弹幕失败: %1</translation>
+    </message>
+    <message>
+        <source>Load failed: %1</source>
+        <translation>加载失败: %1</translation>
+    </message>
 </context>
 <context>
     <name>noxa::PlayerPage</name>
@@ -3890,6 +3926,189 @@
     <message>
         <source>Season %1</source>
         <translation>第%1季</translation>
+    </message>
+</context>
+<context>
+    <name>AudioTrackPanelContent</name>
+    <message>
+        <source>No audio tracks available</source>
+        <translation>暂无可用音轨</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuWave</name>
+    <message>
+        <source>All: %1</source>
+        <translation>全部: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Duration</name>
+    <message>
+        <source>%1m</source>
+        <translation>%1分钟</translation>
+    </message>
+    <message>
+        <source>%1h %2m</source>
+        <translation>%1小时 %2分钟</translation>
+    </message>
+    <message>
+        <source>%1h</source>
+        <translation>%1小时</translation>
+    </message>
+</context>
+<context>
+    <name>ServerConfigService</name>
+    <message>
+        <source>The server does not exist</source>
+        <translation>服务器不存在</translation>
+    </message>
+    <message>
+        <source>This server address already exists</source>
+        <translation>该服务器地址已存在</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::EmbyApi</name>
+    <message>
+        <source>The server address cannot be empty</source>
+        <translation>服务器地址不能为空</translation>
+    </message>
+    <message>
+        <source>Refused a redirect from https to http: %1</source>
+        <translation>拒绝从 https 重定向到 http: %1</translation>
+    </message>
+    <message>
+        <source>Too many redirects</source>
+        <translation>重定向次数过多</translation>
+    </message>
+    <message>
+        <source>Refused to follow a redirect to another origin: %1</source>
+        <translation>拒绝跟随到其他来源的重定向: %1</translation>
+    </message>
+    <message>
+        <source>Request cancelled</source>
+        <translation>请求已取消</translation>
+    </message>
+    <message>
+        <source>No connection within %1 ms</source>
+        <translation>连接超过 %1 ms 未建立</translation>
+    </message>
+    <message>
+        <source>No data received for %1 ms</source>
+        <translation>超过 %1 ms 未收到数据</translation>
+    </message>
+    <message>
+        <source>The request did not finish within %1 ms</source>
+        <translation>请求超过 %1 ms 仍未完成</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer is larger than the limit of %1 bytes</source>
+        <translation>服务器的响应超过 %1 字节上限</translation>
+    </message>
+    <message>
+        <source>Incomplete answer (%1/%2 bytes)</source>
+        <translation>响应不完整（%1/%2 字节）</translation>
+    </message>
+    <message>
+        <source>Cannot read the JSON the server returned: %1</source>
+        <translation>无法解析服务器返回的 JSON: %1</translation>
+    </message>
+    <message>
+        <source>The server returned status code %1</source>
+        <translation>服务器返回状态码 %1</translation>
+    </message>
+    <message>
+        <source>Connection timed out, please check the network</source>
+        <translation>连接超时，请检查网络</translation>
+    </message>
+    <message>
+        <source>Cannot connect to the server</source>
+        <translation>无法连接服务器</translation>
+    </message>
+    <message>
+        <source>Request failed: %1</source>
+        <translation>请求失败：%1</translation>
+    </message>
+    <message>
+        <source>Server error, please try again later</source>
+        <translation>服务器内部错误，请稍后重试</translation>
+    </message>
+    <message>
+        <source>Connection timed out, please check the network or the server address</source>
+        <translation>连接超时，请检查网络或服务器地址</translation>
+    </message>
+    <message>
+        <source>Cannot connect to the server, please check the server address</source>
+        <translation>无法连接到服务器，请检查服务器地址</translation>
+    </message>
+    <message>
+        <source>The server answered in an unexpected format; the server address may be wrong</source>
+        <translation>服务器返回格式错误，可能是服务器地址不正确</translation>
+    </message>
+    <message>
+        <source>Unexpected server response (status code: %1)</source>
+        <translation>服务器响应异常（状态码: %1）</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>Sign-in failed: %1</source>
+        <translation>登录失败：%1</translation>
+    </message>
+    <message>
+        <source>Not allowed to play this item</source>
+        <translation>没有播放权限</translation>
+    </message>
+    <message>
+        <source>The server has no compatible stream format; check the video file or the transcoding settings</source>
+        <translation>服务器没有兼容的流媒体格式，请检查视频文件或转码设置</translation>
+    </message>
+    <message>
+        <source>Too many requests, please try again later</source>
+        <translation>请求过于频繁，请稍后重试</translation>
+    </message>
+    <message>
+        <source>Failed to get playback information: %1</source>
+        <translation>播放信息获取失败: %1</translation>
+    </message>
+    <message>
+        <source>The server refused the request (status code: %1)</source>
+        <translation>服务器拒绝了请求（状态码: %1）</translation>
+    </message>
+    <message>
+        <source>The server refused the request (status code: %1): %2</source>
+        <translation>服务器拒绝了请求（状态码: %1）：%2</translation>
+    </message>
+    <message>
+        <source>The server returned no item</source>
+        <translation>服务器没有返回条目</translation>
+    </message>
+    <message>
+        <source>The server returned no item: %1</source>
+        <translation>服务器没有返回条目：%1</translation>
+    </message>
+    <message>
+        <source>Not an image file</source>
+        <translation>不是图片文件</translation>
+    </message>
+    <message>
+        <source>The server answered in an unexpected format, please check the server address</source>
+        <translation>服务器返回格式错误，请检查服务器地址</translation>
+    </message>
+    <message>
+        <source>Sign-in failed (status code: %1)</source>
+        <translation>登录失败（状态码: %1）</translation>
+    </message>
+    <message>
+        <source>Sign-in failed</source>
+        <translation>登录失败</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost</source>
+        <translation>服务器连接已断开</translation>
     </message>
 </context>
 </TS>

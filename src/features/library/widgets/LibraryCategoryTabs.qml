@@ -22,7 +22,20 @@ Item {
         color: strip.transparent ? "transparent" : Theme.pageBackground
     }
 
+    // Brings a tab wholly into the strip: the chosen one, or one the keys reach.
+    function reveal(tab) {
+        if (!tab)
+            return
+        const x = tab.mapToItem(flick.contentItem, 0, 0).x
+        if (x < flick.contentX)
+            flick.contentX = Math.max(0, x - 12)
+        else if (x + tab.width > flick.contentX + flick.width)
+            flick.contentX = Math.min(flick.contentWidth - flick.width, x + tab.width - flick.width + 12)
+    }
+
     Flickable {
+        id: flick
+        objectName: "libraryTabsFlick"
         anchors.fill: parent
         anchors.leftMargin: strip.mobile ? 12 : 24
         anchors.rightMargin: strip.mobile ? 12 : 24
@@ -31,6 +44,18 @@ Item {
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+
+        // A mouse wheel turns the strip sideways: tabs past the edge are
+        // reached without a drag.
+        WheelHandler {
+            acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+            enabled: flick.contentWidth > flick.width
+            onWheel: (event) => {
+                const delta = Math.abs(event.angleDelta.x) > Math.abs(event.angleDelta.y) ? event.angleDelta.x
+                                                                                           : event.angleDelta.y
+                flick.contentX = Math.max(0, Math.min(flick.contentWidth - flick.width, flick.contentX - delta))
+            }
+        }
 
         Rectangle {
             id: group
@@ -59,6 +84,9 @@ Item {
                         implicitWidth: label.implicitWidth + (strip.mobile ? 32 : 40)
                         implicitHeight: label.implicitHeight + (strip.mobile ? 16 : 20)
                         onSelected: strip.tabSelected(modelData.key)
+                        onActiveFocusChanged: if (activeFocus) strip.reveal(tab)
+                        onIsSelectedChanged: if (isSelected) Qt.callLater(strip.reveal, tab)
+                        Component.onCompleted: if (isSelected) Qt.callLater(strip.reveal, tab)
 
                         Rectangle {
                             anchors.fill: parent
@@ -87,6 +115,33 @@ Item {
                     }
                 }
             }
+        }
+    }
+
+    // Fades at an edge with tabs beyond it: the strip scrolls.
+    Rectangle {
+        objectName: "libraryTabsMoreRight"
+        visible: flick.contentX + flick.width < flick.contentWidth - 1
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: 32
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: "transparent" }
+            GradientStop { position: 1; color: strip.transparent ? Qt.rgba(0, 0, 0, 0.6) : Theme.pageBackground }
+        }
+    }
+    Rectangle {
+        visible: flick.contentX > 1
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: 32
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: strip.transparent ? Qt.rgba(0, 0, 0, 0.6) : Theme.pageBackground }
+            GradientStop { position: 1; color: "transparent" }
         }
     }
 }

@@ -9,6 +9,9 @@ Item {
     objectName: "libraryFilterBar"
 
     property int totalCount: 0
+    // No total is shown until the server has told it.
+    property bool totalKnown: true
+    property bool filterActive: false
     property string sortLabel
     property bool gridView: true
     property bool mobile: false
@@ -39,6 +42,7 @@ Item {
             objectName: "libraryTotal"
             anchors.verticalCenter: parent.verticalCenter
             rightPadding: 4
+            visible: bar.totalKnown
             text: qsTr("Total %1 items").arg(bar.totalCount)
             font.family: Theme.fontFamily
             font.pixelSize: Theme.bodyMediumSize
@@ -53,7 +57,13 @@ Item {
             label: bar.sortLabel
             onTapped: bar.sortRequested(sortButton)
         }
-        LibraryFilterButton { iconName: "filter_list"; label: qsTr("Filter"); onTapped: bar.filterRequested(); objectName: "libraryFilter" }
+        LibraryFilterButton {
+            objectName: "libraryFilter"
+            iconName: "filter_list"
+            label: qsTr("Filter")
+            active: bar.filterActive
+            onTapped: bar.filterRequested()
+        }
         LibraryFilterButton {
             id: viewSwitch
             objectName: "libraryViewSwitch"
@@ -85,7 +95,13 @@ Item {
             LibraryFilterButton { iconOnly: true; iconName: "play_arrow"; onTapped: bar.playAll() }
             LibraryFilterButton { iconOnly: true; iconName: "shuffle"; onTapped: bar.shuffle() }
             LibraryFilterButton { id: mobileSort; iconOnly: true; iconName: "sort"; onTapped: bar.sortRequested(mobileSort) }
-            LibraryFilterButton { iconOnly: true; iconName: "filter_list"; onTapped: bar.filterRequested(); objectName: "libraryFilterNarrow" }
+            LibraryFilterButton {
+                objectName: "libraryFilterNarrow"
+                iconOnly: true
+                iconName: "filter_list"
+                active: bar.filterActive
+                onTapped: bar.filterRequested()
+            }
             LibraryFilterButton { iconOnly: true; iconName: bar.gridView ? "list" : "grid_view"; onTapped: bar.toggleView() }
         }
     }

@@ -2,16 +2,18 @@ import QtQuick
 import Noxa
 
 // A toolbar pill (icon and optional label) or, with `iconOnly`, a 40 × 40
-// icon target; a TV focus target whose select is the tap.
+// icon target; a TV focus target whose select is the tap. An `active` button
+// (a filter in force) is drawn in the accent colour.
 TvFocusHighlight {
     id: button
 
     property string iconName
     property string label
     property bool iconOnly: false
+    property bool active: false
     readonly property real unit: TvFocus.enabled ? 1.5 : 1
     property color tint: Qt.rgba(1, 1, 1, 0.7)
-    readonly property color foreground: tvFocused ? Qt.rgba(0, 0, 0, 0.87) : tint
+    readonly property color foreground: tvFocused ? Qt.rgba(0, 0, 0, 0.87) : active ? Theme.accent : tint
 
     signal tapped()
 
@@ -27,8 +29,8 @@ TvFocusHighlight {
         anchors.fill: parent
         radius: 20
         visible: !button.iconOnly && !button.tvFocused
-        color: Theme.pillColor
-        border.width: !TvFocus.enabled && button.activeFocus ? 2 : 0
+        color: button.active ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.2) : Theme.pillColor
+        border.width: !TvFocus.enabled && button.activeFocus ? 2 : button.active ? 1 : 0
         border.color: Theme.accent
         Rectangle {
             anchors.fill: parent
@@ -55,6 +57,18 @@ TvFocusHighlight {
             color: button.foreground
             anchors.verticalCenter: parent.verticalCenter
         }
+    }
+    // The icon-only form marks an active button with a dot as well.
+    Rectangle {
+        objectName: "activeDot"
+        visible: button.iconOnly && button.active && !button.tvFocused
+        width: 8
+        height: 8
+        radius: 4
+        color: Theme.accent
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 4
     }
     MouseArea {
         id: mouse

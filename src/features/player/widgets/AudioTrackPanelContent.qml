@@ -31,7 +31,7 @@ ListView {
         anchors.left: parent.left
         anchors.margins: 24
         visible: root.count === 0
-        text: "暂无可用音轨"
+        text: qsTr("No audio tracks available")
         color: Qt.rgba(1, 1, 1, 0.7)
         font.pixelSize: 14
     }

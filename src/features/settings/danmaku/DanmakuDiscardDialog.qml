@@ -5,7 +5,7 @@ import Noxa
 SettingsConfirmDialog {
     objectName: "danmakuDiscardDialog"
     title: qsTr("Tip")
-    text: qsTr("Tip") + "：有未保存的更改，确定要放弃吗？"
+    text: qsTr("Tip: there are unsaved changes. Discard them?")
     confirmText: qsTr("Confirm")
     destructive: true
 }

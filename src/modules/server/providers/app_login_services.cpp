@@ -39,7 +39,7 @@ QCoro::Task<> AppLoginServices::updateServerUrl(QString id, QString url) {
             co_return;
         }
     }
-    throw ServerConfigError("服务器不存在");
+    throw ServerConfigError::notFound();
 }
 
 QCoro::Task<> AppLoginServices::deleteServer(QString id) {

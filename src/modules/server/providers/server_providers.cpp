@@ -49,7 +49,7 @@ QCoro::Task<std::pair<QString, PublicSystemInfo>> probeAddress(EmbyApi *shared, 
             throw JsonTypeError("expected a JSON object from /System/Info/Public");
         co_return std::make_pair(candidates[i], PublicSystemInfo::fromJson(response.json));
     }
-    throw EmbyException(QStringLiteral("无法连接服务器"));
+    throw EmbyException(EmbyApi::tr("Cannot connect to the server"));
 }
 
 } // namespace
@@ -198,7 +198,7 @@ QCoro::Task<std::optional<QString>> ServerConnectionManager::probeStored(QString
         if (s.id == id)
             entry = s;
     if (!entry)
-        throw ServerConfigError("服务器不存在");
+        throw ServerConfigError::notFound();
     try {
         EmbyApi probe(m_api->deviceId, m_api->deviceName, entry->url, m_api->options());
         const PublicSystemInfo info = co_await probe.getPublicSystemInfo();

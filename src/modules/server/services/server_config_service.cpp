@@ -1,5 +1,7 @@
 #include "modules/server/services/server_config_service.h"
 
+#include <QCoreApplication>
+
 #include "modules/server/services/credential_store.h"
 
 #include "core/logging/app_logger.h"
@@ -15,6 +17,14 @@ const QString kSetAside = QStringLiteral("server_configs_unreadable");
 
 QString serverAuthKey(const QString &serverId, const char *suffix) {
     return QStringLiteral("server_auth_") + serverId + QLatin1String(suffix);
+}
+
+ServerConfigError ServerConfigError::notFound() {
+    return ServerConfigError(QCoreApplication::translate("ServerConfigService", "The server does not exist"));
+}
+
+ServerConfigError ServerConfigError::alreadyExists() {
+    return ServerConfigError(QCoreApplication::translate("ServerConfigService", "This server address already exists"));
 }
 
 ServerConfigService::ServerConfigService(std::shared_ptr<QSettings> settings,
@@ -75,7 +85,7 @@ QCoro::Task<ServerConfig> ServerConfigService::addServer(ServerConfig config) {
     QList<ServerConfig> list = loadAll();
     for (const auto &s : list)
         if (s.url == config.url)
-            throw ServerConfigError("该服务器地址已存在");
+            throw ServerConfigError::alreadyExists();
     list.append(config);
     saveServers(list);
     co_return config;
@@ -90,14 +100,14 @@ QCoro::Task<ServerConfig> ServerConfigService::updateServer(ServerConfig config)
             co_return config;
         }
     }
-    throw ServerConfigError("服务器不存在");
+    throw ServerConfigError::notFound();
 }
 
 QCoro::Task<> ServerConfigService::deleteServer(QString id) {
     QList<ServerConfig> list = loadAll();
     const auto removed = list.removeIf([&](const ServerConfig &s) { return s.id == id; });
     if (removed == 0)
-        throw ServerConfigError("服务器不存在");
+        throw ServerConfigError::notFound();
     if (m_settings->value(kActive).toString() == id && m_settings->contains(kActive))
         m_settings->remove(kActive);
     saveServers(list);
@@ -107,7 +117,7 @@ QCoro::Task<> ServerConfigService::deleteServer(QString id) {
 QCoro::Task<> ServerConfigService::setActiveServer(QString id) {
     QList<ServerConfig> list = loadAll();
     if (std::none_of(list.begin(), list.end(), [&](const ServerConfig &s) { return s.id == id; }))
-        throw ServerConfigError("服务器不存在");
+        throw ServerConfigError::notFound();
     const QDateTime now = QDateTime::currentDateTime();
     for (auto &s : list) {
         s.isActive = s.id == id;

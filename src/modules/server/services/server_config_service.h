@@ -24,6 +24,10 @@ public:
     explicit ServerConfigError(const char *message) : ServerConfigError(QString::fromUtf8(message)) {}
     const QString &message() const { return m_message; }
 
+    // The list's own failures, worded in the user's language.
+    static ServerConfigError notFound();
+    static ServerConfigError alreadyExists();
+
 private:
     QString m_message;
 };

@@ -179,6 +179,72 @@ TEST_F(DetailKeysTest, TvRemoteReachesEveryControlOfAFilm) {
     EXPECT_FALSE(seen.count(QStringLiteral("<unnamed>"))) << names(seen);
 }
 
+// Layout mode "Desktop" in a window too narrow for the poster beside the
+// facts: the poster gives way, so the title reads whole, the facts share their
+// lines and the play button stands inside the window. A wide window keeps the
+// poster. The run time is worded in the user's language.
+TEST_F(DetailKeysTest, InANarrowDesktopWindowThePosterGivesWayToTheTitleAndPlay) {
+    EnglishTexts english(scope());
+    Json film = fixtures::movie(1);
+    film["Name"] = "The Lighthouse Keeper";
+    film["RunTimeTicks"] = 112LL * 600000000LL;
+    film["ProductionYear"] = 2019;
+    film["OfficialRating"] = "PG-13";
+    server.on("GET", "/Users/*/Items/movie-1", FakeResponse::json(film));
+    ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("desktop"));
+    scope()->layoutMode()->setMode(QStringLiteral("desktop"));
+    // The texts drawn under an element, in order.
+    const auto texts = [&](QQuickItem *from) {
+        QStringList out;
+        const std::function<void(QQuickItem *)> walk = [&](QQuickItem *it) {
+            if (!it->isVisible())
+                return;
+            if (it->inherits("QQuickText"))
+                out << it->property("text").toString();
+            for (QQuickItem *child : it->childItems())
+                walk(child);
+        };
+        if (from)
+            walk(from);
+        return out;
+    };
+    for (const int width : {480, 1280}) {
+        view.reset();
+        open("DetailPage.qml", {{"itemId", "movie-1"}, {"item", QVariantMap{{"itemId", "movie-1"}, {"type", "Movie"}}}},
+             {width, 900}, false);
+        QQuickItem *title = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            title = item("detailTitle");
+            return detail() && !detail()->loading() && title && title->property("text") == "The Lighthouse Keeper"
+                   && item("detailDesktopLayout");
+        }, 30000)) << width;
+        QTest::qWait(100);
+        QQuickItem *poster = item("detailPoster");
+        ASSERT_TRUE(poster);
+        EXPECT_EQ(poster->isVisible(), width > 600) << width;
+        EXPECT_FALSE(title->property("truncated").toBool()) << width << ": " << title->width();
+        EXPECT_GE(title->width(), 300) << width;
+        QQuickItem *play = item("detailPlayButton");
+        ASSERT_TRUE(play);
+        const QRectF playRect = play->mapRectToScene(QRectF(0, 0, play->width(), play->height()));
+        EXPECT_GE(playRect.left(), 0) << width;
+        EXPECT_LE(playRect.right(), width) << width;
+        EXPECT_TRUE(texts(play).contains("Play")) << texts(play).join(", ").toStdString();
+        QQuickItem *facts = item("detailMetaRow");
+        ASSERT_TRUE(facts);
+        EXPECT_TRUE(texts(facts).contains("1h 52m")) << texts(facts).join(", ").toStdString();
+        // Year, run time and age rating share the first line.
+        const QList<QQuickItem *> chips = facts->childItems();
+        ASSERT_GE(chips.size(), 3);
+        EXPECT_EQ(chips[1]->y(), chips[0]->y()) << width;
+        EXPECT_EQ(chips[2]->y(), chips[0]->y()) << width;
+    }
+    scope()->locale()->setLocaleByCode(QStringLiteral("zh"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return texts(item("detailMetaRow")).contains(QStringLiteral("1小时 52分钟")); },
+                                30000))
+        << texts(item("detailMetaRow")).join(", ").toStdString();
+}
+
 TEST_F(DetailKeysTest, TvRemoteReachesSeasonsSearchAndEpisodesAndPlaysThePickedEpisode) {
     open("DetailPage.qml",
          {{"itemId", fixtures::kSeriesId}, {"item", QVariantMap{{"itemId", fixtures::kSeriesId}, {"type", "Series"}}}},
@@ -457,6 +523,35 @@ TEST_F(DetailKeysTest, AFailedLoadOverTheOpenersItemShowsTheErrorViewAndRetryLoa
     QMetaObject::invokeMethod(retry, "clicked");
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("detailDesktopLayout") != nullptr; }, 30000));
     EXPECT_FALSE(item("detailError")->isVisible());
+}
+
+// The server client's failure reaches the page in the user's language: its
+// own wording in English, Japanese and Korean, the Chinese as it always read.
+TEST_F(DetailKeysTest, AServerFailureIsToldInTheUsersLanguage) {
+    EnglishTexts english(scope());
+    server.on("GET", "/Users/*/Items/movie-2", FakeResponse::text("busy", 500));
+    const std::pair<const char *, const char *> cases[] = {
+        {"en", "Request failed: The server returned status code 500"},
+        {"zh", "请求失败：服务器返回状态码 500"},
+        {"ja", "リクエストに失敗しました: サーバーがステータスコード 500 を返しました"},
+        {"ko", "요청 실패: 서버가 상태 코드 500을(를) 반환했습니다"},
+    };
+    for (const auto &[language, message] : cases) {
+        scope()->locale()->setLocaleByCode(QString::fromLatin1(language));
+        view.reset();
+        open("DetailPage.qml", {{"itemId", "movie-2"}, {"item", QVariantMap{{"itemId", "movie-2"}, {"type", "Movie"}}}},
+             {1280, 800}, false);
+        QString shown;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            QQuickItem *error = item("detailError");
+            shown.clear();
+            if (error && error->isVisible())
+                for (QQuickItem *child : error->childItems())
+                    if (child->inherits("QQuickText"))
+                        shown += child->property("text").toString();
+            return shown.contains(QString::fromUtf8(message));
+        }, 30000)) << language << ": " << shown.toStdString();
+    }
 }
 
 TEST_F(DetailKeysTest, PersonInfoRowsShowOnlyWhatIsKnown) {

@@ -271,3 +271,104 @@ TEST_F(LibraryPageTest, TabsAndSortFollowALanguageChange) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("sortOption_SortName"); }, 30000));
     EXPECT_TRUE(textIn("sortOption_SortName").contains(QStringLiteral("名称"))) << textIn("sortOption_SortName").toStdString();
 }
+
+// While a list loads its total is not known yet: the bar says no "Total 0
+// items" and tells the count once the first page has come.
+TEST_F(LibraryPageTest, TheTotalShowsOnceTheServerHasToldIt) {
+    EnglishTexts english(scope());
+    server.hold("GET", "/Users/*/Items");
+    open("desktop");
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return !server.requestsTo("GET", "/Users/*/Items").isEmpty() && shown("libraryFilter") && controller()->loading();
+    }, 30000));
+    EXPECT_FALSE(shown("libraryTotal")) << textIn("libraryFilterBar").toStdString();
+    EXPECT_FALSE(textIn("libraryFilterBar").contains("Total")) << textIn("libraryFilterBar").toStdString();
+
+    server.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded() && shown("libraryTotal"); }, 30000));
+    EXPECT_GT(controller()->totalCount(), 0);
+    EXPECT_EQ(textIn("libraryTotal"), QStringLiteral("Total %1 items").arg(controller()->totalCount()));
+
+    // A reload (another tab) hides the old list's total until the new one is told.
+    server.hold("GET", "/Users/*/Items");
+    click("libraryTab_favorites");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller()->loading(); }, 30000));
+    EXPECT_FALSE(shown("libraryTotal"));
+    server.release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller()->loading() && shown("libraryTotal"); }, 30000));
+}
+
+// A filter in force shows on the toolbar's filter button, in the accent colour
+// (and with a dot on the narrow form's icon), and no longer once cleared.
+TEST_P(LibraryPageFormsTest, AnActiveFilterShowsOnItsButton) {
+    const bool narrow = std::string(GetParam()) == "narrow";
+    const char *button = narrow ? "libraryFilterNarrow" : "libraryFilter";
+    open(GetParam());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded() && shown(button); }, 30000));
+    // What the button draws: the colour of its icon and label and, narrow, the dot.
+    const auto look = [&] {
+        QQuickItem *b = scene->item(button);
+        QQuickItem *dot = findItem(b, QStringLiteral("activeDot"));
+        return std::pair{b->property("foreground").value<QColor>(), dot && dot->isVisible()};
+    };
+    const auto [idleColour, idleDot] = look();
+    EXPECT_FALSE(idleDot);
+
+    click(button);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("favoritesToggle"); }, 30000));
+    click("favoritesToggle");
+    click("filterApply");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller()->filterActive() && !shown("libraryFilterDialog"); }, 30000));
+    const auto [activeColour, activeDot] = look();
+    if (std::string(GetParam()) == "tv") {
+        // The remote's highlight rests on the button: drawn dark on it.
+        EXPECT_TRUE(scene->item(button)->property("tvFocused").toBool() || activeColour != idleColour);
+    } else {
+        EXPECT_NE(activeColour, idleColour);
+        EXPECT_EQ(activeColour, QColor("#52B54B")) << activeColour.name().toStdString();
+    }
+    EXPECT_EQ(activeDot, narrow);
+
+    controller()->clearFilters();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller()->filterActive(); }, 30000));
+    EXPECT_FALSE(look().second);
+}
+
+// The narrow form's tab row runs past the window: a fade marks the edge, the
+// mouse wheel turns the row so the last tab comes whole into view, and a
+// chosen tab is kept in view.
+TEST_F(LibraryPageTest, TheNarrowTabRowScrollsToItsLastTab) {
+    const char *shows = "import QtQuick\nimport Noxa\n"
+                        "Item { LibraryPage { anchors.fill: parent; focus: true\n"
+                        "  library: ({ id: \"lib-shows\", name: \"Shows\", collectionType: \"tvshows\" }) } }";
+    open("narrow", shows);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded() && shown("libraryTab_folders"); }, 30000));
+    QQuickItem *strip = scene->item("libraryCategoryTabs");
+    QQuickItem *last = scene->item("libraryTab_folders");
+    const auto inView = [&](QQuickItem *tab) {
+        const QRectF r = tab->mapRectToScene(QRectF(0, 0, tab->width(), tab->height()));
+        const QRectF s = strip->mapRectToScene(QRectF(0, 0, strip->width(), strip->height()));
+        return r.left() >= s.left() && r.right() <= s.right();
+    };
+    ASSERT_FALSE(inView(last)) << "the row fits: nothing to scroll";
+    EXPECT_TRUE(shown("libraryTabsMoreRight"));
+
+    const QPointF over = strip->mapToScene(QPointF(strip->width() / 2, strip->height() / 2));
+    for (int i = 0; i < 20 && !inView(last); ++i) {
+        QWheelEvent wheel(over, scene->window->mapToGlobal(over.toPoint()), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(scene->window, &wheel);
+        QTest::qWait(20);
+    }
+    EXPECT_TRUE(inView(last)) << "the wheel brings the last tab in";
+    EXPECT_FALSE(shown("libraryTabsMoreRight"));
+    click("libraryTab_folders");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller()->selectedTab() == "folders"; }, 30000));
+
+    // Back at the start the chosen last tab is brought into view again.
+    QQuickItem *flick = scene->item("libraryTabsFlick");
+    flick->setProperty("contentX", 0);
+    controller()->selectTab(QStringLiteral("programs"));
+    controller()->selectTab(QStringLiteral("folders"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inView(last); }, 30000));
+}

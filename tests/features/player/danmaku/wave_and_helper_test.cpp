@@ -1,4 +1,5 @@
 #include "core/danmu_api/danmu_api_service.h"
+#include "core/l10n/app_localizations.h"
 #include "core/settings/danmaku_settings.h"
 #include "features/player/danmaku_player_helper.h"
 #include "features/player/danmaku_wave.h"
@@ -44,9 +45,16 @@ TEST(DanmakuWave, CountsPerBucket) {
     EXPECT_TRUE(danmaku_wave::computeCounts(one, 0, 10).counts.isEmpty());
     EXPECT_TRUE(danmaku_wave::computeCounts({}, 1440, 10).counts.isEmpty());
 
-    EXPECT_EQ(danmaku_wave::caption(QString(), QString(), 40), QStringLiteral("全部: 40"));
-    EXPECT_EQ(danmaku_wave::caption(QString(), "Show", 40), QStringLiteral("Show | 全部: 40"));
-    EXPECT_EQ(danmaku_wave::caption("Ep", "Show", 1), QStringLiteral("Ep | 全部: 1"));
+    EXPECT_EQ(danmaku_wave::caption(QString(), QString(), 40), QStringLiteral("All: 40"));
+    EXPECT_EQ(danmaku_wave::caption(QString(), "Show", 40), QStringLiteral("Show | All: 40"));
+    EXPECT_EQ(danmaku_wave::caption("Ep", "Show", 1), QStringLiteral("Ep | All: 1"));
+    // The word before the total is the user's language; Chinese as it always read.
+    Translations table;
+    for (const auto &[language, text] : {std::pair{"zh", "Ep | 全部: 1"}, std::pair{"ja", "Ep | すべて: 1"},
+                                         std::pair{"ko", "Ep | 전체: 1"}}) {
+        ASSERT_TRUE(table.apply(QString::fromLatin1(language)));
+        EXPECT_EQ(danmaku_wave::caption("Ep", "Show", 1), QString::fromUtf8(text)) << language;
+    }
 }
 
 TEST(DanmakuWave, ShapeOfTheWave) {
