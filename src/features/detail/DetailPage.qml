@@ -22,7 +22,7 @@ FocusScope {
     readonly property var shown: controller.item
     readonly property bool hasItem: shown.itemId !== undefined
     readonly property bool desktopLayout: AppScope.tvMode !== undefined
-                                          && controller.useDesktopLayout(AppScope.layoutMode.mode, width)
+                                          && controller.useDesktopLayout(ResponsiveUtils.currentLayoutMode, width)
     readonly property bool showPoster: AppScope.displaySettings.showPoster
     readonly property bool showLogo: AppScope.displaySettings.showLogoAsTitle && (shown.logoUrl || "") !== ""
                                      && shown.isEpisodeOfSeries !== true

@@ -191,8 +191,9 @@ TEST_F(DetailKeysTest, InANarrowDesktopWindowThePosterGivesWayToTheTitleAndPlay)
     film["ProductionYear"] = 2019;
     film["OfficialRating"] = "PG-13";
     server.on("GET", "/Users/*/Items/movie-1", FakeResponse::json(film));
+    // Desktop chosen in an earlier run: start-up hands the stored mode to the page's rules, while
+    // the scope's notifier starts at "auto" until the settings page changes it.
     ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("desktop"));
-    scope()->layoutMode()->setMode(QStringLiteral("desktop"));
     // The texts drawn under an element, in order.
     const auto texts = [&](QQuickItem *from) {
         QStringList out;
