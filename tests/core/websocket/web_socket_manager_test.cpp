@@ -4,6 +4,7 @@
 #include "core/websocket/web_socket_event_handler.h"
 #include "core/websocket/web_socket_manager.h"
 
+#include "support/closed_port.h"
 #include "support/coro_wait.h"
 #include "support/log_capture.h"
 
@@ -88,15 +89,6 @@ public:
     // Closes every socket as soon as it is open, as a server does that refuses the token.
     bool closeOnArrival = false;
 };
-
-// An address on which nothing listens.
-QString deadAddress() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const auto port = probe.serverPort();
-    probe.close();
-    return QStringLiteral("http://127.0.0.1:%1").arg(port);
-}
 
 // Accepts connections and records what arrives on them, but never answers:
 // an opening attempt against it lasts until its time-out.
@@ -251,7 +243,8 @@ TEST(WebSocketManagerTest, ASocketClosedRightAfterOpeningIsADropNotALink) {
 TEST(WebSocketManagerTest, BacksOffUpToSixtySecondsThenStopsAndConnectRestoresBudget) {
     WebSocketManager manager(std::make_shared<ScaledClock>(1000));
     QSignalSpy scheduled(&manager, &WebSocketManager::reconnectScheduled);
-    const QString dead = deadAddress();
+    const noxa::test::ClosedPort closed;
+    const QString dead = closed.url();
     awaitTask(manager.connect(QStringLiteral("T"), QStringLiteral("D"), dead, {}));
     ASSERT_TRUE(waitUntil([&] { return scheduled.size() == 10 && manager.currentState() == State::error; },
                                 30000));

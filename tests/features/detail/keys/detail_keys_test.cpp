@@ -305,6 +305,8 @@ TEST_F(DetailKeysTest, NarrowWindowPicksAVersionThatTheNextVisitKeeps) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return toggle->property("text").toString() == "Show less"; }, 30000));
 
     // The desktop mode draws the wide layout also in a narrow window, keeping the choice.
+    // Choosing it in the settings sets the stored mode and the notifier both.
+    ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("desktop"));
     scope()->layoutMode()->setMode(QStringLiteral("desktop"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("detailDesktopLayout") != nullptr; }, 30000));
     EXPECT_EQ(item("detailOverviewToggle")->property("text").toString(), "Show less") << "the page's state stays";

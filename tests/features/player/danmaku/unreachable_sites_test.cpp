@@ -5,6 +5,7 @@
 #include "features/player/danmaku_player_helper.h"
 #include "features/player/player_launcher.h"
 #include "features/player/player_panel_presenter.h"
+#include "support/closed_port.h"
 #include "support/danmaku_test_env.h"
 #include "support/player_harness.h"
 
@@ -76,14 +77,6 @@ private:
     QTcpServer m_server;
 };
 
-// A port nobody listens on.
-QString closedPortUrl() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QStringLiteral("http://127.0.0.1:%1").arg(port);
-}
 
 const QStringList kSites{"bilibili", "iqiyi", "youku", "tencent", "mango", "migu", "sohu",
                          "leshi", "xigua", "maiduidui", "renren", "hanjutv", "bahamut"};
@@ -105,7 +98,7 @@ protected:
             others = std::make_unique<UnreachableHost>(QStringLiteral("other"), GetParam(), &arrivals);
         }
         for (const QString &site : kSites) {
-            const QString url = GetParam() == Reach::ClosedPort ? closedPortUrl()
+            const QString url = GetParam() == Reach::ClosedPort ? closedPort.url()
                                 : site == QLatin1String("bilibili") ? bilibili->baseUrl()
                                                                     : others->baseUrl();
             for (const QString &role : kHostRoles)
@@ -168,6 +161,7 @@ protected:
     }
 
     QStringList arrivals;
+    noxa::test::ClosedPort closedPort;
     std::unique_ptr<UnreachableHost> bilibili;
     std::unique_ptr<UnreachableHost> others;
 };
