@@ -33,6 +33,8 @@ PlayerHarness::PlayerHarness(int movieSeconds, int clockFactor) {
         return FakeResponse::json(playbackInfo).withDelay(playbackInfoDelayMs);
     });
     server->serveFile(QStringLiteral("/Videos/item1/stream"), movie);
+    server->on("GET", QStringLiteral("/Users/*/Items/item1"),
+               FakeResponse::json(Json{{"Id", "item1"}, {"Name", "Stand-in Movie"}, {"Type", "Movie"}}));
     for (const char *path : {"/Sessions/Playing", "/Sessions/Playing/Progress", "/Sessions/Playing/Stopped"})
         server->on("POST", QString::fromLatin1(path), FakeResponse::empty());
     api = std::make_unique<EmbyApi>(QStringLiteral("device-1"), QStringLiteral("test"), server->baseUrl());

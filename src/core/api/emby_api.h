@@ -63,7 +63,18 @@ struct PlaybackStopReport {
     QString mediaSourceId;
     std::optional<QString> playSessionId;
     qint64 positionTicks = 0;
+    // When the playback stopped, on the client's clock (ms since 1970, UTC);
+    // set by reportPlaybackStopped when the caller left it out.
+    std::optional<qint64> madeAtMs = std::nullopt;
     bool operator==(const PlaybackStopReport &) const = default;
+};
+
+// When the signed-in user last played an item, as the server says.
+struct ItemPlayedState {
+    bool found = false;                  // false: the server has no such item (404)
+    std::optional<QDateTime> lastPlayed; // "UserData"."LastPlayedDate", on the server's clock
+    std::optional<QDateTime> serverTime; // the answer's "Date" header: the server's clock then
+    qint64 receivedAtMs = 0;             // the client's clock when the answer came
 };
 
 // Transport settings; tests shorten them.
@@ -123,6 +134,9 @@ public:
     QCoro::Task<ItemsResult> getNextUp(CancelToken cancelToken = {});
     QCoro::Task<MediaItem> getItem(QString itemId, std::optional<QStringList> excludeFields = std::nullopt,
                                    CancelToken cancelToken = {});
+    // The item's "UserData"."LastPlayedDate" and the server's clock; an item
+    // the server does not have (404) is not found, any other refusal fails.
+    QCoro::Task<ItemPlayedState> getItemPlayedState(QString itemId, CancelToken cancelToken = {});
     QCoro::Task<QList<Season>> getSeasons(QString seriesId, CancelToken cancelToken = {});
     QCoro::Task<QList<Episode>> getEpisodes(QString seriesId, CancelToken cancelToken = {});
     QCoro::Task<std::optional<MediaItem>> getNextEpisode(QString seriesId, QString episodeId);

@@ -2,6 +2,9 @@
 
 #include "core/api/models/json_dom.h"
 
+#include <QLocale>
+#include <QTimeZone>
+
 #include <algorithm>
 
 namespace noxa {
@@ -282,6 +285,40 @@ QCoro::Task<MediaItem> EmbyApi::getItem(QString itemId, std::optional<QStringLis
     const HttpResponse r = co_await get(
         QStringLiteral("/Users/%1/Items/%2").arg(pathSegment(user), pathSegment(itemId)), std::move(q), token);
     co_return MediaItem::fromJson(requireRecord(r));
+}
+
+namespace {
+
+// An HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT"), the only form servers send.
+std::optional<QDateTime> httpDate(const QByteArray &text) {
+    QDateTime t = QLocale::c().toDateTime(QString::fromLatin1(text.trimmed()),
+                                          QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"));
+    if (!t.isValid())
+        return std::nullopt;
+    t.setTimeZone(QTimeZone::utc());
+    return t;
+}
+
+} // namespace
+
+QCoro::Task<ItemPlayedState> EmbyApi::getItemPlayedState(QString itemId, CancelToken token) {
+    const QString user = requireUser();
+    // Named before the co_await: g++ 12 mishandles temporaries inside one.
+    QString path = QStringLiteral("/Users/%1/Items/%2").arg(pathSegment(user), pathSegment(itemId));
+    QueryParams query{{QString::fromLatin1("Fields"), QString::fromLatin1("UserData")}};
+    const HttpResponse r = co_await get(std::move(path), std::move(query), token);
+    ItemPlayedState state;
+    state.receivedAtMs = m_options.clock->nowMs();
+    state.serverTime = httpDate(r.header("Date"));
+    if (r.status == 404)
+        co_return state;
+    const Json &item = requireRecord(r);
+    state.found = true;
+    // Read tolerantly: a date the server wrote in another form is no date.
+    if (const Json *data = json::present(item, "UserData"); data && data->is_object())
+        if (const Json *date = json::present(*data, "LastPlayedDate"); date && date->is_string())
+            state.lastPlayed = json::parseIsoDateTime(json::toQString(date->get_ref<const std::string &>()));
+    co_return state;
 }
 
 QCoro::Task<QList<Season>> EmbyApi::getSeasons(QString seriesId, CancelToken token) {

@@ -135,6 +135,10 @@ QCoro::Task<> EmbyApi::reportPlaybackStopped(PlaybackStopReport report) {
         report.userId = requireUser();
         report.serverUrl = baseUrl;
     }
+    // A report kept for later must say when the user stopped: by then the
+    // item may have been played further elsewhere.
+    if (!report.madeAtMs)
+        report.madeAtMs = m_options.clock->nowMs();
     // The sign-in the playback ran under is gone: its token with it, and
     // another user's would close a session that is not theirs. It waits for
     // that user to sign in to that server again.

@@ -163,6 +163,7 @@ QVariant MediaItemListModel::data(const QModelIndex &index, int role) const {
     case PlaybackPositionTicksRole: return double(item.userData.playbackPositionTicks.value_or(0));
     case PlayedPercentageRole: return item.userData.playedPercentage.value_or(0.0);
     case RunTimeTicksRole: return double(item.runTimeTicks.value_or(0));
+    case MenuItemRole: return display::menuItem(item);
     default: return {};
     }
 }
@@ -193,7 +194,8 @@ QHash<int, QByteArray> MediaItemListModel::roleNames() const {
             {UnplayedCountRole, "unplayedCount"},
             {PlaybackPositionTicksRole, "playbackPositionTicks"},
             {PlayedPercentageRole, "playedPercentage"},
-            {RunTimeTicksRole, "runTimeTicks"}};
+            {RunTimeTicksRole, "runTimeTicks"},
+            {MenuItemRole, "menuItem"}};
 }
 
 void MediaItemListModel::setItems(QList<MediaItem> items) {

@@ -146,6 +146,7 @@ public:
         PlaybackPositionTicksRole,
         PlayedPercentageRole,
         RunTimeTicksRole,
+        MenuItemRole, // what the item's menu reads of it (display::menuItem)
     };
     Q_ENUM(Role)
 

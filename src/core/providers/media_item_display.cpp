@@ -130,4 +130,8 @@ QString mobileMeta(const MediaItem &item) {
     return parts.join(QStringLiteral(" · "));
 }
 
+QVariantMap menuItem(const MediaItem &item) {
+    return {{QStringLiteral("year"), item.productionYear ? QString::number(*item.productionYear) : QString()}};
+}
+
 } // namespace noxa::display

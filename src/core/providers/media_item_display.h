@@ -3,6 +3,7 @@
 #include "core/api/models/item_models.h"
 
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -51,5 +52,9 @@ QString heroTitle(const MediaItem &item);
 QString heroMeta(const MediaItem &item);
 // Year · S2E5 · ⭐ 8.1 · overview (the mobile banner's one line)
 QString mobileMeta(const MediaItem &item);
+
+// What an item's menu reads of the item beyond its id, name and kind: its
+// production year ("year", text), with which Identify starts.
+QVariantMap menuItem(const MediaItem &item);
 
 } // namespace noxa::display

@@ -21,15 +21,22 @@ namespace noxa {
 // old and the play session open.
 //
 // The reports live in the settings under "playback_pending_stop_reports"
-// (ids, a position and the server's address: nothing secret), at most
-// kMaxKept, the newest per play session. A store that cannot be written keeps
-// them for this run.
+// (ids, a position, when it was made and the server's address: nothing
+// secret), at most kMaxKept, the newest per play session. A store that cannot
+// be written keeps them for this run.
+//
+// A late stop must never wind back a newer resume point: one the server says
+// was played after it, or older than kMaxAge, is dropped unsent (see flush).
 class PendingStopReports : public QObject {
     Q_OBJECT
 
 public:
     static constexpr int kMaxKept = 20;
     static constexpr const char *kSettingsKey = "playback_pending_stop_reports";
+    static constexpr qint64 kMaxAgeMs = 24LL * 60 * 60 * 1000;
+    // How far the server's "LastPlayedDate" may lie after the report and
+    // still be the playback the report ends (see flush).
+    static constexpr qint64 kSameSessionMs = 10 * 1000;
 
     PendingStopReports(std::shared_ptr<QSettings> settings, EmbyApi *api, QObject *parent = nullptr);
 
@@ -40,8 +47,15 @@ public:
     QList<PlaybackStopReport> pending() const;
 
 private:
+    enum class Verdict { Send, Drop, Keep };
+
     void keep(const PlaybackStopReport &report);
     bool isDue(const PlaybackStopReport &report) const;
+    // Without a time (kept by an older version), too old or made "later" than
+    // now: nothing tells whether it is still the newest.
+    bool outdated(const PlaybackStopReport &report) const;
+    void dropOutdated();
+    QCoro::Task<Verdict> stillNewest(PlaybackStopReport report);
     bool hasDue() const;
     void load();
     void save();

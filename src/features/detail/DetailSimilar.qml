@@ -42,6 +42,7 @@ Column {
             itemId: model.itemId
             itemType: model.itemType
             seriesId: model.seriesId || ""
+            item: model.menuItem
             enableHoverActions: true
             onTapped: AppNavigation.openItem(model.itemId, section.model.get(index))
             onPlayRequested: section.detail.playSimilar(index)

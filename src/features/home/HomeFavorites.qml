@@ -87,6 +87,7 @@ Item {
                             itemId: model.itemId
                             itemType: model.itemType
                             seriesId: model.seriesId
+                            item: model.menuItem
                             showProgress: false
                             enableHoverActions: !row.episodes
                             // An episode card plays at once; the others open their page.

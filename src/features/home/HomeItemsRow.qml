@@ -66,6 +66,7 @@ Column {
             itemId: model.itemId
             itemType: model.itemType
             seriesId: model.seriesId
+            item: model.menuItem
             enableHoverActions: true
             onTapped: row.openItem(index)
             onPlayRequested: row.play(index)

@@ -188,6 +188,7 @@ FocusScope {
                         required property int unplayedCount
                         required property bool favorite
                         required property string seriesId
+                        required property var menuItem
                         // False while its page is let go: the card shows empty until it is back.
                         required property bool loaded
                         width: grid.cellWidth
@@ -211,6 +212,7 @@ FocusScope {
                             itemId: cell.itemId
                             itemType: cell.itemType
                             seriesId: cell.seriesId
+                            item: cell.menuItem
                             enableHoverActions: true
                             clickable: cell.loaded
                             focus: true

@@ -1,5 +1,6 @@
 #include "features/library/library_items_model.h"
 
+#include "core/providers/media_item_display.h"
 #include "features/library/library_options.h"
 #include "features/library/library_pages.h"
 
@@ -76,6 +77,8 @@ QVariant LibraryItemsModel::data(const QModelIndex &index, int role) const {
         return double(item->userData.playbackPositionTicks.value_or(0));
     case RunTimeTicksRole:
         return double(item->runTimeTicks.value_or(0));
+    case MenuItemRole:
+        return display::menuItem(*item);
     }
     return {};
 }
@@ -95,7 +98,8 @@ QHash<int, QByteArray> LibraryItemsModel::roleNames() const {
             {SeriesIdRole, "seriesId"},
             {PlaybackPositionTicksRole, "playbackPositionTicks"},
             {RunTimeTicksRole, "runTimeTicks"},
-            {LoadedRole, "loaded"}};
+            {LoadedRole, "loaded"},
+            {MenuItemRole, "menuItem"}};
 }
 
 QVariantMap LibraryItemsModel::get(int row) const {

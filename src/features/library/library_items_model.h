@@ -41,6 +41,7 @@ public:
         PlaybackPositionTicksRole,
         RunTimeTicksRole,
         LoadedRole, // false for a placeholder row of a page let go
+        MenuItemRole, // what the item's menu reads of it (display::menuItem)
     };
 
     using ImageUrl = std::function<QString(const MediaItem &)>;

@@ -59,7 +59,8 @@ QCoro::Task<std::optional<QString>> loadStudio(std::shared_ptr<PlayerServer> ser
 // from the data kept at open when the page's own leave step did not, and
 // disposes it. Owns everything it touches.
 QCoro::Task<> releaseEngine(std::unique_ptr<PlayerEngine> engine, QPointer<QQuickItem> video,
-                            std::shared_ptr<PlayerServer> server, bool report, PlaybackStopReport stop) {
+                            std::shared_ptr<PlayerServer> server, bool report, PlaybackStopReport stop,
+                            std::optional<QFuture<void>> started) {
     if (!engine)
         co_return;
     if (report) {
@@ -69,6 +70,11 @@ QCoro::Task<> releaseEngine(std::unique_ptr<PlayerEngine> engine, QPointer<QQuic
             pageLog().debug(QStringLiteral("disposePlayerAsync stop failed: ") + describe(e));
         }
         if (server) {
+            // The stop may not overtake its session's start on the way.
+            if (started && !started->isFinished()) {
+                QFuture<void> start = *started;
+                co_await start;
+            }
             try {
                 stop.positionTicks = std::max<qint64>(0, stop.positionTicks);
                 co_await server->reportPlaybackStopped(stop);
@@ -81,6 +87,19 @@ QCoro::Task<> releaseEngine(std::unique_ptr<PlayerEngine> engine, QPointer<QQuic
     // The view goes first: it holds the engine's render context.
     delete video.data();
     engine.reset();
+}
+
+// Sends the start report and says when it is over, whatever its outcome: the
+// session's stop waits for that. Not tied to the page's token: a start the
+// server may already have is never cut off before its stop.
+QCoro::Task<> sendStartReport(std::shared_ptr<PlayerServer> server, PlayerStartReport report,
+                              std::shared_ptr<QPromise<void>> done) {
+    const auto finish = qScopeGuard([done] { done->finish(); });
+    try {
+        co_await server->reportPlaybackStart(report, CancelToken::create());
+    } catch (const std::exception &e) {
+        initLog().warning(QStringLiteral("HTTP 播放开始报告失败: ") + describe(e));
+    }
 }
 
 // Pages with an open playback session (made, not yet disposed). UI thread only.
@@ -554,7 +573,7 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
                 co_return;
         }
         const PlaybackInfo info = co_await request->result();
-        if (!self || m_isLeaving)
+        if (!self || sessionEnding())
             co_return;
         const MediaItem &item = m_params.item;
         m_state->session()->setCachedMediaItem(item);
@@ -601,10 +620,10 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
                                      s.displayTitle.value_or(QStringLiteral("null"))));
 
         co_await m_tracks->selectDefaultTracks(source);
-        if (!self || m_isLeaving)
+        if (!self || sessionEnding())
             co_return;
         co_await m_tracks->applySubtitleLanguagePreference(source);
-        if (!self || m_isLeaving)
+        if (!self || sessionEnding())
             co_return;
         initLog().info(QStringLiteral("续播位置 startPositionTicks=%1")
                            .arg(m_params.startPositionTicks ? QString::number(*m_params.startPositionTicks)
@@ -623,7 +642,7 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
                                       : PlayerOpenRules::startPosition(m_params.startPositionTicks);
         co_await openEmbyStream(selectedAudioIndex(), source.id, start);
         // Left while the stream opened: the engine is already on its way out.
-        if (!self || m_isLeaving)
+        if (!self || sessionEnding())
             co_return;
         m_streamOpened = true;
         if (m_mounted) {
@@ -645,7 +664,7 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
         failure = request ? request->message() : describe(e);
     }
     // A page already being left cancelled the request itself: nothing failed.
-    if (!failure || !self || !m_mounted || m_isLeaving)
+    if (!failure || !self || !m_mounted || sessionEnding())
         co_return;
     initLog().error(QStringLiteral("播放初始化失败"), *failure);
     // A failed request is asked again on Retry instead of failing again at once.
@@ -674,13 +693,13 @@ QCoro::Task<> PlayerPage::openEmbyStream(std::optional<int> audioIndex, QString 
 
     QPointer<PlayerPage> self(this);
     co_await configurePlayerNetwork(ui().estimatedBitrate);
-    if (!self || m_isLeaving)
+    if (!self || sessionEnding())
         co_return;
     co_await setMpvStartPosition(start);
-    if (!self || m_isLeaving)
+    if (!self || sessionEnding())
         co_return;
     co_await m_engine->open(url, headers);
-    if (!self || m_isLeaving)
+    if (!self || sessionEnding())
         co_return;
     if (start && *start >= milliseconds(1)) {
         m_state->ui()->setPendingResumePosition(start);
@@ -751,15 +770,7 @@ QCoro::Task<> PlayerPage::configurePlaybackAfterOpen(MediaSource source) {
         start.subtitleStreamIndex = int(subtitle);
     start.playMethod = session().playMethod;
     start.positionTicks = m_params.startPositionTicks;
-    QTimer::singleShot(0, this, [this, start] {
-        [](std::shared_ptr<PlayerServer> server, PlayerStartReport report, CancelToken token) -> QCoro::Task<> {
-            try {
-                co_await server->reportPlaybackStart(report, token);
-            } catch (const std::exception &e) {
-                initLog().warning(QStringLiteral("HTTP 播放开始报告失败: ") + describe(e));
-            }
-        }(m_services.server, start, m_cancelToken);
-    });
+    reportStart(std::move(start));
 
     if (m_params.startPositionTicks && *m_params.startPositionTicks > 0) {
         m_state->ui()->setPendingResumePosition(microseconds(*m_params.startPositionTicks / 10));
@@ -794,15 +805,27 @@ QCoro::Task<> PlayerPage::configurePlaybackAfterOpen(MediaSource source) {
     }
     QPointer<PlayerPage> self(this);
     co_await m_tracks->applySubtitleTrackToPlayer(subtitlePosition);
-    if (!self || m_isLeaving)
+    if (!self || sessionEnding())
         co_return;
     if (m_params.shouldEnterFullscreen && m_services.setFullscreen)
         m_services.setFullscreen(true);
     co_return;
 }
 
+void PlayerPage::reportStart(PlayerStartReport start) {
+    // Once the session's stop is on its way a start would open it again on the
+    // server, which would show the item as playing for good.
+    if (sessionEnding())
+        return;
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    m_startReported = done->future();
+    m_progress->setStartReport(*m_startReported);
+    sendStartReport(m_services.server, std::move(start), std::move(done));
+}
+
 QCoro::Task<> PlayerPage::reopenEndedStream() {
-    if (m_reopening || m_isLeaving || !m_mounted || !m_streamOpened || error().initError)
+    if (m_reopening || sessionEnding() || !m_mounted || !m_streamOpened || error().initError)
         co_return;
     const std::optional<MediaSource> source = tracks().currentMediaSource;
     if (!source)
@@ -829,10 +852,10 @@ QCoro::Task<> PlayerPage::reopenEndedStream() {
         if (!self)
             co_return;
         m_reopening = false;
-        if (!failure && !m_isLeaving)
+        if (!failure && !sessionEnding())
             m_engine->play();
     }
-    if (!failure || m_isLeaving || !m_mounted)
+    if (!failure || sessionEnding() || !m_mounted)
         co_return;
     // Refused (a 401 after the server restarted, a stream it no longer has) or
     // gone: say so instead of buffering for ever, and stop reporting a
@@ -910,6 +933,8 @@ QCoro::Task<> PlayerPage::prepareForNavigation() {
     const microseconds position = stopPosition();
     m_state->ui()->setPendingResumePosition(std::nullopt);
     m_bufferInfo->reset();
+    // Nothing of the session may reach the server after its stop.
+    m_progress->stopProgressSync();
     QPointer<PlayerPage> self(this);
     try {
         m_engine->stop();
@@ -1183,7 +1208,7 @@ void PlayerPage::dispose() {
                             stopData.cachedMediaSourceId.value_or(QString()), stopData.cachedPlaySessionId,
                             toTicks(position)};
     releaseEngine(std::move(m_engine), m_videoItem, report && haveStopData ? m_services.server : nullptr, report,
-                  std::move(stop));
+                  std::move(stop), m_startReported);
     m_mounted = false;
     // The route went without a leave of the page's own (the navigator
     // cleared, the window closed): the player is over all the same. A page

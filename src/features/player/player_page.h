@@ -333,6 +333,11 @@ private:
     QCoro::Task<> configurePlayerNetwork(std::optional<qint64> videoBitrate);
     QCoro::Task<> setMpvStartPosition(std::optional<std::chrono::microseconds> position);
     QCoro::Task<> configurePlaybackAfterOpen(MediaSource source);
+    // Sends the session's start report, unless its stop has begun.
+    void reportStart(PlayerStartReport start);
+    // The session's stop has begun (a leave, an episode switch, disposal):
+    // the open goes no further and nothing more is reported but the stop.
+    bool sessionEnding() const { return m_isLeaving || m_navigationPrepared || m_stopReported; }
     // The stream ended before the media did: opens it again where it stopped;
     // when the server refuses (or cannot be reached), the error overlay says
     // so, progress reports stop, and Retry starts from that place.
@@ -401,6 +406,8 @@ private:
     std::optional<QFuture<void>> m_leaveDone;
     // The stop of this session has been reported (ahead of an episode switch).
     bool m_stopReported = false;
+    // Finishes when the start report has its answer (or failed); the stop waits for it.
+    std::optional<QFuture<void>> m_startReported;
     // The switch that failed behind the error overlay (+1 next, -1 previous):
     // Retry tries it again.
     int m_failedSwitchStep = 0;

@@ -3,6 +3,8 @@
 #include "core/logging/app_logger.h"
 #include "core/utils/duration_format.h"
 
+#include <QCoroFuture>
+
 namespace noxa {
 
 using namespace std::chrono_literals;
@@ -122,8 +124,14 @@ QCoro::Task<> PlayerProgressController::reportPlaybackStoppedToApi(QString media
         report.serverUrl = session.cachedServerUrl;
         report.userId = session.cachedUserId;
     }
+    const std::optional<QFuture<void>> started = m_started;
+    EmbyApi *api = m_api();
+    // Everything is read: the wait below may outlast this controller.
+    if (started && !started->isFinished()) {
+        QFuture<void> start = *started;
+        co_await start;
+    }
     try {
-        EmbyApi *api = m_api();
         if (!api)
             throw std::runtime_error("no server client");
         co_await api->reportPlaybackStopped(report);

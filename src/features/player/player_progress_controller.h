@@ -5,6 +5,7 @@
 #include "core/utils/clock.h"
 #include "features/player/player_state.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -37,6 +38,9 @@ public:
     QCoro::Task<> reportPlaybackStopped(std::optional<Duration> savedPosition = std::nullopt);
     QCoro::Task<> reportPlaybackStoppedToApi(QString mediaSourceId, std::optional<QString> playSessionId,
                                              qint64 positionTicks);
+    // The session's start report on its way: a stop report waits for it, so
+    // that the server never hears the start after the stop.
+    void setStartReport(QFuture<void> started) { m_started = std::move(started); }
     void dispose();
 
     bool isDisposed() const { return m_disposed; }
@@ -53,6 +57,7 @@ private:
     std::shared_ptr<Clock> m_clock;
     QTimer m_timer;
     bool m_disposed = false;
+    std::optional<QFuture<void>> m_started;
 };
 
 } // namespace noxa

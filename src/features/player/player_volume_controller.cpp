@@ -49,6 +49,10 @@ void PlayerVolumeController::setVolumeFromRemote(double value) {
 }
 
 void PlayerVolumeController::updateVolumeFromPlayer(double enginePercent) {
+    // Muted, the engine plays the silence it was sent and reports it back: the
+    // user's volume is still the one shown (and the one unmuting restores).
+    if (m_isMuted)
+        return;
     m_volume = enginePercent / 100.0;
     emit changed();
 }

@@ -196,6 +196,7 @@ FocusScope {
                             required property string itemId
                             required property string itemType
                             required property string seriesId
+                            required property var menuItem
                             required property string resumeImageUrl
                             required property string resumeTitle
                             required property string resumeSubtitle
@@ -219,6 +220,7 @@ FocusScope {
                                 itemId: cell.itemId
                                 itemType: cell.itemType
                                 seriesId: cell.seriesId
+                                item: cell.menuItem
                                 enableHoverActions: true
                                 onTapped: page.openItem(cell.index)
                                 onPlayRequested: services.play(page.history.items, cell.index)

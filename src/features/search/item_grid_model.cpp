@@ -109,6 +109,7 @@ QVariant ItemGridModel::data(const QModelIndex &index, int role) const {
     case PlaybackPositionTicksRole: return double(item.userData.playbackPositionTicks.value_or(0));
     case PlayedPercentageRole: return item.userData.playedPercentage.value_or(0.0);
     case RunTimeTicksRole: return double(item.runTimeTicks.value_or(0));
+    case MenuItemRole: return display::menuItem(item);
     default: return {};
     }
 }
@@ -135,6 +136,7 @@ QHash<int, QByteArray> ItemGridModel::roleNames() const {
             {UnplayedCountRole, "unplayedCount"},
             {MetaRole, "meta"},
             {CollectionNameRole, "collectionName"},
+            {MenuItemRole, "menuItem"},
             {RatingRole, "rating"},
             {RatingTextRole, "ratingText"},
             {StarCountRole, "starCount"},

@@ -178,10 +178,9 @@ ContextMenuPopup {
         label: qsTr("Identify/Match")
         iconName: "search"
         onClicked: {
-            const year = menu.item && menu.item.productionYear ? String(menu.item.productionYear)
-                       : menu.item && menu.item.year ? String(menu.item.year) : ""
             menu.openMetadataDialog("MetadataIdentifyDialog",
-                                    { itemId: menu.itemId, itemName: menu.itemName, productionYear: year })
+                                    { itemId: menu.itemId, itemName: menu.itemName,
+                                      productionYear: ShellLogic.itemYear(menu.item) })
         }
     }
 }

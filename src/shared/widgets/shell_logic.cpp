@@ -93,6 +93,19 @@ double ShellLogic::tickProgress(const QVariant &positionTicks, const QVariant &r
     return std::clamp(double(pos) / double(run), 0.0, 1.0);
 }
 
+QString ShellLogic::itemYear(const QVariant &item) {
+    const QVariantMap map = item.toMap();
+    for (const char *key : {"year", "productionYear"}) {
+        const QVariant value = map.value(QLatin1String(key));
+        bool ok = false;
+        const qlonglong year = value.typeId() == QMetaType::QString ? value.toString().trimmed().toLongLong(&ok)
+                                                                    : value.toLongLong(&ok);
+        if (ok && year > 0 && year <= 9999)
+            return QString::number(year);
+    }
+    return {};
+}
+
 QString ShellLogic::ratingText(double rating) {
     return QString::number(rating, 'f', 1);
 }

@@ -65,6 +65,10 @@ public:
     // Episode progress from ticks; -1 when no bar should show.
     Q_INVOKABLE static double tickProgress(const QVariant &positionTicks, const QVariant &runTimeTicks);
     Q_INVOKABLE static QString ratingText(double rating);
+    // The year an item's menu starts Identify with: the item's "year" (or
+    // "productionYear"), text or number, as the menu's opener gave it;
+    // empty when it carries none that is a year.
+    Q_INVOKABLE static QString itemYear(const QVariant &item);
 
     // "S1:E3 · Pilot", or in Chinese "第 3 集 · Pilot" unless the name already
     // starts with an episode marker. `season`/`episode` may be undefined.

@@ -18,6 +18,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QQuickWindow>
 #include <QGuiApplication>
 #include <QFile>
 #include <QImage>
@@ -33,11 +34,30 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace noxa;
 using namespace noxa::test;
 using namespace std::chrono;
 
 namespace {
+
+// Waits until every side panel has finished sliding: an open one stands
+// still, a closed one is gone. A click while a panel slides out can land on
+// it instead of the control under it.
+bool panelsSettled(QQuickItem *from) {
+    if (from->objectName() == QLatin1String("sidePanel")) {
+        QQuickItem *frame = from->parentItem();
+        if (frame && frame->isVisible() && !frame->property("settled").toBool())
+            return false;
+    }
+    const auto children = from->childItems();
+    return std::all_of(children.begin(), children.end(), [](QQuickItem *c) { return panelsSettled(c); });
+}
+void waitForPanels(QQuickWindow *window) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panelsSettled(window->contentItem()); }, 30000))
+        << "a side panel is still sliding";
+}
 
 class PlaybackTest : public ::testing::Test {
 protected:
@@ -144,12 +164,13 @@ TEST_F(PlaybackTest, ClosingWhileTheOpenWaitsReleasesTheEngineWithoutReports) {
     PlayerHarness h(5);
     if (!h.ready())
         GTEST_SKIP() << "ffmpeg is not available";
-    h.playbackInfoDelayMs = 800;
+    h.server->hold("POST", QStringLiteral("/Items/item1/PlaybackInfo"));
     QPointer<PlayerPage> page = h.open(std::nullopt);
     ASSERT_TRUE(QTest::qWaitFor([&] { return h.server->requestCount() > 0; }, PlayerHarness::kStartMs));
     QMetaObject::invokeMethod(h.navigator, "popPage");
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 30000));
-    QTest::qWait(1200); // past the late answer
+    h.server->release();
+    QTest::qWait(500); // past the late answer
     EXPECT_TRUE(h.server->requestsTo("GET", "/Videos/item1/stream").isEmpty());
     EXPECT_TRUE(h.server->requestsTo("POST", "/Sessions/Playing").isEmpty());
     EXPECT_TRUE(h.server->requestsTo("POST", "/Sessions/Playing/Stopped").isEmpty());
@@ -714,7 +735,7 @@ TEST_F(PlaybackTest, TvRemoteReachesEveryControlAndPanelChoicesReachTheEngine) {
     ASSERT_TRUE(moveFocusTo(h.view.get(), Qt::Key_Right, "topSettings"));
     press(h.view.get(), Qt::Key_Return);
     ASSERT_EQ(page->panels()->openPanel(), "settings");
-    QTest::qWait(400); // the slide
+    waitForPanels(h.view.get());
     EXPECT_FALSE(h.view->grabWindow().isNull());
     EXPECT_EQ(page->panels()->mediaSources()->selectedRow(), 0);
     EXPECT_TRUE(QTest::qWaitFor(
@@ -864,7 +885,7 @@ TEST_F(PlaybackTest, PointerDrivesPanelsAndTheSeekBarOfTheRealEngine) {
 
     clickOn(h.view.get(), findItem(h.view.get(), "subtitleButton"));
     ASSERT_EQ(page->panels()->openPanel(), "subtitle");
-    QTest::qWait(400); // the slide
+    waitForPanels(h.view.get());
     auto *list = findItem(h.view.get(), "subtitleTrackList");
     ASSERT_TRUE(list);
     const auto row = [&](const QString &title) { return itemTitled(list, title); };
@@ -879,12 +900,12 @@ TEST_F(PlaybackTest, PointerDrivesPanelsAndTheSeekBarOfTheRealEngine) {
         << "sid " << page->engine()->getProperty("sid").toStdString();
     EXPECT_EQ(page->panels()->openPanel(), "subtitle") << "a subtitle choice keeps the panel open";
     page->panels()->close();
-    QTest::qWait(400); // the slide out
+    waitForPanels(h.view.get());
 
     // Ratio and fit through the settings panel's chips.
     clickOn(h.view.get(), findItem(h.view.get(), "topSettings"));
     ASSERT_EQ(page->panels()->openPanel(), "settings");
-    QTest::qWait(400);
+    waitForPanels(h.view.get());
     QQuickItem *chip = itemTitled(findItem(h.view.get(), "aspectChips"), "4:3");
     ASSERT_TRUE(chip);
     clickOn(h.view.get(), chip);
@@ -920,19 +941,29 @@ QQuickItem *shownText(QQuickWindow *window, const QString &text, QQuickItem *fro
 } // namespace
 
 // The volume box shows the share of the maximum the user sees, its icon and
-// gauge; a mute and unmute with the key brings back the volume from before,
-// although the engine reports the mute's silence as volume 0.
+// gauge, muted too: the engine reports the mute's silence as volume 0, which
+// is no volume of the user's. A mute and unmute with the key brings back the
+// volume from before.
 TEST_F(PlaybackTest, VolumeBoxAndMuteKeepTheUsersVolume) {
     PlayerHarness h(10);
     if (!h.ready())
         GTEST_SKIP() << "ffmpeg is not available";
     noxa::test::ScopedDanmakuStore comments;
     DanmakuSettings::setEnabled(false);
-    QPointer<PlayerPage> page = openPlaying(h, h.services());
+    // The box stays up as long as the test reads it, however slow the machine.
+    struct HeldClock : Clock {
+        milliseconds scaled(milliseconds ms) const override { return ms * 1000; }
+    };
+    PlayerPage::Services services = h.services();
+    services.clock = std::make_shared<HeldClock>();
+    QPointer<PlayerPage> page = openPlaying(h, std::move(services));
     ASSERT_TRUE(page);
     PlayerVolumeController *volume = page->volumeController();
     auto *box = findItem(h.view.get(), "volumeIndicator");
     ASSERT_TRUE(box);
+    const auto text = [&] { return findItem(h.view.get(), "volumeIndicatorText")->property("text").toString(); };
+    const auto icon = [&] { return findItem(h.view.get(), "volumeIndicatorIcon")->property("name").toString(); };
+    const auto fill = [&] { return findItem(h.view.get(), "volumeIndicatorFill"); };
     struct Case {
         double volume;
         const char *text;
@@ -943,25 +974,38 @@ TEST_F(PlaybackTest, VolumeBoxAndMuteKeepTheUsersVolume) {
                           Case{0.0, "0%", "volumeOff", 0}}) {
         volume->setVolume(c.volume);
         ASSERT_TRUE(QTest::qWaitFor([&] { return box->isVisible(); }, 30000));
-        EXPECT_EQ(findItem(h.view.get(), "volumeIndicatorText")->property("text").toString(), c.text);
-        EXPECT_EQ(findItem(h.view.get(), "volumeIndicatorIcon")->property("name").toString(), c.icon);
-        EXPECT_DOUBLE_EQ(findItem(h.view.get(), "volumeIndicatorFill")->width(), c.fill);
+        EXPECT_EQ(text(), c.text);
+        EXPECT_EQ(icon(), c.icon);
+        EXPECT_DOUBLE_EQ(fill()->width(), c.fill);
     }
-    EXPECT_EQ(findItem(h.view.get(), "volumeIndicatorFill")->property("color").value<QColor>(), AppTheme::instance()->error())
-        << "an empty gauge is red";
+    EXPECT_EQ(fill()->property("color").value<QColor>(), AppTheme::instance()->error()) << "an empty gauge is red";
 
-    volume->setVolume(0.88);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->engine()->volume() == 88.0; }, 30000));
+    // Up from 1.45 to 1.5, then M while the box shows: muted at 1.5.
+    volume->setVolume(1.45);
+    press(h.view.get(), Qt::Key_Up);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(page->engine()->volume() - 150.0) < 1e-6; }, 30000));
     press(h.view.get(), Qt::Key_M);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return volume->isMuted() && volume->volume() == 0.0; }, 30000))
-        << "the engine reports the silence back; volume " << volume->volume();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return volume->isMuted() && page->engine()->volume() == 0.0; }, 30000))
+        << "the engine plays the silence; engine volume " << page->engine()->volume();
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(text(), "75%") << "muted at 1.5";
+    EXPECT_EQ(icon(), "volumeOff");
+    EXPECT_NEAR(fill()->width(), 75, 1e-6) << "a three-quarter gauge";
+    EXPECT_NE(fill()->property("color").value<QColor>(), AppTheme::instance()->error());
+    const QImage shot = h.view->grabWindow();
+    const QPointF gaugeEnd = fill()->mapToScene(QPointF(fill()->width() - 2, fill()->height() / 2));
+    EXPECT_GT(shot.pixelColor(gaugeEnd.toPoint()).green(), 150) << "the gauge is drawn three quarters full";
+
     QTest::qWait(300); // past the player's guard against a key's auto-repeat
     press(h.view.get(), Qt::Key_M);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !volume->isMuted() && page->engine()->volume() == 88.0; }, 30000))
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !volume->isMuted() && std::abs(page->engine()->volume() - 150.0) < 1e-6; }, 30000))
         << "engine volume " << page->engine()->volume();
-    EXPECT_DOUBLE_EQ(volume->volume(), 0.88);
+    EXPECT_NEAR(volume->volume(), 1.5, 1e-9);
+    EXPECT_EQ(text(), "75%");
+    EXPECT_EQ(icon(), "volumeUp");
     press(h.view.get(), Qt::Key_Up);
-    EXPECT_NEAR(volume->volume(), 0.93, 1e-9) << "a step up goes on from the volume before the mute";
+    EXPECT_NEAR(volume->volume(), 1.55, 1e-9) << "a step up goes on from the volume before the mute";
 }
 
 // A tooltip of the controls gives way to the panel its button opens: the
@@ -1005,7 +1049,7 @@ TEST_F(PlaybackTest, TooltipsHideWhenTheirPanelOpens) {
             << "the tooltip of " << button << " stays over its panel";
         page->panels()->close();
         QTest::mouseMove(h.view.get(), QPoint(640, 200));
-        QTest::qWait(400); // the slide out
+        waitForPanels(h.view.get());
     }
 }
 
@@ -1029,7 +1073,7 @@ TEST_F(PlaybackTest, TvSidePanelTitlesAreWhole) {
     ASSERT_TRUE(page);
     for (const QString name : {"info", "settings"}) {
         name == "info" ? page->showInfo() : page->showSettings();
-        QTest::qWait(400); // the slide
+        waitForPanels(h.view.get());
         auto *title = findItem(h.view.get(), "sidePanelTitle");
         ASSERT_TRUE(title && title->isVisible());
         EXPECT_FALSE(title->property("truncated").toBool())
@@ -1038,7 +1082,7 @@ TEST_F(PlaybackTest, TvSidePanelTitlesAreWhole) {
         auto *panel = findItem(h.view.get(), "sidePanel");
         EXPECT_LE(title->mapToItem(panel, QPointF(title->width(), 0)).x(), panel->width());
         page->panels()->close();
-        QTest::qWait(400);
+        waitForPanels(h.view.get());
     }
 }
 
@@ -1066,4 +1110,65 @@ TEST_F(PlaybackTest, SubtitlesStandAtTheUsersBottomPosition) {
     page->state()->controls()->setShowControls(false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return qAbs(page->subtitleBottom() - 0.3 * h.view->height()) < 1.0; }, 30000))
         << page->subtitleBottom() << " in a window " << h.view->height() << " high";
+}
+
+// Escape while the video opens, with the open held at each step it waits on
+// (the playback information, the stream, the start report's answer): the open
+// goes no further once the leave began, and no start report reaches the
+// server after the stop of its session, which would show the item as playing
+// for good.
+TEST_F(PlaybackTest, LeavingWhileTheVideoOpensNeverStartsAfterTheStop) {
+    struct Step {
+        const char *name;
+        QByteArray method;
+        QString path;
+    };
+    for (const Step &step : {Step{"playback information", "POST", "/Items/item1/PlaybackInfo"},
+                             Step{"stream", "GET", "/Videos/item1/stream"},
+                             Step{"start report", "POST", "/Sessions/Playing"}}) {
+        SCOPED_TRACE(step.name);
+        QStringList arrived; // the reports, in the order the server got them
+        PlayerHarness h(5);
+        if (!h.ready())
+            GTEST_SKIP() << "ffmpeg is not available";
+        h.server->hold(step.method, step.path);
+        QObject::connect(h.server.get(), &FakeEmbyServer::requestReceived, h.server.get(), [&](const RecordedRequest &r) {
+            if (r.apiPath().startsWith("/Sessions/Playing"))
+                arrived << r.apiPath();
+        });
+        const auto count = [&](const QString &path) { return arrived.count(path); };
+
+        QPointer<PlayerPage> page = h.open(std::nullopt);
+        ASSERT_TRUE(page);
+        QSignalSpy closed(page.data(), &PlayerPage::closed);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !h.server->requestsTo(step.method, step.path).isEmpty(); },
+                                    PlayerHarness::kStartMs));
+        press(h.view.get(), Qt::Key_Escape);
+        if (QByteArray(step.name) == "start report") {
+            // The stop waits for the start's answer, and the page with it.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isPlaying(); }, 30000)) << "the engine stops at once";
+            QTest::qWait(300);
+            EXPECT_EQ(count("/Sessions/Playing/Stopped"), 0) << "the stop overtook the start";
+            EXPECT_EQ(closed.count(), 0);
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return closed.count() == 1; }, 30000));
+        }
+        // What the server held comes while the page may still be there.
+        h.server->release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 30000));
+        QTest::qWait(500); // past any late answer
+
+        if (QByteArray(step.name) == "playback information") {
+            EXPECT_TRUE(h.server->requestsTo("GET", "/Videos/item1/stream").isEmpty()) << "opened after the leave";
+        }
+        const int started = count("/Sessions/Playing");
+        EXPECT_EQ(started, QByteArray(step.name) == "start report" ? 1 : 0) << arrived.join(", ").toStdString();
+        EXPECT_EQ(count("/Sessions/Playing/Stopped"), QByteArray(step.name) == "playback information" ? 0 : 1)
+            << arrived.join(", ").toStdString();
+        if (started > 0) {
+            EXPECT_LT(arrived.indexOf("/Sessions/Playing"), arrived.indexOf("/Sessions/Playing/Stopped"))
+                << arrived.join(", ").toStdString();
+        }
+        EXPECT_TRUE(h.toasts.isEmpty()) << h.toasts.join(", ").toStdString();
+    }
 }

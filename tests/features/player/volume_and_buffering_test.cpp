@@ -53,6 +53,8 @@ TEST_F(VolumeTest, VolumeAndMuteRules) {
         {"unmute from zero", [](auto &c) { c.setVolume(0.6); c.mute(); c.setVolume(0); c.setMuted(true); c.unmute(); },
          0.6, false, 60},
         {"engine report", [](auto &c) { c.updateVolumeFromPlayer(150); }, 1.5, false, 100},
+        {"muted, the engine's silence is no volume",
+         [](auto &c) { c.setVolume(1.5); c.toggleMute(); c.updateVolumeFromPlayer(0); }, 1.5, true, 0},
         {"initial", [](auto &c) { c.setInitialVolume(0); }, 0.0, true, 0},
     };
     for (const auto &c : cases) {

@@ -90,7 +90,7 @@ TEST_F(SignInTest, AStopReportTheLastRunKeptIsSentAfterTheRestoredSignIn) {
     auto *scope = fixture.scope.get();
     ASSERT_TRUE(awaitTask(scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword)));
     server->on("POST", "/Sessions/Playing/Stopped", test::FakeResponse::text("down", 500));
-    EXPECT_THROW(awaitTask(scope->embyApi()->reportPlaybackStopped("item-9", "src-9", QStringLiteral("s9"), 1234)),
+    EXPECT_THROW(awaitTask(scope->embyApi()->reportPlaybackStopped("movie-2", "src-9", QStringLiteral("s9"), 1234)),
                  EmbyException);
     ASSERT_EQ(scope->pendingStopReports()->pending().size(), 1);
 
@@ -106,7 +106,7 @@ TEST_F(SignInTest, AStopReportTheLastRunKeptIsSentAfterTheRestoredSignIn) {
     ASSERT_TRUE(noxa::testing::waitUntil(
         [&] { return !server->requestsTo("POST", "/Sessions/Playing/Stopped").isEmpty(); }, 30000));
     const auto stop = server->requestsTo("POST", "/Sessions/Playing/Stopped").first();
-    EXPECT_EQ(stop.json()["ItemId"], "item-9");
+    EXPECT_EQ(stop.json()["ItemId"], "movie-2");
     EXPECT_EQ(stop.json()["PositionTicks"], 1234);
     EXPECT_EQ(stop.header("X-Emby-Token"), "test-token");
     ASSERT_TRUE(noxa::testing::waitUntil([&] { return scope->pendingStopReports()->pending().isEmpty(); }, 30000));

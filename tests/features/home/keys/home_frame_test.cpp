@@ -358,3 +358,42 @@ TEST_F(HomeFrameTest, HeroFactsFollowALanguageChange) {
     }
 }
 
+
+// Identify opened from a home card's menu starts with the item's year, as it
+// does from the detail page: the card is pointed at and clicked with the
+// secondary button, as a user does.
+TEST_F(HomeFrameTest, IdentifyFromAHomeCardsMenuKnowsTheYear) {
+    open(kHomeScene);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene->item("latestCard_0") && scene->item("latestCard_0")->isVisible(); },
+                                30000));
+    QQuickItem *card = scene->item("latestCard_0");
+    const QString year = card->property("subtitle").toString(); // the year under its title
+    ASSERT_FALSE(year.isEmpty());
+    // Scrolled until the row shows, as the wheel does.
+    QQuickItem *scroller = scene->item("homeHeroScroller") ? scene->item("homeHeroScroller") : scene->item("homeStandardContent");
+    ASSERT_TRUE(scroller);
+    const qreal below = card->mapToScene(QPointF(0, card->height())).y() - (scene->window->height() - 80);
+    if (below > 0)
+        scroller->setProperty("contentY", scroller->property("contentY").toReal() + below);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card->mapToScene(QPointF(0, card->height())).y() < scene->window->height(); }, 30000));
+    const QPoint at = card->mapToScene(QPointF(card->width() / 2, card->height() / 3)).toPoint();
+    // The card's layer comes with the pointer; the menu with the click on it.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (scene->item("menuPlay"))
+                return true;
+            QTest::mouseMove(scene->window, at);
+            QTest::mouseClick(scene->window, Qt::RightButton, {}, at);
+            return false;
+        },
+        30000));
+    // alice administers the stand-in; the row shows once the server said so.
+    QQuickItem *identify = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (identify = scene->item("menuIdentify")) && identify->isVisible(); }, 30000));
+    QTest::mouseClick(scene->window, Qt::LeftButton, {},
+                      identify->mapToScene(QPointF(identify->width() / 2, identify->height() / 2)).toPoint());
+    QQuickItem *field = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (field = scene->item("identifyYearField")) != nullptr; }, 30000));
+    EXPECT_EQ(field->property("text").toString(), year);
+    shot("identify-from-a-card");
+}

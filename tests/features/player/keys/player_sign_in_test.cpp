@@ -8,12 +8,14 @@
 
 #include "support/app_fixture.h"
 #include "support/coro_wait.h"
+#include "support/emby_fixture_items.h"
 #include "support/emby_fixtures.h"
 #include "support/fake_emby_server.h"
 #include "support/fake_player_engine.h"
 #include "support/navigator_window.h"
 
 #include <QPointer>
+#include <QTimeZone>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -157,6 +159,40 @@ TEST_P(PlayerSignInTest, TheStopOfARefusedSignInWaitsForThatUserAndServer) {
     QTest::qWait(100);
     EXPECT_EQ(stops(*server).size(), 1);
     EXPECT_TRUE(stops(*other).isEmpty());
+}
+
+// The user goes on watching on another device before signing in here again:
+// the server dates that playback after the kept stop, which would wind its
+// newer resume point back, and the stop is dropped unsent.
+TEST_P(PlayerSignInTest, AKeptStopNeverWindsBackAPlaybackOnAnotherDevice) {
+    const FakeResponse refusal = FakeResponse::json(Json{{"Message", "Access token is invalid"}}, 401);
+    const bool refusedProgress = QString::fromLatin1(GetParam()) == QLatin1String("progress");
+    if (refusedProgress)
+        server->on("POST", "/Sessions/Playing/Progress", refusal);
+    play();
+    if (!refusedProgress) {
+        server->on("POST", "/Sessions/Playing/Stopped", refusal);
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scope()->user()->isLoggedIn() && !page && settled(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scope()->pendingStopReports()->pending().isEmpty(); }, 30000));
+    const PlaybackStopReport kept = scope()->pendingStopReports()->pending().constFirst();
+    ASSERT_TRUE(kept.madeAtMs) << "kept with the time the user stopped";
+
+    // Watched to 30:00 elsewhere, half an hour after leaving here.
+    Json movie = fixtures::movie(1);
+    movie["UserData"]["PlaybackPositionTicks"] = 18000000000LL;
+    movie["UserData"]["LastPlayedDate"] =
+        QDateTime::fromMSecsSinceEpoch(*kept.madeAtMs + 30 * 60 * 1000, QTimeZone::utc()).toString(Qt::ISODateWithMs).toStdString();
+    server->on("GET", "/Users/*/Items/movie-1", FakeResponse::json(movie));
+    server->on("POST", "/Sessions/Playing/Stopped", FakeResponse::empty(204));
+    server->clearRequests();
+
+    ASSERT_TRUE(awaitTask(scope()->user()->login(fixtures::kUserName, fixtures::kPassword)));
+    askSomething();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scope()->pendingStopReports()->pending().isEmpty(); }, 30000));
+    EXPECT_FALSE(server->requestsTo("GET", "/Users/*/Items/movie-1").isEmpty()) << "the server was asked first";
+    EXPECT_TRUE(stops(*server).isEmpty()) << "the old stop went out at " << stops(*server).constFirst().json()["PositionTicks"];
 }
 
 INSTANTIATE_TEST_SUITE_P(RefusedReport, PlayerSignInTest, ::testing::Values("progress", "stop"));
