@@ -172,6 +172,8 @@ QQuickItem *PagesWalkTest::popupContent(const QString &name) {
             QQuickItem *top = navigator()->property("currentItem").value<QQuickItem *>();
             popup = top ? top->findChild<QObject *>(name) : nullptr;
         }
+        if (!popup) // made on the window's overlay (the user menu)
+            popup = view->findChild<QObject *>(name);
         content = popup && popup->property("opened").toBool() ? popup->property("contentItem").value<QQuickItem *>()
                                                              : nullptr;
         return content != nullptr;
@@ -256,14 +258,18 @@ const std::vector<WalkCase> kCases = {
      // Cards of one row share their top, not their height: the one under goes
      // first, and from it on to what stands under it in the next row.
      {{"resumeTitleHeading", Qt::Key_Down, "resumeCard_0"}, {"resumeCard_0", Qt::Key_Down, "latestTitleHeading"}},
-     {{"resumeCard_0", Qt::Key_Left, Qt::Key_Left, true}, {"resumeCard_0", Qt::Key_Right, Qt::Key_Right, true}}},
+     // Up from the row's last card comes to its heading too.
+     {{"resumeCard_0", Qt::Key_Left, Qt::Key_Left, true}, {"resumeCard_0", Qt::Key_Right, Qt::Key_Right, true},
+      {"resumeCard_0", Qt::Key_Right, Qt::Key_Up, false, "resumeTitleHeading"}},
+     "homePage", 3, false, nullptr, {"resumeCard_0"}},
     {"library_from_the_drawer", filmsFromTheDrawer,
      {"libraryPlayAll", "libraryShuffle", "librarySort", "libraryFilter", "libraryViewSwitch", "libraryTab_programs",
       "libraryTab_favorites", "libraryCard_", "libraryLetter_", "headerBack", "headerMenu"},
      {},
-     // The grid's first column, its last row, and Right at a row's end (to the letters).
+     // The grid's first column, its last row (not into the letters beside
+     // it), and Right at a row's end (to the letters).
      {{"libraryCard_movie-1", Qt::Key_Down, Qt::Key_Left, true},
-      {"libraryCard_movie-1", Qt::Key_Down, Qt::Key_Down, false},
+      {"libraryCard_movie-1", Qt::Key_Down, Qt::Key_Down, true},
       {"libraryCard_movie-1", Qt::Key_Right, Qt::Key_Right, false}},
      "homePage", 8},
     {"library_from_my_media",
@@ -274,10 +280,11 @@ const std::vector<WalkCase> kCases = {
      },
      {"libraryCard_series-1", "libraryPlayAll", "headerBack"},
      {},
-     // A lone card: nothing beside it, nothing under it.
+     // A lone card: nothing beside it, nothing under it; outlined as in a row.
      {{"libraryCard_series-1", Qt::Key_Right, Qt::Key_Left, true},
       {"libraryCard_series-1", Qt::Key_Right, Qt::Key_Right, false},
-      {"libraryCard_series-1", Qt::Key_Down, Qt::Key_Down, false}}},
+      {"libraryCard_series-1", Qt::Key_Down, Qt::Key_Down, false}},
+     "homePage", 3, false, nullptr, {"libraryCard_series-1"}},
     {"library_after_the_player", libraryAfterThePlayer, {"libraryPlayAll", "libraryCard_", "librarySort"},
      {}, {}, "homePage", 3, true},
     {"library_sort_menu",
@@ -314,7 +321,7 @@ const std::vector<WalkCase> kCases = {
      {{"detailPlayButton", Qt::Key_Down, "detailContinue"}, {"detailContinue", Qt::Key_Down, "episodeSearchBox"},
       {"episodeSearchBox", Qt::Key_Down, "seasonChip_"}, {"seasonChip_0", Qt::Key_Down, "episodeCard_"},
       {"episodeCard_0", Qt::Key_Up, "seasonChip_"}, {"seasonChip_0", Qt::Key_Up, "episodeSearchBox"},
-      {"episodeSearchBox", Qt::Key_Up, "detailContinue"}},
+      {"episodeSearchBox", Qt::Key_Up, "detailContinue"}, {"detailContinue", Qt::Key_Up, "detailPlayButton"}},
      {}, "libraryPage"},
     {"person",
      [](PagesWalkTest &t) -> QQuickItem * {
@@ -328,7 +335,15 @@ const std::vector<WalkCase> kCases = {
      // Each year's row holds one film: Right and Left stay on it.
      {{"filmCard_0", Qt::Key_Right, Qt::Key_Right, true}, {"filmCard_0", Qt::Key_Left, Qt::Key_Left, true},
       {"filmCard_0", Qt::Key_Down, Qt::Key_Down, true}},
-     "detailPage"},
+     "detailPage", 3, false, "castCard_0"},
+    {"detail_from_the_history",
+     [](PagesWalkTest &t) -> QQuickItem * {
+         // A card of the second row, not the first one.
+         if (!t.fromHome("resumeTitleHeading", "resumeHistoryPage"))
+             return nullptr;
+         return t.detailFrom("historyCard_6", "detailPlayButton");
+     },
+     {"detailPlayButton", "headerBack"}, {}, {}, "resumeHistoryPage", 1, false, "historyCard_6"},
     {"search_from_the_drawer", [](PagesWalkTest &t) { return t.fromDrawer("drawerSearch", "searchPage"); },
      {"searchFieldHighlight", "suggestion_", "headerBack"}},
     {"search_results", searchResults, {"searchResult_", "search_category_0", "searchFieldHighlight"},
@@ -344,6 +359,13 @@ const std::vector<WalkCase> kCases = {
      {{"historyCard_0", Qt::Key_Down, Qt::Key_Down, true}, {"historyCard_0", Qt::Key_Down, Qt::Key_Right, true},
       {"historyCard_0", Qt::Key_Left, Qt::Key_Left, true}, {"historyCard_0", Qt::Key_Right, Qt::Key_Right, true}},
      "homePage", 12},
+    {"user_menu",
+     [](PagesWalkTest &t) -> QQuickItem * {
+         if (!t.choose(QStringLiteral("userAvatarButton")))
+             return nullptr;
+         return t.popupContent(QStringLiteral("userMenu"));
+     },
+     {"menuSwitchUser", "menuSwitchServer", "menuSignOut"}, {}, {}, "homePage", 3, false, "userAvatarButton"},
     {"settings_from_the_drawer", [](PagesWalkTest &t) { return t.fromDrawer("drawerSettings", "settingsPage"); },
      {"settingsTvBack", "settingsCategoryRow_display", "settingsCategoryRow_homescreen", "settingsCategoryRow_playback",
       "settingsCategoryRow_external_player", "settingsCategoryRow_shortcuts", "settingsCategoryRow_subtitles",
@@ -351,31 +373,37 @@ const std::vector<WalkCase> kCases = {
      {}, {{"settingsCategoryRow_display", Qt::Key_Down, Qt::Key_Down, true}}},
     {"settings_display", [](PagesWalkTest &t) { return t.settingsCategory("display"); },
      {"settingsDetailBack", "languageRow", "dateTimeRow", "layoutModeRow", "themeRow", "accentRow", "logoTitleRow",
-      "posterRow", "backdropsRow", "homeHeroRow"}, {}, {}, "settingsTvList"},
+      "posterRow", "backdropsRow", "homeHeroRow"},
+     {}, {}, "settingsTvList", 3, false, "settingsCategoryRow_display"},
     {"settings_homescreen", [](PagesWalkTest &t) { return t.settingsCategory("homescreen"); },
-     {"settingsDetailBack", "homeSectionRow0", "libraryOrderRow_", "hidePlayedRow"}, {}, {}, "settingsTvList"},
+     {"settingsDetailBack", "homeSectionRow0", "libraryOrderRow_", "hidePlayedRow"},
+     {}, {}, "settingsTvList", 3, false, "settingsCategoryRow_homescreen"},
     {"settings_playback", [](PagesWalkTest &t) { return t.settingsCategory("playback"); },
      {"settingsDetailBack", "audioLanguageRow", "playDefaultAudioRow", "rememberAudioRow", "videoQualityRow",
       "bufferModeRow", "seekForwardRow", "seekBackRow", "cinemaModeRow", "nextEpisodePromptRow", "stillWatchingRow"},
-     {}, {}, "settingsTvList"},
+     {}, {}, "settingsTvList", 3, false, "settingsCategoryRow_playback"},
     {"settings_external_player", [](PagesWalkTest &t) { return t.settingsCategory("external_player"); },
      {"settingsDetailBack", "playerTile_potplayer/playerPath", "playerTile_potplayer/pickExecutable",
-      "playerTile_danplay/pickExecutable", "addCustomPlayer"}, {}, {}, "settingsTvList"},
+      "playerTile_danplay/pickExecutable", "addCustomPlayer"},
+     {}, {}, "settingsTvList", 3, false, "settingsCategoryRow_external_player"},
     {"settings_shortcuts", [](PagesWalkTest &t) { return t.settingsCategory("shortcuts"); },
      {"settingsDetailBack", "shortcutResetAll", "seekDurationRow", "volumeStepRow", "shortcutRow_playPause",
-      "shortcutRow_showInfo"}, {}, {}, "settingsTvList"},
+      "shortcutRow_showInfo"},
+     {}, {}, "settingsTvList", 3, false, "settingsCategoryRow_shortcuts"},
     {"settings_subtitles", [](PagesWalkTest &t) { return t.settingsCategory("subtitles"); },
      {"settingsDetailBack", "subtitleLanguageRow", "subtitleModeRow", "burnRow", "previewRow", "textSizeRow",
-      "textColorRow", "positionRow", "subtitleResetButton"}, {}, {}, "settingsTvList"},
+      "textColorRow", "positionRow", "subtitleResetButton"},
+     {}, {}, "settingsTvList", 3, false, "settingsCategoryRow_subtitles"},
     {"settings_danmaku", [](PagesWalkTest &t) { return t.settingsCategory("danmaku"); },
      {"settingsDetailBack", "danmakuEnabledRow", "danmakuSourceRow", "offsetRow", "apiUrlRow"},
-     {}, {}, "settingsTvList"},
+     {}, {}, "settingsTvList", 3, false, "settingsCategoryRow_danmaku"},
     {"settings_user", [](PagesWalkTest &t) { return t.settingsCategory("user"); },
      {"settingsDetailBack", "displayNameField", "displayNameButton", "changePasswordRow", "changeAvatarRow",
-      "signOutButton"}, {}, {}, "settingsTvList"},
+      "signOutButton"},
+     {}, {}, "settingsTvList", 3, false, "settingsCategoryRow_user"},
     {"settings_about", [](PagesWalkTest &t) { return t.settingsCategory("about"); },
      {"settingsDetailBack", "clearAllCacheButton", "clearImageCacheButton", "logsButton", "checkUpdatesButton"},
-     {}, {}, "settingsTvList"},
+     {}, {}, "settingsTvList", 3, false, "settingsCategoryRow_about"},
 };
 
 } // namespace
@@ -441,6 +469,21 @@ void runPageWalk(PagesWalkTest &t, const WalkCase &c) {
         if (e.stays) {
             EXPECT_EQ(t.walker->focusedName().toStdString(), at.toStdString()) << where << " must stay";
         }
+        if (e.to) {
+            EXPECT_TRUE(TvWalker::matches(t.walker->focusedName(), QString::fromLatin1(e.to)))
+                << where << " led to " << t.walker->focusedName().toStdString() << ", not " << e.to;
+        }
+    }
+
+    for (const QString &card : c.outlined) {
+        ASSERT_TRUE(t.walker->reach(card)) << card.toStdString() << " not reached again";
+        QQuickItem *target = t.walker->focusedTarget();
+        QQuickItem *ring = findItem(target, QStringLiteral("cardFocusRing"));
+        ASSERT_TRUE(ring) << card.toStdString() << " has no outline";
+        EXPECT_TRUE(ring->isVisible() && ring->opacity() > 0.5) << card.toStdString() << " focused without its outline";
+        const QRectF drawn = ring->mapRectToScene(QRectF(0, 0, ring->width(), ring->height()));
+        EXPECT_TRUE(drawn.contains(target->mapRectToScene(QRectF(6, 0, target->width() - 12, 10))))
+            << card.toStdString() << ": the outline is not around the picture";
     }
 
     // Back leaves as it should: the page below holds the remote on a shown control.
@@ -451,6 +494,14 @@ void runPageWalk(PagesWalkTest &t, const WalkCase &c) {
         QQuickItem *f = t.walker->focusedTarget();
         return f && below->isAncestorOf(f);
     }, 10000)) << "back on " << c.backTo << " the remote is on " << t.walker->focusedName().toStdString();
+    if (c.backOn) {
+        // The page may read its list again first: its first control stands
+        // in until the one it was opened from is made again.
+        const QString wanted = QString::fromLatin1(c.backOn);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return TvWalker::matches(t.walker->focusedName(), wanted); }, 15000))
+            << "back on " << c.backTo << " the remote is on " << t.walker->focusedName().toStdString() << ", not "
+            << c.backOn;
+    }
     const QStringList faults = t.walker->arrivalFaults(t.walker->focusedTarget());
     EXPECT_TRUE(faults.isEmpty()) << "back on " << c.backTo << ": " << faults.join(QStringLiteral("; ")).toStdString();
 }

@@ -72,6 +72,8 @@ struct Edge {
     Qt::Key run;
     Qt::Key key;
     bool stays;
+    // Where `key` must lead instead (a family when it ends in "_"); none: anywhere shown.
+    const char *to = nullptr;
 };
 
 struct WalkCase {
@@ -88,6 +90,11 @@ struct WalkCase {
     int perFamily = 3;
     // A playing player is crossed on the way: its video needs the X server.
     bool crossesThePlayer = false;
+    // The control of `backTo` that holds the remote after Back (the one the
+    // page was opened from); none: any shown one.
+    const char *backOn = nullptr;
+    // Cards that, focused, show the outline that tells them from the others.
+    QStringList outlined = {};
 };
 
 // Every page of the program, as the remote reaches it.

@@ -16,6 +16,17 @@ QQuickItem *findItem(QQuickItem *from, const QString &name) {
     return nullptr;
 }
 
+QStringList cutTexts(QQuickItem *from) {
+    QStringList cut;
+    if (!from || !from->isVisible())
+        return cut;
+    if (from->inherits("QQuickText") && from->property("truncated").toBool())
+        cut << QLatin1Char('"') + from->property("text").toString() + QLatin1Char('"');
+    for (QQuickItem *child : from->childItems())
+        cut << cutTexts(child);
+    return cut;
+}
+
 FocusTrace::FocusTrace(QQuickWindow *window) {
     m_clock.start();
     const auto log = [this, window](const char *what) {

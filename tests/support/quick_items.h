@@ -29,6 +29,9 @@ inline void silenceTvSounds() {
 // delegates live (they are not QObject children of the view).
 QQuickItem *findItem(QQuickItem *from, const QString &name);
 
+// The texts shown at or below `from` that are cut short (an ellipsis), quoted.
+QStringList cutTexts(QQuickItem *from);
+
 // What happened to a window's focus, for the message of a failed focus
 // check: whether the window lost the keyboard (another window took it) or
 // the focus moved inside it, with the milliseconds since the trace began.

@@ -62,6 +62,8 @@ Popup {
     // The content is made afresh at each opening and its own first focus may
     // come before the opening ends; a user who has moved on by then stays.
     onOpened: if (TvFocus.enabled && !TvFocus.remoteOnTargetIn(group)) TvFocus.focusFirst(group)
+    // A dismissal reports nothing, not the result of an earlier opening.
+    onAboutToShow: result = undefined
     onClosed: finished(result)
     TvFocusReturn { target: dialog }
 }

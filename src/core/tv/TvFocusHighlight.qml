@@ -21,7 +21,8 @@ Item {
     property color focusRingColor: Theme.accent
     property real focusRingRadius: radius
     // A text field inside the highlight: in TV mode what is typed while the
-    // highlight holds the remote goes into it, no Enter needed first.
+    // highlight holds the remote goes into it, no Enter needed first, and
+    // so do Backspace and Delete.
     property Item textInput: null
     readonly property bool tvFocusTarget: TvFocus.enabled && focusable
     readonly property bool tvAutofocus: autofocus
@@ -61,7 +62,13 @@ Item {
     }
 
     onActiveFocusChanged: if (activeFocus) TvFocus.focusGained(root)
-    Component.onCompleted: if (TvFocus.enabled && autofocus) Qt.callLater(TvFocus.autofocus, root)
+    Component.onCompleted: {
+        if (!TvFocus.enabled)
+            return
+        TvFocus.targetMade(root)
+        if (autofocus)
+            Qt.callLater(TvFocus.autofocus, root)
+    }
     // Shown after it was made (a card over the player): it takes the focus then.
     onVisibleChanged: if (visible && TvFocus.enabled && autofocus) Qt.callLater(root.takeFocusShown)
     function takeFocusShown() { TvFocus.autofocusShown(root) }
@@ -86,9 +93,8 @@ Item {
             event.accepted = true
             return
         }
-        if (root.textInput && TvFocus.typesText(event.text, event.modifiers)) {
-            root.textInput.forceActiveFocus()
-            root.textInput.insert(root.textInput.cursorPosition, event.text)
+        if (root.textInput && TvFocus.editsText(event.key, event.text, event.modifiers)) {
+            TvFocus.typeInto(root.textInput, event.key, event.modifiers, event.text)
             event.accepted = true
             return
         }

@@ -57,6 +57,7 @@ Item {
     }
 
     onActiveFocusChanged: if (activeFocus) TvFocus.focusGained(root)
+    Component.onCompleted: if (TvFocus.enabled) TvFocus.targetMade(root)
     // Shown after it was made (a card over the player): it takes the focus then.
     onVisibleChanged: if (visible && TvFocus.enabled && autofocus) Qt.callLater(root.takeFocusShown)
     function takeFocusShown() { TvFocus.autofocusShown(root) }

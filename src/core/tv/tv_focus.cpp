@@ -2,7 +2,9 @@
 
 #include "core/tv/tv_sound_effect.h"
 
+#include <QCoreApplication>
 #include <QEasingCurve>
+#include <QKeyEvent>
 #include <QPropertyAnimation>
 #include <QQuickWindow>
 
@@ -66,6 +68,17 @@ Axis scrollAxis(const QQuickItem *flickable) {
     if (cw > flickable->width() + 0.5)
         return Axis::Horizontal;
     return Axis::None;
+}
+
+// A list or grid that the remote walks down: a vertical list, a grid that
+// fills its rows left to right, or any area whose content runs below it.
+bool scrollsVertically(const QQuickItem *flickable) {
+    const QVariant orientation = flickable->property("orientation");
+    if (orientation.isValid())
+        return orientation.toInt() == Qt::Vertical;
+    if (flickable->inherits("QQuickGridView"))
+        return flickable->property("flow").toInt() == 0;
+    return scrollAxis(flickable) == Axis::Vertical;
 }
 
 void animate(QQuickItem *flickable, const char *property, double to) {
@@ -194,6 +207,7 @@ void TvFocus::focusGained(QQuickItem *item) {
 
 void TvFocus::selected() {
     m_standIn = nullptr;
+    m_wanted.clear();
     if (m_enabled)
         TvSoundEffect::instance().playSelect();
 }
@@ -283,7 +297,16 @@ int TvFocus::pickInDirection(const QRectF &from, const std::vector<QRectF> &cand
     auto along = [&](const QRectF &c) {
         return sign * (horizontal ? c.center().x() - from.center().x() : c.center().y() - from.center().y());
     };
+    // A control that spans what it moves to (a wide line under a row of
+    // buttons) goes to the row's start, as one reads it: measured from its
+    // centre it landed on whatever stood in the middle ("⋮", past Resume).
+    auto covers = [&](const QRectF &c) {
+        return horizontal ? (c.top() >= from.top() - 0.5 && c.bottom() <= from.bottom() + 0.5)
+                          : (c.left() >= from.left() - 0.5 && c.right() <= from.right() + 0.5);
+    };
     auto cross = [&](const QRectF &c) {
+        if (covers(c))
+            return horizontal ? c.top() - from.top() : c.left() - from.left();
         return horizontal ? std::abs(c.center().y() - from.center().y()) : std::abs(c.center().x() - from.center().x());
     };
     auto overlaps = [&](const QRectF &c) {
@@ -422,6 +445,24 @@ QQuickItem *TvFocus::inDirection(QQuickItem *from, Direction direction) {
             reach.push_back(r);
         }
     }
+    // Up and Down never leave a list or grid sideways: past its last row
+    // Down stays, rather than fall into what stands beside it (a library's
+    // letters beside its grid).
+    if (direction == Up || direction == Down) {
+        for (QQuickItem *area = from->parentItem(); area; area = area->parentItem()) {
+            if (!isFlickable(area) || !scrollsVertically(area))
+                continue;
+            const QRectF span = sceneRect(area);
+            for (size_t k = targets.size(); k-- > 0;) {
+                const QRectF r = reach[k];
+                if (!area->isAncestorOf(targets[k]) && (r.right() <= span.left() || r.left() >= span.right())) {
+                    targets.erase(targets.begin() + std::ptrdiff_t(k));
+                    reach.erase(reach.begin() + std::ptrdiff_t(k));
+                }
+            }
+            break;
+        }
+    }
     for (QQuickItem *area = from->parentItem(); area; area = area->parentItem()) {
         if (!isFlickable(area))
             continue;
@@ -464,6 +505,15 @@ bool TvFocus::handleKey(QQuickItem *from, int key, int modifiers) {
         return false;
     // The user moves: what the remote is on is theirs now.
     m_standIn = nullptr;
+    m_wanted.clear();
+    // The key came up from a target inside this one (a row's own button)
+    // that found nothing that way: the row does not move from where it
+    // stands, which would lead back into its own buttons (Right on the
+    // last button went to the one before it).
+    if (QQuickItem *remote = remoteFocusItem(from); remote && from->isAncestorOf(remote))
+        for (QQuickItem *it = remote; it && it != from; it = it->parentItem())
+            if (it->property("tvFocusTarget").toBool())
+                return false;
     QQuickItem *next = nullptr;
     switch (key) {
     case Qt::Key_Left: next = inDirection(from, Left); break;
@@ -500,6 +550,20 @@ bool TvFocus::typesText(const QString &text, int modifiers) {
     if (text.isEmpty() || (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return false;
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+}
+
+bool TvFocus::editsText(int key, const QString &text, int modifiers) {
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
+        return !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    return typesText(text, modifiers);
+}
+
+void TvFocus::typeInto(QQuickItem *field, int key, int modifiers, const QString &text) {
+    if (!field)
+        return;
+    field->forceActiveFocus();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+    QCoreApplication::sendEvent(field, &press);
 }
 
 int TvFocus::steppedIndex(int index, int count, int key) {
@@ -623,13 +687,87 @@ void TvFocus::autofocusShown(QQuickItem *item) {
         return;
     if (item->hasActiveFocus() || popupStandsOver(item))
         return;
+    QQuickItem *current = item->window()->activeFocusItem();
+    const bool standIn = standsIn(current);
+    // The remote rests on a control of the item's own group: the item was
+    // shown again with its page (back from the page above, whose pop gave
+    // the remote back to the card the user had left), not over that control
+    // as a card or prompt of its own.
+    if (!standIn) {
+        QQuickItem *on = current;
+        while (on && !on->property("tvFocusTarget").toBool())
+            on = on->parentItem();
+        if (on && groupOf(on) == groupOf(item))
+            return;
+    }
     QQuickItem *scope = item->parentItem();
     while (scope && !scope->isFocusScope())
         scope = scope->parentItem();
-    if ((scope && scope->hasActiveFocus()) || standsIn(item->window()->activeFocusItem())) {
+    if ((scope && scope->hasActiveFocus()) || standIn) {
         m_standIn = nullptr;
         item->forceActiveFocus();
     }
+}
+
+QString TvFocus::restoreKey(QQuickItem *target) {
+    if (!target)
+        return {};
+    const QString name = target->objectName();
+    const QString item = target->property("itemId").toString();
+    if (item.isEmpty())
+        return name;
+    const int cut = name.indexOf(QLatin1Char('_'));
+    return (cut >= 0 ? name.left(cut + 1) : name) + QLatin1Char(':') + item;
+}
+
+namespace {
+
+QQuickItem *findByKey(QQuickItem *scope, const QString &key) {
+    for (QQuickItem *t : TvFocus::targetsIn(scope))
+        if (TvFocus::restoreKey(t) == key)
+            return t;
+    return nullptr;
+}
+
+} // namespace
+
+void TvFocus::restoreIn(QQuickItem *scope, const QString &key) {
+    m_wanted.clear();
+    m_wantedIn = nullptr;
+    if (!m_enabled || !scope)
+        return;
+    if (QQuickItem *found = key.isEmpty() ? nullptr : findByKey(scope, key)) {
+        m_standIn = nullptr;
+        found->forceActiveFocus();
+        return;
+    }
+    if (focusFirst(scope) && !key.isEmpty()) {
+        m_wanted = key;
+        m_wantedIn = scope;
+    }
+}
+
+void TvFocus::targetMade(QQuickItem *target) {
+    if (m_wanted.isEmpty() || !target)
+        return;
+    // Made, not yet placed: a list puts its cell in place after this.
+    QPointer<QQuickItem> guard(target);
+    QMetaObject::invokeMethod(
+        this,
+        [this, guard] {
+            if (!guard || !guard->window() || m_wanted.isEmpty() || !m_wantedIn ||
+                !m_wantedIn->isAncestorOf(guard) || restoreKey(guard) != m_wanted)
+                return;
+            // The remote has gone elsewhere meanwhile (a page above, a dialog).
+            QQuickItem *remote = remoteFocusItem(guard);
+            const bool here = !remote || remote == guard->window()->contentItem() || m_wantedIn->isAncestorOf(remote);
+            m_wanted.clear();
+            if (!here || popupStandsOver(guard))
+                return;
+            m_standIn = nullptr;
+            guard->forceActiveFocus();
+        },
+        Qt::QueuedConnection);
 }
 
 bool TvFocus::focusFirst(QQuickItem *root) {

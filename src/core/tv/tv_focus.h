@@ -104,6 +104,11 @@ public:
     // Whether a key's text is typing (a character to put into a field), not
     // a control key or a shortcut.
     Q_INVOKABLE static bool typesText(const QString &text, int modifiers);
+    // Whether a key edits a field's text: typing, Backspace or Delete.
+    Q_INVOKABLE static bool editsText(int key, const QString &text, int modifiers);
+    // Hands the keyboard to `field` and gives it the key, as if pressed there
+    // (so the field reports the edit as the user's own).
+    Q_INVOKABLE static void typeInto(QQuickItem *field, int key, int modifiers, const QString &text);
     // A choice box's value on the remote: Left one back, Right one on, held
     // within 0..count-1; any other key leaves `index` as it is.
     Q_INVOKABLE static int steppedIndex(int index, int count, int key);
@@ -117,7 +122,8 @@ public:
     // remote is, that is when its nearest focus scope holds the focus, even
     // from the control that raised it, or from one that only stands in for
     // it (focusFirst). A page shown again under a closing one (its scope is
-    // not the focused one) leaves the focus alone.
+    // not the focused one, or the remote is already back on a control of the
+    // item's own group) leaves the focus alone.
     Q_INVOKABLE void autofocusShown(QQuickItem *item);
     // A pop-up that holds the keys (a dialog or menu, also while it fades
     // out) stands over `item`: the remote is in it or on its way back.
@@ -142,6 +148,19 @@ public:
     // autofocus target appears or the user moves. Nothing when the remote
     // is already in a pop-up opened above `root`'s (remoteInPopupAbove).
     Q_INVOKABLE bool focusFirst(QQuickItem *root);
+
+    // What finds a target again once its page has rebuilt it (a list read
+    // anew while a page above stood): a card's family and item
+    // ("historyCard_:movie-5", the same film wherever the list put it),
+    // else its objectName.
+    Q_INVOKABLE static QString restoreKey(QQuickItem *target);
+    // Puts the remote back on the target of `key` in `scope`: at once when it
+    // is there, else on the first target (standing in, see focusFirst) and
+    // on the one of `key` as soon as it is made, unless the user has moved
+    // or chosen something first.
+    Q_INVOKABLE void restoreIn(QQuickItem *scope, const QString &key);
+    // A target was made (every target says so in TV mode); see restoreIn.
+    Q_INVOKABLE void targetMade(QQuickItem *target);
 
     static QQuickItem *groupOf(QQuickItem *item);
     static std::vector<QQuickItem *> targetsIn(QQuickItem *group);
@@ -170,6 +189,9 @@ private:
 
     bool m_enabled = false;
     QPointer<QQuickItem> m_standIn;
+    // The target restoreIn waits for, and where.
+    QString m_wanted;
+    QPointer<QQuickItem> m_wantedIn;
 };
 
 } // namespace noxa

@@ -39,7 +39,18 @@ FocusScope {
     }
 
     function openServerPicker() {
+        pickerAdds = false
         serverPicker.open()
+    }
+    // "Add New Server" closed the picker: the address step takes the remote.
+    property bool pickerAdds: false
+    // On TV a picker left without a choice (Back, its close button) gives
+    // the remote back to the control that opened it (its TvFocusReturn);
+    // a choice or a new server moves on to the step's first control.
+    function pickerClosed() {
+        if (tv && serverPicker.result === undefined && !pickerAdds && TvFocus.remoteOnTargetIn(group))
+            return
+        focusStep()
     }
 
     Connections {
@@ -711,6 +722,7 @@ FocusScope {
                         serverPicker.done(serverId)
                     }
                     function onAddServer() {
+                        page.pickerAdds = true
                         serverPicker.done(undefined)
                         ctl.addServerRequested()
                     }
@@ -718,6 +730,6 @@ FocusScope {
                 }
             }
         }
-        onClosed: Qt.callLater(page.focusStep)
+        onClosed: Qt.callLater(page.pickerClosed)
     }
 }

@@ -33,6 +33,14 @@ FocusScope {
             event.accepted = true
             return
         }
+        // The screenshot card holds the remote while it shows: Back closes it
+        // (the picture stays unsaved), as its Close does, not the player.
+        if (shot.visible && (root.tvMode || root.within(shot, root.Window.activeFocusItem))
+                && (event.key === Qt.Key_Escape || event.key === Qt.Key_Back)) {
+            root.controller.screenshot.dismissPopup()
+            event.accepted = true
+            return
+        }
         event.accepted = root.controller.handleKey(event)
     }
     Keys.onReleased: (event) => { event.accepted = false }

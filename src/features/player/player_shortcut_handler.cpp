@@ -75,18 +75,23 @@ bool PlayerShortcutHandler::handleKeyEvent(const PlayerKeyEvent &event) {
             return false;
         }
     }
-    if (!shouldInterceptAction(match->first))
+    if (!shouldInterceptAction(match->first, event.key))
         return false;
     m_lastPress.insert(event.key, now);
     perform(match->first);
     return true;
 }
 
-bool PlayerShortcutHandler::shouldInterceptAction(ShortcutAction action) const {
+bool PlayerShortcutHandler::shouldInterceptAction(ShortcutAction action, quint64 key) const {
     if (!(m_deps.isTvMode && m_deps.isTvMode()))
         return true;
     if (!(m_deps.controlsVisible && m_deps.controlsVisible()))
         return true;
+    // The arrows and OK move the focus or press the focused control, whatever
+    // they are bound to: OK on the seek bar, which has no action of its own,
+    // reached the page as Enter and switched the window's full screen.
+    if (isTvNavigationKey(key))
+        return false;
     switch (action) {
     case ShortcutAction::seekForward:
     case ShortcutAction::seekBackward:

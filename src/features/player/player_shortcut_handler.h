@@ -77,7 +77,7 @@ public:
     int volumeStep() const { return m_settings.volumeStep; }
 
 private:
-    bool shouldInterceptAction(ShortcutAction action) const;
+    bool shouldInterceptAction(ShortcutAction action, quint64 key) const;
     void perform(ShortcutAction action);
     void stepVolume(int sign);
     static void call(const std::function<void()> &f) {

@@ -2,7 +2,8 @@ import QtQuick
 import Noxa
 
 // Category rows with a chevron, 56 high (84 in TV mode, where each row is a
-// focus target and the first takes the initial focus unless told otherwise).
+// focus target and the first, or the row of `focusId`, takes the initial
+// focus unless told otherwise).
 ListView {
     id: list
     objectName: "settingsCategoryList"
@@ -11,6 +12,9 @@ ListView {
 
     property var categories: []
     property bool autofocusFirst: true
+    // The category whose row takes the initial focus instead (the one the
+    // remote comes back from).
+    property string focusId: ""
     readonly property real unit: TvFocus.enabled ? 1.5 : 1
 
     signal picked(var category)
@@ -25,7 +29,7 @@ ListView {
         width: ListView.view.width
         height: 56 * list.unit
         radius: 8
-        autofocus: list.autofocusFirst && index === 0
+        autofocus: list.focusId !== "" ? modelData.id === list.focusId : list.autofocusFirst && index === 0
         desktopKeys: true
         onSelected: list.picked(row.modelData)
 

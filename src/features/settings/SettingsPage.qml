@@ -13,6 +13,9 @@ FocusScope {
 
     property int selectedIndex: 0
     property string tvSelection: ""
+    // The category last opened on TV: the list comes back on its row.
+    property string tvLastCategory: ""
+    onTvSelectionChanged: if (tvSelection !== "") tvLastCategory = tvSelection
     property string filterText: ""
 
     readonly property bool tvForm: AppScope.tvMode
@@ -256,7 +259,7 @@ FocusScope {
                     width: 48 * 1.5
                     height: width
                     radius: 24
-                    autofocus: true
+                    autofocus: page.tvLastCategory === ""
                     onSelected: page.close()
                     AppIcon {
                         anchors.centerIn: parent
@@ -281,6 +284,7 @@ FocusScope {
                 width: parent.width
                 height: parent.height - 56 * 1.5 - 1
                 categories: page.categories
+                focusId: page.tvLastCategory
                 onPicked: (category) => page.tvSelection = category.id
             }
         }

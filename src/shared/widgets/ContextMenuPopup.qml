@@ -24,7 +24,18 @@ Popup {
     focus: true
     modal: false
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    width: menuWidth
+    // At least `menuWidth`, wider when a row's label needs it, never wider
+    // than the window allows.
+    readonly property real rowsWidth: {
+        let widest = 0
+        for (let i = 0; i < column.children.length; ++i) {
+            const row = column.children[i]
+            if (row.visible && row.neededWidth !== undefined)
+                widest = Math.max(widest, row.neededWidth)
+        }
+        return widest
+    }
+    width: Math.min(Math.max(menuWidth, rowsWidth), parent ? parent.width - 2 * margins : Number.POSITIVE_INFINITY)
     implicitHeight: box.implicitHeight
     background: Item {}
     enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 120 } }

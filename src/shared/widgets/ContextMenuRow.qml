@@ -16,6 +16,9 @@ TvFocusHighlight {
 
     width: parent ? parent.width : implicitWidth
     implicitWidth: 200
+    // The width that shows the whole label beside the glyph; the menu grows
+    // to its widest row (a label in Japanese in the TV theme's sizes).
+    readonly property real neededWidth: 16 + text.implicitWidth + 12 + glyph.width + 16
     implicitHeight: Math.max(40, text.implicitHeight + 20) * (TvFocus.enabled ? 1.25 : 1)
     radius: 4
     desktopKeys: true

@@ -3,7 +3,7 @@ import Noxa
 
 // The card of every row and grid: artwork at a fixed aspect (poster 2:3,
 // backdrop 16:9) with its badges and bars, an optional title and subtitle,
-// the hover layer on the desktop and the focus growth of TV mode. It holds no
+// the hover layer on the desktop and the focus growth and outline of TV mode. It holds no
 // data: the host gives every value and handles every signal.
 TvScaleFocus {
     id: card
@@ -156,6 +156,20 @@ TvScaleFocus {
                         font.weight: Font.Bold
                     }
                 }
+            }
+
+            // TV: the focused card is outlined, alone as in a row; its
+            // growth alone hardly tells it from the cards around it.
+            Rectangle {
+                objectName: "cardFocusRing"
+                anchors.fill: parent
+                anchors.margins: -4
+                radius: 7
+                visible: card.tvFocused
+                color: "transparent"
+                border.width: 3
+                border.color: "white"
+                z: 1
             }
 
             Rectangle {

@@ -13,6 +13,10 @@ Item {
 
     signal tapped()
 
+    // Up from any card of the row under it comes to the heading, wherever
+    // across the row the card stands (the last one too).
+    readonly property bool tvRow: true
+
     width: parent ? parent.width : 400
     implicitHeight: heading.implicitHeight + 12
     height: implicitHeight

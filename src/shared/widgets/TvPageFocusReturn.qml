@@ -6,10 +6,11 @@ import Noxa
 // ends (a page or the player above it closed), and whenever the remote comes
 // to rest outside it with no pop-up holding it (a closing drawer gave it back
 // to the page below, now hidden). It goes to the control the page was last
-// on, or, when there is none or that one was rebuilt while the page was
-// hidden (the item is read again after the player), to the page's first
-// control. Without it the remote could rest on nothing and every arrow would
-// be lost.
+// on; when that one was rebuilt while the page was hidden (the history read
+// again after a detail page, the cast after a person's page), to the one made
+// in its place (`TvFocus.restoreIn`: the same card, once its list is in),
+// the page's first control standing in meanwhile. Without it the remote could
+// rest on nothing and every arrow would be lost.
 Item {
     id: keeper
     width: 0
@@ -20,6 +21,8 @@ Item {
     // Where the first control is looked for when the last one is gone.
     property Item firstIn: page
     property Item last: null
+    // What finds `last` again once the page has rebuilt it.
+    property string lastKey: ""
 
     // The TV focus target holding or enclosing `item`, when it lies in the page.
     function targetIn(item) {
@@ -56,7 +59,7 @@ Item {
         if (keeper.last && keeper.last.visible && keeper.targetIn(keeper.last) === keeper.last)
             keeper.last.forceActiveFocus()
         else
-            TvFocus.focusFirst(keeper.firstIn)
+            TvFocus.restoreIn(keeper.firstIn, keeper.lastKey)
     }
 
     Connections {
@@ -64,9 +67,10 @@ Item {
         ignoreUnknownSignals: true
         function onActiveFocusItemChanged() {
                 const target = keeper.targetIn(keeper.page.Window.window.activeFocusItem)
-            if (target)
+            if (target) {
                 keeper.last = target
-            else
+                keeper.lastKey = TvFocus.restoreKey(target)
+            } else
                 Qt.callLater(keeper.restore)
         }
     }

@@ -1,5 +1,11 @@
 #include "support/pages_walk.h"
 
+#include "core/providers/locale_provider.h"
+#include "support/quick_items.h"
+
+#include <QDir>
+#include <QTest>
+
 namespace noxa::test {
 namespace {
 
@@ -14,6 +20,45 @@ INSTANTIATE_TEST_SUITE_P(Tv, PagesWalk, ::testing::ValuesIn(pageWalkRows(false))
                          [](const ::testing::TestParamInfo<int> &info) {
                              return std::string(pageWalks()[size_t(info.param)].name);
                          });
+
+class TvTexts : public PagesWalkTest {
+public:
+    void TearDown() override {
+        scope()->locale()->setLocaleByCode(QStringLiteral("auto"));
+        PagesWalkTest::TearDown();
+    }
+};
+
+// In Japanese the user menu's entries read whole in the TV theme's sizes
+// ("ユーザーを切…" and "サーバーを切…" in a menu of fixed width), and the menu
+// stays inside the window.
+TEST_F(TvTexts, TheUserMenuReadsWholeInJapanese) {
+    ASSERT_TRUE(scope()->locale()->setLocaleByCode(QStringLiteral("ja")));
+    ASSERT_TRUE(choose(QStringLiteral("userAvatarButton")));
+    QQuickItem *menu = popupContent(QStringLiteral("userMenu"));
+    ASSERT_TRUE(menu) << "the menu does not open; the remote is on " << walker->focusedName().toStdString();
+    QQuickItem *switchServer = item(QStringLiteral("menuSwitchServer"));
+    ASSERT_TRUE(switchServer);
+    const QString japanese = QStringLiteral("サーバーを切り替え");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return switchServer->property("label").toString() == japanese; }, 15000))
+        << switchServer->property("label").toString().toStdString();
+    for (const char *row : {"menuSwitchUser", "menuSwitchServer", "menuSignOut"}) {
+        ASSERT_TRUE(walker->reach(QString::fromLatin1(row))) << row;
+        const QStringList faults = walker->arrivalFaults(walker->focusedTarget());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("; ").toStdString();
+    }
+    EXPECT_TRUE(cutTexts(item(QStringLiteral("menuSwitchUser"))->parentItem()).isEmpty())
+        << "cut: " << cutTexts(item(QStringLiteral("menuSwitchUser"))->parentItem()).join(", ").toStdString();
+    const QRectF box = menu->mapRectToScene(QRectF(0, 0, menu->width(), menu->height()));
+    EXPECT_TRUE(QRectF(0, 0, view->width(), view->height()).contains(box)) << "the menu leaves the window";
+    if (const QString dir = qEnvironmentVariable("NOXA_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        QDir().mkpath(dir);
+        view->grabWindow().save(dir + QStringLiteral("/tv-user-menu-ja.png"));
+    }
+    walker->back();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return walker->focusedName() == QLatin1String("userAvatarButton"); }, 15000))
+        << walker->focusedName().toStdString();
+}
 
 } // namespace
 } // namespace noxa::test

@@ -76,6 +76,16 @@ TEST(TvFocusDirection, PicksNearestInBandFirst) {
     };
     EXPECT_EQ(TvFocus::pickInDirection({1106, 463, 54, 54}, rows, TvFocus::Down), 1);
     EXPECT_EQ(TvFocus::pickInDirection({694, 651, 532, 60}, rows, TvFocus::Up), 0);
+    // A line as wide as the row of buttons above it goes to the row's start
+    // (Resume), not to what stands over its centre (the menu).
+    const std::vector<QRectF> actions{
+        {416, 380, 210, 66},   // 0: Resume
+        {644, 380, 66, 66},    // 1: favourite
+        {728, 380, 66, 66},    // 2: played
+        {812, 380, 66, 66},    // 3: the menu
+    };
+    EXPECT_EQ(TvFocus::pickInDirection({416, 464, 816, 70}, actions, TvFocus::Up), 0);
+    EXPECT_EQ(TvFocus::pickInDirection({800, 300, 90, 60}, actions, TvFocus::Down), 3) << "a narrow one goes straight";
 }
 
 // Sideways, a lone card stays where it is; Up and Down meet a row of cards
@@ -510,8 +520,10 @@ FocusScope {
 
 // An autofocus target shown after it was made takes the remote when it shows
 // where the remote is (its focus scope holds it), even from another target: a
-// card over the control that raised it. One shown in a scope without the
-// focus (a page shown again under a closing one) leaves the remote alone.
+// card (a group of its own) over the control that raised it. One shown in a
+// scope without the focus, or beside the remote in the remote's own group (a
+// page shown again under a closing one, the remote already back on the card
+// the user had left), leaves the remote alone.
 TEST_F(TvFocusScene, ALateShownAutofocusTargetTakesTheRemoteOnlyWhereTheRemoteIs) {
     QmlScene scene(R"(
 import QtQuick
@@ -527,8 +539,10 @@ Item {
         y: 300; width: 400; height: 300
         focus: true
         TvFocusHighlight { objectName: "raiser"; width: 200; height: 40 }
+        TvFocusHighlight { objectName: "first"; x: 220; width: 100; height: 40; autofocus: true }
         Rectangle {
             objectName: "card"
+            readonly property bool tvFocusGroup: true
             y: 100; width: 300; height: 100
             visible: false
             TvFocusHighlight { objectName: "cardButton"; width: 100; height: 40; autofocus: true }
@@ -547,6 +561,13 @@ Item {
     scene.find("belowButton")->setVisible(true);
     QTest::qWait(50);
     EXPECT_TRUE(raiser->hasActiveFocus()) << "shown where the remote is not";
+
+    QQuickItem *first = scene.find("first");
+    ASSERT_TRUE(first && first->hasFocus() == false);
+    first->setVisible(false);
+    first->setVisible(true);
+    QTest::qWait(50);
+    EXPECT_TRUE(raiser->hasActiveFocus()) << "shown again beside the remote, in its group";
 
     scene.find("card")->setVisible(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return cardButton->hasActiveFocus(); }, 30000)) << "the card takes the remote";

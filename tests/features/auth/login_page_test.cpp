@@ -8,6 +8,7 @@
 #include "support/fake_login_services.h"
 #include "support/qml_scene.h"
 #include "support/quick_items.h"
+#include "support/tv_walk.h"
 
 #include <QDir>
 #include <QTimer>
@@ -562,6 +563,54 @@ TEST_F(LoginPageTvLayoutTest, TheFocusedElementIsScrolledIntoView) {
 // step, wherever the step puts the remote's focus (the form scrolls to it).
 TEST_F(LoginPageTvLayoutTest, LogoStaysWholeOnATelevision) { expectLogoWholeOnEveryStep(QSize(1920, 1080)); }
 TEST_F(LoginPageTvLayoutTest, LogoStaysWholeInASmallTvWindow) { expectLogoWholeOnEveryStep(QSize(1280, 720)); }
+
+// The server picker with the remote alone: opened from the address step by
+// arrows and Enter, every control of its rows is reached and lit, Right on
+// a row's last button (Delete) stays there, and Back closes the picker with
+// the remote on the button that opened it, not on the address field.
+TEST_F(LoginPageTvLayoutTest, ThePickerIsWalkedAndBackReturnsToItsOpener) {
+    fake.stored = {{"7", "Emby Server", kAddr, "Living Room", {}}, {"8", "Emby Server", "http://127.0.0.1:9", {}, {}}};
+    open(QSize(1280, 800));
+    test::TvWalker walker(scene->window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !walker.focusedName().isEmpty(); }, 30000));
+    ASSERT_TRUE(walker.reach(QStringLiteral("selectExistingServer"))) << walker.focusedName().toStdString();
+    walker.enter();
+    QObject *picker = page->property("pickerDialog").value<QObject *>();
+    QQuickItem *content = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        content = picker->property("opened").toBool() ? picker->property("contentItem").value<QQuickItem *>() : nullptr;
+        QQuickItem *t = walker.focusedTarget();
+        return content && t && content->isAncestorOf(t);
+    }, 30000)) << "the picker takes the remote; it is on " << walker.focusedName().toStdString();
+
+    test::TvWalker inPicker(scene->window);
+    test::TvWalkPlan plan;
+    plan.mustReach = {"serverRow0", "serverRow1", "editServer0", "deleteServer0", "editServer1", "deleteServer1",
+                      "pickerClose", "addNewServer"};
+    plan.scope = content;
+    const test::TvWalkResult result = inPicker.walk(plan);
+    EXPECT_TRUE(result.ok()) << result.report();
+
+    for (const char *last : {"deleteServer0", "deleteServer1"}) {
+        ASSERT_TRUE(inPicker.reach(QString::fromLatin1(last))) << last;
+        inPicker.press(Qt::Key_Right);
+        EXPECT_EQ(inPicker.focusedName().toStdString(), last) << "Right on the rightmost control moved";
+    }
+
+    inPicker.back();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->property("visible").toBool(); }, 30000))
+        << "Back closes the picker";
+    // The page's own after-close step runs a turn later: the remote must
+    // still be on the opener then.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return walker.focusedName() == QLatin1String("selectExistingServer"); }, 30000))
+        << "after Back the remote is on " << walker.focusedName().toStdString();
+    QTest::qWait(100);
+    EXPECT_EQ(walker.focusedName().toStdString(), "selectExistingServer");
+    if (QQuickItem *t = walker.focusedTarget()) {
+        const QStringList faults = walker.arrivalFaults(t);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("; ").toStdString();
+    }
+}
 
 // In a narrow grid of two tiles a row, "Manual Login" starts a row of its
 // own under the first column; Down from the tile beside it must reach it

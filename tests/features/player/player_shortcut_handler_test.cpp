@@ -135,6 +135,8 @@ TEST_F(ShortcutTest, TvModeKeepsArrowsForFocusWhileControlsShow) {
     clock->now += 1000;
     EXPECT_FALSE(down(LogicalKey::ArrowLeft));
     EXPECT_FALSE(down(LogicalKey::Space));
+    // OK presses the focused control, though Enter is the full-screen key.
+    EXPECT_FALSE(down(LogicalKey::Enter));
     EXPECT_TRUE(down(kM));
     EXPECT_EQ(log, QStringList({"mute"}));
     log.clear();

@@ -14,6 +14,9 @@ Item {
     property bool clickable: true
     property bool handCursor: true
     property var keyFilter: null
+    // A text field inside the box: in TV mode typing, Backspace and Delete
+    // while the box holds the remote go into it, no Enter needed first.
+    property Item textInput: null
     readonly property bool tvFocusTarget: TvFocus.enabled && focusable && visible
     readonly property bool tvAutofocus: autofocus
     readonly property bool tvFocused: TvFocus.enabled && activeFocus
@@ -61,6 +64,11 @@ Item {
         if (enter) {
             TvFocus.selected()
             root.activated()
+            event.accepted = true
+            return
+        }
+        if (root.textInput && TvFocus.editsText(event.key, event.text, event.modifiers)) {
+            TvFocus.typeInto(root.textInput, event.key, event.modifiers, event.text)
             event.accepted = true
             return
         }

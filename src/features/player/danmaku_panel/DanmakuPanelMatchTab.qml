@@ -41,7 +41,9 @@ Flickable {
                 height: field.implicitHeight + (TvFocus.enabled ? 4 : 0)
                 clickable: TvFocus.enabled
                 autofocus: true
-                // Enter or Select hands the keyboard to the field.
+                // Enter or Select hands the keyboard to the field; typing and
+                // Backspace go there at once.
+                textInput: field
                 onActivated: field.forceActiveFocus()
                 AppTextField {
                     id: field

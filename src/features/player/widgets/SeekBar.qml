@@ -38,7 +38,9 @@ Item {
     implicitHeight: Math.min(44, Math.max(20, 3 * thumbRadius))
 
     // On a TV the bar is a focus target of its own: Left and Right seek by
-    // `tvStepMs`, Up and Down move the focus on.
+    // `tvStepMs`, Up and Down move the focus on. OK is the bar's own, as on
+    // any focus target without an action: the select click and nothing
+    // else; passed on, the page would read it as the full-screen key.
     property real tvStepMs: 10000
     readonly property bool tvFocusTarget: tvMode && TvFocus.enabled && durationMs > 0
     readonly property bool tvFocused: tvFocusTarget && activeFocus
@@ -53,6 +55,11 @@ Item {
             root.seekStart()
             root.positionPreview(t)
             root.seekTo(t)
+            event.accepted = true
+            return
+        }
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Select) {
+            TvFocus.selected()
             event.accepted = true
             return
         }

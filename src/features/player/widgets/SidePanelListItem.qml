@@ -57,9 +57,14 @@ TvFocusHighlight {
             Layout.fillWidth: true
             spacing: 4 * root.s
             AppText {
+                objectName: "sidePanelItemTitle"
                 Layout.fillWidth: true
                 text: root.title
                 textFormat: Text.PlainText
+                // A track's name reads whole ("English EAC3 5.1 (Default)" in
+                // the TV theme's sizes): it takes more lines, not an ellipsis.
+                wrapMode: Text.Wrap
+                maximumLineCount: 3
                 elide: Text.ElideRight
                 font.pixelSize: TvFocus.enabled ? Theme.bodyLargeSize : 14
                 font.weight: root.isSelected ? Font.DemiBold : Font.Normal

@@ -70,6 +70,7 @@ Rectangle {
                     font.weight: Font.DemiBold
                 }
                 TvFocusableButton {
+                    id: closeButton
                     objectName: "pickerClose"
                     radius: 20 * root.unit
                     desktopKeys: true
@@ -80,7 +81,7 @@ Rectangle {
                         anchors.centerIn: parent
                         name: "close"
                         size: 20 * root.unit
-                        color: parent.parent.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : Theme.textSecondary
+                        color: closeButton.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : Theme.textSecondary
                     }
                 }
             }
@@ -218,7 +219,8 @@ Rectangle {
                                 anchors.centerIn: parent
                                 name: "dns"
                                 size: 20 * root.unit
-                                color: row.current ? Theme.accent : "#9E9E9E"
+                                // Dark on the row's white focus fill.
+                                color: row.current ? (row.tvFocused ? "#1B5E20" : Theme.accent) : "#9E9E9E"
                             }
                         }
                         ColumnLayout {
@@ -258,7 +260,8 @@ Rectangle {
                                 anchors.centerIn: parent
                                 name: "edit"
                                 size: 18 * root.unit
-                                color: parent.parent.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : "#BDBDBD"
+                                // Dark on its own focus fill and on its row's.
+                                color: editButton.tvFocused || row.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : "#BDBDBD"
                             }
                         }
                         TvFocusableButton {
@@ -275,7 +278,8 @@ Rectangle {
                                 anchors.centerIn: parent
                                 name: "delete"
                                 size: 18 * root.unit
-                                color: parent.parent.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : "#EF9A9A"
+                                color: deleteButton.tvFocused ? Qt.rgba(0, 0, 0, 0.87)
+                                     : row.tvFocused ? "#C62828" : "#EF9A9A"
                             }
                         }
                     }

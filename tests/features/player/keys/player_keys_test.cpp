@@ -177,6 +177,11 @@ public:
             toastDetails << secondary;
         };
         services.isTvMode = [tv] { return tv; };
+        services.isFullscreen = [this] { return fullscreen; };
+        services.setFullscreen = [this](bool on) {
+            fullscreen = on;
+            ++fullscreenSwitches;
+        };
         if (clock)
             services.clock = clock;
         services.pickFolder = [](const std::optional<QString> &) -> QCoro::Task<std::optional<QString>> {
@@ -288,6 +293,9 @@ public:
     QStringList toastDetails;
     // The program's own folder picker for a screenshot's save, not a stand-in.
     bool realPicker = false;
+    // The window's full screen as the page asks for it.
+    bool fullscreen = false;
+    int fullscreenSwitches = 0;
     // The page's clock; the system's when none.
     std::shared_ptr<Clock> clock;
 };
@@ -609,20 +617,24 @@ QStringList layoutFaults(QQuickItem *area, const QRectF &bounds, QQuickItem *fro
 // playback information keep their words whole in the TV theme's sizes (a
 // label of fixed width broke "Background" after "Backgrou", and Japanese
 // "ピクセルフォーマット" inside), and every row, slider and value keeps inside
-// the panel with its margin of 20 on both sides.
+// the panel with its margin of 20 on both sides. The audio panel's track
+// names read whole ("English EAC3 5.1 (Default)" was cut to "English EAC3 5…").
 TEST_F(PlayerKeysTest, TvPanelLabelsKeepWordsWholeInsideTheMargin) {
     struct Case {
         const char *panel;
         const char *button;
         const char *area;
         bool styleTab = false;
+        // Its rows lie within the list's own margins; no text is cut short.
+        bool tracks = false;
     };
     Translations translations;
     translations.setEngine(view->engine());
     for (const char *language : {"en", "zh", "ja", "ko"}) {
         translations.apply(QString::fromLatin1(language));
         for (const Case &c : {Case{"subtitle", "subtitleButton", "subtitleStyleTab", true},
-                              Case{"info", "topInfo", "playbackInfoList"}}) {
+                              Case{"info", "topInfo", "playbackInfoList"},
+                              Case{"audio", "audioButton", "audioTrackList", false, true}}) {
             SCOPED_TRACE(std::string(language) + " " + c.panel);
             open(true);
             ASSERT_NO_FATAL_FAILURE(pressControl(QString::fromLatin1(c.button)));
@@ -638,8 +650,20 @@ TEST_F(PlayerKeysTest, TvPanelLabelsKeepWordsWholeInsideTheMargin) {
                                           : area->property("contentItem").value<QQuickItem *>();
             ASSERT_TRUE(rows);
             ASSERT_TRUE(QTest::qWaitFor([&] { return rows->childItems().size() > 1; }, 30000));
-            const QStringList faults = layoutFaults(area, QRectF(20, 0, area->width() - 40, area->height()), rows);
+            const double margin = c.tracks ? 0 : 20;
+            const QStringList faults =
+                layoutFaults(area, QRectF(margin, 0, area->width() - 2 * margin, area->height()), rows);
             EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n")).toStdString();
+            if (c.tracks) {
+                EXPECT_TRUE(cutTexts(rows).isEmpty()) << "cut: " << cutTexts(rows).join(", ").toStdString();
+                QQuickItem *title = firstNamed(rows, QStringLiteral("sidePanelItemTitle"));
+                ASSERT_TRUE(title);
+                EXPECT_EQ(title->property("text").toString(), QStringLiteral("English EAC3 5.1 (Default)"));
+                if (const QString dir = qEnvironmentVariable("NOXA_SCREENSHOT_DIR"); !dir.isEmpty()) {
+                    QTest::qWait(400); // the slide, for the picture only
+                    view->grabWindow().save(dir + QStringLiteral("/tv-audio-%1.png").arg(QLatin1String(language)));
+                }
+            }
             page->goBack();
             ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
         }
@@ -743,7 +767,19 @@ TEST_F(PlayerKeysTest, TvRemoteWalksEveryScreenOfThePlayer) {
     const Case cases[] = {
         {"the bars", nullptr, "controlsLayer",
          {"playPause", "volumeButton", "subtitleButton", "audioButton", "speedButton", "seekBar", "topBack",
-          "topScreenshot", "topInfo", "topCast", "topSettings"}},
+          "topScreenshot", "topInfo", "topCast", "topSettings"},
+         false, false, nullptr,
+         [](PlayerKeysTest &t, TvWalker &walker) {
+             // OK on the seek bar is the bar's: the window keeps its size
+             // and the remote stays on the bar.
+             ASSERT_TRUE(walker.reach(QStringLiteral("seekBar"))) << t.focusedName().toStdString();
+             const int before = t.fullscreenSwitches;
+             walker.enter();
+             EXPECT_EQ(t.fullscreenSwitches, before) << "OK on the seek bar switched the full screen";
+             EXPECT_FALSE(t.fullscreen);
+             EXPECT_EQ(walker.focusedName(), QStringLiteral("seekBar"));
+             EXPECT_FALSE(t.playerGone());
+         }},
         {"audio", [&](PlayerKeysTest &t) { button("audioButton")(t); sidePanel(t, "audio"); }, "sidePanel",
          {"sidePanelClose"}, false, false, "audioButton"},
         {"subtitle tracks", [&](PlayerKeysTest &t) { button("subtitleButton")(t); sidePanel(t, "subtitle"); },
@@ -801,6 +837,28 @@ TEST_F(PlayerKeysTest, TvRemoteWalksEveryScreenOfThePlayer) {
              t.press(Qt::Key_Return);
              EXPECT_TRUE(QTest::qWaitFor([&] { return playerHelper(t)->animeTitle() == QLatin1String("Service Show"); }, 30000));
              EXPECT_TRUE(t.inside(QStringLiteral("danmakuPanelBox"))) << "the panel stays open on its tab";
+             // On the highlighted query Backspace and typing edit it at once,
+             // as Enter first would.
+             ASSERT_TRUE(walker.reach(QStringLiteral("danmakuSearchFrame"))) << t.focusedName().toStdString();
+             QQuickItem *query = t.item(QStringLiteral("danmakuSearchField"));
+             const QString typed = query->property("text").toString();
+             ASSERT_FALSE(typed.isEmpty());
+             walker.press(Qt::Key_Backspace);
+             EXPECT_EQ(query->property("text").toString(), typed.chopped(1)) << "Backspace on the highlighted query";
+             t.type("e");
+             EXPECT_EQ(query->property("text").toString(), typed.chopped(1) + QLatin1Char('e'));
+             t.press(Qt::Key_Return);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return t.focusedName() == QLatin1String("danmakuSearchFrame"); }, 30000))
+                 << "Enter in the field searches and gives the remote back; at " << t.focusedName().toStdString();
+             const auto searches = [&] {
+                 QStringList queries;
+                 for (const StubRequest &r : t.commentService.requests())
+                     if (r.path.endsWith(QLatin1String("/search/episodes")))
+                         queries << r.query(QStringLiteral("anime"));
+                 return queries;
+             };
+             ASSERT_TRUE(QTest::qWaitFor([&] { return searches().size() == 2; }, 30000)) << "the edited query is searched";
+             EXPECT_EQ(searches().back(), typed.chopped(1) + QLatin1Char('e'));
              // Back from the typing field gives the remote to its frame and
              // leaves the panel open.
              ASSERT_TRUE(walker.reach(QStringLiteral("danmakuSearchFrame"))) << t.focusedName().toStdString();
@@ -815,7 +873,8 @@ TEST_F(PlayerKeysTest, TvRemoteWalksEveryScreenOfThePlayer) {
              button("topScreenshot")(t);
              ASSERT_TRUE(QTest::qWaitFor([&] { return t.inside(QStringLiteral("screenshotPopup")); }, 30000));
          },
-         "screenshotPopup", {"screenshotClose", "screenshotCopy", "screenshotSave"}},
+         // Back closes the card (its Save and Copy with it), not the player.
+         "screenshotPopup", {"screenshotClose", "screenshotCopy", "screenshotSave"}, false, false, "topScreenshot"},
         {"next-episode prompt",
          [](PlayerKeysTest &t) {
              t.engine->playing = true;

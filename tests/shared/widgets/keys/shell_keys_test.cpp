@@ -175,7 +175,9 @@ TEST_F(ShellKeysTest, RemoteReachesEveryControlOfTheFrame) {
     QTest::keyClick(scene->window, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !scene->item("updateDialogContent"); }, 30000));
 
-    // The menu button opens the drawer; Up and Down reach every entry.
+    // The menu button opens the drawer; Up and Down reach every entry, Up
+    // from the first on to the close button at the row's start, and Right
+    // from there the logo beside it.
     ASSERT_TRUE(QTest::qWaitFor([&] { return header->isAncestorOf(focused()); }, 30000))
         << "after the dialog, focus on " << focusedName().toStdString();
     for (int i = 0; i < 12 && focusedName() != QLatin1String("headerMenu"); ++i) {
@@ -189,7 +191,7 @@ TEST_F(ShellKeysTest, RemoteReachesEveryControlOfTheFrame) {
     auto *drawerContent = qvariant_cast<QQuickItem *>(drawer->property("contentItem"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return drawer->property("opened").toBool() && drawerContent->isAncestorOf(focused()); },
                                 30000));
-    expectAllReached(drawerContent, {Qt::Key_Down, Qt::Key_Up}, 14, "drawer");
+    expectAllReached(drawerContent, {Qt::Key_Down, Qt::Key_Up, Qt::Key_Right}, 14, "drawer");
     for (const char *name : {"drawerHome", "drawerSearch", "drawerMyMedia", "drawerSettings", "drawerSignOut",
                              "drawerExitApp"})
         EXPECT_TRUE(QmlScene::findItem(drawerContent, QString::fromLatin1(name))) << name;
