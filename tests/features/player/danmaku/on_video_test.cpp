@@ -43,6 +43,22 @@ T *findItem(QQuickItem *root, const char *objectName) {
     return nullptr;
 }
 
+// The comment service's stand-in: one film matched, `count` comments made by `comment`.
+template <typename Make>
+StubResponse commentServiceAnswer(const StubRequest &r, int count, Make comment) {
+    if (r.path.endsWith(QStringLiteral("/search/episodes")))
+        return StubResponse::json(
+            {{"success", true},
+             {"animes", Json::array({{{"animeId", 1},
+                                      {"animeTitle", "Stand-in Movie"},
+                                      {"typeDescription", "Movie"},
+                                      {"episodes", Json::array({{{"episodeId", 77}, {"episodeTitle", "Film"}}})}}})}});
+    Json comments = Json::array();
+    for (int i = 0; i < count; ++i)
+        comments.push_back(comment(i));
+    return StubResponse::json({{"count", comments.size()}, {"comments", comments}});
+}
+
 // The player with the real engine on the Emby stand-in, its comments matched
 // automatically in one source mode against the stand-ins of the comment
 // service and of the site.
@@ -54,20 +70,12 @@ protected:
         DanmakuSettings::setAutoOpenPanelOnFail(false);
 
         service.setHandler([](const StubRequest &r) {
-            if (r.path.endsWith(QStringLiteral("/search/episodes")))
-                return StubResponse::json(
-                    {{"success", true},
-                     {"animes", Json::array({{{"animeId", 1},
-                                              {"animeTitle", "Stand-in Movie"},
-                                              {"typeDescription", "Movie"},
-                                              {"episodes", Json::array({{{"episodeId", 77}, {"episodeTitle", "Film"}}})}}})}});
-            Json comments = Json::array();
-            for (int i = 0; i < 40; ++i)
-                comments.push_back({{"cid", i},
-                                    {"p", std::to_string(0.5 + i * 0.5) + "," + (i % 10 == 3 ? "5" : "1") +
-                                              ",25," + (i % 4 ? "16777215" : "16763904") + ",0,0,[dandan]"},
-                                    {"m", "service " + std::to_string(i) + " 弹幕来了"}});
-            return StubResponse::json({{"count", comments.size()}, {"comments", comments}});
+            return commentServiceAnswer(r, 40, [](int i) {
+                return Json{{"cid", i},
+                            {"p", std::to_string(0.5 + i * 0.5) + "," + (i % 10 == 3 ? "5" : "1") + ",25," +
+                                      (i % 4 ? "16777215" : "16763904") + ",0,0,[dandan]"},
+                            {"m", "service " + std::to_string(i) + " 弹幕来了"}};
+            });
         });
         DanmakuSettings::setCustomApiUrl(service.baseUrl());
 
@@ -386,20 +394,12 @@ TEST_P(MovingCommentsTest, EveryFrameOfABusyMachineShowsThemOverTheUndarkenedVid
     // some, and the picture takes its time to lay.
     DanmakuSettings::setArea(1.0);
     service.setHandler([](const StubRequest &r) {
-        if (r.path.endsWith(QStringLiteral("/search/episodes")))
-            return StubResponse::json(
-                {{"success", true},
-                 {"animes", Json::array({{{"animeId", 1},
-                                          {"animeTitle", "Stand-in Movie"},
-                                          {"typeDescription", "Movie"},
-                                          {"episodes", Json::array({{{"episodeId", 77}, {"episodeTitle", "Film"}}})}}})}});
-        Json comments = Json::array();
-        for (int i = 0; i < 1200; ++i)
-            comments.push_back({{"cid", i},
-                                {"p", std::to_string(0.5 + i * 0.1) + ",1,25," + (i % 4 ? "16777215" : "16763904") +
-                                          ",0,0,[dandan]"},
-                                {"m", "弹幕 " + std::to_string(i) + " moving on"}});
-        return StubResponse::json({{"count", comments.size()}, {"comments", comments}});
+        return commentServiceAnswer(r, 1200, [](int i) {
+            return Json{{"cid", i},
+                        {"p", std::to_string(0.5 + i * 0.1) + ",1,25," + (i % 4 ? "16777215" : "16763904") +
+                                  ",0,0,[dandan]"},
+                        {"m", "弹幕 " + std::to_string(i) + " moving on"}};
+        });
     });
     PlayerHarness h(120);
     if (!h.ready())
