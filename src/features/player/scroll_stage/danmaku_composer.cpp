@@ -69,6 +69,9 @@ DanmakuComposer::~DanmakuComposer() {
     m_wake.notify_all();
     m_idle.notify_all();
     m_bandWake.notify_all();
+    // A picture being laid waits for bands whose helpers now leave without
+    // finishing them: without this word it waits for ever, and so does the join.
+    m_bandDone.notify_all();
     m_textWake.notify_all();
     for (std::thread &t : m_threads)
         t.join();
@@ -224,6 +227,10 @@ void DanmakuComposer::run() {
         const quint64 generation = job->generation;
         {
             std::lock_guard lock(m_mutex);
+            // The composer is going: the bands may be half laid, and whoever
+            // was told of finished pictures may be gone already.
+            if (m_stopping)
+                return;
             picture.generation = generation;
             picture.ratio = job->ratio;
             picture.firstRow = std::min(first, end);
