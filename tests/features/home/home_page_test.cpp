@@ -18,6 +18,8 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
+
 using namespace noxa;
 using namespace noxa::test;
 
@@ -312,7 +314,12 @@ TEST_F(HomePageTest, FavouritesLoadOnceAndAgainOnlyWhenTheFormChanges) {
     EXPECT_EQ(favorites.boxSets()->count(), 0);
     const auto requests = server.requestsTo("GET", "/Users/*/Items");
     ASSERT_EQ(requests.size(), 4);
-    const auto &episodes = requests.at(2);
+    // The four lists ask side by side, so their requests arrive in any order.
+    const auto episodesAt = std::find_if(requests.cbegin(), requests.cend(), [](const auto &r) {
+        return r.queryValue(QStringLiteral("IncludeItemTypes")) == QStringLiteral("Episode");
+    });
+    ASSERT_NE(episodesAt, requests.cend());
+    const auto &episodes = *episodesAt;
     EXPECT_EQ(episodes.queryValue(QStringLiteral("IncludeItemTypes")), QStringLiteral("Episode"));
     EXPECT_EQ(episodes.queryValue(QStringLiteral("SortBy")), QStringLiteral("DateCreated"));
     EXPECT_EQ(episodes.queryValue(QStringLiteral("SortOrder")), QStringLiteral("Descending"));
