@@ -45,7 +45,10 @@ cc -O2 -shared -fPIC -o "$build/keep_loaded.so" "$supp/keep_loaded.c"
 export LD_PRELOAD="$build/keep_loaded.so${LD_PRELOAD:+:$LD_PRELOAD}"
 # Qt keeps process-wide caches it never frees, and libmpv's and fontconfig's
 # caches live until exit: leaks allocated inside them are not ours (see above).
-export ASAN_OPTIONS="detect_leaks=1:strict_init_order=1:check_initialization_order=1:detect_stack_use_after_return=0:abort_on_error=0:halt_on_error=1:verify_asan_link_order=0"
+# The program's own SIGBUS guard (a cache file the disk can no longer back) is
+# under test: AddressSanitizer's handler would end the process before it, so
+# it leaves that signal alone.
+export ASAN_OPTIONS="handle_sigbus=0:detect_leaks=1:strict_init_order=1:check_initialization_order=1:detect_stack_use_after_return=0:abort_on_error=0:halt_on_error=1:verify_asan_link_order=0"
 export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="suppressions=$supp/ubsan.supp:print_stacktrace=1:halt_on_error=1"
 NOXA_SKIP_BUILD=1 NOXA_TEST_JOBS=${NOXA_TEST_JOBS:-$(nproc)} NOXA_TEST_TIMEOUT=${NOXA_TEST_TIMEOUT:-900} \

@@ -1,6 +1,7 @@
 #include "support/app_fixture.h"
 
 #include "core/api/emby_api.h"
+#include "core/danmu_api/utils/danmu_http_client.h"
 #include "core/services/update_check_service.h"
 #include "support/wait_until.h"
 
@@ -34,6 +35,13 @@ void ScopeFixture::closeScope() {
     EXPECT_TRUE(idle) << EmbyApi::requestsInFlight() << " request(s) of the client still in flight, update check "
                       << (updates && updates->loading() ? "running" : "done") << ", when the scope ends";
     scope.reset();
+}
+
+int requestsInFlightOfAnyClient() { return EmbyApi::requestsInFlight() + DanmuHttpClient::requestsInFlight(); }
+
+RequestsEndFirst::~RequestsEndFirst() {
+    EXPECT_TRUE(noxa::testing::waitUntil([] { return EmbyApi::requestsInFlight() == 0; }, 30000))
+        << EmbyApi::requestsInFlight() << " request(s) of the client still in flight at the end";
 }
 
 namespace {

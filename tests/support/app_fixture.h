@@ -38,6 +38,19 @@ struct ScopeFixture {
 };
 
 // Collects every Qt warning or error printed while it lives.
+// Requests in flight of the media server's client and of the comment sites.
+int requestsInFlightOfAnyClient();
+
+// Declared after whatever owns a client (an AppScope on the test's stack), it
+// goes first and waits for the client's requests to end: a client that goes
+// with requests in flight leaves them suspended for ever.
+struct RequestsEndFirst {
+    RequestsEndFirst() = default;
+    RequestsEndFirst(const RequestsEndFirst &) = delete;
+    RequestsEndFirst &operator=(const RequestsEndFirst &) = delete;
+    ~RequestsEndFirst();
+};
+
 class WarningCollector {
 public:
     WarningCollector();

@@ -6,6 +6,7 @@
 #include "features/player/player_launcher.h"
 #include "support/navigator_window.h"
 #include "support/test_movie.h"
+#include "support/wait_until.h"
 
 #include <QQuickItem>
 
@@ -47,6 +48,10 @@ PlayerHarness::PlayerHarness(int movieSeconds, int clockFactor) {
 PlayerHarness::~PlayerHarness() {
     view.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A page that closes tells the server it stopped: the client stays until
+    // that report (and any other request) has its answer, or nothing would
+    // ever resume the request.
+    noxa::testing::waitUntil([] { return EmbyApi::requestsInFlight() == 0; }, 30000);
 }
 
 PlayerPage::Params PlayerHarness::params(std::optional<qint64> startTicks) const {

@@ -1,9 +1,12 @@
+#include "core/api/emby_api.h"
 #include "core/danmu_api/danmu_api_service.h"
+#include "core/danmu_api/utils/danmu_http_client.h"
 #include "core/providers/danmu_api_service_provider.h"
 #include "core/settings/danmaku_settings.h"
 #include "support/leak_check.h"
 #include "support/leak_plants.h"
 #include "support/own_x_server.h"
+#include "support/wait_until.h"
 
 #include <QGuiApplication>
 #include <QQuickStyle>
@@ -21,6 +24,33 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(NoxaPlugin)
+
+// A test that ends with a request of the client (or of a comment site) still
+// in flight leaves a coroutine suspended on a reply that may never finish:
+// once the test's client is gone, nothing resumes it. That is a leak in the
+// sanitized run and, worse, a count that the next test's fixture waits on in
+// vain. Each test is given a while to let its requests end after its fixture
+// is gone; one that leaves any behind is named and fails the run.
+class RequestsEndWithTheirTest : public ::testing::EmptyTestEventListener {
+public:
+    bool failed() const { return m_failed; }
+
+private:
+    static int inFlight() { return noxa::EmbyApi::requestsInFlight() + noxa::DanmuHttpClient::requestsInFlight(); }
+    void OnTestStart(const ::testing::TestInfo &) override { m_before = inFlight(); }
+    void OnTestEnd(const ::testing::TestInfo &test) override {
+        if (noxa::testing::waitUntil([this] { return inFlight() <= m_before; }, 30000))
+            return;
+        std::fprintf(stderr,
+                     "\n==noxa== %s.%s left request(s) in flight when it ended: %d of the media server's client, "
+                     "%d of the comment sites' (%d before it)\n",
+                     test.test_suite_name(), test.name(), noxa::EmbyApi::requestsInFlight(),
+                     noxa::DanmuHttpClient::requestsInFlight(), m_before);
+        m_failed = true;
+    }
+    int m_before = 0;
+    bool m_failed = false;
+};
 
 // One GUI application per test binary: QML, images and GL items need it, and
 // pure logic tests lose nothing by having it. Settings and data folders point
@@ -57,7 +87,11 @@ int runTests(int argc, char **argv) {
                                                     QSettings::IniFormat);
     noxa::DanmakuSettings::setStore(danmakuStore);
     noxa::DanmakuSettings::setEnabled(false);
-    const int rc = RUN_ALL_TESTS();
+    auto *requests = new RequestsEndWithTheirTest; // owned by the listeners' list
+    ::testing::UnitTest::GetInstance()->listeners().Append(requests);
+    int rc = RUN_ALL_TESTS();
+    if (rc == 0 && requests->failed())
+        rc = 1;
     // Leaks planted to show the leak check at work (leak_plants.h).
     if (const QByteArray plants = qgetenv("NOXA_TEST_PLANT_LEAKS"); !plants.isEmpty())
         noxa::test::plantLeaks(plants);

@@ -9,6 +9,9 @@ namespace noxa::libmpv {
 namespace {
 
 std::atomic<bool> g_loaded{false};
+// Never unloaded: engine threads may outlive any owner we could name. Held
+// here rather than dropped so the library stays reachable to the end.
+QLibrary *g_library = nullptr;
 
 // What a call answers when the library is missing: null for pointers,
 // MPV_ERROR_UNINITIALIZED for status codes, nothing for the rest.
@@ -43,8 +46,8 @@ Loaded load() {
     // The major version the headers were written for is the library's file
     // version (libmpv.so.2); a library of another major speaks another API.
     constexpr int major = int(MPV_CLIENT_API_VERSION >> 16);
-    // Never unloaded: engine threads may outlive any owner we could name.
-    auto *library = new QLibrary(QStringLiteral("mpv"), major);
+    g_library = new QLibrary(QStringLiteral("mpv"), major);
+    QLibrary *library = g_library;
     if (!library->load()) {
         out.error = library->errorString();
         return out;

@@ -147,7 +147,9 @@ private:
     bool m_done = false;
     // The folder picker's own view (Qt's implementation) and whether the
     // user has picked an entry in the folder it shows.
-    QPointer<QQuickWindow> m_window;
+    // Held as a plain object: its last events come from ~QWindow, when it is
+    // no longer a QQuickWindow to cast to.
+    QPointer<QObject> m_window;
     QPointer<QQuickItem> m_folderPopup;
     bool m_entryPicked = false;
     QUrl m_pressedIn;

@@ -42,7 +42,7 @@ protected:
         c->setPlayerOpener([this](const MediaItem &item, std::optional<qint64> start, std::optional<QString> source) {
             opened.push_back({item.id, start, source});
             // Stands for the player page: its end is the player closing.
-            player = new QObject;
+            player = new QObject(&players);
             return player.data();
         });
         c->setUrlOpener([this](const QUrl &url) {
@@ -60,6 +60,7 @@ protected:
     QStringList toasts;
     QList<Opened> opened;
     QStringList openedUrls;
+    QObject players; // the stand-ins a test never closed go with it
     QPointer<QObject> player;
 };
 

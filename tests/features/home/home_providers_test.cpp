@@ -133,7 +133,9 @@ TEST_F(HomeProvidersTest, InvalidatingInFlightDropsTheOldAnswer) {
                    FakeResponse::json(Json{{"Items", Json::array({fixtures::movie(2, false)})}}));
     HomeProviders home(scope());
     MediaItemListModel *resume = home.resumeItems();
-    ASSERT_TRUE(server.waitForRequests(1));
+    // The first list request must have taken the late answer before the
+    // reload asks: the sign-in's own requests count among "any request".
+    ASSERT_TRUE(settles([&] { return count(server.requestsTo("GET", "/Users/*/Items/Resume")) == 1; }));
     home.invalidateResumeItems();
     ASSERT_TRUE(settles([&] { return resume->hasValue() && !resume->loading(); }));
     noxa::testing::spin(1700); // past the first answer's delay

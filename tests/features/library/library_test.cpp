@@ -238,6 +238,12 @@ protected:
         controller = std::make_unique<LibraryController>(api.get(), settings);
     }
 
+    ~LibraryControllerTest() override {
+        // Pages a test left loading are answered before the client goes.
+        controller.reset();
+        waitUntil([] { return EmbyApi::requestsInFlight() == 0; });
+    }
+
     QList<RecordedRequest> itemRequests() const { return server.requestsTo("GET", "/Users/*/Items"); }
     bool idle() const { return !controller->loading(); }
 

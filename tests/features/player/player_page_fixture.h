@@ -5,6 +5,7 @@
 #include "features/player/player_page.h"
 
 #include "fake_player_parts.h"
+#include "support/app_fixture.h"
 
 #include <QPointer>
 #include <QSettings>
@@ -36,6 +37,8 @@ protected:
         delete page.data();
         // Let the detached release finish.
         QTest::qWait(20);
+        // A page that closes reports it; the requests end before the test does.
+        QTest::qWaitFor([] { return requestsInFlightOfAnyClient() == 0; }, 30000);
         PlaybackSettingsStore::resetForTesting();
     }
 

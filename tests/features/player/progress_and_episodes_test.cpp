@@ -265,6 +265,8 @@ struct NavigatorRig {
         navigator->loadEpisodes(fixtures::kSeriesId);
         loaded = waitUntil([&] { return navigator->episodeCount() > 0; });
     }
+    // The neighbours' prefetches end before the client goes.
+    ~NavigatorRig() { waitUntil([] { return EmbyApi::requestsInFlight() == 0; }); }
     ServerRig server;
     QString item;
     bool leaving = false;

@@ -188,7 +188,7 @@ TEST(ExternalPlayerSettingsTest, AddsTrimmedEntriesAndKeepsBuiltIns) {
     controller.remove(added.id);
     EXPECT_FALSE(players.find(added.id).has_value());
 
-    for (const ExternalPlayer &p : players.players())
+    for (const ExternalPlayer &p : QList(players.players())) // a removal replaces the list
         if (p.isBuiltin) {
             controller.remove(p.id);
             EXPECT_TRUE(players.find(p.id).has_value());

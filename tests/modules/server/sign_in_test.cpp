@@ -131,8 +131,13 @@ TEST_F(SignInTest, ClosingDuringTheSocketConnectReportsWhileTheClientLives) {
             ++reportsWithoutClient;
     });
     auto login = scope->user()->login(test::fixtures::kUserName, test::fixtures::kPassword);
+    // The requests that follow a sign-in end first: the client the scope takes
+    // with it would leave them waiting for ever.
     ASSERT_TRUE(noxa::testing::waitUntil(
-        [&] { return scope->webSocketManager()->currentState() == WebSocketManager::ConnectionState::connecting; },
+        [&] {
+            return scope->webSocketManager()->currentState() == WebSocketManager::ConnectionState::connecting &&
+                   EmbyApi::requestsInFlight() == 0;
+        },
         30000));
     const int before = reports;
     fixture.scope.reset();
@@ -426,6 +431,7 @@ TEST(SignInRecordTest, ARecordThatCouldNotBeWrittenIsSaid) {
     settings->setValue("active_server_id", entry.id);
     AppScope scope(settings, std::make_shared<AppDatabase>(dir.filePath("cache.sqlite")),
                    std::make_shared<ScaledClock>(100), nullptr, std::make_shared<InMemoryCredentialStore>());
+    const test::RequestsEndFirst requestsEnd;
     ASSERT_TRUE(awaitTask(scope.server()->connectToServer(server.baseUrl())));
     QSignalSpy toasts(&EmbyToast::instance(), &EmbyToast::requested);
     EXPECT_TRUE(awaitTask(scope.user()->login(test::fixtures::kUserName, test::fixtures::kPassword)));
@@ -447,6 +453,7 @@ TEST(SignInRecordTest, AnUnwritableSettingsFolderStillSignsInThroughTheLoginPage
     auto settings = std::make_shared<QSettings>(dir.filePath("blocker/s.ini"), QSettings::IniFormat);
     AppScope scope(settings, std::make_shared<AppDatabase>(dir.filePath("cache.sqlite")),
                    std::make_shared<ScaledClock>(100), nullptr, std::make_shared<InMemoryCredentialStore>());
+    const test::RequestsEndFirst requestsEnd;
     LoginController page(scope.loginServices());
     QSignalSpy toasts(&EmbyToast::instance(), &EmbyToast::requested);
 

@@ -329,7 +329,7 @@ TEST_F(DetailKeysTest, NarrowWindowPicksAVersionThatTheNextVisitKeeps) {
 // information runs under its value ("External Links" is wider than its column).
 TEST_F(DetailKeysTest, PlayerChipsAndMediaInfoLabelsKeepTheirSize) {
     auto *players = scope()->externalPlayers();
-    for (const ExternalPlayer &p : players->players())
+    for (const ExternalPlayer &p : QList(players->players())) // a removal replaces the list
         players->removePlayer(p.id);
     for (const char *id : {"potplayer", "kikoplay", "danplay", "mine"}) {
         ExternalPlayer p;
@@ -393,7 +393,7 @@ TEST_F(DetailKeysTest, APlayerChipIsOnScreenAndLaunchesItsPlayerWithTheItem) {
     const QString program = argumentRecorder(dir.filePath(QStringLiteral("player stub")), argsFile);
     ASSERT_FALSE(program.isEmpty());
     auto *players = scope()->externalPlayers();
-    for (const ExternalPlayer &p : players->players())
+    for (const ExternalPlayer &p : QList(players->players())) // a removal replaces the list
         players->removePlayer(p.id);
     players->addPlayer(ExternalPlayer{"other", "Other", "/usr/bin/true", ExternalPlayer::kDefaultArguments, false, std::nullopt});
     players->addPlayer(ExternalPlayer{"mine", "Mine", program, ExternalPlayer::kDefaultArguments, false, std::nullopt});
@@ -462,7 +462,7 @@ TEST_F(DetailKeysTest, ASeriesChipLaunchesThePlayersEpisode) {
     const QString program = argumentRecorder(dir.filePath(QStringLiteral("player")), argsFile);
     ASSERT_FALSE(program.isEmpty());
     auto *players = scope()->externalPlayers();
-    for (const ExternalPlayer &p : players->players())
+    for (const ExternalPlayer &p : QList(players->players())) // a removal replaces the list
         players->removePlayer(p.id);
     players->addPlayer(ExternalPlayer{"mine", "Mine", program, ExternalPlayer::kDefaultArguments, false, std::nullopt});
     QObject sink;

@@ -14,6 +14,7 @@
 #include "features/player/player_page.h"
 #include "features/player/player_panel_presenter.h"
 #include "features/player/screenshot_controller.h"
+#include "support/app_fixture.h"
 #include "support/danmaku_test_env.h"
 #include "support/emby_fixtures.h"
 #include "support/fake_emby_server.h"
@@ -130,6 +131,8 @@ public:
         view.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTest::qWait(20); // the engine's detached release
+        // The closed page's stop report is answered before the client goes.
+        QTest::qWaitFor([] { return requestsInFlightOfAnyClient() == 0; }, 30000);
         TvFocus::instance().setEnabled(false);
         AppTheme::instance()->setTvMode(false);
         overrideDanmuApiServiceProvider(nullptr);
