@@ -1,11 +1,11 @@
 #include "features/player/mpv_engine.h"
 
+#include "core/api/reply_await.h"
 #include "core/mpv/mpv_probe.h"
 #include "features/player/player_open_rules.h"
 
 #include "core/logging/app_logger.h"
 
-#include <QCoroSignal>
 #include <QCoroTimer>
 #include <QPointer>
 #include <QTimer>
@@ -478,8 +478,13 @@ QCoro::Task<MpvEngine::Reply> MpvEngine::command(QStringList args) {
     const int rc = libmpv::mpv_command_async(h, id, a.pointers.data());
     if (rc < 0)
         co_return Reply{rc, {}};
-    while (!m_replies.contains(id))
-        co_await qCoro(this, &MpvEngine::commandReplied);
+    // A plain signal wait would stay suspended for good once the engine is
+    // released: its frame, and the page's open above it, would never end.
+    while (!m_replies.contains(id)) {
+        QPointer<MpvEngine> self(this);
+        if (co_await SignalOrGone(this, &MpvEngine::commandReplied) == WaitEnd::Gone || !self)
+            co_return Reply{MPV_ERROR_UNINITIALIZED, {}};
+    }
     co_return m_replies.take(id);
 }
 
@@ -545,8 +550,7 @@ QCoro::Task<> MpvEngine::open(QString url, HttpHeaders headers) {
     while (m_lastLoadGeneration != generation) {
         if (m_loadGeneration != generation)
             throw EngineError(QString::fromLatin1("replaced by another open"));
-        co_await qCoro(this, &MpvEngine::loadFinished);
-        if (!self)
+        if (co_await SignalOrGone(this, &MpvEngine::loadFinished) == WaitEnd::Gone || !self)
             throw EngineError(QString::fromLatin1("engine released"));
     }
     if (!m_lastLoadError.isEmpty())

@@ -3,6 +3,7 @@
 
 #include "core/logging/app_logger.h"
 #include "core/settings/playback_settings.h"
+#include "support/fake_emby_server.h"
 #include "support/test_media.h"
 #include "support/wait_until.h"
 
@@ -108,6 +109,32 @@ TEST(MpvEngine, OpenFailureThrowsAndReportsTheError) {
     ASSERT_TRUE(waitUntil([&] { return done; }, 30000));
     EXPECT_TRUE(error);
     EXPECT_EQ(errors.count(), 1);
+}
+
+// The page releases its engine while an open still waits for the stream
+// (the user left, or a switch pushed the next page): the open ends, as
+// released, instead of waiting for good with the page's open above it.
+TEST(MpvEngine, AnOpenWaitingWhenTheEngineIsReleasedEnds) {
+    test::FakeEmbyServer server;
+    server.hold("GET", "/held.mkv");
+    auto engine = std::make_unique<MpvEngine>(headless());
+    std::optional<QString> error;
+    bool done = false;
+    auto task = [&]() -> QCoro::Task<> {
+        try {
+            co_await engine->open(server.origin() + QStringLiteral("/held.mkv"), {});
+        } catch (const EngineError &e) {
+            error = e.message();
+        }
+        done = true;
+    };
+    auto t = task();
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_FALSE(done);
+    engine.reset();
+    EXPECT_TRUE(waitUntil([&] { return done; }, 30000));
+    EXPECT_EQ(error, QStringLiteral("engine released"));
+    server.release();
 }
 
 TEST(MpvEngine, UnknownOptionIsLoggedOnceAndSkipped) {
