@@ -37,11 +37,23 @@ void ScopeFixture::closeScope() {
     scope.reset();
 }
 
-int requestsInFlightOfAnyClient() { return EmbyApi::requestsInFlight() + DanmuHttpClient::requestsInFlight(); }
+// In the player harness's file: the player's and the comment sites' headers
+// each name their own HttpHeaders.
+int playerStopReportsUnderway();
+
+int requestsInFlightOfAnyClient() {
+    return EmbyApi::requestsInFlight() + DanmuHttpClient::requestsInFlight() + playerStopReportsUnderway();
+}
+
+std::string requestsInFlightByKind() {
+    return std::to_string(EmbyApi::requestsInFlight()) + " of the media server's client, " +
+           std::to_string(DanmuHttpClient::requestsInFlight()) + " of the comment sites', " +
+           std::to_string(playerStopReportsUnderway()) + " stop report(s) of a player";
+}
 
 RequestsEndFirst::~RequestsEndFirst() {
-    EXPECT_TRUE(noxa::testing::waitUntil([] { return EmbyApi::requestsInFlight() == 0; }, 30000))
-        << EmbyApi::requestsInFlight() << " request(s) of the client still in flight at the end";
+    EXPECT_TRUE(noxa::testing::waitUntil([] { return requestsInFlightOfAnyClient() == 0; }, 30000))
+        << requestsInFlightOfAnyClient() << " request(s) still in flight at the end";
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <string>
 
 namespace noxa::test {
 
@@ -38,8 +39,11 @@ struct ScopeFixture {
 };
 
 // Collects every Qt warning or error printed while it lives.
-// Requests in flight of the media server's client and of the comment sites.
+// Requests in flight of the media server's client and of the comment sites,
+// and the players' stop reports still on their way to becoming one.
 int requestsInFlightOfAnyClient();
+// The same, told by kind for a message.
+std::string requestsInFlightByKind();
 
 // Declared after whatever owns a client (an AppScope on the test's stack), it
 // goes first and waits for the client's requests to end: a client that goes

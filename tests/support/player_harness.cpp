@@ -4,6 +4,8 @@
 #include "features/player/mpv_engine.h"
 #include "features/player/mpv_video_item.h"
 #include "features/player/player_launcher.h"
+#include "features/player/player_progress_controller.h"
+#include "support/app_fixture.h"
 #include "support/navigator_window.h"
 #include "support/test_movie.h"
 #include "support/wait_until.h"
@@ -12,8 +14,14 @@
 
 namespace noxa::test {
 
+int playerStopReportsUnderway() { return PlayerProgressController::stopReportsUnderway(); }
+
 PlayerHarness::PlayerHarness(int movieSeconds, int clockFactor) {
     clock = clockFactor > 1 ? std::shared_ptr<Clock>(std::make_shared<ScaledClock>(clockFactor)) : Clock::system();
+    // The player's state records are the process's: a page shows what the
+    // last one left there until its first turn, so a test that waits for
+    // "playing" would find the previous test's player still playing.
+    PlayerStateScope::instance().resetAll();
     const QString movie = makeTestMovie(movieSeconds);
     if (movie.isEmpty())
         return;
@@ -51,7 +59,7 @@ PlayerHarness::~PlayerHarness() {
     // A page that closes tells the server it stopped: the client stays until
     // that report (and any other request) has its answer, or nothing would
     // ever resume the request.
-    noxa::testing::waitUntil([] { return EmbyApi::requestsInFlight() == 0; }, 30000);
+    noxa::testing::waitUntil([] { return requestsInFlightOfAnyClient() == 0; }, 30000);
 }
 
 PlayerPage::Params PlayerHarness::params(std::optional<qint64> startTicks) const {

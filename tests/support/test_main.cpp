@@ -1,8 +1,7 @@
-#include "core/api/emby_api.h"
 #include "core/danmu_api/danmu_api_service.h"
-#include "core/danmu_api/utils/danmu_http_client.h"
 #include "core/providers/danmu_api_service_provider.h"
 #include "core/settings/danmaku_settings.h"
+#include "support/app_fixture.h"
 #include "support/leak_check.h"
 #include "support/leak_plants.h"
 #include "support/own_x_server.h"
@@ -36,16 +35,13 @@ public:
     bool failed() const { return m_failed; }
 
 private:
-    static int inFlight() { return noxa::EmbyApi::requestsInFlight() + noxa::DanmuHttpClient::requestsInFlight(); }
+    static int inFlight() { return noxa::test::requestsInFlightOfAnyClient(); }
     void OnTestStart(const ::testing::TestInfo &) override { m_before = inFlight(); }
     void OnTestEnd(const ::testing::TestInfo &test) override {
         if (noxa::testing::waitUntil([this] { return inFlight() <= m_before; }, 30000))
             return;
-        std::fprintf(stderr,
-                     "\n==noxa== %s.%s left request(s) in flight when it ended: %d of the media server's client, "
-                     "%d of the comment sites' (%d before it)\n",
-                     test.test_suite_name(), test.name(), noxa::EmbyApi::requestsInFlight(),
-                     noxa::DanmuHttpClient::requestsInFlight(), m_before);
+        std::fprintf(stderr, "\n==noxa== %s.%s left request(s) in flight when it ended: %s (%d in all before it)\n",
+                     test.test_suite_name(), test.name(), noxa::test::requestsInFlightByKind().c_str(), m_before);
         m_failed = true;
     }
     int m_before = 0;

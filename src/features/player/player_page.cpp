@@ -64,6 +64,7 @@ QCoro::Task<> releaseEngine(std::unique_ptr<PlayerEngine> engine, QPointer<QQuic
     if (!engine)
         co_return;
     if (report) {
+        const PlayerProgressController::StopUnderway underway;
         try {
             engine->stop();
         } catch (const std::exception &e) {

@@ -107,11 +107,20 @@ QCoro::Task<> PlayerProgressController::reportPlaybackStopped(std::optional<Dura
                                         durationToTicks(position));
 }
 
+namespace {
+int g_stopReportsUnderway = 0; // UI thread only
+} // namespace
+
+PlayerProgressController::StopUnderway::StopUnderway() { ++g_stopReportsUnderway; }
+PlayerProgressController::StopUnderway::~StopUnderway() { --g_stopReportsUnderway; }
+int PlayerProgressController::stopReportsUnderway() { return g_stopReportsUnderway; }
+
 QCoro::Task<> PlayerProgressController::reportPlaybackStoppedToApi(QString mediaSourceId,
                                                                    std::optional<QString> playSessionId,
                                                                    qint64 positionTicks) {
     if (m_disposed)
         co_return;
+    const StopUnderway underway;
     QPointer<PlayerProgressController> self(this);
     QPointer<PlaybackInfoPrefetchService> prefetch = m_prefetch;
     const QString itemId = m_itemId;
@@ -125,8 +134,9 @@ QCoro::Task<> PlayerProgressController::reportPlaybackStoppedToApi(QString media
         report.userId = session.cachedUserId;
     }
     const std::optional<QFuture<void>> started = m_started;
-    EmbyApi *api = m_api();
-    // Everything is read: the wait below may outlast this controller.
+    // Everything is read: the wait below may outlast this controller, and
+    // the client too.
+    QPointer<EmbyApi> api = m_api();
     if (started && !started->isFinished()) {
         QFuture<void> start = *started;
         co_await start;

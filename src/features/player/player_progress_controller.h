@@ -38,6 +38,17 @@ public:
     QCoro::Task<> reportPlaybackStopped(std::optional<Duration> savedPosition = std::nullopt);
     QCoro::Task<> reportPlaybackStoppedToApi(QString mediaSourceId, std::optional<QString> playSessionId,
                                              qint64 positionTicks);
+    // Stop reports of every page still on their way: waiting for their
+    // session's start, or for the server's answer. Held by the sender for
+    // as long as it goes, so whoever ends the client waits for it first.
+    static int stopReportsUnderway();
+    class StopUnderway {
+    public:
+        StopUnderway();
+        ~StopUnderway();
+        StopUnderway(const StopUnderway &) = delete;
+        StopUnderway &operator=(const StopUnderway &) = delete;
+    };
     // The session's start report on its way: a stop report waits for it, so
     // that the server never hears the start after the stop.
     void setStartReport(QFuture<void> started) { m_started = std::move(started); }

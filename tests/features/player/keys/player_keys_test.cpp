@@ -75,6 +75,9 @@ class PlayerKeysTest : public ::testing::Test {
 public:
     void SetUp() override {
         silenceTvSounds();
+        // The player's records are the process's: none of a previous test's
+        // playback may show before a page's first turn.
+        PlayerStateScope::instance().resetAll();
         settings = std::make_unique<QSettings>(dir.filePath("s.ini"), QSettings::IniFormat);
         PlaybackSettingsStore::resetForTesting();
         PlaybackSettingsStore::init(settings.get());
