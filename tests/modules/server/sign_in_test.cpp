@@ -38,6 +38,9 @@ protected:
         fixture.makeScope();
         serverId = addAndActivate(server->baseUrl());
     }
+    // The scope's requests end while the server still answers them: the
+    // fixture is declared before the server, so it would go after it.
+    void TearDown() override { fixture.closeScope(); }
     QString addAndActivate(const QString &url) {
         auto *scope = fixture.scope.get();
         const ServerConfig added = awaitTask(scope->serverConfigs()->addServer(ServerConfig::initial(url, ++idSeed)));
