@@ -51,9 +51,12 @@ std::string requestsInFlightByKind() {
            std::to_string(playerStopReportsUnderway()) + " stop report(s) of a player";
 }
 
+bool waitForRequestsToEnd() {
+    return noxa::testing::waitUntil([] { return requestsInFlightOfAnyClient() == 0; }, 30000);
+}
+
 RequestsEndFirst::~RequestsEndFirst() {
-    EXPECT_TRUE(noxa::testing::waitUntil([] { return requestsInFlightOfAnyClient() == 0; }, 30000))
-        << requestsInFlightOfAnyClient() << " request(s) still in flight at the end";
+    EXPECT_TRUE(waitForRequestsToEnd()) << requestsInFlightByKind() << " still in flight at the end";
 }
 
 namespace {

@@ -38,12 +38,13 @@ struct ScopeFixture {
     void closeScope();
 };
 
-// Collects every Qt warning or error printed while it lives.
 // Requests in flight of the media server's client and of the comment sites,
 // and the players' stop reports still on their way to becoming one.
 int requestsInFlightOfAnyClient();
 // The same, told by kind for a message.
 std::string requestsInFlightByKind();
+// Runs the event loop until none of those is left (or 30 s pass); true when none is.
+bool waitForRequestsToEnd();
 
 // Declared after whatever owns a client (an AppScope on the test's stack), it
 // goes first and waits for the client's requests to end: a client that goes
@@ -55,6 +56,7 @@ struct RequestsEndFirst {
     ~RequestsEndFirst();
 };
 
+// Collects every Qt warning or error printed while it lives.
 class WarningCollector {
 public:
     WarningCollector();

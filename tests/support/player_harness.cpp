@@ -59,7 +59,7 @@ PlayerHarness::~PlayerHarness() {
     // A page that closes tells the server it stopped: the client stays until
     // that report (and any other request) has its answer, or nothing would
     // ever resume the request.
-    noxa::testing::waitUntil([] { return requestsInFlightOfAnyClient() == 0; }, 30000);
+    waitForRequestsToEnd();
 }
 
 PlayerPage::Params PlayerHarness::params(std::optional<qint64> startTicks) const {

@@ -480,8 +480,8 @@ QCoro::Task<MpvEngine::Reply> MpvEngine::command(QStringList args) {
         co_return Reply{rc, {}};
     // A plain signal wait would stay suspended for good once the engine is
     // released: its frame, and the page's open above it, would never end.
+    QPointer<MpvEngine> self(this);
     while (!m_replies.contains(id)) {
-        QPointer<MpvEngine> self(this);
         if (co_await SignalOrGone(this, &MpvEngine::commandReplied) == WaitEnd::Gone || !self)
             co_return Reply{MPV_ERROR_UNINITIALIZED, {}};
     }

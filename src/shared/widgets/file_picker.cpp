@@ -229,7 +229,8 @@ bool PickerSession::eventFilter(QObject *watched, QEvent *event) {
         case Qt::Key_End:
         case Qt::Key_PageUp:
         case Qt::Key_PageDown:
-            if (auto *window = qobject_cast<QQuickWindow *>(m_window.data()); window && withinFolderList(window->activeFocusItem()))
+            if (auto *window = qobject_cast<QQuickWindow *>(m_window.data());
+                window && withinFolderList(window->activeFocusItem()))
                 m_entryPicked = true;
             break;
         default: break;

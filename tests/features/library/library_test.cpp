@@ -241,7 +241,7 @@ protected:
     ~LibraryControllerTest() override {
         // Pages a test left loading are answered before the client goes.
         controller.reset();
-        waitUntil([] { return EmbyApi::requestsInFlight() == 0; });
+        test::waitForRequestsToEnd();
     }
 
     QList<RecordedRequest> itemRequests() const { return server.requestsTo("GET", "/Users/*/Items"); }

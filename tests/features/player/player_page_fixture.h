@@ -38,7 +38,7 @@ protected:
         // Let the detached release finish.
         QTest::qWait(20);
         // A page that closes reports it; the requests end before the test does.
-        QTest::qWaitFor([] { return requestsInFlightOfAnyClient() == 0; }, 30000);
+        waitForRequestsToEnd();
         PlaybackSettingsStore::resetForTesting();
     }
 

@@ -2,6 +2,7 @@
 #include "features/player/player_progress_controller.h"
 
 #include "core/services/playback_info_prefetch_service.h"
+#include "support/app_fixture.h"
 #include "support/coro_wait.h"
 #include "support/emby_fixtures.h"
 #include "support/fake_emby_server.h"
@@ -266,7 +267,7 @@ struct NavigatorRig {
         loaded = waitUntil([&] { return navigator->episodeCount() > 0; });
     }
     // The neighbours' prefetches end before the client goes.
-    ~NavigatorRig() { waitUntil([] { return EmbyApi::requestsInFlight() == 0; }); }
+    ~NavigatorRig() { waitForRequestsToEnd(); }
     ServerRig server;
     QString item;
     bool leaving = false;

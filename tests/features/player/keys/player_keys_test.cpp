@@ -135,7 +135,7 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTest::qWait(20); // the engine's detached release
         // The closed page's stop report is answered before the client goes.
-        QTest::qWaitFor([] { return requestsInFlightOfAnyClient() == 0; }, 30000);
+        waitForRequestsToEnd();
         TvFocus::instance().setEnabled(false);
         AppTheme::instance()->setTvMode(false);
         overrideDanmuApiServiceProvider(nullptr);
