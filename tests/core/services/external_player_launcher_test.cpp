@@ -163,10 +163,10 @@ TEST_F(LauncherTest, AProgramThatCannotStartIsLoggedAndToldWithoutReports) {
 }
 
 TEST_F(LauncherTest, AnItemWithoutMediaSourcesIsTold) {
-    server.on("POST", "/Items/series-1/PlaybackInfo",
+    server.on("POST", "/Items/movie-2/PlaybackInfo",
               test::FakeResponse::json(Json{{"MediaSources", Json::array()}, {"PlaySessionId", "s"}}));
     QStringList told;
-    awaitTask(ExternalPlayerLauncher::launch(api.get(), "series-1", std::nullopt, ExternalPlayer{"mine", "Mine", stub, ExternalPlayer::kDefaultArguments, false, std::nullopt}, {},
+    awaitTask(ExternalPlayerLauncher::launch(api.get(), "movie-2", std::nullopt, ExternalPlayer{"mine", "Mine", stub, ExternalPlayer::kDefaultArguments, false, std::nullopt}, {},
                                              [&](const QString &message, const QString &) { told << message; }));
     EXPECT_EQ(told, QStringList{"No playable media source"});
     EXPECT_EQ(requestsTo("/Sessions/Playing"), 0);

@@ -1,3 +1,4 @@
+#include "core/l10n/app_localizations.h"
 #include "core/settings/playback_settings.h"
 #include "core/settings/subtitle_settings.h"
 #include "core/utils/duration_format.h"
@@ -10,6 +11,7 @@
 #include "core/websocket/web_socket_manager.h"
 
 #include "player_page_fixture.h"
+#include "support/log_capture.h"
 
 #include <QPointer>
 #include <QPromise>
@@ -255,6 +257,33 @@ TEST_F(PlayerPageTest, LeavingBeforeTheResumePointPlaysKeepsTheUsersPlace) {
     page->goBack();
     ASSERT_TRUE(waitFor([&] { return !server->stops.isEmpty(); }));
     EXPECT_EQ(server->stops, QStringList({"item1/src1/sess/599000000"}));
+}
+
+// The engine's refusal is told in the user's language; its own English words
+// go to the log only.
+TEST_F(PlayerPageTest, AStreamTheEngineRefusesIsToldInTheUsersLanguage) {
+    struct Case {
+        const char *language;
+        const char *engine;
+        const char *shown;
+    };
+    for (const Case &c : {Case{"ja", "loading failed", "読み込み失敗：動画を読み込めませんでした"},
+                          Case{"zh", "unrecognized file format", "加载失败：不支持该视频的格式"},
+                          Case{"en", "something new", "Load Failed: The player could not open the video"}}) {
+        SCOPED_TRACE(c.language);
+        Translations table;
+        ASSERT_TRUE(table.apply(QString::fromLatin1(c.language)));
+        test::LogCapture log;
+        open();
+        engine->openError = QString::fromLatin1(c.engine);
+        ASSERT_TRUE(waitFor([&] { return page->mainLayer() == PlayerPage::Error; }));
+        EXPECT_EQ(page->errorMessage(), QString::fromUtf8(c.shown));
+        EXPECT_FALSE(page->errorMessage().contains(QString::fromLatin1(c.engine)));
+        EXPECT_EQ(log.count(QString::fromLatin1(c.engine)), 1) << log.lines.join('\n').toStdString();
+        page->goBack();
+        ASSERT_TRUE(waitFor([&] { return page.isNull(); }));
+        waitForRequestsToEnd();
+    }
 }
 
 TEST_F(PlayerPageTest, ClosingWhileTheOpenWaitsSendsNoReport) {
