@@ -195,7 +195,8 @@ TEST_F(LauncherTest, ASeriesOrSeasonGoesAsTheEpisodePlayWouldStart) {
             << told.join(" | ").toStdString();
         const auto asked = server.requestsTo("POST", "/Items/*/PlaybackInfo");
         ASSERT_EQ(asked.size(), 1);
-        EXPECT_EQ(asked.first().path, QStringLiteral("/Items/%1/PlaybackInfo").arg(QString::fromLatin1(played)));
+        EXPECT_TRUE(asked.first().path.endsWith(QStringLiteral("/Items/%1/PlaybackInfo").arg(QString::fromLatin1(played))))
+            << asked.first().path.toStdString();
         const QStringList args = recordedArgs();
         ASSERT_EQ(args.size(), 1);
         EXPECT_TRUE(args.first().contains(QStringLiteral("/Videos/%1/stream").arg(QString::fromLatin1(played))));

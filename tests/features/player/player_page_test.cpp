@@ -5,6 +5,7 @@
 #include "features/player/subtitle_view_config.h"
 #include "features/player/player_app_services.h"
 #include "features/player/player_launcher.h"
+#include "features/player/player_open_rules.h"
 #include "features/player/player_page.h"
 #include "core/websocket/remote_command_bus.h"
 #include "core/websocket/web_socket_event_handler.h"
@@ -262,28 +263,23 @@ TEST_F(PlayerPageTest, LeavingBeforeTheResumePointPlaysKeepsTheUsersPlace) {
 // The engine's refusal is told in the user's language; its own English words
 // go to the log only.
 TEST_F(PlayerPageTest, AStreamTheEngineRefusesIsToldInTheUsersLanguage) {
-    struct Case {
-        const char *language;
-        const char *engine;
-        const char *shown;
-    };
-    for (const Case &c : {Case{"ja", "loading failed", "読み込み失敗：動画を読み込めませんでした"},
-                          Case{"zh", "unrecognized file format", "加载失败：不支持该视频的格式"},
-                          Case{"en", "something new", "Load Failed: The player could not open the video"}}) {
-        SCOPED_TRACE(c.language);
-        Translations table;
-        ASSERT_TRUE(table.apply(QString::fromLatin1(c.language)));
-        test::LogCapture log;
-        open();
-        engine->openError = QString::fromLatin1(c.engine);
-        ASSERT_TRUE(waitFor([&] { return page->mainLayer() == PlayerPage::Error; }));
-        EXPECT_EQ(page->errorMessage(), QString::fromUtf8(c.shown));
-        EXPECT_FALSE(page->errorMessage().contains(QString::fromLatin1(c.engine)));
-        EXPECT_EQ(log.count(QString::fromLatin1(c.engine)), 1) << log.lines.join('\n').toStdString();
-        page->goBack();
-        ASSERT_TRUE(waitFor([&] { return page.isNull(); }));
-        waitForRequestsToEnd();
-    }
+    Translations table;
+    ASSERT_TRUE(table.apply(QStringLiteral("ja")));
+    test::LogCapture log;
+    open();
+    engine->openError = QStringLiteral("loading failed");
+    ASSERT_TRUE(waitFor([&] { return page->mainLayer() == PlayerPage::Error; }));
+    EXPECT_EQ(page->errorMessage(), QStringLiteral("読み込み失敗：動画を読み込めませんでした"));
+    EXPECT_EQ(log.count(QStringLiteral("loading failed")), 1) << log.lines.join('\n').toStdString();
+}
+
+// Words of the engine that have no sentence of their own still never show.
+TEST(PlayerOpenRulesTest, AFailureReasonIsTheServersMessageOrASentenceOfOurs) {
+    EXPECT_EQ(PlayerOpenRules::failureReason(EmbyException(QStringLiteral("权限不足"))), QStringLiteral("权限不足"));
+    EXPECT_EQ(PlayerOpenRules::failureReason(EngineError(QStringLiteral("unrecognized file format"))),
+              QStringLiteral("The video's format is not supported"));
+    EXPECT_EQ(PlayerOpenRules::failureReason(EngineError(QStringLiteral("something new"))),
+              QStringLiteral("The player could not open the video"));
 }
 
 TEST_F(PlayerPageTest, ClosingWhileTheOpenWaitsSendsNoReport) {

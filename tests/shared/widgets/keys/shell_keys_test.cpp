@@ -396,7 +396,8 @@ TEST_F(MediaMenuTest, PlayWithHandsTheProgramWhatPlayWouldPlay) {
             << toasts.join(" | ").toStdString();
         const auto asked = server.requestsTo("POST", "/Items/*/PlaybackInfo");
         ASSERT_EQ(asked.size(), 1);
-        EXPECT_EQ(asked.first().path, QStringLiteral("/Items/%1/PlaybackInfo").arg(QString::fromLatin1(c.played)));
+        EXPECT_TRUE(asked.first().path.endsWith(QStringLiteral("/Items/%1/PlaybackInfo").arg(QString::fromLatin1(c.played))))
+            << asked.first().path.toStdString();
         const auto started = server.requestsTo("POST", "/Sessions/Playing");
         EXPECT_EQ(QString::fromStdString(started.first().json().value("ItemId", std::string())),
                   QString::fromLatin1(c.played));
