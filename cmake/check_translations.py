@@ -9,7 +9,12 @@ differ from what the program asks for at run time, and are put right here:
   is looked up under that context, whatever lupdate guessed from the
   namespace around it.
 
+Every translation also carries exactly the placeholders of its source
+(%1 ... %99, %L1, the plural's %n), each form of a plural alike: a table that
+drops or adds one shifts the values of `arg()` into the wrong places.
+
 Usage: check_translations.py <lupdate> <src folder> <tables folder>
+       check_translations.py --placeholders <tables folder>
 """
 import os
 import re
@@ -38,6 +43,46 @@ def messages(ts_path):
     return done, where
 
 
+PLACEHOLDER = re.compile(r"%L?(?:[1-9][0-9]?|n)")
+
+
+def placeholders(text):
+    return sorted(set(PLACEHOLDER.findall(text or "")))
+
+
+def placeholder_faults(ts_path):
+    """Lines naming each live translation whose placeholders differ from its source's."""
+    faults = []
+    root = ET.parse(ts_path).getroot()
+    for ctx in root.findall("context"):
+        name = ctx.find("name").text
+        for m in ctx.findall("message"):
+            tr = m.find("translation")
+            if tr is None or tr.get("type") in ("obsolete", "vanished"):
+                continue
+            source = m.find("source").text or ""
+            forms = [f.text or "" for f in tr.findall("numerusform")] if m.get("numerus") == "yes" else [tr.text or ""]
+            want = placeholders(source)
+            for form in forms:
+                if not form:
+                    continue  # unfinished: the check above names it
+                got = placeholders(form)
+                if got != want:
+                    faults.append(f"{name}: {source!r} -> {form!r} has {' '.join(got) or 'none'},"
+                                  f" the source {' '.join(want) or 'none'}")
+    return faults
+
+
+def check_placeholders(tables):
+    failures = 0
+    for table in sorted(os.listdir(tables)):
+        if table.endswith(".ts"):
+            for line in placeholder_faults(os.path.join(tables, table)):
+                print(f"{table}: placeholders differ in {line}")
+                failures += 1
+    return failures
+
+
 def wrapper_contexts(src):
     out = {}
     for folder, _, files in os.walk(src):
@@ -52,6 +97,11 @@ def wrapper_contexts(src):
 
 
 def main():
+    if sys.argv[1] == "--placeholders":
+        failures = check_placeholders(sys.argv[2])
+        if failures:
+            print(f"{failures} translations differ from their source in placeholders")
+        return 1 if failures else 0
     lupdate, src, tables = sys.argv[1:4]
     with tempfile.TemporaryDirectory() as tmp:
         listed = os.path.join(tmp, "all.ts")
@@ -73,8 +123,12 @@ def main():
         for line in sorted(missing):
             print(f"{table}: no translation for {line}")
         failures += len(missing)
+    misplaced = check_placeholders(tables)
     if failures:
         print(f"{failures} texts lack a translation")
+    if misplaced:
+        print(f"{misplaced} translations differ from their source in placeholders")
+    if failures or misplaced:
         return 1
     print(f"{len(wanted)} texts, every one translated in every table")
     return 0

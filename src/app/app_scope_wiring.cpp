@@ -71,7 +71,10 @@ AppScope::AppScope(std::shared_ptr<QSettings> settings, std::shared_ptr<AppDatab
              emit heroItemsInvalidated();
          },
          [this] { emit resumeItemsInvalidated(); }, [this] { emit resumeItemsInvalidated(); },
-         [this] { m_user->invalidate(); }},
+         [this] { m_user->invalidate(); },
+         [api = QPointer<EmbyApi>(m_embyApi)]() -> std::optional<QString> {
+             return api ? api->userId : std::nullopt;
+         }},
         m_clock, this);
     m_serverConfigService = std::make_shared<ServerConfigService>(m_settings, m_credentials);
     m_serverConfigs = makeProvider<ServerConfigNotifier>(m_serverConfigService);

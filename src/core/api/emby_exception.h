@@ -8,7 +8,8 @@
 namespace noxa {
 
 // A failure that carries a message for the user. `what()` is
-// "Exception: <message>"; pages strip that prefix before they show it.
+// "Exception: <message>" (the log's form); what a page or toast shows is
+// `failureMessage` (core/utils/failure_message.h), the message alone.
 class EmbyException : public std::exception {
 public:
     explicit EmbyException(QString message, bool cancelled = false)

@@ -20,10 +20,12 @@ class AppDatabase;
 class MediaCacheService {
 public:
     explicit MediaCacheService(std::shared_ptr<AppDatabase> database);
+    virtual ~MediaCacheService() = default;
 
     QCoro::Task<> invalidateMediaItem(QString itemId);
     QCoro::Task<> invalidateLibraryCache(QString libraryId);
-    QCoro::Task<> updateUserData(QString itemId, nlohmann::ordered_json userData);
+    // Virtual so a test can watch what the server events hand it.
+    virtual QCoro::Task<> updateUserData(QString itemId, nlohmann::ordered_json userData);
     QCoro::Task<> clearAllCache();
     // The database file plus its "-wal" and "-shm" companions; 0 on any failure.
     QCoro::Task<qint64> getDatabaseFileSize() const;

@@ -3,6 +3,7 @@
 #include "core/api/emby_api.h"
 #include "core/l10n/app_localizations.h"
 #include "core/providers/media_item_display.h"
+#include "core/utils/failure_message.h"
 
 namespace noxa {
 
@@ -63,7 +64,7 @@ QCoro::Task<> AsyncListModel::deliver(quint64 gen, std::function<QCoro::Task<QLi
             co_return;
         failure = e.message();
     } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
+        failure = failureMessage(e);
     }
     if (self)
         self->fail(gen, failure);

@@ -2,6 +2,7 @@
 
 #include "core/api/emby_api.h"
 #include "core/logging/app_logger.h"
+#include "core/utils/failure_message.h"
 
 namespace noxa {
 
@@ -16,17 +17,6 @@ QStringList textList(const Json &config, std::string_view key) {
     return out;
 }
 
-QString errorText(std::exception_ptr e) {
-    try {
-        std::rethrow_exception(e);
-    } catch (const EmbyException &ex) {
-        return ex.message();
-    } catch (const std::exception &ex) {
-        return QString::fromUtf8(ex.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 QCoro::Task<> syncSection(QPointer<EmbyApi> api, int index, QString key) {
     try {
@@ -46,7 +36,7 @@ QCoro::Task<> syncSection(QPointer<EmbyApi> api, int index, QString key) {
         co_await api->updateDisplayPreferences(std::move(prefs), userId);
     } catch (...) {
         AppLogger::general().error(QStringLiteral("Failed to sync homesection%1 to server: ").arg(index) +
-                                   errorText(std::current_exception()));
+                                   failureMessage(std::current_exception()));
     }
 }
 
@@ -66,7 +56,7 @@ QCoro::Task<> syncOrder(QPointer<EmbyApi> api, QStringList ids, std::function<vo
         co_await api->updateUserConfiguration(std::move(config));
     } catch (...) {
         AppLogger::general().error(QStringLiteral("Failed to sync OrderedViews to server: ") +
-                                   errorText(std::current_exception()));
+                                   failureMessage(std::current_exception()));
         co_return;
     }
     if (invalidateLibraries)
@@ -173,7 +163,7 @@ QCoro::Task<> HomescreenConfigNotifier::loadFromServer(quint64 gen) {
         state.latestItemsExcludes = textList(config, "LatestItemsExcludes");
         state.myMediaExcludes = textList(config, "MyMediaExcludes");
     } catch (...) {
-        const QString error = errorText(std::current_exception());
+        const QString error = failureMessage(std::current_exception());
         if (!self || gen != self->m_generation)
             co_return;
         AppLogger::general().error(QStringLiteral("Failed to load homescreen config from server: ") + error);

@@ -1,7 +1,9 @@
 #include "core/services/external_player_launcher.h"
 
 #include "core/api/emby_api.h"
+#include "core/api/models/episode_choice.h"
 #include "core/logging/app_logger.h"
+#include "core/utils/failure_message.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -145,6 +147,38 @@ QCoro::Task<> ExternalPlayerLauncher::launch(EmbyApi *apiPtr, QString itemId, st
     try {
         if (!api)
             throw std::runtime_error("no client");
+        // Where the user stood when the item was handed over; a series or a
+        // season, which has no stream of its own, becomes the episode its Play
+        // would start.
+        std::optional<qint64> resumeTicks;
+        std::optional<MediaItem> item;
+        try {
+            item = co_await api->getItem(itemId);
+        } catch (const std::exception &e) {
+            log.warning(QStringLiteral("外部播放器: 读取续播位置失败"), errorText(e));
+        }
+        if (!api)
+            co_return;
+        if (item && (item->type == QLatin1String("Series") || item->type == QLatin1String("Season"))) {
+            const bool season = item->type == QLatin1String("Season");
+            const QString seriesId = season ? item->seriesId.value_or(QString()) : item->id;
+            QList<Episode> episodes = co_await api->getEpisodes(seriesId);
+            if (!api)
+                co_return;
+            if (season && item->indexNumber)
+                episodes.removeIf([number = item->indexNumber](const Episode &e) { return e.parentIndexNumber != number; });
+            if (episodes.isEmpty()) {
+                log.error(QStringLiteral("未找到可播放的剧集: ") + itemId);
+                tell(tellUser, text(QT_TRANSLATE_NOOP("ExternalPlayerLauncher", "No playable media source")));
+                co_return;
+            }
+            const Episode chosen = selectLikelyEpisode(episodes);
+            itemId = chosen.id;
+            mediaSourceId.reset(); // a version chosen for the series names none of its episodes
+            resumeTicks = std::max<qint64>(0, chosen.userData.playbackPositionTicks.value_or(0));
+        } else if (item) {
+            resumeTicks = std::max<qint64>(0, item->userData.playbackPositionTicks.value_or(0));
+        }
         const PlaybackInfo info = co_await api->getPlaybackInfo(itemId);
         if (!api)
             co_return;
@@ -171,20 +205,10 @@ QCoro::Task<> ExternalPlayerLauncher::launch(EmbyApi *apiPtr, QString itemId, st
             tell(tellUser, text(QT_TRANSLATE_NOOP("ExternalPlayerLauncher", "%1: program not found")).arg(player.name), player.executablePath);
             co_return;
         }
-        // Where the user stood when the item was handed over.
-        std::optional<qint64> resumeTicks;
-        try {
-            const MediaItem item = co_await api->getItem(itemId);
-            resumeTicks = std::max<qint64>(0, item.userData.playbackPositionTicks.value_or(0));
-        } catch (const std::exception &e) {
-            log.warning(QStringLiteral("外部播放器: 读取续播位置失败"), errorText(e));
-        }
-        if (!api)
-            co_return;
         startProcess(api, itemId, sourceId, info.playSessionId, resumeTicks, player, url, std::move(onProcess), tellUser);
     } catch (const std::exception &e) {
         log.error(QStringLiteral("外部播放器启动失败"), errorText(e));
-        tell(tellUser, text(QT_TRANSLATE_NOOP("ExternalPlayerLauncher", "Unable to launch the external player")), errorText(e));
+        tell(tellUser, text(QT_TRANSLATE_NOOP("ExternalPlayerLauncher", "Unable to launch the external player")), failureMessage(e));
     }
 }
 

@@ -188,16 +188,42 @@ void WebSocketEventHandler::onLibraryChanged(const Json &body) {
 
 void WebSocketEventHandler::onUserDataChanged(const Json &body) {
     log().debug(QStringLiteral("收到 UserDataChanged 事件"));
-    const std::optional<QString> itemId = json::optText(body, "ItemId");
-    const Json *userData = json::present(body, "UserData");
-    if (userData && !userData->is_object())
-        throw JsonTypeError("UserData is not an object");
-    if (!itemId || !userData)
+    // Two shapes arrive: one item, {ItemId, UserData}; or what a real server
+    // sends, {UserId, UserDataList: [{ItemId, PlaybackPositionTicks, ...}]},
+    // where each entry is itself the item's user data.
+    QList<std::pair<QString, const Json *>> changes;
+    if (const Json *list = json::present(body, "UserDataList")) {
+        if (!list->is_array())
+            throw JsonTypeError("UserDataList is not a list");
+        // Another user's changes are not ours to show.
+        if (const std::optional<QString> user = json::optText(body, "UserId")) {
+            const std::optional<QString> signedIn =
+                m_callbacks.signedInUserId ? m_callbacks.signedInUserId() : std::nullopt;
+            if (!signedIn || user->compare(*signedIn, Qt::CaseInsensitive) != 0)
+                return;
+        }
+        for (const Json &entry : *list) {
+            if (!entry.is_object())
+                continue;
+            if (const std::optional<QString> itemId = json::optText(entry, "ItemId"))
+                changes.append({*itemId, &entry});
+        }
+    } else {
+        const std::optional<QString> itemId = json::optText(body, "ItemId");
+        const Json *userData = json::present(body, "UserData");
+        if (userData && !userData->is_object())
+            throw JsonTypeError("UserData is not an object");
+        if (itemId && userData)
+            changes.append({*itemId, userData});
+    }
+    if (changes.isEmpty())
         return;
-    log().info(QStringLiteral("用户数据变更: ") + *itemId);
-    if (m_cache)
-        detach(m_cache->updateUserData(*itemId, *userData));
-    log().debug(QStringLiteral("触发项目 Provider 刷新: ") + *itemId);
+    for (const auto &[itemId, userData] : std::as_const(changes)) {
+        log().info(QStringLiteral("用户数据变更: ") + itemId);
+        if (m_cache)
+            detach(m_cache->updateUserData(itemId, *userData));
+        log().debug(QStringLiteral("触发项目 Provider 刷新: ") + itemId);
+    }
     m_itemChangePending = true;
     triggerResumeRefresh();
 }

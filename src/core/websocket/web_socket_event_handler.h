@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace noxa {
 
@@ -26,6 +27,8 @@ public:
         std::function<void()> onItemChanged;
         std::function<void()> onPlaybackStopped;
         std::function<void()> onUserUpdated;
+        // The signed-in user's id: a user-data change for anyone else is ignored.
+        std::function<std::optional<QString>()> signedInUserId;
     };
 
     static constexpr qint64 refreshDebounceMs = 500;

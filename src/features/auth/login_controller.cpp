@@ -3,6 +3,7 @@
 #include "core/services/emby_toast.h"
 
 #include "core/logging/app_logger.h"
+#include "core/utils/failure_message.h"
 
 #include <QCoroTask>
 
@@ -153,10 +154,6 @@ QVariantMap LoginController::selectedUserModel() const {
     };
 }
 
-QString LoginController::withoutExceptionPrefix(QString text) {
-    return text.remove(QStringLiteral("Exception: "));
-}
-
 void LoginController::setError(const QString &text) {
     m_error = text;
     emit changed();
@@ -249,9 +246,9 @@ QCoro::Task<> LoginController::runConnect(bool silent) {
     m_probe.reset();
     if (!probe.silent) {
         if (failure && answered)
-            m_error = tr("The server answered, but it could not be saved: ") + failureText(failure);
+            m_error = tr("The server answered, but it could not be saved: ") + failureMessage(failure);
         else if (failure)
-            m_error = tr("Connection failed: ") + failureText(failure);
+            m_error = tr("Connection failed: ") + failureMessage(failure);
         else if (unreachable)
             m_error = tr("Cannot connect to server, please check the address");
         m_loading = false;
@@ -312,7 +309,7 @@ QCoro::Task<> LoginController::loginWithNoPassword(QString userName) {
     if (!self)
         co_return;
     if (failure) {
-        m_error = withoutExceptionPrefix(failureText(failure));
+        m_error = failureMessage(failure);
         m_step = 2;
     }
     m_loading = false;
@@ -345,7 +342,7 @@ QCoro::Task<> LoginController::runLogin() {
     if (!self)
         co_return;
     if (failure)
-        m_error = withoutExceptionPrefix(failureText(failure));
+        m_error = failureMessage(failure);
     else if (ok) {
         // The page goes away now; the password goes with it.
         m_password.clear();
@@ -403,7 +400,7 @@ QCoro::Task<> LoginController::runServerPicked(StoredServer entry) {
         // The entry went away meanwhile: the address stays filled in and
         // Connect can still be pressed.
         AppLogger::ui().warning(QStringLiteral("Failed to activate the picked server"),
-                                failureText(std::current_exception()));
+                                failureMessage(std::current_exception()));
         co_return;
     }
     if (self)
@@ -429,7 +426,7 @@ QCoro::Task<> LoginController::clearActiveServer(QPointer<LoginServices> service
         co_await services->clearActiveServer();
     } catch (...) {
         // Not waited for by the page: the store's refusal is said here.
-        EmbyToast::instance().showError(withoutExceptionPrefix(failureText(std::current_exception())));
+        EmbyToast::instance().showError(failureMessage(std::current_exception()));
     }
 }
 

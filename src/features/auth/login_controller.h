@@ -97,8 +97,6 @@ public:
     void startOverOn(const StoredServer &server);
     static QCoro::Task<> clearActiveServer(QPointer<LoginServices> services);
 
-    // Removes every "Exception: " from a failure's text.
-    static QString withoutExceptionPrefix(QString text);
 
 signals:
     void servicesChanged();

@@ -18,6 +18,7 @@
 #include "features/player/player_page.h"
 #include "core/services/emby_toast.h"
 #include "shared/widgets/shell_logic.h"
+#include "core/utils/failure_message.h"
 
 #include <QDesktopServices>
 
@@ -27,12 +28,6 @@
 namespace noxa {
 
 namespace {
-
-QString errorText(const std::exception &e) {
-    if (const auto *emby = dynamic_cast<const EmbyException *>(&e))
-        return emby->message();
-    return QString::fromUtf8(e.what());
-}
 
 bool isCancel(const std::exception &e) {
     const auto *emby = dynamic_cast<const EmbyException *>(&e);
@@ -292,7 +287,7 @@ QCoro::Task<> DetailPageController::showEpisode(QString episodeId) {
     } catch (const std::exception &e) {
         if (!self || isCancel(e))
             co_return;
-        AppLogger::ui().warning(QStringLiteral("Episode item failed"), errorText(e));
+        AppLogger::ui().warning(QStringLiteral("Episode item failed"), failureMessage(e));
     }
     if (self)
         emit self->episodeShown();
@@ -331,7 +326,7 @@ QCoro::Task<> DetailPageController::loadItem() {
             co_return;
         self->m_loading = false;
         emit self->loadingChanged();
-        self->setError(QStringLiteral("Exception: ") + errorText(e));
+        self->setError(failureMessage(e));
         co_return;
     }
     if (!self || gen != self->m_itemGeneration)
@@ -374,7 +369,7 @@ QCoro::Task<> DetailPageController::loadSeasons(QString seriesId) {
         emit seasonsChanged();
     } catch (const std::exception &e) {
         if (!isCancel(e))
-            AppLogger::ui().warning(QStringLiteral("Seasons failed"), errorText(e));
+            AppLogger::ui().warning(QStringLiteral("Seasons failed"), failureMessage(e));
     }
 }
 
@@ -396,10 +391,10 @@ QCoro::Task<> DetailPageController::loadEpisodes(QString seriesId) {
         if (!self)
             co_return;
         if (!isCancel(e)) {
-            AppLogger::ui().warning(QStringLiteral("Episodes failed"), errorText(e));
+            AppLogger::ui().warning(QStringLiteral("Episodes failed"), failureMessage(e));
             // Said in place of the row: an empty row would read "No episodes",
             // and what it held before is no longer known to be true.
-            m_episodesError = errorText(e);
+            m_episodesError = failureMessage(e);
             m_episodes.setEpisodes({});
         }
     }
@@ -722,8 +717,8 @@ QCoro::Task<std::optional<DetailPageController::PlayChoice>> DetailPageControlle
     } catch (const std::exception &e) {
         // A failed list is told here, not left to the last-resort handler.
         if (self && !isCancel(e)) {
-            AppLogger::ui().error(QStringLiteral("Episode list for playing failed"), errorText(e));
-            EmbyToast::instance().showError(tr("Unable to get episode list"), errorText(e));
+            AppLogger::ui().error(QStringLiteral("Episode list for playing failed"), failureMessage(e));
+            EmbyToast::instance().showError(tr("Unable to get episode list"), failureMessage(e));
         }
         co_return std::nullopt;
     }
@@ -837,7 +832,7 @@ QCoro::Task<> DetailPageController::toggleItemFlag(bool favorite) {
     } catch (const std::exception &e) {
         if (!self || isCancel(e))
             co_return;
-        AppLogger::ui().warning(QStringLiteral("Toggle failed"), errorText(e));
+        AppLogger::ui().warning(QStringLiteral("Toggle failed"), failureMessage(e));
         EmbyToast::instance().showError(tr("Load Failed: ") + action);
         co_return;
     }
@@ -871,8 +866,8 @@ QCoro::Task<> DetailPageController::toggleEpisodeFlag(int row, bool favorite) {
         if (!self || isCancel(e))
             co_return;
         // Caught here: a failed episode toggle must not reach the last-resort handler.
-        AppLogger::ui().warning(QStringLiteral("Episode toggle failed"), errorText(e));
-        EmbyToast::instance().showError(tr("Load Failed: ") + action, errorText(e));
+        AppLogger::ui().warning(QStringLiteral("Episode toggle failed"), failureMessage(e));
+        EmbyToast::instance().showError(tr("Load Failed: ") + action, failureMessage(e));
         co_return;
     }
     if (self)

@@ -5,6 +5,7 @@
 #include "core/l10n/app_localizations.h"
 #include "core/logging/app_logger.h"
 #include "shared/scope/app_scope.h"
+#include "core/utils/failure_message.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -124,14 +125,14 @@ QCoro::Task<> PersonPageController::loadPerson() {
         if (!self || e.isCancellation())
             co_return;
         m_loading = false;
-        m_error = QStringLiteral("Exception: ") + e.message();
+        m_error = failureMessage(e);
         emit stateChanged();
         co_return;
     } catch (const std::exception &e) {
         if (!self)
             co_return;
         m_loading = false;
-        m_error = QStringLiteral("Exception: ") + QString::fromUtf8(e.what());
+        m_error = failureMessage(e);
         emit stateChanged();
         co_return;
     }

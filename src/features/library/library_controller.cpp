@@ -13,6 +13,7 @@
 #include "features/player/item_player.h"
 #include "features/player/player_launcher.h"
 #include "core/services/emby_toast.h"
+#include "core/utils/failure_message.h"
 
 #include <QCoreApplication>
 #include <QTime>
@@ -20,12 +21,6 @@
 namespace noxa {
 
 namespace {
-
-QString errorText(const std::exception &e) {
-    if (const auto *emby = dynamic_cast<const EmbyException *>(&e))
-        return emby->message();
-    return QString::fromUtf8(e.what());
-}
 
 bool isCancellation(const std::exception &e) {
     const auto *emby = dynamic_cast<const EmbyException *>(&e);
@@ -274,8 +269,8 @@ QCoro::Task<void> LibraryController::loadItems(bool refresh) {
         }
         // The failure is told below; nothing is played after it.
         m_playWhenListed.reset();
-        AppLogger::ui().warning(QStringLiteral("Library load failed"), errorText(e));
-        const QString message = tr("Load Failed: ") + errorText(e);
+        AppLogger::ui().warning(QStringLiteral("Library load failed"), failureMessage(e));
+        const QString message = tr("Load Failed: ") + failureMessage(e);
         // Set before the state change is announced, so no frame shows the
         // failed library as an empty one.
         m_error = message;
@@ -440,7 +435,7 @@ QCoro::Task<void> LibraryController::refetchPage(int page) {
         m_fetching.erase(page);
         if (isCancellation(e) || token.isCancelled())
             co_return;
-        AppLogger::ui().warning(QStringLiteral("Library page failed to come back"), errorText(e));
+        AppLogger::ui().warning(QStringLiteral("Library page failed to come back"), failureMessage(e));
         // Its rows stay placeholders; it is asked for again when it comes into view anew.
         m_failed.insert(page);
         if (m_pendingPlay && m_items->pageOf(m_pendingPlay->row) == page)
@@ -462,7 +457,7 @@ void LibraryController::refreshRow(int row) {
             self->m_items->replaceById(id, fresh);
         } catch (const std::exception &e) {
             if (self && !isCancellation(e))
-                AppLogger::ui().warning(QStringLiteral("Library item refresh failed"), errorText(e));
+                AppLogger::ui().warning(QStringLiteral("Library item refresh failed"), failureMessage(e));
         }
     }(this, client, item->id, m_pageToken);
 }
@@ -497,8 +492,8 @@ QCoro::Task<void> LibraryController::playItem(MediaItem item, QPointer<QObject> 
             start = episode->userData.playbackPositionTicks;
         } catch (const std::exception &e) {
             if (self && !isCancellation(e)) {
-                AppLogger::ui().warning(QStringLiteral("Series episodes failed to load"), errorText(e));
-                EmbyToast::instance().showError(tr("Load Failed: ") + errorText(e));
+                AppLogger::ui().warning(QStringLiteral("Series episodes failed to load"), failureMessage(e));
+                EmbyToast::instance().showError(tr("Load Failed: ") + failureMessage(e));
             }
             co_return;
         }

@@ -5,6 +5,7 @@
 #include "core/logging/app_logger.h"
 #include "shared/scope/app_scope.h"
 #include "core/services/emby_toast.h"
+#include "core/utils/failure_message.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -15,8 +16,6 @@
 namespace noxa {
 
 namespace {
-
-QString failureText(const std::exception &e) { return QString::fromUtf8(e.what()); }
 
 EmbyApi &requireApi(EmbyApi *api) {
     if (!api)
@@ -165,7 +164,7 @@ QCoro::Task<> ImageEditController::loadTask() {
         try {
             item = co_await client.getItem(id);
         } catch (const std::exception &e) {
-            AppLogger::ui().warning(QStringLiteral("Image editor: item not read"), failureText(e));
+            AppLogger::ui().warning(QStringLiteral("Image editor: item not read"), failureMessage(e));
         }
         const QList<ItemImageInfo> list = co_await client.getItemImageInfo(id);
         if (!self || generation != m_loadGeneration)
@@ -186,7 +185,7 @@ QCoro::Task<> ImageEditController::loadTask() {
     } catch (const std::exception &e) {
         if (!self || generation != m_loadGeneration)
             co_return;
-        EmbyToast::instance().showError(failureText(e));
+        EmbyToast::instance().showError(failureMessage(e));
     }
     if (m_imageTypes.isEmpty())
         m_imageTypes = ImageTypeMapping::forItemType(m_itemType);
@@ -216,7 +215,7 @@ QCoro::Task<> ImageEditController::runChange(std::function<QCoro::Task<>(EmbyApi
     } catch (const std::exception &e) {
         if (self) {
             setBusy(-1);
-            EmbyToast::instance().showError(failureText(e));
+            EmbyToast::instance().showError(failureMessage(e));
         }
         co_return;
     }
@@ -280,7 +279,7 @@ QCoro::Task<> ImageEditController::remoteSearchTask(QString imageType) {
         providers = co_await requireApi(api()).getRemoteImageProviders(m_itemId);
     } catch (const std::exception &e) {
         if (self)
-            EmbyToast::instance().showError(failureText(e));
+            EmbyToast::instance().showError(failureMessage(e));
         co_return;
     }
     if (!self)
@@ -407,7 +406,7 @@ QCoro::Task<> RemoteImageSearchController::loadTask() {
     } catch (const std::exception &e) {
         if (!self || generation != m_generation)
             co_return;
-        EmbyToast::instance().showError(failureText(e));
+        EmbyToast::instance().showError(failureMessage(e));
     }
     m_loading = false;
     emit loadingChanged();
@@ -428,7 +427,7 @@ QCoro::Task<> RemoteImageSearchController::downloadTask(int row) {
         if (self) {
             m_downloading = false;
             emit loadingChanged();
-            EmbyToast::instance().showError(failureText(e));
+            EmbyToast::instance().showError(failureMessage(e));
         }
         co_return;
     }

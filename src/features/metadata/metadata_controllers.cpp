@@ -5,15 +5,13 @@
 #include "shared/scope/app_scope.h"
 #include "modules/server/providers/user_provider.h"
 #include "core/services/emby_toast.h"
+#include "core/utils/failure_message.h"
 
 #include <QJSEngine>
 
 namespace noxa {
 
 namespace {
-
-// The failure's whole text form, "Exception: " included.
-QString failureText(const std::exception &e) { return QString::fromUtf8(e.what()); }
 
 EmbyApi &requireApi(EmbyApi *api) {
     if (!api)
@@ -74,7 +72,7 @@ QCoro::Task<> MetadataAccess::check() {
         admin = co_await client->isAdministrator();
     } catch (const std::exception &e) {
         if (self)
-            AppLogger::ui().warning(QStringLiteral("Administrator check failed"), failureText(e));
+            AppLogger::ui().warning(QStringLiteral("Administrator check failed"), failureMessage(e));
     }
     if (self && generation == m_generation)
         setCanEdit(admin);
@@ -123,7 +121,7 @@ QCoro::Task<> MetadataEditController::loadTask() {
     } catch (const std::exception &e) {
         if (!self || generation != m_loadGeneration)
             co_return;
-        m_loadError = failureText(e);
+        m_loadError = failureMessage(e);
     }
     m_loading = false;
     emit stateChanged();
@@ -152,7 +150,7 @@ QCoro::Task<> MetadataEditController::saveTask(metadata::EditFields edited) {
             co_return;
         m_saving = false;
         emit stateChanged();
-        EmbyToast::instance().showError(tr("Save failed: ") + failureText(e));
+        EmbyToast::instance().showError(tr("Save failed: ") + failureMessage(e));
         co_return;
     }
     if (!self)
@@ -193,7 +191,7 @@ QCoro::Task<> MetadataRefreshController::refreshTask() {
             co_return;
         m_refreshing = false;
         emit changed();
-        EmbyToast::instance().showError(tr("Refresh failed: ") + failureText(e));
+        EmbyToast::instance().showError(tr("Refresh failed: ") + failureMessage(e));
         co_return;
     }
     if (!self)
@@ -290,7 +288,7 @@ QCoro::Task<> MetadataIdentifyController::searchTask(QString name, std::optional
     try {
         found = co_await requireApi(api()).searchRemoteMetadata(m_itemId, name, year);
     } catch (const std::exception &e) {
-        error = tr("Search failed: ") + failureText(e);
+        error = tr("Search failed: ") + failureMessage(e);
     }
     if (!self || generation != m_generation)
         co_return;
@@ -328,7 +326,7 @@ QCoro::Task<> MetadataIdentifyController::applyTask() {
             co_return;
         m_applying = false;
         emit stateChanged();
-        EmbyToast::instance().showError(tr("Apply failed: ") + failureText(e));
+        EmbyToast::instance().showError(tr("Apply failed: ") + failureMessage(e));
         co_return;
     }
     if (!self)

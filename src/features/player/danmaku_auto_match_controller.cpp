@@ -3,6 +3,7 @@
 #include "core/api/danmaku_api.h"
 #include "core/logging/app_logger.h"
 #include "core/settings/danmaku_settings.h"
+#include "core/utils/failure_message.h"
 
 namespace noxa {
 
@@ -67,7 +68,7 @@ QCoro::Task<DanmakuMatchResult> DanmakuAutoMatchController::matchLocal(QString t
         co_return DanmakuMatchResult::failure(result.message.value_or(QStringLiteral("未找到匹配的弹幕源")));
     } catch (const std::exception &e) {
         log().error(QStringLiteral("自有弹幕服务匹配失败: ") + QString::fromUtf8(e.what()));
-        co_return DanmakuMatchResult::failure(QStringLiteral("匹配失败: ") + QString::fromUtf8(e.what()));
+        co_return DanmakuMatchResult::failure(QStringLiteral("匹配失败: ") + failureMessage(e));
     }
 }
 
@@ -97,7 +98,7 @@ QCoro::Task<DanmakuMatchResult> DanmakuAutoMatchController::matchDandan(QString 
         co_return DanmakuMatchResult::failure(QStringLiteral("未找到匹配的番剧"));
     } catch (const std::exception &e) {
         log().error(QStringLiteral("弹弹Play匹配失败: ") + QString::fromUtf8(e.what()));
-        co_return DanmakuMatchResult::failure(QStringLiteral("匹配失败: ") + QString::fromUtf8(e.what()));
+        co_return DanmakuMatchResult::failure(QStringLiteral("匹配失败: ") + failureMessage(e));
     }
 }
 

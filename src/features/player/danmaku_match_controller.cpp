@@ -5,6 +5,7 @@
 #include "core/logging/app_logger.h"
 #include "core/settings/danmaku_settings.h"
 #include "features/player/danmaku_engine_controller.h"
+#include "core/utils/failure_message.h"
 
 #include <QPointer>
 
@@ -73,7 +74,7 @@ QCoro::Task<bool> DanmakuMatchController::autoMatchAndLoad(QString title, std::o
         if (!self)
             co_return false;
         log().error(QStringLiteral("弹幕匹配失败"), QString::fromUtf8(e.what()));
-        setError(QStringLiteral("匹配失败: ") + QString::fromUtf8(e.what()));
+        setError(QStringLiteral("匹配失败: ") + failureMessage(e));
         emit changed();
         co_return false;
     }
@@ -187,7 +188,7 @@ QCoro::Task<bool> DanmakuMatchController::takeFetched(Current target, std::vecto
 
 void DanmakuMatchController::fail(const QString &prefix, const std::exception &e) {
     log().error(QStringLiteral("弹幕加载失败"), QString::fromUtf8(e.what()));
-    setError(prefix + QString::fromUtf8(e.what()));
+    setError(prefix + failureMessage(e));
     emit changed();
 }
 
@@ -229,10 +230,7 @@ QCoro::Task<> DanmakuMatchController::searchAnime(QString keyword) {
         if (!self)
             co_return;
         log().error(QStringLiteral("搜索番剧失败"), QString::fromUtf8(e.what()));
-        QString text = QString::fromUtf8(e.what());
-        if (const auto at = text.indexOf(QStringLiteral("Exception: ")); at >= 0)
-            text.remove(at, 11);
-        setError(text);
+        setError(failureMessage(e));
     }
     emit changed();
 }

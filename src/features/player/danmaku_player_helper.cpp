@@ -4,6 +4,7 @@
 #include "core/providers/danmu_api_service_provider.h"
 #include "core/settings/danmaku_settings.h"
 #include "features/player/scroll_stage/danmaku_screen.h"
+#include "core/utils/failure_message.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -134,7 +135,7 @@ QCoro::Task<> PlayerDanmakuHelper::autoMatch(QString title, std::optional<int> e
             co_return;
         log().error(QStringLiteral("弹幕匹配异常"), QString::fromUtf8(e.what()));
         if (mounted())
-            toast(PlayerToastKind::Error, displayText(QStringLiteral("弹幕匹配异常: ") + QString::fromUtf8(e.what())));
+            toast(PlayerToastKind::Error, displayText(QStringLiteral("弹幕匹配异常: ") + failureMessage(e)));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "features/player/player_episode_navigator.h"
+#include "features/player/player_open_rules.h"
 
 #include "core/logging/app_logger.h"
 
@@ -166,15 +167,14 @@ QCoro::Task<> PlayerEpisodeNavigator::switchTo(int step) {
 }
 
 void PlayerEpisodeNavigator::failSwitch(int step, const char *what, const std::exception &e) {
-    const auto *request = dynamic_cast<const EmbyException *>(&e);
-    const QString error = request ? request->message() : QString::fromUtf8(e.what());
-    log().error(QString::fromLatin1(what), error, NOXA_HERE);
+    const QString error = PlayerOpenRules::failureReason(e);
+    log().error(QString::fromLatin1(what), QString::fromUtf8(e.what()), NOXA_HERE);
     // The page stays: let it leave normally later instead of behaving as if
     // it were being replaced, and let it tell the user.
     m_navigating = false;
     emit changed();
     if (m_d.switchFailed && !m_d.hooks.gone())
-        m_d.switchFailed(step, error, request != nullptr);
+        m_d.switchFailed(step, error, dynamic_cast<const EmbyException *>(&e) != nullptr);
 }
 
 void PlayerEpisodeNavigator::dispose() {

@@ -1,6 +1,10 @@
 #include "features/player/player_open_rules.h"
 
 #include "core/logging/app_logger.h"
+#include "core/utils/failure_message.h"
+#include "features/player/player_engine.h"
+
+#include <QCoreApplication>
 
 #include <QThread>
 
@@ -9,6 +13,27 @@ namespace noxa {
 using namespace std::chrono;
 
 namespace PlayerOpenRules {
+
+QString failureReason(const std::exception &e) {
+    const auto *engine = dynamic_cast<const EngineError *>(&e);
+    if (!engine)
+        return failureMessage(e);
+    struct Known {
+        const char *engine;
+        const char *reason;
+    };
+    static const Known known[] = {
+        {"loading failed", QT_TRANSLATE_NOOP("PlayerOpenRules", "The video could not be loaded")},
+        {"unrecognized file format", QT_TRANSLATE_NOOP("PlayerOpenRules", "The video's format is not supported")},
+        {"no audio or video data played",
+         QT_TRANSLATE_NOOP("PlayerOpenRules", "The video holds nothing that can be played")},
+    };
+    const QString words = engine->message();
+    for (const Known &k : known)
+        if (words == QLatin1String(k.engine))
+            return QCoreApplication::translate("PlayerOpenRules", k.reason);
+    return QCoreApplication::translate("PlayerOpenRules", "The player could not open the video");
+}
 
 QString formatMpvStartSeconds(std::optional<microseconds> position) {
     if (!position || position->count() <= 0)

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,6 +57,11 @@ std::optional<std::chrono::microseconds> startPosition(std::optional<qint64> tic
 // Removes the access token from a line of the engine's own log: as the
 // "api_key" query value and wherever the raw token appears (a header dump).
 QString maskEngineLogLine(const QString &line, const QString &accessToken);
+
+// Why opening failed, for the user and in their language: the server's
+// message, or for the engine's own (English) words a sentence of ours. The
+// engine's words are for the log.
+QString failureReason(const std::exception &e);
 
 } // namespace PlayerOpenRules
 

@@ -564,6 +564,7 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
     m_state->ui()->setFirstFrameLogged(false);
     std::shared_ptr<PendingPlaybackInfo> request = m_initRequest;
     std::optional<QString> failure;
+    QString logged; // the failure's own words, for the log
     bool network = false;
     try {
         // The wait ends with the page too: a request that never finishes must
@@ -660,14 +661,14 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
         }
         co_await configurePlaybackAfterOpen(source);
     } catch (const std::exception &e) {
-        const auto *request = dynamic_cast<const EmbyException *>(&e);
-        network = request != nullptr;
-        failure = request ? request->message() : describe(e);
+        network = dynamic_cast<const EmbyException *>(&e) != nullptr;
+        failure = PlayerOpenRules::failureReason(e);
+        logged = describe(e);
     }
     // A page already being left cancelled the request itself: nothing failed.
     if (!failure || !self || !m_mounted || sessionEnding())
         co_return;
-    initLog().error(QStringLiteral("播放初始化失败"), *failure);
+    initLog().error(QStringLiteral("播放初始化失败"), logged);
     // A failed request is asked again on Retry instead of failing again at once.
     m_retryNeedsRequest = true;
     // Nothing may keep playing behind the error overlay.
@@ -834,6 +835,7 @@ QCoro::Task<> PlayerPage::reopenEndedStream() {
     const microseconds position = playback().position;
     QPointer<PlayerPage> self(this);
     std::optional<QString> failure;
+    QString logged; // the failure's own words, for the log
     // Reopened here before and ended again without a second of playing: the
     // server sends no more of it, however often it is asked.
     if (m_reopenedAt && position - *m_reopenedAt < seconds(1)) {
@@ -848,7 +850,8 @@ QCoro::Task<> PlayerPage::reopenEndedStream() {
         try {
             co_await openEmbyStream(selectedAudioIndex(), source->id, position);
         } catch (const std::exception &e) {
-            failure = describe(e);
+            failure = PlayerOpenRules::failureReason(e);
+            logged = describe(e);
         }
         if (!self)
             co_return;
@@ -861,7 +864,7 @@ QCoro::Task<> PlayerPage::reopenEndedStream() {
     // Refused (a 401 after the server restarted, a stream it no longer has) or
     // gone: say so instead of buffering for ever, and stop reporting a
     // position that no longer moves.
-    pageLog().error(QStringLiteral("播放流无法继续"), *failure);
+    pageLog().error(QStringLiteral("播放流无法继续"), logged.isEmpty() ? *failure : logged);
     m_progress->stopProgressSync();
     m_bufferInfo->reset();
     m_state->playback()->setBufferingInfo(false, false, 0);

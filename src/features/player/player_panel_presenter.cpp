@@ -170,10 +170,11 @@ void PlayerPanelPresenter::fillPlaylist() {
     for (int i = 0; i < episodes.size(); ++i) {
         const Episode &e = episodes[i];
         PlayerPanelListModel::Row r;
+        // One arg() call: a table may order the numbers its own way, and a
+        // name holding "%1" is never read as a place for a later value.
         QString caption = tr("S%1:E%2 · %3")
-                              .arg(e.parentIndexNumber.value_or(1))
-                              .arg(e.indexNumber.value_or(0))
-                              .arg(e.name);
+                              .arg(QString::number(e.parentIndexNumber.value_or(1)),
+                                   QString::number(e.indexNumber.value_or(0)), e.name);
         // A name that already carries its episode marker is not marked twice.
         static const QRegularExpression marker(QStringLiteral("^第\\s*\\d+\\s*集"));
         if (caption.startsWith(QStringLiteral("第")) && marker.match(e.name.trimmed()).hasMatch())

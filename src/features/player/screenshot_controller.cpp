@@ -193,19 +193,20 @@ QCoro::Task<QString> ScreenshotController::saveScreenshot(std::optional<QString>
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             break;
         if (!file.exists()) {
-            failed(file.errorString(), QString());
+            // The system's reason (a read-only folder, no permission, a full disk).
+            failed(file.errorString(), file.errorString());
             co_return QString();
         }
     }
     if (!file.isOpen()) {
-        failed(QStringLiteral("no free file name"), QString());
+        failed(QStringLiteral("no free file name"), tr("Every file name for this picture is taken"));
         co_return QString();
     }
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString why = file.errorString();
         file.close();
         file.remove();
-        failed(why, QString());
+        failed(why, why);
         co_return QString();
     }
     file.close();

@@ -9,6 +9,7 @@
 #include "features/player/player_launcher.h"
 #include "features/player/player_page.h"
 #include "core/services/emby_toast.h"
+#include "core/utils/failure_message.h"
 
 #include <cmath>
 
@@ -68,12 +69,12 @@ QCoro::Task<> ResumeHistoryNotifier::load(bool first) {
     QList<MediaItem> page;
     std::optional<QString> failure;
     if (!api) {
-        failure = QStringLiteral("Exception: User not authenticated");
+        failure = QStringLiteral("User not authenticated");
     } else {
         try {
             page = co_await api->getResumeItems(kPageSize, start, token);
         } catch (const std::exception &e) {
-            failure = QString::fromUtf8(e.what());
+            failure = failureMessage(e);
         }
     }
     // A newer load (or the notifier's end) took over: it publishes instead.
@@ -135,11 +136,11 @@ QCoro::Task<> ResumeHistoryServices::playItem(MediaItem item) {
             chosen = chooseSeriesEpisode(co_await api->getEpisodes(item.id, m_cancel));
         } catch (const EmbyException &e) {
             if (self && !e.isCancellation())
-                EmbyToast::instance().showError(tr("Load Failed: ") + QString::fromUtf8(e.what()));
+                EmbyToast::instance().showError(tr("Load Failed: ") + failureMessage(e));
             co_return;
         } catch (const std::exception &e) {
             if (self)
-                EmbyToast::instance().showError(tr("Load Failed: ") + QString::fromUtf8(e.what()));
+                EmbyToast::instance().showError(tr("Load Failed: ") + failureMessage(e));
             co_return;
         }
         if (!self)

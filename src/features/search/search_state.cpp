@@ -9,6 +9,7 @@
 #include "features/player/item_player.h"
 #include "features/player/player_launcher.h"
 #include "core/services/emby_toast.h"
+#include "core/utils/failure_message.h"
 
 #include <QCoreApplication>
 
@@ -23,8 +24,6 @@ QString SearchCategory::label(int category) {
 }
 
 namespace {
-
-QString failureText(const std::exception &e) { return QString::fromUtf8(e.what()); }
 
 template <typename T> T *sharedChild(AppScope *scope, const char *name, const std::function<T *()> &make) {
     if (!scope)
@@ -125,7 +124,7 @@ QCoro::Task<> SearchNotifier::runSearch(QString query) {
     QPointer<EmbyApi> api = m_scope ? m_scope->embyApi() : nullptr;
     if (!api) {
         m_loading = false;
-        m_error = QStringLiteral("Exception: User not authenticated");
+        m_error = QStringLiteral("User not authenticated");
         emit stateChanged();
         co_return;
     }
@@ -138,19 +137,19 @@ QCoro::Task<> SearchNotifier::runSearch(QString query) {
     try {
         all = co_await std::move(allTask);
     } catch (const std::exception &e) {
-        failure = failureText(e);
+        failure = failureMessage(e);
     }
     try {
         movies = co_await std::move(movieTask);
     } catch (const std::exception &e) {
         if (!failure)
-            failure = failureText(e);
+            failure = failureMessage(e);
     }
     try {
         series = co_await std::move(seriesTask);
     } catch (const std::exception &e) {
         if (!failure)
-            failure = failureText(e);
+            failure = failureMessage(e);
     }
     // A newer search (or the end of the run) owns the state now.
     if (!self || token.isCancelled())
@@ -204,9 +203,9 @@ void SearchHistoryNotifier::persist() {
         m_store.save(m_entries);
         m_writeFailed = false;
     } catch (const std::exception &e) {
-        AppLogger::storage().error(QStringLiteral("Search history not saved"), failureText(e));
+        AppLogger::storage().error(QStringLiteral("Search history not saved"), failureMessage(e));
         if (!m_writeFailed)
-            EmbyToast::instance().showError(tr("Search history could not be saved: ") + failureText(e));
+            EmbyToast::instance().showError(tr("Search history could not be saved: ") + failureMessage(e));
         m_writeFailed = true;
     }
 }

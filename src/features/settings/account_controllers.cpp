@@ -11,6 +11,7 @@
 #include "core/services/emby_toast.h"
 #include "shared/widgets/file_picker.h"
 #include "shared/widgets/shell_services.h"
+#include "core/utils/failure_message.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -31,7 +32,6 @@ namespace {
 // A picture larger than this is not read into memory, let alone sent.
 constexpr qint64 kMaxPictureBytes = 20LL * 1024 * 1024;
 
-QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
 
 void neutralToast(const QString &text, const QString &detail = {}) {
     EmbyToast::instance().show(text, EmbyToast::Options{}.withSecondaryText(detail));
@@ -118,7 +118,7 @@ QCoro::Task<> UserSettingsController::runSaveName(QString name) {
             if (self && self->m_scope)
                 confirmed = co_await self->m_scope->embyApi()->getCurrentUserName();
         } catch (const std::exception &e) {
-            AppLogger::ui().warning(QStringLiteral("无法读取更新后的用户名称"), errorText(e));
+            AppLogger::ui().warning(QStringLiteral("无法读取更新后的用户名称"), failureMessage(e));
         }
         if (self && self->m_scope)
             self->m_scope->user()->applyRename(confirmed.value_or(name));
@@ -127,7 +127,7 @@ QCoro::Task<> UserSettingsController::runSaveName(QString name) {
             EmbyToast::instance().showSuccess(tr("Changes saved"));
     } catch (const std::exception &e) {
         if (self)
-            EmbyToast::instance().showError(tr("Load Failed: ") + errorText(e));
+            EmbyToast::instance().showError(tr("Load Failed: ") + failureMessage(e));
     }
     if (!self)
         co_return;
@@ -171,7 +171,7 @@ QCoro::Task<bool> UserSettingsController::send(Request request, bool *busy, QStr
             EmbyToast::instance().showSuccess(done);
     } catch (const std::exception &e) {
         if (self)
-            EmbyToast::instance().showError(failedPrefix + errorText(e));
+            EmbyToast::instance().showError(failedPrefix + failureMessage(e));
     }
     if (self && busy) {
         *busy = false;
@@ -324,7 +324,7 @@ QCoro::Task<> AboutController::runClear(bool all) {
         try {
             co_await service->clearAllCache();
         } catch (const std::exception &e) {
-            AppLogger::storage().error(QStringLiteral("清除缓存失败"), errorText(e));
+            AppLogger::storage().error(QStringLiteral("清除缓存失败"), failureMessage(e));
             failed = true;
         }
     }

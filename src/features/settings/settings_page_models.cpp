@@ -8,6 +8,7 @@
 #include "core/settings/subtitle_settings.h"
 #include "core/utils/responsive_utils.h"
 #include "core/services/emby_toast.h"
+#include "core/utils/failure_message.h"
 
 #include <cmath>
 
@@ -21,7 +22,7 @@ template <typename F> void storeOrSay(F &&write) {
         write();
     } catch (const std::exception &e) {
         AppLogger::storage().error(QStringLiteral("设置保存失败"), QString::fromUtf8(e.what()));
-        EmbyToast::instance().showError(QString::fromUtf8(e.what()));
+        EmbyToast::instance().showError(failureMessage(e));
     }
 }
 

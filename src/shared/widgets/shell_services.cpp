@@ -14,6 +14,7 @@
 #include "modules/server/providers/server_providers.h"
 #include "modules/server/providers/user_provider.h"
 #include "shared/widgets/shell_logic.h"
+#include "core/utils/failure_message.h"
 
 #include <QJSEngine>
 #include <QQuickItem>
@@ -21,12 +22,6 @@
 
 namespace noxa {
 namespace {
-
-QString errorText(const std::exception &e) {
-    if (const auto *emby = dynamic_cast<const EmbyException *>(&e))
-        return emby->message();
-    return QString::fromUtf8(e.what());
-}
 
 // Runs `onDone` from QML. A callback whose engine has gone is skipped.
 std::function<void()> jsCallback(const QJSValue &fn) {
@@ -51,7 +46,7 @@ QCoro::Task<> runFlag(QPointer<EmbyApi> api, QString itemId, bool value, bool fa
             onDone();
     } catch (const std::exception &e) {
         AppLogger::ui().warning(favorite ? QStringLiteral("收藏操作失败") : QStringLiteral("标记已看操作失败"),
-                                errorText(e));
+                                failureMessage(e));
     }
 }
 
@@ -172,7 +167,7 @@ void LibraryViewsModel::reload() {
                 rows.append({lib.id, lib.name, lib.collectionType.value_or(QString()),
                              lib.primaryImageTag.value_or(lib.imageTag.value_or(QString()))});
         } catch (const std::exception &e) {
-            failure = errorText(e);
+            failure = failureMessage(e);
         }
         if (!self || generation != self->m_generation)
             co_return;
@@ -231,7 +226,7 @@ QCoro::Task<bool> ShellServices::switchServerTask(QString serverId, QString acti
         // Marks the server active, then signs out of the one left.
         switched = manager && co_await manager->switchServer(serverId);
     } catch (const std::exception &e) {
-        AppLogger::ui().warning(QStringLiteral("切换服务器失败"), errorText(e));
+        AppLogger::ui().warning(QStringLiteral("切换服务器失败"), failureMessage(e));
         switched = false;
     }
     if (!switched) {
@@ -263,7 +258,7 @@ QCoro::Task<> ShellServices::addNewServerTask() {
         if (active)
             co_await active->clearActiveServer();
     } catch (const std::exception &e) {
-        AppLogger::ui().warning(QStringLiteral("添加服务器失败"), errorText(e));
+        AppLogger::ui().warning(QStringLiteral("添加服务器失败"), failureMessage(e));
     }
 }
 
@@ -304,7 +299,7 @@ void ShellServices::playNextEpisode(QObject *navigatorObject, QObject *openerObj
                 throw std::runtime_error("the player could not be opened");
         } catch (const std::exception &e) {
             if (shownNow(opener))
-                EmbyToast::instance().show(tr("Failed to get next episode: ") + errorText(e),
+                EmbyToast::instance().show(tr("Failed to get next episode: ") + failureMessage(e),
                                            EmbyToast::Options().withDuration(std::chrono::milliseconds(2000)));
         }
     }(this, navigatorObject, openerObject, seriesId, episodeId);

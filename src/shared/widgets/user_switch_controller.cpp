@@ -4,19 +4,11 @@
 #include "core/api/emby_exception.h"
 #include "shared/scope/app_scope.h"
 #include "modules/server/providers/user_provider.h"
+#include "core/utils/failure_message.h"
 
 #include <QVariantMap>
 
 namespace noxa {
-namespace {
-
-QString messageOf(const std::exception &e) {
-    if (const auto *emby = dynamic_cast<const EmbyException *>(&e))
-        return emby->message();
-    return QString::fromUtf8(e.what()).remove(QStringLiteral("Exception: "));
-}
-
-} // namespace
 
 UserSwitchController::Services UserSwitchController::servicesOf(AppScope *scope) {
     Services s;
@@ -133,7 +125,7 @@ void UserSwitchController::startSignIn(const QString &name, const QString &passw
             co_await services.logout();
             co_await services.login(name, password);
         } catch (const std::exception &e) {
-            failure = messageOf(e);
+            failure = failureMessage(e);
         }
         if (!self)
             co_return;

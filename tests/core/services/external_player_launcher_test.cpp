@@ -163,13 +163,48 @@ TEST_F(LauncherTest, AProgramThatCannotStartIsLoggedAndToldWithoutReports) {
 }
 
 TEST_F(LauncherTest, AnItemWithoutMediaSourcesIsTold) {
-    server.on("POST", "/Items/series-1/PlaybackInfo",
+    server.on("POST", "/Items/movie-2/PlaybackInfo",
               test::FakeResponse::json(Json{{"MediaSources", Json::array()}, {"PlaySessionId", "s"}}));
     QStringList told;
-    awaitTask(ExternalPlayerLauncher::launch(api.get(), "series-1", std::nullopt, ExternalPlayer{"mine", "Mine", stub, ExternalPlayer::kDefaultArguments, false, std::nullopt}, {},
+    awaitTask(ExternalPlayerLauncher::launch(api.get(), "movie-2", std::nullopt, ExternalPlayer{"mine", "Mine", stub, ExternalPlayer::kDefaultArguments, false, std::nullopt}, {},
                                              [&](const QString &message, const QString &) { told << message; }));
     EXPECT_EQ(told, QStringList{"No playable media source"});
     EXPECT_EQ(requestsTo("/Sessions/Playing"), 0);
+}
+
+// A series or a season has no stream: the program gets the episode Play would
+// start, whoever hands it over (a card's menu passes the card's own id).
+TEST_F(LauncherTest, ASeriesOrSeasonGoesAsTheEpisodePlayWouldStart) {
+    server.on("GET", "/Users/*/Items/season-2",
+              test::FakeResponse::json(Json{{"Id", "season-2"}, {"Name", "Season 2"}, {"Type", "Season"},
+                                            {"IndexNumber", 2}, {"SeriesId", "series-1"}}));
+    ExternalPlayer player{"mine", "Mine", stub, ExternalPlayer::kDefaultArguments, false, std::nullopt};
+    // Episode 3 of season 1 stands part-watched; nothing of season 2 is watched.
+    for (const auto &[handed, played] : {std::pair{"series-1", "ep-1-3"}, std::pair{"season-2", "ep-2-1"},
+                                         std::pair{"ep-2-2", "ep-2-2"}}) {
+        SCOPED_TRACE(handed);
+        server.clearRequests();
+        QStringList told;
+        QPointer<QProcess> process;
+        awaitTask(ExternalPlayerLauncher::launch(api.get(), QString::fromLatin1(handed), std::nullopt, player,
+                                                 [&](QProcess *p) { process = p; },
+                                                 [&](const QString &message, const QString &detail) {
+                                                     told << message << detail;
+                                                 }));
+        ASSERT_TRUE(noxa::testing::waitUntil([&] { return requestsTo("/Sessions/Playing/Stopped") == 1; }, 30000))
+            << told.join(" | ").toStdString();
+        const auto asked = server.requestsTo("POST", "/Items/*/PlaybackInfo");
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked.first().path.endsWith(QStringLiteral("/Items/%1/PlaybackInfo").arg(QString::fromLatin1(played))))
+            << asked.first().path.toStdString();
+        const QStringList args = recordedArgs();
+        ASSERT_EQ(args.size(), 1);
+        EXPECT_TRUE(args.first().contains(QStringLiteral("/Videos/%1/stream").arg(QString::fromLatin1(played))));
+        const auto started = server.requestsTo("POST", "/Sessions/Playing");
+        ASSERT_EQ(started.size(), 1);
+        EXPECT_EQ(started.first().json()["ItemId"], played);
+        EXPECT_TRUE(told.isEmpty());
+    }
 }
 
 TEST_F(LauncherTest, UnknownSourceIdUsesTheFirstSourcesContainerWithTheGivenId) {

@@ -427,3 +427,70 @@ TEST(WebSocketEventHandlerTest, AFloodOfUserDataChangesReloadsTheResumeListOnce)
     EXPECT_EQ(itemChanges, 1);
     awaitTask(manager.disconnect());
 }
+
+namespace {
+
+// Records what the server events hand the cache.
+class RecordingCache : public MediaCacheService {
+public:
+    RecordingCache() : MediaCacheService(nullptr) {}
+    QCoro::Task<> updateUserData(QString itemId, Json userData) override {
+        updates.append({itemId, std::move(userData)});
+        co_return;
+    }
+    QList<std::pair<QString, Json>> updates;
+};
+
+} // namespace
+
+// The item's own shape, and the one a real server sends: a list of entries for
+// a user, each entry the user data of one item.
+TEST(WebSocketEventHandlerTest, UserDataChangesOfBothShapesUpdateTheCacheAndTheResumeList) {
+    struct Case {
+        const char *name;
+        const char *data;
+        QList<std::pair<QString, qint64>> updated; // item id, position in ticks
+    };
+    const Case cases[] = {
+        {"one item", R"({"ItemId":"a","UserData":{"PlaybackPositionTicks":10,"Played":false}})", {{"a", 10}}},
+        {"the server's list of one",
+         R"({"UserId":"u1","UserDataList":[{"ItemId":"b","PlaybackPositionTicks":20,"Played":false,"IsFavorite":true,"PlayCount":1,"LastPlayedDate":"2024-05-01T20:15:03.0000000Z"}]})",
+         {{"b", 20}}},
+        {"the server's list of several",
+         R"({"UserId":"U1","UserDataList":[{"ItemId":"c","PlaybackPositionTicks":30},{"PlaybackPositionTicks":1},{"ItemId":"d","PlaybackPositionTicks":40,"Played":true},{"ItemId":"e","PlaybackPositionTicks":50}]})",
+         {{"c", 30}, {"d", 40}, {"e", 50}}},
+        {"another user's list", R"({"UserId":"u2","UserDataList":[{"ItemId":"f","PlaybackPositionTicks":60}]})", {}},
+    };
+
+    FakeSocketServer server;
+    auto cache = std::make_shared<RecordingCache>();
+    WebSocketManager manager(std::make_shared<ScaledClock>(4));
+    int itemChanges = 0, userUpdates = 0;
+    WebSocketEventHandler handler(&manager, cache, RemoteCommandBus::instance(),
+                                  {{}, [&] { ++itemChanges; }, {}, [&] { ++userUpdates; },
+                                   [] { return std::optional<QString>(QStringLiteral("u1")); }},
+                                  Clock::system());
+    awaitTask(manager.connect(QStringLiteral("T"), QStringLiteral("D"), server.httpAddress(), {}));
+    ASSERT_TRUE(waitForLink(manager, server));
+    handler.startListening();
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        cache->updates.clear();
+        const int changesBefore = itemChanges, usersBefore = userUpdates;
+        server.sendToAll(QStringLiteral(R"({"MessageType":"UserDataChanged","Data":%1})").arg(QString::fromUtf8(c.data)));
+        // Messages are handled in order: once this one is seen, so was the change.
+        server.sendToAll(QStringLiteral(R"({"MessageType":"UserUpdated"})"));
+        ASSERT_TRUE(waitUntil([&] { return userUpdates > usersBefore; }));
+        ASSERT_EQ(cache->updates.size(), c.updated.size());
+        for (qsizetype i = 0; i < c.updated.size(); ++i) {
+            EXPECT_EQ(cache->updates[i].first, c.updated[i].first);
+            EXPECT_EQ(cache->updates[i].second.value("PlaybackPositionTicks", qint64(-1)), c.updated[i].second);
+        }
+        if (!c.updated.isEmpty()) {
+            ASSERT_TRUE(waitUntil([&] { return itemChanges > changesBefore; })) << "the resume list is reloaded";
+        }
+    }
+    handler.stopListening();
+    awaitTask(manager.disconnect());
+}

@@ -108,12 +108,12 @@ TEST_F(LoginControllerTest, StepAfterConnectDependsOnPublicUsers) {
 }
 
 // The server answered; storing its entry failed on this computer: that is
-// said with its full text, and never as a failed connection.
+// said with its message, and never as a failed connection.
 TEST_F(LoginControllerTest, StoreErrorIsNoConnectionFailure) {
     auto &c = make();
     fake.throwOnAddServer = "disk full";
     connectTo(kAddr);
-    EXPECT_EQ(c.errorMessage(), "The server answered, but it could not be saved: Exception: disk full");
+    EXPECT_EQ(c.errorMessage(), "The server answered, but it could not be saved: disk full");
     EXPECT_EQ(c.currentStep(), 0);
     EXPECT_FALSE(c.isLoading());
 }

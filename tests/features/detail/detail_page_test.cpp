@@ -342,7 +342,8 @@ TEST_F(DetailPageTest, ItemErrorThenRetry) {
     server.enqueue("GET", "/Users/*/Items/movie-2", FakeResponse::text("down", 500));
     auto c = page("movie-2");
     ASSERT_TRUE(settles([&] { return !c->error().isEmpty(); }));
-    EXPECT_TRUE(c->error().startsWith("Exception: "));
+    EXPECT_FALSE(c->error().contains("Exception")) << "the page shows the message alone";
+    EXPECT_FALSE(c->error().isEmpty());
     c->retry();
     ASSERT_TRUE(settles([&] { return c->error().isEmpty() && !c->loading(); }));
     EXPECT_TRUE(c->item().value("name").toString().startsWith("Film number 2"));

@@ -73,7 +73,7 @@ TEST_F(MetadataDialogsTest, AFailedSaveStaysOpenWithTheServersMessage) {
     QSignalSpy saved(&edit, &MetadataEditController::saved);
     ASSERT_TRUE(edit.save("Renamed", "", "", "", ""));
     ASSERT_TRUE(settles([&] { return !edit.saving() && !toasts.isEmpty(); }));
-    EXPECT_EQ(toasts.last(), QStringLiteral("Save failed: Exception: The server refused the request (status code: 403): Forbidden"));
+    EXPECT_EQ(toasts.last(), QStringLiteral("Save failed: The server refused the request (status code: 403): Forbidden"));
     EXPECT_EQ(saved.count(), 0);
 
     // An error object without a message is not shown to the user, in any language.
@@ -85,9 +85,9 @@ TEST_F(MetadataDialogsTest, AFailedSaveStaysOpenWithTheServersMessage) {
         ASSERT_TRUE(settles([&] { return !edit.saving() && !toasts.isEmpty(); }));
         EXPECT_EQ(toasts.last(), text) << language;
     };
-    failWith("en", QStringLiteral("Save failed: Exception: The server refused the request (status code: 404)"));
-    failWith("zh", QStringLiteral("保存失败：Exception: 服务器拒绝了请求（状态码: 404）"));
-    failWith("ja", QStringLiteral("保存に失敗しました：Exception: サーバーがリクエストを拒否しました（ステータスコード: 404）"));
+    failWith("en", QStringLiteral("Save failed: The server refused the request (status code: 404)"));
+    failWith("zh", QStringLiteral("保存失败：服务器拒绝了请求（状态码: 404）"));
+    failWith("ja", QStringLiteral("保存に失敗しました：サーバーがリクエストを拒否しました（ステータスコード: 404）"));
     scope()->locale()->setLocaleByCode(QStringLiteral("en"));
 
     // A missing item is a load error, not an empty form.
@@ -96,7 +96,8 @@ TEST_F(MetadataDialogsTest, AFailedSaveStaysOpenWithTheServersMessage) {
     missing.load();
     ASSERT_TRUE(settles([&] { return !missing.loading(); }));
     EXPECT_FALSE(missing.loaded());
-    EXPECT_TRUE(missing.loadError().startsWith("Exception: "));
+    EXPECT_FALSE(missing.loadError().isEmpty());
+    EXPECT_FALSE(missing.loadError().startsWith("Exception: "));
 }
 
 TEST_F(MetadataDialogsTest, RefreshSendsTheChosenModeAndImages) {
@@ -162,7 +163,8 @@ TEST_F(MetadataDialogsTest, IdentifyKeepsTheNewestSearchAndAppliesTheSelection) 
     server.on("POST", "/Items/RemoteSearch/*", FakeResponse::text("down", 503));
     identify.search("again", "");
     ASSERT_TRUE(settles([&] { return !identify.searching() && !identify.error().isEmpty(); }, 30000));
-    EXPECT_TRUE(identify.error().startsWith("Search failed: Exception: "));
+    EXPECT_TRUE(identify.error().startsWith("Search failed: ")) << identify.error().toStdString();
+    EXPECT_FALSE(identify.error().contains("Exception: "));
     EXPECT_EQ(identify.results()->rowCount(), 0);
 }
 
@@ -206,7 +208,7 @@ TEST_F(MetadataDialogsTest, ImageEditorListsUploadsAndReloadsWithNewAddresses) {
     text.write("just some words");
     text.close();
     editor.uploadFile("Primary", QUrl::fromLocalFile(text.fileName()));
-    ASSERT_TRUE(settles([&] { return toasts.last() == QStringLiteral("Exception: Not an image file"); }));
+    ASSERT_TRUE(settles([&] { return toasts.last() == QStringLiteral("Not an image file"); }));
     EXPECT_EQ(writes().size(), sent);
 
     EXPECT_FALSE(editor.uploadFromUrl("Logo", "   "));

@@ -1,15 +1,18 @@
+#include "core/l10n/app_localizations.h"
 #include "core/settings/playback_settings.h"
 #include "core/settings/subtitle_settings.h"
 #include "core/utils/duration_format.h"
 #include "features/player/subtitle_view_config.h"
 #include "features/player/player_app_services.h"
 #include "features/player/player_launcher.h"
+#include "features/player/player_open_rules.h"
 #include "features/player/player_page.h"
 #include "core/websocket/remote_command_bus.h"
 #include "core/websocket/web_socket_event_handler.h"
 #include "core/websocket/web_socket_manager.h"
 
 #include "player_page_fixture.h"
+#include "support/log_capture.h"
 
 #include <QPointer>
 #include <QPromise>
@@ -255,6 +258,28 @@ TEST_F(PlayerPageTest, LeavingBeforeTheResumePointPlaysKeepsTheUsersPlace) {
     page->goBack();
     ASSERT_TRUE(waitFor([&] { return !server->stops.isEmpty(); }));
     EXPECT_EQ(server->stops, QStringList({"item1/src1/sess/599000000"}));
+}
+
+// The engine's refusal is told in the user's language; its own English words
+// go to the log only.
+TEST_F(PlayerPageTest, AStreamTheEngineRefusesIsToldInTheUsersLanguage) {
+    Translations table;
+    ASSERT_TRUE(table.apply(QStringLiteral("ja")));
+    test::LogCapture log;
+    open();
+    engine->openError = QStringLiteral("loading failed");
+    ASSERT_TRUE(waitFor([&] { return page->mainLayer() == PlayerPage::Error; }));
+    EXPECT_EQ(page->errorMessage(), QStringLiteral("読み込み失敗：動画を読み込めませんでした"));
+    EXPECT_EQ(log.count(QStringLiteral("loading failed")), 1) << log.lines.join('\n').toStdString();
+}
+
+// Words of the engine that have no sentence of their own still never show.
+TEST(PlayerOpenRulesTest, AFailureReasonIsTheServersMessageOrASentenceOfOurs) {
+    EXPECT_EQ(PlayerOpenRules::failureReason(EmbyException(QStringLiteral("权限不足"))), QStringLiteral("权限不足"));
+    EXPECT_EQ(PlayerOpenRules::failureReason(EngineError(QStringLiteral("unrecognized file format"))),
+              QStringLiteral("The video's format is not supported"));
+    EXPECT_EQ(PlayerOpenRules::failureReason(EngineError(QStringLiteral("something new"))),
+              QStringLiteral("The player could not open the video"));
 }
 
 TEST_F(PlayerPageTest, ClosingWhileTheOpenWaitsSendsNoReport) {

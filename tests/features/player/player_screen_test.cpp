@@ -1,4 +1,5 @@
 #include "core/danmu_api/danmu_api_service.h"
+#include "core/l10n/app_localizations.h"
 #include "core/services/playback_info_prefetch_service.h"
 #include "core/settings/danmaku_settings.h"
 #include "core/settings/playback_settings.h"
@@ -423,6 +424,41 @@ TEST_F(PlayerScreenTest, PlaylistPrefetchesNeighboursAndSwitchesThroughThePage) 
     EXPECT_EQ(page->episodeParams().seriesId, QStringLiteral("series-1"));
     EXPECT_TRUE(page->episodeParams().prefetchedPlaybackInfo);
     EXPECT_TRUE(page->episodeNavigator()->isNavigatingToEpisode());
+}
+
+// Every language's caption keeps the season, the episode and the name in
+// their places.
+TEST_F(PlayerScreenTest, PlaylistCaptionsKeepSeasonEpisodeAndNameInEveryLanguage) {
+    open(std::nullopt, "ep-1-2", QStringLiteral("series-1"));
+    ASSERT_TRUE(waitFor([&] { return opened() && page->episodeNavigator()->episodeCount() > 0; }));
+    const auto &episodes = page->episodeNavigator()->episodes();
+    const auto rowOf = [&](const QString &id) {
+        for (int i = 0; i < episodes.size(); ++i)
+            if (episodes[i].id == id)
+                return i;
+        return -1;
+    };
+    const int s1e2 = rowOf("ep-1-2"), s2e1 = rowOf("ep-2-1");
+    ASSERT_GE(s1e2, 0);
+    ASSERT_GE(s2e1, 0);
+    struct Case {
+        const char *language;
+        const char *s1e2;
+        const char *s2e1;
+    };
+    for (const Case &c : {Case{"zh", "第 1 季 第 2 集 · Episode 2", "第 2 季 第 1 集 · Episode 1"},
+                          Case{"ja", "S1:E2 · Episode 2", "S2:E1 · Episode 1"},
+                          Case{"en", "S1:E2 · Episode 2", "S2:E1 · Episode 1"}}) {
+        SCOPED_TRACE(c.language);
+        Translations table;
+        ASSERT_TRUE(table.apply(QString::fromLatin1(c.language)));
+        panels()->showPlaylistPanel();
+        ASSERT_EQ(panels()->openPanel(), "playlist");
+        const auto &rows = panels()->playlist()->rows();
+        EXPECT_EQ(rows.at(s1e2).title, QString::fromUtf8(c.s1e2));
+        EXPECT_EQ(rows.at(s2e1).title, QString::fromUtf8(c.s2e1));
+        panels()->close();
+    }
 }
 
 TEST_F(PlayerScreenTest, NoticesForNoEpisodesAndCastAndClosingInfoRestartsTheHideTimer) {

@@ -224,6 +224,36 @@ TEST_F(ScreenshotTest, DeletedRememberedFolderCancelAndUnwritableFolder) {
     }
 }
 
+// A folder that refuses the file: the toast says why, in the system's words.
+TEST_F(ScreenshotTest, AFolderThatRefusesTheFileTellsTheReason) {
+    // A folder without write permission; the superuser writes there anyway,
+    // and then the kernel's own folder, which refuses even it.
+    QString folder = dir.path() + "/locked";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QFile probe(folder + "/probe.png");
+    if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        probe.close();
+        probe.remove();
+        folder = QStringLiteral("/sys");
+        probe.setFileName(folder + "/probe.png");
+        ASSERT_FALSE(probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) << "no folder here refuses a file";
+    }
+    const QString reason = probe.errorString();
+    ASSERT_FALSE(reason.isEmpty());
+
+    picked = folder;
+    ScreenshotController c(deps());
+    QCoro::waitFor(c.takeScreenshot());
+    EXPECT_TRUE(QCoro::waitFor(c.saveScreenshot(QStringLiteral("Movie"))).isEmpty());
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts[0].kind, PlayerToastKind::Error);
+    EXPECT_EQ(toasts[0].text, "Failed to save screenshot");
+    EXPECT_EQ(toasts[0].secondary, reason);
+    EXPECT_TRUE(c.isPopupVisible()) << "the card stays for another try";
+    QFile::setPermissions(dir.path() + "/locked", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
 // The card waits while the pointer is on it: one that went on its way to Save
 // took the press with it. Once the pointer leaves it shows its full time.
 TEST_F(ScreenshotTest, TheCardWaitsWhileThePointerIsOnIt) {

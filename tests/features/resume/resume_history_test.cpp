@@ -84,7 +84,8 @@ TEST_F(ResumeHistoryTest, AFailedPageKeepsTheListAndIsAskedForAgain) {
     ASSERT_TRUE(settles([&] { return !history.isLoading(); }));
     EXPECT_EQ(history.items()->count(), 20);
     EXPECT_TRUE(history.hasMore());
-    EXPECT_TRUE(history.error().startsWith(QStringLiteral("Exception: "))) << history.error().toStdString();
+    EXPECT_FALSE(history.error().isEmpty());
+    EXPECT_FALSE(history.error().startsWith(QStringLiteral("Exception: "))) << history.error().toStdString();
     failStarts.clear();
     history.loadMore();
     ASSERT_TRUE(settles([&] { return !history.isLoading(); }));

@@ -114,7 +114,8 @@ TEST_F(SearchStateTest, FailureShowsTheErrorUntilTheNextSearchAndKeepsTheCategor
     search.selectCategory(SearchCategory::Series);
     search.search(QStringLiteral("boom"));
     ASSERT_TRUE(settles([&] { return !search.isLoading(); }));
-    EXPECT_TRUE(search.error().startsWith(QStringLiteral("Exception: "))) << search.error().toStdString();
+    EXPECT_FALSE(search.error().isEmpty());
+    EXPECT_FALSE(search.error().startsWith(QStringLiteral("Exception: "))) << search.error().toStdString();
     // The earlier answer stays, the choice of category too.
     EXPECT_EQ(search.seriesResults()->count(), 1);
     EXPECT_EQ(search.selectedResults(), search.seriesResults());

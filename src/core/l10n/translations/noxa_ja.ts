@@ -1982,6 +1982,25 @@
     </message>
 </context>
 <context>
+    <name>PlayerOpenRules</name>
+    <message>
+        <source>The video could not be loaded</source>
+        <translation>動画を読み込めませんでした</translation>
+    </message>
+    <message>
+        <source>The video&apos;s format is not supported</source>
+        <translation>この動画の形式には対応していません</translation>
+    </message>
+    <message>
+        <source>The video holds nothing that can be played</source>
+        <translation>この動画には再生できる内容がありません</translation>
+    </message>
+    <message>
+        <source>The player could not open the video</source>
+        <translation>プレーヤーで動画を開けませんでした</translation>
+    </message>
+</context>
+<context>
     <name>PlayerTrackController</name>
     <message>
         <source>Unable to play video, please check network connection or try another source</source>
@@ -3405,6 +3424,10 @@
 </context>
 <context>
     <name>noxa::ScreenshotController</name>
+    <message>
+        <source>Every file name for this picture is taken</source>
+        <translation>この画像に使えるファイル名がありません</translation>
+    </message>
     <message>
         <source>Screenshot Failed</source>
         <translation>スクリーンショットに失敗しました</translation>

@@ -1982,6 +1982,25 @@
     </message>
 </context>
 <context>
+    <name>PlayerOpenRules</name>
+    <message>
+        <source>The video could not be loaded</source>
+        <translation>동영상을 불러올 수 없습니다</translation>
+    </message>
+    <message>
+        <source>The video&apos;s format is not supported</source>
+        <translation>지원하지 않는 동영상 형식입니다</translation>
+    </message>
+    <message>
+        <source>The video holds nothing that can be played</source>
+        <translation>이 동영상에는 재생할 수 있는 내용이 없습니다</translation>
+    </message>
+    <message>
+        <source>The player could not open the video</source>
+        <translation>플레이어가 동영상을 열 수 없습니다</translation>
+    </message>
+</context>
+<context>
     <name>PlayerTrackController</name>
     <message>
         <source>Unable to play video, please check network connection or try another source</source>
@@ -3405,6 +3424,10 @@
 </context>
 <context>
     <name>noxa::ScreenshotController</name>
+    <message>
+        <source>Every file name for this picture is taken</source>
+        <translation>이 이미지에 사용할 수 있는 파일 이름이 없습니다</translation>
+    </message>
     <message>
         <source>Screenshot Failed</source>
         <translation>스크린샷 실패</translation>

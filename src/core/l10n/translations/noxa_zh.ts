@@ -1982,6 +1982,25 @@
     </message>
 </context>
 <context>
+    <name>PlayerOpenRules</name>
+    <message>
+        <source>The video could not be loaded</source>
+        <translation>无法加载该视频</translation>
+    </message>
+    <message>
+        <source>The video&apos;s format is not supported</source>
+        <translation>不支持该视频的格式</translation>
+    </message>
+    <message>
+        <source>The video holds nothing that can be played</source>
+        <translation>该视频中没有可播放的内容</translation>
+    </message>
+    <message>
+        <source>The player could not open the video</source>
+        <translation>播放器无法打开该视频</translation>
+    </message>
+</context>
+<context>
     <name>PlayerTrackController</name>
     <message>
         <source>Unable to play video, please check network connection or try another source</source>
@@ -3366,7 +3385,7 @@
     </message>
     <message>
         <source>S%1:E%2 · %3</source>
-        <translation>第 %2 集 · %3</translation>
+        <translation>第 %1 季 第 %2 集 · %3</translation>
     </message>
     <message>
         <source>min</source>
@@ -3405,6 +3424,10 @@
 </context>
 <context>
     <name>noxa::ScreenshotController</name>
+    <message>
+        <source>Every file name for this picture is taken</source>
+        <translation>该图片可用的文件名都已被占用</translation>
+    </message>
     <message>
         <source>Screenshot Failed</source>
         <translation>截图失败</translation>

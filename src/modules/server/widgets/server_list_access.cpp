@@ -16,15 +16,4 @@ QPointer<ServerListAccess> &currentServices() {
 ServerListAccess *ServerListAccess::current() { return currentServices(); }
 void ServerListAccess::setCurrent(ServerListAccess *services) { currentServices() = services; }
 
-QString failureText(std::exception_ptr error) {
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-    }
-    return QStringLiteral("Exception: unknown error");
-}
-
 } // namespace noxa

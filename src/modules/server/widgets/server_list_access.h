@@ -46,8 +46,4 @@ signals:
     void serversChanged();
 };
 
-// The text of a caught failure: what() of a standard exception, else a
-// generic message.
-QString failureText(std::exception_ptr error);
-
 } // namespace noxa

@@ -5,6 +5,7 @@
 
 #include "core/logging/app_logger.h"
 #include "core/services/emby_toast.h"
+#include "core/utils/failure_message.h"
 
 namespace noxa {
 
@@ -121,7 +122,7 @@ QCoro::Task<bool> ServerPickerController::runWrite(QString serverId, std::functi
     --m_busy;
     emit busyChanged();
     if (failure) {
-        const QString reason = failureText(failure).remove(QStringLiteral("Exception: "));
+        const QString reason = failureMessage(failure);
         AppLogger::ui().warning(logText, reason);
         EmbyToast::instance().showError(failedText.arg(name), reason);
         co_return false;

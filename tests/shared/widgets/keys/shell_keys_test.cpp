@@ -1,4 +1,5 @@
 #include "core/providers/layout_mode_provider.h"
+#include "core/services/emby_toast.h"
 #include "core/services/update_check_service.h"
 #include "core/settings/external_player.h"
 #include "core/tv/tv_focus.h"
@@ -362,6 +363,49 @@ TEST_F(MediaMenuTest, RowsFollowTheItemAndTheUsablePlayers) {
         glyphs.insert(scene->item(p.toLatin1().constData())->property("iconName").toString());
     EXPECT_EQ(glyphs.size(), 4);
     closeMenu();
+}
+
+// "Play with" hands the player what Play would play: a series or a season
+// has no stream, so the program gets the episode its Play would start.
+TEST_F(MediaMenuTest, PlayWithHandsTheProgramWhatPlayWouldPlay) {
+    onlyPlayers({player("mine", "Mine", "/usr/bin/true")});
+    server.on("GET", "/Users/*/Items/season-2",
+              FakeResponse::json({{"Id", "season-2"}, {"Name", "Season 2"}, {"Type", "Season"},
+                                   {"IndexNumber", 2}, {"SeriesId", "series-1"}}));
+    struct Case {
+        const char *what;
+        QVariantMap props;
+        const char *played;
+    };
+    const Case cases[] = {
+        // Episode 3 of season 1 stands part-watched.
+        {"series", {{"itemId", "series-1"}, {"itemType", "Series"}}, "ep-1-3"},
+        // Nothing of season 2 watched yet: its first episode.
+        {"season", {{"itemId", "season-2"}, {"itemType", "Season"}, {"seriesId", "series-1"}}, "ep-2-1"},
+        {"film", {{"itemId", "movie-1"}, {"itemType", "Movie"}}, "movie-1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        server.clearRequests();
+        QStringList toasts;
+        const auto told = QObject::connect(&EmbyToast::instance(), &EmbyToast::requested, &EmbyToast::instance(),
+                                           [&](const QString &text) { toasts << text; });
+        openMenu(c.props);
+        QMetaObject::invokeMethod(scene->item("menuExternal_mine"), "clicked");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo("POST", "/Sessions/Playing").isEmpty(); }, 30000))
+            << toasts.join(" | ").toStdString();
+        const auto asked = server.requestsTo("POST", "/Items/*/PlaybackInfo");
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked.first().path.endsWith(QStringLiteral("/Items/%1/PlaybackInfo").arg(QString::fromLatin1(c.played))))
+            << asked.first().path.toStdString();
+        const auto started = server.requestsTo("POST", "/Sessions/Playing");
+        EXPECT_EQ(QString::fromStdString(started.first().json().value("ItemId", std::string())),
+                  QString::fromLatin1(c.played));
+        // The program ends at once; its stop report goes out before the next case.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo("POST", "/Sessions/Playing/Stopped").isEmpty(); },
+                                    30000));
+        QObject::disconnect(told);
+    }
 }
 
 TEST_F(MediaMenuTest, FavouriteRowAsksTheServerAndCallsBackAfterItAnswered) {
