@@ -357,6 +357,50 @@ QString textForm(const Json &v) {
     }
 }
 
+int shownTextBound(std::string_view key) {
+    // Names, titles and labels a card, a row or a heading shows on a line or
+    // two; prose a detail page shows whole.
+    static constexpr std::string_view names[] = {
+        "Name",          "SeriesName",    "SeasonName",         "OriginalTitle",  "SortName",
+        "CollectionName", "Album",        "AlbumArtist",        "Role",           "Genres",
+        "Studios",       "Taglines",      "Tagline",            "ServerName",     "ProviderName",
+        "SearchProviderName", "DisambiguationComment", "OfficialRating", "Status", "Title",
+        "DisplayTitle",  "Header",        "animeTitle",         "episodeTitle",   "typeDescription"};
+    static constexpr std::string_view prose[] = {"Overview", "Text", "summary"};
+    for (std::string_view k : names)
+        if (k == key)
+            return kShownNameChars;
+    for (std::string_view k : prose)
+        if (k == key)
+            return kShownProseChars;
+    return 0;
+}
+
+QString cutText(std::string_view utf8, int maxChars) {
+    // A character begins at every byte that is not a continuation byte
+    // (10xxxxxx); a four-byte character becomes one surrogate pair, kept whole.
+    int chars = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80)
+            continue;
+        if (chars == maxChars)
+            return detail::toQString(utf8.substr(0, i)) + QChar(0x2026);
+        ++chars;
+    }
+    return detail::toQString(utf8);
+}
+
+QString shownTextForm(const Json &v, std::string_view key) { return detail::shownTextForm(TreeNode(&v), key); }
+
+QString wholeText(const Json &obj, std::string_view key, const QString &def) {
+    const Json *v = member(obj, key);
+    if (!v || v->is_null())
+        return def;
+    if (!v->is_string())
+        detail::throwTypeError(key, "a string", v->type_name());
+    return toQString(v->get_ref<const std::string &>());
+}
+
 // The tree's readers are the generic ones on TreeNode: one set of rules for
 // the tree and the document.
 QString textValue(const Json *v, std::string_view key, const QString &def) {
