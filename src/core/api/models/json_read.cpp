@@ -204,8 +204,16 @@ public:
     }
     bool busy() const { return m_busy; }
     void setBusy(bool busy) { m_busy = busy; }
+    // The buffers grow with the largest body read and cost several times its
+    // size: every thread kept those of a 30 MB page (hundreds of MB each).
+    // Those of a body above kKeptCapacity go once it has been read.
+    void trim() {
+        if (!m_busy && m_parser.capacity() > kKeptCapacity)
+            m_parser = simdjson::dom::parser();
+    }
 
 private:
+    static constexpr std::size_t kKeptCapacity = std::size_t(4) << 20;
     simdjson::dom::parser m_parser;
     bool m_busy = false;
 };
@@ -293,11 +301,16 @@ Json parseGuarded(const char *begin, const char *end, int maxDepth) {
     // library, so a bad body fails with the message it always had.
     simdjson::dom::element root;
     if (parseDocument(begin, end, maxDepth, root)) {
+        std::optional<Json> tree;
         try {
-            return FromSimdjson(maxDepth).convert(root, 0);
+            tree = FromSimdjson(maxDepth).convert(root, 0);
         } catch (const LeaveToTree &) {
         }
+        threadParser().trim();
+        if (tree)
+            return std::move(*tree);
     }
+    threadParser().trim();
     return parseSlow(begin, end, maxDepth);
 }
 
@@ -315,6 +328,7 @@ void readGuarded(const char *begin, const char *end, const std::function<void(co
             if (outer) {
                 t_textCache = nullptr;
                 texts.clear();
+                parsers.trim();
             }
         };
         try {
