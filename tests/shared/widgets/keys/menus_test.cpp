@@ -11,18 +11,23 @@ namespace {
 
 class MenusTest : public HomeScopeTest {
 protected:
-    // The shown tool tip's text, empty when none shows.
-    QString shownTip() const {
+    // The shown tool tip, or none.
+    QObject *shownTipPopup() const {
         for (QQuickItem *layer : scene->window->contentItem()->childItems()) {
             if (!layer->inherits("QQuickOverlay"))
                 continue;
             for (QQuickItem *item : layer->childItems()) {
                 QObject *popup = item->parent();
                 if (item->isVisible() && popup && popup->inherits("QQuickToolTip") && item->opacity() > 0)
-                    return popup->property("text").toString();
+                    return popup;
             }
         }
-        return {};
+        return nullptr;
+    }
+    // The shown tool tip's text, empty when none shows.
+    QString shownTip() const {
+        QObject *popup = shownTipPopup();
+        return popup ? popup->property("text").toString() : QString();
     }
     void moveTo(QQuickItem *item) {
         const QPoint c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
@@ -86,14 +91,7 @@ TEST_F(MenusTest, AUserNameWithMarkupShowsAsTyped) {
     ASSERT_TRUE(avatar);
     moveTo(avatar);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownTip() == name; }, 30000)) << "the tip shows";
-    QObject *tip = nullptr;
-    for (QObject *o : scene->window->findChildren<QObject *>())
-        if (o->inherits("QQuickToolTip") && o->property("visible").toBool())
-            tip = o;
-    if (!tip) // the tip's popup lies in the scene's tree, not under the window
-        for (QObject *o : scene->root()->findChildren<QObject *>())
-            if (o->inherits("QQuickToolTip") && o->property("visible").toBool())
-                tip = o;
+    QObject *tip = shownTipPopup();
     ASSERT_TRUE(tip);
     auto *label = qvariant_cast<QQuickItem *>(tip->property("contentItem"));
     ASSERT_TRUE(label);
