@@ -12,8 +12,10 @@
 # leak_check.*): a leak counts as the libraries' when the frame that allocated
 # it is inside Qt, fontconfig, libmpv, the OpenGL drivers, D-Bus or GLib, never
 # because one of them is somewhere below on the stack, nor when the block is an
-# object of one of our classes (Qt makes those of our QML types); anything of
-# ours fails the run. ubsan.supp names reports inside those libraries only.
+# object of one of our classes (Qt makes those of our QML types) or the root of
+# one of our types written in QML; anything of ours fails the run. A leak made
+# inside another library with none of our frames on its stack is named, not
+# counted. ubsan.supp names reports inside those libraries only.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${NOXA_ASAN_BUILD_DIR:-$root/build-asan}

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QSet>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -66,6 +67,85 @@ TEST(QmlFilesTest, NoFileUsesABareText) {
             const QString code = lines[i].section(QLatin1String("//"), 0, 0);
             EXPECT_FALSE(bareText.match(code).hasMatch())
                 << path.toStdString() << ":" << i + 1 << ": use AppText: " << lines[i].toStdString();
+        }
+    }
+    EXPECT_GE(files, 5);
+}
+
+// Qt's controls draw their texts in the automatic format, markup and all:
+// the tool tip (attached or not), the label of a button, a menu or list entry,
+// a tab, a check box or switch, the entries of a combo box's list, a field's
+// placeholder. The program shows every text through AppText: AppToolTip for a
+// tip, a contentItem of AppText where a control is given a text, a delegate of
+// its own for a combo box, and a placeholder only for the program's own texts.
+TEST(QmlFilesTest, NoControlDrawsItsTextWithMarkup) {
+    const QRegularExpression toolTip(QStringLiteral(R"((^|[^\w])(\w+\.)?ToolTip(\s*\.|\s*\{))"));
+    // Controls of the style whose `text` is drawn by a label of their own.
+    const QRegularExpression textControl(QStringLiteral(
+        R"((^|[^\w.])(?:\w+\.)?(Button|ItemDelegate|MenuItem|TabButton|CheckBox|RadioButton|Switch|ToolButton|)"
+        R"(RoundButton|DelayButton|CheckDelegate|RadioDelegate|SwitchDelegate|SwipeDelegate|MenuBarItem|)"
+        R"(TreeViewDelegate|GroupBox|ComboBox)\s*\{)"));
+    const QRegularExpression member(QStringLiteral(R"(^\s*(contentItem|text|title|delegate)\s*:)"));
+    // A placeholder names what to type: a translated text, or a hint or
+    // example the program itself makes.
+    const QRegularExpression placeholder(QStringLiteral(R"(^\s*placeholderText\s*:\s*(.*)$)"));
+    const QRegularExpression programText(QStringLiteral(R"(^(qsTr\(|\w+\.hint\b|SettingsLogic\.))"));
+    QDirIterator it(QStringLiteral(":/qt/qml/Noxa"), {QStringLiteral("*.qml")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    int files = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        ++files;
+        QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        for (QString &line : lines)
+            line = line.section(QLatin1String("//"), 0, 0);
+        const bool isToolTip = path.endsWith(QLatin1String("/AppToolTip.qml"));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const std::string where = path.toStdString() + ":" + std::to_string(i + 1) + ": ";
+            if (!isToolTip)
+                EXPECT_FALSE(toolTip.match(lines[i]).hasMatch()) << where << "use AppToolTip: " << lines[i].toStdString();
+            if (const auto p = placeholder.match(lines[i]); p.hasMatch())
+                EXPECT_TRUE(programText.match(p.captured(1).trimmed()).hasMatch())
+                    << where << "a placeholder is drawn with markup: only the program's own texts: "
+                    << lines[i].toStdString();
+            const auto control = textControl.match(lines[i]);
+            if (!control.hasMatch())
+                continue;
+            // The members the control's own block sets (one level deep).
+            QSet<QString> set;
+            int depth = 0;
+            bool opened = false;
+            for (qsizetype j = i; j < lines.size() && !(opened && depth == 0); ++j) {
+                const QString &line = lines[j];
+                qsizetype from = 0;
+                if (j == i) {
+                    from = control.capturedEnd() - 1;
+                    // A block on one line: "Switch { text: name; checked: on }".
+                    for (const QString &part : line.mid(from + 1).split(QLatin1Char(';')))
+                        if (const auto m = member.match(part); m.hasMatch())
+                            set.insert(m.captured(1));
+                } else if (depth == 1) {
+                    if (const auto m = member.match(line); m.hasMatch())
+                        set.insert(m.captured(1));
+                }
+                for (qsizetype k = from; k < line.size(); ++k) {
+                    if (line[k] == QLatin1Char('{')) {
+                        ++depth;
+                        opened = true;
+                    } else if (line[k] == QLatin1Char('}') && --depth == 0) {
+                        break;
+                    }
+                }
+            }
+            const QString type = control.captured(2);
+            if (type == QLatin1String("ComboBox"))
+                EXPECT_TRUE(set.contains(QStringLiteral("delegate")))
+                    << where << "a ComboBox lists its entries with markup: give it a delegate whose contentItem is AppText";
+            else if (set.contains(QStringLiteral("text")) || set.contains(QStringLiteral("title")))
+                EXPECT_TRUE(set.contains(QStringLiteral("contentItem")))
+                    << where << type.toStdString() << " draws its text with markup: give it a contentItem of AppText";
         }
     }
     EXPECT_GE(files, 5);

@@ -95,6 +95,32 @@ TEST(LeakCheckTest, TheFrameNearestTheAllocatorDecidesWhoseLeakItIs) {
         EXPECT_EQ(allocatedInsideLibraries(leaks[index]), inside) << leaks[index].frames.join('\n').toStdString();
     }
     EXPECT_EQ(classifyFrame(leaks[0].frames[2]), FrameKind::PassThrough) << "an inlined Qt header is not Qt";
+    for (const LeakEntry &leak : leaks)
+        EXPECT_EQ(unlistedLibraryOf(leak), QString()) << leak.frames.join('\n').toStdString();
+
+    // A library the list does not name, whose frames end the stack (Qt's text
+    // layout calls harfbuzz): named for what it is, not the program's. Called
+    // by our code it is ours.
+    const QList<LeakEntry> other = parseLeakReport(QStringLiteral(R"(
+Direct leak of 72 byte(s) in 1 object(s) allocated from:
+    #0 0x7f55 in calloc ../../../../src/libsanitizer/asan/asan_malloc_linux.cpp:77
+    #1 0x7f60 in hb_buffer_create (/lib/x86_64-linux-gnu/libharfbuzz.so.0+0x1a2b3)
+    #2 0x7f61  (<unknown module>)
+Objects leaked above:
+0x606000000600 (72 bytes)
+
+Direct leak of 72 byte(s) in 1 object(s) allocated from:
+    #0 0x7f55 in malloc ../../../../src/libsanitizer/asan/asan_malloc_linux.cpp:69
+    #1 0x7f30 in std::__cxx11::basic_string<char>::_M_create(unsigned long&, unsigned long) (/lib/x86_64-linux-gnu/libstdc++.so.6+0x14a5b2)
+    #2 0x7f60 in hb_buffer_create (/lib/x86_64-linux-gnu/libharfbuzz.so.0+0x1a2b3)
+    #3 0x5615 in Shaper::shape() /work/checkout/src/core/shaper.cpp:9
+Objects leaked above:
+0x606000000700 (72 bytes)
+)"));
+    ASSERT_EQ(other.size(), 2);
+    EXPECT_FALSE(allocatedInsideLibraries(other[0]));
+    EXPECT_EQ(unlistedLibraryOf(other[0]), QStringLiteral("libharfbuzz.so.0"));
+    EXPECT_EQ(unlistedLibraryOf(other[1]), QString());
 
     // As a build under the checkout names its sources: relative to the build folder.
     const std::pair<const char *, FrameKind> frames[] = {
@@ -228,12 +254,13 @@ TEST(LeakCheckTest, ALeakMadeInATimerSlotFailsTheRun) {
     EXPECT_TRUE(run.output.contains("leak_check_test.cpp:")) << "the stack names the slot";
 }
 
-// The three leaks Qt's own blocks once hid: a program object made through
-// QML (Qt allocates it), a program QObject with no parent, and a coroutine
-// frame left suspended, whose timer's private data (Qt's) holds the
-// connection back to the frame. Each is reported alone beside a QML window at
-// work, and all three together beside the rest of this executable; the same
-// runs without them report nothing.
+// The leaks Qt's own blocks once hid: a program object made through QML (Qt
+// allocates it), a program type written in QML (whose root object is of a Qt
+// class), a program QObject with no parent, and a coroutine frame left
+// suspended, whose timer's private data (Qt's) holds the connection back to
+// the frame. Each is reported alone beside a QML window at work, and all
+// together beside the rest of this executable; the same runs without them
+// report nothing.
 TEST(LeakCheckTest, EachPlantedLeakIsReportedAloneAndBesideTheRest) {
     if (!sanitized())
         GTEST_SKIP() << "needs the AddressSanitizer build (scripts/test-sanitized.sh)";
@@ -247,6 +274,7 @@ TEST(LeakCheckTest, EachPlantedLeakIsReportedAloneAndBesideTheRest) {
     };
     const Plant plants[] = {
         {"qml-object", "noxa::FilePicker", "an object of QQmlPrivate::QQmlElement<noxa::FilePicker>"},
+        {"qml-written", "QML type Spinner", "an object of the program's QML type Spinner (Spinner.qml)"},
         {"parentless-qobject", "plantParentlessObject", "an object of noxa::EmbyApi"},
         {"coroutine", "plantSuspendedCoroutine", "noxa::Clock::delay"},
     };
@@ -274,8 +302,9 @@ TEST(LeakCheckTest, EachPlantedLeakIsReportedAloneAndBesideTheRest) {
         SCOPED_TRACE(p.kind);
         check(runChild("qt-at-work", alone, p.kind), {&p});
     }
-    SCOPED_TRACE("all three");
-    check(runChild("qt-at-work", beside, "qml-object,parentless-qobject,coroutine"), {&plants[0], &plants[1], &plants[2]});
+    SCOPED_TRACE("all together");
+    check(runChild("qt-at-work", beside, "qml-object,qml-written,parentless-qobject,coroutine"),
+          {&plants[0], &plants[1], &plants[2], &plants[3]});
 }
 
 TEST(LeakCheckTest, ALeakAllocatedInsideQtIsNotOurs) {

@@ -1,7 +1,12 @@
 #include "support/leak_check.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QMap>
+#include <QMetaObject>
+#include <QObject>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,7 +23,10 @@
 #include <sanitizer/lsan_interface.h>
 
 #include <cxxabi.h>
+#include <dlfcn.h>
 #include <link.h>
+
+#include <typeinfo>
 // The test main checks before it returns (reportOwnLeaks); the check at exit
 // would report again, with the libraries' leaks, and fail every test. The
 // addresses of leaked objects let a set-aside leak be ignored for the next pass.
@@ -67,6 +75,18 @@ bool isListedLibrary(const QString &module) {
         if (name.startsWith(QLatin1String(p)))
             return true;
     return name.endsWith(QLatin1String("_dri.so")) || name == QLatin1String("dri.so");
+}
+
+// The C and C++ runtimes (and the sanitizers' own): they allocate on their
+// caller's behalf and never own a leak.
+bool isRuntimeLibrary(const QString &module) {
+    const QString name = QFileInfo(module).fileName();
+    static const char *const prefixes[] = {"libc.so", "libc-", "libstdc++", "libgcc_s", "libm.so", "libm-",
+                                           "ld-linux", "libasan", "libubsan", "liblsan", "libpthread", "libdl"};
+    for (const char *p : prefixes)
+        if (name.startsWith(QLatin1String(p)))
+            return true;
+    return false;
 }
 
 bool isAllocatorFunction(const QString &frame) {
@@ -159,6 +179,26 @@ bool allocatedInsideLibraries(const LeakEntry &leak) {
     return false;
 }
 
+QString unlistedLibraryOf(const LeakEntry &leak) {
+    QString nearest;
+    for (const QString &frame : leak.frames) {
+        switch (classifyFrame(frame)) {
+        case FrameKind::Own:
+        case FrameKind::Library:
+            return {};
+        case FrameKind::Allocator:
+            break;
+        case FrameKind::PassThrough:
+            if (nearest.isEmpty()) {
+                if (const auto m = modulePattern().match(frame); m.hasMatch() && !isRuntimeLibrary(m.captured(1)))
+                    nearest = QFileInfo(m.captured(1)).fileName();
+            }
+            break;
+        }
+    }
+    return nearest;
+}
+
 #ifdef NOXA_LEAK_CHECK
 namespace {
 // One recoverable leak check with its report captured instead of printed.
@@ -245,12 +285,88 @@ QString programClassOf(quintptr block, quint64 size, const std::vector<Segment> 
     return symbol.startsWith(vtable) ? symbol.mid(vtable.size()) : QString();
 }
 
+// The kinds of class type information a polymorphic object's vtable points
+// to (the C++ runtime's classes for a class without bases, with one, with
+// several): a block whose would-be type information is none of these holds
+// no object.
+struct NoBase {
+    virtual ~NoBase() = default;
+};
+struct OneBase : NoBase {};
+struct OtherBase {
+    virtual ~OtherBase() = default;
+};
+struct TwoBases : NoBase, OtherBase {};
+
+const void *typeInfoClass(const std::type_info &info) { return *reinterpret_cast<const void *const *>(&info); }
+
+bool inLoadedModule(quintptr address) {
+    Dl_info info;
+    return address != 0 && address % alignof(void *) == 0 && dladdr(reinterpret_cast<void *>(address), &info) != 0;
+}
+
+// The QObject in a leaked block, when the block holds one: its first word is
+// a vtable in a loaded library or the executable, whose type information
+// says the class derives from QObject.
+QObject *qobjectIn(quintptr block, quint64 size) {
+    if (size < sizeof(QObject))
+        return nullptr;
+    const quintptr vtable = firstWord(block);
+    if (!inLoadedModule(vtable) || !inLoadedModule(vtable - sizeof(void *)))
+        return nullptr;
+    const quintptr info = firstWord(vtable - sizeof(void *));
+    if (!inLoadedModule(info))
+        return nullptr;
+    const void *kind = reinterpret_cast<const void *>(firstWord(info));
+    if (kind != typeInfoClass(typeid(NoBase)) && kind != typeInfoClass(typeid(OneBase)) &&
+        kind != typeInfoClass(typeid(TwoBases)))
+        return nullptr;
+    void *object = reinterpret_cast<void *>(block);
+    const auto *type = reinterpret_cast<const std::type_info *>(info);
+    if (!type->__do_upcast(static_cast<const abi::__class_type_info *>(&typeid(QObject)), &object))
+        return nullptr;
+    return static_cast<QObject *>(object);
+}
+
+// The program's types written in QML: the module's files, "Spinner" for
+// qrc:/qt/qml/Noxa/Spinner.qml.
+const QSet<QString> &programQmlTypes() {
+    static const QSet<QString> types = [] {
+        QSet<QString> out;
+        QDirIterator it(QStringLiteral(":/qt/qml/Noxa"), {QStringLiteral("*.qml")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out.insert(QFileInfo(it.next()).completeBaseName());
+        return out;
+    }();
+    return types;
+}
+
+// The program's QML type of the object in a leaked block, when it is the
+// root of one: Qt makes the root of a type written in QML as an object of
+// the Qt class the file declares (an Item), and gives it a meta-object of
+// its own named after the file ("Spinner_QMLTYPE_12"), derived from that of
+// the type it was declared as inside another file.
+QString programQmlTypeOf(quintptr block, quint64 size) {
+    QObject *object = qobjectIn(block, size);
+    if (!object)
+        return {};
+    static const QLatin1String mark("_QMLTYPE_");
+    for (const QMetaObject *meta = object->metaObject(); meta; meta = meta->superClass()) {
+        const QString name = QString::fromUtf8(meta->className());
+        const qsizetype at = name.indexOf(mark);
+        if (at > 0 && programQmlTypes().contains(name.left(at)))
+            return name.left(at);
+    }
+    return {};
+}
+
 // The leaks of this program: those it allocated, and the objects of its
 // classes that a library allocated for it. No leaked block of a library is
 // made a root: one that reaches a leak of ours (a QML-made object of the
 // program, Qt's data of an object that holds it) would keep that leak
 // reachable and hide it, so whatever only leaked blocks hold is reported.
-QList<LeakEntry> findOwnLeaks() {
+QList<LeakEntry> findOwnLeaks(QMap<QString, int> *unlistedLeaks) {
     bool found = false;
     const QString report = captureLeakCheck(&found);
     if (!found)
@@ -258,7 +374,9 @@ QList<LeakEntry> findOwnLeaks() {
     const std::vector<Segment> image = programDataSegments();
     QList<LeakEntry> own;
     for (const LeakEntry &leak : parseLeakReport(report)) {
-        if (!allocatedInsideLibraries(leak)) {
+        const bool insideListed = allocatedInsideLibraries(leak);
+        const QString unlisted = insideListed ? QString() : unlistedLibraryOf(leak);
+        if (!insideListed && unlisted.isEmpty()) {
             LeakEntry entry = leak;
             // Named when it is an object of one of our classes: the stack of
             // a block made through a library stops at the library's frames.
@@ -271,15 +389,19 @@ QList<LeakEntry> findOwnLeaks() {
             own.append(entry);
             continue;
         }
+        if (!unlisted.isEmpty())
+            ++(*unlistedLeaks)[unlisted];
         for (qsizetype i = 0; i < leak.objects.size(); ++i) {
             const quint64 size = i < leak.sizes.size() ? leak.sizes[i] : 0;
-            const QString cls = programClassOf(leak.objects[i], size, image);
-            if (cls.isEmpty())
+            QString what;
+            if (const QString cls = programClassOf(leak.objects[i], size, image); !cls.isEmpty())
+                what = QStringLiteral("an object of %1").arg(cls);
+            else if (const QString type = programQmlTypeOf(leak.objects[i], size); !type.isEmpty())
+                what = QStringLiteral("an object of the program's QML type %1 (%1.qml)").arg(type);
+            if (what.isEmpty())
                 continue;
             LeakEntry entry = leak;
-            entry.heading = QStringLiteral("Leak of %1 byte(s): an object of %2, allocated for this program from:")
-                                .arg(size)
-                                .arg(cls);
+            entry.heading = QStringLiteral("Leak of %1 byte(s): %2, allocated for this program from:").arg(size).arg(what);
             entry.objects = {leak.objects[i]};
             entry.sizes = {size};
             own.append(entry);
@@ -289,12 +411,20 @@ QList<LeakEntry> findOwnLeaks() {
 }
 
 bool checkForOwnLeaks() {
-    const QList<LeakEntry> own = findOwnLeaks();
+    QMap<QString, int> unlisted;
+    const QList<LeakEntry> own = findOwnLeaks(&unlisted);
+    // Named, never counted as the program's: what a library the list does
+    // not name allocated while nothing of ours is on the stack.
+    for (auto it = unlisted.cbegin(); it != unlisted.cend(); ++it)
+        std::fprintf(stderr, "\n==noxa (not counted)== %d leak(s) allocated inside %s, a library the check does not "
+                             "list, with no frame of this program on their stacks\n",
+                     it.value(), qPrintable(it.key()));
+    std::fflush(stderr);
     if (own.isEmpty())
         return false;
     std::fprintf(stderr, "\n==noxa== %d leak(s) made by this program (leaks allocated inside Qt, fontconfig, "
                          "libmpv, the OpenGL drivers, D-Bus and GLib are not listed, but for objects of the "
-                         "program's classes):\n",
+                         "program's classes and roots of its QML types):\n",
                  int(own.size()));
     for (const LeakEntry &leak : own) {
         std::fprintf(stderr, "\n%s\n", qPrintable(leak.heading));

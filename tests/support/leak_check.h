@@ -7,7 +7,9 @@
 // inside one of the libraries whose process-wide caches live until exit: the
 // frame nearest the allocator that is either ours or one of those libraries
 // decides. An object of one of the program's classes is the program's
-// wherever it was allocated (Qt makes the objects of QML types). Leaked
+// wherever it was allocated (Qt makes the objects of QML types), and so is
+// the root object of one of the program's types written in QML, although
+// its class is Qt's (an Item that Spinner.qml declares). Leaked
 // blocks of the libraries are never taken as roots: one that reaches a leak
 // of ours (Qt's data of a leaked object, the connection of a suspended
 // coroutine's timer) would keep that leak "reachable" and hide it.
@@ -43,6 +45,14 @@ FrameKind classifyFrame(const QString &frame);
 // Whether the allocation of `leak` was made inside one of the libraries
 // (see the head of this file); a leak with no deciding frame is ours.
 bool allocatedInsideLibraries(const LeakEntry &leak);
+
+// The library that made `leak` when no frame decides and the frame nearest
+// the allocator that is not the C or C++ runtime lies in a library the list
+// does not name (harfbuzz, which Qt's text layout calls and whose frames end
+// the stack): its file name ("libharfbuzz.so.0"), to name the leak for what
+// it is. Empty otherwise; a leak with no deciding frame and no such library
+// is ours.
+QString unlistedLibraryOf(const LeakEntry &leak);
 
 // Under AddressSanitizer: checks for leaks now, prints the ones this program
 // made (with their stacks) to the standard error and answers whether there

@@ -29,6 +29,17 @@ __attribute__((noinline)) void plantQmlObject() {
     g_planted = nullptr;
 }
 
+__attribute__((noinline)) void plantQmlWrittenObject() {
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData("import Noxa\nSpinner { running: false }\n", QUrl(QStringLiteral("qrc:/leak/PlantedSpinner.qml")));
+    g_planted = component.create();
+    if (!g_planted)
+        std::fprintf(stderr, "the planted QML-written object was not made: %s\n", qPrintable(component.errorString()));
+    g_planted = nullptr;
+}
+
 __attribute__((noinline)) void plantParentlessObject() {
     g_planted = new EmbyApi(QStringLiteral("planted"), QStringLiteral("planted"), QString());
     g_planted = nullptr;
@@ -46,6 +57,8 @@ void plantLeaks(const QByteArray &kinds) {
     for (const QByteArray &kind : kinds.split(',')) {
         if (kind == "qml-object")
             plantQmlObject();
+        else if (kind == "qml-written")
+            plantQmlWrittenObject();
         else if (kind == "parentless-qobject")
             plantParentlessObject();
         else if (kind == "coroutine")

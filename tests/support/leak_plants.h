@@ -10,6 +10,9 @@ namespace noxa::test {
 // the test main plants them once the tests are through:
 //   "qml-object"          a program object made through QQmlComponent (Qt
 //                         allocates it), never deleted;
+//   "qml-written"         a program type written in QML (its root object is
+//                         of a Qt class) made through QQmlComponent, never
+//                         deleted;
 //   "parentless-qobject"  a program QObject with no parent, never deleted;
 //   "coroutine"           a coroutine of the program suspended on a wait that
 //                         nothing ends.

@@ -265,7 +265,7 @@ void WebSocketEventHandler::onGeneralCommand(const Json &body) {
         // no text at all, never the word "null".
         const auto shown = [args](const char *key) {
             const Json *v = args ? json::member(*args, key) : nullptr;
-            return v && !v->is_null() ? json::textForm(*v) : QString();
+            return v && !v->is_null() ? json::shownTextForm(*v, key) : QString();
         };
         m_bus.emitDisplayMessage({shown("Header"), shown("Text")});
         return;

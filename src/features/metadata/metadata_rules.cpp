@@ -27,12 +27,12 @@ QString firstTagline(const Json &item) {
 
 EditFields EditFields::fromItemJson(const Json &item) {
     EditFields f;
-    f.name = json::text(item, "Name");
-    f.originalTitle = json::text(item, "OriginalTitle");
+    f.name = json::wholeText(item, "Name");
+    f.originalTitle = json::wholeText(item, "OriginalTitle");
     if (const auto year = json::optInt(item, "ProductionYear"))
         f.year = QString::number(*year);
     f.tagline = firstTagline(item);
-    f.overview = json::text(item, "Overview");
+    f.overview = json::wholeText(item, "Overview");
     return f;
 }
 

@@ -270,8 +270,10 @@ FocusScope {
             width: 22; height: 22; radius: 4
             color: Qt.rgba(0xE5 / 255, 0x39 / 255, 0x35 / 255, 0.9)
             PlayerIcon { anchors.centerIn: parent; implicitWidth: 14; implicitHeight: 14; name: "sync" }
-            ToolTip.visible: syncHover.hovered
-            ToolTip.text: qsTr("Network Error")
+            AppToolTip {
+                visible: syncHover.hovered
+                text: qsTr("Network Error")
+            }
             HoverHandler { id: syncHover }
         }
 

@@ -73,6 +73,7 @@ FocusScope {
                             font.pixelSize: 13
                         }
                         PillButton {
+                            id: historyRefreshButton
                             objectName: "historyRefresh"
                             text: page.mobileForm ? "" : qsTr("Refresh")
                             iconName: "refresh"
@@ -80,22 +81,29 @@ FocusScope {
                             fill: Qt.rgba(1, 1, 1, 0.08)
                             buttonRadius: 20
                             fontPixelSize: 13
-                            ToolTip.visible: hovered
-                            ToolTip.delay: Theme.tooltipDelayMs
-                            ToolTip.text: page.mobileForm ? qsTr("Refresh") : qsTr("Refresh List")
                             onClicked: page.history.refresh()
+                            AppToolTip {
+                                parent: historyRefreshButton
+                                visible: historyRefreshButton.hovered
+                                delay: Theme.tooltipDelayMs
+                                text: page.mobileForm ? qsTr("Refresh") : qsTr("Refresh List")
+                            }
                         }
                         // The server gives one order only; the chip names it.
                         PillButton {
+                            id: historySortChip
                             text: page.mobileForm ? "" : qsTr("Recently Watched")
                             iconName: "list"
                             foreground: Theme.textPrimary
                             fill: Qt.rgba(1, 1, 1, 0.08)
                             buttonRadius: 20
                             fontPixelSize: 13
-                            ToolTip.visible: hovered
-                            ToolTip.delay: Theme.tooltipDelayMs
-                            ToolTip.text: page.mobileForm ? qsTr("Sort") : qsTr("Sort by recently watched")
+                            AppToolTip {
+                                parent: historySortChip
+                                visible: historySortChip.hovered
+                                delay: Theme.tooltipDelayMs
+                                text: page.mobileForm ? qsTr("Sort") : qsTr("Sort by recently watched")
+                            }
                         }
                     }
                 }

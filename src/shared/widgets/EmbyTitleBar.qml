@@ -104,10 +104,12 @@ Item {
                     hoverEnabled: true
                     cursorShape: Qt.PointingHandCursor
                     onClicked: control.act()
+                    AppToolTip {
+                        visible: area.containsMouse
+                        delay: 500
+                        text: control.modelData.tip
+                    }
                 }
-                T.ToolTip.visible: area.containsMouse
-                T.ToolTip.delay: 500
-                T.ToolTip.text: modelData.tip
             }
         }
     }

@@ -47,10 +47,11 @@ TvFocusHighlight {
             enabled: button.enabledAction
             cursorShape: Qt.PointingHandCursor
             onClicked: button.clicked()
+            AppToolTip {
+                visible: button.tooltip !== "" && area.containsMouse && !TvFocus.enabled
+                delay: Theme.tooltipDelayMs
+                text: button.tooltip
+            }
         }
     ]
-
-    ToolTip.visible: tooltip !== "" && area.containsMouse && !TvFocus.enabled
-    ToolTip.delay: Theme.tooltipDelayMs
-    ToolTip.text: tooltip
 }

@@ -74,13 +74,15 @@ TvFocusHighlight {
             cursorShape: Qt.PointingHandCursor
             onClicked: root.openMenu()
             onContainsMouseChanged: if (!containsMouse && !root.menuOpen) root.tipHeld = false
+            AppToolTip {
+                objectName: "userAvatarToolTip"
+                visible: area.containsMouse && !TvFocus.enabled && root.userName !== "" && !root.tipHeld
+                         && !root.menuOpen
+                delay: Theme.tooltipDelayMs
+                text: root.userName
+            }
         }
     ]
-
-    ToolTip.visible: area.containsMouse && !TvFocus.enabled && root.userName !== "" && !root.tipHeld
-                     && !root.menuOpen
-    ToolTip.delay: Theme.tooltipDelayMs
-    ToolTip.text: root.userName
 
     Component { id: menuComponent; UserMenu {} }
 

@@ -18,6 +18,15 @@ TEST(MetadataRules, FormStartsFromTheServersOwnFields) {
     EXPECT_EQ(full.originalTitle, "原题");
     EXPECT_EQ(full.tagline, "First");
     EXPECT_EQ(full.year, "");
+
+    // The form sends the name back on every save: it reads the texts whole,
+    // however long, where the pages' records keep only what they show.
+    const std::string longName(json::kShownNameChars * 4, 'n');
+    const std::string longStory(json::kShownProseChars * 4, 's');
+    const EditFields big = EditFields::fromItemJson(Json{{"Name", longName}, {"OriginalTitle", longName}, {"Overview", longStory}});
+    EXPECT_EQ(big.name.size(), qsizetype(longName.size()));
+    EXPECT_EQ(big.originalTitle.size(), qsizetype(longName.size()));
+    EXPECT_EQ(big.overview.size(), qsizetype(longStory.size()));
 }
 
 TEST(MetadataRules, ASaveSendsTheNameAndOnlyWhatTheUserChanged) {

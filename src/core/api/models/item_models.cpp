@@ -59,7 +59,7 @@ std::optional<QStringList> json::node::studioNames(const O &obj) {
         const auto n = present(e, "Name");
         if (!n.present())
             return;
-        QString name = n.textForm();
+        QString name = detail::shownTextForm(n, "Studios");
         if (!name.isEmpty())
             out.append(std::move(name));
     });

@@ -127,6 +127,32 @@ namespace detail {
 
 inline QString toQString(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
+// A string node's text, cut to the bound of `key` (json_read.h). A text whose
+// UTF-8 form is within the bound has no more characters than that: the common
+// case costs one length test.
+template <typename V>
+QString shownText(const V &v, std::string_view key) {
+    const int bound = shownTextBound(key);
+    if (bound > 0) {
+        const std::string_view s = v.str();
+        if (s.size() > std::size_t(bound))
+            return cutText(s, bound);
+    }
+    return v.qtext();
+}
+
+// Any node's text form, cut the same way.
+template <typename V>
+QString shownTextForm(const V &v, std::string_view key) {
+    if (v.kind() == Kind::String)
+        return shownText(v, key);
+    QString form = v.textForm();
+    const int bound = shownTextBound(key);
+    if (bound > 0 && form.size() > bound)
+        form = cutText(form.toStdString(), bound);
+    return form;
+}
+
 template <typename V>
 qint64 toInt64(const V &v, std::string_view key) {
     if (v.kind() == Kind::Unsigned) {
@@ -184,7 +210,7 @@ QString textValue(const V &v, std::string_view key, const QString &def = QString
         return def;
     if (v.kind() != Kind::String)
         detail::throwTypeError(key, "a string", v.typeName());
-    return v.qtext();
+    return detail::shownText(v, key);
 }
 
 template <typename V>
@@ -193,7 +219,7 @@ std::optional<QString> optTextValue(const V &v, std::string_view key) {
         return std::nullopt;
     if (v.kind() != Kind::String)
         detail::throwTypeError(key, "a string", v.typeName());
-    return v.qtext();
+    return detail::shownText(v, key);
 }
 
 template <typename V>
@@ -286,7 +312,7 @@ std::optional<QStringList> optTextList(const O &o, std::string_view key) {
         return std::nullopt;
     QStringList out;
     out.reserve(qsizetype(v.size()));
-    v.forEach([&](const auto &e) { out.append(e.textForm()); });
+    v.forEach([&](const auto &e) { out.append(detail::shownTextForm(e, key)); });
     return out;
 }
 

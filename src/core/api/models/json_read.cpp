@@ -204,8 +204,16 @@ public:
     }
     bool busy() const { return m_busy; }
     void setBusy(bool busy) { m_busy = busy; }
+    // The buffers grow with the largest body read and cost several times its
+    // size: every thread kept those of a 30 MB page (hundreds of MB each).
+    // Those of a body above kKeptCapacity go once it has been read.
+    void trim() {
+        if (!m_busy && m_parser.capacity() > kKeptCapacity)
+            m_parser = simdjson::dom::parser();
+    }
 
 private:
+    static constexpr std::size_t kKeptCapacity = std::size_t(4) << 20;
     simdjson::dom::parser m_parser;
     bool m_busy = false;
 };
@@ -293,11 +301,16 @@ Json parseGuarded(const char *begin, const char *end, int maxDepth) {
     // library, so a bad body fails with the message it always had.
     simdjson::dom::element root;
     if (parseDocument(begin, end, maxDepth, root)) {
+        std::optional<Json> tree;
         try {
-            return FromSimdjson(maxDepth).convert(root, 0);
+            tree = FromSimdjson(maxDepth).convert(root, 0);
         } catch (const LeaveToTree &) {
         }
+        threadParser().trim();
+        if (tree)
+            return std::move(*tree);
     }
+    threadParser().trim();
     return parseSlow(begin, end, maxDepth);
 }
 
@@ -315,6 +328,7 @@ void readGuarded(const char *begin, const char *end, const std::function<void(co
             if (outer) {
                 t_textCache = nullptr;
                 texts.clear();
+                parsers.trim();
             }
         };
         try {
@@ -355,6 +369,50 @@ QString textForm(const Json &v) {
     default:
         return toQString(v.dump(-1, ' ', false, Json::error_handler_t::replace));
     }
+}
+
+int shownTextBound(std::string_view key) {
+    // Names, titles and labels a card, a row or a heading shows on a line or
+    // two; prose a detail page shows whole.
+    static constexpr std::string_view names[] = {
+        "Name",          "SeriesName",    "SeasonName",         "OriginalTitle",  "SortName",
+        "CollectionName", "Album",        "AlbumArtist",        "Role",           "Genres",
+        "Studios",       "Taglines",      "Tagline",            "ServerName",     "ProviderName",
+        "SearchProviderName", "DisambiguationComment", "OfficialRating", "Status", "Title",
+        "DisplayTitle",  "Header",        "animeTitle",         "episodeTitle",   "typeDescription"};
+    static constexpr std::string_view prose[] = {"Overview", "Text", "summary"};
+    for (std::string_view k : names)
+        if (k == key)
+            return kShownNameChars;
+    for (std::string_view k : prose)
+        if (k == key)
+            return kShownProseChars;
+    return 0;
+}
+
+QString cutText(std::string_view utf8, int maxChars) {
+    // A character begins at every byte that is not a continuation byte
+    // (10xxxxxx); a four-byte character becomes one surrogate pair, kept whole.
+    int chars = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80)
+            continue;
+        if (chars == maxChars)
+            return detail::toQString(utf8.substr(0, i)) + QChar(0x2026);
+        ++chars;
+    }
+    return detail::toQString(utf8);
+}
+
+QString shownTextForm(const Json &v, std::string_view key) { return detail::shownTextForm(TreeNode(&v), key); }
+
+QString wholeText(const Json &obj, std::string_view key, const QString &def) {
+    const Json *v = member(obj, key);
+    if (!v || v->is_null())
+        return def;
+    if (!v->is_string())
+        detail::throwTypeError(key, "a string", v->type_name());
+    return toQString(v->get_ref<const std::string &>());
 }
 
 // The tree's readers are the generic ones on TreeNode: one set of rules for

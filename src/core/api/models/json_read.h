@@ -113,6 +113,24 @@ auto readGuardedInto(const char *begin, const char *end, Read &&read, int maxDep
 // strings do not count); stops counting once `limit` is passed.
 int nestingDepth(const char *begin, const char *end, int limit);
 
+// What one text from outside may cost once shown. A name or title longer
+// than a page can show, or an overview longer than a few screens, is cut
+// when a record is read: a server sending megabytes in every name would
+// otherwise have each one laid out and drawn. The bound goes by the member's
+// key (the table in json_read.cpp), and every text reader of this file and
+// json_node.h applies it, so no model repeats it. 0: kept whole.
+inline constexpr int kShownNameChars = 500;
+inline constexpr int kShownProseChars = 5000;
+int shownTextBound(std::string_view key);
+// `utf8` (valid UTF-8) cut after `maxChars` characters, never inside one,
+// with "…" marking the cut; whole when it is not longer.
+QString cutText(std::string_view utf8, int maxChars);
+// textForm of a member's value with the bound of its key (a toast's text).
+QString shownTextForm(const Json &v, std::string_view key);
+// The whole text of a member, as `text` reads it but never cut: for a form
+// that sends what it read back to the server (the metadata editor).
+QString wholeText(const Json &obj, std::string_view key, const QString &def = QString());
+
 // The "text form" of any JSON value: strings as they are, numbers and flags in
 // their plain decimal/literal form, null as "null", containers as compact JSON.
 QString textForm(const Json &v);

@@ -193,9 +193,12 @@ Item {
                     font.pixelSize: 14 * root.s
                     font.weight: speedButton.modified ? Font.DemiBold : Font.Normal
                 }
-                ToolTip.visible: !TvFocus.enabled && root.tooltipsAllowed && hovered
-                ToolTip.delay: Theme.tooltipDelayMs
-                ToolTip.text: qsTr("Playback Speed")
+                AppToolTip {
+                    parent: speedButton
+                    visible: !TvFocus.enabled && root.tooltipsAllowed && speedButton.hovered
+                    delay: Theme.tooltipDelayMs
+                    text: qsTr("Playback Speed")
+                }
             }
             PlayerControlButton {
                 id: menuButton

@@ -46,8 +46,11 @@ TvFocusableButton {
         color: root.shownColor
     }
 
-    ToolTip.visible: !TvFocus.enabled && root.tooltipAllowed && root.hovered && root.tooltip.length > 0
-    ToolTip.delay: Theme.tooltipDelayMs
-    ToolTip.text: root.tooltip
+    AppToolTip {
+        parent: root
+        visible: !TvFocus.enabled && root.tooltipAllowed && root.hovered && root.tooltip.length > 0
+        delay: Theme.tooltipDelayMs
+        text: root.tooltip
+    }
     Accessible.name: root.tooltip
 }

@@ -188,3 +188,59 @@ TEST(PageReadersTest, EpisodesAndSeasonsReadTheSameBothWays) {
     EXPECT_EQ(season(R"({"Name": "S1", "IndexNumber": 1.5})"),
               "JsonTypeError JSON value of \"IndexNumber\" is number, expected an integer");
 }
+
+// A server that sends megabytes in every name and overview: what a page can
+// show of each is kept, cut at a character boundary, the same from the
+// document and from the tree; ids, paths and addresses are kept whole.
+TEST(PageReadersTest, HugeTextsAreCutToWhatAPageShows) {
+    // Characters of one to four UTF-8 bytes, the last one a surrogate pair
+    // in QString, so the cut falls on each kind somewhere below.
+    const std::string unit = "a\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80"; // a é 中 😀
+    std::string huge;
+    while (huge.size() < (1 << 20))
+        huge += unit;
+    const QString whole = QString::fromUtf8(huge.data(), qsizetype(huge.size()));
+    const std::string longPath = "/media/" + std::string(20000, 'p');
+    std::string items;
+    for (int i = 0; i < 4; ++i) {
+        // Each item starts the names one character further on.
+        const std::string h = huge.substr(i == 0 ? 0 : i == 1 ? 1 : i == 2 ? 3 : 6);
+        items += std::string(i ? "," : "") + R"({"Id": "i)" + std::to_string(i) + R"(", "Name": ")" + h +
+                 R"(", "Overview": ")" + h + R"(", "SeriesName": ")" + h + R"(", "Genres": [")" + h +
+                 R"("], "Studios": [{"Name": ")" + h + R"("}], "People": [{"Name": ")" + h + R"(", "Role": ")" + h +
+                 R"("}], "Path": ")" + longPath + R"("})";
+    }
+    const std::string body = page(items);
+    const ItemsResult viaTree = ItemsResult::fromJson(json::parseGuarded(body));
+    const ItemsResult viaDocument = json::readGuardedInto(body.data(), body.data() + body.size(),
+                                                          [](const auto &root) { return ItemsResult::fromJson(root); });
+    EXPECT_EQ(describe(viaDocument), describe(viaTree));
+    ASSERT_EQ(viaTree.items.size(), 4);
+
+    const auto expectCut = [&](const QString &text, int chars, const char *what) {
+        SCOPED_TRACE(what);
+        EXPECT_TRUE(text.endsWith(QChar(0x2026))) << text.right(8).toStdString();
+        const QString kept = text.chopped(1);
+        EXPECT_TRUE(kept.isValidUtf16()) << "a surrogate pair was split";
+        EXPECT_EQ(kept.toUcs4().size(), chars);
+        EXPECT_TRUE(whole.contains(kept));
+    };
+    for (const MediaItem &m : viaTree.items) {
+        SCOPED_TRACE(m.id.toStdString());
+        expectCut(m.name, json::kShownNameChars, "name");
+        expectCut(m.overview.value_or(QString()), json::kShownProseChars, "overview");
+        expectCut(m.seriesName.value_or(QString()), json::kShownNameChars, "series name");
+        ASSERT_TRUE(m.genres && m.studios && m.people);
+        expectCut(m.genres->value(0), json::kShownNameChars, "genre");
+        expectCut(m.studios->value(0), json::kShownNameChars, "studio");
+        expectCut(m.people->value(0).name, json::kShownNameChars, "person");
+        expectCut(m.people->value(0).role.value_or(QString()), json::kShownNameChars, "role");
+        EXPECT_EQ(m.path.value_or(QString()).size(), qsizetype(longPath.size()));
+    }
+
+    // At the bound a text is whole, one character more and it is cut.
+    const QString atBound = json::cutText(huge.substr(0, 10 * 10), 40); // 40 characters exactly
+    EXPECT_EQ(atBound.toUcs4().size(), 40);
+    EXPECT_FALSE(atBound.endsWith(QChar(0x2026)));
+    EXPECT_EQ(json::cutText(huge.substr(0, 100), 39).toUcs4().size(), 40); // 39 and the mark
+}

@@ -10,12 +10,18 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QMap>
 #include <QQuickView>
 #include <QTest>
+
+#include <algorithm>
+
+#include <malloc.h>
 
 using namespace noxa;
 using namespace noxa::test;
@@ -396,4 +402,93 @@ TEST_F(HomeFrameTest, IdentifyFromAHomeCardsMenuKnowsTheYear) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return (field = scene->item("identifyYearField")) != nullptr; }, 30000));
     EXPECT_EQ(field->property("text").toString(), year);
     shot("identify-from-a-card");
+}
+
+namespace {
+// The process's resident memory in MB, once the allocator has handed back
+// what is free (the bodies of the answers, their parse), so what stays is
+// what the page holds.
+double residentMb() {
+    malloc_trim(0);
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// `body` (a page of items, or a list of them) with megabytes in every
+// item's name, series name and overview.
+QByteArray withHugeTexts(const std::string &body, const std::string &huge) {
+    Json j = json::parseGuarded(body);
+    Json *items = j.is_array() ? &j : (j.is_object() && j.contains("Items") ? &j["Items"] : nullptr);
+    if (items)
+        for (Json &item : *items) {
+            item["Name"] = huge;
+            item["SeriesName"] = huge;
+            item["Overview"] = huge;
+        }
+    return QByteArray::fromStdString(j.dump());
+}
+
+// Every shown text item of the scene.
+void collectTexts(QQuickItem *item, QList<QQuickItem *> &out) {
+    if (item->inherits("QQuickText"))
+        out << item;
+    for (QQuickItem *child : item->childItems())
+        collectTexts(child, out);
+}
+} // namespace
+
+// A server that puts 1 MB into every name and overview: the home page shows
+// its lists within twice the memory it takes with plain names, lays no text
+// longer than the page shows, and keeps drawing.
+TEST_F(HomeFrameTest, MegabyteTextsCostNoMoreThanThePageShows) {
+    const Json films = json::parseGuarded(fixtures::libraryPage(12));
+    const auto serve = [&](const QByteArray &page, const QByteArray &list) {
+        for (const char *path : {"/Users/*/Items", "/Users/*/Items/Resume", "/Shows/NextUp"})
+            server.on("GET", QString::fromLatin1(path), FakeResponse::rawJson(page));
+        server.on("GET", "/Users/*/Items/Latest", FakeResponse::rawJson(list));
+    };
+    // The page shown with its lists, drawn and drawing on; its memory then.
+    const auto showPage = [&](const QString &names) {
+        scene.reset();
+        open(kHomeScene);
+        QList<QQuickItem *> shown;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            shown.clear();
+            collectTexts(scene->window->contentItem(), shown);
+            return std::count_if(shown.begin(), shown.end(), [&](QQuickItem *t) {
+                       return t->isVisible() && t->property("text").toString().startsWith(names);
+                   }) >= 5;
+        }, 60000)) << "the lists show";
+        QSignalSpy frames(scene->window, &QQuickWindow::frameSwapped);
+        for (int i = 0; i < 5; ++i) {
+            const qsizetype seen = frames.count();
+            scene->window->update();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return frames.count() > seen; }, 30000)) << "the window stopped drawing";
+        }
+        shown.clear();
+        collectTexts(scene->window->contentItem(), shown);
+        for (QQuickItem *text : std::as_const(shown))
+            EXPECT_LE(text->property("text").toString().size(), 2 * json::kShownProseChars + 1)
+                << text->objectName().toStdString();
+        return residentMb();
+    };
+    // Made first, so both measures count what the stand-in holds.
+    std::string huge;
+    while (huge.size() < (1 << 20))
+        huge += "Megabyte name \xe4\xb8\xad "; // with characters of three bytes
+    const QByteArray hugePage = withHugeTexts(films.dump(), huge);
+    const QByteArray hugeList = withHugeTexts(films["Items"].dump(), huge);
+    serve(QByteArray::fromStdString(films.dump()), QByteArray::fromStdString(films["Items"].dump()));
+    const double plain = showPage(QStringLiteral("Film number"));
+    serve(hugePage, hugeList);
+    const double megabytes = showPage(QStringLiteral("Megabyte name"));
+    // Uncut, the texts' layout took gigabytes; cut, the page holds about
+    // 100 MB more than with plain names (the figure in the report).
+    EXPECT_LT(megabytes, plain * 2) << "resident memory " << plain << " MB with plain names, " << megabytes
+                                    << " MB with megabyte ones";
 }

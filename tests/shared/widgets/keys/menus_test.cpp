@@ -1,4 +1,5 @@
 #include "features/home/home_test_support.h"
+#include "support/coro_wait.h"
 #include "support/qml_scene.h"
 
 #include <QTest>
@@ -10,18 +11,23 @@ namespace {
 
 class MenusTest : public HomeScopeTest {
 protected:
-    // The shown tool tip's text, empty when none shows.
-    QString shownTip() const {
+    // The shown tool tip, or none.
+    QObject *shownTipPopup() const {
         for (QQuickItem *layer : scene->window->contentItem()->childItems()) {
             if (!layer->inherits("QQuickOverlay"))
                 continue;
             for (QQuickItem *item : layer->childItems()) {
                 QObject *popup = item->parent();
                 if (item->isVisible() && popup && popup->inherits("QQuickToolTip") && item->opacity() > 0)
-                    return popup->property("text").toString();
+                    return popup;
             }
         }
-        return {};
+        return nullptr;
+    }
+    // The shown tool tip's text, empty when none shows.
+    QString shownTip() const {
+        QObject *popup = shownTipPopup();
+        return popup ? popup->property("text").toString() : QString();
     }
     void moveTo(QQuickItem *item) {
         const QPoint c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
@@ -61,6 +67,39 @@ TEST_F(MenusTest, TheNameTipGivesWayToTheOpenMenu) {
     QTest::mouseMove(scene->window, QPoint(100, 400));
     moveTo(avatar);
     EXPECT_TRUE(QTest::qWaitFor([&] { return shownTip() == QLatin1String("alice"); }, 30000)) << "back once it returns";
+}
+
+// A user whose name holds markup: signed in, the avatar's tip shows the name
+// as typed, and the picture it names is never asked for (a stand-in host that
+// records every request it gets).
+TEST_F(MenusTest, AUserNameWithMarkupShowsAsTyped) {
+    FakeEmbyServer elsewhere;
+    const QString name = QStringLiteral(R"(<b>guest</b><img src="%1/user.png">)").arg(elsewhere.origin());
+    server.on("POST", "/Users/authenticatebyname", [name](const RecordedRequest &) {
+        Json auth = fixtures::authResult();
+        auth["User"]["Name"] = name.toStdString();
+        return FakeResponse::json(auth);
+    });
+    ASSERT_TRUE(awaitTask(scope()->user()->login(name, QStringLiteral("pw"))));
+    ASSERT_EQ(scope()->user()->userName(), name);
+
+    scene = std::make_unique<QmlScene>("import QtQuick\nimport Noxa\n"
+                                       "Item { UserAvatarDropdown { x: 700; y: 8 } }",
+                                       900, 600);
+    ASSERT_TRUE(scene->ok());
+    QQuickItem *avatar = scene->item("userAvatarButton");
+    ASSERT_TRUE(avatar);
+    moveTo(avatar);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownTip() == name; }, 30000)) << "the tip shows";
+    QObject *tip = shownTipPopup();
+    ASSERT_TRUE(tip);
+    auto *label = qvariant_cast<QQuickItem *>(tip->property("contentItem"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->property("text").toString(), name);
+    EXPECT_EQ(label->property("textFormat").toInt(), int(Qt::PlainText)) << "the tip renders markup";
+    // Rendered markup asks for its picture as soon as it is laid out.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return elsewhere.requestCount() > 0; }, 1500))
+        << "the other host was asked for " << elsewhere.lastRequest().path.toStdString();
 }
 
 // A card's menu outlives its card when the favourite it took away reloads the
