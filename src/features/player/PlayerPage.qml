@@ -79,19 +79,26 @@ FocusScope {
         ignoreUnknownSignals: true
         function onActiveFocusItemChanged() {
             const f = root.Window.activeFocusItem
-            if (f && f !== controlsGroup && root.within(controlsGroup, f))
+            // Outside TV mode Qt's own Tab from a slider or list of a panel
+            // passes over the bars before the panel takes it back: that is
+            // no control the keys were on.
+            if (f && f !== controlsGroup && root.within(controlsGroup, f) && (root.tvMode || !panelHost.anyOpen))
                 root.lastControl = f
-            else if (!root.tvMode && f === root)
+            // Not while a closing panel or card passes the keys to the page
+            // on their way back to the button that opened it.
+            else if (!root.tvMode && f === root && !root.handingBack && !panelHost.anyOpen && !panelHost.dialogStanding)
                 root.lastControl = null
         }
     }
     // Outside TV mode: the keys back on the control that opened a panel or
     // card, else on the page (whose keys are the player's shortcuts).
+    property bool handingBack: false
     function focusBack() {
         if (root.lastControl && root.lastControl.visible && root.lastControl.enabled)
             root.lastControl.forceActiveFocus(Qt.TabFocusReason)
         else
             root.forceActiveFocus()
+        root.handingBack = false
     }
     // The screenshot card takes the keys as it shows (outside TV mode its
     // Close's autofocus does not act), unless they are in a panel.
@@ -106,6 +113,7 @@ FocusScope {
         if (!root.tvMode) {
             const focused = root.Window.activeFocusItem
             if (focused && root.within(card, focused)) {
+                root.handingBack = true
                 focused.focus = false
                 root.focusBack()
             }
@@ -365,6 +373,7 @@ FocusScope {
             // Closing a panel hands the keyboard back to the page (and the
             // remote's focus back to the controls).
             onAnyOpenChanged: if (!anyOpen) {
+                root.handingBack = !root.tvMode
                 panelHost.releaseFocus()
                 if (!root.tvMode)
                     root.focusBack()

@@ -220,6 +220,10 @@ Item {
     PlayerMenu {
         id: menu
         objectName: "overflowMenuPopup"
+        // Closed without opening a panel (Escape, a switch): the keys go back
+        // to its button; a panel it opened holds them itself.
+        onClosed: if (!TvFocus.enabled && menuButton.visible && root.panels && root.panels.openPanel.length === 0)
+                      menuButton.forceActiveFocus(Qt.TabFocusReason)
         PlayerMenuItem {
             objectName: "playerMenuDanmakuToggle"
             iconName: root.ok && root.page.danmakuEnabled ? "danmakuOn" : "danmakuOff"

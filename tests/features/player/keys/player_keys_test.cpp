@@ -6,6 +6,7 @@
 #include "core/settings/playback_settings.h"
 #include "core/settings/subtitle_settings.h"
 #include "core/theme/app_theme.h"
+#include "core/tv/keyboard_focus.h"
 #include "core/tv/tv_focus.h"
 #include "core/tv/tv_sound_effect.h"
 #include "features/player/emby_player_server.h"
@@ -34,6 +35,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -1051,6 +1053,10 @@ TEST_F(PlayerKeysTest, KeysWalkTheBarsAndEveryPopUp) {
         const char *closedOn = nullptr;
         bool menu = false;
     };
+    // Tab on a control of Qt's own (a slider, a list) is set right by the
+    // window's keyboard, as the program's root has it.
+    KeyboardFocus::instance().watch(view->contentItem());
+    auto unwatch = qScopeGuard([] { KeyboardFocus::instance().watch(nullptr); });
     const QStringList sideClose{QStringLiteral("sidePanelClose")};
     const Case cases[] = {
         {"the bars", false, {}, "playerUi",
@@ -1130,17 +1136,17 @@ TEST_F(PlayerKeysTest, KeysWalkTheBarsAndEveryPopUp) {
             // On the bars the page's own keys still act.
             EXPECT_FALSE(playerGone());
         } else {
-            // No arrow leaves the pop-up for the player behind it.
-            const double volume = page->volume();
-            for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right}) {
-                if (QLatin1String(c.screen) == QLatin1String("volume"))
-                    break; // the slider's own arrows step the volume
-                keys.press(key);
-                EXPECT_TRUE(keysIn()) << pressedKeyName(key).toStdString() << " led out to "
-                                      << keys.focusedName().toStdString();
-            }
-            if (QLatin1String(c.screen) != QLatin1String("volume"))
+            // No arrow leaves the pop-up for the player behind it (the
+            // volume slider's own arrows step the volume).
+            if (QLatin1String(c.screen) != QLatin1String("volume")) {
+                const double volume = page->volume();
+                for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right}) {
+                    keys.press(key);
+                    EXPECT_TRUE(keysIn()) << pressedKeyName(key).toStdString() << " led out to "
+                                          << keys.focusedName().toStdString();
+                }
                 EXPECT_DOUBLE_EQ(page->volume(), volume) << "an arrow in the pop-up changed the volume";
+            }
 
             keys.escape();
             EXPECT_TRUE(QTest::qWaitFor([&] {
