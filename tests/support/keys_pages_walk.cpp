@@ -336,11 +336,13 @@ const std::vector<KeysWalkCase> kCases = {
      },
      {"detailPlayButton", "seasonChip_0", "episodeCard_0"}},
     // The player from a film's Play: its bars, then a panel and a pop-up
-    // opened by the keys (the rest: tests/features/player/keys/).
+    // opened by the keys (the rest: tests/features/player/keys/). The
+    // offscreen window plays nothing, so the seek bar, without a length, is
+    // no stop here.
     {"player", [](KeysPagesWalkTest &t) { return t.playerFromAFilm(); },
-     {"playPause", "volumeButton", "subtitleButton", "audioButton", "speedButton", "seekBar", "topBack",
-      "topScreenshot", "topInfo", "topSettings"},
-     {"playPause", "overflowMenu", "seekBar", "topBack", "topSettings"}, {{"topBack", Qt::Key_Right, "topScreenshot"}},
+     {"playPause", "volumeButton", "subtitleButton", "audioButton", "speedButton", "topBack", "topScreenshot",
+      "topInfo", "topSettings"},
+     {"playPause", "overflowMenu", "topBack", "topSettings"}, {{"topBack", Qt::Key_Right, "topScreenshot"}},
      "detailPage"},
     {"player_subtitle_panel",
      [](KeysPagesWalkTest &t) -> QQuickItem * {

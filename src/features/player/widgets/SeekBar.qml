@@ -156,7 +156,8 @@ Item {
         anchors.fill: parent
         hoverEnabled: root.desktop
         preventStealing: true
-        cursorShape: Qt.PointingHandCursor
+        // Nothing to seek in before the length is known.
+        cursorShape: root.durationMs > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
         property real pressX: 0
 
         onPositionChanged: (mouse) => {
