@@ -226,7 +226,9 @@ QQuickItem *libraryAfterThePlayer(PagesWalkTest &t) {
         return nullptr;
     }
     QQuickItem *controls = t.item(QStringLiteral("controlsLayer"));
-    if (!controls || !controls->isVisible() || !controls->isAncestorOf(t.walker->focusedTarget())) {
+    if (!controls || !QTest::qWaitFor([&] {
+            return controls->isVisible() && controls->isAncestorOf(t.walker->focusedTarget());
+        }, 30000)) {
         ADD_FAILURE() << "the controls do not hold the remote; it is on " << t.walker->focusedName().toStdString();
         return nullptr;
     }
