@@ -5,6 +5,7 @@
 #include "core/utils/responsive_utils.h"
 
 #include "support/quick_items.h"
+#include "support/test_movie.h"
 #include "support/tv_walk.h"
 
 #include <QTest>
@@ -94,6 +95,27 @@ QQuickItem *KeysPagesWalkTest::detailFrom(const char *card, const char *waitFor)
     QQuickItem *p = page(QStringLiteral("detailPage"));
     (void)QTest::qWaitFor([&] { return item(QString::fromLatin1(waitFor)) != nullptr; }, 15000);
     return p;
+}
+
+void KeysPagesWalkTest::serveTheMovie() {
+    comments = std::make_unique<ScopedDanmakuStore>();
+    DanmakuSettings::setEnabled(false);
+    const QString movie = makeTestMovie(120);
+    ASSERT_FALSE(movie.isEmpty()) << "ffmpeg makes the stream the player shows";
+    server.serveFile(QStringLiteral("/Videos/*/stream"), movie, "video/mp4");
+}
+
+QQuickItem *KeysPagesWalkTest::playerFromAFilm() {
+    serveTheMovie();
+    if (::testing::Test::HasFatalFailure() || !detailFrom("resumeCard_0", "similarCard_0")
+        || !choose(QStringLiteral("detailPlayButton")))
+        return nullptr;
+    QQuickItem *ui = page(QStringLiteral("playerUi"));
+    if (!ui || !QTest::qWaitFor([&] { return ui->isVisible(); }, 120000)) {
+        ADD_FAILURE() << "the player shows no controls";
+        return nullptr;
+    }
+    return ui;
 }
 
 QQuickItem *KeysPagesWalkTest::popupContent(const QString &name) {
@@ -313,6 +335,39 @@ const std::vector<KeysWalkCase> kCases = {
          return t.detailFrom("favorites_series_card_0", "seasonChip_1");
      },
      {"detailPlayButton", "seasonChip_0", "episodeCard_0"}},
+    // The player from a film's Play: its bars, then a panel and a pop-up
+    // opened by the keys (the rest: tests/features/player/keys/). The
+    // offscreen window plays nothing, so the seek bar, without a length, is
+    // no stop here.
+    {"player", [](KeysPagesWalkTest &t) { return t.playerFromAFilm(); },
+     {"playPause", "volumeButton", "subtitleButton", "audioButton", "speedButton", "topBack", "topScreenshot",
+      "topInfo", "topSettings"},
+     {"playPause", "overflowMenu", "topBack", "topSettings"}, {{"topBack", Qt::Key_Right, "topScreenshot"}},
+     "detailPage"},
+    {"player_subtitle_panel",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         if (!t.playerFromAFilm())
+             return nullptr;
+         if (t.form == KeysForm::Narrow) {
+             if (!t.choose(QStringLiteral("overflowMenu")) || !t.choose(QStringLiteral("playerMenuSubtitle")))
+                 return nullptr;
+         } else if (!t.choose(QStringLiteral("subtitleButton"))) {
+             return nullptr;
+         }
+         QQuickItem *panel = t.item(QStringLiteral("playerSidePanel"));
+         if (!panel || !QTest::qWaitFor([&] { return panel->property("settled").toBool(); }, 15000))
+             return nullptr;
+         return panel;
+     },
+     {"sidePanelClose", "subtitleTab0", "subtitleTab1"}, {}, {{"subtitleTab0", Qt::Key_Right, "subtitleTab1"}},
+     nullptr},
+    {"player_speed_menu",
+     [](KeysPagesWalkTest &t) -> QQuickItem * {
+         if (!t.playerFromAFilm() || !t.choose(QStringLiteral("speedButton")))
+             return nullptr;
+         return t.item(QStringLiteral("speedPopup"));
+     },
+     {"speed_"}, {}, {}, nullptr, true, false},
     {"history", [](KeysPagesWalkTest &t) { return t.fromHome("resumeTitleHeading", "resumeHistoryPage"); },
      {"historyRefresh", "historyCard_0"}, {},
      {{"historyCard_0", Qt::Key_Right, "historyCard_1"}}},

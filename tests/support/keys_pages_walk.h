@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/home/home_test_support.h"
+#include "support/danmaku_test_env.h"
 #include "support/keys_walk.h"
 
 #include <QQuickItem>
@@ -43,10 +44,16 @@ public:
     QQuickItem *detailFrom(const char *card, const char *waitFor);
     // The popup's content, once it shows.
     QQuickItem *popupContent(const QString &name);
+    // The stand-in serves a real stream (made by ffmpeg) to the player, and
+    // no comment site is asked.
+    void serveTheMovie();
+    // The player from a film's Play button, once its controls show.
+    QQuickItem *playerFromAFilm();
 
     KeysForm form = KeysForm::Desktop;
     std::unique_ptr<QQuickView> view;
     std::unique_ptr<KeysWalker> walker;
+    std::unique_ptr<ScopedDanmakuStore> comments;
 };
 
 struct KeysMove {

@@ -209,8 +209,8 @@ QQuickItem *filmsFromTheDrawer(PagesWalkTest &t) {
     return t.settledIn(p);
 }
 
-// The player opened from the library, left by Back once its video plays and
-// its controls have hidden.
+// The player opened from the library, left by Back once its video plays
+// (its controls stay while the remote is on them).
 QQuickItem *libraryAfterThePlayer(PagesWalkTest &t) {
     QQuickItem *library = filmsFromTheDrawer(t);
     if (!library || !t.choose(QStringLiteral("libraryPlayAll")))
@@ -219,9 +219,17 @@ QQuickItem *libraryAfterThePlayer(PagesWalkTest &t) {
         ADD_FAILURE() << "the player does not open";
         return nullptr;
     }
+    QQuickItem *ui = t.item(QStringLiteral("playerUi"));
+    QObject *player = ui && ui->parentItem() ? ui->parentItem()->property("controller").value<QObject *>() : nullptr;
+    if (!player || !QTest::qWaitFor([&] { return player->property("isPlaying").toBool(); }, 60000)) {
+        ADD_FAILURE() << "the video does not play";
+        return nullptr;
+    }
     QQuickItem *controls = t.item(QStringLiteral("controlsLayer"));
-    if (!controls || !QTest::qWaitFor([&] { return !controls->isVisible(); }, 60000)) {
-        ADD_FAILURE() << "the video does not play, or the controls do not hide";
+    if (!controls || !QTest::qWaitFor([&] {
+            return controls->isVisible() && controls->isAncestorOf(t.walker->focusedTarget());
+        }, 30000)) {
+        ADD_FAILURE() << "the controls do not hold the remote; it is on " << t.walker->focusedName().toStdString();
         return nullptr;
     }
     t.walker->back();

@@ -14,7 +14,8 @@ Item {
     // False takes the element out of TV navigation (for example while hidden).
     property bool focusable: true
     // Buttons built on the highlight also take the keyboard outside TV mode:
-    // Tab stops at them, they show the focus ring, and Enter and Space press them.
+    // Tab stops at them, they show the focus ring, and Enter and Space press them
+    // (Space not where the page keeps it, `KeyboardFocus.spacePresses`).
     property bool desktopKeys: false
     // The keyboard's outline outside TV mode: its colour (one that shows on
     // the control's own fill) and corners.
@@ -76,7 +77,7 @@ Item {
     Keys.onPressed: (event) => {
         if (!TvFocus.enabled) {
             if (desktopKeys && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter
-                                || event.key === Qt.Key_Space)) {
+                                || (event.key === Qt.Key_Space && KeyboardFocus.spacePresses(root)))) {
                 root.selected()
                 event.accepted = true
                 return

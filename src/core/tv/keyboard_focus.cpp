@@ -238,7 +238,52 @@ QQuickItem *KeyboardFocus::controlOf(QQuickItem *item) {
     return nullptr;
 }
 
+namespace {
+
+// A pop-up drawn over its page without a window of its own (a player's panel
+// or card) says `keyboardFence: true`: the keys stay within it while it shows.
+QQuickItem *fenceAround(QQuickItem *item) {
+    for (QQuickItem *p = item; p; p = p->parentItem())
+        if (p->isVisible() && p->property("keyboardFence").toBool())
+            return p;
+    return nullptr;
+}
+
+// The first (or last) control in `root` in reading order, a list brought to
+// that end first.
+QQuickItem *endIn(QQuickItem *root, bool first) {
+    if (!root)
+        return nullptr;
+    if (isItemView(root))
+        return endOf(root, first);
+    const auto order = TvFocus::inReadingOrder(controlsIn(root));
+    if (order.empty())
+        return nullptr;
+    QQuickItem *end = first ? order.front() : order.back();
+    QQuickItem *view = nullptr;
+    for (QQuickItem *p = end->parentItem(); p && p != root; p = p->parentItem())
+        if (isItemView(p))
+            view = p;
+    QQuickItem *inView = view ? endOf(view, first) : nullptr;
+    return inView ? inView : end;
+}
+
+} // namespace
+
 QQuickItem *KeyboardFocus::nextByTab(QQuickItem *focused, bool forward) {
+    QQuickItem *fence = fenceAround(focused);
+    if (!fence)
+        return nextInChain(focused, forward);
+    // Past the fence's last control Tab comes round to its first, and
+    // Shift+Tab the other way; so does a key on the fence itself.
+    QQuickItem *from = controlOf(focused);
+    QQuickItem *next = from && fence->isAncestorOf(from) ? nextInChain(focused, forward) : nullptr;
+    if (next && fence->isAncestorOf(next))
+        return next;
+    return endIn(fence, forward);
+}
+
+QQuickItem *KeyboardFocus::nextInChain(QQuickItem *focused, bool forward) {
     if (!focused)
         return nullptr;
     QQuickItem *from = controlOf(focused);
@@ -288,20 +333,20 @@ QQuickItem *KeyboardFocus::nextByTab(QQuickItem *focused, bool forward) {
     return next;
 }
 
-QQuickItem *KeyboardFocus::firstIn(QQuickItem *root) {
-    if (!root)
-        return nullptr;
-    if (isItemView(root))
-        return endOf(root, true);
+QQuickItem *KeyboardFocus::firstIn(QQuickItem *root) { return endIn(root, true); }
+
+QQuickItem *KeyboardFocus::entryIn(QQuickItem *root) {
     const auto order = TvFocus::inReadingOrder(controlsIn(root));
-    if (order.empty())
-        return nullptr;
-    QQuickItem *view = nullptr;
-    for (QQuickItem *p = order.front()->parentItem(); p && p != root; p = p->parentItem())
-        if (isItemView(p))
-            view = p;
-    QQuickItem *first = view ? endOf(view, true) : nullptr;
-    return first ? first : order.front();
+    const auto current = std::find_if(order.begin(), order.end(),
+                                      [](QQuickItem *c) { return c->property("tvAutofocus").toBool(); });
+    return current != order.end() ? *current : endIn(root, true);
+}
+
+bool KeyboardFocus::spacePresses(QQuickItem *control) {
+    for (QQuickItem *p = control; p; p = p->parentItem())
+        if (p->property("spaceIsShortcut").toBool())
+            return false;
+    return true;
 }
 
 QQuickItem *KeyboardFocus::inDirection(QQuickItem *from, Direction direction) {
@@ -360,7 +405,9 @@ bool KeyboardFocus::handleKey(QQuickItem *from, int key, int modifiers) {
         next->forceActiveFocus(Qt::OtherFocusReason);
         return true;
     }
-    return listTakesArrow(control, direction);
+    // Nothing that way in a pop-up: the arrow is used up there, not passed
+    // on to the page behind (where it would seek or change the volume).
+    return listTakesArrow(control, direction) || fenceAround(control) != nullptr;
 }
 
 void KeyboardFocus::watch(QQuickItem *root) {

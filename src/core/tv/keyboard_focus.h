@@ -36,19 +36,27 @@ public:
     Q_INVOKABLE void watch(QQuickItem *root);
     // An arrow on a focused control: to the nearest control that way in its
     // row. True when the key was used, also at the end of a list or grid
-    // that would otherwise move its current cell away from the focus. Tab
-    // and Shift+Tab: to where nextByTab leads.
+    // that would otherwise move its current cell away from the focus, and
+    // within a pop-up that fences the keys (`keyboardFence`). Tab and
+    // Shift+Tab: to where nextByTab leads.
     Q_INVOKABLE bool handleKey(QQuickItem *from, int key, int modifiers = 0);
 
     // The first control in `root` in reading order (a list brought to its
     // start first), or none: where a key that enters a part of a page lands.
     Q_INVOKABLE static QQuickItem *firstIn(QQuickItem *root);
+    // Where the keys land as a pop-up opens: its control marked current
+    // (`tvAutofocus`, the remote's start too) when one shows, else the first.
+    Q_INVOKABLE static QQuickItem *entryIn(QQuickItem *root);
+    // Whether Space presses `control`: not where a page around it keeps
+    // Space for itself (`spaceIsShortcut`: the player's play/pause).
+    Q_INVOKABLE static bool spacePresses(QQuickItem *control);
 
     // A control Tab stops at: it takes focus on Tab, shows and is enabled.
     static bool isControl(const QQuickItem *item);
     // The control holding `item` (itself, or the nearest that takes focus on Tab).
     static QQuickItem *controlOf(QQuickItem *item);
-    // Where Tab (or Shift+Tab) leads from the item holding the focus.
+    // Where Tab (or Shift+Tab) leads from the item holding the focus; within
+    // a pop-up that says `keyboardFence: true`, round its own controls.
     static QQuickItem *nextByTab(QQuickItem *focused, bool forward);
     // The control an arrow leads to from `from`, or none.
     static QQuickItem *inDirection(QQuickItem *from, Direction direction);
@@ -57,6 +65,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static QQuickItem *nextInChain(QQuickItem *focused, bool forward);
     void attach(QQuickWindow *window);
     void focusMoved();
     void finishTab();

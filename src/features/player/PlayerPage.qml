@@ -15,13 +15,22 @@ FocusScope {
     // Opaque once in place (black under the video): the navigator need not
     // draw the page below while the player stands.
     readonly property bool coversBelow: true
+    // Space is play/pause everywhere on the player, also on a focused button
+    // (Enter presses that): after a panel closes the keys are back on the
+    // button that opened it, where Space would only open the panel again.
+    readonly property bool spaceIsShortcut: true
     focus: true
 
     function formatMs(ms) { return PlayerFormat.time(ms) }
 
     // Outside TV mode the page takes the keyboard at once; in TV mode the
     // focus stays with the controls' own navigation.
-    Component.onCompleted: if (!root.tvMode) root.forceActiveFocus()
+    Component.onCompleted: {
+        if (root.controller)
+            root.controller.setControlsArea(controlsGroup)
+        if (!root.tvMode)
+            root.forceActiveFocus()
+    }
     StackView.onActivated: if (!root.tvMode) root.forceActiveFocus()
 
     Keys.onPressed: (event) => {
@@ -41,6 +50,14 @@ FocusScope {
             event.accepted = true
             return
         }
+        // So does the next-episode prompt: Back cancels it (the episode
+        // plays on), as its Cancel does.
+        if (prompt.visible && (root.tvMode || root.within(prompt, root.Window.activeFocusItem))
+                && (event.key === Qt.Key_Escape || event.key === Qt.Key_Back)) {
+            root.controller.cancelNextEpisodePrompt()
+            event.accepted = true
+            return
+        }
         event.accepted = root.controller.handleKey(event)
     }
     Keys.onReleased: (event) => { event.accepted = false }
@@ -51,23 +68,57 @@ FocusScope {
                 return true
         return false
     }
-    // The control of the bars the remote was last on: a card that took the
-    // remote (screenshot, next episode) gives it back there as it hides.
+    // The control of the bars the remote (or the keyboard) was last on: a
+    // card or panel that took the focus gives it back there as it hides.
+    // Outside TV mode the keys on the page itself are on no control.
     property Item lastControl: null
     readonly property bool goingAway: (root.controller && root.controller.leaving)
                                       || root.StackView.status === StackView.Deactivating
     Connections {
-        target: root.tvMode ? root.Window.window : null
+        target: root.Window.window
         ignoreUnknownSignals: true
         function onActiveFocusItemChanged() {
             const f = root.Window.activeFocusItem
-            if (f && f !== controlsGroup && root.within(controlsGroup, f))
+            // Outside TV mode Qt's own Tab from a slider or list of a panel
+            // passes over the bars before the panel takes it back: that is
+            // no control the keys were on.
+            if (f && f !== controlsGroup && root.within(controlsGroup, f) && (root.tvMode || !panelHost.anyOpen))
                 root.lastControl = f
+            // Not while a closing panel or card passes the keys to the page
+            // on their way back to the button that opened it.
+            else if (!root.tvMode && f === root && !root.handingBack && !panelHost.anyOpen && !panelHost.dialogStanding)
+                root.lastControl = null
         }
     }
-    function cardHidden(card) {
-        if (!root.tvMode)
+    // Outside TV mode: the keys back on the control that opened a panel or
+    // card, else on the page (whose keys are the player's shortcuts).
+    property bool handingBack: false
+    function focusBack() {
+        if (root.lastControl && root.lastControl.visible && root.lastControl.enabled)
+            root.lastControl.forceActiveFocus(Qt.TabFocusReason)
+        else
+            root.forceActiveFocus()
+        root.handingBack = false
+    }
+    // The screenshot card takes the keys as it shows (outside TV mode its
+    // Close's autofocus does not act), unless they are in a panel.
+    function cardShown(card) {
+        if (root.tvMode || panelHost.anyOpen || !root.within(root, root.Window.activeFocusItem))
             return
+        const entry = KeyboardFocus.entryIn(card)
+        if (entry)
+            entry.forceActiveFocus(Qt.TabFocusReason)
+    }
+    function cardHidden(card) {
+        if (!root.tvMode) {
+            const focused = root.Window.activeFocusItem
+            if (focused && root.within(card, focused)) {
+                root.handingBack = true
+                focused.focus = false
+                root.focusBack()
+            }
+            return
+        }
         const f = root.Window.activeFocusItem
         const inCard = !!f && root.within(card, f)
         if (f && f.visible && !inCard && f !== root)
@@ -106,7 +157,10 @@ FocusScope {
     }
     readonly property real controlsInset: bottomControls.height
     onControlsInsetChanged: if (root.controller) root.controller.setControlsInset(controlsInset)
-    onControllerChanged: if (root.controller) root.controller.setControlsInset(controlsInset)
+    onControllerChanged: if (root.controller) {
+        root.controller.setControlsInset(controlsInset)
+        root.controller.setControlsArea(controlsGroup)
+    }
 
     Loader {
         anchors.fill: parent
@@ -297,7 +351,7 @@ FocusScope {
             id: shot
             objectName: "screenshotPopup"
             // Hidden while its folder picker is open, which it would cover.
-            onVisibleChanged: if (!visible) root.cardHidden(shot)
+            onVisibleChanged: visible ? root.cardShown(shot) : root.cardHidden(shot)
             visible: root.ready && root.controller.screenshot.isPopupVisible && root.controller.screenshot.hasScreenshot
                      && !root.controller.screenshot.isPicking
             anchors.right: parent.right
@@ -321,15 +375,23 @@ FocusScope {
             // Closing a panel hands the keyboard back to the page (and the
             // remote's focus back to the controls).
             onAnyOpenChanged: if (!anyOpen) {
+                root.handingBack = !root.tvMode
                 panelHost.releaseFocus()
                 if (!root.tvMode)
-                    root.forceActiveFocus()
+                    root.focusBack()
                 else if (!panelHost.dialogStanding)
                     focusAfterPanel.restart()
             }
             // A dialog holds the remote until it has closed, however long its
-            // fade takes on a slow box; it decides then, never before.
-            onDialogClosed: if (root.tvMode && !anyOpen) focusAfterPanel.restart()
+            // fade takes on a slow box; it decides then, never before. Its
+            // own hand-back outside TV mode goes to the page: the keys go on
+            // to the button that opened it.
+            onDialogClosed: if (!anyOpen) {
+                if (root.tvMode)
+                    focusAfterPanel.restart()
+                else if (!root.within(root, root.Window.activeFocusItem) || root.Window.activeFocusItem === root)
+                    root.focusBack()
+            }
         }
         // A closed panel or pop-up gives the remote back to the control of the
         // bars it was last on, the one that opened it (a dialog does so

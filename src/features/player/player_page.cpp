@@ -13,6 +13,7 @@
 
 
 #include "core/settings/playback_settings.h"
+#include "core/tv/tv_focus.h"
 #include "core/settings/subtitle_settings.h"
 #include "features/player/subtitle_view_config.h"
 #include "features/player/widgets/player_screen_format.h"
@@ -206,6 +207,7 @@ void PlayerPage::initialize() {
     controls.hooks = hooks();
     controls.isPlaying = [this] { return playback().isPlaying; };
     controls.isTvMode = [this] { return tvMode(); };
+    controls.hasFocus = [this] { return controlsHoldFocus(); };
     m_controls = new PlayerControlsVisibilityController(m_lifecycle->controlsAnimationController(),
                                                         m_state->controls(), std::move(controls), clock, this);
 
@@ -1347,6 +1349,13 @@ void PlayerPage::setControlsInset(double height) {
         m_controlsInset = height;
         emit subtitleBottomChanged();
     }
+}
+
+bool PlayerPage::controlsHoldFocus() const {
+    // Where the remote's focus chain ends, also while another window has
+    // the keyboard (the window then has no active focus item).
+    QQuickItem *focused = TvFocus::remoteFocusItem(m_controlsArea);
+    return m_controlsArea && focused && m_controlsArea->isAncestorOf(focused);
 }
 
 double PlayerPage::subtitleBottom() const {

@@ -203,6 +203,7 @@ public:
     bool showBufferingUI() const { return playback().showBufferingUI; }
     QString bufferText() const { return m_bufferInfo ? m_bufferInfo->buildBufferInfoText() : QString(); }
     bool controlsVisible() const { return m_state->controls()->state().showControls; }
+    PlayerControlsVisibilityController *controlsVisibility() const { return m_controls; }
     bool cursorVisible() const { return m_state->controls()->state().isCursorVisible; }
     double volume() const { return m_volume ? m_volume->volume() : 1.0; }
     bool muted() const { return m_volume && m_volume->isMuted(); }
@@ -270,6 +271,11 @@ public:
     Q_INVOKABLE void setPlayerSize(double width, double height);
     // Height of the bottom controls, which the subtitles keep clear of while shown.
     Q_INVOKABLE void setControlsInset(double height);
+    // The controls' layer: in TV mode the controls stay while the remote is
+    // on one of them (they would hide under its highlight).
+    Q_INVOKABLE void setControlsArea(QQuickItem *area) { m_controlsArea = area; }
+    // The remote is on a control of the controls' layer.
+    bool controlsHoldFocus() const;
     // Returns true when the key was used.
     Q_INVOKABLE bool handleKey(QObject *keyEvent);
     bool handleKeyEvent(const PlayerKeyEvent &event);
@@ -384,6 +390,7 @@ private:
     // The subtitle area's distance from the bottom, from the user's setting.
     double m_subtitlePaddingBottom = 0.0;
     double m_controlsInset = 0.0;
+    QPointer<QQuickItem> m_controlsArea;
     // The view's own size, kept across the first turn's reset of the records.
     QSizeF m_viewSize;
 

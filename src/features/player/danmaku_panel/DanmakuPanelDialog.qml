@@ -23,6 +23,13 @@ TvDialog {
     height: TvFocus.enabled ? windowHeight : Math.max(0, windowHeight - 2 * verticalMargin)
     background: Item {}
     onShownChanged: shown ? open() : close()
+    // Outside TV mode the keys come to the panel's first control as it opens
+    // (also when it opened by itself), so every control is a Tab away.
+    onOpened: if (!TvFocus.enabled && dialog.contentRoot) {
+        const entry = KeyboardFocus.entryIn(dialog.contentRoot)
+        if (entry)
+            entry.forceActiveFocus(Qt.TabFocusReason)
+    }
     onClosed: if (dialog.page && dialog.page.panels && dialog.page.panels.openPanel === "danmaku") dialog.page.panels.close()
 
     contentComponent: Component {

@@ -3,7 +3,9 @@ import Noxa
 
 // A control of the comment panel: a tap target everywhere, and in TV mode a
 // focus target that turns white while focused and answers Enter or Select.
-// `keyFilter` sees each TV key first (a slider card in adjust mode takes the
+// Outside TV mode what can be tapped is a keyboard stop too: Tab reaches it,
+// it shows the focus ring, and Enter or Space taps it.
+// `keyFilter` sees each key first (a slider card in adjust mode takes the
 // arrows and Back before they move the focus or close the panel).
 Item {
     id: root
@@ -25,7 +27,15 @@ Item {
 
     signal activated()
 
-    activeFocusOnTab: false
+    // Kept while focused: Qt refuses to drop it then.
+    activeFocusOnTab: (!TvFocus.enabled && clickable) || activeFocus
+
+    FocusRing {
+        anchors.fill: parent
+        radius: root.radius
+        shown: root.activeFocus
+        z: 1
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -50,15 +60,18 @@ Item {
 
     Keys.onPressed: (event) => {
         const enter = event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Select
+        if (root.keyFilter && root.keyFilter(event)) {
+            event.accepted = true
+            return
+        }
         if (!TvFocus.enabled) {
             if (root.clickable && (enter || event.key === Qt.Key_Space)) {
                 root.activated()
                 event.accepted = true
+                return
             }
-            return
-        }
-        if (root.keyFilter && root.keyFilter(event)) {
-            event.accepted = true
+            // Tab and the arrows go on to the panel's next control.
+            event.accepted = KeyboardFocus.handleKey(root, event.key, event.modifiers)
             return
         }
         if (enter) {

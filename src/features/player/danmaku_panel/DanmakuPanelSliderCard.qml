@@ -20,6 +20,14 @@ DanmakuPanelFocusBox {
     onActivated: if (TvFocus.enabled && root.panel) root.panel.adjustingSlider = !root.panel.adjustingSlider
 
     keyFilter: function(event) {
+        // Outside TV mode the card is the keyboard's stop for its slider:
+        // Left and Right step it, Up and Down go on to the next control.
+        if (!TvFocus.enabled) {
+            if (!root.panel || (event.key !== Qt.Key_Left && event.key !== Qt.Key_Right))
+                return false
+            root.panel.stepSlider(root.slider, event.key === Qt.Key_Right ? 1 : -1)
+            return true
+        }
         // A held arrow keeps stepping rather than moving the focus away.
         if (!root.panel || !root.panel.adjustingSlider)
             return false

@@ -11,7 +11,9 @@ Rectangle {
     // 0 when shown, 1 when the 15 s are over.
     property real progress: 0
     property bool mobile: false
-    // The remote's arrows stay within the card while it holds the focus.
+    // The remote's arrows stay within the card while it holds the focus. The
+    // keyboard's Tab passes through it as through the bars: it shows by
+    // itself, and takes the keys from no one.
     readonly property bool tvFocusGroup: true
     signal cancel()
     signal skipToNext()

@@ -44,6 +44,16 @@ ListView {
         visible: root.tvFocused
     }
 
+    // The keyboard's mark outside TV mode: Up and Down scroll the list.
+    FocusRing {
+        parent: root
+        z: 2
+        anchors.fill: parent
+        anchors.margins: 2
+        radius: 8
+        shown: root.activeFocus
+    }
+
     // One label column for every row, wide enough for the longest word of
     // any label (Japanese "ピクセルフォーマット" broke inside at 110). The
     // values start right after it, so it keeps a gap after that word.

@@ -10,7 +10,17 @@ FocusScope {
     property bool open: false
     readonly property real s: TvFocus.enabled ? 1.5 : 1
     visible: open
+    // The keys stay in the menu while it shows; Escape closes it.
+    readonly property bool keyboardFence: true
     Keys.onEscapePressed: root.panels.close()
+    // Outside TV mode the keys come to the current speed as the menu opens
+    // (the remote gets there through the entries' autofocus).
+    onOpenChanged: if (open && !TvFocus.enabled) Qt.callLater(root.focusEntry)
+    function focusEntry() {
+        const entry = root.open ? KeyboardFocus.entryIn(card) : null
+        if (entry)
+            entry.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     MouseArea {
         anchors.fill: parent

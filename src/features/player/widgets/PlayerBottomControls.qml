@@ -223,23 +223,31 @@ Item {
     PlayerMenu {
         id: menu
         objectName: "overflowMenuPopup"
+        // Closed without opening a panel (Escape, a switch): the keys go back
+        // to its button; a panel it opened holds them itself.
+        onClosed: if (!TvFocus.enabled && menuButton.visible && root.panels && root.panels.openPanel.length === 0)
+                      menuButton.forceActiveFocus(Qt.TabFocusReason)
         PlayerMenuItem {
+            objectName: "playerMenuDanmakuToggle"
             iconName: root.ok && root.page.danmakuEnabled ? "danmakuOn" : "danmakuOff"
             text: root.ok && root.page.danmakuEnabled ? qsTr("Disable Danmaku") : qsTr("Enable Danmaku")
             onTriggered: root.page.toggleDanmaku()
         }
         PlayerMenuItem {
+            objectName: "playerMenuDanmakuSettings"
             iconName: "danmakuSettings"
             text: qsTr("Danmaku Settings")
             onTriggered: if (root.page.danmakuPanelAvailable) root.page.showDanmakuPanel()
         }
         PlayerMenuItem {
+            objectName: "playerMenuSubtitle"
             iconName: "subtitle"
             iconColor: root.ok && root.page.selectedSubtitleIndex >= 0 ? root.green : "white"
             text: qsTr("Subtitle")
             onTriggered: root.panels.showSubtitlePanel()
         }
         PlayerMenuItem {
+            objectName: "playerMenuSpeed"
             iconName: "speed"
             iconColor: root.ok && PlayerFormat.speedModified(root.page.playbackSpeed) ? root.green : "white"
             text: qsTr("Playback Speed") + " " + PlayerFormat.speed(root.ok ? root.page.playbackSpeed : 1)
@@ -247,11 +255,13 @@ Item {
                                                                   root.overlay ? root.overlay.height : root.height)
         }
         PlayerMenuItem {
+            objectName: "playerMenuSettings"
             iconName: "settings"
             text: qsTr("Settings")
             onTriggered: if (root.page.isInitialized) root.page.showSettings()
         }
         PlayerMenuItem {
+            objectName: "playerMenuPlaylist"
             iconName: "playlist"
             text: qsTr("Playlist")
             onTriggered: root.panels.showPlaylistPanel()

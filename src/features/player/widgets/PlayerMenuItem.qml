@@ -8,6 +8,8 @@ MenuItem {
     property string iconName: "settings"
     property color iconColor: "white"
     implicitHeight: 48
+    // A keyboard stop: Tab goes along the entries as the arrows do.
+    focusPolicy: Qt.StrongFocus
     leftPadding: 14
     contentItem: Row {
         spacing: 14
@@ -27,5 +29,10 @@ MenuItem {
     background: Rectangle {
         radius: 6
         color: root.highlighted ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
+        FocusRing {
+            anchors.fill: parent
+            radius: 6
+            shown: root.activeFocus
+        }
     }
 }

@@ -20,8 +20,15 @@ FocusScope {
     signal closeRequested()
 
     visible: open || slide.running
+    // The keyboard stays in the panel while it is open: Tab comes round
+    // within it, and no arrow reaches the player behind (volume, seek).
+    readonly property bool keyboardFence: open
     Keys.onEscapePressed: root.closeRequested()
     Keys.onBackPressed: root.closeRequested()
+    Keys.onPressed: (event) => {
+        event.accepted = !TvFocus.enabled && (event.key === Qt.Key_Up || event.key === Qt.Key_Down
+                                              || event.key === Qt.Key_Left || event.key === Qt.Key_Right)
+    }
 
     Rectangle {
         objectName: "sidePanelBarrier"
@@ -137,11 +144,28 @@ FocusScope {
         }
     }
 
-    // The remote's focus moves into the panel as it opens; the panel's own
-    // current row (if any) takes it through its autofocus.
+    // The focus moves into the panel as it opens: the remote's to the panel's
+    // own current row (if any) through its autofocus, the keyboard's to that
+    // row too, else to the first control (the close button when the content
+    // has none).
     onOpenChanged: if (open) {
         root.forceActiveFocus()
         if (TvFocus.enabled)
             Qt.callLater(() => { if (root.open && !group.activeFocusItem) TvFocus.focusFirst(group) })
+        else
+            Qt.callLater(root.focusEntry)
+    }
+    function focusEntry() {
+        if (!root.open)
+            return
+        // A control of the panel that already holds the keys keeps them.
+        let control = false
+        for (let f = root.Window.activeFocusItem; f; f = f.parent) {
+            if (f === root && control)
+                return
+            control = control || f.activeFocusOnTab
+        }
+        const entry = KeyboardFocus.entryIn(group) || closeButton
+        entry.forceActiveFocus(Qt.TabFocusReason)
     }
 }

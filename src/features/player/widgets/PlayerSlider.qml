@@ -76,6 +76,12 @@ Slider {
             }
         }
     }
+    // The keyboard's mark outside TV mode: the slider takes the arrows.
+    FocusRing {
+        anchors.fill: parent
+        radius: 8
+        shown: root.visualFocus
+    }
     handle: Rectangle {
         x: root.leftPadding + (root.horizontal ? root.visualPosition * (root.availableWidth - width)
                                                : (root.availableWidth - width) / 2)

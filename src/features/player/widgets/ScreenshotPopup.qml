@@ -10,8 +10,10 @@ Rectangle {
     property bool mobile: false
     // The pointer is over the card (its time waits meanwhile).
     readonly property bool pointerOver: hover.hovered
-    // The remote's arrows stay within the card while it holds the focus.
+    // The remote's arrows stay within the card while it holds the focus, and
+    // so do the keyboard's Tab and arrows.
     readonly property bool tvFocusGroup: true
+    readonly property bool keyboardFence: true
     signal close()
     signal save()
     signal copy()
@@ -46,7 +48,14 @@ Rectangle {
                 Layout.preferredWidth: 18; Layout.preferredHeight: 18
                 name: "close"
                 color: Qt.rgba(1, 1, 1, 0.54)
-                MouseArea { anchors.fill: parent; anchors.margins: -6; cursorShape: Qt.PointingHandCursor; onClicked: root.close() }
+                MouseArea {
+                    // The keys' way to it is the Close button below.
+                    readonly property Item keyboardTwin: closeButton
+                    anchors.fill: parent
+                    anchors.margins: -6
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: root.close()
+                }
             }
         }
         Image {
@@ -61,6 +70,7 @@ Rectangle {
             Layout.alignment: Qt.AlignRight
             spacing: 6
             PlayerTextButton {
+                id: closeButton
                 objectName: "screenshotClose"
                 text: qsTr("Close")
                 mobile: root.mobile

@@ -44,9 +44,18 @@ Item {
     property real tvStepMs: 10000
     readonly property bool tvFocusTarget: tvMode && TvFocus.enabled && durationMs > 0
     readonly property bool tvFocused: tvFocusTarget && activeFocus
-    activeFocusOnTab: false
+    // Outside TV mode the keyboard stops at the bar too; its Left and Right
+    // are the page's seek keys, and Enter is the bar's own as on a TV.
+    activeFocusOnTab: (!TvFocus.enabled && durationMs > 0) || activeFocus
     onActiveFocusChanged: if (activeFocus && tvFocusTarget) TvFocus.focusGained(root)
     Keys.onPressed: (event) => {
+        if (!TvFocus.enabled) {
+            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                event.accepted = true
+            else if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)
+                event.accepted = KeyboardFocus.handleKey(root, event.key, event.modifiers)
+            return
+        }
         if (!root.tvFocusTarget)
             return
         if (event.key === Qt.Key_Left || event.key === Qt.Key_Right) {
@@ -64,6 +73,12 @@ Item {
             return
         }
         event.accepted = TvFocus.handleKey(root, event.key, event.modifiers)
+    }
+
+    FocusRing {
+        anchors.fill: parent
+        radius: height / 2
+        shown: root.activeFocus
     }
 
     function fractionAt(x) { return width > 0 ? Math.max(0, Math.min(1, x / width)) : 0 }
@@ -141,7 +156,8 @@ Item {
         anchors.fill: parent
         hoverEnabled: root.desktop
         preventStealing: true
-        cursorShape: Qt.PointingHandCursor
+        // Nothing to seek in before the length is known.
+        cursorShape: root.durationMs > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
         property real pressX: 0
 
         onPositionChanged: (mouse) => {

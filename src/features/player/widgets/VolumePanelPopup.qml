@@ -11,6 +11,8 @@ FocusScope {
     property bool open: false
     readonly property real s: TvFocus.enabled ? 1.5 : 1
     visible: open
+    // The keys stay in the pop-up while it shows; Escape closes it.
+    readonly property bool keyboardFence: true
     Keys.onEscapePressed: root.panels.close()
 
     MouseArea {
@@ -73,5 +75,6 @@ FocusScope {
             }
         }
     }
-    onOpenChanged: if (open) slider.forceActiveFocus()
+    // The keys come to the slider as it opens (marked as by Tab: they move it).
+    onOpenChanged: if (open) slider.forceActiveFocus(Qt.TabFocusReason)
 }

@@ -6,6 +6,7 @@
 #include "core/settings/playback_settings.h"
 #include "core/settings/subtitle_settings.h"
 #include "core/theme/app_theme.h"
+#include "core/tv/keyboard_focus.h"
 #include "core/tv/tv_focus.h"
 #include "core/tv/tv_sound_effect.h"
 #include "features/player/emby_player_server.h"
@@ -19,6 +20,7 @@
 #include "support/emby_fixtures.h"
 #include "support/fake_emby_server.h"
 #include "support/fake_player_engine.h"
+#include "support/keys_walk.h"
 #include "support/log_capture.h"
 #include "support/picker_driver.h"
 #include "support/stub_http_server.h"
@@ -33,6 +35,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -497,6 +500,28 @@ TEST_F(PlayerKeysTest, TvNextEpisodePromptTakesTheRemote) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return switched.count() == 1; }, 30000)) << "Enter skips to the next episode";
 }
 
+// TV: the controls stay while the remote is on one of them. They hid under
+// the highlight 3 s after the video started, and the next key only brought
+// them back, with the remote thrown back onto play/pause.
+TEST_F(PlayerKeysTest, TvControlsStayWhileTheRemoteIsOnThem) {
+    clock = std::make_shared<ScaledClock>(100); // the hide timer's 3 s take 30 ms
+    open(true);
+    ASSERT_TRUE(moveFocusTo(Qt::Key_Up, QStringLiteral("seekBar"), 3)) << focusedName().toStdString();
+    engine->playing = true;
+    emit engine->playingChanged(true);
+    PlayerControlsVisibilityController *hiding = page->controlsVisibility();
+    // The timer was never started, or has run out: either way it has had its say.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hiding->isHideTimerActive(); }, 30000));
+    EXPECT_TRUE(page->controlsVisible()) << "the controls hid under the remote";
+    EXPECT_EQ(focusedName(), QStringLiteral("seekBar"));
+    press(Qt::Key_Down);
+    EXPECT_TRUE(inside(QStringLiteral("buttonRow"))) << "Down from the seek bar is on " << focusedName().toStdString();
+    QQuickItem *control = focused();
+    press(Qt::Key_Right);
+    EXPECT_NE(focused(), control) << "Right moves on at once";
+    EXPECT_TRUE(page->controlsVisible());
+}
+
 // TV: the error overlay answers the remote. It takes the focus from the page
 // below (whose button must not hear Enter), the arrows move between Back and
 // Retry, and after a Retry by keys the remote is alive on the controls.
@@ -889,7 +914,8 @@ TEST_F(PlayerKeysTest, TvRemoteWalksEveryScreenOfThePlayer) {
              emit t.engine->positionChanged(t.engine->positionValue);
              ASSERT_TRUE(QTest::qWaitFor([&] { return t.inside(QStringLiteral("nextEpisodePrompt")); }, 30000));
          },
-         "nextEpisodePrompt", {"promptCancel", "promptSkip"}, true},
+         // Back cancels the prompt (the episode plays on), not the player.
+         "nextEpisodePrompt", {"promptCancel", "promptSkip"}, true, false, "playPause"},
         {"error overlay",
          [](PlayerKeysTest &t) {
              ASSERT_TRUE(QTest::qWaitFor([&] { return t.inside(QStringLiteral("errorOverlay")); }, 10000));
@@ -1005,4 +1031,158 @@ TEST_F(PlayerKeysTest, EveryScreenshotSaveEndsInAFileOrAWord) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return saved().size() == 2; }, 30000)) << "the folder chosen gets the picture";
     EXPECT_TRUE(QTest::qWaitFor([&] { return toasts.contains(QStringLiteral("Screenshot Saved")); }, 30000))
         << toasts.join("; ").toStdString();
+}
+
+// The keyboard in a desktop and a narrow window: from where the page puts the
+// keys, Tab goes round the bars; every pop-up, opened by Tab to its button and
+// Enter, takes the keys onto its first control, keeps Tab, Shift+Tab and the
+// arrows within itself with each control marked as the keys reach it, and
+// Escape closes it with the keys back on the button that opened it. The keys
+// went behind the pop-ups onto the dimmed bars, where Down changed the volume.
+TEST_F(PlayerKeysTest, KeysWalkTheBarsAndEveryPopUp) {
+    struct Case {
+        const char *screen;
+        bool narrow;
+        // Chosen in turn with Tab and Enter; none for the bars.
+        QStringList openers;
+        // The pop-up's item, or the menu's name (`menu`): the keys stay in it.
+        const char *area;
+        QStringList mustReach;
+        bool series = false;
+        // Where the keys are once Escape has closed it.
+        const char *closedOn = nullptr;
+        bool menu = false;
+    };
+    // Tab on a control of Qt's own (a slider, a list) is set right by the
+    // window's keyboard, as the program's root has it.
+    KeyboardFocus::instance().watch(view->contentItem());
+    auto unwatch = qScopeGuard([] { KeyboardFocus::instance().watch(nullptr); });
+    const QStringList sideClose{QStringLiteral("sidePanelClose")};
+    const Case cases[] = {
+        {"the bars", false, {}, "playerUi",
+         {"playPause", "volumeButton", "subtitleButton", "audioButton", "playlistButton", "speedButton",
+          "fullscreenButton", "seekBar", "topBack", "topScreenshot", "topInfo", "topCast", "topSettings"}},
+        {"subtitle", false, {"subtitleButton"}, "playerSidePanel",
+         {"sidePanelClose", "subtitleTab0", "subtitleTab1"}, false, "subtitleButton"},
+        {"audio", false, {"audioButton"}, "playerSidePanel", sideClose, false, "audioButton"},
+        {"playlist", false, {"playlistButton"}, "playerSidePanel", sideClose, true, "playlistButton"},
+        {"information", false, {"topInfo"}, "playerSidePanel", {"sidePanelClose", "playbackInfoList"}, false,
+         "topInfo"},
+        {"settings", false, {"topSettings"}, "playerSidePanel", sideClose, false, "topSettings"},
+        {"speed", false, {"speedButton"}, "speedPopup", {"speed_"}, false, "speedButton"},
+        {"volume", false, {"volumeButton"}, "volumePopup", {"volumeSlider"}, false, "volumeButton"},
+        {"comment panel", false, {"danmakuSettings"}, "danmakuPanelBox",
+         {"danmakuPanelClose", "danmakuPanelTab0", "danmakuPanelTab1", "danmakuPanelTab2",
+          "danmakuManualMatchButton", "danmakuAdjustStyleButton"},
+         false, "danmakuSettings"},
+        {"screenshot card", false, {"topScreenshot"}, "screenshotPopup",
+         {"screenshotClose", "screenshotCopy", "screenshotSave"}, false, "topScreenshot"},
+        {"the narrow bars", true, {}, "playerUi",
+         {"playPause", "overflowMenu", "seekBar", "topBack", "topSettings"}},
+        {"narrow menu", true, {"overflowMenu"}, "overflowMenuPopup",
+         {"playerMenuSubtitle", "playerMenuSpeed", "playerMenuPlaylist"}, true, "overflowMenu", true},
+        {"narrow subtitle", true, {"overflowMenu", "playerMenuSubtitle"}, "playerSidePanel",
+         {"sidePanelClose", "subtitleTab0"}, false, "overflowMenu"},
+        {"narrow speed", true, {"overflowMenu", "playerMenuSpeed"}, "speedPopup", {"speed_"}, false, "overflowMenu"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.screen);
+        view->resize(c.narrow ? QSize(390, 800) : QSize(1280, 720));
+        if (c.series)
+            open(false, QStringLiteral("ep-1-1"), QStringLiteral("series-1"));
+        else
+            open(false);
+        if (c.series) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return page->hasNextEpisode(); }, 10000));
+        }
+        KeysWalker keys(view.get());
+        for (const QString &opener : c.openers) {
+            ASSERT_TRUE(keys.tabTo(opener)) << opener.toStdString() << " not reached; at "
+                                            << keys.focusedName().toStdString();
+            keys.enter();
+        }
+        const auto area = [&]() -> QQuickItem * {
+            if (!c.menu)
+                return item(QString::fromLatin1(c.area));
+            auto *menu = view->contentItem()->findChild<QObject *>(QString::fromLatin1(c.area));
+            if (!menu)
+                for (QQuickItem *layer : view->contentItem()->childItems())
+                    for (QQuickItem *popupItem : layer->childItems())
+                        if (popupItem->parent() && popupItem->parent()->objectName() == QLatin1String(c.area))
+                            menu = popupItem->parent();
+            return menu && menu->property("opened").toBool() ? menu->property("contentItem").value<QQuickItem *>()
+                                                             : nullptr;
+        };
+        const auto keysIn = [&] {
+            QQuickItem *scope = area();
+            QQuickItem *control = keys.focusedControl();
+            return scope && scope->isVisible() && control && scope->isAncestorOf(control);
+        };
+        if (!c.openers.isEmpty()) {
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                QQuickItem *side = item(QStringLiteral("playerSidePanel"));
+                return keysIn() && !(side && side->isVisible() && !side->property("settled").toBool());
+            }, 30000)) << "the keys are on " << keys.focusedName().toStdString() << ", not in the pop-up";
+            EXPECT_TRUE(keys.arrivalFaults(keys.focusedControl()).isEmpty())
+                << keys.arrivalFaults(keys.focusedControl()).join("; ").toStdString();
+        }
+
+        KeysWalkPlan plan;
+        plan.scope = area();
+        plan.mustReach = c.mustReach;
+        const KeysWalkResult result = keys.walk(plan);
+        EXPECT_TRUE(result.ok()) << result.report();
+        if (c.openers.isEmpty()) {
+            // On the bars the page's own keys still act.
+            EXPECT_FALSE(playerGone());
+        } else {
+            // No arrow leaves the pop-up for the player behind it (the
+            // volume slider's own arrows step the volume).
+            if (QLatin1String(c.screen) != QLatin1String("volume")) {
+                const double volume = page->volume();
+                for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right}) {
+                    keys.press(key);
+                    EXPECT_TRUE(keysIn()) << pressedKeyName(key).toStdString() << " led out to "
+                                          << keys.focusedName().toStdString();
+                }
+                EXPECT_DOUBLE_EQ(page->volume(), volume) << "an arrow in the pop-up changed the volume";
+            }
+
+            keys.escape();
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                QQuickItem *scope = area();
+                return page->panels()->openPanel().isEmpty() && (!scope || !scope->isVisible());
+            }, 30000)) << "Escape did not close it; the keys are on " << keys.focusedName().toStdString();
+            EXPECT_FALSE(playerGone()) << "Escape left the player";
+            EXPECT_TRUE(QTest::qWaitFor([&] { return keys.focusedName() == QLatin1String(c.closedOn); }, 30000))
+                << "the keys are on " << keys.focusedName().toStdString();
+            if (QQuickItem *control = keys.focusedControl()) {
+                const QStringList faults = keys.arrivalFaults(control);
+                EXPECT_TRUE(faults.isEmpty()) << faults.join("; ").toStdString();
+            }
+        }
+        page->goBack();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
+    }
+}
+
+// Space is play/pause on the player, also on a focused button (Enter presses
+// that one): back on the button that opened a panel, Space would open it
+// again, and on Cast it told "coming soon".
+TEST_F(PlayerKeysTest, SpaceIsPlayPauseOnAFocusedButton) {
+    open(false);
+    KeysWalker keys(view.get());
+    ASSERT_TRUE(keys.tabTo(QStringLiteral("topCast")));
+    const int toggles = engine->callsStartingWith(QStringLiteral("play")).size()
+                        + engine->callsStartingWith(QStringLiteral("pause")).size();
+    keys.press(Qt::Key_Space);
+    EXPECT_FALSE(toasts.contains(QStringLiteral("This feature is coming soon"))) << toasts.join(", ").toStdString();
+    EXPECT_GT(engine->callsStartingWith(QStringLiteral("play")).size()
+                  + engine->callsStartingWith(QStringLiteral("pause")).size(),
+              toggles)
+        << "Space did not play or pause";
+    EXPECT_EQ(keys.focusedName(), QStringLiteral("topCast"));
+    keys.enter();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return toasts.contains(QStringLiteral("This feature is coming soon")); }, 30000))
+        << "Enter presses the focused button";
 }
