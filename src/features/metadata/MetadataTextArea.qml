@@ -28,6 +28,8 @@ Column {
 
     TextArea {
         id: area
+        // The remote's target carries the field's name ("metadataOverviewFieldInput").
+        objectName: root.objectName !== "" ? root.objectName + "Input" : ""
 
         readonly property bool tvFocusTarget: TvFocus.enabled && root.visible
         width: root.width
@@ -65,16 +67,15 @@ Column {
                  : area.activeFocus ? Theme.accent : Qt.rgba(1, 1, 1, 0.55)
         }
 
-        // In TV mode the arrows up and down leave the text at its edges. Tab
-        // leaves it in every form: it types no tab into an overview.
+        // In TV mode Up on the first line and Down on the last leave the
+        // text. Tab leaves it in every form: it types no tab into an overview.
         Keys.onPressed: (event) => {
             if (!TvFocus.enabled) {
                 if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)
                     event.accepted = KeyboardFocus.handleKey(area, event.key, event.modifiers)
                 return
             }
-            if ((event.key === Qt.Key_Up && area.cursorPosition === 0)
-                    || (event.key === Qt.Key_Down && area.cursorPosition === area.length)
+            if (TvFocus.leavesTextEdit(area, event.key)
                     || event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)
                 event.accepted = TvFocus.handleKey(area, event.key, event.modifiers)
         }
