@@ -387,6 +387,7 @@ FocusScope {
                 transparent: page.backdrops
                 selectedLetter: controller.selectedLetter
                 onLetterTapped: (letter) => controller.tapLetter(letter)
+                onLeftOut: (letter) => TvFocus.focusNearestIn(controller.gridView ? grid : list, letter)
             }
 
             LibrarySortMenu {
