@@ -259,6 +259,18 @@ Column {
                         onTapped: section.detail.playEpisode(card.index)
                         onPlayedToggleRequested: section.detail.toggleEpisodePlayed(card.index)
                         onFavoriteToggleRequested: section.detail.toggleEpisodeFavorite(card.index)
+                        // TV: the focused card is outlined like every other card.
+                        Rectangle {
+                            objectName: "cardFocusRing"
+                            anchors.fill: parent
+                            anchors.margins: -4
+                            radius: 9
+                            visible: card.tvFocused
+                            color: "transparent"
+                            border.width: 3
+                            border.color: "white"
+                            z: 2
+                        }
                     }
                     Item { width: 1; height: 4 }
                     AppText {
