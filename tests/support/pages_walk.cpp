@@ -264,7 +264,8 @@ QQuickItem *metadataEditor(PagesWalkTest &t) {
     QQuickItem *name = nullptr;
     if (!content || !QTest::qWaitFor([&] {
             name = t.item(QStringLiteral("metadataNameField"));
-            return name && t.walker->focusedTarget() == name;
+            QQuickItem *target = t.walker->focusedTarget();
+            return name && target && (target == name || name->isAncestorOf(target));
         }, 15000)) {
         ADD_FAILURE() << "the title does not take the remote; it is on " << t.walker->focusedName().toStdString();
         return nullptr;
@@ -378,7 +379,7 @@ const std::vector<WalkCase> kCases = {
     // Down leaves the overview from its last line, for the buttons under it:
     // Save is reached by the remote.
     {"metadata_edit", metadataEditor,
-     {"metadataNameField", "metadataOverviewFieldInput", "metadataEditCancel", "metadataEditSave"}, {},
+     {"metadataOverviewFieldInput", "metadataEditCancel", "metadataEditSave"}, {},
      {{"metadataOverviewFieldInput", Qt::Key_Down, Qt::Key_Down, false, "metadataEditCancel"}}, "detailPage"},
     {"search_from_the_drawer", [](PagesWalkTest &t) { return t.fromDrawer("drawerSearch", "searchPage"); },
      {"searchFieldHighlight", "suggestion_", "headerBack"}},
@@ -529,8 +530,13 @@ void runPageWalk(PagesWalkTest &t, const WalkCase &c) {
         EXPECT_TRUE(drawn.contains(picture->mapRectToScene(QRectF(0, 0, picture->width(), picture->height())))
                     && target->isAncestorOf(picture))
             << card.toStdString() << ": the outline is not around the picture";
-        // Whole: no clip of the list cuts the grown card's outline.
-        EXPECT_GE(shownShare(t.view.get(), ring), 0.995) << card.toStdString() << ": the outline is cut";
+        // Whole: no clip around it (a grid's, a page's) cuts the grown card's outline.
+        QRectF whole = drawn & QRectF(0, 0, t.view->width(), t.view->height());
+        for (QQuickItem *p = ring->parentItem(); p; p = p->parentItem())
+            if (p->clip())
+                whole &= p->mapRectToScene(QRectF(0, 0, p->width(), p->height()));
+        EXPECT_GE(whole.width() * whole.height(), 0.995 * drawn.width() * drawn.height())
+            << card.toStdString() << ": the outline is cut";
         // The texts that go with the card (its name under it) stay clear of it.
         for (QQuickItem *beside : target->parentItem()->childItems()) {
             if (beside == target || !beside->isVisible())

@@ -129,7 +129,7 @@ TEST(TvFocusChoice, LeftAndRightStepWithinTheChoices) {
 TEST(TvFocusText, UpAndDownLeaveATextFromItsFirstAndLastLines) {
     QmlScene scene(R"(
 import QtQuick
-TextEdit { objectName: "edit"; width: 120; wrapMode: TextEdit.Wrap; text: "one two three four five six seven eight nine ten" }
+Item { TextEdit { objectName: "edit"; width: 70; wrapMode: TextEdit.Wrap; text: "one two three four five six seven eight nine ten" } }
 )", 200, 300);
     ASSERT_TRUE(scene.ok());
     QQuickItem *edit = scene.item("edit");

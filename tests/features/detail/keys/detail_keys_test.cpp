@@ -345,8 +345,9 @@ TEST_F(DetailKeysTest, PlayerChipsAndMediaInfoLabelsKeepTheirSize) {
         qreal iconSize;
         bool tv = false;
     };
-    // TV, read from across the room, enlarges them like the rest of the page.
-    for (const Case c : {Case{{1280, 900}, 32, 16}, Case{{390, 800}, 30, 14}, Case{{1280, 800}, 48, 24, true}}) {
+    // TV, read from across the room, enlarges them like the rest of the page
+    // (48 high, in the remote's highlight 2 wider on each side).
+    for (const Case c : {Case{{1280, 900}, 32, 16}, Case{{390, 800}, 30, 14}, Case{{1280, 800}, 52, 24, true}}) {
         view.reset();
         open("DetailPage.qml", {{"itemId", "movie-1"}, {"item", QVariantMap{{"itemId", "movie-1"}, {"type", "Movie"}}}},
              c.window, c.tv);
