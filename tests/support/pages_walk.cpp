@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QTest>
 
+#include <algorithm>
+
 namespace noxa::test {
 
 namespace {
@@ -260,6 +262,31 @@ QQuickItem *searchResults(PagesWalkTest &t) {
     return p;
 }
 
+// A film's metadata editor from its detail page's menu, its title changed
+// by typing (so Save takes the remote).
+QQuickItem *metadataEditor(PagesWalkTest &t) {
+    if (!t.detailFrom("resumeCard_0", "similarCard_0") || !t.choose(QStringLiteral("detailMoreButton"))
+        || !t.popupContent(QStringLiteral("mediaContextMenu")) || !t.choose(QStringLiteral("menuEditMetadata")))
+        return nullptr;
+    QQuickItem *content = t.popupContent(QStringLiteral("metadataEditDialog"));
+    QQuickItem *name = nullptr;
+    if (!content || !QTest::qWaitFor([&] {
+            name = t.item(QStringLiteral("metadataNameField"));
+            QQuickItem *target = t.walker->focusedTarget();
+            return name && target && (target == name || name->isAncestorOf(target));
+        }, 15000)) {
+        ADD_FAILURE() << "the title does not take the remote; it is on " << t.walker->focusedName().toStdString();
+        return nullptr;
+    }
+    t.type(QStringLiteral(" (cut)"));
+    QQuickItem *save = t.item(QStringLiteral("metadataEditSave"));
+    if (!save || !QTest::qWaitFor([&] { return save->isEnabled(); }, 15000)) {
+        ADD_FAILURE() << "Save stays off after the title changed";
+        return nullptr;
+    }
+    return t.settledIn(content);
+}
+
 const std::vector<WalkCase> kCases = {
     {"home", [](PagesWalkTest &t) { return t.settledIn(t.page(QStringLiteral("homePage"))); },
      {"heroDetailButton", "headerMenu", "headerSearch", "headerTab0", "headerTab1", "myMediaCard_"},
@@ -287,11 +314,15 @@ const std::vector<WalkCase> kCases = {
          return t.settledIn(p);
      },
      {"libraryCard_series-1", "libraryPlayAll", "headerBack"},
-     {},
+     // Down from the toolbar comes to the lone card, not to the letter that
+     // stands nearer under the Filter button.
+     {{"libraryFilter", Qt::Key_Down, "libraryCard_series-1"}},
      // A lone card: nothing beside it, nothing under it; outlined as in a row.
+     // Left from the last letter, far below its row, comes back to it.
      {{"libraryCard_series-1", Qt::Key_Right, Qt::Key_Left, true},
       {"libraryCard_series-1", Qt::Key_Right, Qt::Key_Right, false},
-      {"libraryCard_series-1", Qt::Key_Down, Qt::Key_Down, false}},
+      {"libraryCard_series-1", Qt::Key_Down, Qt::Key_Down, false},
+      {"libraryLetter_A", Qt::Key_Down, Qt::Key_Left, false, "libraryCard_series-1"}},
      "homePage", 3, false, nullptr, {"libraryCard_series-1"}},
     {"library_after_the_player", libraryAfterThePlayer, {"libraryPlayAll", "libraryCard_", "librarySort"},
      {}, {}, "homePage", 3, true},
@@ -316,7 +347,8 @@ const std::vector<WalkCase> kCases = {
       "chapterChip_0", "castCard_0", "similarCard_0", "headerBack"},
      // Up from the cast goes back into the page, not over it to the header.
      {{"castCard_0", Qt::Key_Up, "chapterChip_0"}},
-     {{"similarCard_0", Qt::Key_Right, Qt::Key_Right, true}, {"detailLink_0", Qt::Key_Down, Qt::Key_Down, true}}},
+     {{"similarCard_0", Qt::Key_Right, Qt::Key_Right, true}, {"detailLink_0", Qt::Key_Down, Qt::Key_Down, true}},
+     "homePage", 3, false, nullptr, {"castCard_0", "similarCard_0"}},
     {"detail_of_a_series",
      [](PagesWalkTest &t) -> QQuickItem * {
          if (!t.fromHome("myMediaCard_lib-shows", "libraryPage"))
@@ -330,7 +362,7 @@ const std::vector<WalkCase> kCases = {
       {"episodeSearchBox", Qt::Key_Down, "seasonChip_"}, {"seasonChip_0", Qt::Key_Down, "episodeCard_"},
       {"episodeCard_0", Qt::Key_Up, "seasonChip_"}, {"seasonChip_0", Qt::Key_Up, "episodeSearchBox"},
       {"episodeSearchBox", Qt::Key_Up, "detailContinue"}, {"detailContinue", Qt::Key_Up, "detailPlayButton"}},
-     {}, "libraryPage"},
+     {}, "libraryPage", 3, false, nullptr, {"episodeCard_0"}},
     {"person",
      [](PagesWalkTest &t) -> QQuickItem * {
          if (!t.detailFrom("resumeCard_0", "castCard_0") || !t.choose(QStringLiteral("castCard_0")))
@@ -352,6 +384,11 @@ const std::vector<WalkCase> kCases = {
          return t.detailFrom("historyCard_6", "detailPlayButton");
      },
      {"detailPlayButton", "headerBack"}, {}, {}, "resumeHistoryPage", 1, false, "historyCard_6"},
+    // Down leaves the overview from its last line, for the buttons under it:
+    // Save is reached by the remote.
+    {"metadata_edit", metadataEditor,
+     {"metadataOverviewFieldInput", "metadataEditCancel", "metadataEditSave"}, {},
+     {{"metadataOverviewFieldInput", Qt::Key_Down, Qt::Key_Down, false, "metadataEditCancel"}}, "detailPage"},
     {"search_from_the_drawer", [](PagesWalkTest &t) { return t.fromDrawer("drawerSearch", "searchPage"); },
      {"searchFieldHighlight", "suggestion_", "headerBack"}},
     {"search_results", searchResults, {"searchResult_", "search_category_0", "searchFieldHighlight"},
@@ -361,12 +398,12 @@ const std::vector<WalkCase> kCases = {
      {{"searchResult_0Card", Qt::Key_Right, Qt::Key_Right, true},
       {"searchResult_0Card", Qt::Key_Down, Qt::Key_Down, true},
       {"searchResult_0Card", Qt::Key_Down, Qt::Key_Left, true}},
-     "homePage", 8},
+     "homePage", 8, false, nullptr, {"searchResult_0Card", "searchResult_1Card"}},
     {"history", [](PagesWalkTest &t) { return t.fromHome("resumeTitleHeading", "resumeHistoryPage"); },
      {"historyRefresh", "historyCard_", "headerBack"}, {},
      {{"historyCard_0", Qt::Key_Down, Qt::Key_Down, true}, {"historyCard_0", Qt::Key_Down, Qt::Key_Right, true},
       {"historyCard_0", Qt::Key_Left, Qt::Key_Left, true}, {"historyCard_0", Qt::Key_Right, Qt::Key_Right, true}},
-     "homePage", 12},
+     "homePage", 12, false, nullptr, {"historyCard_0"}},
     {"user_menu",
      [](PagesWalkTest &t) -> QQuickItem * {
          if (!t.choose(QStringLiteral("userAvatarButton")))
@@ -489,9 +526,36 @@ void runPageWalk(PagesWalkTest &t, const WalkCase &c) {
         QQuickItem *ring = findItem(target, QStringLiteral("cardFocusRing"));
         ASSERT_TRUE(ring) << card.toStdString() << " has no outline";
         EXPECT_TRUE(ring->isVisible() && ring->opacity() > 0.5) << card.toStdString() << " focused without its outline";
+        // The card has grown to its focused size.
+        const double grown = target->property("focusScale").toDouble();
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const auto children = target->childItems();
+            return grown <= 1 || std::any_of(children.begin(), children.end(),
+                                             [&](QQuickItem *c) { return qFuzzyCompare(c->scale(), grown); });
+        }, 5000)) << card.toStdString() << " does not grow";
         const QRectF drawn = ring->mapRectToScene(QRectF(0, 0, ring->width(), ring->height()));
-        EXPECT_TRUE(drawn.contains(target->mapRectToScene(QRectF(6, 0, target->width() - 12, 10))))
+        QQuickItem *picture = ring->parentItem();
+        EXPECT_TRUE(drawn.contains(picture->mapRectToScene(QRectF(0, 0, picture->width(), picture->height())))
+                    && target->isAncestorOf(picture))
             << card.toStdString() << ": the outline is not around the picture";
+        // Whole: no clip around it (a grid's, a page's) cuts the grown card's outline.
+        QRectF whole = drawn & QRectF(0, 0, t.view->width(), t.view->height());
+        for (QQuickItem *p = ring->parentItem(); p; p = p->parentItem())
+            if (p->clip())
+                whole &= p->mapRectToScene(QRectF(0, 0, p->width(), p->height()));
+        EXPECT_GE(whole.width() * whole.height(), 0.995 * drawn.width() * drawn.height())
+            << card.toStdString() << ": the outline is cut";
+        // The texts that go with the card (its name under it) stay clear of it.
+        for (QQuickItem *beside : target->parentItem()->childItems()) {
+            if (beside == target || !beside->isVisible())
+                continue;
+            const QRectF clear = beside->mapRectToScene(QRectF(0, 0, beside->width(), beside->height()));
+            if (!beside->inherits("QQuickText") || beside->property("text").toString().isEmpty())
+                continue;
+            EXPECT_FALSE(clear.intersects(drawn))
+                << card.toStdString() << ": the outline covers \"" << beside->property("text").toString().toStdString()
+                << "\"";
+        }
     }
 
     // Back leaves as it should: the page below holds the remote on a shown control.

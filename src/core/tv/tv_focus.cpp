@@ -406,6 +406,19 @@ bool showsOnEntry(QQuickItem *item, QQuickItem *from) {
 
 } // namespace
 
+namespace {
+
+// The strip beside a page's content that holds `item` (`tvSideStrip: true`,
+// a library's letters), or none.
+QQuickItem *sideStripOf(QQuickItem *item) {
+    for (QQuickItem *p = item ? item->parentItem() : nullptr; p; p = p->parentItem())
+        if (p->property("tvSideStrip").toBool())
+            return p;
+    return nullptr;
+}
+
+} // namespace
+
 QQuickItem *TvFocus::inDirection(QQuickItem *from, Direction direction) {
     if (!from)
         return nullptr;
@@ -415,6 +428,25 @@ QQuickItem *TvFocus::inDirection(QQuickItem *from, Direction direction) {
     std::erase_if(targets, [from](QQuickItem *t) {
         return t == from || t->isAncestorOf(from) || !canBeShown(t) || !showsOnEntry(t, from);
     });
+    // Up and Down come into a strip beside the content (the letters beside a
+    // library's grid) only when nothing else lies that way: Down from the
+    // toolbar goes to the cards, even to a lone one far to the left, not to
+    // the first letter that happens to stand nearer.
+    if (direction == Up || direction == Down) {
+        QQuickItem *own = sideStripOf(from);
+        std::vector<QQuickItem *> outside = targets;
+        std::erase_if(outside, [own](QQuickItem *t) {
+            QQuickItem *strip = sideStripOf(t);
+            return strip && strip != own;
+        });
+        if (outside.size() < targets.size())
+            if (QQuickItem *next = inDirectionAmong(from, direction, std::move(outside)))
+                return next;
+    }
+    return inDirectionAmong(from, direction, std::move(targets));
+}
+
+QQuickItem *TvFocus::inDirectionAmong(QQuickItem *from, Direction direction, std::vector<QQuickItem *> targets) {
     // The scrolling areas around `from` are searched first, the nearest
     // first: what they hold out of sight lies further off on screen than
     // what stands beside them (the buttons under a scrolled dialog), yet
@@ -546,6 +578,34 @@ bool TvFocus::handleKey(QQuickItem *from, int key, int modifiers) {
     return true;
 }
 
+bool TvFocus::focusNearestIn(QQuickItem *area, QQuickItem *from) {
+    if (!m_enabled || !area || !from)
+        return false;
+    const QRectF shown = sceneRect(area);
+    const QPointF origin = sceneRect(from).center();
+    QQuickItem *best = nullptr;
+    double bestDistance = 0;
+    for (QQuickItem *t : targetsIn(area)) {
+        const QRectF r = sceneRect(t);
+        // A list's cells put aside or scrolled away are no place to go.
+        if (t == from || !r.intersects(shown) || !canBeShown(t))
+            continue;
+        const double dx = std::max({r.left() - origin.x(), 0.0, origin.x() - r.right()});
+        const double dy = std::max({r.top() - origin.y(), 0.0, origin.y() - r.bottom()});
+        const double distance = dx * dx + dy * dy;
+        if (!best || distance < bestDistance) {
+            best = t;
+            bestDistance = distance;
+        }
+    }
+    if (!best)
+        return false;
+    m_standIn = nullptr;
+    m_wanted.clear();
+    best->forceActiveFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 bool TvFocus::typesText(const QString &text, int modifiers) {
     if (text.isEmpty() || (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return false;
@@ -564,6 +624,21 @@ void TvFocus::typeInto(QQuickItem *field, int key, int modifiers, const QString 
     field->forceActiveFocus();
     QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
     QCoreApplication::sendEvent(field, &press);
+}
+
+bool TvFocus::leavesTextEdit(QQuickItem *edit, int key) {
+    if (!edit || (key != Qt::Key_Up && key != Qt::Key_Down))
+        return false;
+    // The caret's line against the first or last line of the text: a caret
+    // anywhere on the last line (not only at its very end) has nowhere to
+    // go down to, and an arrow it cannot use must not be swallowed.
+    const int edge = key == Qt::Key_Up ? 0 : edit->property("length").toInt();
+    QRectF edgeLine;
+    if (!QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, edgeLine), Q_ARG(int, edge)))
+        return true;
+    const QRectF caret = edit->property("cursorRectangle").toRectF();
+    const double tolerance = std::max(1.0, edgeLine.height() / 2);
+    return key == Qt::Key_Up ? caret.top() <= edgeLine.top() + tolerance : caret.top() >= edgeLine.top() - tolerance;
 }
 
 int TvFocus::steppedIndex(int index, int count, int key) {

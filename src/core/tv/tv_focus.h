@@ -100,6 +100,11 @@ public:
     // key is not a movement key or no target lies that way (the key goes on
     // to the group, which keeps it, or to what the group does at its edge).
     Q_INVOKABLE bool handleKey(QQuickItem *from, int key, int modifiers = 0);
+    // Puts the remote on the target of `area` (a grid, a list) that lies
+    // nearest to `from`, among those it shows; false when it shows none. For
+    // a strip beside the content whose arrow found nothing in its band (a
+    // letter below a short grid's last row).
+    Q_INVOKABLE bool focusNearestIn(QQuickItem *area, QQuickItem *from);
     Q_INVOKABLE void scrollToVisible(QQuickItem *item) { TvFocusScrollHelper::scrollToVisible(item); }
     // Whether a key's text is typing (a character to put into a field), not
     // a control key or a shortcut.
@@ -109,6 +114,10 @@ public:
     // Hands the keyboard to `field` and gives it the key, as if pressed there
     // (so the field reports the edit as the user's own).
     Q_INVOKABLE static void typeInto(QQuickItem *field, int key, int modifiers, const QString &text);
+    // Whether Up or Down leaves a text of several lines (`edit`, a TextEdit
+    // or TextArea) rather than move its caret: Up with the caret on the
+    // first line, Down with it on the last.
+    Q_INVOKABLE static bool leavesTextEdit(QQuickItem *edit, int key);
     // A choice box's value on the remote: Left one back, Right one on, held
     // within 0..count-1; any other key leaves `index` as it is.
     Q_INVOKABLE static int steppedIndex(int index, int count, int key);
@@ -184,6 +193,8 @@ signals:
     void enabledChanged();
 
 private:
+    // inDirection among `targets` (those of the group that can take the move).
+    static QQuickItem *inDirectionAmong(QQuickItem *from, Direction direction, std::vector<QQuickItem *> targets);
     // Whether `current` lies in the control that only stands in (focusFirst).
     bool standsIn(QQuickItem *current) const;
 

@@ -75,6 +75,18 @@ Column {
                     visible: face.status !== Image.Ready
                     color: Theme.textSecondary
                 }
+                // TV: the focused face is ringed like a focused card; its
+                // growth alone hardly tells it from the faces beside it.
+                Rectangle {
+                    objectName: "cardFocusRing"
+                    anchors.fill: parent
+                    anchors.margins: -4
+                    radius: width / 2
+                    visible: person.tvFocused
+                    color: "transparent"
+                    border.width: 3
+                    border.color: "white"
+                }
             }
             AppText {
                 y: portrait.height + 8 * section.unit

@@ -100,6 +100,17 @@ Column {
                     font.family: Theme.fontFamily
                     font.pixelSize: 13 * section.unit
                     onTextChanged: if (section.detail) section.detail.setEpisodeSearch(text)
+                    // The keyboard's mark round the whole box: the field has
+                    // no border of its own to light up.
+                    FocusRing {
+                        objectName: "episodeSearchRing"
+                        x: -searchField.x
+                        y: -searchField.y
+                        width: searchBox.width
+                        height: searchBox.height
+                        radius: height / 2
+                        shown: searchField.activeFocus
+                    }
                     Keys.onPressed: event => {
                         if (TvFocus.enabled && (event.key === Qt.Key_Escape || event.key === Qt.Key_Back
                                                 || event.key === Qt.Key_Return || event.key === Qt.Key_Enter)) {
@@ -259,6 +270,18 @@ Column {
                         onTapped: section.detail.playEpisode(card.index)
                         onPlayedToggleRequested: section.detail.toggleEpisodePlayed(card.index)
                         onFavoriteToggleRequested: section.detail.toggleEpisodeFavorite(card.index)
+                        // TV: the focused card is outlined like every other card.
+                        Rectangle {
+                            objectName: "cardFocusRing"
+                            anchors.fill: parent
+                            anchors.margins: -4
+                            radius: 9
+                            visible: card.tvFocused
+                            color: "transparent"
+                            border.width: 3
+                            border.color: "white"
+                            z: 2
+                        }
                     }
                     Item { width: 1; height: 4 }
                     AppText {

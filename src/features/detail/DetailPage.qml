@@ -34,6 +34,19 @@ FocusScope {
         if (activeFlick && activeFlick.contentY > 10)
             topAnim.restart()
     }
+    // The page goes up to the picked episode's facts; a remote left on its
+    // card would rest out of sight, so it goes up too, to the play button.
+    function showPickedEpisode() {
+        if (TvFocus.enabled && activeFlick) {
+            for (let it = TvFocus.remoteFocusItem(page); it; it = it.parent) {
+                if (it.objectName === "detailEpisodes") {
+                    TvFocus.focusFirst(activeFlick)
+                    break
+                }
+            }
+        }
+        scrollTop()
+    }
 
     DetailPageController {
         id: controller
@@ -41,7 +54,7 @@ FocusScope {
         navigator: AppNavigation.navigator
         itemId: page.itemId
         initialItem: page.item
-        onEpisodeShown: page.scrollTop()
+        onEpisodeShown: page.showPickedEpisode()
         // As early as the page allows: the requests run while the rest of
         // the page is built.
         Component.onCompleted: load()

@@ -17,7 +17,9 @@ Flow {
     // wrapper hidden on it could never show again.
     readonly property bool hasChips: repeater.count > 0
 
-    readonly property real chipHeight: narrow ? 30 : 32
+    // TV reads from across the room: the chips grow like the rest of the page.
+    readonly property real unit: TvFocus.enabled ? 1.5 : 1
+    readonly property real chipHeight: (narrow ? 30 : 32) * unit
     // The chips on one line: the Flow wraps only within a width it is given.
     readonly property real oneLineWidth: {
         let w = 0
@@ -46,7 +48,7 @@ Flow {
             padding: 2
             desktopKeys: true
             activeFocusOnTab: !TvFocus.enabled
-            implicitWidth: content.implicitWidth + 2 * (chips.narrow ? 8 : 10) + (TvFocus.enabled ? 2 * padding : 0)
+            implicitWidth: content.implicitWidth + 2 * (chips.narrow ? 8 : 10) * chips.unit + (TvFocus.enabled ? 2 * padding : 0)
             implicitHeight: chips.chipHeight + (TvFocus.enabled ? 2 * padding : 0)
             width: implicitWidth
             height: implicitHeight
@@ -69,12 +71,12 @@ Flow {
             Row {
                 id: content
                 anchors.centerIn: parent
-                spacing: 4
+                spacing: 4 * chips.unit
                 AppIcon {
                     objectName: "chipIcon"
                     anchors.verticalCenter: parent.verticalCenter
                     name: chip.iconName
-                    size: chips.narrow ? 14 : 16
+                    size: (chips.narrow ? 14 : 16) * chips.unit
                     color: chip.ink
                 }
                 AppText {
@@ -82,7 +84,7 @@ Flow {
                     text: chip.modelData.name
                     color: chip.ink
                     font.family: Theme.fontFamily
-                    font.pixelSize: chips.narrow ? 11 : 12
+                    font.pixelSize: (chips.narrow ? 11 : 12) * chips.unit
                     font.weight: Font.Medium
                 }
             }

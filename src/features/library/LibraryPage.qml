@@ -144,11 +144,16 @@ FocusScope {
                 GridView {
                     id: grid
                     objectName: "libraryGrid"
+                    // TV: room inside the list for a focused card's growth and
+                    // outline, so the first column and row show them whole.
+                    readonly property real pad: TvFocus.enabled ? 24 : 0
                     visible: controller.gridView && controller.items.count > 0
                     anchors.fill: parent
-                    anchors.leftMargin: itemsArea.leftInset
-                    anchors.rightMargin: itemsArea.rightInset
-                    topMargin: 16
+                    anchors.leftMargin: itemsArea.leftInset - leftMargin
+                    anchors.rightMargin: itemsArea.rightInset - rightMargin
+                    leftMargin: Math.min(pad, itemsArea.leftInset)
+                    rightMargin: Math.min(pad, itemsArea.rightInset)
+                    topMargin: 16 + pad / 2
                     bottomMargin: 24
                     focus: controller.gridView
                     // The view not shown holds no model: it builds no cells
@@ -163,7 +168,7 @@ FocusScope {
                     // Which rows show: pages far from them are let go, those near come back.
                     function reportShown() {
                         controller.showArea(contentY - originY, height, cellHeight,
-                                            Math.max(1, Math.floor(width / cellWidth)))
+                                            Math.max(1, Math.floor((width - leftMargin - rightMargin) / cellWidth)))
                     }
                     onContentYChanged: { itemsArea.checkMore(grid); reportShown() }
                     onCountChanged: { Qt.callLater(itemsArea.checkMore, grid); reportShown() }
@@ -387,6 +392,7 @@ FocusScope {
                 transparent: page.backdrops
                 selectedLetter: controller.selectedLetter
                 onLetterTapped: (letter) => controller.tapLetter(letter)
+                onLeftOut: (letter) => TvFocus.focusNearestIn(controller.gridView ? grid : list, letter)
             }
 
             LibrarySortMenu {

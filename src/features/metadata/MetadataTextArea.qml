@@ -28,6 +28,8 @@ Column {
 
     TextArea {
         id: area
+        // The remote's target carries the field's name ("metadataOverviewFieldInput").
+        objectName: root.objectName !== "" ? root.objectName + "Input" : ""
 
         readonly property bool tvFocusTarget: TvFocus.enabled && root.visible
         width: root.width
@@ -45,7 +47,16 @@ Column {
         selectedTextColor: "white"
         selectByMouse: true
         onTextChanged: if (activeFocus) root.edited()
-        onActiveFocusChanged: if (activeFocus) TvFocus.focusGained(area)
+        // TV: the remote arrives on the text as on any control, its arrows
+        // moving on; Enter (or typing) starts editing, where they move the
+        // caret, and Escape ends it.
+        property bool editing: false
+        onActiveFocusChanged: {
+            if (!activeFocus)
+                return
+            editing = false
+            TvFocus.focusGained(area)
+        }
 
         FontMetrics { id: fontMetrics; font: area.font }
 
@@ -65,16 +76,36 @@ Column {
                  : area.activeFocus ? Theme.accent : Qt.rgba(1, 1, 1, 0.55)
         }
 
-        // In TV mode the arrows up and down leave the text at its edges. Tab
-        // leaves it in every form: it types no tab into an overview.
+        // In TV mode, while editing, Up on the first line and Down on the
+        // last leave the text too. Tab leaves it in every form: it types no
+        // tab into an overview.
         Keys.onPressed: (event) => {
             if (!TvFocus.enabled) {
                 if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)
                     event.accepted = KeyboardFocus.handleKey(area, event.key, event.modifiers)
                 return
             }
-            if ((event.key === Qt.Key_Up && area.cursorPosition === 0)
-                    || (event.key === Qt.Key_Down && area.cursorPosition === area.length)
+            const arrow = event.key === Qt.Key_Up || event.key === Qt.Key_Down
+                          || event.key === Qt.Key_Left || event.key === Qt.Key_Right
+            if (!area.editing) {
+                if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Select) {
+                    TvFocus.selected()
+                    area.editing = true
+                    event.accepted = true
+                    return
+                } else if (arrow) {
+                    TvFocus.handleKey(area, event.key, event.modifiers)
+                    event.accepted = true
+                    return
+                } else if (TvFocus.editsText(event.key, event.text, event.modifiers)) {
+                    area.editing = true
+                }
+            } else if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back) {
+                area.editing = false
+                event.accepted = true
+                return
+            }
+            if (TvFocus.leavesTextEdit(area, event.key)
                     || event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)
                 event.accepted = TvFocus.handleKey(area, event.key, event.modifiers)
         }

@@ -177,16 +177,21 @@ FocusScope {
                         readonly property real maxCell: page.mobileForm ? 190 : 245 * page.scale_
                         readonly property real colGap: page.mobileForm ? 10 : 16 * page.scale_
                         readonly property real rowGap: page.mobileForm ? 14 : 22 * page.scale_
-                        readonly property int columns: services.columns(width, maxCell, colGap)
+                        // TV: room inside the clip for a focused card's growth and
+                        // outline, so the first column and row show them whole.
+                        readonly property real pad: TvFocus.enabled ? 24 : 0
+                        readonly property int columns: services.columns(width - 2 * pad, maxCell, colGap)
                         readonly property real ratio: page.mobileForm ? 1.18 : 1.26
                         visible: !parent.empty
                         anchors.fill: parent
-                        anchors.leftMargin: side
-                        anchors.rightMargin: side
-                        topMargin: 16
-                        bottomMargin: 16
+                        anchors.leftMargin: side - pad
+                        anchors.rightMargin: side - pad
+                        leftMargin: pad
+                        rightMargin: pad
+                        topMargin: 16 + pad / 2
+                        bottomMargin: 16 + pad / 2
                         clip: true
-                        cellWidth: width / columns
+                        cellWidth: (width - 2 * pad) / columns
                         cellHeight: (cellWidth - colGap) / ratio + rowGap
                         model: page.history.items
                         ScrollBar.vertical: ScrollBar {}

@@ -25,9 +25,12 @@ Column {
     signal playRequested()
     signal changed()
 
-    spacing: 4
+    // TV: the focused poster grows about its centre and is outlined; the
+    // name keeps clear of both.
+    spacing: TvFocus.enabled ? Math.ceil((poster.focusScale - 1) / 2 * poster.height) + 8 : 4
 
     MediaCard {
+        id: poster
         // The remote's target carries the result's name ("searchResult_3Card").
         objectName: cell.objectName !== "" ? cell.objectName + "Card" : ""
         cardWidth: cell.posterWidth

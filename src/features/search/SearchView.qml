@@ -381,18 +381,23 @@ FocusScope {
                     : services.resultColumns(view.Window.width > 0 ? view.Window.width : view.width,
                                                    posterWidth, view.narrow ? 24 : 96, gap)
                 readonly property real ratio: view.panel || view.narrow ? 0.52 : 0.54
+                // TV: room inside the clip for a focused card's growth and
+                // outline, so the first column and row show them whole.
+                readonly property real pad: TvFocus.enabled ? 24 : 0
                 visible: parent.settled && parent.shown.count > 0
                 anchors.top: tabsRow.bottom
                 anchors.bottom: parent.bottom
                 anchors.left: parent.left
                 anchors.right: parent.right
-                anchors.leftMargin: side
-                anchors.rightMargin: side
-                topMargin: 16
-                bottomMargin: 16
+                anchors.leftMargin: side - pad
+                anchors.rightMargin: side - pad
+                leftMargin: pad
+                rightMargin: pad
+                topMargin: 16 + pad / 2
+                bottomMargin: 16 + pad / 2
                 clip: true
                 model: parent.shown
-                cellWidth: width / columns
+                cellWidth: (width - 2 * pad) / columns
                 cellHeight: cellWidth / ratio + rowGap
                 ScrollBar.vertical: ScrollBar {}
                 delegate: SearchResultCard {

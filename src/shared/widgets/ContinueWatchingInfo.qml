@@ -10,7 +10,9 @@ Item {
     property real progressPercent: 0
     property string remainingText
     property bool compact: false
-    property real barWidth: 200
+    // TV reads from across the room: the caption grows like the rest of the page.
+    readonly property real unit: TvFocus.enabled ? 1.5 : 1
+    property real barWidth: 200 * unit
     readonly property real fraction: ShellLogic.progressFraction(progressPercent)
 
     signal tapped()
@@ -30,7 +32,7 @@ Item {
             width: Math.min(implicitWidth, parent.width)
             color: Theme.textPrimary
             font.family: Theme.fontFamily
-            font.pixelSize: root.compact ? 13 : 14
+            font.pixelSize: (root.compact ? 13 : 14) * root.unit
             font.weight: Font.Medium
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -44,8 +46,8 @@ Item {
                 objectName: "continueBar"
                 anchors.verticalCenter: parent.verticalCenter
                 width: root.barWidth
-                height: 4
-                radius: 2
+                height: 4 * root.unit
+                radius: height / 2
                 color: "#424242"
                 Rectangle {
                     objectName: "continueBarFill"
@@ -61,7 +63,7 @@ Item {
                 visible: root.remainingText !== ""
                 color: "#BDBDBD"
                 font.family: Theme.fontFamily
-                font.pixelSize: root.compact ? 12 : 13
+                font.pixelSize: (root.compact ? 12 : 13) * root.unit
                 textFormat: Text.PlainText
                 text: root.remainingText
             }

@@ -1,6 +1,7 @@
 #include "support/keys_pages_walk.h"
 
 #include "support/emby_fixtures.h"
+#include "support/quick_items.h"
 
 #include "core/services/emby_toast.h"
 
@@ -133,6 +134,27 @@ TEST_F(KeysPagesWalkTest, NarrowBackHintsOnHomeAndLeavesTheSearchTab) {
     EXPECT_FALSE(field->hasActiveFocus()) << "the hidden field keeps the keys";
     walker->escape();
     EXPECT_EQ(hints(), 2) << "Back on the home tab again";
+}
+
+// The series' episode search, reached with Tab while it is empty (no text
+// to show a caret against, no border of its own), is ringed whole.
+TEST_F(KeysPagesWalkTest, TheEmptyEpisodeSearchShowsItsFocusRing) {
+    openWindow(KeysForm::Desktop);
+    ASSERT_TRUE(fromHome("myMediaCard_lib-shows", "libraryPage"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("libraryCard_series-1")) != nullptr; }, 15000));
+    ASSERT_TRUE(detailFrom("libraryCard_series-1", "seasonChip_1"));
+    ASSERT_TRUE(walker->tabTo(QStringLiteral("episodeSearchField"))) << walker->focusedName().toStdString();
+    QQuickItem *field = walker->focusedControl();
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->property("text").toString().isEmpty());
+    QQuickItem *ring = findItem(field, QStringLiteral("episodeSearchRing"));
+    ASSERT_TRUE(ring) << "no focus ring in the field";
+    EXPECT_TRUE(ring->isVisible()) << "the ring does not show";
+    QQuickItem *box = item(QStringLiteral("episodeSearchBox"));
+    ASSERT_TRUE(box);
+    const QRectF drawn = ring->mapRectToScene(QRectF(0, 0, ring->width(), ring->height()));
+    EXPECT_TRUE(drawn.contains(box->mapRectToScene(QRectF(1, 1, box->width() - 2, box->height() - 2))))
+        << "the ring is not round the box";
 }
 
 // Control+F opens the search page, and what is typed next is the query, in

@@ -60,5 +60,30 @@ TEST_F(TvTexts, TheUserMenuReadsWholeInJapanese) {
         << walker->focusedName().toStdString();
 }
 
+// An episode picked with the remote shows in the series' page, which goes
+// up to its facts: the remote goes up with it, to a play button in sight,
+// instead of resting on the card scrolled away.
+TEST_F(PagesWalkTest, AnEpisodePickedByTheRemoteTakesItUpWithThePage) {
+    ASSERT_TRUE(fromHome("myMediaCard_lib-shows", "libraryPage"));
+    QQuickItem *detailPage = detailFrom("libraryCard_series-1", "episodeCard_1");
+    ASSERT_TRUE(detailPage);
+    walker = std::make_unique<TvWalker>(view.get());
+    ASSERT_TRUE(walker->reach(QStringLiteral("episodeCard_1")));
+    QObject *controller = detailPage->property("controller").value<QObject *>();
+    ASSERT_TRUE(controller);
+    const QString series = controller->property("item").toMap().value(QStringLiteral("itemId")).toString();
+    walker->enter();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return controller->property("item").toMap().value(QStringLiteral("itemId")).toString() != series;
+    }, 15000)) << "the episode does not show";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return walker->focusedName() == QLatin1String("detailPlayButton"); }, 15000))
+        << "the remote stays on " << walker->focusedName().toStdString();
+    settleFocusScroll(view.get());
+    QQuickItem *target = walker->focusedTarget();
+    ASSERT_TRUE(target);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return walker->arrivalFaults(target).isEmpty(); }, 15000))
+        << walker->arrivalFaults(target).join("; ").toStdString();
+}
+
 } // namespace
 } // namespace noxa::test

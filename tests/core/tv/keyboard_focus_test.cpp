@@ -1,9 +1,12 @@
+#include "core/theme/app_theme.h"
 #include "core/tv/keyboard_focus.h"
 #include "core/tv/tv_focus.h"
 
 #include "support/qml_scene.h"
 
+#include <QImage>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -177,6 +180,57 @@ TEST_F(KeyboardFocusTest, TvModeLeavesEveryKeyToTheRemote) {
     TvFocus::instance().setEnabled(true);
     EXPECT_FALSE(KeyboardFocus::instance().handleKey(scene->item("card_0"), Qt::Key_Right));
     TvFocus::instance().setEnabled(false);
+}
+
+// A card whose poster is all of the accent's green, reached with Tab: its
+// focus mark, drawn over the poster's edge, still stands out from the
+// poster somewhere across that edge.
+TEST(FocusRingTest, ACardsMarkShowsOnAPosterOfTheAccentsOwnColour) {
+    TvFocus::instance().setEnabled(false);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QColor accent = AppTheme::instance()->accent();
+    QImage green(200, 300, QImage::Format_RGB32);
+    green.fill(accent);
+    const QString poster = dir.filePath(QStringLiteral("green.png"));
+    ASSERT_TRUE(green.save(poster));
+    const QByteArray qml = QStringLiteral(R"(
+import QtQuick
+import Noxa
+Rectangle {
+    color: "#151515"
+    Component.onCompleted: KeyboardFocus.watch(this)
+    MediaCard { objectName: "card"; x: 40; y: 40; cardWidth: 150; imageUrl: "%1"; title: "Green" }
+}
+)").arg(QUrl::fromLocalFile(poster).toString()).toUtf8();
+    QmlScene scene(qml, 400, 400);
+    ASSERT_TRUE(scene.ok());
+    QQuickItem *image = scene.item("cardImage");
+    ASSERT_TRUE(image);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return image->property("status").toInt() == 1; }, 10000)) << "the poster loads";
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(scene.window, &tab);
+    ASSERT_TRUE(scene.item("card")->hasActiveFocus()) << "Tab reaches the card";
+    QTest::qWait(50);
+
+    const QImage shot = scene.window->grabWindow();
+    const QRectF frame = image->mapRectToScene(QRectF(0, 0, image->width(), image->height()));
+    const double dpr = shot.devicePixelRatio();
+    // Across each edge of the picture, into it: some pixel within the mark's
+    // reach differs clearly from the poster's green.
+    auto standsOut = [&](QPoint at, QPoint step) {
+        for (int i = 0; i < 8; ++i, at += step) {
+            const QColor c = shot.pixelColor(int(at.x() * dpr), int(at.y() * dpr));
+            if (std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green())
+                    + std::abs(c.blue() - accent.blue()) > 120)
+                return true;
+        }
+        return false;
+    };
+    const QPoint mid = frame.center().toPoint();
+    EXPECT_TRUE(standsOut({int(frame.left()), mid.y()}, {1, 0})) << "left edge";
+    EXPECT_TRUE(standsOut({int(frame.right()) - 1, mid.y()}, {-1, 0})) << "right edge";
+    EXPECT_TRUE(standsOut({mid.x(), int(frame.top())}, {0, 1})) << "top edge";
 }
 
 } // namespace

@@ -124,6 +124,34 @@ TEST(TvFocusChoice, LeftAndRightStepWithinTheChoices) {
         EXPECT_EQ(TvFocus::steppedIndex(c.index, c.count, c.key), c.expected) << c.index << " " << c.key;
 }
 
+// Up leaves a text of several lines from anywhere on its first line, Down
+// from anywhere on its last; between them the caret moves.
+TEST(TvFocusText, UpAndDownLeaveATextFromItsFirstAndLastLines) {
+    QmlScene scene(R"(
+import QtQuick
+Item { TextEdit { objectName: "edit"; width: 70; wrapMode: TextEdit.Wrap; text: "one two three four five six seven eight nine ten" } }
+)", 200, 300);
+    ASSERT_TRUE(scene.ok());
+    QQuickItem *edit = scene.item("edit");
+    ASSERT_TRUE(edit);
+    ASSERT_GE(edit->property("lineCount").toInt(), 3);
+    const int length = edit->property("length").toInt();
+    struct Case { int position; int key; bool leaves; };
+    for (const Case &c : {Case{0, Qt::Key_Up, true}, Case{2, Qt::Key_Up, true}, Case{2, Qt::Key_Down, false},
+                          Case{length, Qt::Key_Down, true}, Case{length - 2, Qt::Key_Down, true},
+                          Case{length - 2, Qt::Key_Up, false}, Case{0, Qt::Key_Left, false}}) {
+        edit->setProperty("cursorPosition", c.position);
+        EXPECT_EQ(TvFocus::leavesTextEdit(edit, c.key), c.leaves) << "at " << c.position << " key " << c.key;
+    }
+    // A line in the middle keeps both.
+    int middle = -1;
+    ASSERT_TRUE(QMetaObject::invokeMethod(edit, "positionAt", Q_RETURN_ARG(int, middle), Q_ARG(qreal, 5),
+                                          Q_ARG(qreal, edit->height() / 2)));
+    edit->setProperty("cursorPosition", middle);
+    EXPECT_FALSE(TvFocus::leavesTextEdit(edit, Qt::Key_Up));
+    EXPECT_FALSE(TvFocus::leavesTextEdit(edit, Qt::Key_Down));
+}
+
 class TvFocusScene : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -286,9 +286,22 @@ TEST_P(LoginPageTest, PickerEditAndDeleteReportAfterTheWrite) {
     press("selectExistingServer", {Qt::Key_Down});
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("editServer0") && item("editServer0")->isVisible(); }, 30000));
 
-    // Edit: an emptied field is refused, a trimmed address is stored.
+    // Escape (the remote's Back) closes the edit unchanged, as Cancel does,
+    // and leaves the picker open.
     press("editServer0", {Qt::Key_Right});
     QQuickItem *field = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (field = item("editAddressField")) && field->isVisible(); }, 30000));
+    QTest::qWait(30);
+    QTest::keyClick(scene->window, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !field->isVisible(); }, 30000)) << "Escape leaves the edit open";
+    EXPECT_EQ(fake.stored[0].url, kAddr);
+    EXPECT_TRUE(page->property("pickerDialog").value<QObject *>()->property("visible").toBool());
+    if (tv) {
+        EXPECT_TRUE(remoteOn("editServer0")) << focusedName();
+    }
+
+    // Edit: an emptied field is refused, a trimmed address is stored.
+    press("editServer0", {Qt::Key_Right});
     ASSERT_TRUE(QTest::qWaitFor([&] { return (field = item("editAddressField")) && field->isVisible(); }, 30000));
     if (tv) {
         ASSERT_TRUE(focusByKeys("editAddressField", Qt::Key_Up));

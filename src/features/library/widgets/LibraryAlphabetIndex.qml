@@ -11,10 +11,23 @@ Item {
     property bool mobile: false
     property bool transparent: false
     readonly property var cell: LibraryRules.letterCell(height, mobile)
+    // The remote's Up and Down come in here only when nothing else lies
+    // that way (Down from the toolbar goes to the cards).
+    readonly property bool tvSideStrip: true
 
     signal letterTapped(string letter)
+    // Left from a letter with nothing beside it (below a short grid's last
+    // row): the page takes the remote to its items.
+    signal leftOut(Item letter)
 
     implicitWidth: mobile ? 20 : 32
+
+    Keys.onPressed: (event) => {
+        if (TvFocus.enabled && event.key === Qt.Key_Left && Window.activeFocusItem) {
+            strip.leftOut(Window.activeFocusItem)
+            event.accepted = true
+        }
+    }
 
     Rectangle {
         anchors.fill: parent

@@ -20,12 +20,16 @@ ComboBox {
     // here); Left and Right step the value, Select opens the list. While the
     // list shows, the box's own keys move in it.
     readonly property bool tvFocusTarget: TvFocus.enabled
+    // The Enter whose press opened the list: its release is ours too, or the
+    // box takes it as the choice and closes the list at once.
+    property int openingKey: 0
     Keys.onPressed: (event) => {
         if (!TvFocus.enabled || box.popup.visible)
             return
         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Select) {
             TvFocus.selected()
             box.popup.open()
+            box.openingKey = event.key
             event.accepted = true
         } else if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {
             TvFocus.handleKey(box, event.key, event.modifiers)
@@ -34,6 +38,12 @@ ComboBox {
             const next = TvFocus.steppedIndex(box.currentIndex, box.count, event.key)
             if (next !== box.currentIndex && next >= 0)
                 box.picked(box.choices[next].value)
+            event.accepted = true
+        }
+    }
+    Keys.onReleased: (event) => {
+        if (event.key === box.openingKey && !event.isAutoRepeat) {
+            box.openingKey = 0
             event.accepted = true
         }
     }

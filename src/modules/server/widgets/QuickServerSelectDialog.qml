@@ -307,7 +307,8 @@ Rectangle {
         }
     }
 
-    // ---- Edit: only Cancel or a successful Save close it ----
+    // ---- Edit: a tap outside leaves it open; Cancel, Escape or Back close it
+    // unchanged, and a successful Save closes it ----
     Popup {
         id: editDialog
         objectName: "editDialog"
@@ -322,7 +323,7 @@ Rectangle {
         parent: Overlay.overlay
         modal: true
         focus: true
-        closePolicy: Popup.NoAutoClose
+        closePolicy: Popup.CloseOnEscape
         x: Math.round((parent.width - width) / 2)
         y: Math.round((parent.height - height) / 2)
         width: Math.min(408 * root.unit, parent.width - 48)

@@ -15,6 +15,7 @@
 #include "support/tv_walk.h"
 
 #include <QFile>
+#include <QFont>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -342,11 +343,14 @@ TEST_F(DetailKeysTest, PlayerChipsAndMediaInfoLabelsKeepTheirSize) {
         QSize window;
         qreal chipHeight;
         qreal iconSize;
+        bool tv = false;
     };
-    for (const Case c : {Case{{1280, 900}, 32, 16}, Case{{390, 800}, 30, 14}}) {
+    // TV, read from across the room, enlarges them like the rest of the page
+    // (48 high, in the remote's highlight 2 wider on each side).
+    for (const Case c : {Case{{1280, 900}, 32, 16}, Case{{390, 800}, 30, 14}, Case{{1280, 800}, 52, 24, true}}) {
         view.reset();
         open("DetailPage.qml", {{"itemId", "movie-1"}, {"item", QVariantMap{{"itemId", "movie-1"}, {"type", "Movie"}}}},
-             c.window, false);
+             c.window, c.tv);
         ASSERT_TRUE(QTest::qWaitFor([&] {
             QQuickItem *link = item(QStringLiteral("detailLink_0"));
             return detail() && !detail()->loading() && link && link->width() > 0 && item("detailExternal_mine");
@@ -516,6 +520,14 @@ TEST_F(DetailKeysTest, ContinueBarIsFilledToThePlayedShareAndHiddenWithoutProgre
     ASSERT_TRUE(QTest::qWaitFor([&] { return detail() && !detail()->loading(); }, 30000));
     ASSERT_TRUE(item("detailContinue"));
     EXPECT_FALSE(item("detailContinue")->isVisible());
+
+    // TV, read from across the room, enlarges the caption like the rest of the page.
+    open("DetailPage.qml", {{"itemId", "movie-5"}, {"item", QVariantMap{{"itemId", "movie-5"}, {"type", "Movie"}}}},
+         {1280, 800}, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return detail() && !detail()->loading() && item("continueLabel"); }, 30000));
+    EXPECT_EQ(item("continueLabel")->property("font").value<QFont>().pixelSize(), 21);
+    EXPECT_GE(item("continueRemaining")->property("font").value<QFont>().pixelSize(), 19);
+    EXPECT_DOUBLE_EQ(item("continueBar")->width(), 300);
 }
 
 TEST_F(DetailKeysTest, TvRemoteReachesTheContinueLineAndEnterPlaysFromThePosition) {

@@ -203,6 +203,16 @@ TEST_F(LibraryTvKeysTest, FilterDialogRowsAnswerTheRemote) {
     QTest::keyClick(scene->window, Qt::Key_Right);
     QTest::qWait(100);
     EXPECT_EQ(status->property("currentIndex").toInt(), before + 1) << "Right picks the next value";
+    // Enter opens the list and leaves it open (its release is no choice);
+    // Enter again takes the highlighted entry and closes it.
+    QObject *list = status->property("popup").value<QObject *>();
+    ASSERT_TRUE(list);
+    enter();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("opened").toBool(); }, 5000)) << "Enter leaves no list open";
+    enter();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list->property("visible").toBool(); }, 30000)) << "Enter keeps the list";
+    EXPECT_EQ(status->property("currentIndex").toInt(), before + 1) << "the highlighted entry stays chosen";
+    EXPECT_EQ(focusedName().toStdString(), "playStatusDropdown");
     ASSERT_TRUE(reach(QStringLiteral("favoritesToggle"), Qt::Key_Down, 2)) << "Down moves on, never trapped";
     EXPECT_EQ(status->property("currentIndex").toInt(), before + 1) << "Down changed no value";
     enter();
