@@ -170,10 +170,13 @@ void PlayerPanelPresenter::fillPlaylist() {
     for (int i = 0; i < episodes.size(); ++i) {
         const Episode &e = episodes[i];
         PlayerPanelListModel::Row r;
-        QString caption = tr("S%1:E%2 · %3")
-                              .arg(e.parentIndexNumber.value_or(1))
-                              .arg(e.indexNumber.value_or(0))
-                              .arg(e.name);
+        // Filled by number: the Chinese form leaves the season out, and chained
+        // arg() calls would then put the season where the episode goes and the
+        // episode where the name goes. The name comes last, so a "%" in it stays.
+        QString caption = tr("S%1:E%2 · %3");
+        caption.replace(QStringLiteral("%1"), QString::number(e.parentIndexNumber.value_or(1)))
+            .replace(QStringLiteral("%2"), QString::number(e.indexNumber.value_or(0)))
+            .replace(QStringLiteral("%3"), e.name);
         // A name that already carries its episode marker is not marked twice.
         static const QRegularExpression marker(QStringLiteral("^第\\s*\\d+\\s*集"));
         if (caption.startsWith(QStringLiteral("第")) && marker.match(e.name.trimmed()).hasMatch())

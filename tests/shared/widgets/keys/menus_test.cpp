@@ -71,7 +71,7 @@ TEST_F(MenusTest, TheNameTipGivesWayToTheOpenMenu) {
 // was cut after a few letters.
 TEST_F(MenusTest, TheUserMenuShowsTheWholeServerName) {
     ServerConfig config = ServerConfig::initial(server.baseUrl(), 7);
-    config.serverName = QStringLiteral("Stand-in Server");
+    config.serverName = QStringLiteral("Stand-in Server in the Living Room");
     config.serverVersion = QStringLiteral("4.8.0.0");
     const ServerConfig added = awaitTask(scope()->serverConfigs()->addServer(config));
     awaitTask(scope()->activeServer()->setActiveServer(added.id));
@@ -91,7 +91,7 @@ TEST_F(MenusTest, TheUserMenuShowsTheWholeServerName) {
             line = scene->item("userMenuServer");
             return line && line->isVisible() && line->width() > 0;
         }, 30000));
-        EXPECT_EQ(line->property("text").toString(), QStringLiteral("Stand-in Server"));
+        EXPECT_EQ(line->property("text").toString(), QStringLiteral("Stand-in Server in the Living Room"));
         QQuickItem *menu = line;
         while (menu->parentItem() && menu->parentItem()->objectName() != QLatin1String("userMenu")
                && !menu->inherits("QQuickPopupItem"))
