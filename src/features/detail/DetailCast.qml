@@ -88,27 +88,35 @@ Column {
                     border.color: "white"
                 }
             }
-            AppText {
+            // A card is narrow: a name takes a second line before it is cut.
+            Column {
                 y: portrait.height + 8 * section.unit
                 width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                elide: Text.ElideRight
-                color: Theme.textPrimary
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.bodyMediumSize * section.unit
-                textFormat: Text.PlainText
-                text: person.modelData.name
-            }
-            AppText {
-                y: portrait.height + 28 * section.unit
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                elide: Text.ElideRight
-                color: Theme.textSecondary
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.bodySmallSize * section.unit
-                textFormat: Text.PlainText
-                text: person.modelData.role
+                spacing: 2 * section.unit
+                AppText {
+                    objectName: "castName"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    color: Theme.textPrimary
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.bodyMediumSize * section.unit
+                    textFormat: Text.PlainText
+                    text: person.modelData.name
+                }
+                AppText {
+                    width: parent.width
+                    visible: text !== ""
+                    horizontalAlignment: Text.AlignHCenter
+                    elide: Text.ElideRight
+                    color: Theme.textSecondary
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.bodySmallSize * section.unit
+                    textFormat: Text.PlainText
+                    text: person.modelData.role || ""
+                }
             }
         }
     }

@@ -60,7 +60,11 @@ Column {
             TvFocusHighlight {
                 id: searchBox
                 objectName: "episodeSearchBox"
-                width: 140 * section.unit
+                // Wide enough for the whole hint in every language.
+                width: Math.min(Math.max(140 * section.unit,
+                                         searchField.x + searchField.leftPadding + Math.ceil(hintWidth.advanceWidth)
+                                         + searchField.rightPadding + 2),
+                                240 * section.unit)
                 height: 36 * section.unit
                 radius: 18 * section.unit
                 textInput: searchField
@@ -83,6 +87,11 @@ Column {
                     name: "search"
                     size: 16 * section.unit
                     color: searchBox.tvFocused ? searchBox.contentColor : Theme.textSecondary
+                }
+                TextMetrics {
+                    id: hintWidth
+                    font: searchField.font
+                    text: searchField.placeholderText
                 }
                 TextField {
                     id: searchField
@@ -257,6 +266,7 @@ Column {
                     width: card.width
                     spacing: 4
                     EpisodeThumbnail {
+                        id: thumb
                         episodeId: card.model.episodeId
                         imageTag: card.model.imageTag
                         positionTicks: card.model.positionTicks
@@ -318,10 +328,11 @@ Column {
                 }
 
                 // The card's menu: the "more" button under the pointer, or a
-                // secondary click anywhere on the card.
+                // secondary click anywhere on the card. The picture takes the
+                // pointer from the card's own area, so both are asked.
                 MediaActionButton {
                     objectName: "episodeMore_" + card.index
-                    visible: !TvFocus.enabled && card.hovered
+                    visible: !TvFocus.enabled && (card.hovered || thumb.hovered)
                     x: card.width - width - 12
                     y: 8
                     size: 28

@@ -136,6 +136,16 @@ Column {
             TvFocusGroup {
                 implicitWidth: 420
                 implicitHeight: box.implicitHeight + 48
+                // The dialog draws no surface outside TV mode: without its
+                // own panel the texts would float over the dimmed page.
+                Rectangle {
+                    objectName: "detailLinkPanel"
+                    anchors.fill: parent
+                    radius: 12
+                    color: Theme.dialogColor
+                    border.width: 1
+                    border.color: Qt.rgba(1, 1, 1, 0.08)
+                }
                 Column {
                     id: box
                     x: 24

@@ -109,6 +109,10 @@ FocusScope {
         headerMode: "minimal"
         transparentHeader: true
         extendBody: true
+        // The narrow layout scrolls under the see-through header (the
+        // desktop one stops below it): once it has moved, the header gets its
+        // fill so no text runs under the buttons.
+        contentScrolled: !page.desktopLayout && page.activeFlick !== null && page.activeFlick.contentY > 8
         content: body
     }
 

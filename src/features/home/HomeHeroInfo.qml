@@ -30,6 +30,7 @@ Column {
 
     RaisedText {
         id: title
+        objectName: "homeHeroTitle"
         width: info.width - 96
         text: info.item.heroTitle || ""
         textFormat: Text.PlainText

@@ -73,7 +73,9 @@ Item {
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         anchors.verticalCenterOffset: -section.bandHeight / 2
-        width: Math.min(parent.width * 0.55, 760)
+        // Half a small window leaves the title a few letters: there the text
+        // takes the width up to the page bars.
+        width: Math.min(760, Math.max(parent.width * 0.55, Math.min(parent.width - 96, 600)))
         item: section.current
         serial: section.carousel ? section.carousel.currentIndex : 0
         onOpen: if (section.actions && section.carousel)

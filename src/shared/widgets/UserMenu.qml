@@ -17,6 +17,10 @@ ContextMenuPopup {
     menuWidth: 220
 
     Row {
+        // The menu grows to show the name and the server whole, within reason.
+        readonly property real neededWidth: Math.min(360, leftPadding + 48 + spacing + rightPadding + 2
+                                                     + Math.max(nameText.implicitWidth, serverText.implicitWidth,
+                                                                versionText.implicitWidth))
         width: parent.width
         leftPadding: 12
         rightPadding: 12
@@ -33,6 +37,7 @@ ContextMenuPopup {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
             AppText {
+                id: nameText
                 objectName: "userMenuName"
                 width: parent.width
                 text: menu.shownName
@@ -44,6 +49,7 @@ ContextMenuPopup {
                 font.weight: Font.DemiBold
             }
             AppText {
+                id: serverText
                 objectName: "userMenuServer"
                 visible: text !== ""
                 width: parent.width
@@ -55,6 +61,7 @@ ContextMenuPopup {
                 font.pixelSize: Theme.bodySmallSize
             }
             AppText {
+                id: versionText
                 objectName: "userMenuVersion"
                 visible: AppScope.shell.serverVersion !== ""
                 width: parent.width

@@ -89,9 +89,14 @@ Item {
                 Layout.fillWidth: true
                 spacing: 4 * root.s
                 AppText {
+                    objectName: "playlistItemTitle"
                     Layout.fillWidth: true
                     text: root.caption
                     textFormat: Text.PlainText
+                    // The side panel leaves the title little width beside the
+                    // picture: a second line keeps a usual name whole.
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
                     elide: Text.ElideRight
                     font.pixelSize: Theme.labelLargeSize
                     font.weight: root.current ? Font.DemiBold : Font.Medium

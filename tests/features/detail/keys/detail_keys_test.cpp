@@ -162,6 +162,31 @@ protected:
         typeText(text);
     }
 
+    // Scrolls the page, as a user does, until `target` stands in the middle of
+    // the window (or as near as the page's end lets it).
+    void bringToMiddle(QQuickItem *target) {
+        ASSERT_TRUE(target);
+        const auto middle = [&] {
+            const qreal y = target->mapToScene(QPointF(0, target->height() / 2)).y();
+            return y > view->height() * 0.15 && y < view->height() * 0.9;
+        };
+        // The page's list, which scrolls down, around any row's own; the page
+        // fills in below as it loads, so it is asked again until it moves.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            for (QQuickItem *it = target->parentItem(); it; it = it->parentItem()) {
+                if (!it->inherits("QQuickFlickable") || it->property("contentHeight").toReal() <= it->height() + 1)
+                    continue;
+                auto *content = it->property("contentItem").value<QQuickItem *>();
+                const qreal top = target->mapToItem(content, QPointF(0, 0)).y();
+                const qreal most = std::max(0.0, it->property("contentHeight").toReal() - it->height());
+                it->setProperty("contentY", std::clamp(top + target->height() / 2 - it->height() / 2, 0.0, most));
+                break;
+            }
+            return middle();
+        }, 30000)) << "at " << target->mapToScene(QPointF(0, 0)).y();
+        QTest::qWait(200);
+    }
+
     static std::string names(const std::set<QString> &seen) {
         QStringList all;
         for (const QString &n : seen)
@@ -911,6 +936,170 @@ TEST_F(DetailKeysTest, AnAnswerWithOnlyAnIdIsAFailedLoad) {
         << "not a blank item";
     EXPECT_FALSE(item("detailDesktopLayout"));
     EXPECT_TRUE(item("detailRetry") && item("detailRetry")->isVisible());
+}
+
+
+// The link dialog stands on a panel of its own in every layout: outside TV
+// mode its texts and buttons floated over the dimmed page.
+TEST_F(DetailKeysTest, TheExternalLinkDialogStandsOnItsPanel) {
+    for (const bool tv : {false, true}) {
+        SCOPED_TRACE(tv ? "tv" : "desktop");
+        view.reset();
+        open("DetailPage.qml", {{"itemId", "movie-1"}, {"item", QVariantMap{{"itemId", "movie-1"}, {"type", "Movie"}}}},
+             {1280, 800}, tv);
+        QQuickItem *link = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            link = item(QStringLiteral("detailLink_0"));
+            return detail() && !detail()->loading() && link && link->width() > 0;
+        }, 30000));
+        // Scrolled to as the user would, then chosen.
+        ASSERT_NO_FATAL_FAILURE(bringToMiddle(link));
+        if (tv) {
+            link->forceActiveFocus();
+            key(Qt::Key_Return);
+        } else {
+            clickOn(QStringLiteral("detailLink_0"));
+        }
+        QQuickItem *close = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            close = item(QStringLiteral("detailLinkClose"));
+            return close && close->isVisible() && close->width() > 0;
+        }, 30000));
+        QTest::qWait(400); // past the entrance's fade
+        // Left of the texts, level with the buttons: the panel, not the page.
+        QQuickItem *column = close->parentItem()->parentItem();
+        const QPointF at = column->mapToScene(QPointF(-12, close->mapToItem(column, QPointF(0, close->height() / 2)).y()));
+        const QColor shown = view->grabWindow().pixelColor(at.toPoint());
+        const QColor panel = AppTheme::instance()->dialogColor();
+        EXPECT_LE(std::abs(shown.red() - panel.red()) + std::abs(shown.green() - panel.green())
+                      + std::abs(shown.blue() - panel.blue()), 12)
+            << "at " << at.x() << "," << at.y() << ": " << shown.name().toStdString() << ", the panel is "
+            << panel.name().toStdString();
+        clickOn(QStringLiteral("detailLinkClose"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("detailLinkClose")) == nullptr; }, 30000));
+    }
+}
+
+// An episode card's menu button shows while the pointer is anywhere over the
+// card, its picture included, and goes when the pointer leaves, whichever
+// way it went: it stood over the played mark after the pointer had left.
+TEST_F(DetailKeysTest, AnEpisodeCardsMenuButtonFollowsThePointerOverTheWholeCard) {
+    open("DetailPage.qml",
+         {{"itemId", fixtures::kSeriesId}, {"item", QVariantMap{{"itemId", fixtures::kSeriesId}, {"type", "Series"}}}},
+         {1280, 900}, false);
+    QQuickItem *card = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        card = item(QStringLiteral("episodeCard_0"));
+        return detail() && !detail()->loading() && detail()->episodes()->rowCount() == 3 && card && card->isVisible()
+               && card->width() > 0;
+    }, 30000));
+    ASSERT_NO_FATAL_FAILURE(bringToMiddle(card));
+    QQuickItem *more = item(QStringLiteral("episodeMore_0"));
+    QQuickItem *mark = findItem(card, QStringLiteral("playedMark"));
+    ASSERT_TRUE(more && mark);
+    ASSERT_TRUE(mark->isVisible()) << "the first episode is played";
+    const auto point = [&](qreal fx, qreal fy) { return card->mapToScene(QPointF(card->width() * fx, card->height() * fy)).toPoint(); };
+    const QPoint picture = point(0.3, 0.3);
+    const QPoint caption = point(0.3, 0.7);
+    const QPoint outside = card->mapToScene(QPointF(card->width() / 2, -60)).toPoint();
+    const QPoint button = more->mapToScene(QPointF(more->width() / 2, more->height() / 2)).toPoint();
+    const auto moveTo = [&](QPoint to) {
+        QTest::mouseMove(view.get(), to - QPoint(2, 0));
+        QTest::mouseMove(view.get(), to);
+    };
+    const auto shows = [&](bool shown) { return QTest::qWaitFor([&] { return more->isVisible() == shown; }, 30000); };
+    moveTo(outside);
+    ASSERT_TRUE(shows(false));
+    struct Step {
+        const char *where;
+        QPoint at;
+        bool shown;
+    };
+    for (const Step &s : {Step{"onto the picture", picture, true}, Step{"out", outside, false},
+                          Step{"onto the caption", caption, true}, Step{"over to the picture", picture, true},
+                          Step{"out from the picture", outside, false}, Step{"onto the picture", picture, true},
+                          Step{"over to the caption", caption, true}, Step{"out from the caption", outside, false},
+                          Step{"onto the picture", picture, true}, Step{"onto the menu button", button, true},
+                          Step{"out from the menu button", outside, false}}) {
+        moveTo(s.at);
+        EXPECT_TRUE(shows(s.shown)) << s.where;
+        if (s.shown) {
+            QTest::qWait(100); // a button that flickers away under the pointer would be gone by now
+            EXPECT_TRUE(more->isVisible()) << s.where;
+        }
+        if (!s.shown) {
+            QTest::qWait(100); // a button that came back late would show by now
+            EXPECT_FALSE(more->isVisible()) << s.where;
+            EXPECT_TRUE(mark->isVisible()) << "the played mark shows again " << s.where;
+        }
+    }
+}
+
+// Usual names stand whole in the cast row, and the episode search's hint in
+// every language.
+TEST_F(DetailKeysTest, CastNamesAndTheEpisodeSearchHintAreNotCut) {
+    EnglishTexts english(scope());
+    Json series = fixtures::series();
+    series["People"] = Json::array({Json{{"Name", "Jonah Whitfield"}, {"Id", "person-1"}, {"Role", "Tom"}, {"Type", "Actor"}},
+                                     Json{{"Name", "Marguerite Castellanos"}, {"Id", "person-2"}, {"Type", "Actor"}},
+                                     Json{{"Name", "渡辺 健太郎"}, {"Id", "person-3"}, {"Type", "Actor"}}});
+    server.on("GET", QStringLiteral("/Users/*/Items/") + fixtures::kSeriesId, FakeResponse::json(series));
+    open("DetailPage.qml",
+         {{"itemId", fixtures::kSeriesId}, {"item", QVariantMap{{"itemId", fixtures::kSeriesId}, {"type", "Series"}}}},
+         {1280, 900}, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem *last = item(QStringLiteral("castCard_2"));
+        return detail() && !detail()->loading() && last && last->width() > 0 && item("episodeSearchBox");
+    }, 30000));
+    for (int i = 0; i < 3; ++i) {
+        QQuickItem *name = findItem(item(QStringLiteral("castCard_%1").arg(i)), QStringLiteral("castName"));
+        ASSERT_TRUE(name) << i;
+        EXPECT_FALSE(name->property("truncated").toBool()) << name->property("text").toString().toStdString();
+    }
+    for (const char *language : {"en", "zh", "ja", "ko"}) {
+        scope()->locale()->setLocaleByCode(QString::fromLatin1(language));
+        QTest::qWait(100);
+        QQuickItem *box = item(QStringLiteral("episodeSearchBox"));
+        EXPECT_TRUE(cutTexts(box).isEmpty()) << language << ": " << cutTexts(box).join(", ").toStdString();
+        EXPECT_LE(box->mapToScene(QPointF(box->width(), 0)).x(), 1280 - 48) << language;
+    }
+}
+
+// In a window the Auto layout gives the narrow page, the page scrolls under
+// the see-through header: once it has moved, the title bar and the header
+// look the same wherever it stands, with nothing of the page through them.
+TEST_F(DetailKeysTest, TheNarrowPageNeverShowsThroughTheHeader) {
+    open("DetailPage.qml",
+         {{"itemId", fixtures::kSeriesId}, {"item", QVariantMap{{"itemId", fixtures::kSeriesId}, {"type", "Series"}}}},
+         {800, 700}, false);
+    QQuickItem *scroll = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        scroll = item(QStringLiteral("detailMobileLayout"));
+        return detail() && !detail()->loading() && scroll && detail()->episodes()->rowCount() == 3
+               && scroll->property("contentHeight").toReal() > scroll->height() + 400;
+    }, 30000));
+    QQuickItem *header = item(QStringLiteral("appHeader"));
+    ASSERT_TRUE(header && header->isVisible());
+    const QRect band(0, 0, 800, qRound(header->mapToScene(QPointF(0, header->height())).y()));
+    ASSERT_GT(band.height(), 32);
+    const auto bandAt = [&](qreal y) {
+        scroll->setProperty("contentY", y);
+        QTest::qWait(400); // past the header's fade
+        return view->grabWindow().copy(band);
+    };
+    // The rows under the band differ at each place: the cast, the episodes, what follows.
+    const QImage first = bandAt(300);
+    for (const qreal y : {420.0, 560.0}) {
+        const QImage other = bandAt(y);
+        int worst = 0;
+        for (int py = 0; py < first.height(); ++py)
+            for (int px = 0; px < first.width(); ++px) {
+                const QColor a = first.pixelColor(px, py), b = other.pixelColor(px, py);
+                worst = std::max({worst, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                  std::abs(a.blue() - b.blue())});
+            }
+        EXPECT_LE(worst, 12) << "the page shows through the header at " << y;
+    }
 }
 
 } // namespace

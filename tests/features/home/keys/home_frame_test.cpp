@@ -365,6 +365,31 @@ TEST_F(HomeFrameTest, HeroFactsFollowALanguageChange) {
 }
 
 
+// In a small desktop window the hero's title takes the width up to the page
+// bars: it was cut after a few letters with half the window empty beside it.
+TEST_F(HomeFrameTest, TheHeroTitleIsWholeInASmallDesktopWindow) {
+    Json film = fixtures::movie(1, false);
+    film["Name"] = "The Lantern Keeper";
+    serveHero(server, FakeResponse::json(Json{{"Items", Json::array({film})}, {"TotalRecordCount", 1}}));
+    for (const int width : {640, 720, 800, 1280}) {
+        SCOPED_TRACE(width);
+        scene = std::make_unique<QmlScene>(kHomeScene, width, 800);
+        ASSERT_TRUE(scene->ok());
+        QQuickItem *title = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            title = scene->item("homeHeroTitle");
+            return title && title->isVisible() && title->property("text").toString() == QLatin1String("The Lantern Keeper");
+        }, 30000));
+        EXPECT_FALSE(title->property("truncated").toBool()) << "title " << title->width() << " wide";
+        QQuickItem *bars = scene->item("homeHeroIndicators");
+        ASSERT_TRUE(bars);
+        EXPECT_LT(title->mapToScene(QPointF(title->width(), 0)).x(), bars->mapToScene(QPointF(0, 0)).x())
+            << "the title stays clear of the page bars";
+        shot(QStringLiteral("hero-title-%1").arg(width));
+        scene.reset();
+    }
+}
+
 // Identify opened from a home card's menu starts with the item's year, as it
 // does from the detail page: the card is pointed at and clicked with the
 // secondary button, as a user does.

@@ -702,6 +702,49 @@ TEST_F(PlayerKeysTest, TvPanelLabelsKeepWordsWholeInsideTheMargin) {
     translations.apply(QStringLiteral("en"));
 }
 
+// The playlist's titles stand whole beside their pictures: a title of usual
+// length takes a second line instead of being cut after its episode number.
+TEST_F(PlayerKeysTest, PlaylistTitlesAreWholeInEveryLanguage) {
+    struct Case {
+        const char *language;
+        const char *name;
+    };
+    Translations translations;
+    translations.setEngine(view->engine());
+    for (const Case &c : {Case{"en", "The Lighthouse Keeper's Daughter"}, Case{"zh", "灯塔看守人的女儿与暴风雨之夜"},
+                          Case{"ja", "灯台守の娘と嵐の夜の約束"}, Case{"ko", "등대지기의 딸과 폭풍우 치는 밤"}}) {
+        SCOPED_TRACE(c.language);
+        translations.apply(QString::fromLatin1(c.language));
+        server.on("GET", "/Shows/*/Episodes", [name = std::string(c.name)](const RecordedRequest &) {
+            Json items = Json::array();
+            for (int e = 1; e <= 3; ++e) {
+                Json episode = fixtures::episode(1, e);
+                episode["Name"] = name;
+                items.push_back(std::move(episode));
+            }
+            return FakeResponse::json(Json{{"Items", items}, {"TotalRecordCount", 3}});
+        });
+        open(false, QStringLiteral("ep-1-1"), QStringLiteral("series-1"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->hasNextEpisode(); }, 10000));
+        click(item(QStringLiteral("playlistButton")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel() == QLatin1String("playlist"); }, 30000));
+        QQuickItem *list = nullptr;
+        QQuickItem *title = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            list = item(QStringLiteral("playlistList"));
+            title = list ? firstNamed(list, QStringLiteral("playlistItemTitle")) : nullptr;
+            return title && title->width() > 0 && title->property("text").toString().contains(QString::fromUtf8(c.name));
+        }, 30000));
+        QTest::qWait(300); // the panel's slide
+        EXPECT_TRUE(cutTexts(list).isEmpty()) << "cut: " << cutTexts(list).join(", ").toStdString();
+        if (const QString dir = qEnvironmentVariable("NOXA_SCREENSHOT_DIR"); !dir.isEmpty())
+            view->grabWindow().save(dir + QStringLiteral("/playlist-%1.png").arg(QLatin1String(c.language)));
+        page->goBack();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
+    }
+    translations.apply(QStringLiteral("en"));
+}
+
 // ---------------------------------------------------------------- the remote's walk
 
 namespace {

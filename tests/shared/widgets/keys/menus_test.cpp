@@ -1,6 +1,9 @@
 #include "features/home/home_test_support.h"
 #include "support/coro_wait.h"
 #include "support/qml_scene.h"
+#include "support/quick_items.h"
+#include "modules/server/models/server_config.h"
+#include "modules/server/providers/server_providers.h"
 
 #include <QTest>
 
@@ -100,6 +103,47 @@ TEST_F(MenusTest, AUserNameWithMarkupShowsAsTyped) {
     // Rendered markup asks for its picture as soon as it is laid out.
     EXPECT_FALSE(QTest::qWaitFor([&] { return elsewhere.requestCount() > 0; }, 1500))
         << "the other host was asked for " << elsewhere.lastRequest().path.toStdString();
+}
+
+// The user menu shows the server's whole name in every language: in Korean it
+// was cut after a few letters.
+TEST_F(MenusTest, TheUserMenuShowsTheWholeServerName) {
+    ServerConfig config = ServerConfig::initial(server.baseUrl(), 7);
+    config.serverName = QStringLiteral("Stand-in Server in the Living Room");
+    config.serverVersion = QStringLiteral("4.8.0.0");
+    const ServerConfig added = awaitTask(scope()->serverConfigs()->addServer(config));
+    awaitTask(scope()->activeServer()->setActiveServer(added.id));
+    for (const char *language : {"en", "zh", "ja", "ko"}) {
+        SCOPED_TRACE(language);
+        scope()->locale()->setLocaleByCode(QString::fromLatin1(language));
+        scene = std::make_unique<QmlScene>("import QtQuick\nimport Noxa\n"
+                                           "Item { UserAvatarDropdown { x: 700; y: 8; userName: \"alice\" } }",
+                                           900, 600, [&](QQmlEngine &engine) { scope()->attachEngine(&engine); });
+        ASSERT_TRUE(scene->ok());
+        QQuickItem *avatar = scene->item("userAvatarButton");
+        ASSERT_TRUE(avatar);
+        QTest::mouseClick(scene->window, Qt::LeftButton, {},
+                          avatar->mapToScene(QPointF(avatar->width() / 2, avatar->height() / 2)).toPoint());
+        QQuickItem *line = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            line = scene->item("userMenuServer");
+            return line && line->isVisible() && line->width() > 0;
+        }, 30000));
+        EXPECT_EQ(line->property("text").toString(), QStringLiteral("Stand-in Server in the Living Room"));
+        QQuickItem *menu = line;
+        while (menu->parentItem() && menu->parentItem()->objectName() != QLatin1String("userMenu")
+               && !menu->inherits("QQuickPopupItem"))
+            menu = menu->parentItem();
+        EXPECT_TRUE(cutTexts(menu).isEmpty()) << cutTexts(menu).join(", ").toStdString();
+        if (const QString dir = qEnvironmentVariable("NOXA_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            QTest::qWait(300);
+            scene->window->grabWindow().save(dir + QStringLiteral("/user-menu-%1.png").arg(QLatin1String(language)));
+        }
+        QTest::keyClick(scene->window, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scene->item("userMenuServer") == nullptr; }, 30000));
+        scene.reset();
+    }
+    scope()->locale()->setLocaleByCode(QStringLiteral("en"));
 }
 
 // A card's menu outlives its card when the favourite it took away reloads the
