@@ -83,7 +83,13 @@ FocusScope {
 
     Connections {
         target: AppScope.user
-        function onSignedOut() { navigator.popToFirst() }
+        // Every page and dialog above the first goes: a dialog left open over
+        // a page that is popped (Switch User from a detail page) would go with
+        // that page still holding the keys, and no key would work after.
+        function onSignedOut() {
+            AppNavigation.closePopups(root)
+            navigator.popToFirst()
+        }
     }
 
     Keys.onPressed: event => {
