@@ -40,12 +40,17 @@ FocusScope {
         // here is compiled with Main.qml, with every module it imports, before
         // the first frame. Each page is compiled when it is first shown.
         Loader {
+            id: firstPageLoader
             objectName: "firstPage"
             focus: true
             source: AppScope.user.isLoggedIn ? "HomePage.qml" : "LoginPage.qml"
             // The page holds the keys within the loader: the keys a page
             // answers (the narrow form's Back) reach it before the root's.
-            onLoaded: item.focus = true
+            onLoaded: {
+                item.focus = true
+                // Signed in by the keys: they go on in the home page.
+                KeyboardFocus.pageOpened(firstPageLoader)
+            }
         }
     }
 
@@ -83,7 +88,14 @@ FocusScope {
 
     Connections {
         target: AppScope.user
-        function onSignedOut() { navigator.popToFirst() }
+        // Every page and every dialog or menu above the first goes: they
+        // belong to the session that ended (the user-switch dialog of a
+        // detail page would otherwise stand over the login page until the
+        // page under it is torn down).
+        function onSignedOut() {
+            AppNavigation.closePopups(root)
+            navigator.popToFirst()
+        }
     }
 
     Keys.onPressed: event => {

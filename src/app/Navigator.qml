@@ -23,6 +23,16 @@ StackView {
     readonly property int enterMs: PageTransitions.enterDuration(activeRoute)
     readonly property int exitMs: PageTransitions.exitDuration(activeRoute)
 
+    // A page pushed and still moving in: once in place, the keyboard starts
+    // on it (the player keeps its own keys).
+    property bool opening: false
+    function opened() {
+        if (!opening || busy)
+            return
+        opening = false
+        KeyboardFocus.pageOpened(currentItem)
+    }
+
     function pushPage(component, properties, route) {
         const kind = route === undefined ? PageTransitions.Standard : route
         const below = currentItem
@@ -31,6 +41,8 @@ StackView {
         routes = routes.concat([kind])
         if (below && !PageTransitions.isOpaque(kind))
             below.StackView.visible = true
+        opening = kind !== PageTransitions.Player
+        Qt.callLater(opened)
         return item
     }
 
@@ -42,12 +54,15 @@ StackView {
         activeRoute = kind
         const item = replace(component, properties || {})
         routes = routes.slice(0, -1).concat([kind])
+        opening = kind !== PageTransitions.Player
+        Qt.callLater(opened)
         return item
     }
 
     function popPage() {
         if (depth <= 1)
             return null
+        opening = false
         activeRoute = routes[routes.length - 1]
         routes = routes.slice(0, -1)
         reveal(get(depth - 2, StackView.DontLoad))
@@ -57,6 +72,7 @@ StackView {
     function popToFirst() {
         if (depth <= 1)
             return
+        opening = false
         activeRoute = routes[routes.length - 1]
         routes = routes.slice(0, 1)
         reveal(get(0, StackView.DontLoad))
@@ -84,7 +100,8 @@ StackView {
         }
     }
 
-    onBusyChanged: if (!busy) settleBelow()
+    onBusyChanged: if (!busy) { settleBelow(); opened() }
+    onCurrentItemChanged: KeyboardFocus.setPage(currentItem)
 
     pushEnter: Transition {
         ParallelAnimation {

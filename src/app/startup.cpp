@@ -246,6 +246,11 @@ QList<StartupStep> Startup::steps() {
              // Quitting while a video plays ends its session first; the
              // window hides at once and the program quits after the report.
              m_quitGuard = std::make_unique<PlayerQuitGuard>(m_view.get(), [] { QCoreApplication::quit(); });
+             // The interface's own ways out (the narrow form's second Back, the
+             // TV drawer's Exit App) leave as the window's close button does:
+             // through the guard above, then the last window's close. Queued,
+             // so the QML handler that asked is through first.
+             QObject::connect(m_view->engine(), &QQmlEngine::quit, m_view.get(), &QWindow::close, Qt::QueuedConnection);
              // Every network image of the interface goes through the artwork cache.
              m_imageNamFactory =
                  std::make_unique<EmbyImageNetworkAccessManagerFactory>(ArtworkLimits::fromSettings(*settings()));

@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+#include <string_view>
+
 namespace noxa::test {
 
 void KeysPagesWalkTest::SetUp() { HomeScopeTest::SetUp(); }
@@ -153,7 +155,8 @@ QQuickItem *seriesFromMyMedia(KeysPagesWalkTest &t) {
 
 const std::vector<KeysWalkCase> kCases = {
     {"home", [](KeysPagesWalkTest &t) { return t.page(QStringLiteral("homePage")); },
-     {"headerTab0", "headerTab1", "resumeCard_0", "myMediaCard_", "resumeTitleHeading", "headerMenu", "headerSearch"},
+     {"headerTab0", "headerTab1", "resumeCard_0", "myMediaCard_", "resumeTitleHeading", "headerMenu", "headerSearch",
+      "heroIndicator_0", "heroIndicator_1"},
      {"headerTab0", "headerTab1", "bannerCard_0", "resumeCard_0", "myMediaCard_", "resumeTitleHeading",
       "headerMenuNarrow", "bottomNav_search"},
      {{"resumeCard_0", Qt::Key_Right, "resumeCard_1"}, {"resumeCard_1", Qt::Key_Left, "resumeCard_0"},
@@ -395,8 +398,27 @@ KeysWalkCase settingsCase(const char *name, const char *id, QStringList mustReac
             mustReach, {}, {}, "homePage", true, narrow, 400};
 }
 
+// Where the keys are once each page or menu has opened by them: the page's
+// first control (a film's Play, a library's first card), a menu's first entry.
+const std::pair<const char *, const char *> kStarts[] = {
+    {"library_from_the_drawer", "libraryCard_movie-1"},
+    {"library_from_my_media", "libraryCard_series-1"},
+    {"library_sort_menu", "sortOption_"},
+    {"detail_of_a_film", "detailPlayButton"},
+    {"detail_of_a_series", "detailPlayButton"},
+    {"detail_of_a_favorite", "detailPlayButton"},
+    {"detail_more_menu", "menuPlay"},
+    {"card_menu_by_the_menu_key", "menuPlay"},
+    {"user_menu", "menuSwitchUser"},
+    {"history", "historyCard_0"},
+};
+
 std::vector<KeysWalkCase> allCases() {
     std::vector<KeysWalkCase> all = kCases;
+    for (KeysWalkCase &c : all)
+        for (const auto &[name, start] : kStarts)
+            if (std::string_view(c.name) == name)
+                c.startsOn = start;
     all.push_back(settingsCase("settings_display", "display",
                                {"languageRow", "dateTimeRow", "layoutModeRow", "themeRow", "accentRow", "logoTitleRow",
                                 "posterRow", "backdropsRow", "homeHeroRow"}));
@@ -430,6 +452,17 @@ const std::vector<KeysWalkCase> &keysPageWalks() {
 void runKeysPageWalk(KeysPagesWalkTest &t, const KeysWalkCase &c) {
     QQuickItem *scope = c.open(t);
     ASSERT_TRUE(scope) << "could not open " << c.name << "; focus on " << t.walker->focusedName().toStdString();
+    if (c.startsOn) {
+        // Opened by the keys, the page or menu puts them on its first control,
+        // not back on the window's frame ten Tabs away.
+        const QString start = QString::fromLatin1(c.startsOn);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return TvWalker::matches(t.walker->focusedName(), start); }, 15000))
+            << c.name << " opens with the keys on \"" << t.walker->focusedName().toStdString() << "\", not " << c.startsOn;
+        if (QQuickItem *control = t.walker->focusedControl()) {
+            const QStringList faults = t.walker->arrivalFaults(control);
+            EXPECT_TRUE(faults.isEmpty()) << c.name << ": " << faults.join(QStringLiteral("; ")).toStdString();
+        }
+    }
     // Whatever the page loads in first (rows, cards) stands before the walk.
     QTest::qWait(500);
     KeysWalkPlan plan;

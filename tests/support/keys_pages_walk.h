@@ -79,6 +79,9 @@ struct KeysWalkCase {
     bool desktop = true;
     bool narrow = true;
     int maxKeys = 250;
+    // The control the keys are on once the page or menu has opened (a
+    // family when it ends in "_"); none: not checked.
+    const char *startsOn = nullptr;
 };
 
 // Every page of the program, as the keyboard reaches it.

@@ -211,6 +211,36 @@ bool listTakesArrow(QQuickItem *from, KeyboardFocus::Direction direction) {
     return false;
 }
 
+// The pop-up (the item the window's overlay holds) that `item` lies in, or none.
+QQuickItem *popupItemOf(QQuickItem *item) {
+    for (QQuickItem *p = item; p; p = p->parentItem())
+        if (p->parentItem() && p->parentItem()->inherits("QQuickOverlay"))
+            return p;
+    return nullptr;
+}
+
+// A pop-up whose keys start on its first entry (the menus).
+bool startsInside(const QQuickItem *popupItem) {
+    const QObject *popup = popupItem ? popupItem->parent() : nullptr;
+    return popup && popup->property("keysStartInside").toBool();
+}
+
+// The shown part of `root` marked as where its keys start, nearest first.
+QQuickItem *markedStart(QQuickItem *root) {
+    QList<QQuickItem *> queue{root};
+    while (!queue.isEmpty()) {
+        QQuickItem *item = queue.takeFirst();
+        if (!item->isVisible())
+            continue;
+        if (item != root && item->property("keysStartHere").toBool())
+            return item;
+        queue.append(item->childItems());
+    }
+    return nullptr;
+}
+
+bool isArrow(int key) { return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down; }
+
 } // namespace
 
 KeyboardFocus::KeyboardFocus(QObject *parent) : QObject(parent) {}
@@ -349,6 +379,80 @@ bool KeyboardFocus::spacePresses(QQuickItem *control) {
     return true;
 }
 
+QQuickItem *KeyboardFocus::startIn(QQuickItem *root) {
+    if (!root)
+        return nullptr;
+    for (QQuickItem *control : TvFocus::inReadingOrder(controlsIn(root)))
+        if (control->property("tvAutofocus").toBool())
+            return control;
+    if (QQuickItem *region = markedStart(root))
+        if (QQuickItem *first = firstIn(region))
+            return first;
+    return firstIn(root);
+}
+
+void KeyboardFocus::setKeyboardInUse(bool inUse) {
+    if (inUse == m_keyboard)
+        return;
+    m_keyboard = inUse;
+    emit keyboardInUseChanged();
+}
+
+void KeyboardFocus::setPage(QQuickItem *page) { m_page = page; }
+
+void KeyboardFocus::pageOpened(QQuickItem *page) {
+    if (!page || TvFocus::instance().isEnabled())
+        return;
+    m_page = page;
+    if (m_keyboard)
+        startWhenMade(page);
+}
+
+QQuickItem *KeyboardFocus::startScopeOf(QQuickItem *focused) const {
+    if (QQuickItem *popup = popupItemOf(focused))
+        return startsInside(popup) ? popup : nullptr;
+    if (!m_page)
+        return nullptr;
+    if (!focused || focused == m_page || m_page->isAncestorOf(focused) || focused->isAncestorOf(m_page))
+        return m_page;
+    return nullptr;
+}
+
+void KeyboardFocus::startWhenMade(QQuickItem *scope) {
+    m_startScope = scope;
+    if (m_startQueued)
+        return;
+    m_startQueued = true;
+    QMetaObject::invokeMethod(this, &KeyboardFocus::tryStart, Qt::QueuedConnection);
+}
+
+void KeyboardFocus::tryStart() {
+    m_startQueued = false;
+    QQuickItem *scope = m_startScope;
+    if (!m_window || !scope || !m_keyboard || TvFocus::instance().isEnabled() || !scope->isVisible()) {
+        m_startScope = nullptr;
+        return;
+    }
+    QQuickItem *focused = m_window->activeFocusItem();
+    QQuickItem *control = controlOf(focused);
+    QQuickItem *popup = popupItemOf(focused);
+    // Already on one of its controls, or taken by a pop-up opened meanwhile.
+    if ((control && scope->isAncestorOf(control)) || (popup && popup != scope)) {
+        m_startScope = nullptr;
+        return;
+    }
+    if (QQuickItem *start = startIn(scope)) {
+        m_startScope = nullptr;
+        start->forceActiveFocus(Qt::TabFocusReason);
+        return;
+    }
+    // Its controls are not made yet (a list still loading): after the next frame.
+    m_startQueued = true;
+    connect(m_window, &QQuickWindow::frameSwapped, this, &KeyboardFocus::tryStart,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    m_window->update();
+}
+
 QQuickItem *KeyboardFocus::inDirection(QQuickItem *from, Direction direction) {
     QQuickItem *row = from ? rowOf(from) : nullptr;
     if (!row)
@@ -437,11 +541,39 @@ void KeyboardFocus::attach(QQuickWindow *window) {
 }
 
 bool KeyboardFocus::eventFilter(QObject *watched, QEvent *event) {
-    if (watched != m_window || event->type() != QEvent::KeyPress || TvFocus::instance().isEnabled())
+    if (watched != m_window || TvFocus::instance().isEnabled())
         return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+        m_startScope = nullptr;
+        setKeyboardInUse(false);
+        return false;
+    case QEvent::KeyPress:
+        break;
+    default:
+        return false;
+    }
     const auto *key = static_cast<QKeyEvent *>(event);
-    if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
-        || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+    setKeyboardInUse(true);
+    // The user has acted: a start still waiting for its control does not come after.
+    m_startScope = nullptr;
+    const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    QQuickItem *holder = m_window->activeFocusItem();
+    if (plain && !controlOf(holder)) {
+        // No control holds the keys: Tab starts on the page's (or menu's)
+        // first control, an arrow in a menu on its first entry.
+        const bool tab = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+        QQuickItem *scope = tab ? startScopeOf(holder)
+                          : isArrow(key->key()) && startsInside(popupItemOf(holder)) ? popupItemOf(holder)
+                                                                                   : nullptr;
+        if (QQuickItem *start = scope ? startIn(scope) : nullptr) {
+            start->forceActiveFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) || !plain)
         return false;
     // Qt's chain moves the focus while the key is delivered, unless the
     // focused control keeps the key (a shortcut field takes Tab as a key);
@@ -475,7 +607,16 @@ void KeyboardFocus::finishTab() {
 }
 
 void KeyboardFocus::focusMoved() {
-    if (!m_window || TvFocus::instance().isEnabled() || m_scrollQueued)
+    if (!m_window || TvFocus::instance().isEnabled())
+        return;
+    // A menu the keys opened holds them on itself: they go to its first entry.
+    if (m_keyboard) {
+        QQuickItem *focused = m_window->activeFocusItem();
+        QQuickItem *popup = popupItemOf(focused);
+        if (popup && startsInside(popup) && !controlOf(focused))
+            startWhenMade(popup);
+    }
+    if (m_scrollQueued)
         return;
     // After the next frame, when the layout has settled; a focus that moves
     // on again before then is the one brought in.

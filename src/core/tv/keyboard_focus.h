@@ -18,10 +18,19 @@ namespace noxa {
 // and enter a list at its first cell (Tab) or its last (Shift+Tab). Arrows
 // move within a row of controls (a list, a grid, a Row, Flow or Grid). The
 // control the keyboard lands on is brought into view.
+//
+// Where the keyboard starts: a page opened while the keys are in use (Enter
+// on a card) puts them on its first control (`startIn`); a page opened by the
+// pointer leaves the focus alone, so no ring shows that the user did not ask
+// for, and its first Tab goes to that control, not round the window's frame.
+// A pop-up that says `keysStartInside: true` (the menus) does the same when
+// the keys open it, and its first arrow goes in when the pointer did.
 class KeyboardFocus : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // The last input was a key (not a click or a touch).
+    Q_PROPERTY(bool keyboardInUse READ keyboardInUse NOTIFY keyboardInUseChanged)
 
 public:
     enum Direction { Left, Right, Up, Down };
@@ -50,6 +59,21 @@ public:
     // Whether Space presses `control`: not where a page around it keeps
     // Space for itself (`spaceIsShortcut`: the player's play/pause).
     Q_INVOKABLE static bool spacePresses(QQuickItem *control);
+    // Where the keys start in a page or pop-up: the control the page opens
+    // on for the remote (`tvAutofocus`), else the first control of the part
+    // marked `keysStartHere` (the frame's body, past its title bar and
+    // header), else the first control.
+    Q_INVOKABLE static QQuickItem *startIn(QQuickItem *root);
+
+    // The page on top of the navigator: where a Tab from no control starts.
+    Q_INVOKABLE void setPage(QQuickItem *page);
+    // A page has opened on top: while the keys are in use they go to its
+    // start, once it is made.
+    Q_INVOKABLE void pageOpened(QQuickItem *page);
+
+    bool keyboardInUse() const { return m_keyboard; }
+    // Tests start from a known input.
+    void setKeyboardInUse(bool inUse);
 
     // A control Tab stops at: it takes focus on Tab, shows and is enabled.
     static bool isControl(const QQuickItem *item);
@@ -61,6 +85,9 @@ public:
     // The control an arrow leads to from `from`, or none.
     static QQuickItem *inDirection(QQuickItem *from, Direction direction);
 
+signals:
+    void keyboardInUseChanged();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -70,6 +97,11 @@ private:
     void focusMoved();
     void finishTab();
     void bringFocusIntoView();
+    // The page or pop-up whose start the focus goes to once it is made.
+    void startWhenMade(QQuickItem *scope);
+    void tryStart();
+    // The page or menu a focus that holds no control lies in, or none.
+    QQuickItem *startScopeOf(QQuickItem *focused) const;
 
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_rootWindow;
@@ -83,6 +115,10 @@ private:
     };
     std::optional<PendingTab> m_tab;
     bool m_scrollQueued = false;
+    bool m_keyboard = false;
+    QPointer<QQuickItem> m_page;
+    QPointer<QQuickItem> m_startScope;
+    bool m_startQueued = false;
 };
 
 } // namespace noxa

@@ -91,26 +91,37 @@ Item {
         width: 32
         Repeater {
             model: section.carousel ? section.carousel.count : 0
-            delegate: Item {
+            // Tab reaches each bar (Up and Down go along them) and Enter
+            // shows its item; the remote keeps to the button and the rows.
+            delegate: TvFocusHighlight {
                 id: bar
                 required property int index
                 readonly property bool active: section.carousel && index === section.carousel.currentIndex
+                readonly property bool lit: hover.hovered || bar.activeFocus
+                objectName: "heroIndicator_" + index
                 width: 32
                 height: 36
+                radius: 4
+                focusable: !TvFocus.enabled
+                desktopKeys: true
+                onSelected: if (section.carousel) section.carousel.goTo(bar.index)
                 Rectangle {
                     anchors.right: parent.right
                     anchors.rightMargin: 4
                     anchors.verticalCenter: parent.verticalCenter
-                    width: bar.active ? 4 : hover.hovered ? 5 : 2
-                    height: bar.active || hover.hovered ? 24 : 16
+                    width: bar.active ? 4 : bar.lit ? 5 : 2
+                    height: bar.active || bar.lit ? 24 : 16
                     radius: width / 2
-                    color: bar.active ? "white" : Qt.rgba(1, 1, 1, hover.hovered ? 0.9 : 0.3)
+                    color: bar.active ? "white" : Qt.rgba(1, 1, 1, bar.lit ? 0.9 : 0.3)
                     Behavior on width { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
                     Behavior on height { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
                     Behavior on color { ColorAnimation { duration: 200 } }
                 }
                 HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
-                TapHandler { onTapped: section.carousel.goTo(bar.index) }
+                TapHandler {
+                    cursorShape: Qt.PointingHandCursor
+                    onTapped: if (section.carousel) section.carousel.goTo(bar.index)
+                }
             }
         }
     }

@@ -189,6 +189,8 @@ FocusScope {
         Loader {
             id: body
             objectName: "layoutBody"
+            // The keyboard starts in the page's content, past the frame.
+            readonly property bool keysStartHere: true
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: layout.form === ShellLogic.ExtendedBodyForm ? parent.top : chrome.bottom
@@ -205,6 +207,7 @@ FocusScope {
             model: layout.mobileForm ? Math.max(0, layout.mobilePages.length - 1) : 0
             delegate: Loader {
                 required property int index
+                readonly property bool keysStartHere: true
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.top: chrome.bottom

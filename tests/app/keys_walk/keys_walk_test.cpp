@@ -157,6 +157,43 @@ TEST_F(KeysPagesWalkTest, TheEmptyEpisodeSearchShowsItsFocusRing) {
         << "the ring is not round the box";
 }
 
+// A page and a menu opened by the pointer leave the focus where it was, so no
+// ring shows that the user did not ask for; the keys then start in them: the
+// first Tab on the film's page goes to Play (not round the window's frame),
+// the first Down in the menu to its first entry.
+TEST_F(KeysPagesWalkTest, APageOrMenuOpenedByThePointerStartsTheKeysInIt) {
+    openWindow(KeysForm::Desktop);
+    const auto click = [&](const char *name) {
+        QQuickItem *target = nullptr;
+        if (!QTest::qWaitFor([&] { return (target = item(QString::fromLatin1(name))) && target->isVisible(); }, 15000))
+            return false;
+        const QPointF at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
+        return true;
+    };
+    const auto ringShown = [&] {
+        QQuickItem *control = walker->focusedControl();
+        return control && walker->arrivalFaults(control).isEmpty();
+    };
+
+    ASSERT_TRUE(click("heroDetailButton"));
+    QQuickItem *detail = page(QStringLiteral("detailPage"));
+    ASSERT_TRUE(detail) << "a click on View Details opens no page";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("detailPlayButton")) != nullptr; }, 15000));
+    QTest::qWait(300); // what the page would do once in place, it has done
+    EXPECT_FALSE(ringShown()) << "opened by a click, the page shows a ring on " << walker->focusedName().toStdString();
+    walker->tab();
+    EXPECT_EQ(walker->focusedName().toStdString(), "detailPlayButton") << "the first Tab on the page";
+    EXPECT_TRUE(walker->arrivalFaults(walker->focusedControl()).isEmpty());
+
+    ASSERT_TRUE(click("detailMoreButton"));
+    ASSERT_TRUE(popupContent(QStringLiteral("mediaContextMenu")));
+    EXPECT_NE(walker->focusedName().toStdString(), "menuPlay") << "opened by a click, the menu marks an entry";
+    walker->press(Qt::Key_Down);
+    EXPECT_EQ(walker->focusedName().toStdString(), "menuPlay") << "the first Down in the menu";
+    EXPECT_TRUE(walker->arrivalFaults(walker->focusedControl()).isEmpty());
+}
+
 // Control+F opens the search page, and what is typed next is the query, in
 // the field, without a click into it first.
 TEST_F(KeysPagesWalkTest, ControlFThenTypingFillsTheSearchField) {

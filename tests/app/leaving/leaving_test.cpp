@@ -1,0 +1,193 @@
+#include "support/emby_fixtures.h"
+#include "support/fake_emby_server.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// The program's own ways out, on the real program: the `noxa` executable is
+// started on the test's X server against the stand-in server, signed in with
+// real keys (xdotool), and left the way a user leaves it. It must end as the
+// window's close button ends it: status 0, its settings on disk.
+
+using namespace noxa::test;
+
+namespace {
+
+class LeavingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            GTEST_SKIP() << "xdotool is not installed";
+        ASSERT_TRUE(home.isValid());
+        server.installFixtures();
+    }
+
+    void TearDown() override {
+        if (app.state() != QProcess::NotRunning) {
+            app.terminate();
+            if (!app.waitForFinished(10000)) {
+                app.kill();
+                app.waitForFinished(10000);
+            }
+        }
+    }
+
+    QString settingsFile() const { return home.filePath(QStringLiteral("XDG_CONFIG_HOME/Noxa/Noxa.conf")); }
+
+    // The program, with a home of its own; `layoutMode` is stored before it
+    // starts (the layout is read at start-up).
+    void start(const QString &layoutMode) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *key : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+            const QString dir = home.filePath(QString::fromLatin1(key));
+            QDir().mkpath(dir);
+            QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            env.insert(QString::fromLatin1(key), dir);
+        }
+        QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
+        QFile conf(settingsFile());
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write("[General]\nlayout_mode=" + layoutMode.toUtf8() + "\n");
+        conf.close();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // No secure store: the sign-in is kept in memory at once, not after
+        // the session bus has been looked for in vain.
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + home.filePath(QStringLiteral("no-bus")));
+        env.insert(QStringLiteral("HOME"), home.path());
+        app.setProcessEnvironment(env);
+        app.setProcessChannelMode(QProcess::MergedChannels);
+        app.start(QStringLiteral(NOXA_APP_BINARY), {});
+        ASSERT_TRUE(app.waitForStarted(10000));
+        // The whole program starting, which on a loaded machine takes long.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            window = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                              QStringLiteral("^Noxa$")}).section(QLatin1Char('\n'), 0, 0);
+            return !window.isEmpty() || app.state() == QProcess::NotRunning;
+        }, 120000)) << "no window; program said: " << app.readAll().toStdString();
+        ASSERT_FALSE(window.isEmpty()) << "the program ended: " << app.readAll().toStdString();
+        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    }
+
+    QString xdotool(const QStringList &args) {
+        QProcess p;
+        p.start(QStringLiteral("xdotool"), args);
+        if (!p.waitForFinished(15000) || p.exitCode() != 0)
+            return {};
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+    void keys(const QStringList &names) {
+        xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150")} + names);
+    }
+    void type(const QString &text) {
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
+    }
+    bool requested(const QByteArray &method, const QString &path, int timeoutMs = 60000) {
+        return QTest::qWaitFor([&] { return !server.requestsTo(method, path).isEmpty(); }, timeoutMs);
+    }
+
+    // Signs in as alice by the keys alone: the address where the page puts
+    // the keys, Enter, the first account, the password. `enter` is what the
+    // layout presses to submit a field.
+    void signIn(const QStringList &submit) {
+        // The page may take the keys a moment after the window shows: the
+        // address is typed again until the server is asked.
+        bool asked = false;
+        for (int attempt = 0; attempt < 4 && !asked; ++attempt) {
+            keys({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
+            type(server.origin());
+            keys(submit);
+            asked = requested("GET", QStringLiteral("/Users/Public"), 20000);
+        }
+        ASSERT_TRUE(asked) << "the address was never submitted; program said: " << app.readAll().toStdString();
+        // The accounts are in once the first one's picture is asked for.
+        ASSERT_TRUE(requested("GET", QStringLiteral("/Users/*/Images/Primary")));
+        keys({QStringLiteral("Return")});
+        // Signed in once the home page asks for the user's libraries; a
+        // password typed before its field took the keys is typed again.
+        bool signedIn = false;
+        for (int attempt = 0; attempt < 3 && !signedIn; ++attempt) {
+            keys({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
+            type(QString::fromLatin1(fixtures::kPassword));
+            keys(submit);
+            signedIn = requested("GET", QStringLiteral("/Users/*/Views"), 30000);
+        }
+        ASSERT_TRUE(signedIn) << "no sign-in; asked: " << requestList()
+                              << "\nprogram said: " << app.readAll().toStdString();
+    }
+    std::string requestList() const {
+        QStringList paths;
+        for (const RecordedRequest &r : server.requests())
+            paths << QString::fromLatin1(r.method) + QLatin1Char(' ') + r.path
+                         + (r.method == "POST" ? QLatin1Char(' ') + QString::fromUtf8(r.body) : QString());
+        return paths.join(QStringLiteral(", ")).toStdString();
+    }
+
+    // Presses `way` until the program ends (a press the page was not ready
+    // for is repeated); true when it ended on its own with status 0.
+    bool leavesBy(const std::function<void()> &way) {
+        for (int attempt = 0; attempt < 3 && app.state() != QProcess::NotRunning; ++attempt) {
+            way();
+            app.waitForFinished(20000);
+        }
+        return app.state() == QProcess::NotRunning;
+    }
+
+    void expectEndedWell() {
+        EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(app.exitCode(), 0) << app.readAll().toStdString();
+        QFile conf(settingsFile());
+        ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
+        const QByteArray written = conf.readAll();
+        EXPECT_TRUE(written.contains(server.origin().toUtf8()) || written.contains("127.0.0.1"))
+            << "the settings hold no server: " << written.toStdString();
+    }
+
+    FakeEmbyServer server;
+    QTemporaryDir home;
+    QProcess app;
+    QString window;
+};
+
+// The narrow form's home: Back (Escape) once shows the hint, a second time
+// within 2 s leaves the program.
+TEST_F(LeavingTest, BackTwiceOnTheNarrowHomeEndsTheProgram) {
+    start(QStringLiteral("auto"));
+    // The window narrowed before the sign-in: the home page is made narrow.
+    xdotool({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QStringLiteral("390"), QStringLiteral("800")});
+    signIn({QStringLiteral("Return")});
+    EXPECT_TRUE(leavesBy([&] { keys({QStringLiteral("Escape"), QStringLiteral("Escape")}); }))
+        << "Back twice left the program running; it said: " << app.readAll().toStdString();
+    expectEndedWell();
+}
+
+// The TV drawer's Exit App, reached with the remote's keys: the header's menu
+// button (the header's leftmost control), then the drawer's last entry.
+TEST_F(LeavingTest, ExitAppOfTheTvDrawerEndsTheProgram) {
+    start(QStringLiteral("tv"));
+    signIn({QStringLiteral("Return")});
+    EXPECT_TRUE(leavesBy([&] {
+        QStringList walk;
+        for (int i = 0; i < 6; ++i)
+            walk << QStringLiteral("Up");
+        for (int i = 0; i < 8; ++i)
+            walk << QStringLiteral("Left");
+        walk << QStringLiteral("Return");
+        keys(walk);
+        QStringList down;
+        for (int i = 0; i < 20; ++i)
+            down << QStringLiteral("Down");
+        down << QStringLiteral("Return");
+        keys(down);
+    })) << "Exit App left the program running; it said: " << app.readAll().toStdString();
+    expectEndedWell();
+}
+
+} // namespace
