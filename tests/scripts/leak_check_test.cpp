@@ -1,6 +1,7 @@
 #include "support/leak_check.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -133,6 +134,10 @@ Objects leaked above:
     };
     for (const auto &[frame, kind] : frames)
         EXPECT_EQ(classifyFrame(QString::fromLatin1(frame)), kind) << frame;
+    // Built without line tables, our code shows as the executable's offsets.
+    const QString ownFrame = QStringLiteral("#1 0x55fc in Owner::load() (%1+0x1b0f2d)")
+                                 .arg(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
+    EXPECT_EQ(classifyFrame(ownFrame), FrameKind::Own) << ownFrame.toStdString();
 }
 
 // Run by the tests below in a process of their own (the leak fails that

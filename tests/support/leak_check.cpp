@@ -89,6 +89,11 @@ bool isRuntimeLibrary(const QString &module) {
     return false;
 }
 
+const QString &runningExecutable() {
+    static const QString path = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    return path;
+}
+
 bool isAllocatorFunction(const QString &frame) {
     const qsizetype in = frame.indexOf(QLatin1String(" in "));
     if (in < 0)
@@ -140,6 +145,9 @@ FrameKind classifyFrame(const QString &frame) {
         const QString module = m.captured(1);
         if (isListedLibrary(module))
             return FrameKind::Library;
+        // The executable itself, in a frame without line information.
+        if (module == runningExecutable())
+            return FrameKind::Own;
         // The runtimes, other libraries, "<unknown module>".
         return FrameKind::PassThrough;
     }
