@@ -125,7 +125,7 @@ struct Opacity {
 // Lays the comment in `colour` under what the picture's rows firstRow..endRow
 // - 1 hold (laid by the comments over it), into a picture that was clear
 // before the topmost: comments laid this way from the last to the first give
-// what `blendRows` gives laid from the first to the last (within 2 levels
+// what `blendRows` gives laid from the first to the last (within 3 levels
 // where they overlap), and a pixel already opaque costs nothing.
 void layUnder(const Pixels &picture, Opacity &opaque, QPoint at, const DanmakuCoverage &coverage, QRgb colour,
               int firstRow, int endRow);
