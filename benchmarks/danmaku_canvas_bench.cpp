@@ -713,6 +713,10 @@ int main(int argc, char **argv) {
             // One crossing: the view fills as during playback.
             owed = 0;
             wait(int(screen->option().durationMs()) + 1000);
+            // For grabs from outside: from here to "comments off" the view
+            // holds comments all across.
+            std::printf("comments on\n");
+            std::fflush(stdout);
             r.moving = judgeMoving(window, *screen, frames, kMovingGrabs, false);
             r.before = countOnFrame(window, *screen);
             malloc_trim(0);
@@ -745,8 +749,11 @@ int main(int argc, char **argv) {
         std::tie(r.rss, r.pss) = memoryMiB();
         malloc_trim(0);
         r.keptFree = r.rss - memoryMiB().first;
-        if (count > 0)
+        if (count > 0) {
             r.after = countOnFrame(window, *screen);
+            std::printf("comments off\n");
+            std::fflush(stdout);
+        }
         target = 0;
         return r;
     };

@@ -10,6 +10,7 @@
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -42,6 +43,13 @@ void nameTextThread() {
 // How long a picture waits for its new texts before it is laid without the
 // rest of them.
 constexpr int kTextWaitMs = 12;
+// Comments covering a band this many times over are laid from the topmost
+// down.
+constexpr double kDeepFromTheTop = 20.0;
+
+// How long the laying thread draws late texts itself before it lays the
+// picture with those drawn by then.
+constexpr int kLateDrawMs = 20;
 
 int chooseBands(int asked) {
     if (asked > 0)
@@ -66,12 +74,11 @@ DanmakuComposer::~DanmakuComposer() {
         std::scoped_lock lock(m_mutex, m_bandMutex, m_textMutex);
         m_stopping = true;
     }
+    // The bands being laid end early; the picture they lay is never shown.
+    m_abandon.store(true, std::memory_order_relaxed);
     m_wake.notify_all();
     m_idle.notify_all();
     m_bandWake.notify_all();
-    // A picture being laid waits for bands whose helpers now leave without
-    // finishing them: without this word it waits for ever, and so does the join.
-    m_bandDone.notify_all();
     m_textWake.notify_all();
     for (std::thread &t : m_threads)
         t.join();
@@ -124,8 +131,10 @@ void DanmakuComposer::release() {
 }
 
 void DanmakuComposer::lay(const danmaku_image::Pixels &pixels, const std::vector<Piece> &pieces, int firstRow,
-                          int endRow) {
+                          int endRow, const std::atomic<bool> *abandon) {
     for (const Piece &piece : pieces) {
+        if (abandon && abandon->load(std::memory_order_relaxed))
+            return;
         if (!piece.image)
             continue;
         const DanmakuCoverage &coverage = piece.image->draw();
@@ -174,25 +183,32 @@ void DanmakuComposer::run() {
         // for them only so long, then is laid with the comments drawn so
         // far, and laid again as the others come, so that the comments on
         // show go on moving meanwhile.
-        std::vector<std::shared_ptr<DanmakuTextImage>> missing;
-        for (const Piece &piece : *job->pieces)
-            if (piece.image && !piece.image->drawn())
-                missing.push_back(piece.image);
+        const std::vector<std::shared_ptr<DanmakuTextImage>> missing = textsToDraw(*job->pieces);
         if (!missing.empty()) {
             {
+                // What this state shows replaces what the states before
+                // asked for: a text whose comments left the view is drawn
+                // only if they come back.
                 std::lock_guard lock(m_textMutex);
-                for (const auto &text : missing)
-                    if (m_queued.insert(text.get()).second)
-                        m_texts.push_back(text);
+                m_texts.assign(missing.begin(), missing.end());
             }
             m_textWake.notify_one();
             size_t next = 0;
-            std::unique_lock lock(m_mutex);
-            m_wake.wait_for(lock, std::chrono::milliseconds(kTextWaitMs), [&] {
-                while (next < missing.size() && missing[next]->drawn())
-                    ++next;
-                return m_stopping || next == missing.size();
-            });
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait_for(lock, std::chrono::milliseconds(kTextWaitMs), [&] {
+                    while (next < missing.size() && missing[next]->drawn())
+                        ++next;
+                    return m_stopping || next == missing.size();
+                });
+            }
+            // Still late: the text thread is starved (a machine whose
+            // processors are all taken) or has hundreds to draw. This thread
+            // draws beside it for a while, from the same end of the queue,
+            // so that the comments entering the view are not left out of
+            // picture after picture.
+            if (next < missing.size())
+                drawLateTexts();
         }
         bool whole = true;
         for (const auto &text : missing)
@@ -219,11 +235,18 @@ void DanmakuComposer::run() {
         }
         m_laid = laid.get();
         m_pixels = {picture.image.bits(), picture.image.width(), picture.image.height(), picture.image.bytesPerLine()};
+        if (m_opaque.words * 64 < job->size.width() ||
+            m_opaque.bits.size() < size_t(m_opaque.words) * size_t(job->size.height()))
+            m_opaque.resize(job->size);
+        m_layingNs.store(0, std::memory_order_relaxed);
         m_clearFirst = picture.firstRow;
         m_clearEnd = picture.endRow;
-        layBands();
+        const bool laidAll = layBands();
         m_laid = nullptr;
         m_pixels = {};
+        if (!laidAll)
+            return;
+        m_lastLayingNs.store(m_layingNs.load(std::memory_order_relaxed), std::memory_order_relaxed);
         const quint64 generation = job->generation;
         {
             std::lock_guard lock(m_mutex);
@@ -256,42 +279,90 @@ void DanmakuComposer::run() {
     }
 }
 
+// The texts of `pieces` not drawn yet, each once, those of the comments
+// furthest right first: a scrolling comment enters there, and the newest
+// are the ones a starved text thread would otherwise draw last, while the
+// older ones it drew long ago go on showing further left.
+std::vector<std::shared_ptr<DanmakuTextImage>> DanmakuComposer::textsToDraw(const std::vector<Piece> &pieces) {
+    std::vector<const Piece *> undrawn;
+    for (const Piece &piece : pieces)
+        if (piece.image && !piece.image->drawn())
+            undrawn.push_back(&piece);
+    std::stable_sort(undrawn.begin(), undrawn.end(),
+                     [](const Piece *a, const Piece *b) { return a->at.x() > b->at.x(); });
+    std::vector<std::shared_ptr<DanmakuTextImage>> out;
+    std::unordered_set<const DanmakuTextImage *> seen;
+    for (const Piece *piece : undrawn)
+        if (seen.insert(piece->image.get()).second)
+            out.push_back(piece->image);
+    return out;
+}
+
+std::shared_ptr<DanmakuTextImage> DanmakuComposer::nextText() {
+    std::lock_guard lock(m_textMutex);
+    while (!m_texts.empty()) {
+        std::shared_ptr<DanmakuTextImage> text = std::move(m_texts.front());
+        m_texts.pop_front();
+        // Nor one whose comments have all gone: only the queue holds it.
+        if (!text->drawn() && text.use_count() > 1)
+            return text;
+    }
+    return nullptr;
+}
+
+void DanmakuComposer::textCame() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_textsCame = true;
+    }
+    m_wake.notify_all();
+}
+
+void DanmakuComposer::drawLateTexts() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLateDrawMs);
+    while (!m_abandon.load(std::memory_order_relaxed) && std::chrono::steady_clock::now() < until) {
+        const std::shared_ptr<DanmakuTextImage> text = nextText();
+        if (!text)
+            return;
+        text->draw();
+        textCame();
+    }
+}
+
 void DanmakuComposer::drawTexts() {
     nameTextThread();
     for (;;) {
-        std::shared_ptr<DanmakuTextImage> text;
         {
             std::unique_lock lock(m_textMutex);
             m_textWake.wait(lock, [&] { return m_stopping || !m_texts.empty(); });
             if (m_stopping)
                 return;
-            text = std::move(m_texts.front());
-            m_texts.pop_front();
-            m_queued.erase(text.get());
         }
-        // A text whose comments have all gone is not drawn: only the queue
-        // holds it.
-        if (text.use_count() == 1)
-            continue;
-        text->draw();
-        {
-            std::lock_guard lock(m_mutex);
-            m_textsCame = true;
+        if (const std::shared_ptr<DanmakuTextImage> text = nextText()) {
+            text->draw();
+            textCame();
         }
-        m_wake.notify_all();
     }
 }
 
-void DanmakuComposer::layBands() {
+// Returns only once every band's thread is out of its band: they lay into
+// the picture and read the comments through members that the laying thread
+// clears next, and that the composer's end takes away. A round is begun only
+// while the composer stays, and a helper leaves only when no round is begun
+// that it has not laid, so the wait always ends.
+bool DanmakuComposer::layBands() {
     {
         std::lock_guard lock(m_bandMutex);
+        if (m_stopping)
+            return false;
         m_bandsLeft = m_bands - 1;
         ++m_round;
     }
     m_bandWake.notify_all();
     layBand(0);
     std::unique_lock lock(m_bandMutex);
-    m_bandDone.wait(lock, [&] { return m_bandsLeft == 0 || m_stopping; });
+    m_bandDone.wait(lock, [&] { return m_bandsLeft == 0; });
+    return true;
 }
 
 void DanmakuComposer::helper(int band) {
@@ -301,7 +372,7 @@ void DanmakuComposer::helper(int band) {
         {
             std::unique_lock lock(m_bandMutex);
             m_bandWake.wait(lock, [&] { return m_stopping || m_round != seen; });
-            if (m_stopping)
+            if (m_round == seen)
                 return;
             seen = m_round;
         }
@@ -314,15 +385,60 @@ void DanmakuComposer::helper(int band) {
     }
 }
 
+namespace {
+
+// CPU time of the calling thread, in nanoseconds.
+qint64 threadCpuNs() {
+#if defined(Q_OS_LINUX)
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+#else
+    return 0;
+#endif
+}
+
+} // namespace
+
 // One band of the picture: what it showed before cleared, then every comment
-// laid over it in order, cut to the band's rows.
+// laid over it, cut to the band's rows. Where comments lie many deep (a
+// crowded episode in massive mode) they are laid from the topmost down, and
+// each passes over the pixels those above it covered already: at 2000
+// comments on 1280 × 800 (about 40 deep) one thread took 27–30 ms against
+// 42–46 from the bottom up. A few deep, the bits cost more than they skip
+// (500 comments, about 10 deep: 14–16 ms against 8–9), and the band is laid
+// from the bottom up.
 void DanmakuComposer::layBand(int band) {
+    const qint64 began = threadCpuNs();
     const danmaku_image::Pixels &pixels = m_pixels;
     const int top = pixels.height * band / m_bands;
     const int bottom = pixels.height * (band + 1) / m_bands;
     for (int y = std::max(top, m_clearFirst); y < std::min(bottom, m_clearEnd); ++y)
         std::memset(pixels.bits + pixels.stride * y, 0, size_t(pixels.width) * 4);
-    lay(pixels, *m_laid, top, bottom);
+    const std::vector<Piece> &pieces = *m_laid;
+    double covered = 0.0;
+    for (const Piece &piece : pieces) {
+        const DanmakuCoverage *coverage = piece.image ? piece.image->drawn() : nullptr;
+        if (!coverage || coverage->isNull())
+            continue;
+        const int y = piece.at.y() + coverage->offset.y();
+        covered += double(std::max(0, std::min(bottom, y + coverage->height) - std::max(top, y))) * coverage->width;
+    }
+    const double area = double(std::max(1, bottom - top)) * std::max(1, pixels.width);
+    if (covered < kDeepFromTheTop * area) {
+        lay(pixels, pieces, top, bottom, &m_abandon);
+    } else {
+        m_opaque.clearRows(top, bottom);
+        for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+            if (m_abandon.load(std::memory_order_relaxed))
+                break;
+            const DanmakuCoverage *coverage = piece->image ? piece->image->drawn() : nullptr;
+            if (coverage && !coverage->isNull())
+                danmaku_image::layUnder(pixels, m_opaque, piece->at + coverage->offset, *coverage, piece->colour, top,
+                                        bottom);
+        }
+    }
+    m_layingNs.fetch_add(threadCpuNs() - began, std::memory_order_relaxed);
 }
 
 } // namespace noxa

@@ -82,12 +82,17 @@ public:
     // threads.
     quint64 finishedPictures() const;
     int bands() const { return m_bands; }
+    // The processor time the last picture took to lay, over all its bands
+    // (0 before the first): what one more picture a second costs.
+    double lastPictureCpuMs() const { return double(m_lastLayingNs.load(std::memory_order_relaxed)) / 1e6; }
     // The bands of a composer made without a count.
     static int defaultBands();
 
     // Lays `pieces` over the rows firstRow..endRow - 1 of `pixels` on the
     // calling thread, drawing the texts no frame drew yet.
-    static void lay(const danmaku_image::Pixels &pixels, const std::vector<Piece> &pieces, int firstRow, int endRow);
+    // Stops early once `abandon` is set.
+    static void lay(const danmaku_image::Pixels &pixels, const std::vector<Piece> &pieces, int firstRow, int endRow,
+                    const std::atomic<bool> *abandon = nullptr);
 
     // For tests: while held, nothing is laid (a machine too busy to give the
     // composer any time); released, the newest state is. Returns once the
@@ -104,9 +109,15 @@ private:
     };
     void run();
     void drawTexts();
+    static std::vector<std::shared_ptr<DanmakuTextImage>> textsToDraw(const std::vector<Piece> &pieces);
+    // The next text of the queue not drawn yet, taken off it; null when none.
+    std::shared_ptr<DanmakuTextImage> nextText();
+    void textCame();
+    void drawLateTexts();
     void helper(int band);
-    // Every band's thread lays its band; returns when all did.
-    void layBands();
+    // Every band's thread lays its band; returns when all are done with it
+    // (false, having laid nothing, once the composer is going).
+    bool layBands();
     void layBand(int band);
 
     const int m_bands;
@@ -127,11 +138,11 @@ private:
     // A text was drawn since the last picture was begun.
     bool m_textsCame = false;
 
-    // Texts to draw, in the order asked, each once.
+    // The texts of the newest state laid that are not drawn yet, the most
+    // urgent first, each once.
     std::mutex m_textMutex;
     std::condition_variable m_textWake;
     std::deque<std::shared_ptr<DanmakuTextImage>> m_texts;
-    std::unordered_set<const DanmakuTextImage *> m_queued;
 
     // The job being laid, band by band.
     std::mutex m_bandMutex;
@@ -143,6 +154,13 @@ private:
     int m_clearEnd = 0;
     quint64 m_round = 0;
     int m_bandsLeft = 0;
+    // The composer is going: bands being laid stop.
+    std::atomic<bool> m_abandon{false};
+    // Which pixels of the picture being laid are opaque, for the bands laid
+    // from the topmost comment down (each band its own rows).
+    danmaku_image::Opacity m_opaque;
+    std::atomic<qint64> m_layingNs{0};
+    std::atomic<qint64> m_lastLayingNs{0};
 
     std::vector<std::thread> m_threads;
 };

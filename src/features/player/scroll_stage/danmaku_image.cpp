@@ -426,6 +426,248 @@ void blendRows(const Pixels &picture, QPoint at, const DanmakuCoverage &coverage
         layRows<false>(picture, at, coverage, rgb, cut);
 }
 
+void Opacity::resize(QSize size) {
+    words = (std::max(0, size.width()) + 63) / 64;
+    bits.assign(size_t(words) * size_t(std::max(0, size.height())), 0);
+}
+
+void Opacity::clearRows(int firstRow, int endRow) {
+    if (endRow > firstRow)
+        std::fill(bits.begin() + qsizetype(firstRow) * words, bits.begin() + qsizetype(endRow) * words, 0);
+}
+
+namespace {
+
+// The bits lo..hi - 1 of a row, word by word: `use` gets the word and the
+// mask of the bits in it.
+template <typename Use>
+inline void eachWord(quint64 *row, int lo, int hi, Use use) {
+    while (lo < hi) {
+        const int shift = lo & 63;
+        const int n = std::min(64 - shift, hi - lo);
+        const quint64 mask = (n == 64 ? ~quint64(0) : (quint64(1) << n) - 1) << shift;
+        if (!use(row[lo >> 6], mask))
+            return;
+        lo += n;
+    }
+}
+
+inline bool allOpaque(quint64 *row, int lo, int hi) {
+    bool all = true;
+    eachWord(row, lo, hi, [&](quint64 &word, quint64 mask) { return all = (word & mask) == mask; });
+    return all;
+}
+
+inline void markOpaque(quint64 *row, int lo, int hi) {
+    eachWord(row, lo, hi, [](quint64 &word, quint64 mask) {
+        word |= mask;
+        return true;
+    });
+}
+
+// The first bit of lo..hi - 1 not set, and one past the last: an empty
+// stretch when all are set.
+inline std::pair<int, int> openStretch(const quint64 *row, int lo, int hi) {
+    int open = hi;
+    for (int at = lo; at < hi;) {
+        const int shift = at & 63;
+        const int n = std::min(64 - shift, hi - at);
+        const quint64 mask = (n == 64 ? ~quint64(0) : (quint64(1) << n) - 1) << shift;
+        const quint64 clear = ~row[at >> 6] & mask;
+        if (clear) {
+            open = (at & ~63) + __builtin_ctzll(clear);
+            break;
+        }
+        at += n;
+    }
+    if (open == hi)
+        return {hi, hi};
+    int close = open + 1;
+    for (int at = hi; at > open;) {
+        const int shift = (at - 1) & 63;
+        const int n = std::min(shift + 1, at - open);
+        const int lowBit = shift + 1 - n;
+        const quint64 mask = (n == 64 ? ~quint64(0) : (quint64(1) << n) - 1) << lowBit;
+        const quint64 clear = ~row[(at - 1) >> 6] & mask;
+        if (clear) {
+            close = ((at - 1) & ~63) + 64 - __builtin_clzll(clear);
+            break;
+        }
+        at -= n;
+    }
+    return {open, close};
+}
+
+// Four bits from bit i on (i + 4 within the row's pixels).
+inline uint fourBits(const quint64 *row, int i) {
+    const int shift = i & 63;
+    quint64 v = row[i >> 6] >> shift;
+    if (shift > 60)
+        v |= row[(i >> 6) + 1] << (64 - shift);
+    return uint(v & 15);
+}
+
+inline void setFourBits(quint64 *row, int i, uint bits) {
+    const int shift = i & 63;
+    row[i >> 6] |= quint64(bits) << shift;
+    if (shift > 60)
+        row[(i >> 6) + 1] |= quint64(bits) >> (64 - shift);
+}
+
+// A premultiplied pixel laid under another: what shows of it is what the
+// one over it leaves uncovered.
+inline uint under(uint over, uint pixel) { return over + byteMul(pixel, 255 - (over >> 24)); }
+
+#if defined(__SSE2__)
+// Four pixels laid under four: each 16-bit half of the source (blue and red,
+// green and alpha) by what the pixel over it leaves uncovered.
+inline __m128i underFour(__m128i over, __m128i srcRB, __m128i srcAG) {
+    const __m128i half = _mm_set1_epi16(0x80);
+    const auto div255 = [&](__m128i x) {
+        x = _mm_add_epi16(x, half);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    __m128i alpha = _mm_srli_epi32(over, 24);
+    alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+    const __m128i left = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+    const __m128i rb = div255(_mm_mullo_epi16(srcRB, left));
+    const __m128i ag = div255(_mm_mullo_epi16(srcAG, left));
+    return _mm_add_epi8(over, _mm_or_si128(rb, _mm_slli_epi16(ag, 8)));
+}
+
+inline uint opaqueLanes(__m128i pixels) {
+    const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
+    return uint(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(pixels, alpha), alpha))));
+}
+#endif
+
+// One comment's rows laid under what the picture holds.
+template <bool White>
+void layRowsUnder(const Pixels &picture, Opacity &opaque, QPoint at, const DanmakuCoverage &coverage, uint rgb,
+                  const QRect &cut) {
+    const uint opaqueColour = rgb | 0xff000000u;
+#if defined(__SSE2__)
+    const __m128i low = _mm_set1_epi32(0x00ff00ff);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colourRB = _mm_set1_epi32(int(rgb & 0x00ff00ff));
+    const __m128i colourG = _mm_set1_epi32(int((rgb >> 8) & 0xff));
+    const __m128i alphaHalf = _mm_set1_epi32(0x00ff0000);
+    const __m128i halfWord = _mm_set1_epi16(0x80);
+    const auto div255 = [&](__m128i x) {
+        x = _mm_add_epi16(x, halfWord);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+#endif
+    const int from = cut.left() - at.x();
+    const int to = cut.right() + 1 - at.x();
+    for (int y = cut.top(); y <= cut.bottom(); ++y) {
+        QRgb *dst = reinterpret_cast<QRgb *>(picture.bits + picture.stride * y) + at.x();
+        quint64 *bits = opaque.row(y);
+        const int base = at.x(); // bit of dst[0]
+        // Only the stretch of the row from its first pixel not yet opaque to
+        // its last is laid; a row whose place is opaque already costs one
+        // look at its bits.
+        const auto [open, close] = openStretch(bits, base + from, base + to);
+        if (open >= close)
+            continue;
+        const int rowFrom = open - base;
+        const int rowTo = close - base;
+        const uchar *p = coverage.runs.data() + coverage.rows[size_t(y - at.y())];
+        const uchar *end = coverage.runs.data() + coverage.rows[size_t(y - at.y()) + 1];
+        for (int x = 0; p < end && x < rowTo;) {
+            const int kind = *p >> 6;
+            const int n = (*p & 63) + 1;
+            ++p;
+            const int lo = std::max(x, rowFrom);
+            const int hi = std::min(x + n, rowTo);
+            if (lo < hi && kind != DanmakuCoverage::Clear && !allOpaque(bits, base + lo, base + hi)) {
+                if (kind == DanmakuCoverage::Mixed) {
+                    const uchar *src = p + 2 * (lo - x);
+                    int i = lo;
+#if defined(__SSE2__)
+                    for (; i + 4 <= hi; i += 4, src += 8) {
+                        if (fourBits(bits, base + i) == 15)
+                            continue;
+                        quint64 raw;
+                        std::memcpy(&raw, src, 8);
+                        if (raw == 0)
+                            continue;
+                        const __m128i pairs = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(src)), zero);
+                        const __m128i text = _mm_shufflehi_epi16(_mm_shufflelo_epi16(pairs, 0xF5), 0xF5);
+                        const __m128i textAll = _mm_shufflehi_epi16(_mm_shufflelo_epi16(pairs, 0xB1), 0xB1);
+                        __m128i srcRB, srcAG;
+                        if constexpr (White) {
+                            srcRB = text;
+                            srcAG = textAll;
+                        } else {
+                            srcRB = div255(_mm_mullo_epi16(colourRB, text));
+                            srcAG = _mm_or_si128(div255(_mm_mullo_epi16(colourG, text)), _mm_and_si128(textAll, alphaHalf));
+                        }
+                        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst + i));
+                        const __m128i out = underFour(d, srcRB, srcAG);
+                        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), out);
+                        setFourBits(bits, base + i, opaqueLanes(out));
+                    }
+                    (void)low;
+#endif
+                    for (; i < hi; ++i, src += 2) {
+                        const uint all = src[0];
+                        if (all == 0)
+                            continue;
+                        const uint out = under(dst[i], source(rgb, all, src[1]));
+                        dst[i] = out;
+                        if (out >> 24 == 255)
+                            markOpaque(bits, base + i, base + i + 1);
+                    }
+                } else {
+                    const uint fill = kind == DanmakuCoverage::Text ? opaqueColour : 0xff000000u;
+                    int i = lo;
+#if defined(__SSE2__)
+                    const __m128i fill4 = _mm_set1_epi32(int(fill));
+                    const __m128i fillRB = _mm_and_si128(fill4, low);
+                    const __m128i fillAG = _mm_and_si128(_mm_srli_epi16(fill4, 8), low);
+                    for (; i + 4 <= hi; i += 4) {
+                        const uint four = fourBits(bits, base + i);
+                        if (four == 15)
+                            continue;
+                        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst + i));
+                        const __m128i out =
+                            _mm_movemask_epi8(_mm_cmpeq_epi32(d, zero)) == 0xffff ? fill4 : underFour(d, fillRB, fillAG);
+                        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), out);
+                    }
+#endif
+                    for (; i < hi; ++i) {
+                        const uint d = dst[i];
+                        dst[i] = d == 0 ? fill : under(d, fill);
+                    }
+                    markOpaque(bits, base + lo, base + hi);
+                }
+            }
+            if (kind == DanmakuCoverage::Mixed)
+                p += 2 * n;
+            x += n;
+        }
+    }
+}
+
+} // namespace
+
+void layUnder(const Pixels &picture, Opacity &opaque, QPoint at, const DanmakuCoverage &coverage, QRgb colour,
+              int firstRow, int endRow) {
+    if (coverage.isNull() || !picture.bits ||
+        opaque.bits.size() < size_t(opaque.words) * size_t(picture.height) || opaque.words * 64 < picture.width)
+        return;
+    const QRect rows(0, std::max(0, firstRow), picture.width, std::min(endRow, picture.height) - std::max(0, firstRow));
+    const QRect cut = QRect(at, QSize(coverage.width, coverage.height)).intersected(rows);
+    if (cut.isEmpty())
+        return;
+    const uint rgb = colour & 0xffffffu;
+    if (rgb == 0xffffffu)
+        layRowsUnder<true>(picture, opaque, at, coverage, rgb, cut);
+    else
+        layRowsUnder<false>(picture, opaque, at, coverage, rgb, cut);
+}
+
 QImage toImage(const DanmakuCoverage &coverage, QRgb colour) {
     if (coverage.isNull())
         return {};

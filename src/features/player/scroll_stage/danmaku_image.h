@@ -112,6 +112,24 @@ struct Pixels {
 void blendRows(const Pixels &picture, QPoint at, const DanmakuCoverage &coverage, QRgb colour, int firstRow,
                int endRow);
 
+// Which pixels of a picture are opaque already, one bit a pixel, row by row:
+// comments laid from the topmost down pass over what those above them hide.
+struct Opacity {
+    int words = 0; // a row's
+    std::vector<quint64> bits;
+    void resize(QSize size);
+    // Marks the rows firstRow..endRow - 1 clear.
+    void clearRows(int firstRow, int endRow);
+    quint64 *row(int y) { return bits.data() + size_t(y) * size_t(words); }
+};
+// Lays the comment in `colour` under what the picture's rows firstRow..endRow
+// - 1 hold (laid by the comments over it), into a picture that was clear
+// before the topmost: comments laid this way from the last to the first give
+// what `blendRows` gives laid from the first to the last (within 3 levels
+// where they overlap), and a pixel already opaque costs nothing.
+void layUnder(const Pixels &picture, Opacity &opaque, QPoint at, const DanmakuCoverage &coverage, QRgb colour,
+              int firstRow, int endRow);
+
 // The comment in `colour` as a premultiplied 32-bit image of its cut.
 QImage toImage(const DanmakuCoverage &coverage, QRgb colour);
 

@@ -18,6 +18,9 @@ namespace noxa {
 namespace {
 // The clean-up of finished comments runs on every 12th frame, not every frame.
 constexpr int kCleanupEvery = 11;
+// Processor time of a picture above which moving comments are laid for every
+// other frame only: at 50 frames a second, 8 ms a picture is 40 % of a core.
+constexpr double kEveryOtherFrameAboveMs = 8.0;
 
 std::atomic<quint64> g_imagesRendered{0};
 } // namespace
@@ -547,6 +550,21 @@ std::vector<DanmakuComposer::Piece> DanmakuScreen::pieces() {
 void DanmakuScreen::submit() {
     if (m_state == m_submittedState || width() <= 0.0 || height() <= 0.0 || m_drawnRatio <= 0.0)
         return;
+    // While comments move, a picture is laid for every frame when it is
+    // cheap; when it costs more than a share of a frame's time (thousands
+    // of comments), for every other frame: the comments then move in even
+    // steps at half the frame rate (the film's own rate on a 50 Hz screen)
+    // for half the processor time. Laid for every frame, 2000 comments kept
+    // the laying threads at twice a core's time; laid as fast as they could
+    // be, they moved in uneven steps. The frame that hands nothing over asks
+    // for the next, which does.
+    if (m_ticking && m_running && m_composer && m_composer->lastPictureCpuMs() > kEveryOtherFrameAboveMs &&
+        !m_frameSkipped) {
+        m_frameSkipped = true;
+        QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+        return;
+    }
+    m_frameSkipped = false;
     m_submittedState = m_state;
     std::vector<DanmakuComposer::Piece> now = pieces();
     // Nothing to lay on a canvas that never showed anything.

@@ -199,6 +199,9 @@ private:
     bool m_shownWhole = true;
     DanmakuComposer::Pieces m_shownPieces;
     QSize m_paintedSize;
+    // The last sync handed nothing over (a costly picture, laid for every other
+    // frame only).
+    bool m_frameSkipped = false;
 };
 
 } // namespace noxa

@@ -39,6 +39,21 @@ struct Canvas {
     DanmakuScreen screen;
 };
 
+// The largest difference of a channel between two pictures of one size.
+int largestDifference(const QImage &a, const QImage &b) {
+    if (a.size() != b.size())
+        return 256;
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *p = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *q = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            for (const int shift : {0, 8, 16, 24})
+                worst = std::max(worst, std::abs(int((p[x] >> shift) & 0xff) - int((q[x] >> shift) & 0xff)));
+    }
+    return worst;
+}
+
 } // namespace
 
 TEST(DanmakuTracks, CountAndPositions) {
@@ -198,10 +213,11 @@ TEST(DanmakuComposer, LaysInBandsWhatOneThreadLaysFrameAfterFrame) {
         texts.push_back(std::make_shared<DanmakuTextImage>(
             QStringLiteral("弹幕 %1 yg!").arg(i), font, 1.5, 1.0));
     // Frame f: comments spread over the picture, moving from frame to frame,
-    // fewer in some frames, none in one.
+    // fewer in some frames, none in one, hundreds deep in two (laid from the
+    // topmost down).
     auto frame = [&](int f) {
         std::vector<DanmakuComposer::Piece> pieces;
-        const int n = f == 4 ? 0 : f % 3 == 0 ? 3 : 12;
+        const int n = f == 4 ? 0 : f == 5 || f == 7 ? 600 : f % 3 == 0 ? 3 : 12;
         for (int i = 0; i < n; ++i)
             pieces.push_back({texts[size_t(i * 3 + f) % texts.size()],
                               QPoint(-40 + (i * 53 + f * 17) % 330, -20 + (i * 37) % 230), colours[(i + f) % 3]});
@@ -251,7 +267,9 @@ TEST(DanmakuComposer, LaysInBandsWhatOneThreadLaysFrameAfterFrame) {
             for (const auto &p : pieces)
                 undrawn += p.image->drawn() ? 0 : 1;
             EXPECT_EQ(undrawn, 0);
-            EXPECT_TRUE(picture.image == reference(pieces));
+            // Comments laid from the topmost down round a level or so
+            // otherwise where they overlap.
+            EXPECT_LE(largestDifference(picture.image, reference(pieces)), 3);
             // The rows it says hold something hold all there is.
             int outside = 0;
             for (int y = 0; y < size.height(); ++y) {
@@ -263,6 +281,45 @@ TEST(DanmakuComposer, LaysInBandsWhatOneThreadLaysFrameAfterFrame) {
             EXPECT_EQ(outside, 0);
         }));
         EXPECT_TRUE(used);
+    }
+}
+
+// Switching comments off or closing the player ends the composer whatever
+// it is doing: here always in the middle of a picture of thousands of
+// comments, laid by the threads of the lower bands while the first band's
+// thread (whose band is empty) already waits for them. Every thread must be
+// out of the picture before the composer lets it go.
+TEST(DanmakuComposer, EndsInTheMiddleOfAPictureOfThousandsOfComments) {
+    const QFont font = danmaku_image::font(42.5, 4, QString());
+    const QSize size(1280, 800);
+    std::vector<std::shared_ptr<DanmakuTextImage>> texts;
+    for (int i = 0; i < 60; ++i) {
+        texts.push_back(std::make_shared<DanmakuTextImage>(QStringLiteral("前方高能 %1 弹幕护体 awsl").arg(i), font, 1.5, 1.0));
+        texts.back()->draw();
+    }
+    auto frame = [&](int shift) {
+        std::vector<DanmakuComposer::Piece> pieces;
+        for (int i = 0; i < 6000; ++i)
+            pieces.push_back({texts[size_t(i) % texts.size()],
+                              QPoint((i * 97 + shift * 5) % 1400 - 300, 220 + (i * 31) % 560), qRgb(255, 40 + i % 200, 40)});
+        return pieces;
+    };
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        std::atomic<int> shift{0};
+        std::atomic<int> handed{0};
+        DanmakuComposer *composer = nullptr;
+        // Each finished picture hands over the next state at once: the
+        // composer lays without a pause until it goes, and a state handed
+        // over is being laid a moment later, for tens of milliseconds.
+        auto owned = std::make_unique<DanmakuComposer>(4, [&](quint64) {
+            composer->submit(size, 1.0, frame(++shift));
+            ++handed;
+        });
+        composer = owned.get();
+        composer->submit(size, 1.0, frame(0));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return handed >= 2; }, 60000));
+        owned.reset();
     }
 }
 

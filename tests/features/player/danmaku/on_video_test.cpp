@@ -452,3 +452,68 @@ TEST_P(MovingCommentsTest, EveryFrameOfABusyMachineShowsThemOverTheUndarkenedVid
 }
 
 INSTANTIATE_TEST_SUITE_P(CommentService, MovingCommentsTest, ::testing::Values("dandan"));
+
+// Comments switched off with D while thousands of them are being laid, again
+// and again, then the player closed while they are: the canvas goes (its
+// composer with it) in the middle of a picture, and the program lives on.
+using SwitchedOffTest = CommentsOnVideoTest;
+
+TEST_P(SwitchedOffTest, WhileThousandsOfCommentsAreBeingLaid) {
+    DanmakuSettings::setArea(1.0);
+    DanmakuSettings::setMassiveMode(true);
+    // 250 a second over the whole film: about 2,500 on screen once a
+    // crossing has passed.
+    service.setHandler([](const StubRequest &r) {
+        return commentServiceAnswer(r, 30000, [](int i) {
+            return Json{{"cid", i},
+                        {"p", std::to_string(0.2 + i * 0.004) + ",1,25," + (i % 4 ? "16777215" : "16763904") +
+                                  ",0,0,[dandan]"},
+                        {"m", "弹幕来了 " + std::to_string(i % 400) + " 前方高能"}};
+        });
+    });
+    PlayerHarness h(150);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    QPointer<PlayerPage> page = h.open(std::nullopt);
+    ASSERT_TRUE(page);
+    auto *helper = qobject_cast<PlayerDanmakuHelper *>(page->danmakuHelperObject());
+    ASSERT_TRUE(helper);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return helper->totalCount() == 30000; }, PlayerHarness::kStartMs))
+        << helper->errorMessage().toStdString();
+    // Thousands on the canvas, and the composer laying them: a picture of
+    // them is on show.
+    int onCanvas = -1;
+    auto crowded = [&] {
+        return QTest::qWaitFor(
+            [&] {
+                auto *canvas = findItem<DanmakuScreen>(h.view->contentItem(), "danmaku_screen");
+                onCanvas = canvas ? canvas->itemCount() : -1;
+                return canvas && canvas->itemCount() >= 1500 && canvas->shownPieces() &&
+                       canvas->shownPieces()->size() >= 500;
+            },
+            PlayerHarness::kStartMs);
+    };
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(crowded()) << onCanvas << " comments on the canvas";
+        QTest::keyClick(h.view.get(), Qt::Key_D);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !findItem<DanmakuScreen>(h.view->contentItem(), "danmaku_screen"); },
+                                    30000));
+        // A second press right after the first is taken for the key held
+        // down: pressed again until comments are on, as a user would.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (!helper->enabled())
+                    QTest::keyClick(h.view.get(), Qt::Key_D);
+                return findItem<DanmakuScreen>(h.view->contentItem(), "danmaku_screen") != nullptr;
+            },
+            30000))
+            << "comments did not come back on";
+    }
+    ASSERT_TRUE(crowded());
+    page->goBack();
+    page->goBack();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 30000));
+}
+
+INSTANTIATE_TEST_SUITE_P(CommentService, SwitchedOffTest, ::testing::Values("dandan"));
