@@ -40,12 +40,17 @@ FocusScope {
         // here is compiled with Main.qml, with every module it imports, before
         // the first frame. Each page is compiled when it is first shown.
         Loader {
+            id: firstPageLoader
             objectName: "firstPage"
             focus: true
             source: AppScope.user.isLoggedIn ? "HomePage.qml" : "LoginPage.qml"
             // The page holds the keys within the loader: the keys a page
             // answers (the narrow form's Back) reach it before the root's.
-            onLoaded: item.focus = true
+            onLoaded: {
+                item.focus = true
+                // Signed in by the keys: they go on in the home page.
+                KeyboardFocus.pageOpened(firstPageLoader)
+            }
         }
     }
 

@@ -190,6 +190,10 @@ void PagesWalkTest::type(const QString &text) {
     }
 }
 
+QString PagesWalkTest::signedInUser() {
+    return scope()->user()->isLoggedIn() ? scope()->user()->userId() : QString();
+}
+
 namespace {
 
 QString keyText(Qt::Key key) {
@@ -359,6 +363,26 @@ const std::vector<WalkCase> kCases = {
      {{"historyCard_0", Qt::Key_Down, Qt::Key_Down, true}, {"historyCard_0", Qt::Key_Down, Qt::Key_Right, true},
       {"historyCard_0", Qt::Key_Left, Qt::Key_Left, true}, {"historyCard_0", Qt::Key_Right, Qt::Key_Right, true}},
      "homePage", 12},
+    // Switch User from a page above the home page: the switch signs out (back
+    // to the first page, the page above closing), then the picked user in; the
+    // new user's home page holds the remote and every key works again.
+    {"home_after_switching_user_from_a_detail_page",
+     [](PagesWalkTest &t) -> QQuickItem * {
+         if (!t.detailFrom("resumeCard_0", "similarCard_0") || !t.choose(QStringLiteral("userAvatarButton"))
+             || !t.popupContent(QStringLiteral("userMenu")) || !t.choose(QStringLiteral("menuSwitchUser")))
+             return nullptr;
+         // The home page below has a dialog of that name too: the open one is the detail page's.
+         if (!QTest::qWaitFor([&] { return t.item(QStringLiteral("userRow1")) != nullptr; }, 30000)
+             || !t.settledIn(t.item(QStringLiteral("userSwitchContent"))) || !t.choose(QStringLiteral("userRow1")))
+             return nullptr;
+         // bob has no password: picking him signs him in at once.
+         if (!QTest::qWaitFor([&] { return t.signedInUser() == QLatin1String("user-2") && t.standsAt(1); }, 30000)) {
+             ADD_FAILURE() << "bob is not signed in on the first page; signed in: " << t.signedInUser().toStdString();
+             return nullptr;
+         }
+         return t.settledIn(t.page(QStringLiteral("homePage")));
+     },
+     {"heroDetailButton", "headerMenu", "userAvatarButton", "myMediaCard_"}},
     {"user_menu",
      [](PagesWalkTest &t) -> QQuickItem * {
          if (!t.choose(QStringLiteral("userAvatarButton")))

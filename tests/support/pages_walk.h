@@ -46,6 +46,8 @@ public:
     QQuickItem *popupContent(const QString &name);
     // Typed on the keyboard, through the window.
     void type(const QString &text);
+    // The id of the user the program is signed in as (empty when none).
+    QString signedInUser();
 
     std::unique_ptr<QQuickView> view;
     std::unique_ptr<TvWalker> walker;

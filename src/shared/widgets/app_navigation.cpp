@@ -5,6 +5,8 @@
 
 #include <QJSEngine>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 namespace noxa {
 
@@ -125,6 +127,27 @@ QVariantMap AppNavigation::detailItem(const QVariantMap &card) {
 void AppNavigation::goHome() {
     if (m_navigator)
         QMetaObject::invokeMethod(m_navigator, "popToFirst");
+}
+
+void AppNavigation::closePopups(QQuickItem *item) {
+    QQuickWindow *window = item ? item->window() : nullptr;
+    if (!window)
+        return;
+    QList<QPointer<QObject>> open;
+    for (QQuickItem *layer : window->contentItem()->childItems()) {
+        if (!layer->inherits("QQuickOverlay"))
+            continue;
+        for (QQuickItem *popupItem : layer->childItems()) {
+            QObject *popup = popupItem->parent();
+            if (popup && popup->inherits("QQuickPopup") && popup->property("visible").toBool()
+                && popup->property("focus").toBool())
+                open << popup;
+        }
+    }
+    // Top first, as a user would close them.
+    for (auto it = open.crbegin(); it != open.crend(); ++it)
+        if (*it)
+            QMetaObject::invokeMethod(*it, "close");
 }
 
 } // namespace noxa

@@ -10,6 +10,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
+class QQuickItem;
 class QJSEngine;
 
 namespace noxa {
@@ -77,6 +78,11 @@ public:
     Q_INVOKABLE bool openHistory() { return open(QStringLiteral("resume")); }
     // Back to the first page (home, or the login page).
     Q_INVOKABLE void goHome();
+    // Closes every pop-up that takes the keys in the window of `item` (dialogs,
+    // menus, the drawer; not the toasts): a sign-out closes what stood above
+    // the first page with the pages. A dialog left open over a page that goes
+    // would go with it, taking the keys to nowhere.
+    Q_INVOKABLE static void closePopups(QQuickItem *item);
 
 signals:
     void navigatorChanged();
