@@ -154,9 +154,9 @@ TEST_F(KeysPagesWalkTest, APageOrMenuOpenedByThePointerStartsTheKeysInIt) {
         return control && walker->arrivalFaults(control).isEmpty();
     };
 
-    ASSERT_TRUE(click("resumeCard_0"));
+    ASSERT_TRUE(click("heroDetailButton"));
     QQuickItem *detail = page(QStringLiteral("detailPage"));
-    ASSERT_TRUE(detail) << "a click on the card opens no page";
+    ASSERT_TRUE(detail) << "a click on View Details opens no page";
     ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("detailPlayButton")) != nullptr; }, 15000));
     QTest::qWait(300); // what the page would do once in place, it has done
     EXPECT_FALSE(ringShown()) << "opened by a click, the page shows a ring on " << walker->focusedName().toStdString();

@@ -106,16 +106,24 @@ protected:
         ASSERT_TRUE(asked) << "the address was never submitted; program said: " << app.readAll().toStdString();
         // The accounts are in once the first one's picture is asked for.
         ASSERT_TRUE(requested("GET", QStringLiteral("/Users/*/Images/Primary")));
+        keys({QStringLiteral("Return")});
+        // Signed in once the home page asks for the user's libraries; a
+        // password typed before its field took the keys is typed again.
         bool signedIn = false;
         for (int attempt = 0; attempt < 3 && !signedIn; ++attempt) {
-            keys({QStringLiteral("Return")});
+            keys({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
             type(QString::fromLatin1(fixtures::kPassword));
             keys(submit);
-            signedIn = requested("POST", QStringLiteral("/Users/authenticatebyname"), 20000);
+            signedIn = requested("GET", QStringLiteral("/Users/*/Views"), 30000);
         }
-        ASSERT_TRUE(signedIn) << "no sign-in; program said: " << app.readAll().toStdString();
-        // The home page is up once it asks for its rows.
-        ASSERT_TRUE(requested("GET", QStringLiteral("/Users/*/Items/Resume")));
+        ASSERT_TRUE(signedIn) << "no sign-in; asked: " << requestList()
+                              << "\nprogram said: " << app.readAll().toStdString();
+    }
+    std::string requestList() const {
+        QStringList paths;
+        for (const RecordedRequest &r : server.requests())
+            paths << QString::fromLatin1(r.method) + QLatin1Char(' ') + r.path;
+        return paths.join(QStringLiteral(", ")).toStdString();
     }
 
     // Presses `way` until the program ends (a press the page was not ready
