@@ -58,6 +58,9 @@ protected:
         conf.write("[General]\nlayout_mode=" + layoutMode.toUtf8() + "\n");
         conf.close();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // No secure store: the sign-in is kept in memory at once, not after
+        // the session bus has been looked for in vain.
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + home.filePath(QStringLiteral("no-bus")));
         env.insert(QStringLiteral("HOME"), home.path());
         app.setProcessEnvironment(env);
         app.setProcessChannelMode(QProcess::MergedChannels);
@@ -122,7 +125,8 @@ protected:
     std::string requestList() const {
         QStringList paths;
         for (const RecordedRequest &r : server.requests())
-            paths << QString::fromLatin1(r.method) + QLatin1Char(' ') + r.path;
+            paths << QString::fromLatin1(r.method) + QLatin1Char(' ') + r.path
+                         + (r.method == "POST" ? QLatin1Char(' ') + QString::fromUtf8(r.body) : QString());
         return paths.join(QStringLiteral(", ")).toStdString();
     }
 
