@@ -88,9 +88,10 @@ FocusScope {
 
     Connections {
         target: AppScope.user
-        // Every page and dialog above the first goes: a dialog left open over
-        // a page that is popped (Switch User from a detail page) would go with
-        // that page still holding the keys, and no key would work after.
+        // Every page and every dialog or menu above the first goes: they
+        // belong to the session that ended (the user-switch dialog of a
+        // detail page would otherwise stand over the login page until the
+        // page under it is torn down).
         function onSignedOut() {
             AppNavigation.closePopups(root)
             navigator.popToFirst()

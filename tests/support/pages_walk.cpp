@@ -373,9 +373,20 @@ const std::vector<WalkCase> kCases = {
              return nullptr;
          // The home page below has a dialog of that name too: the open one is the detail page's.
          if (!QTest::qWaitFor([&] { return t.item(QStringLiteral("userRow1")) != nullptr; }, 30000)
-             || !t.settledIn(t.item(QStringLiteral("userSwitchContent"))) || !t.choose(QStringLiteral("userRow1")))
+             || !t.settledIn(t.item(QStringLiteral("userSwitchContent"))))
              return nullptr;
-         // bob has no password: picking him signs him in at once.
+         // bob has no password: picking him signs alice out and him in. The
+         // sign-in is answered once the sign-out has taken the detail page
+         // away, as a server that takes its time answers.
+         t.standIn().hold("POST", QStringLiteral("/Users/authenticatebyname"));
+         if (!t.choose(QStringLiteral("userRow1")))
+             return nullptr;
+         const bool signedOut = QTest::qWaitFor([&] { return t.signedInUser().isEmpty() && t.standsAt(1); }, 30000);
+         t.standIn().release();
+         if (!signedOut) {
+             ADD_FAILURE() << "picking bob does not sign alice out and go back to the first page";
+             return nullptr;
+         }
          if (!QTest::qWaitFor([&] { return t.signedInUser() == QLatin1String("user-2") && t.standsAt(1); }, 30000)) {
              ADD_FAILURE() << "bob is not signed in on the first page; signed in: " << t.signedInUser().toStdString();
              return nullptr;

@@ -48,6 +48,7 @@ public:
     void type(const QString &text);
     // The id of the user the program is signed in as (empty when none).
     QString signedInUser();
+    FakeEmbyServer &standIn() { return server; }
 
     std::unique_ptr<QQuickView> view;
     std::unique_ptr<TvWalker> walker;

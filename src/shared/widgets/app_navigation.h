@@ -80,8 +80,8 @@ public:
     Q_INVOKABLE void goHome();
     // Closes every pop-up that takes the keys in the window of `item` (dialogs,
     // menus, the drawer; not the toasts): a sign-out closes what stood above
-    // the first page with the pages. A dialog left open over a page that goes
-    // would go with it, taking the keys to nowhere.
+    // the first page with the pages, each through its own close (its focus
+    // return, its closed handlers), not by being torn down with its page.
     Q_INVOKABLE static void closePopups(QQuickItem *item);
 
 signals:
