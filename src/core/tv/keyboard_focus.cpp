@@ -365,13 +365,6 @@ QQuickItem *KeyboardFocus::nextInChain(QQuickItem *focused, bool forward) {
 
 QQuickItem *KeyboardFocus::firstIn(QQuickItem *root) { return endIn(root, true); }
 
-QQuickItem *KeyboardFocus::entryIn(QQuickItem *root) {
-    const auto order = TvFocus::inReadingOrder(controlsIn(root));
-    const auto current = std::find_if(order.begin(), order.end(),
-                                      [](QQuickItem *c) { return c->property("tvAutofocus").toBool(); });
-    return current != order.end() ? *current : endIn(root, true);
-}
-
 bool KeyboardFocus::spacePresses(QQuickItem *control) {
     for (QQuickItem *p = control; p; p = p->parentItem())
         if (p->property("spaceIsShortcut").toBool())

@@ -53,9 +53,6 @@ public:
     // The first control in `root` in reading order (a list brought to its
     // start first), or none: where a key that enters a part of a page lands.
     Q_INVOKABLE static QQuickItem *firstIn(QQuickItem *root);
-    // Where the keys land as a pop-up opens: its control marked current
-    // (`tvAutofocus`, the remote's start too) when one shows, else the first.
-    Q_INVOKABLE static QQuickItem *entryIn(QQuickItem *root);
     // Whether Space presses `control`: not where a page around it keeps
     // Space for itself (`spaceIsShortcut`: the player's play/pause).
     Q_INVOKABLE static bool spacePresses(QQuickItem *control);

@@ -105,7 +105,7 @@ FocusScope {
     function cardShown(card) {
         if (root.tvMode || panelHost.anyOpen || !root.within(root, root.Window.activeFocusItem))
             return
-        const entry = KeyboardFocus.entryIn(card)
+        const entry = KeyboardFocus.startIn(card)
         if (entry)
             entry.forceActiveFocus(Qt.TabFocusReason)
     }

@@ -26,7 +26,7 @@ TvDialog {
     // Outside TV mode the keys come to the panel's first control as it opens
     // (also when it opened by itself), so every control is a Tab away.
     onOpened: if (!TvFocus.enabled && dialog.contentRoot) {
-        const entry = KeyboardFocus.entryIn(dialog.contentRoot)
+        const entry = KeyboardFocus.startIn(dialog.contentRoot)
         if (entry)
             entry.forceActiveFocus(Qt.TabFocusReason)
     }

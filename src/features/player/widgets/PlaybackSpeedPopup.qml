@@ -17,7 +17,7 @@ FocusScope {
     // (the remote gets there through the entries' autofocus).
     onOpenChanged: if (open && !TvFocus.enabled) Qt.callLater(root.focusEntry)
     function focusEntry() {
-        const entry = root.open ? KeyboardFocus.entryIn(card) : null
+        const entry = root.open ? KeyboardFocus.startIn(card) : null
         if (entry)
             entry.forceActiveFocus(Qt.TabFocusReason)
     }

@@ -165,7 +165,7 @@ FocusScope {
                 return
             control = control || f.activeFocusOnTab
         }
-        const entry = KeyboardFocus.entryIn(group) || closeButton
+        const entry = KeyboardFocus.startIn(group) || closeButton
         entry.forceActiveFocus(Qt.TabFocusReason)
     }
 }
