@@ -331,8 +331,9 @@ Column {
                 // secondary click anywhere on the card. The picture takes the
                 // pointer from the card's own area, so both are asked.
                 MediaActionButton {
+                    id: more
                     objectName: "episodeMore_" + card.index
-                    visible: !TvFocus.enabled && (card.hovered || thumb.hovered)
+                    visible: !TvFocus.enabled && (card.hovered || thumb.hovered || more.hovered)
                     x: card.width - width - 12
                     y: 8
                     size: 28

@@ -13,6 +13,9 @@ TvFocusHighlight {
     property real iconSize: 18
     property bool tvFocusable: false
     property string tooltip
+    // Under the pointer: a button shown on hover keeps itself shown while
+    // the pointer is on it, whatever its parent's area makes of it.
+    readonly property bool hovered: hover.hovered
 
     signal clicked()
 

@@ -998,21 +998,27 @@ TEST_F(DetailKeysTest, AnEpisodeCardsMenuButtonFollowsThePointerOverTheWholeCard
     QQuickItem *mark = findItem(card, QStringLiteral("playedMark"));
     ASSERT_TRUE(more && mark);
     ASSERT_TRUE(mark->isVisible()) << "the first episode is played";
-    const auto point = [&](qreal fx, qreal fy) { return card->mapToScene(QPointF(card->width() * fx, card->height() * fy)).toPoint(); };
-    const QPoint picture = point(0.3, 0.3);
-    const QPoint caption = point(0.3, 0.7);
-    const QPoint outside = card->mapToScene(QPointF(card->width() / 2, -60)).toPoint();
-    const QPoint button = more->mapToScene(QPointF(more->width() / 2, more->height() / 2)).toPoint();
+    // Places are read at each step: the page above the card still settles
+    // (cast names wrap once they load), which moves the card down.
+    const auto point = [&](qreal fx, qreal fy) {
+        return [&, fx, fy] { return card->mapToScene(QPointF(card->width() * fx, card->height() * fy)).toPoint(); };
+    };
+    const std::function<QPoint()> picture = point(0.3, 0.3);
+    const std::function<QPoint()> caption = point(0.3, 0.7);
+    const std::function<QPoint()> outside = [&] { return card->mapToScene(QPointF(card->width() / 2, -60)).toPoint(); };
+    const std::function<QPoint()> button = [&] {
+        return more->mapToScene(QPointF(more->width() / 2, more->height() / 2)).toPoint();
+    };
     const auto moveTo = [&](QPoint to) {
         QTest::mouseMove(view.get(), to - QPoint(2, 0));
         QTest::mouseMove(view.get(), to);
     };
     const auto shows = [&](bool shown) { return QTest::qWaitFor([&] { return more->isVisible() == shown; }, 30000); };
-    moveTo(outside);
+    moveTo(outside());
     ASSERT_TRUE(shows(false));
     struct Step {
         const char *where;
-        QPoint at;
+        std::function<QPoint()> at;
         bool shown;
     };
     for (const Step &s : {Step{"onto the picture", picture, true}, Step{"out", outside, false},
@@ -1021,7 +1027,8 @@ TEST_F(DetailKeysTest, AnEpisodeCardsMenuButtonFollowsThePointerOverTheWholeCard
                           Step{"over to the caption", caption, true}, Step{"out from the caption", outside, false},
                           Step{"onto the picture", picture, true}, Step{"onto the menu button", button, true},
                           Step{"out from the menu button", outside, false}}) {
-        moveTo(s.at);
+        ASSERT_NO_FATAL_FAILURE(bringToMiddle(card));
+        moveTo(s.at());
         EXPECT_TRUE(shows(s.shown)) << s.where;
         if (s.shown) {
             QTest::qWait(100); // a button that flickers away under the pointer would be gone by now
