@@ -70,18 +70,10 @@ struct Stands {
 // What a piece of work came to: "cancelled" when leaving ended it as it should.
 QCoro::Task<> record(QCoro::Task<QString> work, std::optional<QString> *out) { *out = co_await std::move(work); }
 
-QCoro::Task<QString> userViews(EmbyApi *api) {
+// A call of the client: "cancelled" when it failed as a cancellation.
+template <typename T> QCoro::Task<QString> embyCall(QCoro::Task<T> call) {
     try {
-        co_await api->getUserViews();
-        co_return QStringLiteral("answered");
-    } catch (const EmbyException &e) {
-        co_return e.isCancellation() ? QStringLiteral("cancelled") : e.message();
-    }
-}
-
-QCoro::Task<QString> systemInfo(EmbyApi *api) {
-    try {
-        co_await api->getPublicSystemInfo();
+        co_await std::move(call);
         co_return QStringLiteral("answered");
     } catch (const EmbyException &e) {
         co_return e.isCancellation() ? QStringLiteral("cancelled") : e.message();
@@ -119,10 +111,10 @@ protected:
 
 TEST_F(ProgramExitTest, LeavingEndsWhatIsUnderWayAndRefusesWhatComesAfter) {
     const std::vector<Case> cases{
-        {"a request waiting for its answer", [](Stands &s) { return userViews(s.api.get()); },
+        {"a request waiting for its answer", [](Stands &s) { return embyCall(s.api->getUserViews()); },
          [](Stands &s) { return !s.emby.requestsTo("GET", QStringLiteral("/Users/*/Views")).isEmpty(); },
          [](Stands &s) { return int(s.emby.requestsTo("GET", QStringLiteral("/Users/*/Views")).size()); }},
-        {"a request waiting to be sent again", [](Stands &s) { return systemInfo(s.api.get()); },
+        {"a request waiting to be sent again", [](Stands &s) { return embyCall(s.api->getPublicSystemInfo()); },
          [](Stands &s) { return s.logs.count(QStringLiteral("1/3")) > 0; },
          [](Stands &s) { return int(s.emby.requestsTo("GET", QStringLiteral("/System/Info/Public")).size()); }},
         {"a comment site's request", [](Stands &s) { return siteGet(&s.sites, QUrl(s.site.baseUrl() + "/comments")); },
