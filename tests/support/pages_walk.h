@@ -48,6 +48,8 @@ public:
     void type(const QString &text);
     // The id of the user the program is signed in as (empty when none).
     QString signedInUser();
+    // The stand-in kept in the stored server list, as a sign-in keeps its server.
+    void storeTheServer();
     FakeEmbyServer &standIn() { return server; }
 
     std::unique_ptr<QQuickView> view;
@@ -98,6 +100,9 @@ struct WalkCase {
     const char *backOn = nullptr;
     // Cards that, focused, show the outline that tells them from the others.
     QStringList outlined = {};
+    // A pop-up whose content Back leads to instead of `backTo` (a dialog
+    // opened from another), holding the remote on `backOn`.
+    const char *backInto = nullptr;
 };
 
 // Every page of the program, as the remote reaches it.

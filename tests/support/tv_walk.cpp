@@ -34,7 +34,8 @@ QString keyName(int key) {
     case Qt::Key_Left: return QStringLiteral("Left");
     case Qt::Key_Right: return QStringLiteral("Right");
     case Qt::Key_Return: return QStringLiteral("Enter");
-    case Qt::Key_Escape: return QStringLiteral("Back");
+    case Qt::Key_Escape: return QStringLiteral("Escape");
+    case Qt::Key_Back: return QStringLiteral("Back");
     default: return QString::number(key);
     }
 }

@@ -182,6 +182,13 @@ void TvFocus::setEnabled(bool enabled) {
     if (enabled == m_enabled)
         return;
     m_enabled = enabled;
+    if (auto *app = QCoreApplication::instance()) {
+        if (enabled)
+            app->installEventFilter(this);
+        else
+            app->removeEventFilter(this);
+    }
+    m_backAsEscape = false;
     emit enabledChanged();
 }
 
@@ -663,10 +670,10 @@ bool popupHoldsTheKeys(const QQuickItem *popupItem) {
     return popup->property("focus").toBool() || popup->property("modal").toBool();
 }
 
-// A pop-up is up, or still fading out: the remote is in it, or on its way
-// back to what opened it. Something arriving behind it must not take it.
-bool popupStandsOver(const QQuickItem *item) {
-    const QQuickItem *content = item->window()->contentItem();
+// A pop-up that holds the keys is up in `window`, or still fading out,
+// other than the one around `except` (none: any).
+bool keysPopupUp(const QQuickWindow *window, const QQuickItem *except) {
+    const QQuickItem *content = window->contentItem();
     for (const QQuickItem *layer : content->childItems()) {
         if (!layer->inherits("QQuickOverlay"))
             continue;
@@ -681,14 +688,44 @@ bool popupStandsOver(const QQuickItem *item) {
             const auto *owner = popup ? popup->property("parent").value<QQuickItem *>() : nullptr;
             if (owner && !owner->isVisible())
                 continue;
-            if (popupItem->isVisible() && !popupItem->isAncestorOf(item) && popupHoldsTheKeys(popupItem))
+            if (popupItem->isVisible() && !(except && popupItem->isAncestorOf(except))
+                && popupHoldsTheKeys(popupItem))
                 return true;
         }
     }
     return false;
 }
 
+// A pop-up is up, or still fading out: the remote is in it, or on its way
+// back to what opened it. Something arriving behind it must not take it.
+bool popupStandsOver(const QQuickItem *item) { return keysPopupUp(item->window(), item); }
+
 } // namespace
+
+bool TvFocus::eventFilter(QObject *watched, QEvent *event) {
+    const bool press = event->type() == QEvent::KeyPress;
+    // A key event goes to the window first and is then sent on to items:
+    // only the window's delivery is turned, so each press is turned once.
+    if ((!press && event->type() != QEvent::KeyRelease) || !watched->isWindowType())
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    auto *window = qobject_cast<QQuickWindow *>(watched);
+    if (key->key() != Qt::Key_Back || !window)
+        return false;
+    // The release goes the way its press went, though the pop-up has gone.
+    if (press)
+        m_backAsEscape = keysPopupUp(window, nullptr);
+    const bool turned = m_backAsEscape;
+    if (!press)
+        m_backAsEscape = false;
+    if (!turned)
+        return false;
+    QKeyEvent escape(event->type(), Qt::Key_Escape, key->modifiers(), 0, 0, 0, QStringLiteral("\x1b"),
+                     key->isAutoRepeat(), key->count(), key->device());
+    QCoreApplication::sendEvent(window, &escape);
+    event->setAccepted(escape.isAccepted());
+    return true;
+}
 
 bool TvFocus::popupHoldsTheRemoteOver(QQuickItem *item) const {
     return item && item->window() && popupStandsOver(item);

@@ -286,14 +286,14 @@ TEST_P(LoginPageTest, PickerEditAndDeleteReportAfterTheWrite) {
     press("selectExistingServer", {Qt::Key_Down});
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("editServer0") && item("editServer0")->isVisible(); }, 30000));
 
-    // Escape (the remote's Back) closes the edit unchanged, as Cancel does,
-    // and leaves the picker open.
+    // Escape (on TV the remote's own Back) closes the edit unchanged, as
+    // Cancel does, and leaves the picker open.
     press("editServer0", {Qt::Key_Right});
     QQuickItem *field = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (field = item("editAddressField")) && field->isVisible(); }, 30000));
     QTest::qWait(30);
-    QTest::keyClick(scene->window, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !field->isVisible(); }, 30000)) << "Escape leaves the edit open";
+    QTest::keyClick(scene->window, tv ? Qt::Key_Back : Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !field->isVisible(); }, 30000)) << "Back leaves the edit open";
     EXPECT_EQ(fake.stored[0].url, kAddr);
     EXPECT_TRUE(page->property("pickerDialog").value<QObject *>()->property("visible").toBool());
     if (tv) {
