@@ -273,8 +273,8 @@ QQuickItem *searchResults(PagesWalkTest &t) {
     return p;
 }
 
-// A film's metadata editor from its detail page's menu, its title changed
-// by typing (so Save takes the remote).
+} // namespace
+
 QQuickItem *metadataEditor(PagesWalkTest &t) {
     if (!t.detailFrom("resumeCard_0", "similarCard_0") || !t.choose(QStringLiteral("detailMoreButton"))
         || !t.popupContent(QStringLiteral("mediaContextMenu")) || !t.choose(QStringLiteral("menuEditMetadata")))
@@ -297,6 +297,8 @@ QQuickItem *metadataEditor(PagesWalkTest &t) {
     }
     return t.settledIn(content);
 }
+
+namespace {
 
 // The server picker from the user menu, the stand-in in its list.
 QQuickItem *serverPicker(PagesWalkTest &t) {

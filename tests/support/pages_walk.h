@@ -105,6 +105,10 @@ struct WalkCase {
     const char *backInto = nullptr;
 };
 
+// A film's metadata editor from its detail page's ⋮ menu, its title changed
+// by typing (so Save takes the remote); answers the dialog's content.
+QQuickItem *metadataEditor(PagesWalkTest &t);
+
 // Every page of the program, as the remote reaches it.
 const std::vector<WalkCase> &pageWalks();
 // The rows of pageWalks() that do, or do not, cross a playing player.

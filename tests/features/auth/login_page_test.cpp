@@ -379,6 +379,9 @@ TEST_P(LoginPageTest, SpeaksEveryLanguage) {
         ASSERT_TRUE(translations.apply(c.language)) << c.language;
         QTest::qWait(20);
         EXPECT_EQ(item("stepCaption")->property("text").toString(), QString::fromUtf8(c.caption));
+        // The address hint reads whole: both examples.
+        EXPECT_TRUE(test::cutTexts(item("addressField")).isEmpty())
+            << c.language << ": " << test::cutTexts(item("addressField")).join(", ").toStdString();
         controller->connect();
         EXPECT_EQ(controller->errorMessage(), QString::fromUtf8(c.error));
         shot(QString("lang-") + c.language);
