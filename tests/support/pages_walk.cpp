@@ -423,7 +423,7 @@ const std::vector<WalkCase> kCases = {
       {"searchResult_0Card", Qt::Key_Down, Qt::Key_Left, true}},
      "homePage", 8, false, nullptr, {"searchResult_0Card", "searchResult_1Card"}},
     {"history", [](PagesWalkTest &t) { return t.fromHome("resumeTitleHeading", "resumeHistoryPage"); },
-     {"historyRefresh", "historyCard_", "headerBack"}, {},
+     {"historyRefresh", "historySort", "historyCard_", "headerBack"}, {},
      {{"historyCard_0", Qt::Key_Down, Qt::Key_Down, true}, {"historyCard_0", Qt::Key_Down, Qt::Key_Right, true},
       {"historyCard_0", Qt::Key_Left, Qt::Key_Left, true}, {"historyCard_0", Qt::Key_Right, Qt::Key_Right, true}},
      "homePage", 12, false, nullptr, {"historyCard_0"}},

@@ -95,6 +95,7 @@ FocusScope {
                         // The server gives one order only; the chip names it.
                         PillButton {
                             id: historySortChip
+                            objectName: "historySort"
                             text: page.mobileForm ? "" : qsTr("Recently Watched")
                             iconName: "list"
                             foreground: Theme.textPrimary

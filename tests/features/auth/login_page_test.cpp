@@ -552,6 +552,9 @@ TEST_F(LoginPageTvLayoutTest, NarrowTvWindowClipsNoStep) {
 TEST_F(LoginPageTvLayoutTest, TheFocusedElementIsScrolledIntoView) {
     fake.users = {{"1", "alice", true, {}}, {"2", "bob", false, {}}};
     open(QSize(1280, 800));
+    // In the TV theme's larger text the address hint still reads whole.
+    EXPECT_TRUE(test::cutTexts(scene->item("addressField")).isEmpty())
+        << test::cutTexts(scene->item("addressField")).join(", ").toStdString();
     controller->setServerAddress(kAddr);
     controller->connect();
     ASSERT_TRUE(waitStep(1));
