@@ -670,10 +670,10 @@ bool popupHoldsTheKeys(const QQuickItem *popupItem) {
     return popup->property("focus").toBool() || popup->property("modal").toBool();
 }
 
-// A pop-up that holds the keys is up in `window`, or still fading out,
-// other than the one around `except` (none: any).
-bool keysPopupUp(const QQuickWindow *window, const QQuickItem *except) {
-    const QQuickItem *content = window->contentItem();
+// A pop-up is up, or still fading out: the remote is in it, or on its way
+// back to what opened it. Something arriving behind it must not take it.
+bool popupStandsOver(const QQuickItem *item) {
+    const QQuickItem *content = item->window()->contentItem();
     for (const QQuickItem *layer : content->childItems()) {
         if (!layer->inherits("QQuickOverlay"))
             continue;
@@ -688,17 +688,21 @@ bool keysPopupUp(const QQuickWindow *window, const QQuickItem *except) {
             const auto *owner = popup ? popup->property("parent").value<QQuickItem *>() : nullptr;
             if (owner && !owner->isVisible())
                 continue;
-            if (popupItem->isVisible() && !(except && popupItem->isAncestorOf(except))
-                && popupHoldsTheKeys(popupItem))
+            if (popupItem->isVisible() && !popupItem->isAncestorOf(item) && popupHoldsTheKeys(popupItem))
                 return true;
         }
     }
     return false;
 }
 
-// A pop-up is up, or still fading out: the remote is in it, or on its way
-// back to what opened it. Something arriving behind it must not take it.
-bool popupStandsOver(const QQuickItem *item) { return keysPopupUp(item->window(), item); }
+// The keys are in a pop-up that holds them: one that has begun to close has
+// let them go already.
+bool keysInPopup(const QQuickWindow *window) {
+    for (const QQuickItem *it = window->activeFocusItem(); it; it = it->parentItem())
+        if (it->inherits("QQuickPopupItem"))
+            return popupHoldsTheKeys(it);
+    return false;
+}
 
 } // namespace
 
@@ -714,7 +718,7 @@ bool TvFocus::eventFilter(QObject *watched, QEvent *event) {
         return false;
     // The release goes the way its press went, though the pop-up has gone.
     if (press)
-        m_backAsEscape = keysPopupUp(window, nullptr);
+        m_backAsEscape = keysInPopup(window);
     const bool turned = m_backAsEscape;
     if (!press)
         m_backAsEscape = false;

@@ -193,11 +193,11 @@ signals:
     void enabledChanged();
 
 protected:
-    // The remote's Back, while a pop-up that holds the keys is up (a dialog,
-    // a menu, the drawer), is delivered as Escape: every pop-up closes on it
-    // as it does on Escape, its own Escape handling first (an edit that ends
-    // before its dialog closes), and the focus goes back the same way. Qt
-    // reads Back so only on Android. Pages and the player take Back as it is.
+    // The remote's Back, while the keys are in a pop-up (a dialog, a menu,
+    // the drawer), is delivered as Escape: every pop-up closes on it as it
+    // does on Escape, its own Escape handling first (an edit that ends before
+    // its dialog closes), and the focus goes back the same way. Qt reads Back
+    // so only on Android. Pages and the player take Back as it is.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
