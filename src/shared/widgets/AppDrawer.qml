@@ -53,6 +53,7 @@ Drawer {
                     onClicked: drawer.close()
                 }
                 TvFocusHighlight {
+                    id: logoEntry
                     objectName: "drawerLogo"
                     anchors.verticalCenter: parent.verticalCenter
                     desktopKeys: true
@@ -69,7 +70,7 @@ Drawer {
                         AppText {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "noxa"
-                            color: parent.parent.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : Theme.textPrimary
+                            color: logoEntry.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : Theme.textPrimary
                             font.family: Theme.fontFamily
                             font.pixelSize: 20 * drawer.unit
                             font.weight: Font.Bold

@@ -85,5 +85,29 @@ TEST_F(PagesWalkTest, AnEpisodePickedByTheRemoteTakesItUpWithThePage) {
         << walker->arrivalFaults(target).join("; ").toStdString();
 }
 
+// The overview by the remote: Enter starts editing at the end of its text,
+// so what is typed goes after it; the first Back ends the editing, the
+// second closes the editor with the remote back on the ⋮ that opened it.
+TEST_F(PagesWalkTest, TheOverviewIsEditedFromItsEndAndLeftByBack) {
+    QQuickItem *editor = metadataEditor(*this);
+    ASSERT_TRUE(editor);
+    walker = std::make_unique<TvWalker>(view.get());
+    ASSERT_TRUE(walker->reach(QStringLiteral("metadataOverviewFieldInput"))) << walker->focusedName().toStdString();
+    QQuickItem *overview = walker->focusedTarget();
+    const QString before = overview->property("text").toString();
+    ASSERT_FALSE(before.isEmpty());
+    walker->enter();
+    type(QStringLiteral(" More."));
+    EXPECT_EQ(overview->property("text").toString(), before + QStringLiteral(" More."));
+
+    walker->back();
+    EXPECT_FALSE(overview->property("editing").toBool()) << "the first Back does not end the editing";
+    EXPECT_TRUE(editor->isVisible()) << "the first Back closes the editor";
+    EXPECT_EQ(walker->focusedName().toStdString(), "metadataOverviewFieldInput");
+    walker->back();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return walker->focusedName() == QLatin1String("detailMoreButton"); }, 15000))
+        << "after the second Back the remote is on " << walker->focusedName().toStdString();
+}
+
 } // namespace
 } // namespace noxa::test

@@ -286,14 +286,14 @@ TEST_P(LoginPageTest, PickerEditAndDeleteReportAfterTheWrite) {
     press("selectExistingServer", {Qt::Key_Down});
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("editServer0") && item("editServer0")->isVisible(); }, 30000));
 
-    // Escape (the remote's Back) closes the edit unchanged, as Cancel does,
-    // and leaves the picker open.
+    // Escape (on TV the remote's own Back) closes the edit unchanged, as
+    // Cancel does, and leaves the picker open.
     press("editServer0", {Qt::Key_Right});
     QQuickItem *field = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (field = item("editAddressField")) && field->isVisible(); }, 30000));
     QTest::qWait(30);
-    QTest::keyClick(scene->window, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !field->isVisible(); }, 30000)) << "Escape leaves the edit open";
+    QTest::keyClick(scene->window, tv ? Qt::Key_Back : Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !field->isVisible(); }, 30000)) << "Back leaves the edit open";
     EXPECT_EQ(fake.stored[0].url, kAddr);
     EXPECT_TRUE(page->property("pickerDialog").value<QObject *>()->property("visible").toBool());
     if (tv) {
@@ -379,6 +379,9 @@ TEST_P(LoginPageTest, SpeaksEveryLanguage) {
         ASSERT_TRUE(translations.apply(c.language)) << c.language;
         QTest::qWait(20);
         EXPECT_EQ(item("stepCaption")->property("text").toString(), QString::fromUtf8(c.caption));
+        // The address hint reads whole: both examples.
+        EXPECT_TRUE(test::cutTexts(item("addressField")).isEmpty())
+            << c.language << ": " << test::cutTexts(item("addressField")).join(", ").toStdString();
         controller->connect();
         EXPECT_EQ(controller->errorMessage(), QString::fromUtf8(c.error));
         shot(QString("lang-") + c.language);
@@ -549,6 +552,9 @@ TEST_F(LoginPageTvLayoutTest, NarrowTvWindowClipsNoStep) {
 TEST_F(LoginPageTvLayoutTest, TheFocusedElementIsScrolledIntoView) {
     fake.users = {{"1", "alice", true, {}}, {"2", "bob", false, {}}};
     open(QSize(1280, 800));
+    // In the TV theme's larger text the address hint still reads whole.
+    EXPECT_TRUE(test::cutTexts(scene->item("addressField")).isEmpty())
+        << test::cutTexts(scene->item("addressField")).join(", ").toStdString();
     controller->setServerAddress(kAddr);
     controller->connect();
     ASSERT_TRUE(waitStep(1));
