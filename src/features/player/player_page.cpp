@@ -567,7 +567,7 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
     std::shared_ptr<PendingPlaybackInfo> request = m_initRequest;
     std::optional<QString> failure;
     QString logged; // the failure's own words, for the log
-    bool network = false;
+    PlayerErrorType kind = PlayerErrorType::source;
     try {
         // The wait ends with the page too: a request that never finishes must
         // not keep this coroutine suspended for the life of the process.
@@ -663,7 +663,7 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
         }
         co_await configurePlaybackAfterOpen(source);
     } catch (const std::exception &e) {
-        network = dynamic_cast<const EmbyException *>(&e) != nullptr;
+        kind = PlayerOpenRules::failureKind(e);
         failure = PlayerOpenRules::failureReason(e);
         logged = describe(e);
     }
@@ -680,8 +680,11 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
         } catch (...) {
         }
     }
-    m_state->error()->setError(tr("Load Failed: ") + *failure,
-                               network ? PlayerErrorType::network : PlayerErrorType::source);
+    // The server's own words on a missing item ("item not found") are for
+    // the log: the overlay says what it means.
+    m_state->error()->setError(kind == PlayerErrorType::missing ? tr("The server does not have this item; it may have been removed")
+                                                                 : tr("Load Failed: ") + *failure,
+                               kind);
 }
 
 QCoro::Task<> PlayerPage::openEmbyStream(std::optional<int> audioIndex, QString sourceId,
