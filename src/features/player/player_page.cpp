@@ -223,8 +223,12 @@ void PlayerPage::initialize() {
     };
     // The presenter is made later; it exists by the time a panel can open.
     // Opened by itself (after a failed automatic match) the comment panel
-    // never takes the place of a panel the user has open.
+    // never takes the place of a panel the user has open, nor opens over a
+    // page on its way out (Back, or the next episode taking its place): the
+    // modal panel would cover the page that follows.
     danmaku.openPanel = [this] {
+        if (m_isLeaving || m_navigationPrepared)
+            return;
         if (m_panels && (m_openingDanmakuPanel || m_panels->openPanel().isEmpty()))
             m_panels->showDanmakuPanel();
     };

@@ -803,6 +803,30 @@ TEST_F(PlaybackTest, TvRemoteReachesEveryControlAndPanelChoicesReachTheEngine) {
     EXPECT_TRUE(page->panels()->openPanel().isEmpty());
 }
 
+// A failed automatic match opens the comment panel half a second later, but
+// never over a page on its way out: left in between (Back, or the next
+// episode taking its place), the modal panel would cover what follows it.
+TEST_F(PlaybackTest, NoCommentPanelOpensOverAPageOnItsWayOut) {
+    PlayerHarness h(60);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    noxa::test::CommentServiceWithoutShows comments;
+    // A slow stop report keeps the page on screen past the panel's time.
+    h.server->on("POST", "/Sessions/Playing/Stopped", FakeResponse::empty(204).withDelay(3000));
+    QPointer<PlayerPage> page = PlayerLauncher::open(h.navigator, h.params(std::nullopt), h.services());
+    ASSERT_TRUE(page);
+    auto *helper = qobject_cast<PlayerDanmakuHelper *>(page->danmakuHelperObject());
+    ASSERT_TRUE(helper);
+    bool panelOpened = false;
+    QObject::connect(page->panels(), &PlayerPanelPresenter::openPanelChanged, page->panels(),
+                     [&] { panelOpened = panelOpened || (page && page->panels()->openPanel() == "danmaku"); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page && !helper->errorMessage().isEmpty(); }, PlayerHarness::kStartMs));
+    page->goBack();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 30000));
+    EXPECT_FALSE(panelOpened);
+    EXPECT_EQ(h.server->requestsTo("POST", "/Sessions/Playing/Stopped").size(), 1);
+}
+
 // TV layout, the comment panel: opened by itself over the playing video after
 // a failed match, Back closes it and leaves the player open; opened from its
 // button, Escape closes it and the remote is on that button again.
