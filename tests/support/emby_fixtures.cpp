@@ -309,10 +309,12 @@ Json itemById(const QString &id) {
     }
     if (id == QLatin1String(fixtures::kSeriesId))
         return fixtures::series();
-    if (id.startsWith(QLatin1String("season-")))
-        for (const Json &season : fixtures::seasons()["Items"])
+    if (id.startsWith(QLatin1String("season-"))) {
+        const Json list = fixtures::seasons();
+        for (const Json &season : list["Items"])
             if (season["Id"] == id.toStdString())
                 return season;
+    }
     if (id.startsWith(QLatin1String("ep-"))) {
         const QStringList parts = id.split(QLatin1Char('-'));
         const int s = parts.value(1).toInt(), e = parts.value(2).toInt();
@@ -455,9 +457,11 @@ void FakeEmbyServer::installFixtures() {
             if (parent != QLatin1String("lib-movies"))
                 all.push_back(series());
             // A search of every kind finds the series' seasons too, by their names.
-            if (!term.isEmpty() && types.isEmpty() && parent.isEmpty())
-                for (const Json &season : seasons()["Items"])
+            if (!term.isEmpty() && types.isEmpty() && parent.isEmpty()) {
+                const Json list = seasons();
+                for (const Json &season : list["Items"])
                     all.push_back(season);
+            }
             if (!term.isEmpty()) {
                 Json filtered = Json::array();
                 for (auto &item : all) {

@@ -50,7 +50,7 @@ TEST(SiteCodec, JsonpPayloadOrWholeText) {
 // A UTF-8 byte order mark before an answer is nothing to every reader of
 // outside JSON alike; anywhere else it is not JSON.
 TEST(SiteCodec, EveryJsonReaderPassesOverALeadingByteOrderMark) {
-    const QByteArray json = R"({"count": 1, "comments": [{"cid": 7, "p": "1,1,25,255", "m": "x(y)"}]})";
+    const QByteArray json = R"j({"count": 1, "comments": [{"cid": 7, "p": "1,1,25,255", "m": "x(y)"}]})j";
     const QByteArray marked = "\xEF\xBB\xBF" + json;
     const QByteArray inside = "\xEF\xBB\xBF\xEF\xBB\xBF" + json;
     const auto view = [](const QByteArray &b) { return std::string_view(b.constData(), std::size_t(b.size())); };

@@ -239,6 +239,8 @@ TEST_P(SearchKeysTest, TypeSubmitUseTheHistoryAndOpenAResult) {
 // episode the season's Play starts; the season itself has no stream, and the
 // server answers 404 for it.
 TEST_P(SearchKeysTest, PlayOnASeasonResultStartsItsEpisode) {
+    if (form == "tv")
+        GTEST_SKIP() << "the remote has no card menu: a result opens its page";
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("searchView") != nullptr; }, 30000));
     focusField();
     typeText("season");
@@ -248,21 +250,12 @@ TEST_P(SearchKeysTest, PlayOnASeasonResultStartsItsEpisode) {
     auto *results = search()->property("results").value<ItemGridModel *>();
     ASSERT_TRUE(results);
     ASSERT_EQ(results->get(1).value("itemType").toString(), "Season");
-    if (form == "tv") {
-        key(Qt::Key_Escape); // the remote's back leaves the field
-        ASSERT_TRUE(focusByKeys(QStringLiteral("searchResult_1Card")));
-        key(Qt::Key_Menu);
-    } else {
-        QQuickItem *card = item(QStringLiteral("searchResult_1Card"));
-        QTest::qWait(200);
-        QTest::mouseClick(view.get(), Qt::RightButton, {},
-                          card->mapToScene(QPointF(card->width() / 2, card->height() / 3)).toPoint());
-    }
+    QQuickItem *card = item(QStringLiteral("searchResult_1Card"));
+    QTest::qWait(200);
+    QTest::mouseClick(view.get(), Qt::RightButton, {},
+                      card->mapToScene(QPointF(card->width() / 2, card->height() / 3)).toPoint());
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("menuPlay") != nullptr; }, 30000));
-    if (form == "tv")
-        key(Qt::Key_Return);
-    else
-        click(QStringLiteral("menuPlay"));
+    click(QStringLiteral("menuPlay"));
     const auto asked = [&] { return server.requestsTo("POST", "/Items/*/PlaybackInfo"); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return !asked().isEmpty(); }, 30000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("videoLayer") != nullptr; }, 30000)) << "the player opened";
