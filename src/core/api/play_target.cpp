@@ -13,7 +13,11 @@ QCoro::Task<std::optional<PlayTarget>> resolvePlayTarget(QPointer<EmbyApi> api, 
     const QString seriesId = seriesToPlayFrom(item);
     if (seriesId.isEmpty())
         co_return std::nullopt;
-    const QList<Episode> episodes = co_await api->getEpisodes(seriesId, std::move(token));
+    // A season's own episodes are asked by its id: the card that hands it
+    // over may not know its number.
+    const std::optional<QString> seasonId =
+        item.type == QLatin1String("Season") ? std::optional<QString>(item.id) : std::nullopt;
+    const QList<Episode> episodes = co_await api->getEpisodes(seriesId, std::move(token), seasonId);
     const std::optional<Episode> chosen = episodeToPlay(item, episodes);
     if (!chosen)
         co_return std::nullopt;
