@@ -309,6 +309,12 @@ Json itemById(const QString &id) {
     }
     if (id == QLatin1String(fixtures::kSeriesId))
         return fixtures::series();
+    if (id.startsWith(QLatin1String("season-"))) {
+        const Json list = fixtures::seasons();
+        for (const Json &season : list["Items"])
+            if (season["Id"] == id.toStdString())
+                return season;
+    }
     if (id.startsWith(QLatin1String("ep-"))) {
         const QStringList parts = id.split(QLatin1Char('-'));
         const int s = parts.value(1).toInt(), e = parts.value(2).toInt();
@@ -450,6 +456,12 @@ void FakeEmbyServer::installFixtures() {
                     all.push_back(movie(i, false));
             if (parent != QLatin1String("lib-movies"))
                 all.push_back(series());
+            // A search of every kind finds the series' seasons too, by their names.
+            if (!term.isEmpty() && types.isEmpty() && parent.isEmpty()) {
+                const Json list = seasons();
+                for (const Json &season : list["Items"])
+                    all.push_back(season);
+            }
             if (!term.isEmpty()) {
                 Json filtered = Json::array();
                 for (auto &item : all) {
@@ -530,7 +542,11 @@ void FakeEmbyServer::installFixtures() {
                                        {"TotalRecordCount", 1}});
     });
     guarded("POST", "/Items/*/PlaybackInfo", [](const RecordedRequest &r) {
-        return FakeResponse::json(playbackInfo(r.path.section(QLatin1Char('/'), -2, -2)));
+        const QString id = r.path.section(QLatin1Char('/'), -2, -2);
+        // A season has no stream of its own, and the server says so.
+        if (id.startsWith(QLatin1String("season-")))
+            return FakeResponse::text(QStringLiteral("item not found"), 404);
+        return FakeResponse::json(playbackInfo(id));
     });
     guarded("*", "/Users/*/PlayedItems/*", [](const RecordedRequest &r) {
         return FakeResponse::json(Json{{"Played", r.method == "POST"}, {"PlaybackPositionTicks", 0}});

@@ -141,7 +141,9 @@ public:
     // the server does not have (404) is not found, any other refusal fails.
     QCoro::Task<ItemPlayedState> getItemPlayedState(QString itemId, CancelToken cancelToken = {});
     QCoro::Task<QList<Season>> getSeasons(QString seriesId, CancelToken cancelToken = {});
-    QCoro::Task<QList<Episode>> getEpisodes(QString seriesId, CancelToken cancelToken = {});
+    // Every season's episodes, or one season's when `seasonId` is given.
+    QCoro::Task<QList<Episode>> getEpisodes(QString seriesId, CancelToken cancelToken = {},
+                                            std::optional<QString> seasonId = std::nullopt);
     QCoro::Task<std::optional<MediaItem>> getNextEpisode(QString seriesId, QString episodeId);
     QCoro::Task<ItemsResult> getUpcomingEpisodes(QString libraryId, CancelToken cancelToken = {});
     QCoro::Task<ItemsResult> getMovieRecommendations(QString libraryId, CancelToken cancelToken = {});

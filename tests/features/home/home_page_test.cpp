@@ -81,6 +81,18 @@ TEST_F(HomePageTest, ASeriesPlaysOnInSeasonOrder) {
     EXPECT_EQ(opened.first().itemId, QStringLiteral("ep-1-2"));
 }
 
+// A season has no stream of its own (the server answers 404 for one): Play
+// starts the episode the season's Play starts, among its own episodes.
+TEST_F(HomePageTest, ASeasonPlaysItsOwnEpisode) {
+    MediaItem season = item(QStringLiteral("season-2"), QStringLiteral("Season"));
+    season.seriesId = QString::fromLatin1(fixtures::kSeriesId);
+    season.indexNumber = 2;
+    controller->playItem(season);
+    ASSERT_TRUE(settles([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened.first().itemId, QStringLiteral("ep-2-1"));
+    EXPECT_TRUE(server.requestsTo("POST", "/Items/season-2/PlaybackInfo").isEmpty());
+}
+
 TEST_F(HomePageTest, ASeriesWithoutEpisodesToastsAndPlaysNothing) {
     server.on("GET", "/Shows/*/Episodes", FakeResponse::json(Json{{"Items", Json::array()}}));
     QSignalSpy toasts(&EmbyToast::instance(), &EmbyToast::requested);
