@@ -7,6 +7,7 @@
 #include "support/keys_pages_walk.h"
 #include "support/quick_items.h"
 
+#include <QDir>
 #include <QPointer>
 #include <QTest>
 #include <QWebSocket>
@@ -65,6 +66,16 @@ protected:
         }
         return page(QStringLiteral("homePage")) != nullptr && navigator()->property("depth").toInt() == 1;
     }
+    // With NOXA_SCREENSHOT_DIR set, a picture of the window for looking at it.
+    void shot(const QString &name) const {
+        const QString dir = qEnvironmentVariable("NOXA_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        view->grabWindow().save(QStringLiteral("%1/favorites-%2-%3.png")
+                                    .arg(dir, name, GetParam() == KeysForm::Narrow ? QStringLiteral("narrow")
+                                                                                   : QStringLiteral("desktop")));
+    }
     const QStringList kFirst = {QStringLiteral("movie-11"), QStringLiteral("movie-22")};
 };
 
@@ -93,10 +104,12 @@ TEST_P(FavoritesTabTest, AFavouriteMadeOnADetailPageShowsWhenTheTabIsChosenAgain
     ASSERT_TRUE(loading);
     EXPECT_TRUE(loading->isVisible()) << "the tab says it is loading";
     EXPECT_TRUE(shownFilms().isEmpty()) << "no earlier list poses as the answer: " << shownFilms().join(',').toStdString();
+    shot(QStringLiteral("loading"));
     server.release();
     EXPECT_TRUE(showsFilms({QStringLiteral("movie-11"), QStringLiteral("movie-22"), QStringLiteral("movie-5")}))
         << shownFilms().join(',').toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !loading->isVisible(); }, 30000));
+    shot(QStringLiteral("loaded"));
 }
 
 // Marks changed while the tab stays chosen reach it: a film favourited in the
