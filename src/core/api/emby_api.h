@@ -263,6 +263,11 @@ signals:
     void stopReportUndelivered(const noxa::PlaybackStopReport &report);
     // A request of a signed-in session got a 2xx answer: the server is back.
     void requestSucceeded();
+    // The server took a favourite or played mark of `itemId`, or the stop of
+    // its playback (which may have made it played): every list that shows
+    // those marks, whichever page made the change, no longer says what the
+    // server holds.
+    void userDataChanged(const QString &itemId);
 
 private:
     QCoro::Task<HttpResponse> attempt(const HttpRequest &request);
