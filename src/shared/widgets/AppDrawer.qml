@@ -32,6 +32,9 @@ Drawer {
     dim: true
     background: Rectangle { color: "#1A1A1A" }
     onOpened: if (TvFocus.enabled) TvFocus.focusFirst(group)
+    // Opened by the keys, they start on the first entry (Home), as in every
+    // menu; opened by the pointer, the first arrow goes there.
+    readonly property bool keysStartInside: true
     TvFocusReturn { target: drawer }
 
     contentItem: TvFocusGroup {
@@ -96,6 +99,7 @@ Drawer {
 
             Column {
                 id: entries
+                readonly property bool keysStartHere: true
                 y: 8
                 width: parent.width
                 spacing: 2
