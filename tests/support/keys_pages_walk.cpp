@@ -184,7 +184,8 @@ const std::vector<KeysWalkCase> kCases = {
          return t.choose(t.menuButton()) ? t.popupContent(QStringLiteral("appDrawer")) : nullptr;
      },
      {"drawerLogo", "drawerHome", "drawerSearch", "drawerLibrary_lib-movies", "drawerSettings", "drawerSignOut"}, {},
-     {{"drawerHome", Qt::Key_Down, "drawerSearch"}}, "homePage"},
+     {{"drawerHome", Qt::Key_Down, "drawerSearch"}, {"drawerLibrary_lib-shows", Qt::Key_Down, "drawerSettings"}},
+     "homePage"},
     {"user_menu",
      [](KeysPagesWalkTest &t) -> QQuickItem * {
          return t.choose(QStringLiteral("userAvatarButton")) ? t.popupContent(QStringLiteral("userMenu")) : nullptr;

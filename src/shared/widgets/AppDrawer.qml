@@ -126,40 +126,39 @@ Drawer {
                     label: qsTr("My Media")
                     onClicked: drawer.mediaExpandedToggled(!drawer.mediaExpanded)
                 }
-                Column {
-                    width: parent.width
-                    visible: drawer.mediaExpanded
-                    Spinner {
-                        x: 56
-                        size: 20
-                        visible: drawer.libraries.loading && drawer.libraries.count === 0
-                        running: visible
-                    }
-                    AppText {
-                        objectName: "drawerLibrariesError"
-                        x: 56
-                        visible: drawer.libraries.error !== ""
-                        text: qsTr("Load Failed")
-                        color: Theme.textSecondary
-                        font.family: Theme.fontFamily
-                        font.pixelSize: Theme.bodyMediumSize
-                    }
-                    Repeater {
-                        model: drawer.libraries
-                        delegate: DrawerMenuItem {
-                            required property int index
-                            required property string libraryId
-                            required property string name
-                            required property string libraryIcon
-                            objectName: "drawerLibrary_" + libraryId
-                            iconName: libraryIcon
-                            indent: 16
-                            label: name
-                            highlighted: drawer.selectedLibraryId !== "" && libraryId === drawer.selectedLibraryId
-                            onClicked: {
-                                drawer.close()
-                                drawer.librarySelected(drawer.libraries.get(index))
-                            }
+                // The libraries stand in the entries' own column, not one of
+                // their own: Down goes on from the last of them to Settings.
+                Spinner {
+                    x: 56
+                    size: 20
+                    visible: drawer.mediaExpanded && drawer.libraries.loading && drawer.libraries.count === 0
+                    running: visible
+                }
+                AppText {
+                    objectName: "drawerLibrariesError"
+                    x: 56
+                    visible: drawer.mediaExpanded && drawer.libraries.error !== ""
+                    text: qsTr("Load Failed")
+                    color: Theme.textSecondary
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.bodyMediumSize
+                }
+                Repeater {
+                    model: drawer.libraries
+                    delegate: DrawerMenuItem {
+                        required property int index
+                        required property string libraryId
+                        required property string name
+                        required property string libraryIcon
+                        objectName: "drawerLibrary_" + libraryId
+                        visible: drawer.mediaExpanded
+                        iconName: libraryIcon
+                        indent: 16
+                        label: name
+                        highlighted: drawer.selectedLibraryId !== "" && libraryId === drawer.selectedLibraryId
+                        onClicked: {
+                            drawer.close()
+                            drawer.librarySelected(drawer.libraries.get(index))
                         }
                     }
                 }
