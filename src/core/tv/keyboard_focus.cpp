@@ -247,9 +247,10 @@ QQuickItem *markedStart(QQuickItem *root) {
     return found;
 }
 
-// The control in `root` the page opens on for the remote, or none.
-QQuickItem *autofocusIn(QQuickItem *root) {
-    for (QQuickItem *control : TvFocus::inReadingOrder(controlsIn(root)))
+// The control among `controls` (in reading order) the page opens on for
+// the remote, or none.
+QQuickItem *autofocusAmong(const std::vector<QQuickItem *> &controls) {
+    for (QQuickItem *control : controls)
         if (control->property("tvAutofocus").toBool())
             return control;
     return nullptr;
@@ -259,12 +260,9 @@ QQuickItem *autofocusIn(QQuickItem *root) {
 // are left where they are.
 QQuickItem *madeStartIn(QQuickItem *scope) {
     QQuickItem *region = markedStart(scope);
-    if (!region)
-        region = scope;
-    const auto order = TvFocus::inReadingOrder(controlsIn(region));
-    for (QQuickItem *control : order)
-        if (control->property("tvAutofocus").toBool())
-            return control;
+    const auto order = TvFocus::inReadingOrder(controlsIn(region ? region : scope));
+    if (QQuickItem *autofocus = autofocusAmong(order))
+        return autofocus;
     return order.empty() ? nullptr : order.front();
 }
 
@@ -423,7 +421,7 @@ QQuickItem *KeyboardFocus::startIn(QQuickItem *root) {
     QQuickItem *region = markedStart(root);
     if (!region)
         region = root;
-    if (QQuickItem *autofocus = autofocusIn(region))
+    if (QQuickItem *autofocus = autofocusAmong(TvFocus::inReadingOrder(controlsIn(region))))
         return autofocus;
     return firstIn(region);
 }
