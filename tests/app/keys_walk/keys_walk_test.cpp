@@ -194,6 +194,19 @@ TEST_F(KeysPagesWalkTest, APageOrMenuOpenedByThePointerStartsTheKeysInIt) {
     EXPECT_TRUE(walker->arrivalFaults(walker->focusedControl()).isEmpty());
 }
 
+// The hero moves on every 8 s, also while the keys are on its "View
+// Details": the button stays shown under them (with its ring) while the
+// next item's title and text rise in around it.
+TEST_F(KeysPagesWalkTest, TheHeroButtonStaysShownUnderTheKeysAsTheHeroMovesOn) {
+    openWindow(KeysForm::Desktop);
+    ASSERT_TRUE(walker->tabTo(QStringLiteral("heroDetailButton"))) << walker->focusedName().toStdString();
+    const QString fault = heroButtonFaultThroughTheNextItem(view.get(), [&](QQuickItem *button) {
+        return walker->arrivalFaults(button);
+    });
+    EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+    EXPECT_EQ(walker->focusedName().toStdString(), "heroDetailButton");
+}
+
 // Control+F opens the search page, and what is typed next is the query, in
 // the field, without a click into it first.
 TEST_F(KeysPagesWalkTest, ControlFThenTypingFillsTheSearchField) {

@@ -60,6 +60,18 @@ TEST_F(TvTexts, TheUserMenuReadsWholeInJapanese) {
         << walker->focusedName().toStdString();
 }
 
+// The remote starts on the hero's "View Details", and the hero moves on every
+// 8 s under it: the button stays shown and lit while the next item rises in.
+TEST_F(PagesWalkTest, TheHeroButtonStaysLitUnderTheRemoteAsTheHeroMovesOn) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return walker->focusedName() == QLatin1String("heroDetailButton"); }, 15000))
+        << walker->focusedName().toStdString();
+    const QString fault = heroButtonFaultThroughTheNextItem(view.get(), [&](QQuickItem *button) {
+        return walker->arrivalFaults(button);
+    });
+    EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+    EXPECT_EQ(walker->focusedName().toStdString(), "heroDetailButton");
+}
+
 // An episode picked with the remote shows in the series' page, which goes
 // up to its facts: the remote goes up with it, to a play button in sight,
 // instead of resting on the card scrolled away.
