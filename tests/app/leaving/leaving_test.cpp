@@ -2,6 +2,7 @@
 #include "support/fake_emby_server.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 // The program's own ways out, on the real program: the `noxa` executable is
@@ -147,13 +149,20 @@ protected:
             ADD_FAILURE() << "the home page never asked for its latest items; asked: " << requestList();
             return false;
         }
+        QElapsedTimer sinceLastPress;
         for (int attempt = 0; attempt < 3 && app.state() != QProcess::NotRunning; ++attempt) {
             way();
+            sinceLastPress.start();
             // The stand-in answers while the test waits (a blocking wait would
             // stall every request of the program behind the press).
             (void)QTest::qWaitFor([&] { return app.state() == QProcess::NotRunning; }, 20000);
         }
-        return app.state() == QProcess::NotRunning;
+        if (app.state() != QProcess::NotRunning)
+            return false;
+        // A figure for the reader of the log (how long the way out took on
+        // this machine), never a condition of the test.
+        std::printf("ended %lld ms after the last press, status %d\n", sinceLastPress.elapsed(), app.exitCode());
+        return true;
     }
 
     void expectEndedWell() {
