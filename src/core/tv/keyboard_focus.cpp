@@ -603,6 +603,7 @@ void KeyboardFocus::attach(QQuickWindow *window) {
     if (m_window)
         m_window->removeEventFilter(this);
     QObject::disconnect(m_focus);
+    QObject::disconnect(m_focusShown);
     m_window = window;
     m_tab.reset();
     // A scroll or a start asked of the last window's next frame never comes.
@@ -727,8 +728,20 @@ void KeyboardFocus::finishTab() {
 }
 
 void KeyboardFocus::focusMoved() {
+    QObject::disconnect(m_focusShown);
+    m_watchedFocus = nullptr;
     if (!m_window || TvFocus::instance().isEnabled())
         return;
+    // Qt leaves the focus on an item that hides, where Tab, Enter and the
+    // arrows act on nothing the user can see.
+    if (QQuickItem *focused = m_window->activeFocusItem(); focused && focused != m_window->contentItem()) {
+        m_watchedFocus = focused;
+        m_focusShown = connect(focused, &QQuickItem::visibleChanged, this, [this] {
+            // After the current turn: whoever hid it (a closing pop-up, a
+            // page going away) may hand the keys on itself.
+            QMetaObject::invokeMethod(this, &KeyboardFocus::focusHidden, Qt::QueuedConnection);
+        });
+    }
     // A menu the keys opened holds them on itself: they go to its first entry.
     if (m_keyboard) {
         QQuickItem *focused = m_window->activeFocusItem();
@@ -743,6 +756,24 @@ void KeyboardFocus::focusMoved() {
     m_scrollQueued = true;
     connect(m_window, &QQuickWindow::frameSwapped, this, &KeyboardFocus::bringFocusIntoView, Qt::SingleShotConnection);
     m_window->update();
+}
+
+void KeyboardFocus::focusHidden() {
+    QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
+    if (!focused || focused != m_watchedFocus || focused->isVisible() || TvFocus::instance().isEnabled()
+        || popupItemOf(focused))
+        return;
+    QQuickItem *scope = m_page && m_page->isVisible() ? m_page.data() : m_window->contentItem();
+    if (!m_keyboard) {
+        // Moved there by the pointer: no ring the user did not ask for; the
+        // next Tab starts on the page.
+        scope->forceActiveFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (QQuickItem *start = startIn(scope))
+        start->forceActiveFocus(Qt::TabFocusReason);
+    else
+        scope->forceActiveFocus(Qt::OtherFocusReason);
 }
 
 void KeyboardFocus::bringFocusIntoView() {

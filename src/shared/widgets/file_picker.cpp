@@ -221,22 +221,63 @@ bool PickerSession::eventFilter(QObject *watched, QEvent *event) {
             m_pressedIn = onEntry ? shown : QUrl();
         else if (onEntry && !m_pressedIn.isEmpty() && m_pressedIn == shown)
             m_entryPicked = true;
-    } else if (event->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent *>(event)->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            if (auto *window = qobject_cast<QQuickWindow *>(m_window.data());
-                window && withinFolderList(window->activeFocusItem()))
-                m_entryPicked = true;
-            break;
-        default: break;
-        }
+    } else if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        return folderKey(static_cast<QKeyEvent *>(event));
     }
     return false;
+}
+
+QQuickItem *PickerSession::entryOf(QQuickItem *item) const {
+    if (!withinFolderList(item))
+        return nullptr;
+    for (; item && item != m_folderPopup; item = item->parentItem())
+        if (item->inherits("QQuickFileDialogDelegate"))
+            return item;
+    return nullptr;
+}
+
+// The keys in the picker's list do what the pointer does there: the arrows,
+// Space and Enter pick an entry as a click does (Enter and Space are made a
+// click of the entry by the window's keyboard); Enter on the entry already
+// picked goes into it, as a double click does.
+bool PickerSession::folderKey(const QKeyEvent *key) {
+    auto *window = qobject_cast<QQuickWindow *>(m_window.data());
+    if (key->type() == QEvent::KeyRelease) {
+        if (key->key() != m_usedKey || !m_usedKey)
+            return false;
+        if (!key->isAutoRepeat())
+            m_usedKey = 0;
+        return true;
+    }
+    QQuickItem *focused = window ? window->activeFocusItem() : nullptr;
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (withinFolderList(focused))
+            m_entryPicked = true;
+        return false;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: {
+        QQuickItem *entry = entryOf(focused);
+        if (!entry || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        QObject *impl = m_folderPopup->parent();
+        const QUrl file = entry->property("file").toUrl();
+        if (key->key() != Qt::Key_Space && m_entryPicked && impl->property("selectedFolder").toUrl() == file) {
+            m_usedKey = key->key();
+            impl->setProperty("currentFolder", file);
+            return true;
+        }
+        m_entryPicked = true;
+        return false;
+    }
+    default: return false;
+    }
 }
 
 void PickerSession::onAccepted() { answer(true); }
