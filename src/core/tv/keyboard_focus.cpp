@@ -492,8 +492,10 @@ void KeyboardFocus::tryStart() {
     const bool fromItsControls = std::exchange(m_startFromItsControls, false);
     // Taken by a pop-up opened meanwhile, moved on from the stand-in, or
     // already on one of its controls (unless asked to start again from there).
+    // A control that hid (the narrow form's header has no room for it)
+    // holds nothing the user can see.
     if ((popup && popup != scope) || (m_standIn && control != m_standIn)
-        || (!m_standIn && !fromItsControls && control && scope->isAncestorOf(control))) {
+        || (!m_standIn && !fromItsControls && control && control->isVisible() && scope->isAncestorOf(control))) {
         stopStart();
         return;
     }
@@ -763,17 +765,26 @@ void KeyboardFocus::focusHidden() {
     if (!focused || focused != m_watchedFocus || focused->isVisible() || TvFocus::instance().isEnabled()
         || popupItemOf(focused))
         return;
-    QQuickItem *scope = m_page && m_page->isVisible() ? m_page.data() : m_window->contentItem();
-    if (!m_keyboard) {
-        // Moved there by the pointer: no ring the user did not ask for; the
-        // next Tab starts on the page.
-        scope->forceActiveFocus(Qt::OtherFocusReason);
+    // Only a control that hid on the page shown: a page that went under the
+    // next one, or away, keeps its focus for when it comes back.
+    QQuickItem *scope = m_page;
+    if (!scope || !scope->isVisible() || !scope->isAncestorOf(focused))
+        return;
+    if (m_keyboard) {
+        // The page's controls of the new form may still be to come.
+        startWhenMade(scope);
         return;
     }
-    if (QQuickItem *start = startIn(scope))
-        start->forceActiveFocus(Qt::TabFocusReason);
-    else
-        scope->forceActiveFocus(Qt::OtherFocusReason);
+    // Moved there by the pointer: no ring the user did not ask for, and the
+    // next Tab starts on the page. Each focus scope on the way out would
+    // hand the focus back to the hidden child it remembers.
+    for (int i = 0; i < 16 && focused && focused != m_window->contentItem() && !focused->isVisible(); ++i) {
+        focused->setFocus(false);
+        QQuickItem *now = m_window->activeFocusItem();
+        if (now == focused)
+            break;
+        focused = now;
+    }
 }
 
 void KeyboardFocus::bringFocusIntoView() {
