@@ -174,21 +174,22 @@ bool PickerSession::withinFolderList(QQuickItem *item) const {
     return false;
 }
 
+QQuickItem *PickerSession::folderList() const {
+    std::function<QQuickItem *(QQuickItem *)> listIn = [&](QQuickItem *item) -> QQuickItem * {
+        if (item->objectName() == QLatin1String("folderDialogListView"))
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = listIn(child))
+                return found;
+        return nullptr;
+    };
+    return m_folderPopup ? listIn(m_folderPopup) : nullptr;
+}
+
 // Whether an entry of the picker's list is under the point, inside the list's
 // visible part.
 bool PickerSession::entryAt(const QPointF &scenePoint) const {
-    QQuickItem *list = nullptr;
-    std::function<void(QQuickItem *)> findList = [&](QQuickItem *item) {
-        for (QQuickItem *child : item->childItems()) {
-            if (list)
-                return;
-            if (child->objectName() == QLatin1String("folderDialogListView"))
-                list = child;
-            else
-                findList(child);
-        }
-    };
-    findList(m_folderPopup);
+    QQuickItem *list = folderList();
     if (!list || !list->isVisible() || !list->contains(list->mapFromScene(scenePoint)))
         return false;
     std::function<bool(QQuickItem *)> hit = [&](QQuickItem *item) {
@@ -227,19 +228,23 @@ bool PickerSession::eventFilter(QObject *watched, QEvent *event) {
     return false;
 }
 
+// The list holds the keys itself (its entries take none): its entry is the
+// current one.
 QQuickItem *PickerSession::entryOf(QQuickItem *item) const {
-    if (!withinFolderList(item))
-        return nullptr;
-    for (; item && item != m_folderPopup; item = item->parentItem())
+    for (; item && item != m_folderPopup; item = item->parentItem()) {
         if (item->inherits("QQuickFileDialogDelegate"))
             return item;
+        if (item->objectName() == QLatin1String("folderDialogListView"))
+            return item->property("currentItem").value<QQuickItem *>();
+    }
     return nullptr;
 }
 
-// The keys in the picker's list do what the pointer does there: the arrows,
-// Space and Enter pick an entry as a click does (Enter and Space are made a
-// click of the entry by the window's keyboard); Enter on the entry already
-// picked goes into it, as a double click does.
+// The keys in the picker's list: the arrows move the pick, Space picks the
+// current entry as a click does, and Enter goes into it, as a double click
+// does (and as Qt's own Enter on an entry would; then Open chooses it). Qt's
+// list, which holds the keys itself, answers neither key, and Enter on an
+// entry that holds them never arrives: the window hands it on as Space.
 bool PickerSession::folderKey(const QKeyEvent *key) {
     auto *window = qobject_cast<QQuickWindow *>(m_window.data());
     if (key->type() == QEvent::KeyRelease) {
@@ -268,13 +273,14 @@ bool PickerSession::folderKey(const QKeyEvent *key) {
             return false;
         QObject *impl = m_folderPopup->parent();
         const QUrl file = entry->property("file").toUrl();
-        if (key->key() != Qt::Key_Space && m_entryPicked && impl->property("selectedFolder").toUrl() == file) {
-            m_usedKey = key->key();
+        m_usedKey = key->key();
+        if (key->key() == Qt::Key_Space) {
+            impl->setProperty("selectedFolder", file);
+            m_entryPicked = true;
+        } else {
             impl->setProperty("currentFolder", file);
-            return true;
         }
-        m_entryPicked = true;
-        return false;
+        return true;
     }
     default: return false;
     }

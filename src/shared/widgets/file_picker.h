@@ -141,6 +141,7 @@ private:
     void answer(bool accepted);
     void watchFolderPicker(QQuickWindow *window);
     bool withinFolderList(QQuickItem *item) const;
+    QQuickItem *folderList() const;
     // The entry of the picker's list that holds `item` (the keys), or none.
     QQuickItem *entryOf(QQuickItem *item) const;
     bool folderKey(const QKeyEvent *key);

@@ -1261,8 +1261,9 @@ TEST_F(PlayerKeysTest, EveryShortcutActsOnlyWithItsOwnModifiers) {
     };
     for (const bool onButton : {false, true}) {
         SCOPED_TRACE(onButton ? "on the Cast button" : "on the page");
-        if (onButton)
+        if (onButton) {
             ASSERT_TRUE(keys.tabTo(QStringLiteral("topCast")));
+        }
         for (const ShortcutConfig &shortcut : ShortcutConfig::defaults()) {
             const auto key = Qt::Key(LogicalKey::toQtKey(shortcut.defaultKey));
             for (const Qt::KeyboardModifiers wrong :

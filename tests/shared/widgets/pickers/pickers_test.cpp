@@ -301,33 +301,35 @@ TEST_F(PickersTest, EnterOnTheFocusedOpenChoosesTheFolderShown) {
     EXPECT_TRUE(QFileInfo::exists(path));
 }
 
-// A folder of the picker's list by the keyboard: Enter on it picks it as a
-// click does (Open then saves into it, not into the folder shown), and Enter
-// again on the picked folder goes into it, as a double click does.
-TEST_F(PickersTest, EnterOnAFolderOfTheListPicksItAndAgainGoesIn) {
+// A folder of the picker's list by the keyboard: Enter goes into it, as a double click does (Open then chooses it), and Space
+// picks it, as a click does (Open then saves into it, not into the folder
+// shown). Enter on the list did nothing.
+TEST_F(PickersTest, EnterOnAFolderOfTheListGoesInAndSpacePicksIt) {
     QmlScene scene("import QtQuick\nItem {}", 900, 700);
     ASSERT_TRUE(scene.ok());
     KeyboardFocus::instance().watch(scene.root());
     const auto unwatch = qScopeGuard([] { KeyboardFocus::instance().watch(nullptr); });
     PickerDriver driver(scene.window);
-    for (const int enters : {1, 2}) {
-        SCOPED_TRACE(enters);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Enter" : "Space");
         std::optional<QString> lastDir = files.path();
         ScreenshotController shots(screenshotDeps(scene, lastDir));
         awaitTask(shots.takeScreenshot());
         auto saved = shots.saveScreenshot(QStringLiteral("Film"));
         ASSERT_TRUE(driver.waitShown());
         QObject *picker = driver.popup()->parent();
-        const auto focusedEntry = [&] {
-            QQuickItem *f = scene.window->activeFocusItem();
-            return f && f->inherits("QQuickFileDialogDelegate") ? f : nullptr;
-        };
-        ASSERT_TRUE(tabUntil(scene, [&] { return focusedEntry() != nullptr; })) << "Tab never reaches the list";
-        ASSERT_EQ(QFileInfo(focusedEntry()->property("file").toUrl().toLocalFile()).fileName().toStdString(), "shots");
-        for (int i = 0; i < enters; ++i)
-            QTest::keyClick(scene.window, Qt::Key_Return);
+        // The picker opens with the keys on its list's first entry, once the
+        // folder is read.
+        QQuickItem *entry = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            entry = scene.window->activeFocusItem();
+            return entry && entry->inherits("QQuickFileDialogDelegate")
+                   && QFileInfo(entry->property("file").toUrl().toLocalFile()).absolutePath() == QDir(files.path()).path();
+        }, 10000)) << "the keys come to no folder of the list";
+        ASSERT_EQ(QFileInfo(entry->property("file").toUrl().toLocalFile()).fileName().toStdString(), "shots");
+        QTest::keyClick(scene.window, key);
         const QString shown = QDir(picker->property("currentFolder").toUrl().toLocalFile()).path();
-        EXPECT_EQ(shown, enters == 1 ? QDir(files.path()).path() : files.filePath("shots"));
+        EXPECT_EQ(shown, key == Qt::Key_Return ? files.filePath("shots") : QDir(files.path()).path());
         const QString path = enterOnOpen(scene, driver, std::move(saved));
         EXPECT_EQ(QFileInfo(path).absolutePath(), files.filePath("shots")) << path.toStdString();
     }
