@@ -1,6 +1,10 @@
 #include "support/keys_pages_walk.h"
 
+#include "support/coro_wait.h"
 #include "support/quick_items.h"
+
+#include "modules/server/models/server_config.h"
+#include "modules/server/providers/server_providers.h"
 
 #include "core/services/emby_toast.h"
 
@@ -31,6 +35,9 @@ struct BackCase {
     const char *below;
     bool intoPopup = false;
     bool signedIn = true;
+    // The server is among the stored ones (rows in the picker, the login
+    // page's "Select Existing Server").
+    bool storedServer = false;
 };
 
 const KeysWalkCase &walkCase(const char *name) {
@@ -49,21 +56,21 @@ const std::vector<BackCase> kCases = {
     {"card_menu_by_the_menu_key", {}, "homePage"},
     {"detail_more_menu", {}, "detailPage"},
     {"metadata_edit", {}, "detailPage"},
-    {"server_switch", {}, "homePage"},
+    {"server_switch", {}, "homePage", false, true, true},
     {"server_edit",
      [](KeysPagesWalkTest &t) -> QQuickItem * {
          if (!serverPicker(t) || !t.choose(QStringLiteral("editServer0")))
              return nullptr;
          return t.popupContent(QStringLiteral("editDialog"));
      },
-     "serverSwitchDialog", true},
+     "serverSwitchDialog", true, true, true},
     {"server_picker_on_the_login_page",
      [](KeysPagesWalkTest &t) -> QQuickItem * {
          if (!t.choose(QStringLiteral("selectExistingServer")))
              return nullptr;
          return t.popupContent(QStringLiteral("serverPicker"));
      },
-     "loginPage", false, false},
+     "loginPage", false, false, true},
 };
 
 struct BackParam {
@@ -82,6 +89,8 @@ QObject *popupOf(QQuickItem *content) {
 
 TEST_P(BackOnPopUps, BackClosesItAndTheKeysGoOnBelow) {
     const BackCase &c = kCases[size_t(GetParam().row)];
+    if (c.storedServer)
+        awaitTask(scope()->serverConfigs()->addServer(ServerConfig::initial(server.origin())));
     openWindow(GetParam().form, c.signedIn);
     QQuickItem *content = c.open ? c.open(*this) : walkCase(c.name).open(*this);
     ASSERT_TRUE(content) << "could not open " << c.name << "; the keys are on " << walker->focusedName().toStdString();

@@ -270,8 +270,8 @@ TEST(CardRow, ControlsUnderAStillPointerAsTheirPageSlidesInAnswerThePointer) {
     test::ScopeFixture fixture;
     fixture.makeScope();
     const std::pair<const char *, const char *> controls[] = {
-        {"PillButton", R"(PillButton { text: "Play" })"},
-        {"TvFocusableButton", R"(TvFocusableButton { AppText { text: "Sort" } })"},
+        {"PillButton", R"(PillButton { width: 100; text: "Play" })"},
+        {"TvFocusableButton", R"(TvFocusableButton { width: 80; height: 40; AppText { text: "Sort" } })"},
         {"HeaderIconButton", R"(HeaderIconButton { iconName: "arrow_back"; tooltip: "Back" })"},
         {"LibraryListItem", R"(LibraryListItem { width: 300; name: "Film"; itemId: "movie-1" })"},
         {"SettingsActionRow", R"(SettingsActionRow { width: 300; label: "Clear" })"},
