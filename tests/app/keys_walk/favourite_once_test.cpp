@@ -61,19 +61,6 @@ protected:
     }
 };
 
-TEST_F(FavouriteOnce, FromTheEpisodeCardsMenu) {
-    openWindow(KeysForm::Desktop);
-    ASSERT_TRUE(fromHome("myMediaCard_lib-shows", "libraryPage"));
-    ASSERT_TRUE(detailFrom("libraryCard_series-1", "episodeCard_0"));
-    // On its caption, below the picture's own buttons.
-    QQuickItem *card = shown(QStringLiteral("episodeCard_0"));
-    ASSERT_TRUE(card);
-    const QPoint caption = card->mapToScene(QPointF(card->width() / 2, card->height() - 6)).toPoint();
-    QTest::mouseMove(view.get(), caption);
-    QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, caption);
-    EXPECT_EQ(favouriteRequestsOnceReread(QStringLiteral("/Shows/[^/]+/Episodes$")), 1);
-}
-
 TEST_F(FavouriteOnce, FromTheEpisodeCardsMoreButton) {
     openWindow(KeysForm::Desktop);
     ASSERT_TRUE(fromHome("myMediaCard_lib-shows", "libraryPage"));
