@@ -640,7 +640,9 @@ TEST(TvFocusBack, BackIsEscapeInAPopUpInEveryLayout) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, 30000))
             << "Back leaves the pop-up open";
         EXPECT_TRUE(root->property("keys").toList().isEmpty()) << "the page heard the Back that closed the pop-up";
-        // No pop-up up: the page gets Back itself.
+        // No pop-up up: the page (the keys back on it, as the window's
+        // focus keeper puts them) gets Back itself.
+        root->forceActiveFocus();
         QTest::keyClick(scene.window, Qt::Key_Back);
         EXPECT_TRUE(QTest::qWaitFor([&] { return root->property("keys").toList().size() == 1; }, 30000));
         EXPECT_EQ(root->property("keys").toList().value(0).toInt(), int(Qt::Key_Back));
