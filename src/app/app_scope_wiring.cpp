@@ -69,8 +69,16 @@ AppScope::AppScope(std::shared_ptr<QSettings> settings, std::shared_ptr<AppDatab
              emit resumeItemsInvalidated();
              emit latestItemsInvalidated();
              emit heroItemsInvalidated();
+             emit favoritesInvalidated();
          },
-         [this] { emit resumeItemsInvalidated(); }, [this] { emit resumeItemsInvalidated(); },
+         [this] {
+             emit resumeItemsInvalidated();
+             emit favoritesInvalidated();
+         },
+         [this] {
+             emit resumeItemsInvalidated();
+             emit favoritesInvalidated();
+         },
          [this] { m_user->invalidate(); },
          [api = QPointer<EmbyApi>(m_embyApi)]() -> std::optional<QString> {
              return api ? api->userId : std::nullopt;
@@ -97,6 +105,7 @@ AppScope::AppScope(std::shared_ptr<QSettings> settings, std::shared_ptr<AppDatab
     };
     m_user = makeProvider<UserNotifier>(std::move(userDeps));
     connect(m_embyApi, &EmbyApi::signInRejected, m_user, &UserNotifier::expireSignIn);
+    connect(m_embyApi, &EmbyApi::userDataChanged, this, &AppScope::favoritesInvalidated);
     connect(m_serverConfigs, &ServerConfigNotifier::notSaved, m_user, &UserNotifier::tellNotRemembered);
     connect(m_activeServer, &ActiveServerNotifier::notSaved, m_user, &UserNotifier::tellNotRemembered);
 

@@ -182,6 +182,8 @@ struct FixtureLibraryEdits {
     };
     std::map<QString, Json> fields;
     std::map<QString, std::vector<Image>> images;
+    // Favourite and played marks set since the start ("IsFavorite", "Played").
+    std::map<QString, Json> marks;
     int version = 0;
 
     static QSize sizeOf(const QString &type) {
@@ -254,7 +256,7 @@ struct FixtureLibraryEdits {
         return true;
     }
 
-    // The item as the server answers now: posted fields, then the image tags.
+    // The item as the server answers now: posted fields, the marks, then the image tags.
     void apply(Json &item) {
         if (!item.is_object())
             return;
@@ -262,6 +264,12 @@ struct FixtureLibraryEdits {
         if (auto f = fields.find(id); f != fields.end())
             for (auto it = f->second.begin(); it != f->second.end(); ++it)
                 item[it.key()] = it.value();
+        if (auto m = marks.find(id); m != marks.end()) {
+            if (!item["UserData"].is_object())
+                item["UserData"] = Json::object();
+            for (auto it = m->second.begin(); it != m->second.end(); ++it)
+                item["UserData"][it.key()] = it.value();
+        }
         if (auto im = images.find(id); im != images.end()) {
             Json tags = Json::object();
             Json backdrops = Json::array();
@@ -309,6 +317,12 @@ Json itemById(const QString &id) {
     }
     if (id == QLatin1String(fixtures::kSeriesId))
         return fixtures::series();
+    if (id.startsWith(QLatin1String("season-"))) {
+        const Json list = fixtures::seasons();
+        for (const Json &season : list["Items"])
+            if (season["Id"] == id.toStdString())
+                return season;
+    }
     if (id.startsWith(QLatin1String("ep-"))) {
         const QStringList parts = id.split(QLatin1Char('-'));
         const int s = parts.value(1).toInt(), e = parts.value(2).toInt();
@@ -408,23 +422,32 @@ void FakeEmbyServer::installFixtures() {
             [](const RecordedRequest &) { return FakeResponse::json(displayPreferences()); });
     guarded("POST", "/DisplayPreferences/*", [](const RecordedRequest &) { return FakeResponse::empty(204); });
     guarded("GET", "/Users/*/Views", [](const RecordedRequest &) { return FakeResponse::json(views()); });
-    guarded("GET", "/Users/*/Items", [current](const RecordedRequest &r) {
+    guarded("GET", "/Users/*/Items", [current, edits](const RecordedRequest &r) {
         Json all = Json::array();
         const QString ids = r.queryValue(QStringLiteral("Ids")).value_or(QString());
         const QStringList types = r.queryValue(QStringLiteral("IncludeItemTypes"))
                                       .value_or(QString())
                                       .split(QLatin1Char(','), Qt::SkipEmptyParts);
         if (r.queryValue(QStringLiteral("Filters")) == QLatin1String("IsFavorite")) {
-            // The favourites of the asked types: films 11 and 22, the series, one episode.
+            // The favourites of the asked types: at first films 11 and 22, the
+            // series and one episode; then whatever was marked or unmarked.
+            Json candidates = Json::array();
             if (types.isEmpty() || types.contains(QLatin1String("Movie")))
-                for (int i = 11; i <= kMovieCount; i += 11)
-                    all.push_back(movie(i, false));
+                for (int i = 1; i <= kMovieCount; ++i)
+                    candidates.push_back(movie(i, false));
             if (types.isEmpty() || types.contains(QLatin1String("Series")))
-                all.push_back(series());
-            if (types.isEmpty() || types.contains(QLatin1String("Episode"))) {
-                Json e = episode(1, 2);
-                e["UserData"]["IsFavorite"] = true;
-                all.push_back(std::move(e));
+                candidates.push_back(series());
+            if (types.isEmpty() || types.contains(QLatin1String("Episode")))
+                for (int s = 1; s <= 2; ++s)
+                    for (int e = 1; e <= 3; ++e) {
+                        Json ep = episode(s, e);
+                        ep["UserData"]["IsFavorite"] = s == 1 && e == 2;
+                        candidates.push_back(std::move(ep));
+                    }
+            for (Json &c : candidates) {
+                edits->apply(c);
+                if (c["UserData"].value("IsFavorite", false))
+                    all.push_back(std::move(c));
             }
         } else if (const auto person = r.queryValue(QStringLiteral("PersonIds")); person) {
             // A filmography: films of several years, one without a year, and the series.
@@ -450,6 +473,12 @@ void FakeEmbyServer::installFixtures() {
                     all.push_back(movie(i, false));
             if (parent != QLatin1String("lib-movies"))
                 all.push_back(series());
+            // A search of every kind finds the series' seasons too, by their names.
+            if (!term.isEmpty() && types.isEmpty() && parent.isEmpty()) {
+                const Json list = seasons();
+                for (const Json &season : list["Items"])
+                    all.push_back(season);
+            }
             if (!term.isEmpty()) {
                 Json filtered = Json::array();
                 for (auto &item : all) {
@@ -530,12 +559,19 @@ void FakeEmbyServer::installFixtures() {
                                        {"TotalRecordCount", 1}});
     });
     guarded("POST", "/Items/*/PlaybackInfo", [](const RecordedRequest &r) {
-        return FakeResponse::json(playbackInfo(r.path.section(QLatin1Char('/'), -2, -2)));
+        const QString id = r.path.section(QLatin1Char('/'), -2, -2);
+        // A season has no stream of its own, and the server says so.
+        if (id.startsWith(QLatin1String("season-")))
+            return FakeResponse::text(QStringLiteral("item not found"), 404);
+        return FakeResponse::json(playbackInfo(id));
     });
-    guarded("*", "/Users/*/PlayedItems/*", [](const RecordedRequest &r) {
+    // Marks stick: later answers about the item (and the favourites) show them.
+    guarded("*", "/Users/*/PlayedItems/*", [edits](const RecordedRequest &r) {
+        edits->marks[r.path.section(QLatin1Char('/'), -1)]["Played"] = r.method == "POST";
         return FakeResponse::json(Json{{"Played", r.method == "POST"}, {"PlaybackPositionTicks", 0}});
     });
-    guarded("*", "/Users/*/FavoriteItems/*", [](const RecordedRequest &r) {
+    guarded("*", "/Users/*/FavoriteItems/*", [edits](const RecordedRequest &r) {
+        edits->marks[r.path.section(QLatin1Char('/'), -1)]["IsFavorite"] = r.method == "POST";
         return FakeResponse::json(Json{{"IsFavorite", r.method == "POST"}});
     });
     // Streams, subtitles and images carry the token in "api_key", as players and image views send it.

@@ -138,6 +138,23 @@ QQuickItem *KeysPagesWalkTest::popupContent(const QString &name) {
     return content;
 }
 
+bool KeysPagesWalkTest::startsOn(const QString &start, const char *what) {
+    const bool there = QTest::qWaitFor([&] { return TvWalker::matches(walker->focusedName(), start); }, 30000);
+    EXPECT_TRUE(there) << what << " opens with the keys on \"" << walker->focusedName().toStdString() << "\", not "
+                       << start.toStdString();
+    if (!there)
+        return false;
+    // The page may still be coming in (the hero rising into view).
+    QStringList faults;
+    (void)QTest::qWaitFor([&] {
+        QQuickItem *control = walker->focusedControl();
+        faults = control ? walker->arrivalFaults(control) : QStringList{QStringLiteral("the keys left it")};
+        return faults.isEmpty();
+    }, 30000);
+    EXPECT_TRUE(faults.isEmpty()) << what << ": " << faults.join(QStringLiteral("; ")).toStdString();
+    return faults.isEmpty();
+}
+
 namespace {
 
 // The library of films from the drawer, its first cards in.
@@ -167,7 +184,8 @@ const std::vector<KeysWalkCase> kCases = {
          return t.choose(t.menuButton()) ? t.popupContent(QStringLiteral("appDrawer")) : nullptr;
      },
      {"drawerLogo", "drawerHome", "drawerSearch", "drawerLibrary_lib-movies", "drawerSettings", "drawerSignOut"}, {},
-     {{"drawerHome", Qt::Key_Down, "drawerSearch"}}, "homePage"},
+     {{"drawerHome", Qt::Key_Down, "drawerSearch"}, {"drawerLibrary_lib-shows", Qt::Key_Down, "drawerSettings"}},
+     "homePage"},
     {"user_menu",
      [](KeysPagesWalkTest &t) -> QQuickItem * {
          return t.choose(QStringLiteral("userAvatarButton")) ? t.popupContent(QStringLiteral("userMenu")) : nullptr;
@@ -378,29 +396,36 @@ const std::vector<KeysWalkCase> kCases = {
 
 // A settings category: on the desktop the page from the header's button, the
 // category from its sidebar; in the narrow form the settings tab, the
-// category from its list.
-KeysWalkCase settingsCase(const char *name, const char *id, QStringList mustReach, bool narrow = true) {
+// category from its list. Each opens with the keys on its first control
+// (`start`), and so does the settings page (on the first category's).
+KeysWalkCase settingsCase(const char *name, const char *id, const char *start, QStringList mustReach,
+                          bool narrow = true) {
     const QString category = QString::fromLatin1(id);
-    return {name,
-            [category](KeysPagesWalkTest &t) -> QQuickItem * {
-                if (t.form == KeysForm::Narrow) {
-                    if (!t.choose(QStringLiteral("bottomNav_settings"))
-                        || !t.choose(QStringLiteral("settingsCategoryRow_") + category))
-                        return nullptr;
-                    // The tab stands in the home page's frame.
-                    return t.page(QStringLiteral("homePage"));
-                }
-                QQuickItem *p = t.fromHome("headerSettings", "settingsPage");
-                if (!p || !t.choose(QStringLiteral("settingsSidebarRow_") + category))
-                    return nullptr;
-                return p;
-            },
-            mustReach, {}, {}, "homePage", true, narrow, 400};
+    KeysWalkCase c{name,
+                   [category](KeysPagesWalkTest &t) -> QQuickItem * {
+                       if (t.form == KeysForm::Narrow) {
+                           if (!t.choose(QStringLiteral("bottomNav_settings"))
+                               || !t.startsOn(QStringLiteral("settingsCategoryRow_display"), "the settings tab")
+                               || !t.choose(QStringLiteral("settingsCategoryRow_") + category))
+                               return nullptr;
+                           // The tab stands in the home page's frame.
+                           return t.page(QStringLiteral("homePage"));
+                       }
+                       QQuickItem *p = t.fromHome("headerSettings", "settingsPage");
+                       if (!p || !t.startsOn(QStringLiteral("languageRow"), "the settings page")
+                           || !t.choose(QStringLiteral("settingsSidebarRow_") + category))
+                           return nullptr;
+                       return p;
+                   },
+                   mustReach, {}, {}, "homePage", true, narrow, 400};
+    c.startsOn = start;
+    return c;
 }
 
 // Where the keys are once each page or menu has opened by them: the page's
 // first control (a film's Play, a library's first card), a menu's first entry.
 const std::pair<const char *, const char *> kStarts[] = {
+    {"drawer", "drawerHome"},
     {"library_from_the_drawer", "libraryCard_movie-1"},
     {"library_from_my_media", "libraryCard_series-1"},
     {"library_sort_menu", "sortOption_"},
@@ -419,25 +444,26 @@ std::vector<KeysWalkCase> allCases() {
         for (const auto &[name, start] : kStarts)
             if (std::string_view(c.name) == name)
                 c.startsOn = start;
-    all.push_back(settingsCase("settings_display", "display",
+    all.push_back(settingsCase("settings_display", "display", "languageRow",
                                {"languageRow", "dateTimeRow", "layoutModeRow", "themeRow", "accentRow", "logoTitleRow",
                                 "posterRow", "backdropsRow", "homeHeroRow"}));
-    all.push_back(settingsCase("settings_homescreen", "homescreen", {"homeSectionRow0", "hidePlayedRow"}));
-    all.push_back(settingsCase("settings_playback", "playback",
+    all.push_back(settingsCase("settings_homescreen", "homescreen", "homeSectionRow0", {"homeSectionRow0", "hidePlayedRow"}));
+    all.push_back(settingsCase("settings_playback", "playback", "audioLanguageRow",
                                {"audioLanguageRow", "playDefaultAudioRow", "videoQualityRow", "seekForwardRow",
                                 "cinemaModeRow", "stillWatchingRow"}));
     // The narrow settings tab leaves these two out.
-    all.push_back(settingsCase("settings_external_player", "external_player",
+    all.push_back(settingsCase("settings_external_player", "external_player", "playerTile_",
                                {"playerTile_potplayer/pickExecutable", "addCustomPlayer"}, false));
-    all.push_back(settingsCase("settings_shortcuts", "shortcuts",
+    all.push_back(settingsCase("settings_shortcuts", "shortcuts", "shortcutResetAll",
                                {"shortcutResetAll", "seekDurationRow", "volumeStepRow", "shortcutRow_playPause"}, false));
-    all.push_back(settingsCase("settings_subtitles", "subtitles",
+    all.push_back(settingsCase("settings_subtitles", "subtitles", "subtitleLanguageRow",
                                {"subtitleLanguageRow", "subtitleModeRow", "textSizeRow", "textColorRow",
                                 "subtitleResetButton"}));
-    all.push_back(settingsCase("settings_danmaku", "danmaku", {"danmakuEnabledRow", "danmakuSourceRow", "apiUrlRow"}));
-    all.push_back(settingsCase("settings_user", "user",
+    all.push_back(settingsCase("settings_danmaku", "danmaku", "danmakuEnabledRow",
+                               {"danmakuEnabledRow", "danmakuSourceRow", "apiUrlRow"}));
+    all.push_back(settingsCase("settings_user", "user", "userAvatarButton",
                                {"displayNameField", "displayNameButton", "changePasswordRow", "signOutButton"}));
-    all.push_back(settingsCase("settings_about", "about",
+    all.push_back(settingsCase("settings_about", "about", "clearAllCacheButton",
                                {"clearAllCacheButton", "clearImageCacheButton", "logsButton", "checkUpdatesButton"}));
     return all;
 }
@@ -452,17 +478,10 @@ const std::vector<KeysWalkCase> &keysPageWalks() {
 void runKeysPageWalk(KeysPagesWalkTest &t, const KeysWalkCase &c) {
     QQuickItem *scope = c.open(t);
     ASSERT_TRUE(scope) << "could not open " << c.name << "; focus on " << t.walker->focusedName().toStdString();
-    if (c.startsOn) {
-        // Opened by the keys, the page or menu puts them on its first control,
-        // not back on the window's frame ten Tabs away.
-        const QString start = QString::fromLatin1(c.startsOn);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return TvWalker::matches(t.walker->focusedName(), start); }, 15000))
-            << c.name << " opens with the keys on \"" << t.walker->focusedName().toStdString() << "\", not " << c.startsOn;
-        if (QQuickItem *control = t.walker->focusedControl()) {
-            const QStringList faults = t.walker->arrivalFaults(control);
-            EXPECT_TRUE(faults.isEmpty()) << c.name << ": " << faults.join(QStringLiteral("; ")).toStdString();
-        }
-    }
+    // Opened by the keys, the page or menu puts them on its first control,
+    // not back on the window's frame ten Tabs away.
+    if (c.startsOn)
+        t.startsOn(QString::fromLatin1(c.startsOn), c.name);
     // Whatever the page loads in first (rows, cards) stands before the walk.
     QTest::qWait(500);
     KeysWalkPlan plan;
@@ -495,7 +514,9 @@ void runKeysPageWalk(KeysPagesWalkTest &t, const KeysWalkCase &c) {
     QQuickItem *control = t.walker->focusedControl();
     ASSERT_TRUE(control && below->isAncestorOf(control))
         << "back on " << c.backTo << " Tab stops at " << t.walker->focusedName().toStdString();
-    const QStringList faults = t.walker->arrivalFaults(control);
+    // What the Tab brings in may still be on its way (a pager's card).
+    QStringList faults;
+    (void)QTest::qWaitFor([&] { return (faults = t.walker->arrivalFaults(control)).isEmpty(); }, 15000);
     EXPECT_TRUE(faults.isEmpty()) << "back on " << c.backTo << ": " << faults.join(QStringLiteral("; ")).toStdString();
 }
 

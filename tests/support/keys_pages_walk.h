@@ -44,6 +44,10 @@ public:
     QQuickItem *detailFrom(const char *card, const char *waitFor);
     // The popup's content, once it shows.
     QQuickItem *popupContent(const QString &name);
+    // Whether the keys come to `start` (a family when it ends in "_") with no
+    // key pressed, as a page or menu opens, and show their mark there; a
+    // failure names where they are instead.
+    bool startsOn(const QString &start, const char *what);
     // The stand-in serves a real stream (made by ffmpeg) to the player, and
     // no comment site is asked.
     void serveTheMovie();

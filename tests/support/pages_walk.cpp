@@ -3,7 +3,10 @@
 #include "core/providers/layout_mode_provider.h"
 #include "core/tv/tv_focus.h"
 #include "core/utils/responsive_utils.h"
+#include "modules/server/models/server_config.h"
+#include "modules/server/providers/server_providers.h"
 
+#include "support/coro_wait.h"
 #include "support/quick_items.h"
 #include "support/test_movie.h"
 
@@ -196,6 +199,8 @@ QString PagesWalkTest::signedInUser() {
     return scope()->user()->isLoggedIn() ? scope()->user()->userId() : QString();
 }
 
+void PagesWalkTest::storeTheServer() { awaitTask(scope()->serverConfigs()->addServer(ServerConfig::initial(server.origin()))); }
+
 namespace {
 
 QString keyText(Qt::Key key) {
@@ -268,8 +273,8 @@ QQuickItem *searchResults(PagesWalkTest &t) {
     return p;
 }
 
-// A film's metadata editor from its detail page's menu, its title changed
-// by typing (so Save takes the remote).
+} // namespace
+
 QQuickItem *metadataEditor(PagesWalkTest &t) {
     if (!t.detailFrom("resumeCard_0", "similarCard_0") || !t.choose(QStringLiteral("detailMoreButton"))
         || !t.popupContent(QStringLiteral("mediaContextMenu")) || !t.choose(QStringLiteral("menuEditMetadata")))
@@ -291,6 +296,17 @@ QQuickItem *metadataEditor(PagesWalkTest &t) {
         return nullptr;
     }
     return t.settledIn(content);
+}
+
+namespace {
+
+// The server picker from the user menu, the stand-in in its list.
+QQuickItem *serverPicker(PagesWalkTest &t) {
+    t.storeTheServer();
+    if (!t.choose(QStringLiteral("userAvatarButton")) || !t.popupContent(QStringLiteral("userMenu"))
+        || !t.choose(QStringLiteral("menuSwitchServer")))
+        return nullptr;
+    return t.popupContent(QStringLiteral("serverSwitchDialog"));
 }
 
 const std::vector<WalkCase> kCases = {
@@ -394,7 +410,8 @@ const std::vector<WalkCase> kCases = {
     // Save is reached by the remote.
     {"metadata_edit", metadataEditor,
      {"metadataOverviewFieldInput", "metadataEditCancel", "metadataEditSave"}, {},
-     {{"metadataOverviewFieldInput", Qt::Key_Down, Qt::Key_Down, false, "metadataEditCancel"}}, "detailPage"},
+     {{"metadataOverviewFieldInput", Qt::Key_Down, Qt::Key_Down, false, "metadataEditCancel"}}, "detailPage", 3,
+     false, "detailMoreButton"},
     {"search_from_the_drawer", [](PagesWalkTest &t) { return t.fromDrawer("drawerSearch", "searchPage"); },
      {"searchFieldHighlight", "suggestion_", "headerBack"}},
     {"search_results", searchResults, {"searchResult_", "search_category_0", "searchFieldHighlight"},
@@ -406,7 +423,7 @@ const std::vector<WalkCase> kCases = {
       {"searchResult_0Card", Qt::Key_Down, Qt::Key_Left, true}},
      "homePage", 8, false, nullptr, {"searchResult_0Card", "searchResult_1Card"}},
     {"history", [](PagesWalkTest &t) { return t.fromHome("resumeTitleHeading", "resumeHistoryPage"); },
-     {"historyRefresh", "historyCard_", "headerBack"}, {},
+     {"historyRefresh", "historySort", "historyCard_", "headerBack"}, {},
      {{"historyCard_0", Qt::Key_Down, Qt::Key_Down, true}, {"historyCard_0", Qt::Key_Down, Qt::Key_Right, true},
       {"historyCard_0", Qt::Key_Left, Qt::Key_Left, true}, {"historyCard_0", Qt::Key_Right, Qt::Key_Right, true}},
      "homePage", 12, false, nullptr, {"historyCard_0"}},
@@ -448,6 +465,35 @@ const std::vector<WalkCase> kCases = {
          return t.popupContent(QStringLiteral("userMenu"));
      },
      {"menuSwitchUser", "menuSwitchServer", "menuSignOut"}, {}, {}, "homePage", 3, false, "userAvatarButton"},
+    // Every pop-up closes on the remote's Back, and the remote goes back to
+    // what opened it: the drawer, the ⋮ menu, the server picker and the
+    // dialog opened from it (the menus and dialogs above).
+    {"drawer",
+     [](PagesWalkTest &t) -> QQuickItem * {
+         if (!t.choose(QStringLiteral("headerMenu")))
+             return nullptr;
+         return t.popupContent(QStringLiteral("appDrawer"));
+     },
+     {"drawerClose", "drawerLogo", "drawerHome", "drawerSearch", "drawerLibrary_", "drawerSettings", "drawerSignOut",
+      "drawerExitApp"},
+     {}, {}, "homePage", 3, false, "headerMenu"},
+    {"context_menu",
+     [](PagesWalkTest &t) -> QQuickItem * {
+         if (!t.detailFrom("resumeCard_0", "similarCard_0") || !t.choose(QStringLiteral("detailMoreButton")))
+             return nullptr;
+         return t.popupContent(QStringLiteral("mediaContextMenu"));
+     },
+     {"menuPlay", "menuFavorite", "menuRefreshMetadata", "menuEditMetadata", "menuEditImages", "menuIdentify"}, {}, {},
+     "detailPage", 3, false, "detailMoreButton"},
+    {"server_picker", serverPicker, {"serverRow0", "editServer0", "deleteServer0", "pickerClose", "addNewServer"}, {},
+     {}, "homePage", 3, false, "userAvatarButton"},
+    {"server_edit",
+     [](PagesWalkTest &t) -> QQuickItem * {
+         if (!serverPicker(t) || !t.choose(QStringLiteral("editServer0")))
+             return nullptr;
+         return t.popupContent(QStringLiteral("editDialog"));
+     },
+     {"editCancel", "editSave"}, {}, {}, "homePage", 3, false, "editServer0", {}, "serverSwitchDialog"},
     {"settings_from_the_drawer", [](PagesWalkTest &t) { return t.fromDrawer("drawerSettings", "settingsPage"); },
      {"settingsTvBack", "settingsCategoryRow_display", "settingsCategoryRow_homescreen", "settingsCategoryRow_playback",
       "settingsCategoryRow_external_player", "settingsCategoryRow_shortcuts", "settingsCategoryRow_subtitles",
@@ -595,24 +641,26 @@ void runPageWalk(PagesWalkTest &t, const WalkCase &c) {
         }
     }
 
-    // Back leaves as it should: the page below holds the remote on a shown control.
+    // The remote's Back leaves as it should: the page below (or the pop-up
+    // under a nested one) holds the remote on a shown control.
     t.walker->back();
-    QQuickItem *below = t.page(QString::fromLatin1(c.backTo));
-    ASSERT_TRUE(below) << "Back from " << c.name << " does not lead to " << c.backTo;
+    const char *backTo = c.backInto ? c.backInto : c.backTo;
+    QQuickItem *below = c.backInto ? t.popupContent(QString::fromLatin1(c.backInto)) : t.page(QString::fromLatin1(c.backTo));
+    ASSERT_TRUE(below) << "Back from " << c.name << " does not lead to " << backTo;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         QQuickItem *f = t.walker->focusedTarget();
         return f && below->isAncestorOf(f);
-    }, 10000)) << "back on " << c.backTo << " the remote is on " << t.walker->focusedName().toStdString();
+    }, 10000)) << "back on " << backTo << " the remote is on " << t.walker->focusedName().toStdString();
     if (c.backOn) {
         // The page may read its list again first: its first control stands
         // in until the one it was opened from is made again.
         const QString wanted = QString::fromLatin1(c.backOn);
         EXPECT_TRUE(QTest::qWaitFor([&] { return TvWalker::matches(t.walker->focusedName(), wanted); }, 15000))
-            << "back on " << c.backTo << " the remote is on " << t.walker->focusedName().toStdString() << ", not "
+            << "back on " << backTo << " the remote is on " << t.walker->focusedName().toStdString() << ", not "
             << c.backOn;
     }
     const QStringList faults = t.walker->arrivalFaults(t.walker->focusedTarget());
-    EXPECT_TRUE(faults.isEmpty()) << "back on " << c.backTo << ": " << faults.join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << "back on " << backTo << ": " << faults.join(QStringLiteral("; ")).toStdString();
 }
 
 } // namespace noxa::test

@@ -48,6 +48,8 @@ public:
     void type(const QString &text);
     // The id of the user the program is signed in as (empty when none).
     QString signedInUser();
+    // The stand-in kept in the stored server list, as a sign-in keeps its server.
+    void storeTheServer();
     FakeEmbyServer &standIn() { return server; }
 
     std::unique_ptr<QQuickView> view;
@@ -98,7 +100,14 @@ struct WalkCase {
     const char *backOn = nullptr;
     // Cards that, focused, show the outline that tells them from the others.
     QStringList outlined = {};
+    // A pop-up whose content Back leads to instead of `backTo` (a dialog
+    // opened from another), holding the remote on `backOn`.
+    const char *backInto = nullptr;
 };
+
+// A film's metadata editor from its detail page's ⋮ menu, its title changed
+// by typing (so Save takes the remote); answers the dialog's content.
+QQuickItem *metadataEditor(PagesWalkTest &t);
 
 // Every page of the program, as the remote reaches it.
 const std::vector<WalkCase> &pageWalks();

@@ -74,6 +74,20 @@ public:
     // Clicks the picker's Open button, choosing what it shows.
     bool accept() { return pressButton(QStringLiteral("Open")); }
 
+    // The picker's button reading `text`, once it shows and can be pressed.
+    QQuickItem *button(const QString &text) {
+        QQuickItem *found = nullptr;
+        if (!QTest::qWaitFor([&] {
+                found = find(popup(), [&](QQuickItem *item) {
+                    return item->inherits("QQuickAbstractButton") && item->property("text").toString() == text &&
+                           item->isVisible() && item->isEnabled();
+                });
+                return found != nullptr;
+            }, 30000))
+            qWarning("picker: no button %s", qPrintable(text));
+        return found;
+    }
+
 private:
     // The entry named `entry` once `folder` (empty: the one shown) shows it.
     QQuickItem *show(const QString &folder, const QString &entry) {
@@ -109,18 +123,10 @@ private:
         QTest::mouseClick(m_window, Qt::LeftButton, {}, c.toPoint());
     }
     bool pressButton(const QString &text) {
-        QQuickItem *button = nullptr;
-        if (!QTest::qWaitFor([&] {
-                button = find(popup(), [&](QQuickItem *item) {
-                    return item->inherits("QQuickAbstractButton") && item->property("text").toString() == text &&
-                           item->isVisible() && item->isEnabled();
-                });
-                return button != nullptr;
-            }, 30000)) {
-            qWarning("picker: no button %s", qPrintable(text));
+        QQuickItem *pressed = button(text);
+        if (!pressed)
             return false;
-        }
-        click(button);
+        click(pressed);
         return true;
     }
 

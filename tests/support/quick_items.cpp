@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QTest>
 
 namespace noxa::test {
 
@@ -25,6 +26,22 @@ QStringList cutTexts(QQuickItem *from) {
     for (QQuickItem *child : from->childItems())
         cut << cutTexts(child);
     return cut;
+}
+
+QString firstFaultUntil(QQuickWindow *window, const std::function<QStringList()> &faultsNow,
+                        const std::function<bool()> &done, int ms) {
+    QString first;
+    const auto look = [&] {
+        if (const QStringList faults = faultsNow(); first.isEmpty() && !faults.isEmpty())
+            first = faults.join(QStringLiteral("; "));
+    };
+    const auto frames = QObject::connect(window, &QQuickWindow::afterAnimating, window, look);
+    (void)QTest::qWaitFor([&] {
+        look();
+        return done();
+    }, ms);
+    QObject::disconnect(frames);
+    return first;
 }
 
 FocusTrace::FocusTrace(QQuickWindow *window) {

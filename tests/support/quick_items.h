@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,11 @@ QQuickItem *findItem(QQuickItem *from, const QString &name);
 
 // The texts shown at or below `from` that are cut short (an ellipsis), quoted.
 QStringList cutTexts(QQuickItem *from);
+
+// What `faultsNow` reports at each frame `window` draws (and between them)
+// until `done` holds or `ms` pass: the first fault seen, or an empty string.
+QString firstFaultUntil(QQuickWindow *window, const std::function<QStringList()> &faultsNow,
+                        const std::function<bool()> &done, int ms);
 
 // What happened to a window's focus, for the message of a failed focus
 // check: whether the window lost the keyboard (another window took it) or

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace noxa::test {
@@ -34,7 +35,8 @@ QString keyName(int key) {
     case Qt::Key_Left: return QStringLiteral("Left");
     case Qt::Key_Right: return QStringLiteral("Right");
     case Qt::Key_Return: return QStringLiteral("Enter");
-    case Qt::Key_Escape: return QStringLiteral("Back");
+    case Qt::Key_Escape: return QStringLiteral("Escape");
+    case Qt::Key_Back: return QStringLiteral("Back");
     default: return QString::number(key);
     }
 }
@@ -113,6 +115,19 @@ bool hasOwnFill(QQuickItem *item, QQuickItem *target) {
 bool light(const QColor &c) {
     const double luminance = 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF();
     return c.alphaF() > 0.4 && luminance > 0.5;
+}
+
+// An opaque light fill of at least `area` in `item` (its background, say).
+bool hasLitFill(const QQuickItem *item, double area) {
+    if (!item->isVisible())
+        return false;
+    if (item->inherits("QQuickRectangle") && item->width() * item->height() >= area) {
+        const QColor c = item->property("color").value<QColor>();
+        if (light(c) && c.alphaF() * item->opacity() > 0.9)
+            return true;
+    }
+    const auto children = item->childItems();
+    return std::any_of(children.begin(), children.end(), [area](const QQuickItem *c) { return hasLitFill(c, area); });
 }
 
 } // namespace
@@ -265,10 +280,28 @@ QStringList TvWalker::arrivalFaults(QQuickItem *target) const {
     const QVariant focusedLook = target->property("tvFocused");
     if (focusedLook.isValid() && !focusedLook.toBool())
         faults << name + QStringLiteral(" focused without its highlight");
+    // A control with no highlight of its own (a field, a choice box) turns
+    // into the white box the others show, not just an outline.
+    if (!focusedLook.isValid() && !hasLitFill(target, 0.5 * target->width() * target->height()))
+        faults << name + QStringLiteral(" focused without the highlight's white box");
 
     // On screen: inside the window and every clip and list around it.
     if (const double share = shownShare(m_window, target); share < 0.9)
         faults << QStringLiteral("%1 focused out of sight (%2 % shown)").arg(name).arg(int(100 * share));
+
+    // Clear of its page's header, which is drawn over the page's body.
+    std::vector<QQuickItem *> headers;
+    collectNamed(m_window->contentItem(), QStringLiteral("appHeader"), headers);
+    for (QQuickItem *header : headers) {
+        QQuickItem *layout = header->parentItem();
+        while (layout && layout->objectName() != QLatin1String("appLayout"))
+            layout = layout->parentItem();
+        if (!header->isVisible() || !layout || !layout->isAncestorOf(target) || header->isAncestorOf(target))
+            continue;
+        const QRectF under = sceneRect(target) & sceneRect(header);
+        if (under.width() > 0.5 && under.height() > 0.5)
+            faults << QStringLiteral("%1 lies %2 px under the header").arg(name).arg(int(std::ceil(under.height())));
+    }
 
     // Text on the white focus fill is dark.
     if (focusedLook.toBool() && target->property("contentColor").isValid()) {

@@ -65,7 +65,9 @@ public:
     // focus scroll it started has finished.
     void press(Qt::Key key);
     void enter() { press(Qt::Key_Return); }
-    void back() { press(Qt::Key_Escape); }
+    // The remote's own Back key, not Escape: Qt reads Back as Escape in a
+    // pop-up only on Android.
+    void back() { press(Qt::Key_Back); }
 
     // The TV focus target holding the keyboard focus (or enclosing it).
     QQuickItem *focusedTarget() const;

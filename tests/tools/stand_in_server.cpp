@@ -14,6 +14,7 @@
 //                             (a sign-in the server no longer accepts)
 //   --fail=PATTERN            every request to PATTERN (e.g. "/Shows/*/Episodes") answers 500;
 //                             may be given more than once
+//   --gone=PATTERN            the same with 404 "item not found" (an item the server no longer has)
 //   --genres=N, --studios=N   N genres ("Genre 1" ...) or studios for the filter dialog
 //   --watching=N              N films being watched (a watch history of several rows)
 //   --messages-from=FILE      the program's WebSocket (/emby/socket) is accepted; each line
@@ -93,9 +94,12 @@ int main(int argc, char **argv) {
                 return FakeResponse::json(noxa::Json{{"Items", std::move(items)}, {"TotalRecordCount", total}});
             });
     }
-    for (const QString &arg : app.arguments())
+    for (const QString &arg : app.arguments()) {
         if (arg.startsWith(QLatin1String("--fail=")))
             server.on("*", arg.section(QLatin1Char('='), 1), FakeResponse::text(QStringLiteral("Injected failure"), 500));
+        else if (arg.startsWith(QLatin1String("--gone=")))
+            server.on("*", arg.section(QLatin1Char('='), 1), FakeResponse::text(QStringLiteral("item not found"), 404));
+    }
     for (const QString &arg : app.arguments()) {
         if (!arg.startsWith(QLatin1String("--revoke-token-after=")))
             continue;

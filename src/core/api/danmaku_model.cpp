@@ -1,6 +1,7 @@
 #include "core/api/danmaku_model.h"
 
 #include "core/danmu_api/utils/utf8.h"
+#include "core/utils/utf8_bom.h"
 
 #include <algorithm>
 #include <charconv>
@@ -155,7 +156,8 @@ QString scalarText(const nlohmann::ordered_json &v) {
 // A strict reader of the comment answer, straight into records: an answer
 // can hold a hundred thousand comments, and a general JSON document of them
 // costs more than the records themselves. It accepts exactly standard JSON
-// (strict UTF-8, no trailing text) and reads only "comments"; everything else
+// (strict UTF-8, no trailing text; a leading byte order mark is passed over
+// before it, as every outside reader does) and reads only "comments"; everything else
 // is checked and skipped. One comment that cannot be read (not an object, a
 // value of the wrong type, a text that is not UTF-8) is left out and counted:
 // the service stores what its users typed, and one bad comment must not cost
@@ -623,7 +625,8 @@ Danmaku Danmaku::fromJson(const nlohmann::ordered_json &json) {
 }
 
 std::vector<Danmaku> parseDanmakuComments(const QByteArray &body, std::size_t *dropped) {
-    CommentsReader reader(body.constData(), body.constData() + body.size());
+    const char *end = body.constData() + body.size();
+    CommentsReader reader(skipUtf8Bom(body.constData(), end), end);
     std::vector<Danmaku> out = reader.read();
     if (dropped)
         *dropped = reader.dropped();

@@ -141,7 +141,9 @@ public:
     // the server does not have (404) is not found, any other refusal fails.
     QCoro::Task<ItemPlayedState> getItemPlayedState(QString itemId, CancelToken cancelToken = {});
     QCoro::Task<QList<Season>> getSeasons(QString seriesId, CancelToken cancelToken = {});
-    QCoro::Task<QList<Episode>> getEpisodes(QString seriesId, CancelToken cancelToken = {});
+    // Every season's episodes, or one season's when `seasonId` is given.
+    QCoro::Task<QList<Episode>> getEpisodes(QString seriesId, CancelToken cancelToken = {},
+                                            std::optional<QString> seasonId = std::nullopt);
     QCoro::Task<std::optional<MediaItem>> getNextEpisode(QString seriesId, QString episodeId);
     QCoro::Task<ItemsResult> getUpcomingEpisodes(QString libraryId, CancelToken cancelToken = {});
     QCoro::Task<ItemsResult> getMovieRecommendations(QString libraryId, CancelToken cancelToken = {});
@@ -261,6 +263,11 @@ signals:
     void stopReportUndelivered(const noxa::PlaybackStopReport &report);
     // A request of a signed-in session got a 2xx answer: the server is back.
     void requestSucceeded();
+    // The server took a favourite or played mark of `itemId`, or the stop of
+    // its playback (which may have made it played): every list that shows
+    // those marks, whichever page made the change, no longer says what the
+    // server holds.
+    void userDataChanged(const QString &itemId);
 
 private:
     QCoro::Task<HttpResponse> attempt(const HttpRequest &request);

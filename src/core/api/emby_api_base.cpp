@@ -613,9 +613,11 @@ QCoro::Task<HttpResponse> EmbyApi::sendChange(HttpRequest request) {
 
 EmbyException EmbyApi::refusalError(const HttpResponse &response) {
     const QString detail = response.serverMessage();
-    if (detail.isEmpty())
-        return EmbyException(tr("The server refused the request (status code: %1)").arg(response.status));
-    return EmbyException(tr("The server refused the request (status code: %1): %2").arg(response.status).arg(detail));
+    EmbyException refusal(
+        detail.isEmpty() ? tr("The server refused the request (status code: %1)").arg(response.status)
+                         : tr("The server refused the request (status code: %1): %2").arg(response.status).arg(detail));
+    refusal.setStatus(response.status);
+    return refusal;
 }
 
 } // namespace noxa

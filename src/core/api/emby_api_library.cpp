@@ -332,11 +332,11 @@ QCoro::Task<QList<Season>> EmbyApi::getSeasons(QString seriesId, CancelToken tok
     co_return readList<Season>(itemsArray(r));
 }
 
-QCoro::Task<QList<Episode>> EmbyApi::getEpisodes(QString seriesId, CancelToken token) {
+QCoro::Task<QList<Episode>> EmbyApi::getEpisodes(QString seriesId, CancelToken token, std::optional<QString> seasonId) {
     const QString user = requireUser();
     QueryParams q{
         {QStringLiteral("UserId"), user},
-        {QStringLiteral("SeasonId"), std::nullopt},
+        {QStringLiteral("SeasonId"), std::move(seasonId)},
         {QStringLiteral("Fields"), QStringLiteral("Overview,RunTimeTicks,UserData,PremiereDate")},
     };
     HttpResponse r =

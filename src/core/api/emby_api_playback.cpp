@@ -165,6 +165,9 @@ QCoro::Task<> EmbyApi::reportPlaybackStopped(PlaybackStopReport report) {
         emit stopReportUndelivered(report);
     if (!r.isSuccess())
         AppLogger::emby().warning(QStringLiteral("播放停止上报被服务器拒绝（状态码: %1）").arg(r.status));
+    else
+        // Watched to its end, the item is played now.
+        emit userDataChanged(report.itemId);
 }
 
 QCoro::Task<> EmbyApi::markPlayed(QString itemId, bool played, CancelToken token) {
@@ -174,6 +177,7 @@ QCoro::Task<> EmbyApi::markPlayed(QString itemId, bool played, CancelToken token
     req.path = QStringLiteral("/Users/%1/PlayedItems/%2").arg(pathSegment(user), pathSegment(itemId));
     req.cancelToken = std::move(token);
     co_await sendChange(std::move(req));
+    emit userDataChanged(itemId);
 }
 
 QCoro::Task<> EmbyApi::toggleFavorite(QString itemId, bool favorite, CancelToken token) {
@@ -183,6 +187,7 @@ QCoro::Task<> EmbyApi::toggleFavorite(QString itemId, bool favorite, CancelToken
     req.path = QStringLiteral("/Users/%1/FavoriteItems/%2").arg(pathSegment(user), pathSegment(itemId));
     req.cancelToken = std::move(token);
     co_await sendChange(std::move(req));
+    emit userDataChanged(itemId);
 }
 
 } // namespace noxa

@@ -2,6 +2,7 @@
 
 #include "core/api/emby_api.h"
 #include "core/api/models/episode_choice.h"
+#include "core/api/play_target.h"
 #include "core/logging/app_logger.h"
 #include "core/utils/failure_message.h"
 
@@ -159,23 +160,18 @@ QCoro::Task<> ExternalPlayerLauncher::launch(EmbyApi *apiPtr, QString itemId, st
         }
         if (!api)
             co_return;
-        if (item && (item->type == QLatin1String("Series") || item->type == QLatin1String("Season"))) {
-            const bool season = item->type == QLatin1String("Season");
-            const QString seriesId = season ? item->seriesId.value_or(QString()) : item->id;
-            QList<Episode> episodes = co_await api->getEpisodes(seriesId);
+        if (item && playsAnEpisode(*item)) {
+            const std::optional<PlayTarget> chosen = co_await resolvePlayTarget(api, *item);
             if (!api)
                 co_return;
-            if (season && item->indexNumber)
-                episodes.removeIf([number = item->indexNumber](const Episode &e) { return e.parentIndexNumber != number; });
-            if (episodes.isEmpty()) {
+            if (!chosen) {
                 log.error(QStringLiteral("未找到可播放的剧集: ") + itemId);
                 tell(tellUser, text(QT_TRANSLATE_NOOP("ExternalPlayerLauncher", "No playable media source")));
                 co_return;
             }
-            const Episode chosen = selectLikelyEpisode(episodes);
-            itemId = chosen.id;
+            itemId = chosen->item.id;
             mediaSourceId.reset(); // a version chosen for the series names none of its episodes
-            resumeTicks = std::max<qint64>(0, chosen.userData.playbackPositionTicks.value_or(0));
+            resumeTicks = std::max<qint64>(0, chosen->startTicks.value_or(0));
         } else if (item) {
             resumeTicks = std::max<qint64>(0, item->userData.playbackPositionTicks.value_or(0));
         }

@@ -16,7 +16,7 @@ Item {
     readonly property bool tvFocusTarget: TvFocus.enabled && focusable
     readonly property bool tvAutofocus: autofocus
     readonly property bool tvFocused: TvFocus.enabled && activeFocus
-    readonly property bool hovered: mouse.containsMouse
+    readonly property bool hovered: pointer.hovered
     property Item focusFrame: root
     property real focusRingRadius: 8
     default property alias content: inner.data
@@ -40,6 +40,13 @@ Item {
         hoverEnabled: true
         cursorShape: root.clickable ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: if (root.clickable) root.tapped()
+        // Whether the pointer is over the card, from its place at every move.
+        // containsMouse waits for the pointer to enter, and a card that comes
+        // under a still pointer while its page slides in never hears that:
+        // the page stack holds pointer events back during a transition. The
+        // card then stayed "not pointed at" (no layer, no menu) until the
+        // pointer left it and came back.
+        HoverHandler { id: pointer }
     }
 
     Item {

@@ -2,11 +2,13 @@
 
 #include "core/tv/tv_focus.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QQmlContext>
 
 #include <algorithm>
+#include <utility>
 
 namespace noxa {
 
@@ -225,18 +227,56 @@ bool startsInside(const QQuickItem *popupItem) {
     return popup && popup->property("keysStartInside").toBool();
 }
 
-// The shown part of `root` marked as where its keys start, nearest first.
+// The shown part of `root` marked as where its keys start: the nearest
+// mark, and within it the nearest mark again (a settings page inside the
+// frame's body), so the innermost.
 QQuickItem *markedStart(QQuickItem *root) {
+    QQuickItem *found = nullptr;
     QList<QQuickItem *> queue{root};
     while (!queue.isEmpty()) {
         QQuickItem *item = queue.takeFirst();
         if (!item->isVisible())
             continue;
-        if (item != root && item->property("keysStartHere").toBool())
-            return item;
+        if (item != root && item != found && item->property("keysStartHere").toBool()) {
+            found = item;
+            queue = {item};
+            continue;
+        }
         queue.append(item->childItems());
     }
+    return found;
+}
+
+// The control among `controls` (in reading order) the page opens on for
+// the remote, or none.
+QQuickItem *autofocusAmong(const std::vector<QQuickItem *> &controls) {
+    for (QQuickItem *control : controls)
+        if (control->property("tvAutofocus").toBool())
+            return control;
     return nullptr;
+}
+
+// Where the keys start in `scope` among the controls made so far: lists
+// are left where they are.
+QQuickItem *madeStartIn(QQuickItem *scope) {
+    QQuickItem *region = markedStart(scope);
+    const auto order = TvFocus::inReadingOrder(controlsIn(region ? region : scope));
+    if (QQuickItem *autofocus = autofocusAmong(order))
+        return autofocus;
+    return order.empty() ? nullptr : order.front();
+}
+
+// Enter presses the focused control: Qt's own buttons, boxes and switches
+// take only Space, so Enter on "Open" of a picker did nothing. One that
+// answers Enter itself (a menu entry) keeps it.
+bool takesEnterAsSpace(QQuickItem *item) {
+    if (!item || !item->isEnabled())
+        return false;
+    if (item->inherits("QQuickComboBox")) {
+        const auto *popup = item->property("popup").value<QObject *>();
+        return !item->property("editable").toBool() && !(popup && popup->property("visible").toBool());
+    }
+    return item->inherits("QQuickAbstractButton");
 }
 
 bool isArrow(int key) { return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down; }
@@ -375,13 +415,15 @@ bool KeyboardFocus::spacePresses(QQuickItem *control) {
 QQuickItem *KeyboardFocus::startIn(QQuickItem *root) {
     if (!root)
         return nullptr;
-    for (QQuickItem *control : TvFocus::inReadingOrder(controlsIn(root)))
-        if (control->property("tvAutofocus").toBool())
-            return control;
-    if (QQuickItem *region = markedStart(root))
-        if (QQuickItem *first = firstIn(region))
-            return first;
-    return firstIn(root);
+    // A part marked as the start with no control yet (a body still
+    // loading) gives none: its controls are to come, and the frame's
+    // (the title bar's) are not where a page starts.
+    QQuickItem *region = markedStart(root);
+    if (!region)
+        region = root;
+    if (QQuickItem *autofocus = autofocusAmong(TvFocus::inReadingOrder(controlsIn(region))))
+        return autofocus;
+    return firstIn(region);
 }
 
 void KeyboardFocus::setKeyboardInUse(bool inUse) {
@@ -401,6 +443,12 @@ void KeyboardFocus::pageOpened(QQuickItem *page) {
         startWhenMade(page);
 }
 
+void KeyboardFocus::partShown(QQuickItem *part, bool overItsControls) {
+    if (!part || !m_keyboard || TvFocus::instance().isEnabled())
+        return;
+    startWhenMade(part, overItsControls);
+}
+
 QQuickItem *KeyboardFocus::startScopeOf(QQuickItem *focused) const {
     if (QQuickItem *popup = popupItemOf(focused))
         return startsInside(popup) ? popup : nullptr;
@@ -411,39 +459,71 @@ QQuickItem *KeyboardFocus::startScopeOf(QQuickItem *focused) const {
     return nullptr;
 }
 
-void KeyboardFocus::startWhenMade(QQuickItem *scope) {
+void KeyboardFocus::startWhenMade(QQuickItem *scope, bool fromItsControls) {
     m_startScope = scope;
-    if (m_startQueued)
+    m_standIn = nullptr;
+    m_startFrames = 0;
+    m_startFromItsControls = fromItsControls;
+    if (m_startQueued) {
+        // A try already waits for the next frame: one must come.
+        if (m_window)
+            m_window->update();
         return;
+    }
     m_startQueued = true;
     QMetaObject::invokeMethod(this, &KeyboardFocus::tryStart, Qt::QueuedConnection);
+}
+
+void KeyboardFocus::stopStart() {
+    m_startScope = nullptr;
+    m_standIn = nullptr;
 }
 
 void KeyboardFocus::tryStart() {
     m_startQueued = false;
     QQuickItem *scope = m_startScope;
     if (!m_window || !scope || !m_keyboard || TvFocus::instance().isEnabled() || !scope->isVisible()) {
-        m_startScope = nullptr;
+        stopStart();
         return;
     }
     QQuickItem *focused = m_window->activeFocusItem();
     QQuickItem *control = controlOf(focused);
     QQuickItem *popup = popupItemOf(focused);
-    // Already on one of its controls, or taken by a pop-up opened meanwhile.
-    if ((control && scope->isAncestorOf(control)) || (popup && popup != scope)) {
-        m_startScope = nullptr;
+    const bool fromItsControls = std::exchange(m_startFromItsControls, false);
+    // Taken by a pop-up opened meanwhile, moved on from the stand-in, or
+    // already on one of its controls (unless asked to start again from there).
+    if ((popup && popup != scope) || (m_standIn && control != m_standIn)
+        || (!m_standIn && !fromItsControls && control && scope->isAncestorOf(control))) {
+        stopStart();
         return;
     }
-    if (QQuickItem *start = startIn(scope)) {
-        m_startScope = nullptr;
+    // While a stand-in holds the keys, they follow the page's start as it
+    // comes in (the home's hero made after its cards, a banner above a
+    // row), found without bringing lists to their start: the user may be
+    // scrolling them.
+    QQuickItem *start = m_standIn ? madeStartIn(scope) : startIn(scope);
+    if (start && start != control)
         start->forceActiveFocus(Qt::TabFocusReason);
+    // The control the page opens on for the remote is where it ends.
+    if (start && start->property("tvAutofocus").toBool()) {
+        stopStart();
         return;
     }
-    // Its controls are not made yet (a list still loading): after the next frame.
+    // Otherwise the frames that follow are asked (with no control at all
+    // yet, a list still loading, the keys wait), for a bounded while: a
+    // page that never makes its start must not keep asking.
+    if (start)
+        m_standIn = start;
+    if (++m_startFrames > kStartFrames) {
+        stopStart();
+        return;
+    }
     m_startQueued = true;
-    connect(m_window, &QQuickWindow::frameSwapped, this, &KeyboardFocus::tryStart,
-            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-    m_window->update();
+    m_startWait = connect(m_window, &QQuickWindow::frameSwapped, this, &KeyboardFocus::tryStart,
+                          Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    // Only the first wait asks for a frame; what is made later brings its own.
+    if (m_startFrames == 1)
+        m_window->update();
 }
 
 QQuickItem *KeyboardFocus::inDirection(QQuickItem *from, Direction direction) {
@@ -525,8 +605,11 @@ void KeyboardFocus::attach(QQuickWindow *window) {
     QObject::disconnect(m_focus);
     m_window = window;
     m_tab.reset();
-    // A scroll asked of the last window's next frame never comes.
+    // A scroll or a start asked of the last window's next frame never comes.
     m_scrollQueued = false;
+    QObject::disconnect(m_startWait);
+    m_startQueued = false;
+    stopStart();
     if (!window)
         return;
     window->installEventFilter(this);
@@ -540,20 +623,28 @@ bool KeyboardFocus::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::MouseButtonPress:
     case QEvent::TouchBegin:
     case QEvent::TabletPress:
-        m_startScope = nullptr;
+        stopStart();
         setKeyboardInUse(false);
+        return false;
+    case QEvent::Wheel:
+        // Scrolling by the pointer: the lists stay where the user put them.
+        stopStart();
         return false;
     case QEvent::KeyPress:
         break;
+    case QEvent::KeyRelease:
+        return releaseEnter(static_cast<QKeyEvent *>(event));
     default:
         return false;
     }
     const auto *key = static_cast<QKeyEvent *>(event);
     setKeyboardInUse(true);
     // The user has acted: a start still waiting for its control does not come after.
-    m_startScope = nullptr;
+    stopStart();
     const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     QQuickItem *holder = m_window->activeFocusItem();
+    if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
+        return pressEnter(key);
     if (plain && !controlOf(holder)) {
         // No control holds the keys: Tab starts on the page's (or menu's)
         // first control, an arrow in a menu on its first entry.
@@ -585,6 +676,42 @@ bool KeyboardFocus::eventFilter(QObject *watched, QEvent *event) {
         QMetaObject::invokeMethod(this, &KeyboardFocus::finishTab, Qt::QueuedConnection);
     }
     return false;
+}
+
+bool KeyboardFocus::pressEnter(const QKeyEvent *key) {
+    QQuickItem *focused = m_window->activeFocusItem();
+    if (!takesEnterAsSpace(focused))
+        return false;
+    // The control's own answer to Enter comes first (a box's list that is
+    // open, a menu entry); a box takes Enter without using it while closed.
+    if (!focused->inherits("QQuickComboBox")) {
+        QKeyEvent enter(QEvent::KeyPress, key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                        key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count());
+        QCoreApplication::sendEvent(focused, &enter);
+        if (enter.isAccepted())
+            return true;
+    }
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), key->isAutoRepeat());
+    QCoreApplication::sendEvent(focused, &space);
+    if (!space.isAccepted())
+        return false;
+    m_enterPressed = focused;
+    m_enterKey = key->key();
+    return true;
+}
+
+bool KeyboardFocus::releaseEnter(const QKeyEvent *key) {
+    if (key->key() != m_enterKey || !m_enterKey)
+        return false;
+    if (!key->isAutoRepeat())
+        m_enterKey = 0;
+    if (QQuickItem *pressed = m_enterPressed) {
+        if (!key->isAutoRepeat())
+            m_enterPressed = nullptr;
+        QKeyEvent space(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), key->isAutoRepeat());
+        QCoreApplication::sendEvent(pressed, &space);
+    }
+    return true;
 }
 
 void KeyboardFocus::finishTab() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -56,10 +57,11 @@ public:
     // Whether Space presses `control`: not where a page around it keeps
     // Space for itself (`spaceIsShortcut`: the player's play/pause).
     Q_INVOKABLE static bool spacePresses(QQuickItem *control);
-    // Where the keys start in a page or pop-up: the control the page opens
-    // on for the remote (`tvAutofocus`), else the first control of the part
-    // marked `keysStartHere` (the frame's body, past its title bar and
-    // header), else the first control.
+    // Where the keys start in a page or pop-up: within the part marked
+    // `keysStartHere` (the frame's body, past its title bar and header; the
+    // innermost where marks nest), else within the whole, the control the
+    // page opens on for the remote (`tvAutofocus`), else the first control.
+    // None while a marked part has no control yet.
     Q_INVOKABLE static QQuickItem *startIn(QQuickItem *root);
 
     // The page on top of the navigator: where a Tab from no control starts.
@@ -67,6 +69,12 @@ public:
     // A page has opened on top: while the keys are in use they go to its
     // start, once it is made.
     Q_INVOKABLE void pageOpened(QQuickItem *page);
+    // A part of the page shows other content in place (a tab of the narrow
+    // home, a settings category, an episode in the page's place): while the
+    // keys are in use they go to its start once made; not when one of its
+    // controls holds them already, unless `overItsControls` (the card that
+    // asked for it stays behind, out of sight).
+    Q_INVOKABLE void partShown(QQuickItem *part, bool overItsControls = false);
 
     bool keyboardInUse() const { return m_keyboard; }
     // Tests start from a known input.
@@ -95,8 +103,12 @@ private:
     void finishTab();
     void bringFocusIntoView();
     // The page or pop-up whose start the focus goes to once it is made.
-    void startWhenMade(QQuickItem *scope);
+    void startWhenMade(QQuickItem *scope, bool fromItsControls = false);
     void tryStart();
+    void stopStart();
+    // Enter on a control that takes only Space presses it (true: used).
+    bool pressEnter(const QKeyEvent *key);
+    bool releaseEnter(const QKeyEvent *key);
     // The page or menu a focus that holds no control lies in, or none.
     QQuickItem *startScopeOf(QQuickItem *focused) const;
 
@@ -116,6 +128,17 @@ private:
     QPointer<QQuickItem> m_page;
     QPointer<QQuickItem> m_startScope;
     bool m_startQueued = false;
+    QMetaObject::Connection m_startWait;
+    bool m_startFromItsControls = false;
+    // The first control, holding the keys until the one the page opens on is made.
+    QPointer<QQuickItem> m_standIn;
+    int m_startFrames = 0;
+    // Frames a start waits for its controls: several seconds of a loading
+    // page's animation, then an empty page is left as it is.
+    static constexpr int kStartFrames = 600;
+    // The control an Enter pressed as Space, until the key comes up.
+    QPointer<QQuickItem> m_enterPressed;
+    int m_enterKey = 0;
 };
 
 } // namespace noxa

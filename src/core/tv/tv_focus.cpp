@@ -182,6 +182,13 @@ void TvFocus::setEnabled(bool enabled) {
     if (enabled == m_enabled)
         return;
     m_enabled = enabled;
+    if (auto *app = QCoreApplication::instance()) {
+        if (enabled)
+            app->installEventFilter(this);
+        else
+            app->removeEventFilter(this);
+    }
+    m_backAsEscape = false;
     emit enabledChanged();
 }
 
@@ -688,7 +695,41 @@ bool popupStandsOver(const QQuickItem *item) {
     return false;
 }
 
+// The keys are in a pop-up that holds them: one that has begun to close has
+// let them go already.
+bool keysInPopup(const QQuickWindow *window) {
+    for (const QQuickItem *it = window->activeFocusItem(); it; it = it->parentItem())
+        if (it->inherits("QQuickPopupItem"))
+            return popupHoldsTheKeys(it);
+    return false;
+}
+
 } // namespace
+
+bool TvFocus::eventFilter(QObject *watched, QEvent *event) {
+    const bool press = event->type() == QEvent::KeyPress;
+    // A key event goes to the window first and is then sent on to items:
+    // only the window's delivery is turned, so each press is turned once.
+    if ((!press && event->type() != QEvent::KeyRelease) || !watched->isWindowType())
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    auto *window = qobject_cast<QQuickWindow *>(watched);
+    if (key->key() != Qt::Key_Back || !window)
+        return false;
+    // The release goes the way its press went, though the pop-up has gone.
+    if (press)
+        m_backAsEscape = keysInPopup(window);
+    const bool turned = m_backAsEscape;
+    if (!press)
+        m_backAsEscape = false;
+    if (!turned)
+        return false;
+    QKeyEvent escape(event->type(), Qt::Key_Escape, key->modifiers(), 0, 0, 0, QStringLiteral("\x1b"),
+                     key->isAutoRepeat(), key->count(), key->device());
+    QCoreApplication::sendEvent(window, &escape);
+    event->setAccepted(escape.isAccepted());
+    return true;
+}
 
 bool TvFocus::popupHoldsTheRemoteOver(QQuickItem *item) const {
     return item && item->window() && popupStandsOver(item);

@@ -192,6 +192,14 @@ public:
 signals:
     void enabledChanged();
 
+protected:
+    // The remote's Back, while the keys are in a pop-up (a dialog, a menu,
+    // the drawer), is delivered as Escape: every pop-up closes on it as it
+    // does on Escape, its own Escape handling first (an edit that ends before
+    // its dialog closes), and the focus goes back the same way. Qt reads Back
+    // so only on Android. Pages and the player take Back as it is.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // inDirection among `targets` (those of the group that can take the move).
     static QQuickItem *inDirectionAmong(QQuickItem *from, Direction direction, std::vector<QQuickItem *> targets);
@@ -199,6 +207,8 @@ private:
     bool standsIn(QQuickItem *current) const;
 
     bool m_enabled = false;
+    // The last Back pressed went as Escape: so does its release.
+    bool m_backAsEscape = false;
     QPointer<QQuickItem> m_standIn;
     // The target restoreIn waits for, and where.
     QString m_wanted;

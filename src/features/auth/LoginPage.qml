@@ -92,19 +92,36 @@ FocusScope {
         focus: true
 
         TvSafeArea {
+            id: safeArea
             anchors.fill: parent
+
+            // A landscape TV screen has the width for the brand beside the
+            // form, and not always the height for it above: on a 720p
+            // television the address step with a stored server would end
+            // under the bottom edge. Narrow TV windows keep it above.
+            readonly property real innerWidth: width - 2 * inset
+            readonly property real innerHeight: height - 2 * inset
+            readonly property real formWidth: Math.min(innerWidth - 2 * page.margin, page.maxContentWidth)
+            // One width for every step's caption (a longer one wraps), so the
+            // form does not move sideways from step to step.
+            readonly property real brandWidth: 260 * page.unit
+            readonly property real besideGap: 64 * page.unit
+            readonly property bool beside: page.tv && brandWidth + besideGap + formWidth <= innerWidth
+            readonly property real besideLeft: (innerWidth - brandWidth - besideGap - formWidth) / 2
 
             // The brand and the form, centred together while the form fits.
             Loader {
                 id: tvBrand
+                objectName: "loginBrand"
                 readonly property real formHeight: column.implicitHeight + 2 * page.margin * page.unit
                 active: page.tv
                 visible: active
                 sourceComponent: brandBlock
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: Math.min(parent.width - 2 * page.margin, page.maxContentWidth)
+                x: safeArea.beside ? safeArea.besideLeft : (safeArea.innerWidth - width) / 2
+                width: safeArea.beside ? safeArea.brandWidth : safeArea.formWidth
                 height: active && item ? item.implicitHeight : 0
-                y: Math.max(0, (parent.height - height - Math.min(formHeight, parent.height - height)) / 2)
+                y: safeArea.beside ? Math.max(0, (safeArea.innerHeight - height) / 2)
+                   : Math.max(0, (safeArea.innerHeight - height - Math.min(formHeight, safeArea.innerHeight - height)) / 2)
             }
 
             // Made by file, once needed: see LoginScrollIndicator.
@@ -122,10 +139,12 @@ FocusScope {
             Flickable {
                 id: scroller
                 objectName: "loginScroller"
-                anchors.left: parent.left
-                anchors.right: parent.right
-                y: tvBrand.active ? tvBrand.y + tvBrand.height : 0
-                height: tvBrand.active ? Math.min(tvBrand.formHeight, parent.height - y) : parent.height
+                // Beside the brand: the form's column with its margins.
+                x: safeArea.beside ? safeArea.besideLeft + safeArea.brandWidth + safeArea.besideGap - page.margin : 0
+                width: safeArea.beside ? safeArea.formWidth + 2 * page.margin : safeArea.innerWidth
+                y: tvBrand.active && !safeArea.beside ? tvBrand.y + tvBrand.height : 0
+                height: !tvBrand.active || safeArea.beside ? safeArea.innerHeight
+                        : Math.min(tvBrand.formHeight, safeArea.innerHeight - y)
                 contentWidth: width
                 contentHeight: Math.max(height, column.implicitHeight + 2 * page.margin * page.unit)
                 boundsBehavior: Flickable.StopAtBounds
@@ -687,8 +706,10 @@ FocusScope {
             }
             AppText {
                 objectName: "stepCaption"
-                Layout.alignment: Qt.AlignHCenter
+                Layout.fillWidth: true
                 Layout.bottomMargin: 24 * page.unit
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
                 text: page.ctl.currentStep === 0 ? qsTr("Connect to Server")
                     : page.ctl.currentStep === 1 ? qsTr("Select User")
                     : qsTr("Sign in to your account")

@@ -73,6 +73,10 @@ Column {
             font: field.font
             color: field.placeholderTextColor
             verticalAlignment: field.verticalAlignment
+            // The address hint names two examples: it reads whole in a
+            // smaller size rather than lose the second one.
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: Math.round(field.font.pixelSize * 0.7)
             elide: Text.ElideRight
             visible: !field.length && !field.preeditText
                      && (!field.activeFocus || field.horizontalAlignment !== Qt.AlignHCenter)

@@ -34,13 +34,18 @@ FocusScope {
         if (activeFlick && activeFlick.contentY > 10)
             topAnim.restart()
     }
-    // The page goes up to the picked episode's facts; a remote left on its
-    // card would rest out of sight, so it goes up too, to the play button.
+    // The page goes up to the picked episode's facts; a remote or keyboard
+    // left on its card would rest out of sight, so it goes up too, to the
+    // play button, and a second press plays the episode.
     function showPickedEpisode() {
-        if (TvFocus.enabled && activeFlick) {
-            for (let it = TvFocus.remoteFocusItem(page); it; it = it.parent) {
+        if (activeFlick) {
+            for (let it = TvFocus.enabled ? TvFocus.remoteFocusItem(page) : page.Window.activeFocusItem; it;
+                 it = it.parent) {
                 if (it.objectName === "detailEpisodes") {
-                    TvFocus.focusFirst(activeFlick)
+                    if (TvFocus.enabled)
+                        TvFocus.focusFirst(activeFlick)
+                    else
+                        KeyboardFocus.partShown(page, true)
                     break
                 }
             }

@@ -2,6 +2,8 @@
 
 #include "core/api/emby_api.h"
 #include "core/api/emby_exception.h"
+#include "core/api/models/episode_choice.h"
+#include "core/api/play_target.h"
 #include "core/l10n/app_localizations.h"
 #include "core/logging/app_logger.h"
 #include "shared/scope/app_scope.h"
@@ -700,7 +702,7 @@ void DetailPageController::playSimilar(int row) {
 }
 
 QCoro::Task<std::optional<DetailPageController::PlayChoice>> DetailPageController::choosePlay(MediaItem item) {
-    if (item.type != QLatin1String("Series")) {
+    if (!playsAnEpisode(item)) {
         // The chosen version belongs to this page's item, never to a similar one.
         const bool own = shownItem() && shownItem()->id == item.id;
         const std::optional<qint64> start = item.userData.playbackPositionTicks;
@@ -708,12 +710,9 @@ QCoro::Task<std::optional<DetailPageController::PlayChoice>> DetailPageControlle
         co_return PlayChoice{std::move(item), start, source};
     }
     QPointer<DetailPageController> self(this);
-    QPointer<EmbyApi> client = api();
-    QList<Episode> episodes;
+    std::optional<PlayTarget> chosen;
     try {
-        if (!client)
-            throw EmbyException(QStringLiteral("User not authenticated"));
-        episodes = co_await client->getEpisodes(item.id, m_cancel);
+        chosen = co_await resolvePlayTarget(api(), std::move(item), m_cancel);
     } catch (const std::exception &e) {
         // A failed list is told here, not left to the last-resort handler.
         if (self && !isCancel(e)) {
@@ -724,12 +723,11 @@ QCoro::Task<std::optional<DetailPageController::PlayChoice>> DetailPageControlle
     }
     if (!self)
         co_return std::nullopt;
-    if (episodes.isEmpty()) {
+    if (!chosen) {
         EmbyToast::instance().showError(tr("Unable to get episode list"));
         co_return std::nullopt;
     }
-    const Episode chosen = selectLikelyEpisode(episodes);
-    co_return PlayChoice{chosen.toMediaItem(), chosen.userData.playbackPositionTicks, std::nullopt};
+    co_return PlayChoice{std::move(chosen->item), chosen->startTicks, std::nullopt};
 }
 
 QCoro::Task<> DetailPageController::playMedia(MediaItem item) {

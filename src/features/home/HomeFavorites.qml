@@ -3,14 +3,43 @@ import QtQuick.Controls
 import Noxa
 
 // The "Favorites" tab: favourite films, series, episodes and collections in
-// four rows. Pulling down past the top reloads them; a card's change does too.
+// four rows. Pulling down past the top reloads them; a mark changed anywhere
+// does too. While they load a spinner says so: the rows shown meanwhile are
+// the last answer, not the new one.
 Item {
     id: tab
     objectName: "homeFavorites"
 
     property var actions: null
+    // The scroll place to go back to once the lists have answered (read
+    // when the tab is made).
+    property real startY: 0
+    // The view was scrolled to `y`.
+    signal scrolledTo(real y)
     readonly property bool mobile: ResponsiveUtils.isMobile(width)
     readonly property real scaleFactor: mobile ? 1 : ResponsiveUtils.desktopScaleFactor(width)
+    readonly property bool loadingLists: favorites.movies.loading || favorites.series.loading
+                                         || favorites.episodes.loading || favorites.boxSets.loading
+    readonly property bool anyShown: column.height > 0
+
+    // Going back to the scroll place: the rows take their heights as they are
+    // laid out after the answers, so the view follows the content's height
+    // towards the place until it is there or the user moves it.
+    property real target: 0
+    property bool placing: false
+    Component.onCompleted: {
+        target = startY
+        placing = target > 0
+        place()
+    }
+    onLoadingListsChanged: place()
+    function place() {
+        if (!placing || loadingLists)
+            return
+        scroller.contentY = Math.max(0, Math.min(target, scroller.contentHeight - scroller.height))
+        if (scroller.contentY >= target)
+            placing = false
+    }
 
     width: parent ? parent.width : 900
     height: parent ? parent.height : 700
@@ -28,6 +57,9 @@ Item {
         ScrollBar.vertical: ScrollBar {}
         // Pull to refresh.
         onDragEnded: if (contentY < -72) favorites.refresh()
+        onContentHeightChanged: tab.place()
+        onMovementStarted: tab.placing = false
+        onContentYChanged: if (contentY >= 0) tab.scrolledTo(contentY)
 
         Spinner {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -109,5 +141,14 @@ Item {
                 }
             }
         }
+    }
+
+    Spinner {
+        objectName: "favoritesLoading"
+        anchors.horizontalCenter: parent.horizontalCenter
+        // Above the rows while they reload, in the middle while none shows.
+        y: tab.anyShown ? 8 : (tab.height - height) / 2
+        color: Theme.accent
+        visible: tab.loadingLists && scroller.contentY > -24
     }
 }

@@ -2,7 +2,8 @@ import QtQuick
 import Noxa
 
 // Title, facts, overview and the detail button of the hero's current item;
-// each rises into place in turn whenever the item changes.
+// each rises into place in turn whenever the item changes, except the button
+// while it holds the keys (the carousel moves on every 8 s, also under them).
 Column {
     id: info
     objectName: "homeHeroInfo"
@@ -25,7 +26,7 @@ Column {
         HomeHeroRise { target: title; startMs: 300 }
         HomeHeroRise { target: facts; startMs: 500 }
         HomeHeroRise { target: overview; startMs: 700 }
-        HomeHeroRise { target: button; startMs: 900 }
+        HomeHeroRise { target: button; startMs: 900; held: button.activeFocus }
     }
 
     RaisedText {

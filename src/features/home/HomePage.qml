@@ -23,6 +23,8 @@ FocusScope {
     readonly property bool showBackdrop: mobileForm || !heroShown || selectedTab === 1
     // A page opened from here (detail, library) whose return refreshes the lists.
     property bool awaitingReturn: false
+    // Where the Favorites tab was scrolled when it was last left.
+    property real favoritesY: 0
 
     // A plain value, so it acts while the page is still being built: the
     // controller makes the page's lists and sends their requests side by side
@@ -127,7 +129,7 @@ FocusScope {
         libraryTap: (library) => homeActions.openLibrary(library.id, library.name, library.collectionType)
     }
 
-    // Both tabs stay built, so switching keeps each one's scroll and state.
+    // The home tab stays built, so switching keeps its scroll and state.
     Component {
         id: homeBody
         Item {
@@ -146,11 +148,17 @@ FocusScope {
             }
             Loader {
                 anchors.fill: parent
-                // Built when first chosen, then kept.
-                active: page.selectedTab === 1 || item !== null
-                visible: page.selectedTab === 1
+                // Made anew each time it is chosen, so it shows what the server
+                // holds now, never a list kept from before; it goes back to its
+                // scroll place once its lists have answered.
+                active: page.selectedTab === 1
+                visible: active
                 focus: visible
-                sourceComponent: HomeFavorites { actions: homeActions }
+                sourceComponent: HomeFavorites {
+                    actions: homeActions
+                    startY: page.favoritesY
+                    onScrolledTo: y => page.favoritesY = y
+                }
             }
         }
     }

@@ -7,7 +7,8 @@
 #include "core/services/playback_info_prefetch_service.h"
 #include "core/providers/homescreen_config_provider.h"
 #include "features/home/home_sections_model.h"
-#include "features/home/series_play_choice.h"
+#include "core/api/models/episode_choice.h"
+#include "core/api/play_target.h"
 #include "features/player/player_app_services.h"
 #include "features/player/player_launcher.h"
 #include "core/services/emby_toast.h"
@@ -75,7 +76,7 @@ void HomePageController::play(MediaItemListModel *model, int row, bool fromFavor
 }
 
 QCoro::Task<> HomePageController::playItem(MediaItem item, bool refreshAfter) {
-    if (item.type != QLatin1String("Series")) {
+    if (!playsAnEpisode(item)) {
         open(paramsFor(item), refreshAfter);
         co_return;
     }
@@ -83,9 +84,9 @@ QCoro::Task<> HomePageController::playItem(MediaItem item, bool refreshAfter) {
     QPointer<EmbyApi> api = m_scope ? m_scope->embyApi() : nullptr;
     if (!api)
         co_return;
-    QList<Episode> episodes;
+    std::optional<PlayTarget> chosen;
     try {
-        episodes = co_await api->getEpisodes(item.id, m_cancel);
+        chosen = co_await resolvePlayTarget(api, std::move(item), m_cancel);
     } catch (const EmbyException &e) {
         if (!e.isCancellation())
             AppLogger::ui().error(QStringLiteral("Uncaught async error"), e.message());
@@ -96,13 +97,12 @@ QCoro::Task<> HomePageController::playItem(MediaItem item, bool refreshAfter) {
     }
     if (!self)
         co_return;
-    const auto chosen = chooseSeriesEpisode(episodes);
     if (!chosen) {
         EmbyToast::instance().showError(tr("Unable to get episode list"));
         co_return;
     }
-    PlayerPage::Params params = paramsFor(chosen->toMediaItem());
-    params.startPositionTicks = chosen->userData.playbackPositionTicks;
+    PlayerPage::Params params = paramsFor(chosen->item);
+    params.startPositionTicks = chosen->startTicks;
     self->open(std::move(params), refreshAfter);
 }
 

@@ -21,10 +21,10 @@ QCoro::Task<QList<MediaItem>> fetchFavoriteItems(QPointer<EmbyApi> api, QString 
 }
 } // namespace
 
-FavoritesProviders::FavoritesProviders(QObject *parent)
-    : FavoritesProviders(AppScope::current() ? AppScope::current()->embyApi() : nullptr, parent) {}
+FavoritesProviders::FavoritesProviders(QObject *parent) : FavoritesProviders(AppScope::current(), parent) {}
 
-FavoritesProviders::FavoritesProviders(EmbyApi *api, QObject *parent) : QObject(parent), m_api(api) {
+FavoritesProviders::FavoritesProviders(AppScope *scope, QObject *parent)
+    : QObject(parent), m_api(scope ? scope->embyApi() : nullptr) {
     m_movies = make(QStringLiteral("Movie"), QStringLiteral("SortName"), QStringLiteral("Ascending"));
     m_series = make(QStringLiteral("Series"), QStringLiteral("SortName"), QStringLiteral("Ascending"));
     m_episodes = make(QStringLiteral("Episode"), QStringLiteral("DateCreated"), QStringLiteral("Descending"));
@@ -32,6 +32,11 @@ FavoritesProviders::FavoritesProviders(EmbyApi *api, QObject *parent) : QObject(
     m_debounce.setSingleShot(true);
     m_debounce.setInterval(kDebounceMs);
     connect(&m_debounce, &QTimer::timeout, this, &FavoritesProviders::refresh);
+    // A mark changed on another page, by the player or on the server. Changes
+    // in quick succession (a detail page's menu sends its favourite request
+    // and then the page's own) load the lists once.
+    if (scope)
+        connect(scope, &AppScope::favoritesInvalidated, this, [this] { m_debounce.start(); });
     refresh();
 }
 

@@ -13,9 +13,11 @@ class AppScope;
 class EmbyApi;
 
 // The signed-in user's favourite films, series, episodes and collections
-// (the first 50 of each). They load when the tab first shows, after a pull,
-// after a card's change, and when the form of the page really changed
-// (narrow ↔ wide, debounced), never on every resize.
+// (the first 50 of each). They load when made (the tab is made each time it
+// is chosen), after a pull, after a card's change, whenever a favourite or
+// played mark changed anywhere (the root scope's favoritesInvalidated), and
+// when the form of the page really changed (narrow ↔ wide); all but the
+// first and the pull are debounced, and a resize within a form sends nothing.
 class FavoritesProviders : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -30,7 +32,7 @@ public:
     static constexpr int kDebounceMs = 300;
 
     explicit FavoritesProviders(QObject *parent = nullptr);
-    explicit FavoritesProviders(EmbyApi *api, QObject *parent = nullptr);
+    explicit FavoritesProviders(AppScope *scope, QObject *parent = nullptr);
 
     MediaItemListModel *movies() const { return m_movies; }
     MediaItemListModel *series() const { return m_series; }

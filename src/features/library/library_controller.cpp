@@ -9,7 +9,8 @@
 #include "core/services/playback_info_prefetch_service.h"
 #include "core/settings/display_settings.h"
 #include "features/home/home_provider.h"
-#include "features/home/series_play_choice.h"
+#include "core/api/models/episode_choice.h"
+#include "core/api/play_target.h"
 #include "features/player/item_player.h"
 #include "features/player/player_launcher.h"
 #include "core/services/emby_toast.h"
@@ -464,7 +465,7 @@ void LibraryController::refreshRow(int row) {
 
 void LibraryController::prefetchRow(int row) {
     const MediaItem *item = m_items->at(row);
-    if (!item || item->type == QLatin1String("Series") || !m_scope)
+    if (!item || playsAnEpisode(*item) || !m_scope)
         return;
     if (auto *prefetch = m_scope->playbackInfoPrefetch())
         prefetch->prefetch(item->id);
@@ -474,22 +475,21 @@ QCoro::Task<void> LibraryController::playItem(MediaItem item, QPointer<QObject> 
     QPointer<LibraryController> self(this);
     MediaItem target = item;
     std::optional<qint64> start = item.userData.playbackPositionTicks;
-    if (item.type == QLatin1String("Series")) {
+    if (playsAnEpisode(item)) {
         auto *client = api();
         if (!client)
             co_return;
         try {
-            const QList<Episode> episodes = co_await client->getEpisodes(item.id, m_pageToken);
+            const std::optional<PlayTarget> episode = co_await resolvePlayTarget(client, item, m_pageToken);
             if (!self)
                 co_return;
-            const std::optional<Episode> episode = chooseSeriesEpisode(episodes);
             if (!episode) {
                 AppLogger::ui().warning(QStringLiteral("Series has no episodes to play"), item.id);
                 tellNothingToPlay();
                 co_return;
             }
-            target = episode->toMediaItem();
-            start = episode->userData.playbackPositionTicks;
+            target = episode->item;
+            start = episode->startTicks;
         } catch (const std::exception &e) {
             if (self && !isCancellation(e)) {
                 AppLogger::ui().warning(QStringLiteral("Series episodes failed to load"), failureMessage(e));

@@ -51,6 +51,11 @@ Column {
         // moving on; Enter (or typing) starts editing, where they move the
         // caret, and Escape ends it.
         property bool editing: false
+        // What the remote's user adds goes after the text, not before it.
+        function startEditing() {
+            editing = true
+            cursorPosition = length
+        }
         onActiveFocusChanged: {
             if (!activeFocus)
                 return
@@ -90,7 +95,7 @@ Column {
             if (!area.editing) {
                 if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Select) {
                     TvFocus.selected()
-                    area.editing = true
+                    area.startEditing()
                     event.accepted = true
                     return
                 } else if (arrow) {
@@ -98,7 +103,7 @@ Column {
                     event.accepted = true
                     return
                 } else if (TvFocus.editsText(event.key, event.text, event.modifiers)) {
-                    area.editing = true
+                    area.startEditing()
                 }
             } else if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back) {
                 area.editing = false

@@ -1,5 +1,6 @@
 #include "features/player/player_open_rules.h"
 
+#include "core/api/emby_exception.h"
 #include "core/logging/app_logger.h"
 #include "core/utils/failure_message.h"
 #include "features/player/player_engine.h"
@@ -33,6 +34,13 @@ QString failureReason(const std::exception &e) {
         if (words == QLatin1String(k.engine))
             return QCoreApplication::translate("PlayerOpenRules", k.reason);
     return QCoreApplication::translate("PlayerOpenRules", "The player could not open the video");
+}
+
+PlayerErrorType failureKind(const std::exception &e) {
+    const auto *request = dynamic_cast<const EmbyException *>(&e);
+    if (!request)
+        return PlayerErrorType::source;
+    return request->isNotFound() ? PlayerErrorType::missing : PlayerErrorType::network;
 }
 
 QString formatMpvStartSeconds(std::optional<microseconds> position) {

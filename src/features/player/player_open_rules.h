@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/utils/clock.h"
+#include "features/player/player_state.h"
 
 #include <QList>
 #include <QObject>
@@ -62,6 +63,11 @@ QString maskEngineLogLine(const QString &line, const QString &accessToken);
 // message, or for the engine's own (English) words a sentence of ours. The
 // engine's words are for the log.
 QString failureReason(const std::exception &e);
+
+// The overlay's kind of an open failure: a request to the server (network),
+// the item the server does not have (missing: a 404, so no Retry), anything
+// else (source).
+PlayerErrorType failureKind(const std::exception &e);
 
 } // namespace PlayerOpenRules
 

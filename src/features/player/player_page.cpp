@@ -223,8 +223,12 @@ void PlayerPage::initialize() {
     };
     // The presenter is made later; it exists by the time a panel can open.
     // Opened by itself (after a failed automatic match) the comment panel
-    // never takes the place of a panel the user has open.
+    // never takes the place of a panel the user has open, nor opens over a
+    // page on its way out (Back, or the next episode taking its place): the
+    // modal panel would cover the page that follows.
     danmaku.openPanel = [this] {
+        if (m_isLeaving || m_navigationPrepared)
+            return;
         if (m_panels && (m_openingDanmakuPanel || m_panels->openPanel().isEmpty()))
             m_panels->showDanmakuPanel();
     };
@@ -567,7 +571,7 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
     std::shared_ptr<PendingPlaybackInfo> request = m_initRequest;
     std::optional<QString> failure;
     QString logged; // the failure's own words, for the log
-    bool network = false;
+    PlayerErrorType kind = PlayerErrorType::source;
     try {
         // The wait ends with the page too: a request that never finishes must
         // not keep this coroutine suspended for the life of the process.
@@ -663,7 +667,7 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
         }
         co_await configurePlaybackAfterOpen(source);
     } catch (const std::exception &e) {
-        network = dynamic_cast<const EmbyException *>(&e) != nullptr;
+        kind = PlayerOpenRules::failureKind(e);
         failure = PlayerOpenRules::failureReason(e);
         logged = describe(e);
     }
@@ -680,8 +684,11 @@ QCoro::Task<> PlayerPage::openMediaWithPlaybackInfo() {
         } catch (...) {
         }
     }
-    m_state->error()->setError(tr("Load Failed: ") + *failure,
-                               network ? PlayerErrorType::network : PlayerErrorType::source);
+    // The server's own words on a missing item ("item not found") are for
+    // the log: the overlay says what it means.
+    m_state->error()->setError(kind == PlayerErrorType::missing ? tr("The server does not have this item; it may have been removed")
+                                                                 : tr("Load Failed: ") + *failure,
+                               kind);
 }
 
 QCoro::Task<> PlayerPage::openEmbyStream(std::optional<int> audioIndex, QString sourceId,

@@ -119,7 +119,8 @@ public:
 class PlayerErrorTypes {
     Q_GADGET
 public:
-    enum class PlayerErrorType { none, network, source, unknown };
+    // `missing`: the server has no such item (a 404), which no retry brings back.
+    enum class PlayerErrorType { none, network, source, unknown, missing };
     Q_ENUM(PlayerErrorType)
 };
 using PlayerErrorType = PlayerErrorTypes::PlayerErrorType;

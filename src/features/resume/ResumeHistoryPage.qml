@@ -60,8 +60,11 @@ FocusScope {
                     // Up from any card of the first row comes to the bar's buttons.
                     readonly property bool tvRow: true
                     width: parent.width
-                    height: page.mobileForm ? 48 : 56
+                    // The TV buttons are taller than the bar's usual height:
+                    // it grows with them, or their tops slide under the header.
+                    height: Math.max(page.mobileForm ? 48 : 56, filterRow.implicitHeight + (TvFocus.enabled ? 16 : 0))
                     Row {
+                        id: filterRow
                         anchors.centerIn: parent
                         spacing: page.mobileForm ? 8 : 12
                         AppText {
@@ -92,6 +95,7 @@ FocusScope {
                         // The server gives one order only; the chip names it.
                         PillButton {
                             id: historySortChip
+                            objectName: "historySort"
                             text: page.mobileForm ? "" : qsTr("Recently Watched")
                             iconName: "list"
                             foreground: Theme.textPrimary

@@ -4,7 +4,8 @@
 #include "core/api/emby_exception.h"
 #include "core/logging/app_logger.h"
 #include "shared/scope/app_scope.h"
-#include "features/home/series_play_choice.h"
+#include "core/api/models/episode_choice.h"
+#include "core/api/play_target.h"
 #include "features/player/item_player.h"
 #include "features/player/player_launcher.h"
 #include "features/player/player_page.h"
@@ -126,14 +127,14 @@ void ResumeHistoryServices::play(ItemGridModel *model, int row) {
 QCoro::Task<> ResumeHistoryServices::playItem(MediaItem item) {
     QPointer<ResumeHistoryServices> self(this);
     std::optional<qint64> start = item.userData.playbackPositionTicks;
-    const bool series = item.type == QLatin1String("Series");
+    const bool series = playsAnEpisode(item);
     if (series) {
         QPointer<EmbyApi> api = m_scope ? m_scope->embyApi() : nullptr;
         if (!api)
             co_return;
-        std::optional<Episode> chosen;
+        std::optional<PlayTarget> chosen;
         try {
-            chosen = chooseSeriesEpisode(co_await api->getEpisodes(item.id, m_cancel));
+            chosen = co_await resolvePlayTarget(api, item, m_cancel);
         } catch (const EmbyException &e) {
             if (self && !e.isCancellation())
                 EmbyToast::instance().showError(tr("Load Failed: ") + failureMessage(e));
@@ -149,8 +150,8 @@ QCoro::Task<> ResumeHistoryServices::playItem(MediaItem item) {
             EmbyToast::instance().showError(tr("Unable to get episode list"));
             co_return;
         }
-        start = chosen->userData.playbackPositionTicks;
-        item = chosen->toMediaItem();
+        start = chosen->startTicks;
+        item = chosen->item;
     }
     PlayerPage *page = openPlayerForItem(m_scope, m_navigator, item, start,
                                          m_scope ? m_scope->playbackInfoPrefetch() : nullptr);

@@ -2,6 +2,7 @@
 
 #include "core/api/emby_api.h"
 #include "core/api/emby_exception.h"
+#include "core/api/play_target.h"
 #include "core/logging/app_logger.h"
 #include "core/providers/locale_provider.h"
 #include "shared/scope/app_scope.h"
@@ -280,14 +281,36 @@ bool SearchServices::play(ItemGridModel *model, int row) {
     const auto item = model ? model->itemAt(row) : std::nullopt;
     if (!item || item->type == QLatin1String("Series"))
         return false;
-    PlayerPage *player = m_scope ? openPlayerForItem(m_scope, m_navigator, *item, item->userData.playbackPositionTicks,
+    playItem(*item);
+    return true;
+}
+
+QCoro::Task<> SearchServices::playItem(MediaItem item) {
+    QPointer<SearchServices> self(this);
+    std::optional<PlayTarget> target;
+    try {
+        target = co_await resolvePlayTarget(m_scope ? m_scope->embyApi() : nullptr, std::move(item), m_cancel);
+    } catch (const std::exception &e) {
+        const auto *failure = dynamic_cast<const EmbyException *>(&e);
+        if (self && !(failure && failure->isCancellation())) {
+            AppLogger::ui().error(QStringLiteral("Episode list for playing failed"), failureMessage(e));
+            EmbyToast::instance().showError(tr("Unable to get episode list"), failureMessage(e));
+        }
+        co_return;
+    }
+    if (!self)
+        co_return;
+    if (!target) {
+        EmbyToast::instance().showError(tr("Unable to get episode list"));
+        co_return;
+    }
+    PlayerPage *player = m_scope ? openPlayerForItem(m_scope, m_navigator, target->item, target->startTicks,
                                                      m_scope->playbackInfoPrefetch())
                                  : nullptr;
     if (player) {
-        emit playerOpened(item->id);
+        emit playerOpened(target->item.id);
         PlayerLauncher::whenClosed(player, this, [scope = m_scope] { home::refreshAfterPlayback(scope); });
     }
-    return true;
 }
 
 } // namespace noxa

@@ -164,7 +164,8 @@ public:
     // Enter or a history chip: searches now and remembers the query.
     Q_INVOKABLE void submit(const QString &text);
     // The play action of a card: a series opens its page instead (answers
-    // false so the view does it); anything else starts the player.
+    // false so the view does it); a season plays the episode its Play starts;
+    // anything else starts the player.
     Q_INVOKABLE bool play(noxa::ItemGridModel *model, int row);
 
     Q_INVOKABLE static int resultColumns(double windowWidth, double cardWidth, double sideMargin, double gap) {
@@ -182,6 +183,7 @@ signals:
 
 private:
     void check();
+    QCoro::Task<> playItem(MediaItem item);
 
     QPointer<AppScope> m_scope;
     SearchNotifier *m_search = nullptr;
@@ -191,6 +193,7 @@ private:
     std::chrono::milliseconds m_delay = kPageDelay;
     QTimer m_debounce;
     QString m_text;
+    CancelToken m_cancel = CancelToken::tiedTo(this);
 };
 
 } // namespace noxa

@@ -161,7 +161,9 @@ Column {
                         anchors.verticalCenter: parent.verticalCenter
                         font.pixelSize: Theme.bodySmallSize
                         placeholderText: qsTr("Click to select executable...")
-                        color: tile.pathState === "file" ? Theme.accent : tile.pathState === "missing" ? Theme.error : Theme.textSecondary
+                        textColor: tile.pathState === "file" ? Theme.accent : tile.pathState === "missing" ? Theme.error : Theme.textSecondary
+                        // The same meaning in dark on the remote's white box.
+                        litTextColor: tile.pathState === "file" ? "#1B5E20" : tile.pathState === "missing" ? "#C62828" : Qt.rgba(0, 0, 0, 0.87)
                         onTextEdited: controller.setPath(tile.modelData.id, text)
                     }
                     HeaderIconButton {

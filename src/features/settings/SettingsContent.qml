@@ -8,6 +8,8 @@ FocusScope {
     objectName: "settingsContent"
 
     property string chosen: ""
+    // Chosen by the keys, they go on in the category's page; back on the list, to its first row.
+    onChosenChanged: KeyboardFocus.partShown(content)
     readonly property var categories: AppScope.locale.language.length >= 0 ? SettingsLogic.categories(true) : []
 
     Rectangle {

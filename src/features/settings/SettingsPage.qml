@@ -124,7 +124,11 @@ FocusScope {
                             height: 44
                             radius: 8
                             desktopKeys: true
-                            onSelected: choose()
+                            // Chosen by the keys, they go on in the chosen page.
+                            onSelected: {
+                                choose()
+                                KeyboardFocus.partShown(categoryContent)
+                            }
                             function choose() {
                                 const i = SettingsLogic.categoryIndex(entry.category.id)
                                 if (i >= 0)
@@ -184,6 +188,7 @@ FocusScope {
                     onSearchRequested: AppNavigation.openSearch()
                 }
                 SettingsScrollArea {
+                    id: categoryContent
                     width: parent.width
                     height: parent.height - header.height
                     margin: 24

@@ -12,6 +12,8 @@ Flickable {
     property bool mobileContent: false
     property real margin: 24
     readonly property Item categoryPage: holder.page
+    // The keys start in the category's page, past the header and sidebar.
+    readonly property bool keysStartHere: true
 
     clip: true
     contentWidth: width

@@ -8,6 +8,12 @@ import Noxa
 AppTextField {
     id: field
     readonly property bool tvFocusTarget: TvFocus.enabled && visible && enabled
+    // The text's colour, and its colour on the white box the remote lights.
+    property color textColor: Theme.textPrimary
+    property color litTextColor: Qt.rgba(0, 0, 0, 0.87)
+    tvBox: true
+    color: tvBoxLit ? litTextColor : textColor
+    placeholderTextColor: tvBoxLit ? Qt.rgba(0, 0, 0, 0.45) : Theme.inputHint
     onActiveFocusChanged: if (activeFocus && TvFocus.enabled) TvFocus.focusGained(field)
     Keys.onPressed: (event) => {
         if (!TvFocus.enabled)

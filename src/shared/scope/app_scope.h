@@ -171,6 +171,9 @@ signals:
     void resumeItemsInvalidated();
     void latestItemsInvalidated();
     void heroItemsInvalidated();
+    // An item's favourite or played mark may have changed: made through the
+    // client (any page, a playback's stop) or told by the server.
+    void favoritesInvalidated();
     void tvModeChanged();
     void fullscreenChanged();
 

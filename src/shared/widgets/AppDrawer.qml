@@ -32,6 +32,9 @@ Drawer {
     dim: true
     background: Rectangle { color: "#1A1A1A" }
     onOpened: if (TvFocus.enabled) TvFocus.focusFirst(group)
+    // Opened by the keys, they start on the first entry (Home), as in every
+    // menu; opened by the pointer, the first arrow goes there.
+    readonly property bool keysStartInside: true
     TvFocusReturn { target: drawer }
 
     contentItem: TvFocusGroup {
@@ -53,6 +56,7 @@ Drawer {
                     onClicked: drawer.close()
                 }
                 TvFocusHighlight {
+                    id: logoEntry
                     objectName: "drawerLogo"
                     anchors.verticalCenter: parent.verticalCenter
                     desktopKeys: true
@@ -69,7 +73,7 @@ Drawer {
                         AppText {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "noxa"
-                            color: parent.parent.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : Theme.textPrimary
+                            color: logoEntry.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : Theme.textPrimary
                             font.family: Theme.fontFamily
                             font.pixelSize: 20 * drawer.unit
                             font.weight: Font.Bold
@@ -96,6 +100,7 @@ Drawer {
 
             Column {
                 id: entries
+                readonly property bool keysStartHere: true
                 y: 8
                 width: parent.width
                 spacing: 2
@@ -122,40 +127,39 @@ Drawer {
                     label: qsTr("My Media")
                     onClicked: drawer.mediaExpandedToggled(!drawer.mediaExpanded)
                 }
-                Column {
-                    width: parent.width
-                    visible: drawer.mediaExpanded
-                    Spinner {
-                        x: 56
-                        size: 20
-                        visible: drawer.libraries.loading && drawer.libraries.count === 0
-                        running: visible
-                    }
-                    AppText {
-                        objectName: "drawerLibrariesError"
-                        x: 56
-                        visible: drawer.libraries.error !== ""
-                        text: qsTr("Load Failed")
-                        color: Theme.textSecondary
-                        font.family: Theme.fontFamily
-                        font.pixelSize: Theme.bodyMediumSize
-                    }
-                    Repeater {
-                        model: drawer.libraries
-                        delegate: DrawerMenuItem {
-                            required property int index
-                            required property string libraryId
-                            required property string name
-                            required property string libraryIcon
-                            objectName: "drawerLibrary_" + libraryId
-                            iconName: libraryIcon
-                            indent: 16
-                            label: name
-                            highlighted: drawer.selectedLibraryId !== "" && libraryId === drawer.selectedLibraryId
-                            onClicked: {
-                                drawer.close()
-                                drawer.librarySelected(drawer.libraries.get(index))
-                            }
+                // The libraries stand in the entries' own column, not one of
+                // their own: Down goes on from the last of them to Settings.
+                Spinner {
+                    x: 56
+                    size: 20
+                    visible: drawer.mediaExpanded && drawer.libraries.loading && drawer.libraries.count === 0
+                    running: visible
+                }
+                AppText {
+                    objectName: "drawerLibrariesError"
+                    x: 56
+                    visible: drawer.mediaExpanded && drawer.libraries.error !== ""
+                    text: qsTr("Load Failed")
+                    color: Theme.textSecondary
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.bodyMediumSize
+                }
+                Repeater {
+                    model: drawer.libraries
+                    delegate: DrawerMenuItem {
+                        required property int index
+                        required property string libraryId
+                        required property string name
+                        required property string libraryIcon
+                        objectName: "drawerLibrary_" + libraryId
+                        visible: drawer.mediaExpanded
+                        iconName: libraryIcon
+                        indent: 16
+                        label: name
+                        highlighted: drawer.selectedLibraryId !== "" && libraryId === drawer.selectedLibraryId
+                        onClicked: {
+                            drawer.close()
+                            drawer.librarySelected(drawer.libraries.get(index))
                         }
                     }
                 }

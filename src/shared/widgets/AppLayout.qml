@@ -96,8 +96,11 @@ FocusScope {
     onMobileIndexChanged: if (mobileForm && !TvFocus.enabled) Qt.callLater(focusShownPage)
     function focusShownPage() {
         const shown = mobileIndex === 0 ? body : otherPages.itemAt(mobileIndex - 1)
-        if (shown)
+        if (shown) {
             shown.forceActiveFocus()
+            // Chosen by the keys, the tab opens with them on its first control.
+            KeyboardFocus.partShown(shown)
+        }
     }
 
     // A narrow window coming back from hidden or minimised reloads the home

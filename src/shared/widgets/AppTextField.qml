@@ -18,11 +18,15 @@ TextField {
     selectionColor: Theme.accent
     selectedTextColor: Theme.onPrimary
     selectByMouse: true
+    // A field the remote walks to as to any control: highlighted, it is the
+    // white box of the other controls, not an accent line (its text dark).
+    property bool tvBox: false
+    readonly property bool tvBoxLit: tvBox && TvFocus.enabled && activeFocus
 
     background: Rectangle {
         radius: Theme.inputRadius
-        color: Theme.inputFilled ? Theme.inputFill : "transparent"
-        border.width: control.activeFocus && TvFocus.enabled ? Theme.inputFocusWidth : (Theme.inputFilled ? 0 : 1)
+        color: control.tvBoxLit ? "white" : Theme.inputFilled ? Theme.inputFill : "transparent"
+        border.width: control.tvBoxLit ? 0 : control.activeFocus && TvFocus.enabled ? Theme.inputFocusWidth : (Theme.inputFilled ? 0 : 1)
         border.color: control.activeFocus && TvFocus.enabled ? Theme.accent : Theme.dividerColor
         // Outside TV mode the same accent line is the keyboard's focus mark.
         FocusRing {

@@ -98,11 +98,11 @@ TEST_P(KeysSignIn, AddressAccountAndPasswordByTheKeysAlone) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("homePage")) && !item(QStringLiteral("loginPage")); },
                                 30000))
         << "not signed in";
-    // The home page takes the keys on.
-    walker->tab();
-    QQuickItem *control = walker->focusedControl();
-    ASSERT_TRUE(control && item(QStringLiteral("homePage"))->isAncestorOf(control));
-    EXPECT_TRUE(walker->arrivalFaults(control).isEmpty());
+    // The home page opens with the keys on its first control, whatever came
+    // in first (its rows, its hero), no key pressed: not on the title bar's
+    // minimise button, ten Tabs away.
+    startsOn(QString::fromLatin1(GetParam() == KeysForm::Narrow ? "bannerCard_" : "heroDetailButton"),
+             "the home page after the sign-in");
 }
 
 // The narrow form's Back (Escape on a keyboard) as a user presses it in the
@@ -194,6 +194,19 @@ TEST_F(KeysPagesWalkTest, APageOrMenuOpenedByThePointerStartsTheKeysInIt) {
     EXPECT_TRUE(walker->arrivalFaults(walker->focusedControl()).isEmpty());
 }
 
+// The hero moves on every 8 s, also while the keys are on its "View
+// Details": the button stays shown under them (with its ring) while the
+// next item's title and text rise in around it.
+TEST_F(KeysPagesWalkTest, TheHeroButtonStaysShownUnderTheKeysAsTheHeroMovesOn) {
+    openWindow(KeysForm::Desktop);
+    ASSERT_TRUE(walker->tabTo(QStringLiteral("heroDetailButton"))) << walker->focusedName().toStdString();
+    const QString fault = heroButtonFaultThroughTheNextItem(view.get(), [&](QQuickItem *button) {
+        return walker->arrivalFaults(button);
+    });
+    EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+    EXPECT_EQ(walker->focusedName().toStdString(), "heroDetailButton");
+}
+
 // Control+F opens the search page, and what is typed next is the query, in
 // the field, without a click into it first.
 TEST_F(KeysPagesWalkTest, ControlFThenTypingFillsTheSearchField) {
@@ -217,10 +230,58 @@ TEST_F(KeysPagesWalkTest, ControlFThenTypingFillsTheSearchField) {
     ASSERT_TRUE(walker->tabTo(QStringLiteral("searchResult_0Card"), 10));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeysSignIn, ::testing::Values(KeysForm::Desktop, KeysForm::Narrow),
-                         [](const ::testing::TestParamInfo<KeysForm> &info) {
-                             return std::string(info.param == KeysForm::Narrow ? "narrow" : "desktop");
-                         });
+class KeysInBothForms : public KeysPagesWalkTest, public ::testing::WithParamInterface<KeysForm> {};
+
+// Enter on a series' episode card shows that episode in the page's place,
+// scrolled to its top, with the keys on its Play (they stayed on the card, out
+// of sight); Enter there plays that episode.
+TEST_P(KeysInBothForms, EnterOnAnEpisodeCardThenEnterPlaysIt) {
+    openWindow(GetParam());
+    serveTheMovie();
+    ASSERT_TRUE(fromHome("myMediaCard_lib-shows", "libraryPage"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("libraryCard_series-1")) != nullptr; }, 15000));
+    QQuickItem *detail = detailFrom("libraryCard_series-1", "episodeCard_1");
+    ASSERT_TRUE(detail);
+    auto *controller = detail->findChild<QObject *>(QStringLiteral("detailController"));
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(choose(QStringLiteral("episodeCard_1")));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return controller->property("item").toMap().value(QStringLiteral("itemId")).toString() == QLatin1String("ep-1-2");
+    }, 30000)) << "Enter on the card shows no episode";
+    ASSERT_TRUE(startsOn(QStringLiteral("detailPlayButton"), "the episode shown"));
+    walker->enter();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo("POST", QStringLiteral("/Items/ep-1-2/PlaybackInfo")).isEmpty(); },
+                                30000))
+        << "Enter on Play does not play the episode; the keys are on " << walker->focusedName().toStdString();
+}
+
+// A choice box of Qt's own (a settings row) opens its list on Enter, as on
+// Space: Enter presses the focused control everywhere.
+TEST_P(KeysInBothForms, EnterOpensAChoiceBox) {
+    openWindow(GetParam());
+    if (GetParam() == KeysForm::Narrow) {
+        ASSERT_TRUE(choose(QStringLiteral("bottomNav_settings")));
+        ASSERT_TRUE(choose(QStringLiteral("settingsCategoryRow_display")));
+    } else {
+        ASSERT_TRUE(fromHome("headerSettings", "settingsPage"));
+    }
+    ASSERT_TRUE(walker->tabTo(QStringLiteral("languageRow"))) << walker->focusedName().toStdString();
+    QQuickItem *box = walker->focusedControl();
+    ASSERT_TRUE(box && box->inherits("QQuickComboBox")) << walker->focusedName().toStdString();
+    auto *list = box->property("popup").value<QObject *>();
+    ASSERT_TRUE(list);
+    walker->enter();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("opened").toBool(); }, 15000)) << "Enter opens no list";
+    walker->escape();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list->property("visible").toBool(); }, 15000));
+}
+
+std::string formName(const ::testing::TestParamInfo<KeysForm> &info) {
+    return info.param == KeysForm::Narrow ? "narrow" : "desktop";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeysInBothForms, ::testing::Values(KeysForm::Desktop, KeysForm::Narrow), formName);
+INSTANTIATE_TEST_SUITE_P(Keys, KeysSignIn, ::testing::Values(KeysForm::Desktop, KeysForm::Narrow), formName);
 
 } // namespace
 } // namespace noxa::test

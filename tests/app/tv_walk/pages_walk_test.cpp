@@ -60,6 +60,18 @@ TEST_F(TvTexts, TheUserMenuReadsWholeInJapanese) {
         << walker->focusedName().toStdString();
 }
 
+// The remote starts on the hero's "View Details", and the hero moves on every
+// 8 s under it: the button stays shown and lit while the next item rises in.
+TEST_F(PagesWalkTest, TheHeroButtonStaysLitUnderTheRemoteAsTheHeroMovesOn) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return walker->focusedName() == QLatin1String("heroDetailButton"); }, 15000))
+        << walker->focusedName().toStdString();
+    const QString fault = heroButtonFaultThroughTheNextItem(view.get(), [&](QQuickItem *button) {
+        return walker->arrivalFaults(button);
+    });
+    EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+    EXPECT_EQ(walker->focusedName().toStdString(), "heroDetailButton");
+}
+
 // An episode picked with the remote shows in the series' page, which goes
 // up to its facts: the remote goes up with it, to a play button in sight,
 // instead of resting on the card scrolled away.
@@ -83,6 +95,30 @@ TEST_F(PagesWalkTest, AnEpisodePickedByTheRemoteTakesItUpWithThePage) {
     ASSERT_TRUE(target);
     EXPECT_TRUE(QTest::qWaitFor([&] { return walker->arrivalFaults(target).isEmpty(); }, 15000))
         << walker->arrivalFaults(target).join("; ").toStdString();
+}
+
+// The overview by the remote: Enter starts editing at the end of its text,
+// so what is typed goes after it; the first Back ends the editing, the
+// second closes the editor with the remote back on the ⋮ that opened it.
+TEST_F(PagesWalkTest, TheOverviewIsEditedFromItsEndAndLeftByBack) {
+    QQuickItem *editor = metadataEditor(*this);
+    ASSERT_TRUE(editor);
+    walker = std::make_unique<TvWalker>(view.get());
+    ASSERT_TRUE(walker->reach(QStringLiteral("metadataOverviewFieldInput"))) << walker->focusedName().toStdString();
+    QQuickItem *overview = walker->focusedTarget();
+    const QString before = overview->property("text").toString();
+    ASSERT_FALSE(before.isEmpty());
+    walker->enter();
+    type(QStringLiteral(" More."));
+    EXPECT_EQ(overview->property("text").toString(), before + QStringLiteral(" More."));
+
+    walker->back();
+    EXPECT_FALSE(overview->property("editing").toBool()) << "the first Back does not end the editing";
+    EXPECT_TRUE(editor->isVisible()) << "the first Back closes the editor";
+    EXPECT_EQ(walker->focusedName().toStdString(), "metadataOverviewFieldInput");
+    walker->back();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return walker->focusedName() == QLatin1String("detailMoreButton"); }, 15000))
+        << "after the second Back the remote is on " << walker->focusedName().toStdString();
 }
 
 } // namespace

@@ -194,6 +194,32 @@ TEST_F(DanmakuApiTest, LargeAnswersGiveTheSameCommentsAndTheSameFailures) {
     EXPECT_EQ(log.count("获取弹幕失败: episodeId=7, "), 1);
 }
 
+// Some services, and proxies in front of them, put a UTF-8 byte order mark
+// before their JSON: it says nothing, at any size and in every answer.
+TEST_F(DanmakuApiTest, AnswersThatStartWithAByteOrderMarkAreReadWhole) {
+    for (const int count : {1000, 6000}) {
+        SCOPED_TRACE(count);
+        log.lines.clear();
+        const QByteArray plain = thousandComments(count, -1, {});
+        commentReply = StubResponse{200, "\xEF\xBB\xBF" + plain};
+        const auto list = QCoro::waitFor(DanmakuApi::getComments(count, 0));
+        ASSERT_EQ(list.size(), std::size_t(count));
+        EXPECT_EQ(list, DanmakuApi::parseComments(plain));
+        EXPECT_EQ(list.back().message, "c" + QString::number(count - 1));
+        EXPECT_EQ(log.count("获取弹幕失败"), 0);
+    }
+    searchReply = StubResponse{200, "\xEF\xBB\xBF" R"({"success": true, "animes": [{"animeId": 1, "animeTitle": "Show",
+        "episodes": [{"episodeId": 1001, "episodeTitle": "1"}]}]})"};
+    const auto found = QCoro::waitFor(DanmakuApi::searchEpisodes(QStringLiteral("Show")));
+    ASSERT_TRUE(found.success);
+    ASSERT_EQ(found.animes.size(), 1u);
+    EXPECT_EQ(found.animes[0].episodes[0].episodeId, 1001);
+    // Only a leading mark is nothing: one after the start is not JSON.
+    commentReply = StubResponse{200, " \xEF\xBB\xBF" + thousandComments(3, -1, {})};
+    EXPECT_TRUE(QCoro::waitFor(DanmakuApi::getComments(1, 0)).empty());
+    EXPECT_EQ(log.count("获取弹幕失败: episodeId=1, "), 1);
+}
+
 TEST_F(DanmakuApiTest, BaseAddressChoice) {
     DanmakuSettings::setCustomApiUrl(std::nullopt);
     DanmuSiteConfig::setText("dandan", "relay", "https://relay.example/");

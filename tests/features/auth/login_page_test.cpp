@@ -286,14 +286,14 @@ TEST_P(LoginPageTest, PickerEditAndDeleteReportAfterTheWrite) {
     press("selectExistingServer", {Qt::Key_Down});
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("editServer0") && item("editServer0")->isVisible(); }, 30000));
 
-    // Escape (the remote's Back) closes the edit unchanged, as Cancel does,
-    // and leaves the picker open.
+    // Escape (on TV the remote's own Back) closes the edit unchanged, as
+    // Cancel does, and leaves the picker open.
     press("editServer0", {Qt::Key_Right});
     QQuickItem *field = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (field = item("editAddressField")) && field->isVisible(); }, 30000));
     QTest::qWait(30);
-    QTest::keyClick(scene->window, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !field->isVisible(); }, 30000)) << "Escape leaves the edit open";
+    QTest::keyClick(scene->window, tv ? Qt::Key_Back : Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !field->isVisible(); }, 30000)) << "Back leaves the edit open";
     EXPECT_EQ(fake.stored[0].url, kAddr);
     EXPECT_TRUE(page->property("pickerDialog").value<QObject *>()->property("visible").toBool());
     if (tv) {
@@ -379,6 +379,9 @@ TEST_P(LoginPageTest, SpeaksEveryLanguage) {
         ASSERT_TRUE(translations.apply(c.language)) << c.language;
         QTest::qWait(20);
         EXPECT_EQ(item("stepCaption")->property("text").toString(), QString::fromUtf8(c.caption));
+        // The address hint reads whole: both examples.
+        EXPECT_TRUE(test::cutTexts(item("addressField")).isEmpty())
+            << c.language << ": " << test::cutTexts(item("addressField")).join(", ").toStdString();
         controller->connect();
         EXPECT_EQ(controller->errorMessage(), QString::fromUtf8(c.error));
         shot(QString("lang-") + c.language);
@@ -491,8 +494,31 @@ protected:
         EXPECT_GT(checked, 3) << step;
     }
 
+    // The named elements that are not wholly inside `shown`, or whose text is cut.
+    QStringList notWhole(const QRectF &shown, std::initializer_list<const char *> names) {
+        QStringList out;
+        for (const char *name : names) {
+            QQuickItem *it = scene->item(name);
+            if (!it || !it->isVisible()) {
+                out << QStringLiteral("%1 not shown").arg(QLatin1String(name));
+                continue;
+            }
+            const QRectF r = it->mapRectToScene(QRectF(0, 0, it->width(), it->height()));
+            if (!shown.contains(r.adjusted(0.5, 0.5, -0.5, -0.5)))
+                out << QStringLiteral("%1 cut (%2 of %3)")
+                           .arg(QLatin1String(name))
+                           .arg(int((r & shown).height()))
+                           .arg(int(r.height()));
+            if (const QStringList cut = test::cutTexts(it); !cut.isEmpty())
+                out << QStringLiteral("%1 cuts %2").arg(QLatin1String(name), cut.join(QStringLiteral(", ")));
+        }
+        return out;
+    }
+
     void expectLogoWholeOnEveryStep(QSize size) {
         fake.users = {{"1", "alice", true, {}}, {"2", "bob", false, {}}};
+        // A server is stored: its box and "Select Existing Server" join the address step.
+        fake.stored = {{"7", "Emby Server", kAddr, "Living Room", {}}};
         open(size);
         // Each look waits out the focus scroll first.
         auto logoWhole = [&] {
@@ -504,6 +530,23 @@ protected:
             return r.top() >= 0 && r.bottom() <= size.height();
         };
         EXPECT_TRUE(logoWhole()) << "address";
+        // The whole address step stands on the screen, Connect included, in
+        // every language, with the remote where the page puts it.
+        for (const char *language : {"en", "zh", "ja", "ko"}) {
+            Translations translations;
+            translations.setEngine(&scene->engine);
+            ASSERT_TRUE(translations.apply(QString::fromLatin1(language))) << language;
+            const auto cut = [&] {
+                const QRectF window(QPointF(0, 0), QSizeF(size));
+                return notWhole(window, {"loginLogo", "stepCaption"})
+                       + notWhole(visibleArea() & window,
+                                  {"serverSelection", "addressField", "primaryButton", "selectExistingServer"});
+            };
+            EXPECT_TRUE(QTest::qWaitFor([&] { return cut().isEmpty(); }, 10000))
+                << language << ": " << cut().join(QStringLiteral("; ")).toStdString();
+            shot(QStringLiteral("%1-address-%2").arg(size.height()).arg(QLatin1String(language)));
+            translations.apply(QStringLiteral("en"));
+        }
         controller->setServerAddress(kAddr);
         controller->connect();
         ASSERT_TRUE(waitStep(1));
@@ -544,23 +587,27 @@ TEST_F(LoginPageTvLayoutTest, NarrowTvWindowClipsNoStep) {
     shot("600x900-password");
 }
 
-// At 1280x800 the TV form is taller than the window: whatever takes the
-// focus on a step is scrolled into view at once, not after a key press.
+// In a short TV window (1280x560) the form beside the brand is taller than
+// the window: whatever takes the focus on a step is scrolled into view at
+// once, not after a key press.
 TEST_F(LoginPageTvLayoutTest, TheFocusedElementIsScrolledIntoView) {
     fake.users = {{"1", "alice", true, {}}, {"2", "bob", false, {}}};
-    open(QSize(1280, 800));
+    open(QSize(1280, 560));
+    // In the TV theme's larger text the address hint still reads whole.
+    EXPECT_TRUE(test::cutTexts(scene->item("addressField")).isEmpty())
+        << test::cutTexts(scene->item("addressField")).join(", ").toStdString();
     controller->setServerAddress(kAddr);
     controller->connect();
     ASSERT_TRUE(waitStep(1));
     EXPECT_TRUE(QTest::qWaitFor([&] { return focusedInView(); }, 30000)) << "a user tile";
-    shot("1280x800-users");
+    shot("1280x560-users");
     controller->selectPublicUser(0);
     ASSERT_TRUE(waitStep(2));
     EXPECT_TRUE(QTest::qWaitFor([&] {
         QQuickItem *f = scene->window->activeFocusItem();
         return f && scene->item("passwordField")->isAncestorOf(f) && focusedInView();
     }, 30000)) << "the password field";
-    shot("1280x800-password");
+    shot("1280x560-password");
 
     // The overflowing form has its scroll indicator, following the scroller.
     QQuickItem *scroller = scene->item("loginScroller");
@@ -573,7 +620,8 @@ TEST_F(LoginPageTvLayoutTest, TheFocusedElementIsScrolledIntoView) {
 }
 
 // On a television and in a small TV window the logo stays whole on every
-// step, wherever the step puts the remote's focus (the form scrolls to it).
+// step, wherever the step puts the remote's focus (the form scrolls to it),
+// and the address step, with a stored server listed, stands whole.
 TEST_F(LoginPageTvLayoutTest, LogoStaysWholeOnATelevision) { expectLogoWholeOnEveryStep(QSize(1920, 1080)); }
 TEST_F(LoginPageTvLayoutTest, LogoStaysWholeInASmallTvWindow) { expectLogoWholeOnEveryStep(QSize(1280, 720)); }
 

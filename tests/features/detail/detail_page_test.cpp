@@ -126,6 +126,18 @@ TEST_F(DetailPageTest, SeriesPlaysTheLikelyEpisodeOnceUntilThePlayerCloses) {
     EXPECT_EQ(opened[1].itemId, "ep-2-1");
 }
 
+// A season's page plays the episode the season's Play starts, never the
+// season itself, which has no stream; also pressed before the full item (and
+// the season's number) arrived.
+TEST_F(DetailPageTest, ASeasonPlaysItsOwnEpisode) {
+    auto c = page("season-2",
+                  {{"itemId", "season-2"}, {"type", "Season"}, {"name", "Season 2"}, {"seriesId", fixtures::kSeriesId}});
+    c->play();
+    ASSERT_TRUE(settles([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened[0].itemId, "ep-2-1");
+    EXPECT_EQ(opened[0].sourceId, std::nullopt);
+}
+
 TEST_F(DetailPageTest, ContinueLineFollowsThePlayedPercentageAndPlaysOnTap) {
     struct Case {
         double percent; // 0: the server sends none

@@ -81,6 +81,18 @@ TEST_F(HomePageTest, ASeriesPlaysOnInSeasonOrder) {
     EXPECT_EQ(opened.first().itemId, QStringLiteral("ep-1-2"));
 }
 
+// A season has no stream of its own (the server answers 404 for one): Play
+// starts the episode the season's Play starts, among its own episodes.
+TEST_F(HomePageTest, ASeasonPlaysItsOwnEpisode) {
+    MediaItem season = item(QStringLiteral("season-2"), QStringLiteral("Season"));
+    season.seriesId = QString::fromLatin1(fixtures::kSeriesId);
+    season.indexNumber = 2;
+    controller->playItem(season);
+    ASSERT_TRUE(settles([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened.first().itemId, QStringLiteral("ep-2-1"));
+    EXPECT_TRUE(server.requestsTo("POST", "/Items/season-2/PlaybackInfo").isEmpty());
+}
+
 TEST_F(HomePageTest, ASeriesWithoutEpisodesToastsAndPlaysNothing) {
     server.on("GET", "/Shows/*/Episodes", FakeResponse::json(Json{{"Items", Json::array()}}));
     QSignalSpy toasts(&EmbyToast::instance(), &EmbyToast::requested);
@@ -305,7 +317,7 @@ TEST_F(HomePageTest, BackdropsNeedASignedInUser) {
 }
 
 TEST_F(HomePageTest, FavouritesLoadOnceAndAgainOnlyWhenTheFormChanges) {
-    FavoritesProviders favorites(api());
+    FavoritesProviders favorites(scope());
     ASSERT_TRUE(settles([&] { return favorites.movies()->hasValue() && favorites.series()->hasValue() &&
                                      favorites.episodes()->hasValue() && favorites.boxSets()->hasValue(); }));
     EXPECT_EQ(favorites.movies()->count(), 2);
@@ -339,4 +351,46 @@ TEST_F(HomePageTest, FavouritesLoadOnceAndAgainOnlyWhenTheFormChanges) {
     ASSERT_TRUE(settles([&] { return server.requestCount() >= 4; }));
     noxa::testing::spin(FavoritesProviders::kDebounceMs + 100);
     EXPECT_EQ(server.requestCount(), 4);
+}
+
+// A mark the server took, whoever asked for it (a detail page, a card's menu,
+// the player's stop report), reloads the favourites: the four lists ask again
+// and the films' row says what the server holds now.
+TEST_F(HomePageTest, FavouritesLoadAgainAfterTheServerTookAMark) {
+    FavoritesProviders favorites(scope());
+    ASSERT_TRUE(settles([&] { return favorites.movies()->hasValue() && !favorites.movies()->loading(); }));
+    const auto favouriteLists = [&] {
+        int n = 0;
+        for (const auto &r : server.requestsTo("GET", "/Users/*/Items"))
+            n += r.queryValue(QStringLiteral("Filters")) == QLatin1String("IsFavorite");
+        return n;
+    };
+    const auto films = [&] {
+        QStringList ids;
+        for (const MediaItem &m : favorites.movies()->items())
+            ids << m.id;
+        return ids;
+    };
+    const struct {
+        const char *change;
+        std::function<QCoro::Task<>()> make;
+        QStringList films;
+    } cases[] = {
+        {"favourite", [&] { return api()->toggleFavorite(QStringLiteral("movie-3"), true); },
+         {"movie-3", "movie-11", "movie-22"}},
+        {"played", [&] { return api()->markPlayed(QStringLiteral("movie-3"), true); }, {"movie-3", "movie-11", "movie-22"}},
+        {"stop report",
+         [&] { return api()->reportPlaybackStopped(QStringLiteral("movie-3"), QStringLiteral("ms-movie-3"), std::nullopt, 10); },
+         {"movie-3", "movie-11", "movie-22"}},
+        {"favourite removed", [&] { return api()->toggleFavorite(QStringLiteral("movie-11"), false); },
+         {"movie-3", "movie-22"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.change);
+        server.clearRequests();
+        awaitTask(c.make());
+        EXPECT_TRUE(settles([&] { return favouriteLists() == 4 && !favorites.movies()->loading(); }));
+        EXPECT_EQ(films(), c.films);
+    }
+    EXPECT_TRUE(favorites.movies()->items().first().userData.played.value_or(false)) << "film 3 is played now";
 }

@@ -1,7 +1,7 @@
+#include "core/api/models/episode_choice.h"
 #include "core/providers/homescreen_config_provider.h"
 #include "core/providers/media_item_display.h"
 #include "features/home/home_sections_model.h"
-#include "features/home/series_play_choice.h"
 
 #include "home_test_support.h"
 
@@ -22,6 +22,14 @@ Episode episode(int number, std::optional<qint64> position, bool played, std::op
 }
 
 MediaLibrary library(const QString &id) { return MediaLibrary{id, id.toUpper(), std::nullopt, std::nullopt, std::nullopt}; }
+
+MediaItem showItem(const char *type, std::optional<qint64> number = std::nullopt) {
+    MediaItem m;
+    m.id = QStringLiteral("show");
+    m.type = QString::fromLatin1(type);
+    m.indexNumber = number;
+    return m;
+}
 
 QStringList ids(const QList<MediaLibrary> &libs) {
     QStringList out;
@@ -52,11 +60,11 @@ TEST(SeriesPlayChoice, PicksTheEpisodeTheUserMostLikelyContinues) {
                                            episode(2, 0, false)}, "e1-2"},
     };
     for (const Case &c : cases) {
-        const auto chosen = chooseSeriesEpisode(c.episodes);
+        const auto chosen = episodeToPlay(showItem("Series"), c.episodes);
         ASSERT_TRUE(chosen) << c.name;
         EXPECT_EQ(chosen->id, c.expected) << c.name;
     }
-    EXPECT_FALSE(chooseSeriesEpisode({}));
+    EXPECT_FALSE(episodeToPlay(showItem("Series"), {}));
     // Two seasons in watching order, season before episode, whatever the
     // server's order.
     const Case seasons[] = {
@@ -70,10 +78,33 @@ TEST(SeriesPlayChoice, PicksTheEpisodeTheUserMostLikelyContinues) {
          {episode(1, 0, false, 2), episode(1, 0, true, 1), episode(2, 0, true, 1), episode(2, 0, false, 2)}, "e2-1"},
     };
     for (const Case &c : seasons) {
-        const auto chosen = chooseSeriesEpisode(c.episodes);
+        const auto chosen = episodeToPlay(showItem("Series"), c.episodes);
         ASSERT_TRUE(chosen) << c.name;
         EXPECT_EQ(chosen->id, c.expected) << c.name;
     }
+}
+
+// A season has no stream: Play on it starts its own episode by the same rule.
+TEST(SeriesPlayChoice, ASeasonChoosesAmongItsOwnEpisodes) {
+    const QList<Episode> show = {episode(1, 0, true, 1), episode(2, 0, true, 1), episode(3, 400, false, 1),
+                                 episode(1, 0, false, 2), episode(2, 0, false, 2)};
+    EXPECT_EQ(episodeToPlay(showItem("Series"), show)->id, "e1-3");
+    EXPECT_EQ(episodeToPlay(showItem("Season", 1), show)->id, "e1-3");
+    EXPECT_EQ(episodeToPlay(showItem("Season", 2), show)->id, "e2-1");
+    EXPECT_FALSE(episodeToPlay(showItem("Season", 3), show)) << "a season with no episode plays nothing";
+    EXPECT_EQ(episodeToPlay(showItem("Season"), show)->id, "e1-3") << "no number: the series' choice";
+
+    for (const char *type : {"Series", "Season"})
+        EXPECT_TRUE(playsAnEpisode(showItem(type))) << type;
+    for (const char *type : {"Episode", "Movie", "Video", ""})
+        EXPECT_FALSE(playsAnEpisode(showItem(type))) << type;
+    MediaItem season = showItem("Season", 2);
+    EXPECT_EQ(seriesToPlayFrom(season), "") << "a season that names no series";
+    season.parentId = QStringLiteral("series-parent");
+    EXPECT_EQ(seriesToPlayFrom(season), "series-parent");
+    season.seriesId = QStringLiteral("series-1");
+    EXPECT_EQ(seriesToPlayFrom(season), "series-1");
+    EXPECT_EQ(seriesToPlayFrom(showItem("Series")), "show");
 }
 
 TEST(HomeTexts, CardTitlesAndFacts) {

@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/tv/tv_focus.h"
 #include "core/utils/responsive_utils.h"
+#include "features/home/hero_carousel.h"
 #include "core/providers/locale_provider.h"
 #include "shared/scope/app_scope.h"
 #include "modules/server/providers/user_provider.h"
@@ -17,6 +18,9 @@
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
+
+#include <QQuickWindow>
+#include <QSignalSpy>
 
 namespace noxa::test {
 
@@ -84,6 +88,30 @@ inline MediaItem item(QString id, QString type = QStringLiteral("Movie")) {
     m.name = m.id;
     m.type = std::move(type);
     return m;
+}
+
+// The keys (or the remote) on the hero's "View Details" in `window`: the
+// carousel moves on by its own timer, and what `faultsOf` finds wrong with the
+// button at any frame until the next item's title has risen into place.
+inline QString heroButtonFaultThroughTheNextItem(QQuickWindow *window,
+                                                 const std::function<QStringList(QQuickItem *)> &faultsOf) {
+    QQuickItem *section = findItem(window->contentItem(), QStringLiteral("homeHeroSection"));
+    QQuickItem *button = findItem(section, QStringLiteral("heroDetailButton"));
+    QQuickItem *title = findItem(section, QStringLiteral("homeHeroTitle"));
+    auto *carousel = section ? section->property("carousel").value<HeroCarouselNotifier *>() : nullptr;
+    if (!button || !title || !carousel)
+        return QStringLiteral("no hero");
+    QSignalSpy moved(carousel, &HeroCarouselNotifier::currentIndexChanged);
+    if (!moved.wait(30000))
+        return QStringLiteral("the carousel does not move on");
+    bool titleHid = false;
+    return firstFaultUntil(
+        window, [&] { return faultsOf(button); },
+        [&] {
+            titleHid = titleHid || title->opacity() < 0.05;
+            return titleHid && title->opacity() > 0.99;
+        },
+        15000);
 }
 
 } // namespace noxa::test

@@ -260,6 +260,38 @@ TEST_F(PlaybackTest, RetryOnTheErrorOverlayAsksAgainAndPlays) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->isPlaying(); }, 30000));
 }
 
+// An item the server does not have (a 404) is no network error: the overlay
+// names it missing and offers Back alone, since asking again cannot help.
+TEST_F(PlaybackTest, AnItemTheServerDoesNotHaveOffersBackWithoutRetry) {
+    PlayerHarness h(5);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    h.server->on("POST", "/Items/item1/PlaybackInfo", FakeResponse::text("item not found", 404));
+    QPointer<PlayerPage> page = h.open(std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->mainLayer() == PlayerPage::Error; }, PlayerHarness::kStartMs));
+    EXPECT_EQ(page->errorType(), PlayerErrorType::missing);
+    EXPECT_EQ(page->errorMessage(), "The server does not have this item; it may have been removed");
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.navigator->property("busy").toBool(); }, 30000));
+    QQuickItem *back = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            back = h.view->rootObject()->findChild<QQuickItem *>("errorBack");
+            return back && back->isVisible() && back->width() > 0;
+        }, 30000));
+    auto *text = h.view->rootObject()->findChild<QQuickItem *>("errorText");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->property("text").toString(),
+              "Item Not Found: The server does not have this item; it may have been removed");
+    auto *retry = h.view->rootObject()->findChild<QQuickItem *>("errorRetry");
+    EXPECT_TRUE(!retry || !retry->isVisible()) << "a Retry that can only fail";
+
+    const QPointF centre = back->mapToScene(QPointF(back->width() / 2, back->height() / 2));
+    QTest::mouseClick(h.view.get(), Qt::LeftButton, {}, centre.toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 30000)) << "Back leaves the player";
+    EXPECT_EQ(h.server->requestsTo("POST", "/Items/item1/PlaybackInfo").size(), 1);
+}
+
 // The engine's own subtitles are off; the program's view shows the current
 // cue in the user's style, above the controls while they show, and at its
 // share of the window's height after a resize.
@@ -769,6 +801,30 @@ TEST_F(PlaybackTest, TvRemoteReachesEveryControlAndPanelChoicesReachTheEngine) {
         << "aid " << page->engine()->getProperty("aid").toStdString();
     EXPECT_EQ(page->state()->track()->state().selectedAudioIndex, 2);
     EXPECT_TRUE(page->panels()->openPanel().isEmpty());
+}
+
+// A failed automatic match opens the comment panel half a second later, but
+// never over a page on its way out: left in between (Back, or the next
+// episode taking its place), the modal panel would cover what follows it.
+TEST_F(PlaybackTest, NoCommentPanelOpensOverAPageOnItsWayOut) {
+    PlayerHarness h(60);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    noxa::test::CommentServiceWithoutShows comments;
+    // A slow stop report keeps the page on screen past the panel's time.
+    h.server->on("POST", "/Sessions/Playing/Stopped", FakeResponse::empty(204).withDelay(3000));
+    QPointer<PlayerPage> page = PlayerLauncher::open(h.navigator, h.params(std::nullopt), h.services());
+    ASSERT_TRUE(page);
+    auto *helper = qobject_cast<PlayerDanmakuHelper *>(page->danmakuHelperObject());
+    ASSERT_TRUE(helper);
+    bool panelOpened = false;
+    QObject::connect(page->panels(), &PlayerPanelPresenter::openPanelChanged, page->panels(),
+                     [&] { panelOpened = panelOpened || (page && page->panels()->openPanel() == "danmaku"); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page && !helper->errorMessage().isEmpty(); }, PlayerHarness::kStartMs));
+    page->goBack();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 30000));
+    EXPECT_FALSE(panelOpened);
+    EXPECT_EQ(h.server->requestsTo("POST", "/Sessions/Playing/Stopped").size(), 1);
 }
 
 // TV layout, the comment panel: opened by itself over the playing video after

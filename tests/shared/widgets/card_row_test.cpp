@@ -94,6 +94,17 @@ TEST(CardRow, ArtworkIsDecodedAtTheShownSize) {
     }
 }
 
+QQuickItem *firstOfType(QQuickItem *from, const char *type) {
+    if (!from)
+        return nullptr;
+    if (QString::fromLatin1(from->metaObject()->className()).startsWith(QLatin1String(type)))
+        return from;
+    for (QQuickItem *child : from->childItems())
+        if (QQuickItem *hit = firstOfType(child, type))
+            return hit;
+    return nullptr;
+}
+
 int countOfType(QQuickItem *from, const char *type, bool shownOnly = false) {
     if (!from || (shownOnly && !from->isVisible()))
         return 0;
@@ -172,6 +183,70 @@ TEST(CardRow, PartsMadeOnDemandStillShow) {
     QStringList said = warnings.messages();
     said.removeIf([](const QString &m) { return m.contains(QLatin1String("/art/gone")); });
     EXPECT_TRUE(said.isEmpty()) << said.join("\n").toStdString();
+}
+
+// A card that comes under a still pointer while its page slides in (a
+// library opened from the drawer: the grid stands where the drawer's entry
+// was clicked) answers the pointer once it moves: the page stack holds pointer
+// events back during a transition, so the card never heard the pointer enter,
+// and its layer and menu came only after the pointer had left it and come back.
+TEST(CardRow, ACardUnderAStillPointerAsItsPageSlidesInAnswersThePointer) {
+    test::ScopeFixture fixture;
+    fixture.makeScope();
+    const QByteArray qml = R"(
+        import QtQuick
+        import Noxa
+        Item {
+            Navigator {
+                id: nav
+                objectName: "nav"
+                anchors.fill: parent
+                initialItem: Item {}
+            }
+            Component {
+                id: page
+                Item {
+                    MediaCard {
+                        objectName: "film"
+                        x: 100; y: 100
+                        cardWidth: 150
+                        title: "Film"
+                        itemId: "movie-1"
+                        itemType: "Movie"
+                        enableHoverActions: true
+                    }
+                }
+            }
+            function open() { nav.pushPage(page, {}, PageTransitions.SharedAxis) }
+        })";
+    test::QmlScene scene(qml, 500, 500);
+    ASSERT_TRUE(scene.ok());
+    QObject *nav = scene.item("nav");
+    ASSERT_TRUE(nav);
+    const QPoint at(180, 190);
+    QTest::mouseMove(scene.window, at);
+    QMetaObject::invokeMethod(scene.root(), "open");
+    ASSERT_TRUE(nav->property("busy").toBool()) << "the page is still sliding in";
+    QTest::mouseMove(scene.window, at + QPoint(1, 1));
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return !nav->property("busy").toBool(); }, 30000));
+    QQuickItem *film = scene.item("film");
+    ASSERT_TRUE(film);
+
+    QTest::mouseMove(scene.window, at + QPoint(3, 3));
+    QTest::mouseMove(scene.window, at + QPoint(5, 5));
+    // The hover layer comes with the pointer and shows its veil.
+    const auto layerShown = [&] {
+        QQuickItem *layer = firstOfType(film, "CardHoverOverlay");
+        return layer && layer->property("hovered").toBool();
+    };
+    EXPECT_TRUE(noxa::testing::waitUntil(layerShown, 30000));
+    // The secondary click opens the item's menu.
+    EXPECT_TRUE(noxa::testing::waitUntil([&] {
+        if (scene.item("menuPlay"))
+            return true;
+        QTest::mouseClick(scene.window, Qt::RightButton, {}, at + QPoint(5, 5));
+        return false;
+    }, 30000));
 }
 
 } // namespace

@@ -37,4 +37,23 @@ Episode selectLikelyEpisode(const QList<Episode> &episodes) {
     return sorted.first();
 }
 
+bool playsAnEpisode(const MediaItem &item) {
+    return item.type == QLatin1String("Series") || item.type == QLatin1String("Season");
+}
+
+QString seriesToPlayFrom(const MediaItem &item) {
+    if (item.type != QLatin1String("Season"))
+        return item.id;
+    // A season's parent is its series where the server leaves the series id out.
+    return item.seriesId.value_or(item.parentId.value_or(QString()));
+}
+
+std::optional<Episode> episodeToPlay(const MediaItem &item, QList<Episode> episodes) {
+    if (item.type == QLatin1String("Season") && item.indexNumber)
+        episodes.removeIf([number = item.indexNumber](const Episode &e) { return e.parentIndexNumber != number; });
+    if (episodes.isEmpty())
+        return std::nullopt;
+    return selectLikelyEpisode(episodes);
+}
+
 } // namespace noxa

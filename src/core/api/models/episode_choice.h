@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/models/item_models.h"
 #include "core/api/models/series_models.h"
 
 #include <QList>
@@ -23,5 +24,15 @@ bool isItemInProgress(const UserData &userData);
 // episode; missing = 0), the last one in progress, else the first not
 // played, else the first. `episodes` must not be empty.
 Episode selectLikelyEpisode(const QList<Episode> &episodes);
+
+// A series or a season has no stream of its own: Play on one starts an episode.
+bool playsAnEpisode(const MediaItem &item);
+// The series whose episode list holds what Play on a series or a season
+// starts; empty for a season that names no series.
+QString seriesToPlayFrom(const MediaItem &seriesOrSeason);
+// The episode Play starts on a series or a season, out of the series'
+// episodes (selectLikelyEpisode): a season with a number chooses among its own
+// episodes only. None when there is none to choose.
+std::optional<Episode> episodeToPlay(const MediaItem &seriesOrSeason, QList<Episode> seriesEpisodes);
 
 } // namespace noxa

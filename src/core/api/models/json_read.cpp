@@ -1,6 +1,7 @@
 #include "core/api/models/json_read.h"
 
 #include "core/api/models/json_dom.h"
+#include "core/utils/utf8_bom.h"
 
 #include <QRegularExpression>
 
@@ -295,12 +296,15 @@ bool parseDocument(const char *begin, const char *end, int maxDepth, simdjson::d
 } // namespace
 
 Json parseGuarded(const char *begin, const char *end, int maxDepth) {
+    // The JSON library passes over one leading byte order mark itself; simdjson
+    // needs to be handed the text after it.
+    const char *text = skipUtf8Bom(begin, end);
     // simdjson checks the text (strict UTF-8, standard JSON, the depth bound)
     // several times faster than the JSON library; what it accepts becomes the
     // same value the library would make. Whatever it refuses goes to the
     // library, so a bad body fails with the message it always had.
     simdjson::dom::element root;
-    if (parseDocument(begin, end, maxDepth, root)) {
+    if (parseDocument(text, end, maxDepth, root)) {
         std::optional<Json> tree;
         try {
             tree = FromSimdjson(maxDepth).convert(root, 0);
@@ -319,7 +323,7 @@ void readGuarded(const char *begin, const char *end, const std::function<void(co
     ThreadParser &parsers = threadParser();
     const bool outer = !parsers.busy();
     simdjson::dom::element root;
-    if (parseDocument(begin, end, maxDepth, root)) {
+    if (parseDocument(skipUtf8Bom(begin, end), end, maxDepth, root)) {
         thread_local TextCache texts;
         parsers.setBusy(true);
         t_textCache = &texts;

@@ -79,7 +79,8 @@ inline const Json *present(const Json &obj, std::string_view key) {
 inline constexpr int kMaxJsonDepth = 256;
 
 // The one way a body from outside (a server, a site, a socket) becomes JSON:
-// strict UTF-8, and at most kMaxJsonDepth levels of arrays and objects.
+// strict UTF-8 (a leading byte order mark passed over: utf8_bom.h), and at
+// most kMaxJsonDepth levels of arrays and objects.
 // Throws JsonParseError.
 Json parseGuarded(const char *begin, const char *end, int maxDepth = kMaxJsonDepth);
 inline Json parseGuarded(std::string_view text, int maxDepth = kMaxJsonDepth) {

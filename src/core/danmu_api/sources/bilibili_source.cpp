@@ -3,6 +3,7 @@
 #include "core/danmu_api/sources/bilibili_segment.h"
 #include "core/danmu_api/utils/danmu_site_config.h"
 #include "core/danmu_api/utils/site_json.h"
+#include "core/utils/utf8_bom.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -556,8 +557,10 @@ QCoro::Task<std::vector<DanmuComment>> BilibiliSource::getSegment(QString cid, i
     if (r.status != 200)
         throw std::runtime_error((u"分段"_s + segment + u"请求失败: status="_s + QString::number(r.status)).toStdString());
     const QByteArray &body = r.body;
-    if (!body.isEmpty() && body.size() < 200 && body.at(0) == '{') {
-        const QString text = QString::fromUtf8(body);
+    // A refusal comes as JSON where the segment would be (never valid protobuf).
+    const QByteArray json = withoutUtf8Bom(body);
+    if (!json.isEmpty() && json.size() < 200 && json.at(0) == '{') {
+        const QString text = QString::fromUtf8(json);
         if (text.contains(u"-352"_s) && retry < 2) {
             log().warning(u"B站分段"_s + segment + u"返回-352风控码，等待后重试(retry="_s + QString::number(retry) + u")"_s);
             co_await m_clock->delay(std::chrono::milliseconds(3000 * (retry + 1)));

@@ -2,6 +2,7 @@
 
 #include "core/danmu_api/utils/site_codec.h"
 #include "core/danmu_api/utils/utf8.h"
+#include "core/utils/utf8_bom.h"
 #include <charconv>
 
 #include <algorithm>
@@ -67,10 +68,7 @@ std::vector<DanmuComment> parse(std::string_view xml, int segmentIndex, qint64 n
         c.content = text.contains(QLatin1Char('&')) ? site::decodeXmlEntities(text) : text;
         c.time = time;
         // Read as text the colour would lose a leading byte order mark.
-        std::string_view color = colors[i];
-        if (color.substr(0, 3) == "\xEF\xBB\xBF")
-            color.remove_prefix(3);
-        c.color = site::colorFromHex(color);
+        c.color = site::colorFromHex(withoutUtf8Bom(colors[i]));
         c.createTime = nowSec;
         c.user = userTag;
         if (i < uids.size()) {

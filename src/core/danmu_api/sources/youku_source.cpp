@@ -6,6 +6,7 @@
 #include "core/danmu_api/utils/site_codec.h"
 #include "core/danmu_api/utils/site_json.h"
 #include "core/logging/app_logger.h"
+#include "core/utils/utf8_bom.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
@@ -88,14 +89,6 @@ QString withoutBracketNotes(const QString &text) {
         i = stop;
     }
     return out;
-}
-
-// JSON text as the general document reads it: a leading byte order mark is
-// passed over.
-std::optional<site::JsonDocument> parseAnswer(std::string_view text) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        text.remove_prefix(3);
-    return site::JsonDocument::parse(text);
 }
 
 // A 64-bit integer as the general document keeps one: written without a
@@ -477,9 +470,9 @@ YoukuSource::SignedRequest YoukuSource::buildSegmentRequest(const AuthInfo &auth
 std::vector<DanmuComment> YoukuSource::parseSegment(const QByteArray &body, int minute, qint64 nowSec) {
     using site::JsonView;
     std::vector<DanmuComment> out;
-    const QByteArray trimmed = body.trimmed();
+    const QByteArray trimmed = withoutUtf8Bom(body).trimmed();
     const QByteArray json = trimmed.startsWith('{') ? trimmed : site::unwrapJsonp(trimmed);
-    auto outer = parseAnswer(std::string_view(json.constData(), std::size_t(json.size())));
+    auto outer = site::JsonDocument::parse(std::string_view(json.constData(), std::size_t(json.size())));
     if (!outer)
         throw std::runtime_error("segment answer is not JSON");
     JsonView result = outer->root()["data"]["result"];
@@ -489,7 +482,7 @@ std::vector<DanmuComment> YoukuSource::parseSegment(const QByteArray &body, int 
     std::string innerText;
     std::optional<site::JsonDocument> inner;
     if (result.isString()) {
-        inner = parseAnswer(*result.utf8(innerText));
+        inner = site::JsonDocument::parse(*result.utf8(innerText));
         if (!inner)
             return out;
         result = inner->root();
@@ -525,7 +518,7 @@ std::vector<DanmuComment> YoukuSource::parseSegment(const QByteArray &body, int 
         std::optional<site::JsonDocument> propsDoc;
         JsonView decoded = props;
         if (props.isString()) {
-            propsDoc = parseAnswer(*props.utf8(propsText));
+            propsDoc = site::JsonDocument::parse(*props.utf8(propsText));
             decoded = propsDoc ? propsDoc->root() : JsonView();
         }
         if (decoded.isObject()) {

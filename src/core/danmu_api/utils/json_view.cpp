@@ -1,6 +1,7 @@
 #include "core/danmu_api/utils/json_view.h"
 
 #include "core/danmu_api/utils/utf8.h"
+#include "core/utils/utf8_bom.h"
 
 #include <algorithm>
 #include <charconv>
@@ -527,6 +528,7 @@ JsonDocument JsonDocument::require(const QByteArray &body, const char *what) {
 }
 
 std::optional<JsonDocument> JsonDocument::parse(std::string_view text) {
+    text = withoutUtf8Bom(text);
     // Offsets are kept in 32 bits; answers that large are refused anyway.
     if (text.size() >= 0xFFFFFFFFu)
         return std::nullopt;

@@ -121,8 +121,8 @@ private:
     bool m_done = true;
 };
 
-// A checked JSON text: complete, standard JSON in strict UTF-8, nested at
-// most JsonView::kMaxDepth deep. The text must outlive the document and every
+// A checked JSON text: complete, standard JSON in strict UTF-8 (a leading
+// byte order mark passed over), nested at most JsonView::kMaxDepth deep. The text must outlive the document and every
 // view taken from it.
 class JsonDocument {
 public:

@@ -2,6 +2,7 @@
 
 #include "core/danmu_api/utils/danmu_http_client.h"
 #include "core/danmu_api/utils/utf8.h"
+#include "core/utils/utf8_bom.h"
 
 #include <QRandomGenerator>
 
@@ -18,7 +19,8 @@ namespace noxa::site {
 
 // ---- JSON wrappers ----
 
-QByteArray unwrapJsonp(const QByteArray &text) {
+QByteArray unwrapJsonp(const QByteArray &answer) {
+    const QByteArray text = withoutUtf8Bom(answer);
     const qsizetype open = text.indexOf('(');
     const qsizetype close = text.lastIndexOf(')');
     if (open >= 0 && close > open + 1)

@@ -24,7 +24,8 @@ namespace noxa::site {
 
 // The payload of a JSONP answer ("cb({...})"): the text between the first "("
 // and the last ")" when at least two characters stand between them; otherwise
-// the whole text, which is then either plain JSON or fails to decode.
+// the whole text (a leading byte order mark passed over), which is then either
+// plain JSON or fails to decode.
 QByteArray unwrapJsonp(const QByteArray &text);
 
 // The JSON value that a page script assigns after `marker` (for instance

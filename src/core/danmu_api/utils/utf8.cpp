@@ -1,5 +1,7 @@
 #include "core/danmu_api/utils/utf8.h"
 
+#include "core/utils/utf8_bom.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -40,16 +42,12 @@ void decodeChecked(std::string_view s, char16_t *d) {
     }
 }
 
-// A leading byte order mark is dropped, as QString::fromUtf8 drops it: texts
-// read before this decoder existed lost it, and stored comments match them.
-std::string_view withoutBom(std::string_view s) {
-    return s.substr(0, 3) == "\xEF\xBB\xBF" ? s.substr(3) : s;
-}
-
 } // namespace
 
+// Texts read before this decoder existed lost a leading byte order mark to
+// QString::fromUtf8, and stored comments match them: it goes here too.
 void appendCheckedUtf8(QString &out, std::string_view s) {
-    s = withoutBom(s);
+    s = withoutUtf8Bom(s);
     const qsizetype units = utf16Units(s);
     if (units == qsizetype(s.size())) {
         out.append(QLatin1StringView(s.data(), qsizetype(s.size())));
@@ -61,7 +59,7 @@ void appendCheckedUtf8(QString &out, std::string_view s) {
 }
 
 QString fromCheckedUtf8(std::string_view s) {
-    s = withoutBom(s);
+    s = withoutUtf8Bom(s);
     const qsizetype units = utf16Units(s);
     if (units == qsizetype(s.size()))
         return QString::fromLatin1(s.data(), qsizetype(s.size()));

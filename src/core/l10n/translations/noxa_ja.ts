@@ -1896,6 +1896,10 @@
         <source>Retry</source>
         <translation>再試行</translation>
     </message>
+    <message>
+        <source>Item Not Found</source>
+        <translation>アイテムが見つかりません</translation>
+    </message>
 </context>
 <context>
     <name>PlayerPage</name>
@@ -3356,6 +3360,10 @@
         <source>The stream ended before the end of the video</source>
         <translation>動画の終わりより前にストリームが途切れました</translation>
     </message>
+    <message>
+        <source>The server does not have this item; it may have been removed</source>
+        <translation>サーバーにこのアイテムがありません。削除された可能性があります</translation>
+    </message>
 </context>
 <context>
     <name>noxa::PlayerPanelPresenter</name>
@@ -3462,6 +3470,13 @@
     <message>
         <source>Search history could not be saved: </source>
         <translation>検索履歴を保存できませんでした：</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::SearchServices</name>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>エピソード一覧を取得できません</translation>
     </message>
 </context>
 <context>

@@ -1896,6 +1896,10 @@
         <source>Retry</source>
         <translation>재시도</translation>
     </message>
+    <message>
+        <source>Item Not Found</source>
+        <translation>항목을 찾을 수 없음</translation>
+    </message>
 </context>
 <context>
     <name>PlayerPage</name>
@@ -3356,6 +3360,10 @@
         <source>The stream ended before the end of the video</source>
         <translation>영상이 끝나기 전에 스트림이 끊겼습니다</translation>
     </message>
+    <message>
+        <source>The server does not have this item; it may have been removed</source>
+        <translation>서버에 이 항목이 없습니다. 삭제되었을 수 있습니다</translation>
+    </message>
 </context>
 <context>
     <name>noxa::PlayerPanelPresenter</name>
@@ -3462,6 +3470,13 @@
     <message>
         <source>Search history could not be saved: </source>
         <translation>검색 기록을 저장할 수 없습니다: </translation>
+    </message>
+</context>
+<context>
+    <name>noxa::SearchServices</name>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>에피소드 목록을 가져올 수 없습니다</translation>
     </message>
 </context>
 <context>

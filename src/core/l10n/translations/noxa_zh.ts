@@ -1896,6 +1896,10 @@
         <source>Retry</source>
         <translation>重试</translation>
     </message>
+    <message>
+        <source>Item Not Found</source>
+        <translation>项目不存在</translation>
+    </message>
 </context>
 <context>
     <name>PlayerPage</name>
@@ -3356,6 +3360,10 @@
         <source>The stream ended before the end of the video</source>
         <translation>视频尚未结束，播放流却已中断</translation>
     </message>
+    <message>
+        <source>The server does not have this item; it may have been removed</source>
+        <translation>服务器上没有这个项目，它可能已被删除</translation>
+    </message>
 </context>
 <context>
     <name>noxa::PlayerPanelPresenter</name>
@@ -3462,6 +3470,13 @@
     <message>
         <source>Search history could not be saved: </source>
         <translation>搜索历史无法保存：</translation>
+    </message>
+</context>
+<context>
+    <name>noxa::SearchServices</name>
+    <message>
+        <source>Unable to get episode list</source>
+        <translation>无法获取剧集列表</translation>
     </message>
 </context>
 <context>

@@ -48,12 +48,12 @@ ComboBox {
         }
     }
     onActiveFocusChanged: if (activeFocus) TvFocus.focusGained(box)
+    // Highlighted by the remote: the white box of every other control.
+    readonly property bool tvLit: TvFocus.enabled && activeFocus
 
     background: Rectangle {
         radius: 4
-        color: Theme.fieldBoxColor
-        border.width: box.activeFocus && TvFocus.enabled ? 2 : 0
-        border.color: "white"
+        color: box.tvLit ? "white" : Theme.fieldBoxColor
         FocusRing {
             anchors.fill: parent
             radius: 4
@@ -67,7 +67,7 @@ ComboBox {
         text: box.displayText
         font.family: Theme.fontFamily
         font.pixelSize: Theme.bodyMediumSize
-        color: Theme.textPrimary
+        color: box.tvLit ? Qt.rgba(0, 0, 0, 0.87) : Theme.textPrimary
         elide: Text.ElideRight
     }
     indicator: AppIcon {
@@ -75,7 +75,7 @@ ComboBox {
         y: (box.height - height) / 2
         name: "arrow_drop_down"
         size: 24
-        color: Theme.textSecondary
+        color: box.tvLit ? Qt.rgba(0, 0, 0, 0.87) : Theme.textSecondary
     }
     delegate: ItemDelegate {
         id: option

@@ -2,12 +2,12 @@ import QtQuick
 import Noxa
 
 // The open failed: icon and title by kind, the message, Back, and Retry for
-// network and source failures. On TV the two buttons are the remote's stops
+// network and source failures (never for an item the server does not have). On TV the two buttons are the remote's stops
 // (a group of their own, so no arrow reaches the page under the player), and
 // the overlay takes the remote as it shows: Retry when offered, else Back.
 Rectangle {
     id: root
-    // 0 none, 1 network, 2 source, 3 unknown
+    // 0 none, 1 network, 2 source, 3 unknown, 4 missing
     property int errorType: 3
     property string message: ""
     readonly property bool canRetry: errorType === 1 || errorType === 2
@@ -19,6 +19,7 @@ Rectangle {
 
     readonly property string title: errorType === 1 ? qsTr("Network Error")
                                    : errorType === 2 ? qsTr("Source Error")
+                                   : errorType === 4 ? qsTr("Item Not Found")
                                    : qsTr("Loading failed")
 
     // The player is the top page: its overlay takes the remote even from a

@@ -94,7 +94,8 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
             implicitHeight: controller.isEmpty ? emptyState.implicitHeight + 48 * root.unit
-                                               : list.count * list.rowHeight
+                                               : list.count * (list.rowHeight + list.spacing) - list.spacing
+                                                 + list.topMargin + list.bottomMargin
 
             Column {
                 id: emptyState
@@ -134,7 +135,13 @@ Rectangle {
                 // The remote moves between the cells; the view takes no arrows of its own.
                 keyNavigationEnabled: !TvFocus.enabled
                 readonly property real rowHeight: 64 * root.unit
+                // TV: the remote's white box is a whole rounded box inside the
+                // frame, not a band cut off square by its border and dividers.
+                readonly property real inset: root.tv ? 6 * root.unit : 0
                 anchors.fill: parent
+                topMargin: inset
+                bottomMargin: inset
+                spacing: root.tv ? 2 * root.unit : 0
                 visible: !controller.isEmpty
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
@@ -152,9 +159,10 @@ Rectangle {
                     readonly property bool current: isCurrent
                     readonly property var entry: ({ id: serverId, name: name, url: url, shownName: shownName })
                     objectName: "serverRow" + index
-                    width: ListView.view.width
+                    x: list.inset
+                    width: ListView.view.width - 2 * list.inset
                     height: list.rowHeight
-                    radius: 0
+                    radius: root.tv ? 8 * root.unit : 0
                     desktopKeys: true
                     // TV focus starts on the current row, else on the first.
                     autofocus: current || (index === 0 && !controller.hasCurrent)
@@ -173,13 +181,16 @@ Rectangle {
 
                     Rectangle {
                         anchors.fill: parent
+                        radius: row.radius
                         color: row.tvFocused ? "transparent"
                              : rowArea.containsMouse ? Qt.rgba(1, 1, 1, 0.05)
                              : row.current ? Qt.rgba(0.32, 0.71, 0.29, 0.08) : "transparent"
                         Rectangle {
                             visible: row.current
                             width: 3
-                            height: parent.height
+                            anchors.verticalCenter: parent.verticalCenter
+                            height: parent.height - 2 * row.radius
+                            radius: row.radius > 0 ? 1.5 : 0
                             color: Theme.accent
                         }
                     }

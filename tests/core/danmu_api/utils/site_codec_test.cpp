@@ -1,6 +1,10 @@
+#include "core/api/danmaku_model.h"
+#include "core/api/models/json_read.h"
 #include "core/danmu_api/models/danmu_comment.h"
+#include "core/danmu_api/utils/json_util.h"
 #include "core/danmu_api/utils/json_view.h"
 #include "core/danmu_api/utils/site_codec.h"
+#include "core/utils/guarded_json.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +45,35 @@ TEST(SiteCodec, JsonpPayloadOrWholeText) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(unwrapJsonp(c.in), c.out) << c.in.constData();
+}
+
+// A UTF-8 byte order mark before an answer is nothing to every reader of
+// outside JSON alike; anywhere else it is not JSON.
+TEST(SiteCodec, EveryJsonReaderPassesOverALeadingByteOrderMark) {
+    const QByteArray json = R"j({"count": 1, "comments": [{"cid": 7, "p": "1,1,25,255", "m": "x(y)"}]})j";
+    const QByteArray marked = "\xEF\xBB\xBF" + json;
+    const QByteArray inside = "\xEF\xBB\xBF\xEF\xBB\xBF" + json;
+    const auto view = [](const QByteArray &b) { return std::string_view(b.constData(), std::size_t(b.size())); };
+
+    const auto doc = JsonDocument::parse(view(marked));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->root()["comments"].elements().at(0)["m"].text(), "x(y)");
+    EXPECT_FALSE(JsonDocument::parse(view(inside)));
+
+    EXPECT_EQ(json::parseGuarded(view(marked)), json::parseGuarded(view(json)));
+    EXPECT_THROW(json::parseGuarded(view(inside)), JsonParseError);
+    EXPECT_EQ(parseJsonLenient(marked), parseJsonLenient(json));
+    EXPECT_EQ(parseGuardedJson(marked), parseGuardedJson(json));
+
+    const std::vector<Danmaku> comments = parseDanmakuComments(marked);
+    ASSERT_EQ(comments.size(), 1u);
+    EXPECT_EQ(comments[0].message, "x(y)");
+    EXPECT_THROW(parseDanmakuComments(inside), DanmakuFormatError);
+
+    // A JSONP answer with the mark before its callback, and plain JSON with
+    // brackets in a text, each keep their payload.
+    EXPECT_EQ(unwrapJsonp("\xEF\xBB\xBF" "cb(" + json + ");"), json);
+    EXPECT_EQ(unwrapJsonp("\xEF\xBB\xBF" "[1]"), "[1]");
 }
 
 TEST(SiteCodec, ScriptJsonIsCutAtItsBalancedEnd) {

@@ -59,7 +59,10 @@ struct CommentService {
                                                                     {"typeDescription", "TV"},
                                                                     {"episodes", episodes}}})}});
             }
-            return StubResponse::json({{"count", 1}, {"comments", Json::array({{{"cid", 1}, {"p", "1.5,1,16777215,[dandan]"}, {"m", "service comment"}}})}});
+            StubResponse comments = StubResponse::json({{"count", 1}, {"comments", Json::array({{{"cid", 1}, {"p", "1.5,1,16777215,[dandan]"}, {"m", "service comment"}}})}});
+            if (byteOrderMark)
+                comments.body.prepend("\xEF\xBB\xBF");
+            return comments;
         });
         DanmakuSettings::setCustomApiUrl(server.baseUrl());
     }
@@ -72,6 +75,7 @@ struct CommentService {
     using Json = nlohmann::ordered_json;
     StubHttpServer server;
     bool searchSuccess = true;
+    bool byteOrderMark = false;
 };
 
 class DanmakuMatchTest : public DanmakuSettingsFixture {
@@ -175,6 +179,18 @@ TEST_F(DanmakuMatchTest, SourceModesAndTheCommentService) {
     service.searchSuccess = false;
     EXPECT_FALSE(autoMatch("Missing", 1));
     EXPECT_EQ(facade->errorMessage(), QStringLiteral("未找到匹配的番剧"));
+}
+
+// A service answering with a UTF-8 byte order mark first: its comments load
+// (no "no danmaku for this episode", so no panel opens for a failed match).
+TEST_F(DanmakuMatchTest, TheServicesCommentsLoadAfterAByteOrderMark) {
+    CommentService service;
+    service.byteOrderMark = true;
+    DanmakuSettings::setDanmakuSource(QStringLiteral("dandan"));
+    ASSERT_TRUE(autoMatch("Service Show", 2)) << facade->errorMessage().value_or(QString()).toStdString();
+    EXPECT_EQ(facade->currentEpisodeId(), 5002);
+    EXPECT_EQ(facade->totalDanmakuCount(), 1);
+    EXPECT_FALSE(facade->errorMessage());
 }
 
 TEST_F(DanmakuMatchTest, RefreshMergesOnlyNewCommentsOfTheSameEpisode) {

@@ -113,8 +113,9 @@ public:
 
         server.installFixtures();
         server.on("POST", "/Items/*/PlaybackInfo", [this](const RecordedRequest &r) {
+            // A failure that asking again can mend (a 404 offers no Retry).
             if (failPlaybackInfo)
-                return FakeResponse::text("gone", 404);
+                return FakeResponse::text("down", 500);
             return FakeResponse::json(fixtures::playbackInfo(r.path.section(QLatin1Char('/'), -2, -2)));
         });
         api = std::make_unique<EmbyApi>(QStringLiteral("device-1"), QStringLiteral("test"), server.baseUrl());

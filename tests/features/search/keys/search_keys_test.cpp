@@ -235,6 +235,38 @@ TEST_P(SearchKeysTest, TypeSubmitUseTheHistoryAndOpenAResult) {
     EXPECT_EQ(item("detailPage")->property("itemId").toString(), fixtures::kSeriesId);
 }
 
+// Play on a Season result (its card's menu, as on a hovered card) starts the
+// episode the season's Play starts; the season itself has no stream, and the
+// server answers 404 for it.
+TEST_P(SearchKeysTest, PlayOnASeasonResultStartsItsEpisode) {
+    if (form == "tv")
+        GTEST_SKIP() << "the remote has no card menu: a result opens its page";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("searchView") != nullptr; }, 30000));
+    focusField();
+    typeText("season");
+    key(Qt::Key_Return);
+    // Season 2 (nothing of it watched), while season 1's third episode is part-watched.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return query() == "season" && item("searchResult_1Card"); }, 30000));
+    auto *results = search()->property("results").value<ItemGridModel *>();
+    ASSERT_TRUE(results);
+    ASSERT_EQ(results->get(1).value("itemType").toString(), "Season");
+    QQuickItem *card = item(QStringLiteral("searchResult_1Card"));
+    QTest::qWait(200);
+    QTest::mouseClick(view.get(), Qt::RightButton, {},
+                      card->mapToScene(QPointF(card->width() / 2, card->height() / 3)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("menuPlay") != nullptr; }, 30000));
+    click(QStringLiteral("menuPlay"));
+    const auto asked = [&] { return server.requestsTo("POST", "/Items/*/PlaybackInfo"); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked().isEmpty(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("videoLayer") != nullptr; }, 30000)) << "the player opened";
+    for (const auto &r : asked())
+        EXPECT_TRUE(r.path.endsWith("/Items/ep-2-1/PlaybackInfo")) << r.path.toStdString();
+    EXPECT_EQ(server.requestsTo("GET", "/Shows/series-1/Episodes").size(), 1);
+    shot("season-played");
+    QMetaObject::invokeMethod(view->rootObject(), "popPage");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("videoLayer") == nullptr && item("searchView"); }, 30000));
+}
+
 TEST_P(SearchKeysTest, QueryCharactersReachTheServerAsText) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("searchView") != nullptr; }, 30000));
     focusField();

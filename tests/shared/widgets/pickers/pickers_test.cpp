@@ -2,6 +2,7 @@
 #include "features/player/player_app_services.h"
 #include "features/player/screenshot_controller.h"
 #include "core/services/emby_toast.h"
+#include "core/tv/keyboard_focus.h"
 #include "shared/widgets/file_picker.h"
 
 #include "features/home/home_test_support.h"
@@ -256,6 +257,37 @@ TEST_F(PickersTest, ScreenshotFolderPickerSavesOnlyIntoAChosenFolder) {
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(lastDir.value_or(QString()), files.filePath("shots"));
     EXPECT_EQ(shown, QStringList{"Screenshot Saved"});
+}
+
+// The picker by the keyboard alone: Tab reaches its Open, and Enter there
+// chooses the folder it shows, as Space and a click do. Enter pressed the
+// focused control everywhere but on Qt's own buttons, which took only Space.
+TEST_F(PickersTest, EnterOnTheFocusedOpenChoosesTheFolderShown) {
+    QmlScene scene("import QtQuick\nItem {}", 900, 700);
+    ASSERT_TRUE(scene.ok());
+    // The window's keyboard, as the program's root has it.
+    KeyboardFocus::instance().watch(scene.root());
+    const auto unwatch = qScopeGuard([] { KeyboardFocus::instance().watch(nullptr); });
+    PickerDriver driver(scene.window);
+    std::optional<QString> lastDir = files.filePath("shots");
+    ScreenshotController shots(screenshotDeps(scene, lastDir));
+    awaitTask(shots.takeScreenshot());
+
+    auto saved = shots.saveScreenshot(QStringLiteral("Film"));
+    ASSERT_TRUE(driver.waitShown());
+    QQuickItem *open = driver.button(QStringLiteral("Open"));
+    ASSERT_TRUE(open);
+    for (int i = 0; i < 40 && !open->hasActiveFocus(); ++i)
+        QTest::keyClick(scene.window, Qt::Key_Tab);
+    ASSERT_TRUE(open->hasActiveFocus()) << "Tab never reaches Open";
+    QTest::keyClick(scene.window, Qt::Key_Return);
+    const bool chosen = driver.waitGone();
+    if (!chosen)
+        driver.cancel(); // the save still waits on the picker
+    const QString path = awaitTask(std::move(saved));
+    ASSERT_TRUE(chosen) << "Enter on Open chose nothing";
+    EXPECT_EQ(QFileInfo(path).absolutePath(), files.filePath("shots"));
+    EXPECT_TRUE(QFileInfo::exists(path));
 }
 
 // Without a remembered folder the screenshot's picker opens in the pictures
