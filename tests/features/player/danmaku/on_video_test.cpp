@@ -1,6 +1,8 @@
 #include "core/danmu_api/danmu_api_service.h"
 #include "core/providers/danmu_api_service_provider.h"
 #include "core/settings/danmaku_settings.h"
+#include "features/player/danmaku_controller.h"
+#include "features/player/danmaku_engine_controller.h"
 #include "features/player/danmaku_player_helper.h"
 #include "features/player/scroll_stage/danmaku_composer.h"
 #include "features/player/scroll_stage/danmaku_screen.h"
@@ -508,7 +510,11 @@ TEST_P(SwitchedOffTest, WhileThousandsOfCommentsAreBeingLaid) {
     // it: a picture of them is on show. A comment's crossing after the
     // canvas came (or last emptied, where the film started over), it holds
     // all it will: about 2,000 where the frames keep up, fewer where they do
-    // not (the position of each frame brings at most 8).
+    // not (the position of each frame brings at most 8). Beside 24 busy
+    // processes (load 66-93) the film kept its time but 2 to 10 positions a
+    // second came through, and the canvas held 300 to 530: a count of
+    // thousands asked the machine, not the program, and its wait outlasted
+    // the comments of the film, the canvas empty at its end.
     int onCanvas = -1;
     int most = -1;
     qint64 canvasClock = -1;
@@ -535,10 +541,15 @@ TEST_P(SwitchedOffTest, WhileThousandsOfCommentsAreBeingLaid) {
             },
             PlayerHarness::kStartMs);
     };
+    // What held the canvas back: due comments past the 8 of a position are
+    // never shown, so few positions a second (a slow or sanitized build)
+    // mean a thinner canvas.
+    DanmakuEngineController *engine = helper->controller()->engineController();
     auto why = [&] {
         return std::to_string(onCanvas) + " comments on the canvas (at most " + std::to_string(most) +
                ") after " + std::to_string(canvasClock) + " ms of filling, the film at " +
-               std::to_string(page ? page->positionMs() / 1000.0 : -1.0) + " s";
+               std::to_string(page ? page->positionMs() / 1000.0 : -1.0) + " s, " +
+               std::to_string(engine->droppedByCap()) + " due comments beyond 8 a position";
     };
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(round);
