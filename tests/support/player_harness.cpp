@@ -1,5 +1,6 @@
 #include "support/player_harness.h"
 
+#include "core/mpv/libmpv.h"
 #include "features/player/emby_player_server.h"
 #include "features/player/mpv_engine.h"
 #include "features/player/mpv_video_item.h"
@@ -74,10 +75,13 @@ PlayerPage::Params PlayerHarness::params(std::optional<qint64> startTicks) const
 
 PlayerPage::Services PlayerHarness::services() {
     PlayerPage::Services s;
-    s.createEngine = [] {
+    s.createEngine = [loop = loopFilm] {
         MpvEngine::Config config;
         config.audioOutput = QStringLiteral("null"); // no sound card on a test machine
-        return std::unique_ptr<PlayerEngine>(std::make_unique<MpvEngine>(config));
+        auto engine = std::make_unique<MpvEngine>(config);
+        if (mpv_handle *handle = engine->handle()->get(); handle && loop)
+            libmpv::mpv_set_property_string(handle, "loop-file", "inf");
+        return std::unique_ptr<PlayerEngine>(std::move(engine));
     };
     s.createVideoItem = [](PlayerEngine *engine) -> QQuickItem * {
         auto *item = new MpvVideoItem;

@@ -41,6 +41,11 @@ struct PlayerHarness {
     QStringList toasts;
     // What the folder picker answers.
     std::optional<QString> pickedFolder;
+    // The film starts over at its end instead of standing on its last frame
+    // (set before `open`): a test that needs it playing, its comments coming,
+    // for as long as a loaded machine keeps the test going. The page sees the
+    // position go back to the start, as after a seek.
+    bool loopFilm = false;
 };
 
 } // namespace noxa::test

@@ -185,6 +185,8 @@ TEST_P(UnreachableSitesTest, BothRoundsFailAndThePlayerPlaysOn) {
     PlayerHarness h(120, 20);
     if (!h.ready())
         GTEST_SKIP() << "ffmpeg is not available";
+    // Playing on however long the rounds take on a slow machine.
+    h.loopFilm = true;
     useEverySite(h);
     QPointer<PlayerPage> page = openEpisode(h);
     ASSERT_TRUE(page);
