@@ -23,6 +23,10 @@
 
 #include <malloc.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
+
 using namespace noxa;
 using namespace noxa::test;
 
@@ -430,18 +434,19 @@ TEST_F(HomeFrameTest, IdentifyFromAHomeCardsMenuKnowsTheYear) {
 }
 
 namespace {
-// The process's resident memory in MB, once the allocator has handed back
-// what is free (the bodies of the answers, their parse), so what stays is
-// what the page holds.
-double residentMb() {
-    malloc_trim(0);
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    return 0;
+// The memory the process's allocations hold, in MB: what is in use in every
+// arena and in the blocks mapped on their own. Its resident size would count
+// freed memory the allocator keeps: the top of a thread's arena is never
+// handed back by malloc_trim, and which threads read the answers, and how
+// much their arenas keep, changes from run to run on a busy machine.
+double heldMb() {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's allocator serves every allocation; glibc's arenas stay empty.
+    return double(__sanitizer_get_current_allocated_bytes()) / (1 << 20);
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1 << 20);
+#endif
 }
 
 // `body` (a page of items, or a list of them) with megabytes in every
@@ -465,13 +470,24 @@ void collectTexts(QQuickItem *item, QList<QQuickItem *> &out) {
     for (QQuickItem *child : item->childItems())
         collectTexts(child, out);
 }
+
+// Pictures of the scene still being fetched or decoded.
+int picturesLoading(QQuickItem *item) {
+    int n = item->inherits("QQuickImageBase") && item->property("status").toInt() == 2 /* Loading */ ? 1 : 0;
+    for (QQuickItem *child : item->childItems())
+        n += picturesLoading(child);
+    return n;
+}
 } // namespace
 
 // A server that puts 1 MB into every name and overview: the home page shows
-// its lists within twice the memory it takes with plain names, lays no text
+// its lists holding little more memory than with plain names, lays no text
 // longer than the page shows, and keeps drawing.
 TEST_F(HomeFrameTest, MegabyteTextsCostNoMoreThanThePageShows) {
-    const Json films = json::parseGuarded(fixtures::libraryPage(12));
+    // Six films: enough to fill the rows, and answers of 18 MB the stand-in,
+    // on the page's own thread, sends within the client's receive timeout on
+    // a busy machine (at twelve, 36 MB each, it did not at load 65).
+    const Json films = json::parseGuarded(fixtures::libraryPage(6));
     const auto serve = [&](const QByteArray &page, const QByteArray &list) {
         for (const char *path : {"/Users/*/Items", "/Users/*/Items/Resume", "/Shows/NextUp"})
             server.on("GET", QString::fromLatin1(path), FakeResponse::rawJson(page));
@@ -489,6 +505,14 @@ TEST_F(HomeFrameTest, MegabyteTextsCostNoMoreThanThePageShows) {
                        return t->isVisible() && t->property("text").toString().startsWith(names);
                    }) >= 5;
         }, 60000)) << "the lists show";
+        // Measured once the page has settled, each time in the same state: an
+        // answer still arriving or being read holds its body and its parse
+        // (tens of MB for a page of megabyte texts), and a slow machine shows
+        // the first rows long before the last answer is in.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return EmbyApi::requestsInFlight() == 0 && picturesLoading(scene->window->contentItem()) == 0;
+        }, 60000)) << EmbyApi::requestsInFlight() << " request(s) in flight, "
+                   << picturesLoading(scene->window->contentItem()) << " picture(s) loading";
         QSignalSpy frames(scene->window, &QQuickWindow::frameSwapped);
         for (int i = 0; i < 5; ++i) {
             const qsizetype seen = frames.count();
@@ -500,7 +524,7 @@ TEST_F(HomeFrameTest, MegabyteTextsCostNoMoreThanThePageShows) {
         for (QQuickItem *text : std::as_const(shown))
             EXPECT_LE(text->property("text").toString().size(), 2 * json::kShownProseChars + 1)
                 << text->objectName().toStdString();
-        return residentMb();
+        return heldMb();
     };
     // Made first, so both measures count what the stand-in holds.
     std::string huge;
@@ -512,8 +536,9 @@ TEST_F(HomeFrameTest, MegabyteTextsCostNoMoreThanThePageShows) {
     const double plain = showPage(QStringLiteral("Film number"));
     serve(hugePage, hugeList);
     const double megabytes = showPage(QStringLiteral("Megabyte name"));
-    // Uncut, the texts' layout took gigabytes; cut, the page holds about
-    // 100 MB more than with plain names (the figure in the report).
-    EXPECT_LT(megabytes, plain * 2) << "resident memory " << plain << " MB with plain names, " << megabytes
-                                    << " MB with megabyte ones";
+    // Cut where they are read, the texts add a few MB (3 to 4, at rest and at
+    // load 65); one megabyte text kept whole in every film of the rows is
+    // 2 MB a film, about 60 MB, and their layout took gigabytes.
+    EXPECT_LT(megabytes - plain, 16) << plain << " MB held with plain names, " << megabytes
+                                     << " MB with megabyte ones";
 }
