@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace noxa;
@@ -47,28 +48,47 @@ TEST(QmlFilesTest, EveryFileLoadsWithoutWarnings) {
     }
 }
 
-// A bare Text renders markup it detects in its text, so a server or user name
-// holding "<img src=...>" would load and draw it. Every page uses AppText, whose
-// default is plain text; a new file with a bare Text fails here.
-TEST(QmlFilesTest, NoFileUsesABareText) {
-    const QRegularExpression bareText(QStringLiteral(R"((^|[^\w.])(Text|Label)\s*\{)"));
+// Calls `check` with every line of the module's QML files (its number from
+// 1, the code before a "//" comment, the whole line); answers the files read.
+static int forEachCodeLine(const std::function<void(const QString &, qsizetype, const QString &, const QString &)> &check) {
     QDirIterator it(QStringLiteral(":/qt/qml/Noxa"), {QStringLiteral("*.qml")}, QDir::Files,
                     QDirIterator::Subdirectories);
     int files = 0;
     while (it.hasNext()) {
         const QString path = it.next();
-        if (path.endsWith(QLatin1String("/AppText.qml")))
-            continue;
         QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
         ++files;
         const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const QString code = lines[i].section(QLatin1String("//"), 0, 0);
-            EXPECT_FALSE(bareText.match(code).hasMatch())
-                << path.toStdString() << ":" << i + 1 << ": use AppText: " << lines[i].toStdString();
-        }
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            check(path, i + 1, lines[i].section(QLatin1String("//"), 0, 0), lines[i]);
     }
+    return files;
+}
+
+// A bare Text renders markup it detects in its text, so a server or user name
+// holding "<img src=...>" would load and draw it. Every page uses AppText, whose
+// default is plain text; a new file with a bare Text fails here.
+TEST(QmlFilesTest, NoFileUsesABareText) {
+    const QRegularExpression bareText(QStringLiteral(R"((^|[^\w.])(Text|Label)\s*\{)"));
+    const int files = forEachCodeLine([&](const QString &path, qsizetype line, const QString &code, const QString &text) {
+        if (!path.endsWith(QLatin1String("/AppText.qml")))
+            EXPECT_FALSE(bareText.match(code).hasMatch())
+                << path.toStdString() << ":" << line << ": use AppText: " << text.toStdString();
+    });
+    EXPECT_GE(files, 5);
+}
+
+// Whether the pointer is on a control comes from a HoverHandler. A
+// MouseArea's containsMouse changes only as the pointer enters or leaves it,
+// and a control that came under a still pointer while its page slid in (the
+// page stack holds pointer events back then) never hears it enter: it stayed
+// "not pointed at" until the pointer left and came back.
+TEST(QmlFilesTest, NoFileReadsAMouseAreasContainsMouse) {
+    const int files = forEachCodeLine([](const QString &path, qsizetype line, const QString &code, const QString &text) {
+        EXPECT_FALSE(code.contains(QLatin1String("containsMouse")))
+            << path.toStdString() << ":" << line << ": use a HoverHandler's hovered: " << text.toStdString();
+    });
     EXPECT_GE(files, 5);
 }
 

@@ -17,6 +17,17 @@ QQuickItem *findItem(QQuickItem *from, const QString &name) {
     return nullptr;
 }
 
+QQuickItem *findShownOfType(QQuickItem *from, const char *type) {
+    if (!from || !from->isVisible())
+        return nullptr;
+    if (QString::fromLatin1(from->metaObject()->className()).startsWith(QLatin1String(type)))
+        return from;
+    for (QQuickItem *child : from->childItems())
+        if (QQuickItem *hit = findShownOfType(child, type))
+            return hit;
+    return nullptr;
+}
+
 QStringList cutTexts(QQuickItem *from) {
     QStringList cut;
     if (!from || !from->isVisible())

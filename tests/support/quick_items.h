@@ -30,6 +30,10 @@ inline void silenceTvSounds() {
 // delegates live (they are not QObject children of the view).
 QQuickItem *findItem(QQuickItem *from, const QString &name);
 
+// The first shown item at or below `from` whose QML type is `type` (its class
+// name begins so: "MediaMoreButton" matches "MediaMoreButton_QMLTYPE_12").
+QQuickItem *findShownOfType(QQuickItem *from, const char *type);
+
 // The texts shown at or below `from` that are cut short (an ellipsis), quoted.
 QStringList cutTexts(QQuickItem *from);
 

@@ -9,7 +9,7 @@ TvFocusHighlight {
     property real minWidth: 48
     property real minHeight: 48
     property real contentPadding: 0
-    readonly property bool hovered: area.containsMouse
+    readonly property bool hovered: areaPointer.hovered
     readonly property bool pressed: area.pressed
     default property alias buttonContent: holder.data
 
@@ -26,7 +26,7 @@ TvFocusHighlight {
             anchors.fill: parent
             radius: root.radius
             color: "white"
-            opacity: area.pressed ? 0.12 : (area.containsMouse && !TvFocus.enabled ? 0.06 : 0)
+            opacity: area.pressed ? 0.12 : (areaPointer.hovered && !TvFocus.enabled ? 0.06 : 0)
             Behavior on opacity { NumberAnimation { duration: 120 } }
         },
         Item {
@@ -36,6 +36,8 @@ TvFocusHighlight {
         },
         MouseArea {
             id: area
+            // Read from the pointer's place at every move (see TvScaleFocus).
+            HoverHandler { id: areaPointer }
             anchors.fill: parent
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor

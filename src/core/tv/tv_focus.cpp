@@ -165,7 +165,13 @@ void TvFocusScrollHelper::scrollToVisible(QQuickItem *item, bool centreRows) {
 
 // ---- Focus movement ----------------------------------------------------------
 
-TvFocus::TvFocus(QObject *parent) : QObject(parent) {}
+TvFocus::TvFocus(QObject *parent) : QObject(parent) {
+    // The remote's Back closes pop-ups in every layout, not only on TV: a
+    // remote, a keyboard or a mouse with a Back key reaches a desktop window
+    // too, and a pop-up must not need a rule of its own for it.
+    if (auto *app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
 
 TvFocus &TvFocus::instance() {
     static auto *focus = new TvFocus(nullptr);
@@ -182,12 +188,6 @@ void TvFocus::setEnabled(bool enabled) {
     if (enabled == m_enabled)
         return;
     m_enabled = enabled;
-    if (auto *app = QCoreApplication::instance()) {
-        if (enabled)
-            app->installEventFilter(this);
-        else
-            app->removeEventFilter(this);
-    }
     m_backAsEscape = false;
     emit enabledChanged();
 }

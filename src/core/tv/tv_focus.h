@@ -194,10 +194,11 @@ signals:
 
 protected:
     // The remote's Back, while the keys are in a pop-up (a dialog, a menu,
-    // the drawer), is delivered as Escape: every pop-up closes on it as it
-    // does on Escape, its own Escape handling first (an edit that ends before
-    // its dialog closes), and the focus goes back the same way. Qt reads Back
-    // so only on Android. Pages and the player take Back as it is.
+    // the drawer), is delivered as Escape, in every layout: every pop-up
+    // closes on it as it does on Escape, its own Escape handling first (an
+    // edit that ends before its dialog closes), and the focus goes back the
+    // same way. Qt reads Back so only on Android. Pages and the player take
+    // Back as it is (the narrow form's double Back, the TV pages' Back).
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

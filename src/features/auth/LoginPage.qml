@@ -185,7 +185,7 @@ FocusScope {
                                 anchors.fill: parent
                                 radius: 12 * page.unit
                                 color: serverBox.tvFocused ? "transparent"
-                                     : serverArea.containsMouse ? "#262626" : "#1C1C1C"
+                                     : serverAreaPointer.hovered ? "#262626" : "#1C1C1C"
                                 border.width: 1
                                 border.color: serverBox.activeFocus && !page.tv ? Theme.accent : Qt.rgba(1, 1, 1, 0.08)
                             }
@@ -238,6 +238,8 @@ FocusScope {
                             }
                             MouseArea {
                                 id: serverArea
+                                // Read from the pointer's place at every move (see TvScaleFocus).
+                                HoverHandler { id: serverAreaPointer }
                                 anchors.fill: parent
                                 hoverEnabled: true
                                 cursorShape: Qt.PointingHandCursor

@@ -365,8 +365,10 @@ Column {
             isFavorite: e.isFavorite, item: e, opener: card
         })
         menu.playRequested.connect(() => section.detail.playEpisode(index))
-        // The menu has already changed the mark on the server; the list is read again.
-        menu.favoriteCallback = () => { if (section.detail) section.detail.toggleEpisodeFavorite(index) }
+        // The menu has already changed the mark on the server: the list is
+        // read again, never toggled a second time (that sent the request twice).
+        menu.favoriteCallback = () => { if (section.detail) section.detail.reloadEpisodes() }
+        menu.metadataCallback = () => { if (section.detail) section.detail.reloadEpisodes() }
         menu.openAt(p.x, p.y)
     }
     Component { id: menuComponent; MediaContextMenu {} }

@@ -64,7 +64,7 @@ Flow {
                 Rectangle {
                     anchors.fill: parent
                     radius: parent.radius
-                    visible: !chip.tvFocused && (area.containsMouse || (!TvFocus.enabled && chip.activeFocus))
+                    visible: !chip.tvFocused && (areaPointer.hovered || (!TvFocus.enabled && chip.activeFocus))
                     color: area.pressed ? Qt.rgba(1, 1, 1, 0.16) : Qt.rgba(1, 1, 1, 0.08)
                 }
             }
@@ -90,6 +90,8 @@ Flow {
             }
             MouseArea {
                 id: area
+                // Read from the pointer's place at every move (see TvScaleFocus).
+                HoverHandler { id: areaPointer }
                 anchors.fill: parent
                 hoverEnabled: true
                 cursorShape: Qt.PointingHandCursor

@@ -802,8 +802,7 @@ double DetailPageController::posterWidth(double rowWidth, double preferredWidth,
 void DetailPageController::returnedFromPlayer() {
     // Positions and played marks changed while watching.
     loadItem();
-    if (m_item && (m_item->type == QLatin1String("Series") || m_item->seriesId))
-        loadEpisodes(seriesKey());
+    reloadEpisodes();
 }
 
 // --- toggles -----------------------------------------------------------------
@@ -842,6 +841,11 @@ QCoro::Task<> DetailPageController::toggleItemFlag(bool favorite) {
 
 void DetailPageController::toggleEpisodeFavorite(int row) { toggleEpisodeFlag(row, true); }
 void DetailPageController::toggleEpisodePlayed(int row) { toggleEpisodeFlag(row, false); }
+
+void DetailPageController::reloadEpisodes() {
+    if (m_item && (m_item->type == QLatin1String("Series") || m_item->seriesId))
+        loadEpisodes(seriesKey());
+}
 
 QCoro::Task<> DetailPageController::toggleEpisodeFlag(int row, bool favorite) {
     const auto episode = m_episodes.episodeAt(row);

@@ -197,6 +197,9 @@ public:
     Q_INVOKABLE void togglePlayed();
     Q_INVOKABLE void toggleEpisodeFavorite(int row);
     Q_INVOKABLE void toggleEpisodePlayed(int row);
+    // Reads the episodes again: a mark changed elsewhere (the episode's menu,
+    // which has already told the server).
+    Q_INVOKABLE void reloadEpisodes();
     Q_INVOKABLE void selectMediaSource(const QString &sourceId);
     Q_INVOKABLE void selectSeason(int index);
     Q_INVOKABLE void setEpisodeSearch(const QString &text);

@@ -117,11 +117,13 @@ TvScaleFocus {
                 height: 28
                 radius: 14
                 color: Qt.rgba(0, 0, 0, 0.6)
-                opacity: card.hovered || moreArea.containsMouse ? 1 : 0
+                opacity: card.hovered || moreAreaPointer.hovered ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 150 } }
                 AppIcon { anchors.centerIn: parent; name: "more_vert"; size: 18 }
                 MouseArea {
                     id: moreArea
+                    // Read from the pointer's place at every move (see TvScaleFocus).
+                    HoverHandler { id: moreAreaPointer }
                     anchors.fill: parent
                     hoverEnabled: true
                     cursorShape: Qt.PointingHandCursor

@@ -15,6 +15,7 @@ TvFocusHighlight {
     property bool enabled_: true
     readonly property real unit: TvFocus.enabled ? 1.5 : 1
     readonly property color shownTint: tvFocused ? Qt.rgba(0, 0, 0, 0.87) : tint
+    readonly property bool hovered: areaPointer.hovered
 
     signal clicked()
 
@@ -29,7 +30,7 @@ TvFocusHighlight {
     Rectangle {
         anchors.fill: parent
         radius: 10
-        color: row.tvFocused ? "transparent" : (area.containsMouse ? "#2E2E2E" : "#242424")
+        color: row.tvFocused ? "transparent" : (areaPointer.hovered ? "#2E2E2E" : "#242424")
         border.width: row.activeFocus && !TvFocus.enabled ? 1 : 0
         border.color: Theme.accent
     }
@@ -84,6 +85,8 @@ TvFocusHighlight {
     }
     MouseArea {
         id: area
+        // Read from the pointer's place at every move (see TvScaleFocus).
+        HoverHandler { id: areaPointer }
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: row.busy || !row.enabled_ ? Qt.ArrowCursor : Qt.PointingHandCursor

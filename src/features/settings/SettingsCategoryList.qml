@@ -35,7 +35,7 @@ ListView {
 
         Rectangle {
             anchors.fill: parent
-            color: area.containsMouse && !TvFocus.enabled ? Qt.rgba(1, 1, 1, 0.05) : "transparent"
+            color: areaPointer.hovered && !TvFocus.enabled ? Qt.rgba(1, 1, 1, 0.05) : "transparent"
             radius: 8
         }
         SettingsCategoryIcon {
@@ -69,6 +69,8 @@ ListView {
         }
         MouseArea {
             id: area
+            // Read from the pointer's place at every move (see TvScaleFocus).
+            HoverHandler { id: areaPointer }
             anchors.fill: parent
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor

@@ -137,7 +137,7 @@ FocusScope {
                             Rectangle {
                                 anchors.fill: parent
                                 radius: 8
-                                color: entry.marked ? Theme.accent : (hover.containsMouse ? Qt.rgba(1, 1, 1, 0.05) : "transparent")
+                                color: entry.marked ? Theme.accent : (entryPointer.hovered ? Qt.rgba(1, 1, 1, 0.05) : "transparent")
                             }
                             SettingsCategoryIcon {
                                 id: icon
@@ -162,6 +162,8 @@ FocusScope {
                             }
                             MouseArea {
                                 id: hover
+                                // Read from the pointer's place at every move (see TvScaleFocus).
+                                HoverHandler { id: entryPointer }
                                 anchors.fill: parent
                                 hoverEnabled: true
                                 cursorShape: Qt.PointingHandCursor

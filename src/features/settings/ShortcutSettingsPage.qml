@@ -160,12 +160,14 @@ Item {
                     Rectangle {
                         anchors.fill: parent
                         radius: 10
-                        color: tile.tvFocused ? "transparent" : (tileArea.containsMouse ? "#2A2A2A" : "#222222")
+                        color: tile.tvFocused ? "transparent" : (tileAreaPointer.hovered ? "#2A2A2A" : "#222222")
                         border.width: entry.editing ? 2 : 0
                         border.color: Theme.accent
                     }
                     MouseArea {
                         id: tileArea
+                        // Read from the pointer's place at every move (see TvScaleFocus).
+                        HoverHandler { id: tileAreaPointer }
                         anchors.fill: parent
                         hoverEnabled: true
                         cursorShape: Qt.PointingHandCursor

@@ -7,7 +7,9 @@ import Noxa
 // format: a user name holding "<b>" or "<img src=...>" would render and load
 // it. This one shows the text as typed, on at most a few lines. Declare it
 // inside the item it describes:
-//   AppToolTip { visible: area.containsMouse; delay: Theme.tooltipDelayMs; text: name }
+//   AppToolTip { visible: pointer.hovered; delay: Theme.tooltipDelayMs; text: name }
+// (`pointer` a HoverHandler: a MouseArea's containsMouse misses a pointer that
+// stood there while the page slid in, see TvScaleFocus)
 T.ToolTip {
     id: control
 

@@ -29,7 +29,7 @@ TvFocusHighlight {
             radius: 8
             color: item.tvFocused ? "transparent"
                  : item.highlighted ? Theme.accent
-                 : (area.containsMouse || (!TvFocus.enabled && item.activeFocus) ? Theme.hoverColor : "transparent")
+                 : (areaPointer.hovered || (!TvFocus.enabled && item.activeFocus) ? Theme.hoverColor : "transparent")
         },
         Row {
             anchors.verticalCenter: parent.verticalCenter
@@ -55,6 +55,8 @@ TvFocusHighlight {
         },
         MouseArea {
             id: area
+            // Read from the pointer's place at every move (see TvScaleFocus).
+            HoverHandler { id: areaPointer }
             anchors.fill: parent
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor

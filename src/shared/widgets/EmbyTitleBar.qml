@@ -90,7 +90,7 @@ Item {
                 }
                 Rectangle {
                     anchors.fill: parent
-                    color: area.containsMouse ? control.modelData.hover : "transparent"
+                    color: areaPointer.hovered ? control.modelData.hover : "transparent"
                 }
                 AppIcon {
                     anchors.centerIn: parent
@@ -100,12 +100,14 @@ Item {
                 }
                 MouseArea {
                     id: area
+                    // Read from the pointer's place at every move (see TvScaleFocus).
+                    HoverHandler { id: areaPointer }
                     anchors.fill: parent
                     hoverEnabled: true
                     cursorShape: Qt.PointingHandCursor
                     onClicked: control.act()
                     AppToolTip {
-                        visible: area.containsMouse
+                        visible: areaPointer.hovered
                         delay: 500
                         text: control.modelData.tip
                     }

@@ -14,6 +14,7 @@ TvFocusHighlight {
     // The glyph's colour while the button itself is not focused (dark when
     // it sits on a focused row's white fill).
     property color iconColor: Theme.textPrimary
+    readonly property bool hovered: areaPointer.hovered
 
     signal clicked()
 
@@ -31,7 +32,7 @@ TvFocusHighlight {
             anchors.fill: parent
             radius: width / 2
             color: Theme.hoverColor
-            visible: !TvFocus.enabled && button.enabledAction && (area.containsMouse || button.activeFocus)
+            visible: !TvFocus.enabled && button.enabledAction && (areaPointer.hovered || button.activeFocus)
         },
         AppIcon {
             anchors.centerIn: parent
@@ -42,13 +43,15 @@ TvFocusHighlight {
         },
         MouseArea {
             id: area
+            // Read from the pointer's place at every move (see TvScaleFocus).
+            HoverHandler { id: areaPointer }
             anchors.fill: parent
             hoverEnabled: true
             enabled: button.enabledAction
             cursorShape: Qt.PointingHandCursor
             onClicked: button.clicked()
             AppToolTip {
-                visible: button.tooltip !== "" && area.containsMouse && !TvFocus.enabled
+                visible: button.tooltip !== "" && areaPointer.hovered && !TvFocus.enabled
                 delay: Theme.tooltipDelayMs
                 text: button.tooltip
             }

@@ -18,7 +18,7 @@ TvFocusHighlight {
     property real horizontalPadding: 14 * unit
     property real minHeight: 40 * unit
     property bool busy: false
-    readonly property bool hovered: area.containsMouse
+    readonly property bool hovered: areaPointer.hovered
     readonly property color shownForeground: tvFocused ? Qt.rgba(0, 0, 0, 0.87) : foreground
 
     signal clicked()
@@ -46,7 +46,7 @@ TvFocusHighlight {
                 radius: parent.radius
                 visible: !root.tvFocused
                 color: area.pressed ? Qt.rgba(1, 1, 1, 0.16) : Qt.rgba(1, 1, 1, 0.07)
-                opacity: area.pressed || area.containsMouse ? 1 : 0
+                opacity: area.pressed || areaPointer.hovered ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 120 } }
             }
         },
@@ -80,6 +80,8 @@ TvFocusHighlight {
         },
         MouseArea {
             id: area
+            // Read from the pointer's place at every move (see TvScaleFocus).
+            HoverHandler { id: areaPointer }
             anchors.fill: parent
             hoverEnabled: true
             cursorShape: root.busy ? Qt.ArrowCursor : Qt.PointingHandCursor

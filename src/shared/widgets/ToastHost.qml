@@ -106,7 +106,7 @@ Popup {
                 width: actionText.implicitWidth + 20 * host.unit
                 height: actionText.implicitHeight + 12 * host.unit
                 radius: 6
-                color: actionArea.pressed ? "#3352B54B" : actionArea.containsMouse ? "#1A52B54B" : "transparent"
+                color: actionArea.pressed ? "#3352B54B" : actionAreaPointer.hovered ? "#1A52B54B" : "transparent"
                 AppText {
                     id: actionText
                     anchors.centerIn: parent
@@ -118,6 +118,8 @@ Popup {
                 }
                 MouseArea {
                     id: actionArea
+                    // Read from the pointer's place at every move (see TvScaleFocus).
+                    HoverHandler { id: actionAreaPointer }
                     anchors.fill: parent
                     hoverEnabled: true
                     cursorShape: Qt.PointingHandCursor

@@ -33,7 +33,7 @@ TvFocusHighlight {
 
     Connections {
         target: root.openedMenu
-        function onClosed() { if (!area.containsMouse) root.tipHeld = false }
+        function onClosed() { if (!areaPointer.hovered) root.tipHeld = false }
     }
 
     // Dialogs belong to the avatar: they open only while it is on screen and
@@ -59,7 +59,7 @@ TvFocusHighlight {
             anchors.fill: parent
             radius: width / 2
             color: Theme.hoverColor
-            visible: !TvFocus.enabled && (area.containsMouse || root.activeFocus)
+            visible: !TvFocus.enabled && (areaPointer.hovered || root.activeFocus)
         },
         UserAvatar {
             anchors.centerIn: parent
@@ -69,14 +69,18 @@ TvFocusHighlight {
         },
         MouseArea {
             id: area
+            // Read from the pointer's place at every move (see TvScaleFocus).
+            HoverHandler {
+                id: areaPointer
+                onHoveredChanged: if (!hovered && !root.menuOpen) root.tipHeld = false
+            }
             anchors.fill: parent
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
             onClicked: root.openMenu()
-            onContainsMouseChanged: if (!containsMouse && !root.menuOpen) root.tipHeld = false
             AppToolTip {
                 objectName: "userAvatarToolTip"
-                visible: area.containsMouse && !TvFocus.enabled && root.userName !== "" && !root.tipHeld
+                visible: areaPointer.hovered && !TvFocus.enabled && root.userName !== "" && !root.tipHeld
                          && !root.menuOpen
                 delay: Theme.tooltipDelayMs
                 text: root.userName

@@ -126,7 +126,7 @@ Rectangle {
                         radius: 8
                         color: row.tvFocused ? "transparent"
                              : row.current ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.15)
-                             : (area.containsMouse ? Theme.hoverColor : "transparent")
+                             : (areaPointer.hovered ? Theme.hoverColor : "transparent")
                         Rectangle {
                             visible: row.current
                             width: 3
@@ -175,6 +175,8 @@ Rectangle {
                     },
                     MouseArea {
                         id: area
+                        // Read from the pointer's place at every move (see TvScaleFocus).
+                        HoverHandler { id: areaPointer }
                         anchors.fill: parent
                         hoverEnabled: true
                         enabled: !row.current

@@ -602,3 +602,52 @@ Item {
 }
 
 } // namespace
+
+namespace {
+
+// The remote's Back (a keyboard's or a mouse's Back key alike) closes a
+// pop-up that holds the keys as Escape does, in every layout, TV or not; with
+// no pop-up up, Back reaches the page as it is (the narrow form's double Back).
+TEST(TvFocusBack, BackIsEscapeInAPopUpInEveryLayout) {
+    for (const bool tv : {false, true}) {
+        SCOPED_TRACE(tv ? "TV" : "desktop");
+        TvFocus::instance().setEnabled(tv);
+        QmlScene scene(R"(
+            import QtQuick
+            import QtQuick.Templates as T
+            Item {
+                id: root
+                objectName: "root"
+                property var keys: []
+                focus: true
+                Keys.onPressed: (event) => { root.keys = root.keys.concat([event.key]); event.accepted = true }
+                T.Popup {
+                    objectName: "popup"
+                    width: 100; height: 100
+                    focus: true
+                    closePolicy: T.Popup.CloseOnEscape
+                    contentItem: Item { focus: true }
+                }
+            })");
+        ASSERT_TRUE(scene.ok());
+        QQuickItem *root = scene.item("root");
+        auto *popup = scene.root()->findChild<QObject *>(QStringLiteral("popup"));
+        ASSERT_TRUE(root && popup);
+        root->forceActiveFocus();
+        QMetaObject::invokeMethod(popup, "open");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, 30000));
+        QTest::keyClick(scene.window, Qt::Key_Back);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, 30000))
+            << "Back leaves the pop-up open";
+        EXPECT_TRUE(root->property("keys").toList().isEmpty()) << "the page heard the Back that closed the pop-up";
+        // No pop-up up: the page (the keys back on it, as the window's
+        // focus keeper puts them) gets Back itself.
+        root->forceActiveFocus();
+        QTest::keyClick(scene.window, Qt::Key_Back);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return root->property("keys").toList().size() == 1; }, 30000));
+        EXPECT_EQ(root->property("keys").toList().value(0).toInt(), int(Qt::Key_Back));
+    }
+    TvFocus::instance().setEnabled(false);
+}
+
+} // namespace

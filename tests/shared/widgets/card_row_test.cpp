@@ -1,6 +1,7 @@
 #include "support/app_fixture.h"
 #include "support/fake_emby_server.h"
 #include "support/qml_scene.h"
+#include "support/quick_items.h"
 #include "support/wait_until.h"
 
 #include <QBuffer>
@@ -94,17 +95,6 @@ TEST(CardRow, ArtworkIsDecodedAtTheShownSize) {
     }
 }
 
-QQuickItem *firstOfType(QQuickItem *from, const char *type) {
-    if (!from)
-        return nullptr;
-    if (QString::fromLatin1(from->metaObject()->className()).startsWith(QLatin1String(type)))
-        return from;
-    for (QQuickItem *child : from->childItems())
-        if (QQuickItem *hit = firstOfType(child, type))
-            return hit;
-    return nullptr;
-}
-
 int countOfType(QQuickItem *from, const char *type, bool shownOnly = false) {
     if (!from || (shownOnly && !from->isVisible()))
         return 0;
@@ -185,15 +175,10 @@ TEST(CardRow, PartsMadeOnDemandStillShow) {
     EXPECT_TRUE(said.isEmpty()) << said.join("\n").toStdString();
 }
 
-// A card that comes under a still pointer while its page slides in (a
-// library opened from the drawer: the grid stands where the drawer's entry
-// was clicked) answers the pointer once it moves: the page stack holds pointer
-// events back during a transition, so the card never heard the pointer enter,
-// and its layer and menu came only after the pointer had left it and come back.
-TEST(CardRow, ACardUnderAStillPointerAsItsPageSlidesInAnswersThePointer) {
-    test::ScopeFixture fixture;
-    fixture.makeScope();
-    const QByteArray qml = R"(
+// A navigator whose page, pushed by `open()`, holds `control` at (100, 100)
+// in an item named "holder".
+QByteArray navigatorWithAPageOf(const QByteArray &control) {
+    return QByteArray(R"(
         import QtQuick
         import Noxa
         Item {
@@ -206,37 +191,65 @@ TEST(CardRow, ACardUnderAStillPointerAsItsPageSlidesInAnswersThePointer) {
             Component {
                 id: page
                 Item {
-                    MediaCard {
-                        objectName: "film"
+                    Item {
+                        objectName: "holder"
                         x: 100; y: 100
-                        cardWidth: 150
-                        title: "Film"
-                        itemId: "movie-1"
-                        itemType: "Movie"
-                        enableHoverActions: true
+                        width: childrenRect.width; height: childrenRect.height
+                        )") + control + R"(
                     }
                 }
             }
             function open() { nav.pushPage(page, {}, PageTransitions.SharedAxis) }
         })";
-    test::QmlScene scene(qml, 500, 500);
-    ASSERT_TRUE(scene.ok());
+}
+
+// The page comes in under the pointer standing at `at`, which moves a little
+// while the page slides in; answers the control once the page is in place and
+// the pointer has moved on it twice more.
+QQuickItem *slideInUnderThePointer(test::QmlScene &scene, QPoint at) {
     QObject *nav = scene.item("nav");
-    ASSERT_TRUE(nav);
-    const QPoint at(180, 190);
+    EXPECT_TRUE(nav);
+    if (!nav)
+        return nullptr;
     QTest::mouseMove(scene.window, at);
     QMetaObject::invokeMethod(scene.root(), "open");
-    ASSERT_TRUE(nav->property("busy").toBool()) << "the page is still sliding in";
+    EXPECT_TRUE(nav->property("busy").toBool()) << "the page is still sliding in";
     QTest::mouseMove(scene.window, at + QPoint(1, 1));
-    ASSERT_TRUE(noxa::testing::waitUntil([&] { return !nav->property("busy").toBool(); }, 30000));
-    QQuickItem *film = scene.item("film");
-    ASSERT_TRUE(film);
-
+    if (!noxa::testing::waitUntil([&] { return !nav->property("busy").toBool(); }, 30000))
+        return nullptr;
+    QQuickItem *holder = scene.item("holder");
+    if (!holder || holder->childItems().isEmpty())
+        return nullptr;
+    QQuickItem *control = holder->childItems().first();
+    EXPECT_TRUE(control->contains(control->mapFromScene(QPointF(at + QPoint(3, 3))))) << "the pointer is not on it";
     QTest::mouseMove(scene.window, at + QPoint(3, 3));
     QTest::mouseMove(scene.window, at + QPoint(5, 5));
+    return control;
+}
+
+// A card that comes under a still pointer while its page slides in (a
+// library opened from the drawer: the grid stands where the drawer's entry
+// was clicked) answers the pointer once it moves: the page stack holds pointer
+// events back during a transition, so the card never heard the pointer enter,
+// and its layer and menu came only after the pointer had left it and come back.
+TEST(CardRow, ACardUnderAStillPointerAsItsPageSlidesInAnswersThePointer) {
+    test::ScopeFixture fixture;
+    fixture.makeScope();
+    test::QmlScene scene(navigatorWithAPageOf(R"(MediaCard {
+                                                     cardWidth: 150
+                                                     title: "Film"
+                                                     itemId: "movie-1"
+                                                     itemType: "Movie"
+                                                     enableHoverActions: true
+                                                 })"),
+                         500, 500);
+    ASSERT_TRUE(scene.ok());
+    const QPoint at(180, 190);
+    QQuickItem *film = slideInUnderThePointer(scene, at);
+    ASSERT_TRUE(film);
     // The hover layer comes with the pointer and shows its veil.
     const auto layerShown = [&] {
-        QQuickItem *layer = firstOfType(film, "CardHoverOverlay");
+        QQuickItem *layer = test::findShownOfType(film, "CardHoverOverlay");
         return layer && layer->property("hovered").toBool();
     };
     EXPECT_TRUE(noxa::testing::waitUntil(layerShown, 30000));
@@ -247,6 +260,31 @@ TEST(CardRow, ACardUnderAStillPointerAsItsPageSlidesInAnswersThePointer) {
         QTest::mouseClick(scene.window, Qt::RightButton, {}, at + QPoint(5, 5));
         return false;
     }, 30000));
+}
+
+// The same for the controls a page opens with under the pointer (a library's
+// list rows where the drawer's entry was, the settings rows, the detail
+// page's buttons, the header's): each tells that the pointer is on it once
+// the pointer moves, with no need to leave and come back.
+TEST(CardRow, ControlsUnderAStillPointerAsTheirPageSlidesInAnswerThePointer) {
+    test::ScopeFixture fixture;
+    fixture.makeScope();
+    const std::pair<const char *, const char *> controls[] = {
+        {"PillButton", R"(PillButton { width: 100; text: "Play" })"},
+        {"TvFocusableButton", R"(TvFocusableButton { width: 80; height: 40; AppText { text: "Sort" } })"},
+        {"HeaderIconButton", R"(HeaderIconButton { iconName: "arrow_back"; tooltip: "Back" })"},
+        {"LibraryListItem", R"(LibraryListItem { width: 300; name: "Film"; itemId: "movie-1" })"},
+        {"SettingsActionRow", R"(SettingsActionRow { width: 300; label: "Clear" })"},
+    };
+    for (const auto &[name, control] : controls) {
+        SCOPED_TRACE(name);
+        test::QmlScene scene(navigatorWithAPageOf(control), 500, 500);
+        ASSERT_TRUE(scene.ok());
+        QQuickItem *target = slideInUnderThePointer(scene, QPoint(110, 110));
+        ASSERT_TRUE(target);
+        EXPECT_TRUE(noxa::testing::waitUntil([&] { return target->property("hovered").toBool(); }, 30000))
+            << "the control does not know the pointer is on it";
+    }
 }
 
 } // namespace

@@ -93,7 +93,7 @@ Item {
                             radius: 20
                             visible: !tab.tvFocused
                             color: tab.isSelected ? Theme.selectedPillColor
-                                   : (mouse.containsMouse ? Theme.hoverColor : "transparent")
+                                   : (mousePointer.hovered ? Theme.hoverColor : "transparent")
                         }
                         AppText {
                             id: label
@@ -107,6 +107,8 @@ Item {
                         }
                         MouseArea {
                             id: mouse
+                            // Read from the pointer's place at every move (see TvScaleFocus).
+                            HoverHandler { id: mousePointer }
                             anchors.fill: parent
                             hoverEnabled: true
                             cursorShape: Qt.PointingHandCursor

@@ -36,7 +36,7 @@ TvFocusHighlight {
             anchors.fill: parent
             radius: parent.radius
             color: "white"
-            opacity: mouse.pressed ? 0.12 : mouse.containsMouse ? 0.06 : 0
+            opacity: mouse.pressed ? 0.12 : mousePointer.hovered ? 0.06 : 0
         }
     }
     Row {
@@ -72,6 +72,8 @@ TvFocusHighlight {
     }
     MouseArea {
         id: mouse
+        // Read from the pointer's place at every move (see TvScaleFocus).
+        HoverHandler { id: mousePointer }
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor

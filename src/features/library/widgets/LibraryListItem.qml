@@ -18,6 +18,7 @@ TvFocusHighlight {
     readonly property real s: mobile ? 1 : ResponsiveUtils.desktopScaleFactor(width)
     readonly property real imageWidth: mobile ? 60 : 80 * s
     readonly property real imageHeight: mobile ? 90 : 120 * s
+    readonly property bool hovered: areaPointer.hovered
 
     signal tapped()
     signal playRequested()
@@ -33,7 +34,7 @@ TvFocusHighlight {
         anchors.bottomMargin: 8
         radius: 8
         color: "white"
-        opacity: !row.tvFocused && area.containsMouse ? 0.05 : 0
+        opacity: !row.tvFocused && areaPointer.hovered ? 0.05 : 0
     }
 
     Item {
@@ -127,6 +128,8 @@ TvFocusHighlight {
 
     MouseArea {
         id: area
+        // Read from the pointer's place at every move (see TvScaleFocus).
+        HoverHandler { id: areaPointer }
         anchors.fill: parent
         anchors.rightMargin: play.width + 8
         hoverEnabled: true

@@ -91,7 +91,7 @@ Popup {
                         Rectangle {
                             anchors.fill: parent
                             color: "white"
-                            opacity: rowMouse.containsMouse && !entry.tvFocused ? 0.06 : 0
+                            opacity: rowMousePointer.hovered && !entry.tvFocused ? 0.06 : 0
                         }
                         Row {
                             anchors.left: parent.left
@@ -127,6 +127,8 @@ Popup {
                         }
                         MouseArea {
                             id: rowMouse
+                            // Read from the pointer's place at every move (see TvScaleFocus).
+                            HoverHandler { id: rowMousePointer }
                             anchors.fill: parent
                             hoverEnabled: true
                             cursorShape: Qt.PointingHandCursor

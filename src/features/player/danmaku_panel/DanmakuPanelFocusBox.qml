@@ -22,7 +22,7 @@ Item {
     readonly property bool tvFocusTarget: TvFocus.enabled && focusable && visible
     readonly property bool tvAutofocus: autofocus
     readonly property bool tvFocused: TvFocus.enabled && activeFocus
-    readonly property bool hovered: area.containsMouse
+    readonly property bool hovered: areaPointer.hovered
     readonly property bool pressed: area.pressed
 
     signal activated()
@@ -45,6 +45,8 @@ Item {
     }
     MouseArea {
         id: area
+        // Read from the pointer's place at every move (see TvScaleFocus).
+        HoverHandler { id: areaPointer }
         anchors.fill: parent
         enabled: root.clickable
         hoverEnabled: true

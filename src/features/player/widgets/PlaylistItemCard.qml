@@ -39,7 +39,7 @@ Item {
             radius: 8
             visible: !focusBox.focused
             color: root.current ? Qt.rgba(0x52 / 255, 0xB5 / 255, 0x4B / 255, 0.15)
-                                : (area.containsMouse ? Qt.rgba(1, 1, 1, 0.06) : "transparent")
+                                : (areaPointer.hovered ? Qt.rgba(1, 1, 1, 0.06) : "transparent")
             border.width: root.current ? 1 : 0
             border.color: Qt.rgba(0x52 / 255, 0xB5 / 255, 0x4B / 255, 0.5)
         }
@@ -145,6 +145,8 @@ Item {
         }
         MouseArea {
             id: area
+            // Read from the pointer's place at every move (see TvScaleFocus).
+            HoverHandler { id: areaPointer }
             anchors.fill: parent
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor

@@ -15,7 +15,7 @@ TvFocusHighlight {
     // property of the same name would hide.
     property bool isSelected: false
     readonly property real s: TvFocus.enabled ? 1.5 : 1
-    readonly property bool hovered: area.containsMouse
+    readonly property bool hovered: areaPointer.hovered
     signal tapped()
 
     radius: 8
@@ -86,6 +86,8 @@ TvFocusHighlight {
     }
     MouseArea {
         id: area
+        // Read from the pointer's place at every move (see TvScaleFocus).
+        HoverHandler { id: areaPointer }
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor

@@ -20,7 +20,7 @@ TvFocusHighlight {
         anchors.fill: parent
         radius: 8
         visible: !root.tvFocused
-        color: root.isSelected ? "#52B54B" : Qt.rgba(1, 1, 1, area.containsMouse || area.pressed ? 0.12 : 0.06)
+        color: root.isSelected ? "#52B54B" : Qt.rgba(1, 1, 1, areaPointer.hovered || area.pressed ? 0.12 : 0.06)
         border.width: 1
         border.color: root.isSelected ? "#52B54B" : "transparent"
         Behavior on color { ColorAnimation { duration: 150 } }
@@ -35,6 +35,8 @@ TvFocusHighlight {
     }
     MouseArea {
         id: area
+        // Read from the pointer's place at every move (see TvScaleFocus).
+        HoverHandler { id: areaPointer }
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor

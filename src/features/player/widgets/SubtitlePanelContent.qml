@@ -36,7 +36,7 @@ ColumnLayout {
                     anchors.fill: parent
                     radius: 8
                     visible: !tabItem.tvFocused
-                    color: root.tab === tabItem.index ? "#52B54B" : Qt.rgba(1, 1, 1, tabArea.containsMouse ? 0.1 : 0.06)
+                    color: root.tab === tabItem.index ? "#52B54B" : Qt.rgba(1, 1, 1, tabAreaPointer.hovered ? 0.1 : 0.06)
                 }
                 AppText {
                     id: tabLabel
@@ -48,6 +48,8 @@ ColumnLayout {
                 }
                 MouseArea {
                     id: tabArea
+                    // Read from the pointer's place at every move (see TvScaleFocus).
+                    HoverHandler { id: tabAreaPointer }
                     anchors.fill: parent
                     hoverEnabled: true
                     cursorShape: Qt.PointingHandCursor

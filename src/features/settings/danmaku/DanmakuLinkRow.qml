@@ -25,10 +25,12 @@ TvFocusHighlight {
     Rectangle {
         anchors.fill: parent
         radius: 8
-        color: area.containsMouse && !TvFocus.enabled ? Qt.rgba(1, 1, 1, 0.05) : "transparent"
+        color: areaPointer.hovered && !TvFocus.enabled ? Qt.rgba(1, 1, 1, 0.05) : "transparent"
     }
     MouseArea {
         id: area
+        // Read from the pointer's place at every move (see TvScaleFocus).
+        HoverHandler { id: areaPointer }
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor

@@ -183,7 +183,7 @@ Rectangle {
                         anchors.fill: parent
                         radius: row.radius
                         color: row.tvFocused ? "transparent"
-                             : rowArea.containsMouse ? Qt.rgba(1, 1, 1, 0.05)
+                             : rowAreaPointer.hovered ? Qt.rgba(1, 1, 1, 0.05)
                              : row.current ? Qt.rgba(0.32, 0.71, 0.29, 0.08) : "transparent"
                         Rectangle {
                             visible: row.current
@@ -196,6 +196,8 @@ Rectangle {
                     }
                     MouseArea {
                         id: rowArea
+                        // Read from the pointer's place at every move (see TvScaleFocus).
+                        HoverHandler { id: rowAreaPointer }
                         anchors.fill: parent
                         hoverEnabled: true
                         cursorShape: Qt.PointingHandCursor

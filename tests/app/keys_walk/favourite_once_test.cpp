@@ -1,0 +1,94 @@
+#include "support/keys_pages_walk.h"
+
+#include "support/quick_items.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+#include <functional>
+
+namespace noxa::test {
+namespace {
+
+// "Add to Favorites" chosen in an item's menu asks the server once, whoever
+// opened the menu: the host is told afterwards and reads the item again, it
+// does not change the mark a second time. Each menu is opened with the
+// pointer, as a user does, from the home page after signing in.
+class FavouriteOnce : public KeysPagesWalkTest {
+protected:
+    QPointF centreOf(QQuickItem *target) const {
+        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    }
+    QQuickItem *shown(const QString &name) {
+        QQuickItem *target = nullptr;
+        (void)QTest::qWaitFor([&] { return (target = item(name)) && target->isVisible(); }, 15000);
+        return target;
+    }
+    bool clickOn(QQuickItem *target, Qt::MouseButton button = Qt::LeftButton) {
+        if (!target)
+            return false;
+        const QPoint at = centreOf(target).toPoint();
+        QTest::mouseMove(view.get(), at);
+        QTest::mouseClick(view.get(), button, Qt::NoModifier, at);
+        return true;
+    }
+    // Chooses "Add to Favorites" in the menu that shows, by the pointer, and
+    // answers the favourite requests sent once the host has read the item
+    // again (`reread`, asked after the mark).
+    int favouriteRequestsOnceReread(const QString &reread) {
+        if (!popupContent(QStringLiteral("mediaContextMenu"))) {
+            ADD_FAILURE() << "no menu";
+            return -1;
+        }
+        const int before = int(server.requests().size());
+        if (!clickOn(shown(QStringLiteral("menuFavorite")))) {
+            ADD_FAILURE() << "the menu has no favourite row";
+            return -1;
+        }
+        const auto rereadAfterTheMark = [&] {
+            const auto log = server.requests();
+            bool marked = false;
+            for (int i = before; i < log.size(); ++i) {
+                marked = marked || (log[i].method == "POST" && log[i].apiPath().contains(QLatin1String("/FavoriteItems/")));
+                if (marked && log[i].method == "GET" && QRegularExpression(reread).match(log[i].apiPath()).hasMatch())
+                    return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(rereadAfterTheMark, 30000)) << "the host does not read " << reread.toStdString()
+                                                                 << " again after the mark";
+        return int(server.requestsTo("*", QStringLiteral("/Users/*/FavoriteItems/*")).size());
+    }
+};
+
+TEST_F(FavouriteOnce, FromTheEpisodeCardsMoreButton) {
+    openWindow(KeysForm::Desktop);
+    ASSERT_TRUE(fromHome("myMediaCard_lib-shows", "libraryPage"));
+    ASSERT_TRUE(detailFrom("libraryCard_series-1", "episodeCard_0"));
+    QQuickItem *card = shown(QStringLiteral("episodeCard_0"));
+    ASSERT_TRUE(card);
+    QTest::mouseMove(view.get(), centreOf(card).toPoint());
+    ASSERT_TRUE(clickOn(shown(QStringLiteral("episodeMore_0"))));
+    EXPECT_EQ(favouriteRequestsOnceReread(QStringLiteral("/Shows/[^/]+/Episodes$")), 1);
+}
+
+TEST_F(FavouriteOnce, FromALibraryCardsMoreButtonAndItsRightClick) {
+    openWindow(KeysForm::Desktop);
+    ASSERT_TRUE(fromDrawer("drawerLibrary_lib-movies", "libraryPage"));
+    QQuickItem *card = shown(QStringLiteral("libraryCard_movie-1"));
+    ASSERT_TRUE(card);
+    QTest::mouseMove(view.get(), centreOf(card).toPoint());
+    QQuickItem *more = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (more = findShownOfType(card, "MediaMoreButton")) != nullptr; }, 15000))
+        << "the card shows no ⋮ under the pointer";
+    ASSERT_TRUE(clickOn(more));
+    EXPECT_EQ(favouriteRequestsOnceReread(QStringLiteral("/Users/[^/]+/Items/movie-1$")), 1);
+
+    // Another card's menu, by a right click on it.
+    QQuickItem *again = shown(QStringLiteral("libraryCard_movie-2"));
+    ASSERT_TRUE(clickOn(again, Qt::RightButton));
+    EXPECT_EQ(favouriteRequestsOnceReread(QStringLiteral("/Users/[^/]+/Items/movie-2$")), 2);
+}
+
+} // namespace
+} // namespace noxa::test
