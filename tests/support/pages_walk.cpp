@@ -76,9 +76,10 @@ void PagesWalkTest::SetUp() {
     view->show();
     if (onTheXServer) {
         view->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        // Qt's default of 5 s is missed by a sanitized build on a loaded machine.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), 30000));
     } else {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), 30000));
         view->contentItem()->setFocus(true);
     }
     walker = std::make_unique<TvWalker>(view.get());
