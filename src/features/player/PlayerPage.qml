@@ -88,6 +88,9 @@ FocusScope {
             // on their way back to the button that opened it.
             else if (!root.tvMode && f === root && !root.handingBack && !panelHost.anyOpen && !panelHost.dialogStanding)
                 root.lastControl = null
+            // Off the controls, the keys no longer hold them up.
+            if (f === root && root.controller)
+                root.controller.keysOnPage()
         }
     }
     // Outside TV mode: the keys back on the control that opened a panel or
