@@ -15,6 +15,8 @@ PlayerControlsVisibilityController::PlayerControlsVisibilityController(PlayerAni
       m_clock(std::move(clock)) {
     if (!m_cb.isTvMode)
         m_cb.isTvMode = [] { return ResponsiveUtils::isTVMode(); };
+    if (!m_cb.hasFocus)
+        m_cb.hasFocus = [] { return false; };
     if (!m_cb.keyboardInUse)
         m_cb.keyboardInUse = [] { return KeyboardFocus::instance().keyboardInUse(); };
     if (!m_cb.readControls)
@@ -32,7 +34,7 @@ PlayerControlsVisibilityController::PlayerControlsVisibilityController(PlayerAni
 }
 
 bool PlayerControlsVisibilityController::focusHolds() const {
-    return m_cb.hasFocus() && (m_cb.isTvMode() || m_cb.keyboardInUse());
+    return (m_cb.isTvMode() || m_cb.keyboardInUse()) && m_cb.hasFocus();
 }
 
 bool PlayerControlsVisibilityController::showControls() const { return m_cb.readControls().showControls; }
