@@ -15,6 +15,7 @@
 #include "core/shortcuts/app_shortcut_manager.h"
 #include "core/utils/clock.h"
 #include "core/utils/owner_only.h"
+#include "core/utils/program_exit.h"
 #include "core/utils/responsive_utils.h"
 #include "core/mpv/mpv_probe.h"
 #include "features/player/player_quit_guard.h"
@@ -354,6 +355,10 @@ int runApplication(int argc, char *argv[]) {
 
     releaseFreedHeapWhenSettled(startup.view());
     const int rc = app.exec();
+    // Every way out ends here. What is still under way (requests waiting for
+    // their answers, retries' waits, secure-store jobs) ends before the state
+    // it reports to is torn down with `startup`.
+    ProgramExit::settle();
     AppShortcutManager::instance().dispose();
     return rc;
 }

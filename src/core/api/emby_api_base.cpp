@@ -3,6 +3,7 @@
 #include "core/api/json_off_thread.h"
 #include "core/api/reply_await.h"
 #include "core/logging/app_logger.h"
+#include "core/utils/program_exit.h"
 #include "core/utils/server_address.h"
 
 #include <QCoroTimer>
@@ -186,6 +187,8 @@ struct RequestInFlight {
     ~RequestInFlight() { --g_requestsInFlight; }
     RequestInFlight(const RequestInFlight &) = delete;
     RequestInFlight &operator=(const RequestInFlight &) = delete;
+    // Leaving the program waits for it to end (it ends as cancelled then).
+    ProgramExit::Work work;
 };
 } // namespace
 
@@ -233,9 +236,12 @@ QCoro::Task<HttpResponse> EmbyApi::send(HttpRequest request) {
             QTimer wait;
             wait.setSingleShot(true);
             const auto cancelWait = request.cancelToken.onCancel(&wait, [&wait] { wait.start(0); });
-            wait.start(request.cancelToken.isCancelled() ? std::chrono::milliseconds(0) : interval);
+            const auto leaveWait = ProgramExit::token().onCancel(&wait, [&wait] { wait.start(0); });
+            wait.start(request.cancelToken.isCancelled() || ProgramExit::begun() ? std::chrono::milliseconds(0)
+                                                                                  : interval);
             co_await wait;
             QObject::disconnect(cancelWait);
+            QObject::disconnect(leaveWait);
         }
         request.retryCount = n + 1;
     }
@@ -305,7 +311,8 @@ QCoro::Task<HttpResponse> EmbyApi::attempt(const HttpRequest &request) {
 }
 
 QCoro::Task<HttpResponse> EmbyApi::transport(const HttpRequest &request, const QString &url) {
-    if (request.cancelToken.isCancelled())
+    // Once the program leaves, nothing new goes out: no one would read the answer.
+    if (request.cancelToken.isCancelled() || ProgramExit::begun())
         throw HttpFailure(HttpFailureKind::Cancelled, request, tr("Request cancelled"));
 
     QNetworkRequest req{QUrl(request.withoutCredentials ? withoutApiKey(url) : url, QUrl::TolerantMode)};
@@ -406,16 +413,21 @@ QCoro::Task<HttpResponse> EmbyApi::transport(const HttpRequest &request, const Q
     auto certificateError = std::make_shared<bool>(false);
     QObject::connect(raw, &QNetworkReply::sslErrors, raw,
                      [certificateError](const QList<QSslError> &) { *certificateError = true; });
-    const auto cancelConnection = request.cancelToken.onCancel(raw, [raw, abortReason] {
+    const auto cancelled = [raw, abortReason] {
         *abortReason = Abort::Cancelled;
         raw->abort();
-    });
+    };
+    const auto cancelConnection = request.cancelToken.onCancel(raw, cancelled);
+    // Leaving abandons the answer: the coroutine resumes and ends before the
+    // client and the pages it reports to are torn down.
+    const auto leaveConnection = ProgramExit::token().onCancel(raw, cancelled);
 
     co_await ReplyFinished(raw, this);
     connectTimer.stop();
     receiveTimer.stop();
     deadlineTimer.stop();
     QObject::disconnect(cancelConnection);
+    QObject::disconnect(leaveConnection);
 
     const auto error = raw->error();
     switch (*abortReason) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utils/cancel_token.h"
+
 #include <QMetaObject>
 #include <QNetworkReply>
 #include <QObject>
@@ -71,11 +73,12 @@ private:
 };
 
 // How a guarded signal wait ended.
-enum class WaitEnd { Fired, TimedOut, Gone };
+enum class WaitEnd { Fired, TimedOut, Gone, Cancelled };
 
-// `co_await SignalOrGone(sender, &Sender::signal, context, timeout)` resumes
-// once: when the signal fires, when the time-out passes, or when the sender or
-// the context object is destroyed. A plain signal wait stays suspended for the
+// `co_await SignalOrGone(sender, &Sender::signal, context, timeout, cancel)`
+// resumes once: when the signal fires, when the time-out passes, when the
+// sender or the context object is destroyed, or when `cancel` is cancelled
+// (at once when it already is). A plain signal wait stays suspended for the
 // life of the process when its sender dies first; this one ends, so a waiter
 // whose socket, page or source went away finishes its coroutine. After `Gone`
 // the caller must not touch what died (check a QPointer first).
@@ -83,9 +86,9 @@ template <typename Sender, typename Signal>
 class SignalOrGone {
 public:
     SignalOrGone(Sender *sender, Signal signal, QObject *context = nullptr,
-                 std::optional<std::chrono::milliseconds> timeout = std::nullopt)
+                 std::optional<std::chrono::milliseconds> timeout = std::nullopt, CancelToken cancel = {})
         : m_sender(sender), m_signal(signal), m_context(context), m_hasContext(context != nullptr),
-          m_timeout(timeout) {}
+          m_timeout(timeout), m_cancel(std::move(cancel)) {}
     SignalOrGone(SignalOrGone &&) = default; // only before it is awaited
     SignalOrGone &operator=(SignalOrGone &&) = delete;
     ~SignalOrGone() { release(); }
@@ -93,6 +96,10 @@ public:
     bool await_ready() noexcept {
         if (!m_sender || (m_hasContext && !m_context)) {
             m_end = WaitEnd::Gone;
+            return true;
+        }
+        if (m_cancel.isCancelled()) {
+            m_end = WaitEnd::Cancelled;
             return true;
         }
         return false;
@@ -130,6 +137,10 @@ public:
             state->connections.push_back(
                 QObject::connect(state->sentinel.data(), &QObject::destroyed, [finish] { finish(WaitEnd::Gone); }));
         }
+        // Tied to the sender: once it is gone the wait has ended already.
+        if (m_cancel.isValid())
+            state->connections.push_back(
+                m_cancel.onCancel(m_sender.data(), [finish] { finish(WaitEnd::Cancelled); }));
         if (m_timeout) {
             state->timer = std::make_unique<QTimer>();
             state->timer->setSingleShot(true);
@@ -166,6 +177,7 @@ private:
     QPointer<QObject> m_context;
     bool m_hasContext;
     std::optional<std::chrono::milliseconds> m_timeout;
+    CancelToken m_cancel;
     std::shared_ptr<State> m_state;
     WaitEnd m_end = WaitEnd::Gone;
 };

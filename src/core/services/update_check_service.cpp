@@ -2,6 +2,7 @@
 
 #include "core/api/reply_await.h"
 #include "core/utils/guarded_json.h"
+#include "core/utils/program_exit.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -127,7 +128,13 @@ QCoro::Task<std::optional<LatestRelease>> UpdateCheckService::check() {
         if (!reply->isFinished())
             reply->abort();
     });
+    // Leaving abandons the check, so the coroutine ends before this service goes.
+    const ProgramExit::Work work;
+    const auto leaving = ProgramExit::token().onCancel(reply, [reply] { reply->abort(); });
+    if (ProgramExit::begun())
+        reply->abort();
     co_await ReplyFinished(reply, this);
+    QObject::disconnect(leaving);
     if (!self || !guard)
         co_return std::nullopt;
     try {

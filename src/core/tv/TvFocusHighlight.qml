@@ -76,8 +76,11 @@ Item {
 
     Keys.onPressed: (event) => {
         if (!TvFocus.enabled) {
-            if (desktopKeys && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter
-                                || (event.key === Qt.Key_Space && KeyboardFocus.spacePresses(root)))) {
+            // Only a plain Enter or Space presses: with Ctrl, Alt or Meta the
+            // key is a shortcut of the page around it, or nothing.
+            const plain = !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
+            if (desktopKeys && plain && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+                                         || (event.key === Qt.Key_Space && KeyboardFocus.spacePresses(root)))) {
                 root.selected()
                 event.accepted = true
                 return

@@ -492,8 +492,10 @@ void KeyboardFocus::tryStart() {
     const bool fromItsControls = std::exchange(m_startFromItsControls, false);
     // Taken by a pop-up opened meanwhile, moved on from the stand-in, or
     // already on one of its controls (unless asked to start again from there).
+    // A control that hid (the narrow form's header has no room for it)
+    // holds nothing the user can see.
     if ((popup && popup != scope) || (m_standIn && control != m_standIn)
-        || (!m_standIn && !fromItsControls && control && scope->isAncestorOf(control))) {
+        || (!m_standIn && !fromItsControls && control && control->isVisible() && scope->isAncestorOf(control))) {
         stopStart();
         return;
     }
@@ -603,6 +605,7 @@ void KeyboardFocus::attach(QQuickWindow *window) {
     if (m_window)
         m_window->removeEventFilter(this);
     QObject::disconnect(m_focus);
+    QObject::disconnect(m_focusShown);
     m_window = window;
     m_tab.reset();
     // A scroll or a start asked of the last window's next frame never comes.
@@ -727,8 +730,20 @@ void KeyboardFocus::finishTab() {
 }
 
 void KeyboardFocus::focusMoved() {
+    QObject::disconnect(m_focusShown);
+    m_watchedFocus = nullptr;
     if (!m_window || TvFocus::instance().isEnabled())
         return;
+    // Qt leaves the focus on an item that hides, where Tab, Enter and the
+    // arrows act on nothing the user can see.
+    if (QQuickItem *focused = m_window->activeFocusItem(); focused && focused != m_window->contentItem()) {
+        m_watchedFocus = focused;
+        m_focusShown = connect(focused, &QQuickItem::visibleChanged, this, [this] {
+            // After the current turn: whoever hid it (a closing pop-up, a
+            // page going away) may hand the keys on itself.
+            QMetaObject::invokeMethod(this, &KeyboardFocus::focusHidden, Qt::QueuedConnection);
+        });
+    }
     // A menu the keys opened holds them on itself: they go to its first entry.
     if (m_keyboard) {
         QQuickItem *focused = m_window->activeFocusItem();
@@ -743,6 +758,33 @@ void KeyboardFocus::focusMoved() {
     m_scrollQueued = true;
     connect(m_window, &QQuickWindow::frameSwapped, this, &KeyboardFocus::bringFocusIntoView, Qt::SingleShotConnection);
     m_window->update();
+}
+
+void KeyboardFocus::focusHidden() {
+    QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
+    if (!focused || focused != m_watchedFocus || focused->isVisible() || TvFocus::instance().isEnabled()
+        || popupItemOf(focused))
+        return;
+    // Only a control that hid on the page shown: a page that went under the
+    // next one, or away, keeps its focus for when it comes back.
+    QQuickItem *scope = m_page;
+    if (!scope || !scope->isVisible() || !scope->isAncestorOf(focused))
+        return;
+    if (m_keyboard) {
+        // The page's controls of the new form may still be to come.
+        startWhenMade(scope);
+        return;
+    }
+    // Moved there by the pointer: no ring the user did not ask for, and the
+    // next Tab starts on the page. Each focus scope on the way out would
+    // hand the focus back to the hidden child it remembers.
+    for (int i = 0; i < 16 && focused && focused != m_window->contentItem() && !focused->isVisible(); ++i) {
+        focused->setFocus(false);
+        QQuickItem *now = m_window->activeFocusItem();
+        if (now == focused)
+            break;
+        focused = now;
+    }
 }
 
 void KeyboardFocus::bringFocusIntoView() {

@@ -100,6 +100,9 @@ private:
     static QQuickItem *nextInChain(QQuickItem *focused, bool forward);
     void attach(QQuickWindow *window);
     void focusMoved();
+    // The focused item hid (its row has no place in a narrower window): the
+    // keys go on to a control that shows.
+    void focusHidden();
     void finishTab();
     void bringFocusIntoView();
     // The page or pop-up whose start the focus goes to once it is made.
@@ -115,6 +118,8 @@ private:
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_rootWindow;
     QMetaObject::Connection m_focus;
+    QMetaObject::Connection m_focusShown;
+    QPointer<QQuickItem> m_watchedFocus;
     // A Tab on its way through the window: where the focus was, and where
     // Qt's own chain takes it.
     struct PendingTab {

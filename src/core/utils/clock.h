@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utils/program_exit.h"
+
 #include <QDateTime>
 #include <QTimer>
 
@@ -18,11 +20,16 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual qint64 nowMs() const { return QDateTime::currentMSecsSinceEpoch(); }
+    // Over at once when the program leaves (ProgramExit): the step after it
+    // then finds its work refused, instead of the wait outliving the program.
     virtual QCoro::Task<> delay(std::chrono::milliseconds ms) {
+        const ProgramExit::Work work;
         QTimer timer;
         timer.setSingleShot(true);
-        timer.start(ms);
+        const auto leaving = ProgramExit::token().onCancel(&timer, [&timer] { timer.start(0); });
+        timer.start(ProgramExit::begun() ? std::chrono::milliseconds(0) : ms);
         co_await timer;
+        QObject::disconnect(leaving);
     }
     // The interval a QTimer should use for a logical wait of `ms`.
     virtual std::chrono::milliseconds scaled(std::chrono::milliseconds ms) const { return ms; }

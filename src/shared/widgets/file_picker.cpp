@@ -174,21 +174,22 @@ bool PickerSession::withinFolderList(QQuickItem *item) const {
     return false;
 }
 
+QQuickItem *PickerSession::folderList() const {
+    std::function<QQuickItem *(QQuickItem *)> listIn = [&](QQuickItem *item) -> QQuickItem * {
+        if (item->objectName() == QLatin1String("folderDialogListView"))
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = listIn(child))
+                return found;
+        return nullptr;
+    };
+    return m_folderPopup ? listIn(m_folderPopup) : nullptr;
+}
+
 // Whether an entry of the picker's list is under the point, inside the list's
 // visible part.
 bool PickerSession::entryAt(const QPointF &scenePoint) const {
-    QQuickItem *list = nullptr;
-    std::function<void(QQuickItem *)> findList = [&](QQuickItem *item) {
-        for (QQuickItem *child : item->childItems()) {
-            if (list)
-                return;
-            if (child->objectName() == QLatin1String("folderDialogListView"))
-                list = child;
-            else
-                findList(child);
-        }
-    };
-    findList(m_folderPopup);
+    QQuickItem *list = folderList();
     if (!list || !list->isVisible() || !list->contains(list->mapFromScene(scenePoint)))
         return false;
     std::function<bool(QQuickItem *)> hit = [&](QQuickItem *item) {
@@ -221,22 +222,68 @@ bool PickerSession::eventFilter(QObject *watched, QEvent *event) {
             m_pressedIn = onEntry ? shown : QUrl();
         else if (onEntry && !m_pressedIn.isEmpty() && m_pressedIn == shown)
             m_entryPicked = true;
-    } else if (event->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent *>(event)->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            if (auto *window = qobject_cast<QQuickWindow *>(m_window.data());
-                window && withinFolderList(window->activeFocusItem()))
-                m_entryPicked = true;
-            break;
-        default: break;
-        }
+    } else if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        return folderKey(static_cast<QKeyEvent *>(event));
     }
     return false;
+}
+
+// The list holds the keys itself (its entries take none): its entry is the
+// current one.
+QQuickItem *PickerSession::entryOf(QQuickItem *item) const {
+    for (; item && item != m_folderPopup; item = item->parentItem()) {
+        if (item->inherits("QQuickFileDialogDelegate"))
+            return item;
+        if (item->objectName() == QLatin1String("folderDialogListView"))
+            return item->property("currentItem").value<QQuickItem *>();
+    }
+    return nullptr;
+}
+
+// The keys in the picker's list: the arrows move the pick, Space picks the
+// current entry as a click does, and Enter goes into it, as a double click
+// does (and as Qt's own Enter on an entry would; then Open chooses it). Qt's
+// list, which holds the keys itself, answers neither key, and Enter on an
+// entry that holds them never arrives: the window hands it on as Space.
+bool PickerSession::folderKey(const QKeyEvent *key) {
+    auto *window = qobject_cast<QQuickWindow *>(m_window.data());
+    if (key->type() == QEvent::KeyRelease) {
+        if (key->key() != m_usedKey || !m_usedKey)
+            return false;
+        if (!key->isAutoRepeat())
+            m_usedKey = 0;
+        return true;
+    }
+    QQuickItem *focused = window ? window->activeFocusItem() : nullptr;
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (withinFolderList(focused))
+            m_entryPicked = true;
+        return false;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: {
+        QQuickItem *entry = entryOf(focused);
+        if (!entry || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        QObject *impl = m_folderPopup->parent();
+        const QUrl file = entry->property("file").toUrl();
+        m_usedKey = key->key();
+        if (key->key() == Qt::Key_Space) {
+            impl->setProperty("selectedFolder", file);
+            m_entryPicked = true;
+        } else {
+            impl->setProperty("currentFolder", file);
+        }
+        return true;
+    }
+    default: return false;
+    }
 }
 
 void PickerSession::onAccepted() { answer(true); }

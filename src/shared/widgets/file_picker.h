@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -140,6 +141,10 @@ private:
     void answer(bool accepted);
     void watchFolderPicker(QQuickWindow *window);
     bool withinFolderList(QQuickItem *item) const;
+    QQuickItem *folderList() const;
+    // The entry of the picker's list that holds `item` (the keys), or none.
+    QQuickItem *entryOf(QQuickItem *item) const;
+    bool folderKey(const QKeyEvent *key);
     bool entryAt(const QPointF &scenePoint) const;
 
     FilePicker::Mode m_mode = FilePicker::OpenFile;
@@ -152,6 +157,9 @@ private:
     QPointer<QObject> m_window;
     QPointer<QQuickItem> m_folderPopup;
     bool m_entryPicked = false;
+    // An Enter the picker used up (it went into a folder): its release
+    // must not reach the entry that holds the keys in the folder shown now.
+    int m_usedKey = 0;
     QUrl m_pressedIn;
 };
 

@@ -236,6 +236,23 @@ TEST_F(KeysPagesWalkTest, ControlFThenTypingFillsTheSearchField) {
     ASSERT_TRUE(walker->tabTo(QStringLiteral("searchResult_0Card"), 10));
 }
 
+// The window narrowed under the keys while they are on a header control the
+// narrow form has no place for (the gear): they go on to the page's first
+// control, shown and ringed, not stay on the hidden gear, where Enter and Tab
+// acted on nothing in sight.
+TEST_F(KeysPagesWalkTest, NarrowingTheWindowUnderAHiddenHeaderControlGivesTheKeysToThePage) {
+    openWindow(KeysForm::Desktop);
+    ASSERT_TRUE(walker->tabTo(QStringLiteral("headerSettings"))) << walker->focusedName().toStdString();
+    QQuickItem *gear = walker->focusedControl();
+    ASSERT_TRUE(gear);
+    view->resize(390, 800);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !gear->isVisible(); }, 15000)) << "the narrow form shows the gear";
+    startsOn(QStringLiteral("bannerCard_"), "the narrowed home page");
+    walker->tab();
+    QQuickItem *next = walker->focusedControl();
+    EXPECT_TRUE(next && next->isVisible()) << "Tab goes to " << walker->focusedName().toStdString();
+}
+
 class KeysInBothForms : public KeysPagesWalkTest, public ::testing::WithParamInterface<KeysForm> {};
 
 // Enter on a series' episode card shows that episode in the page's place,

@@ -2,6 +2,7 @@
 #include "support/fake_emby_server.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -10,12 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 // The program's own ways out, on the real program: the `noxa` executable is
 // started on the test's X server against the stand-in server, signed in with
-// real keys (xdotool), and left the way a user leaves it. It must end as the
-// window's close button ends it: status 0, its settings on disk.
+// real keys (xdotool), and left the way a user leaves it while the home page
+// still waits for one of its lists (the stand-in holds the answer). Every way
+// out must end the same: status 0, its settings on disk, and nothing of what
+// was under way left behind (a coroutine still waiting for its reply is a
+// leak that fails the sanitized build's run).
 
 using namespace noxa::test;
 
@@ -28,9 +33,12 @@ protected:
             GTEST_SKIP() << "xdotool is not installed";
         ASSERT_TRUE(home.isValid());
         server.installFixtures();
+        // The home page's latest items never come while the program runs.
+        server.hold("GET", kHeldList);
     }
 
     void TearDown() override {
+        server.release();
         if (app.state() != QProcess::NotRunning) {
             app.terminate();
             if (!app.waitForFinished(10000)) {
@@ -55,7 +63,9 @@ protected:
         QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
         QFile conf(settingsFile());
         ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
-        conf.write("[General]\nlayout_mode=" + layoutMode.toUtf8() + "\n");
+        // The release check asks the stand-in too: nothing leaves the machine.
+        conf.write("[General]\nlayout_mode=" + layoutMode.toUtf8() + "\nupdate_release_host=" +
+                   server.origin().toUtf8() + "\n");
         conf.close();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         // No secure store: the sign-in is kept in memory at once, not after
@@ -79,7 +89,8 @@ protected:
     QString xdotool(const QStringList &args) {
         QProcess p;
         p.start(QStringLiteral("xdotool"), args);
-        if (!p.waitForFinished(15000) || p.exitCode() != 0)
+        // The stand-in goes on answering while the keys are typed.
+        if (!QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 15000) || p.exitCode() != 0)
             return {};
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
@@ -131,24 +142,43 @@ protected:
     }
 
     // Presses `way` until the program ends (a press the page was not ready
-    // for is repeated); true when it ended on its own with status 0.
+    // for is repeated); true when it ended on its own. The home page's held
+    // list is under way when the first press comes.
     bool leavesBy(const std::function<void()> &way) {
+        if (!requested("GET", kHeldList)) {
+            ADD_FAILURE() << "the home page never asked for its latest items; asked: " << requestList();
+            return false;
+        }
+        QElapsedTimer sinceLastPress;
         for (int attempt = 0; attempt < 3 && app.state() != QProcess::NotRunning; ++attempt) {
             way();
-            app.waitForFinished(20000);
+            sinceLastPress.start();
+            // The stand-in answers while the test waits (a blocking wait would
+            // stall every request of the program behind the press).
+            (void)QTest::qWaitFor([&] { return app.state() == QProcess::NotRunning; }, 20000);
         }
-        return app.state() == QProcess::NotRunning;
+        if (app.state() != QProcess::NotRunning)
+            return false;
+        // A figure for the reader of the log (how long the way out took on
+        // this machine), never a condition of the test.
+        std::printf("ended %lld ms after the last press, status %d\n", sinceLastPress.elapsed(), app.exitCode());
+        return true;
     }
 
     void expectEndedWell() {
-        EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(app.exitCode(), 0) << app.readAll().toStdString();
+        const std::string said = app.readAll().toStdString();
+        EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << said;
+        EXPECT_EQ(app.exitCode(), 0) << said;
+        EXPECT_EQ(said.find("LeakSanitizer"), std::string::npos) << said;
+        EXPECT_EQ(said.find("under way when the program left"), std::string::npos) << said;
         QFile conf(settingsFile());
         ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
         const QByteArray written = conf.readAll();
         EXPECT_TRUE(written.contains(server.origin().toUtf8()) || written.contains("127.0.0.1"))
             << "the settings hold no server: " << written.toStdString();
     }
+
+    static inline const QString kHeldList = QStringLiteral("/Users/*/Items/Latest");
 
     FakeEmbyServer server;
     QTemporaryDir home;
@@ -187,6 +217,20 @@ TEST_F(LeavingTest, ExitAppOfTheTvDrawerEndsTheProgram) {
         down << QStringLiteral("Return");
         keys(down);
     })) << "Exit App left the program running; it said: " << app.readAll().toStdString();
+    expectEndedWell();
+}
+
+// The window's own close button (the title bar's rightmost), clicked.
+TEST_F(LeavingTest, TheCloseButtonEndsTheProgram) {
+    start(QStringLiteral("desktop"));
+    signIn({QStringLiteral("Return")});
+    const QString geometry = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    const int width = geometry.section(QStringLiteral("WIDTH="), 1).section(QLatin1Char('\n'), 0, 0).toInt();
+    ASSERT_GT(width, 46) << geometry.toStdString();
+    EXPECT_TRUE(leavesBy([&] {
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(width - 23),
+                 QStringLiteral("16"), QStringLiteral("click"), QStringLiteral("1")});
+    })) << "the close button left the program running; it said: " << app.readAll().toStdString();
     expectEndedWell();
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/api/reply_await.h"
 #include "core/settings/danmaku_settings.h"
+#include "core/utils/program_exit.h"
 
 #include <atomic>
 #include <memory>
@@ -26,8 +27,12 @@ struct InFlight {
     ~InFlight() { --g_inFlight; }
     InFlight(const InFlight &) = delete;
     InFlight &operator=(const InFlight &) = delete;
+    // Leaving the program waits for it to end (it ends unanswered then).
+    ProgramExit::Work work;
 };
 } // namespace
+
+const QString DanmuHttpClient::kLeavingText = QStringLiteral("cancelled: the program is leaving");
 
 int DanmuHttpClient::requestsInFlight() { return g_inFlight.load(); }
 
@@ -88,6 +93,11 @@ QCoro::Task<HttpResult> DanmuHttpClient::send(QByteArray verb, QUrl url, QByteAr
         result.errorText = QStringLiteral("invalid address: ") + url.toString();
         co_return result;
     }
+    // Once the program leaves, nothing new goes out.
+    if (ProgramExit::begun()) {
+        result.errorText = kLeavingText;
+        co_return result;
+    }
     QNetworkRequest request(url);
     request.setTransferTimeout(int(m_options.receiveTimeout.count()));
     // No cookie jar: a source sends exactly the cookies it names, and what a
@@ -106,7 +116,7 @@ QCoro::Task<HttpResult> DanmuHttpClient::send(QByteArray verb, QUrl url, QByteAr
     const InFlight counted;
     QNetworkReply *reply = verb == "GET" ? manager()->get(request) : manager()->sendCustomRequest(request, verb, body);
     // Until the request is on the wire, the connect time-out applies.
-    enum class Abort { None, ConnectTimeout, Deadline, TooLarge };
+    enum class Abort { None, ConnectTimeout, Deadline, TooLarge, Leaving };
     auto abortReason = std::make_shared<Abort>(Abort::None);
     auto *connectTimer = new QTimer(reply);
     connectTimer->setSingleShot(true);
@@ -139,13 +149,22 @@ QCoro::Task<HttpResult> DanmuHttpClient::send(QByteArray verb, QUrl url, QByteAr
     };
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, checkSize);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, checkSize);
+    // Leaving abandons the answer, so the coroutine ends before the program's
+    // state goes.
+    const auto leaving = ProgramExit::token().onCancel(reply, [reply, abortReason] {
+        *abortReason = Abort::Leaving;
+        reply->abort();
+    });
 
     co_await ReplyFinished(reply, m_context.get());
+    QObject::disconnect(leaving);
     connectTimer->stop();
     deadlineTimer->stop();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (*abortReason == Abort::TooLarge) {
+    if (*abortReason == Abort::Leaving) {
+        result.errorText = kLeavingText;
+    } else if (*abortReason == Abort::TooLarge) {
         result.errorText = QStringLiteral("answer larger than %1 bytes").arg(maxBytes);
     } else if (*abortReason == Abort::Deadline) {
         result.errorText = QStringLiteral("no complete answer within %1 s")

@@ -76,6 +76,8 @@ public:
     // time-out goes on until the site answers or its own time-out ends it;
     // whoever shuts down (a test, above all) can wait for this to reach zero.
     static int requestsInFlight();
+    // The error of a request the program's leaving ended or refused.
+    static const QString kLeavingText;
 
 private:
     QNetworkAccessManager *manager();

@@ -1,8 +1,9 @@
 #include "modules/server/services/credential_store.h"
 
+#include "core/api/reply_await.h"
 #include "core/logging/app_logger.h"
+#include "core/utils/program_exit.h"
 
-#include <QCoroSignal>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <qt6keychain/keychain.h>
@@ -29,15 +30,50 @@ QCoro::Task<> InMemoryCredentialStore::remove(QString key) {
 
 namespace {
 
-// Runs one keychain job to its end. The job is deleted here, not by itself, so
-// its result can be read after the wait.
-QCoro::Task<std::pair<QKeychain::Error, QString>> runJob(QKeychain::Job *job) {
-    std::unique_ptr<QKeychain::Job> owned(job);
+struct JobOutcome {
+    QKeychain::Error error = QKeychain::NoError;
+    QString errorString;
+    QString text;         // what a read found
+    bool leaving = false; // the program's leaving ended the wait
+};
+
+// Held by a job for as long as it exists, so leaving the program waits for
+// the jobs it abandoned to end.
+class JobWork : public QObject {
+public:
+    using QObject::QObject;
+
+private:
+    ProgramExit::Work m_work;
+};
+
+JobOutcome leavingOutcome() { return {QKeychain::OtherError, QStringLiteral("the program is leaving"), {}, true}; }
+
+// Runs one keychain job to its end, or until the program leaves. The job is
+// deleted here, not by itself, so its result can be read after the wait. A
+// job the leaving abandoned is not deleted (the platform's store may still
+// call back into it): it goes by itself once it has finished.
+QCoro::Task<JobOutcome> runJob(QKeychain::Job *job) {
+    if (ProgramExit::begun()) {
+        delete job;
+        co_return leavingOutcome();
+    }
     job->setAutoDelete(false);
     job->setInsecureFallback(false);
+    new JobWork(job);
     job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
-    co_return std::make_pair(job->error(), job->errorString());
+    const WaitEnd end =
+        co_await SignalOrGone(job, &QKeychain::Job::finished, nullptr, std::nullopt, ProgramExit::token());
+    if (end == WaitEnd::Cancelled)
+        job->setAutoDelete(true);
+    if (end != WaitEnd::Fired)
+        co_return leavingOutcome();
+    JobOutcome outcome{job->error(), job->errorString(), {}, false};
+    if (auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(job))
+        outcome.text = read->textData();
+    // Resumed inside the job's own `finished`, which goes on to read the job.
+    job->deleteLater();
+    co_return outcome;
 }
 
 // Whether a failed job means the platform has no secure store at all (as
@@ -75,18 +111,18 @@ QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key) {
         co_return co_await m_memory.read(key);
     auto *job = new QKeychain::ReadPasswordJob(m_service);
     job->setKey(key);
-    QString secret;
-    QObject::connect(job, &QKeychain::Job::finished, job, [job, &secret] { secret = job->textData(); });
-    const auto [error, text] = co_await runJob(job);
-    if (error == QKeychain::NoError)
-        co_return secret;
-    if (error == QKeychain::EntryNotFound)
+    const JobOutcome outcome = co_await runJob(job);
+    if (outcome.leaving)
+        throw CredentialStoreError(outcome.errorString);
+    if (outcome.error == QKeychain::NoError)
+        co_return outcome.text;
+    if (outcome.error == QKeychain::EntryNotFound)
         co_return std::nullopt;
-    if (noSecureStore(error)) {
-        fallBack(text);
+    if (noSecureStore(outcome.error)) {
+        fallBack(outcome.errorString);
         co_return co_await m_memory.read(key);
     }
-    throw CredentialStoreError(text);
+    throw CredentialStoreError(outcome.errorString);
 }
 
 QCoro::Task<> KeychainCredentialStore::write(QString key, QString secret) {
@@ -97,15 +133,17 @@ QCoro::Task<> KeychainCredentialStore::write(QString key, QString secret) {
     auto *job = new QKeychain::WritePasswordJob(m_service);
     job->setKey(key);
     job->setTextData(secret);
-    const auto [error, text] = co_await runJob(job);
-    if (error == QKeychain::NoError)
+    const JobOutcome outcome = co_await runJob(job);
+    if (outcome.leaving)
+        throw CredentialStoreError(outcome.errorString);
+    if (outcome.error == QKeychain::NoError)
         co_return;
-    if (noSecureStore(error)) {
-        fallBack(text);
+    if (noSecureStore(outcome.error)) {
+        fallBack(outcome.errorString);
         co_await m_memory.write(key, secret);
         co_return;
     }
-    throw CredentialStoreError(text);
+    throw CredentialStoreError(outcome.errorString);
 }
 
 QCoro::Task<> KeychainCredentialStore::remove(QString key) {
@@ -114,14 +152,16 @@ QCoro::Task<> KeychainCredentialStore::remove(QString key) {
         co_return;
     auto *job = new QKeychain::DeletePasswordJob(m_service);
     job->setKey(key);
-    const auto [error, text] = co_await runJob(job);
-    if (error == QKeychain::NoError || error == QKeychain::EntryNotFound)
+    const JobOutcome outcome = co_await runJob(job);
+    if (outcome.leaving)
+        throw CredentialStoreError(outcome.errorString);
+    if (outcome.error == QKeychain::NoError || outcome.error == QKeychain::EntryNotFound)
         co_return;
-    if (noSecureStore(error)) {
-        fallBack(text);
+    if (noSecureStore(outcome.error)) {
+        fallBack(outcome.errorString);
         co_return;
     }
-    throw CredentialStoreError(text);
+    throw CredentialStoreError(outcome.errorString);
 }
 
 } // namespace noxa

@@ -1,5 +1,7 @@
 #include "core/api/emby_api.h"
 #include "core/l10n/app_localizations.h"
+#include "core/shortcuts/logical_keys.h"
+#include "core/shortcuts/shortcut_settings.h"
 #include "core/danmu_api/danmu_api_service.h"
 #include "core/providers/danmu_api_service_provider.h"
 #include "core/settings/danmaku_settings.h"
@@ -1397,4 +1399,56 @@ TEST_F(PlayerKeysTest, SpaceIsPlayPauseOnAFocusedButton) {
     keys.enter();
     EXPECT_TRUE(QTest::qWaitFor([&] { return toasts.contains(QStringLiteral("This feature is coming soon")); }, 30000))
         << "Enter presses the focused button";
+}
+
+// Every player shortcut acts only with its own modifiers, pressed as a
+// keyboard sends it to the window: Ctrl+S takes a screenshot and a bare S
+// does nothing; each shortcut with Ctrl added (or taken away) or with Alt
+// does nothing, on the page and on a focused button, where a Ctrl+Enter
+// pressed the button as a plain Enter does.
+TEST_F(PlayerKeysTest, EveryShortcutActsOnlyWithItsOwnModifiers) {
+    open(false);
+    KeysWalker keys(view.get());
+    auto *panels = page->property("panels").value<QObject *>();
+    auto *shots = page->property("screenshot").value<QObject *>();
+    ASSERT_TRUE(panels && shots);
+    const auto state = [&] {
+        QStringList calls;
+        for (const QString &c : engine->calls)
+            if (!c.startsWith(QLatin1String("set ")))
+                calls << c;
+        return QStringList{calls.join(QLatin1Char(',')),
+                           page->property("muted").toString(),
+                           page->property("danmakuEnabled").toString(),
+                           panels->property("openPanel").toString(),
+                           shots->property("isPopupVisible").toString(),
+                           QString::number(fullscreenSwitches),
+                           QString::number(depth()),
+                           toasts.join(QLatin1Char(','))}
+            .join(QLatin1Char('|'));
+    };
+    for (const bool onButton : {false, true}) {
+        SCOPED_TRACE(onButton ? "on the Cast button" : "on the page");
+        if (onButton) {
+            ASSERT_TRUE(keys.tabTo(QStringLiteral("topCast")));
+        }
+        for (const ShortcutConfig &shortcut : ShortcutConfig::defaults()) {
+            const auto key = Qt::Key(LogicalKey::toQtKey(shortcut.defaultKey));
+            for (const Qt::KeyboardModifiers wrong :
+                 {shortcut.control ? Qt::KeyboardModifiers() : Qt::KeyboardModifiers(Qt::ControlModifier),
+                  Qt::KeyboardModifiers(Qt::AltModifier)}) {
+                const QString before = state();
+                keys.press(key, wrong);
+                EXPECT_EQ(state().toStdString(), before.toStdString())
+                    << actionName(shortcut.action).toStdString() << " with modifiers " << int(wrong);
+            }
+        }
+    }
+    ASSERT_FALSE(shots->property("isPopupVisible").toBool());
+    keys.press(Qt::Key_S);
+    EXPECT_FALSE(shots->property("isPopupVisible").toBool()) << "a bare S took a screenshot";
+    keys.press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shots->property("isPopupVisible").toBool(); }, 10000))
+        << "Ctrl+S took no screenshot";
+    EXPECT_EQ(panels->property("openPanel").toString().toStdString(), "") << "Ctrl+S opened a panel";
 }

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace noxa;
 using namespace noxa::test;
 
@@ -112,6 +114,25 @@ protected:
         deps.isMounted = [] { return true; };
         deps.toast = [](PlayerToastKind, const QString &, const QString &) {};
         return deps;
+    }
+    // Presses Tab until `reached` holds (at most 40 times); whether it did.
+    static bool tabUntil(QmlScene &scene, const std::function<bool()> &reached) {
+        for (int i = 0; i < 40 && !reached(); ++i)
+            QTest::keyClick(scene.window, Qt::Key_Tab);
+        return reached();
+    }
+    // Tab to the shown picker's Open and Enter there: the path the save
+    // wrote, or "<open stayed>" when the picker did not close (it is then
+    // cancelled, since the save still waits on it).
+    static QString enterOnOpen(QmlScene &scene, PickerDriver &driver, QCoro::Task<QString> saved) {
+        QQuickItem *open = driver.button(QStringLiteral("Open"));
+        if (open && tabUntil(scene, [open] { return open->hasActiveFocus(); }))
+            QTest::keyClick(scene.window, Qt::Key_Return);
+        const bool chosen = driver.waitGone();
+        if (!chosen)
+            driver.cancel();
+        const QString path = awaitTask(std::move(saved));
+        return chosen ? path : QStringLiteral("<open stayed>");
     }
     QString storedPath(const QString &id) const {
         for (const ExternalPlayer &p : fixture.scope->externalPlayers()->players())
@@ -275,19 +296,43 @@ TEST_F(PickersTest, EnterOnTheFocusedOpenChoosesTheFolderShown) {
 
     auto saved = shots.saveScreenshot(QStringLiteral("Film"));
     ASSERT_TRUE(driver.waitShown());
-    QQuickItem *open = driver.button(QStringLiteral("Open"));
-    ASSERT_TRUE(open);
-    for (int i = 0; i < 40 && !open->hasActiveFocus(); ++i)
-        QTest::keyClick(scene.window, Qt::Key_Tab);
-    ASSERT_TRUE(open->hasActiveFocus()) << "Tab never reaches Open";
-    QTest::keyClick(scene.window, Qt::Key_Return);
-    const bool chosen = driver.waitGone();
-    if (!chosen)
-        driver.cancel(); // the save still waits on the picker
-    const QString path = awaitTask(std::move(saved));
-    ASSERT_TRUE(chosen) << "Enter on Open chose nothing";
-    EXPECT_EQ(QFileInfo(path).absolutePath(), files.filePath("shots"));
+    const QString path = enterOnOpen(scene, driver, std::move(saved));
+    EXPECT_EQ(QFileInfo(path).absolutePath(), files.filePath("shots")) << path.toStdString();
     EXPECT_TRUE(QFileInfo::exists(path));
+}
+
+// A folder of the picker's list by the keyboard: Enter goes into it, as a double click does (Open then chooses it), and Space
+// picks it, as a click does (Open then saves into it, not into the folder
+// shown). Enter on the list did nothing.
+TEST_F(PickersTest, EnterOnAFolderOfTheListGoesInAndSpacePicksIt) {
+    QmlScene scene("import QtQuick\nItem {}", 900, 700);
+    ASSERT_TRUE(scene.ok());
+    KeyboardFocus::instance().watch(scene.root());
+    const auto unwatch = qScopeGuard([] { KeyboardFocus::instance().watch(nullptr); });
+    PickerDriver driver(scene.window);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Enter" : "Space");
+        std::optional<QString> lastDir = files.path();
+        ScreenshotController shots(screenshotDeps(scene, lastDir));
+        awaitTask(shots.takeScreenshot());
+        auto saved = shots.saveScreenshot(QStringLiteral("Film"));
+        ASSERT_TRUE(driver.waitShown());
+        QObject *picker = driver.popup()->parent();
+        // The picker opens with the keys on its list's first entry, once the
+        // folder is read.
+        QQuickItem *entry = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            entry = scene.window->activeFocusItem();
+            return entry && entry->inherits("QQuickFileDialogDelegate")
+                   && QFileInfo(entry->property("file").toUrl().toLocalFile()).absolutePath() == QDir(files.path()).path();
+        }, 10000)) << "the keys come to no folder of the list";
+        ASSERT_EQ(QFileInfo(entry->property("file").toUrl().toLocalFile()).fileName().toStdString(), "shots");
+        QTest::keyClick(scene.window, key);
+        const QString shown = QDir(picker->property("currentFolder").toUrl().toLocalFile()).path();
+        EXPECT_EQ(shown, key == Qt::Key_Return ? files.filePath("shots") : QDir(files.path()).path());
+        const QString path = enterOnOpen(scene, driver, std::move(saved));
+        EXPECT_EQ(QFileInfo(path).absolutePath(), files.filePath("shots")) << path.toStdString();
+    }
 }
 
 // Without a remembered folder the screenshot's picker opens in the pictures
