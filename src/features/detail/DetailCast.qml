@@ -8,7 +8,21 @@ Column {
     property var people: []
     property real inset: 48
     readonly property real unit: TvFocus.enabled ? 1.5 : 1
+    // A card holds the picture, two lines of name and two of role.
+    readonly property real cardHeight: Math.ceil(78 * unit + 2 * nameMetrics.lineSpacing + 2 * unit
+                                                 + 2 * roleMetrics.lineSpacing)
     signal personChosen(string personId)
+
+    FontMetrics {
+        id: nameMetrics
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.bodyMediumSize * section.unit
+    }
+    FontMetrics {
+        id: roleMetrics
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.bodySmallSize * section.unit
+    }
 
     width: parent ? parent.width : 800
     visible: people.length > 0
@@ -20,7 +34,7 @@ Column {
         // The remote moves between the cells; the view takes no arrows of its own.
         keyNavigationEnabled: !TvFocus.enabled
         width: section.width
-        height: 150 * section.unit
+        height: section.cardHeight + 4 * section.unit
         orientation: ListView.Horizontal
         leftMargin: section.inset
         rightMargin: section.inset
@@ -33,7 +47,7 @@ Column {
             required property int index
             objectName: "castCard_" + index
             width: 90 * section.unit
-            height: 146 * section.unit
+            height: section.cardHeight
             onTapped: if (modelData.personId) section.personChosen(modelData.personId)
 
             // A round picture: the image masked by a circle.
@@ -88,7 +102,7 @@ Column {
                     border.color: "white"
                 }
             }
-            // A card is narrow: a name takes a second line before it is cut.
+            // A card is narrow: a name or a role takes a second line before it is cut.
             Column {
                 y: portrait.height + 8 * section.unit
                 width: parent.width
@@ -107,9 +121,12 @@ Column {
                     text: person.modelData.name
                 }
                 AppText {
+                    objectName: "castRole"
                     width: parent.width
                     visible: text !== ""
                     horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
                     elide: Text.ElideRight
                     color: Theme.textSecondary
                     font.family: Theme.fontFamily

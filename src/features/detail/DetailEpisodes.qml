@@ -54,7 +54,10 @@ Column {
             font.weight: Font.DemiBold
         }
         Row {
-            anchors.right: parent.right
+            // On whole pixels: the field's caret is one pixel wide, and the
+            // graphics card draws none of it across a pixel's edge (the
+            // badge's text width put it there).
+            x: Math.round(parent.width - width)
             anchors.verticalCenter: parent.verticalCenter
             spacing: 12
             TvFocusHighlight {

@@ -10,6 +10,8 @@ Column {
 
     property var item: ({})
     property int serial: 0
+    // The title may be wider than the lines under it (up to the page bars).
+    property real titleWidth: width - 96
 
     signal open()
 
@@ -32,7 +34,7 @@ Column {
     RaisedText {
         id: title
         objectName: "homeHeroTitle"
-        width: info.width - 96
+        width: info.titleWidth
         text: info.item.heroTitle || ""
         textFormat: Text.PlainText
         elide: Text.ElideRight

@@ -76,6 +76,9 @@ Item {
         // Half a small window leaves the title a few letters: there the text
         // takes the width up to the page bars.
         width: Math.min(760, Math.max(parent.width * 0.55, Math.min(parent.width - 96, 600)))
+        // The title runs on up to the page bars (16 clear of them), never
+        // wider than in a large window.
+        titleWidth: Math.max(width - 96, Math.min(bars.x - 16 - leftPadding, 664))
         item: section.current
         serial: section.carousel ? section.carousel.currentIndex : 0
         onOpen: if (section.actions && section.carousel)
@@ -84,6 +87,7 @@ Item {
 
     // Page bars.
     Column {
+        id: bars
         objectName: "homeHeroIndicators"
         anchors.right: parent.right
         anchors.rightMargin: 32

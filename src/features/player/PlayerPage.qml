@@ -88,6 +88,9 @@ FocusScope {
             // on their way back to the button that opened it.
             else if (!root.tvMode && f === root && !root.handingBack && !panelHost.anyOpen && !panelHost.dialogStanding)
                 root.lastControl = null
+            // Off the controls, the keys no longer hold them up.
+            if (f === root && root.controller)
+                root.controller.keysOnPage()
         }
     }
     // Outside TV mode: the keys back on the control that opened a panel or
@@ -220,14 +223,16 @@ FocusScope {
         }
 
         // Controls: faded rather than removed, so they keep their state; while
-        // hidden they take neither pointer nor focus.
+        // hidden they take neither pointer nor focus. They take them as soon
+        // as they are called back, not halfway into the fade: the Tab that
+        // follows the one that brought them back goes onto them.
         Item {
             id: controls
             objectName: "controlsLayer"
             anchors.fill: parent
             opacity: root.ready && root.controller.controlsVisible ? 1 : 0
             visible: opacity > 0
-            enabled: opacity > 0.5
+            enabled: root.ready && root.controller.controlsVisible
             Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
             // The remote starts on play/pause whenever the controls come up
             // with nothing of the player focused.

@@ -1,5 +1,6 @@
 #include "features/player/player_controls_visibility_controller.h"
 
+#include "core/tv/keyboard_focus.h"
 #include "core/utils/responsive_utils.h"
 
 namespace noxa {
@@ -14,11 +15,15 @@ PlayerControlsVisibilityController::PlayerControlsVisibilityController(PlayerAni
       m_clock(std::move(clock)) {
     if (!m_cb.isTvMode)
         m_cb.isTvMode = [] { return ResponsiveUtils::isTVMode(); };
+    if (!m_cb.hasFocus)
+        m_cb.hasFocus = [] { return false; };
+    if (!m_cb.keyboardInUse)
+        m_cb.keyboardInUse = [] { return KeyboardFocus::instance().keyboardInUse(); };
     if (!m_cb.readControls)
         m_cb.readControls = [n = m_notifier] { return n ? n->state() : PlayerControlsState{}; };
     m_hideTimer.setSingleShot(true);
     connect(&m_hideTimer, &QTimer::timeout, this, [this] {
-        if (m_cb.hooks.gone() || !m_cb.isPlaying() || tvFocusHolds())
+        if (m_cb.hooks.gone() || !m_cb.isPlaying() || focusHolds())
             return;
         m_notifier->setShowControls(false);
         m_notifier->setCursorVisible(false);
@@ -28,16 +33,24 @@ PlayerControlsVisibilityController::PlayerControlsVisibilityController(PlayerAni
     });
 }
 
-bool PlayerControlsVisibilityController::tvFocusHolds() const { return m_cb.isTvMode() && m_cb.hasFocus(); }
+bool PlayerControlsVisibilityController::focusHolds() const {
+    return (m_cb.isTvMode() || m_cb.keyboardInUse()) && m_cb.hasFocus();
+}
 
 bool PlayerControlsVisibilityController::showControls() const { return m_cb.readControls().showControls; }
 
 void PlayerControlsVisibilityController::startHideTimer() {
     m_hideTimer.stop();
-    // On TV the controls stay while the page holds the remote's focus.
-    if (tvFocusHolds())
+    // The controls stay while the remote or the keys are on one of them:
+    // hidden, they would leave Enter, the arrows and Tab on nothing to be seen.
+    if (focusHolds())
         return;
     m_hideTimer.start(m_clock->scaled(3000ms));
+}
+
+void PlayerControlsVisibilityController::focusLeft() {
+    if (m_cb.isPlaying() && showControls() && !m_cb.hooks.gone())
+        startHideTimer();
 }
 
 void PlayerControlsVisibilityController::showControlsUI() {

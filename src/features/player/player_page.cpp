@@ -13,6 +13,7 @@
 
 
 #include "core/settings/playback_settings.h"
+#include "core/tv/keyboard_focus.h"
 #include "core/tv/tv_focus.h"
 #include "core/settings/subtitle_settings.h"
 #include "features/player/subtitle_view_config.h"
@@ -210,6 +211,11 @@ void PlayerPage::initialize() {
     controls.hasFocus = [this] { return controlsHoldFocus(); };
     m_controls = new PlayerControlsVisibilityController(m_lifecycle->controlsAnimationController(),
                                                         m_state->controls(), std::move(controls), clock, this);
+    // A click or a touch ends the keys' hold on the controls.
+    connect(&KeyboardFocus::instance(), &KeyboardFocus::keyboardInUseChanged, m_controls, [this] {
+        if (!KeyboardFocus::instance().keyboardInUse() && !tvMode())
+            m_controls->focusLeft();
+    });
 
     PlayerDanmakuHelper::Deps danmaku;
     danmaku.isLeaving = [this] { return m_isLeaving; };
@@ -292,7 +298,13 @@ void PlayerPage::initialize() {
     keys.isLeaving = [this] { return m_isLeaving; };
     keys.isMounted = [this] { return m_mounted; };
     keys.controlsVisible = [this] { return m_controls->showControls(); };
-    keys.showControls = [this] { m_controls->showControlsUI(); };
+    // Outside TV mode the keys that bring the controls back leave them on the
+    // page, on no control: the controls hide again unless the keys go onto one.
+    keys.showControls = [this] {
+        m_controls->showControlsUI();
+        if (!tvMode())
+            m_controls->focusLeft();
+    };
     keys.isTvMode = m_services.isTvMode;
     keys.loadSettings = m_services.loadShortcutSettings;
     keys.clock = clock;

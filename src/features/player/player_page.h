@@ -271,11 +271,13 @@ public:
     Q_INVOKABLE void setPlayerSize(double width, double height);
     // Height of the bottom controls, which the subtitles keep clear of while shown.
     Q_INVOKABLE void setControlsInset(double height);
-    // The controls' layer: in TV mode the controls stay while the remote is
-    // on one of them (they would hide under its highlight).
+    // The controls' layer: the controls stay while the remote or the keys are
+    // on one of them (they would hide under its highlight or the focus ring).
     Q_INVOKABLE void setControlsArea(QQuickItem *area) { m_controlsArea = area; }
-    // The remote is on a control of the controls' layer.
+    // The remote (or the keyboard) is on a control of the controls' layer.
     bool controlsHoldFocus() const;
+    // The keyboard has come back to the page itself, on no control.
+    Q_INVOKABLE void keysOnPage() { m_controls->focusLeft(); }
     // Returns true when the key was used.
     Q_INVOKABLE bool handleKey(QObject *keyEvent);
     bool handleKeyEvent(const PlayerKeyEvent &event);

@@ -185,7 +185,7 @@ void PlayerPanelPresenter::fillPlaylist() {
             meta << *date;
         if (e.runTimeTicks && *e.runTimeTicks > 0)
             meta << QString::number(*e.runTimeTicks / 600000000) + QLatin1Char(' ') + tr("min");
-        r.subtitle = meta.join(QStringLiteral(" · "));
+        r.details = meta;
         r.value = i;
         r.selected = i == current;
         r.imageUrl = api && e.primaryImageTag ? api->getOptimizedImageUrl(e.id, e.primaryImageTag) : QString();

@@ -49,6 +49,13 @@ bool PlayerShortcutHandler::handleKeyEvent(const PlayerKeyEvent &event) {
         call(m_deps.showControls);
         return true;
     }
+    // Hidden, the controls take no focus: Tab (or Shift+Tab) from the page
+    // found nothing and only Space, which also pauses, brought them back.
+    // It brings them back and does nothing else; the next Tab goes onto them.
+    if (!tv && !controlsShown && event.key == LogicalKey::Tab) {
+        call(m_deps.showControls);
+        return true;
+    }
 
     const qint64 now = m_deps.clock->nowMs();
     const auto last = m_lastPress.constFind(event.key);

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 
 namespace noxa::test {
 namespace {
@@ -137,7 +138,9 @@ TEST_F(KeysPagesWalkTest, NarrowBackHintsOnHomeAndLeavesTheSearchTab) {
 }
 
 // The series' episode search, reached with Tab while it is empty (no text
-// to show a caret against, no border of its own), is ringed whole.
+// to show a caret against, no border of its own), is ringed whole, and its
+// caret stands on a whole pixel: one pixel wide across a pixel's edge, the
+// graphics card drew none of it.
 TEST_F(KeysPagesWalkTest, TheEmptyEpisodeSearchShowsItsFocusRing) {
     openWindow(KeysForm::Desktop);
     ASSERT_TRUE(fromHome("myMediaCard_lib-shows", "libraryPage"));
@@ -155,6 +158,9 @@ TEST_F(KeysPagesWalkTest, TheEmptyEpisodeSearchShowsItsFocusRing) {
     const QRectF drawn = ring->mapRectToScene(QRectF(0, 0, ring->width(), ring->height()));
     EXPECT_TRUE(drawn.contains(box->mapRectToScene(QRectF(1, 1, box->width() - 2, box->height() - 2))))
         << "the ring is not round the box";
+    EXPECT_TRUE(field->property("cursorVisible").toBool());
+    const double caretX = field->mapToScene(field->property("cursorRectangle").toRectF().topLeft()).x();
+    EXPECT_DOUBLE_EQ(caretX, std::round(caretX)) << "the caret stands across a pixel's edge";
 }
 
 // A page and a menu opened by the pointer leave the focus where it was, so no

@@ -25,7 +25,7 @@ struct PlayerRig {
             PlayerControlsVisibilityController::Callbacks{
                 [this] { return states.controls()->state(); }, hooks,
                 [this] { return states.playback()->state().isPlaying; }, [this] { return focused; }, [] {},
-                [this] { return tv; }},
+                [this] { return tv; }, [this] { return keys; }},
             clock);
         volume = std::make_unique<PlayerVolumeController>(&engine, clock);
         bufferInfo = std::make_unique<PlayerBufferInfoController>(
@@ -78,6 +78,7 @@ struct PlayerRig {
     bool mounted = true;
     bool focused = false;
     bool tv = false;
+    bool keys = false;
     qint64 currentIndex = -1;
     qint64 episodeCount = 0;
     int playNextCalls = 0;
@@ -281,6 +282,35 @@ TEST(ControlsVisibility, PausedOrFocusedOnTvTheControlsStay) {
     tv.focused = true; // focus taken back before the timer fires
     spin(60);
     EXPECT_TRUE(tv.states.controls()->state().showControls);
+}
+
+// Outside TV mode the keyboard's focus holds the controls while the keys are
+// in use; a control the pointer left focused holds nothing, and once the keys
+// are off (a click, the keys back on the page) they hide as after any activity.
+TEST(ControlsVisibility, TheKeysOnAControlHoldThemUntilTheyLeave) {
+    PlayerRig rig;
+    rig.focused = true;
+    rig.states.playback()->setPlaying(true);
+    rig.controls->startHideTimer();
+    ASSERT_TRUE(waitUntil([&] { return !rig.states.controls()->state().showControls; }))
+        << "a control focused by the pointer holds them";
+
+    rig.controls->showControlsUI();
+    rig.keys = true;
+    rig.controls->startHideTimer();
+    EXPECT_FALSE(rig.controls->isHideTimerActive()) << "the controls would hide under the keys";
+    rig.controls->focusLeft();
+    EXPECT_FALSE(rig.controls->isHideTimerActive()) << "the keys are still on the control";
+    EXPECT_TRUE(rig.states.controls()->state().showControls);
+
+    rig.focused = false;
+    rig.controls->focusLeft();
+    ASSERT_TRUE(waitUntil([&] { return !rig.states.controls()->state().showControls; }));
+
+    // Paused, the keys leaving start nothing; hidden controls stay hidden.
+    PlayerRig paused;
+    paused.controls->focusLeft();
+    EXPECT_FALSE(paused.controls->isHideTimerActive());
 }
 
 TEST(NextEpisode, PromptAtNinetyPercentOfEpisodesLongerThan30s) {

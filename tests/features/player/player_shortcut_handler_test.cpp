@@ -148,6 +148,19 @@ TEST_F(ShortcutTest, TvModeKeepsArrowsForFocusWhileControlsShow) {
     EXPECT_EQ(log, QStringList({"playPause", "mute"}));
 }
 
+// Outside TV mode Tab (Shift+Tab is the same key) from the page while the
+// controls are hidden brings them back and does nothing else; shown, Tab is
+// left to the focus chain.
+TEST_F(ShortcutTest, TabBringsHiddenControlsBackOutsideTvMode) {
+    controls = false;
+    EXPECT_TRUE(down(LogicalKey::Tab));
+    EXPECT_EQ(log, QStringList({"showControls"}));
+    log.clear();
+    controls = true;
+    EXPECT_FALSE(down(LogicalKey::Tab));
+    EXPECT_TRUE(log.isEmpty());
+}
+
 TEST_F(ShortcutTest, StoredSettingsReplaceDefaultsAndMediaKeysStillWork) {
     stored.seekDuration = 10;
     stored.bindings[0].second = ShortcutBinding{kQ}; // play/pause moved to Q

@@ -14,6 +14,9 @@ DanmakuPanelFocusBox {
     property real s: 1
     readonly property color ink: root.tvFocused ? Qt.rgba(0, 0, 0, 0.87) : root.checked ? root.onColor : "#999999"
 
+    // A ticked chip's own edge is of the accent's kind: the focus ring in the
+    // accent would hardly tell from it.
+    focusRingColor: root.checked ? "white" : Theme.accent
     implicitWidth: row.implicitWidth + (checkBox ? 16 : 20) * s
     implicitHeight: row.implicitHeight + (checkBox ? 12 : 14) * s
 

@@ -16,6 +16,9 @@ Item {
     property bool clickable: true
     property bool handCursor: true
     property var keyFilter: null
+    // The keyboard's outline outside TV mode: a colour that shows against the
+    // control's own edge.
+    property color focusRingColor: Theme.accent
     // A text field inside the box: in TV mode typing, Backspace and Delete
     // while the box holds the remote go into it, no Enter needed first.
     property Item textInput: null
@@ -33,6 +36,7 @@ Item {
     FocusRing {
         anchors.fill: parent
         radius: root.radius
+        border.color: root.focusRingColor
         shown: root.activeFocus
         z: 1
     }

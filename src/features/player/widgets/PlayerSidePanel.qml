@@ -16,6 +16,12 @@ FocusScope {
     readonly property real s: TvFocus.enabled ? 1.5 : 1
     readonly property real shownWidth: mobile ? width * 0.75 : panelWidth
     readonly property bool settled: open && !slide.running
+    // How far the panel has slid in. Only opening and closing slide it: its
+    // place follows the player's width at once (a closed panel that slid
+    // after a change of size crossed the whole player, also as the player
+    // opened, slowly on a busy machine).
+    property real shown: open ? 1 : 0
+    Behavior on shown { NumberAnimation { id: slide; duration: 250; easing.type: Easing.OutCubic } }
 
     signal closeRequested()
 
@@ -49,8 +55,7 @@ FocusScope {
         objectName: "sidePanel"
         width: root.shownWidth
         height: parent.height
-        x: root.open ? root.width - width : root.width
-        Behavior on x { NumberAnimation { id: slide; duration: 250; easing.type: Easing.OutCubic } }
+        x: root.width - width * root.shown
         clip: true
 
         // Left corners round, right corners square.

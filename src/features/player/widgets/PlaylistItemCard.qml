@@ -8,7 +8,8 @@ Item {
     id: root
     property bool mobile: false
     property string caption: ""
-    property string meta: ""
+    // The premiere date and the run time.
+    property var metaParts: []
     property bool current: false
     property string image: ""
     property real progressFraction: 0
@@ -102,14 +103,35 @@ Item {
                     font.weight: root.current ? Font.DemiBold : Font.Medium
                     color: focusBox.focused ? Qt.rgba(0, 0, 0, 0.87) : (root.current ? "#52B54B" : "white")
                 }
-                AppText {
-                    visible: root.meta.length > 0
+                // The date and the run time flow onto a second line rather
+                // than lose the minutes (the TV theme's sizes, a narrow panel).
+                Flow {
+                    id: meta
+                    visible: root.metaParts.length > 0
                     Layout.fillWidth: true
-                    text: root.meta
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    font.pixelSize: Theme.labelSmallSize
-                    color: focusBox.focused ? Qt.rgba(0, 0, 0, 0.54) : Qt.rgba(1, 1, 1, 0.5)
+                    spacing: 4
+                    Repeater {
+                        model: {
+                            const parts = []
+                            for (let i = 0; i < root.metaParts.length; ++i) {
+                                if (i > 0)
+                                    parts.push({ text: "\u00B7", separator: true })
+                                parts.push({ text: root.metaParts[i], separator: false })
+                            }
+                            return parts
+                        }
+                        AppText {
+                            required property var modelData
+                            objectName: "playlistItemMeta"
+                            width: Math.min(implicitWidth, meta.width)
+                            text: modelData.text
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            font.pixelSize: Theme.labelSmallSize
+                            color: focusBox.focused ? Qt.rgba(0, 0, 0, modelData.separator ? 0.38 : 0.54)
+                                                    : Qt.rgba(1, 1, 1, modelData.separator ? 0.4 : 0.5)
+                        }
+                    }
                 }
                 Row {
                     visible: root.isFavorite || (root.isPlayed && !root.current)

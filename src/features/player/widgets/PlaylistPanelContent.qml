@@ -23,7 +23,7 @@ ListView {
     delegate: PlaylistItemCard {
         required property int index
         required property string title
-        required property string subtitle
+        required property var details
         required property bool selected
         required property string imageUrl
         required property real progress
@@ -32,7 +32,7 @@ ListView {
         width: ListView.view.width
         mobile: root.mobile
         caption: title
-        meta: subtitle
+        metaParts: details
         current: selected
         image: imageUrl
         progressFraction: progress

@@ -27,6 +27,7 @@ QVariant PlayerPanelListModel::data(const QModelIndex &index, int role) const {
     case ProgressRole: return r.progress;
     case PlayedRole: return r.played;
     case FavoriteRole: return r.favorite;
+    case DetailsRole: return r.details;
     default: return {};
     }
 }
@@ -34,7 +35,7 @@ QVariant PlayerPanelListModel::data(const QModelIndex &index, int role) const {
 QHash<int, QByteArray> PlayerPanelListModel::roleNames() const {
     return {{TitleRole, "title"},       {SubtitleRole, "subtitle"}, {ValueRole, "value"},
             {SelectedRole, "selected"}, {ImageUrlRole, "imageUrl"}, {ProgressRole, "progress"},
-            {PlayedRole, "played"},     {FavoriteRole, "favorite"}};
+            {PlayedRole, "played"},     {FavoriteRole, "favorite"}, {DetailsRole, "details"}};
 }
 
 void PlayerPanelListModel::setRows(QList<Row> rows) {

@@ -25,13 +25,16 @@ public:
         QVariant value;
         bool selected = false;
         // Episode cards only.
+        // The premiere date and the run time, each whole: a narrow card
+        // wraps its line between them, never inside one.
+        QStringList details;
         QString imageUrl;
         double progress = 0;
         bool played = false;
         bool favorite = false;
     };
     enum Roles { TitleRole = Qt::UserRole + 1, SubtitleRole, ValueRole, SelectedRole, ImageUrlRole, ProgressRole,
-                 PlayedRole, FavoriteRole };
+                 PlayedRole, FavoriteRole, DetailsRole };
 
     using QAbstractListModel::QAbstractListModel;
 

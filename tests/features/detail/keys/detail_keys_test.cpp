@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -1042,14 +1043,16 @@ TEST_F(DetailKeysTest, AnEpisodeCardsMenuButtonFollowsThePointerOverTheWholeCard
     }
 }
 
-// Usual names stand whole in the cast row, and the episode search's hint in
-// every language.
+// Usual names and roles stand whole in the cast row, and the episode search's
+// hint, in every language.
 TEST_F(DetailKeysTest, CastNamesAndTheEpisodeSearchHintAreNotCut) {
     EnglishTexts english(scope());
     Json series = fixtures::series();
-    series["People"] = Json::array({Json{{"Name", "Jonah Whitfield"}, {"Id", "person-1"}, {"Role", "Tom"}, {"Type", "Actor"}},
-                                     Json{{"Name", "Marguerite Castellanos"}, {"Id", "person-2"}, {"Type", "Actor"}},
-                                     Json{{"Name", "渡辺 健太郎"}, {"Id", "person-3"}, {"Type", "Actor"}}});
+    series["People"] = Json::array(
+        {Json{{"Name", "Jonah Whitfield"}, {"Id", "person-1"}, {"Role", "Commander Vasquez"}, {"Type", "Actor"}},
+         Json{{"Name", "Marguerite Castellanos"}, {"Id", "person-2"}, {"Role", "Detective Nora Blake"}, {"Type", "Actor"}},
+         Json{{"Name", "渡辺 健太郎"}, {"Id", "person-3"}, {"Role", "Sam Okafor (voice)"}, {"Type", "Actor"}},
+         Json{{"Name", "이서연"}, {"Id", "person-4"}, {"Role", "검사 한지민"}, {"Type", "Actor"}}});
     server.on("GET", QStringLiteral("/Users/*/Items/") + fixtures::kSeriesId, FakeResponse::json(series));
     open("DetailPage.qml",
          {{"itemId", fixtures::kSeriesId}, {"item", QVariantMap{{"itemId", fixtures::kSeriesId}, {"type", "Series"}}}},
@@ -1058,17 +1061,38 @@ TEST_F(DetailKeysTest, CastNamesAndTheEpisodeSearchHintAreNotCut) {
         QQuickItem *last = item(QStringLiteral("castCard_2"));
         return detail() && !detail()->loading() && last && last->width() > 0 && item("episodeSearchBox");
     }, 30000));
-    for (int i = 0; i < 3; ++i) {
-        QQuickItem *name = findItem(item(QStringLiteral("castCard_%1").arg(i)), QStringLiteral("castName"));
-        ASSERT_TRUE(name) << i;
-        EXPECT_FALSE(name->property("truncated").toBool()) << name->property("text").toString().toStdString();
-    }
     for (const char *language : {"en", "zh", "ja", "ko"}) {
         scope()->locale()->setLocaleByCode(QString::fromLatin1(language));
         QTest::qWait(100);
+        for (int i = 0; i < 4; ++i) {
+            QQuickItem *card = item(QStringLiteral("castCard_%1").arg(i));
+            ASSERT_TRUE(card) << i;
+            EXPECT_TRUE(cutTexts(card).isEmpty()) << language << ": " << cutTexts(card).join(", ").toStdString();
+            // Whole, and within the row's height: the row clips.
+            for (const char *text : {"castName", "castRole"}) {
+                QQuickItem *line = findItem(card, QString::fromLatin1(text));
+                ASSERT_TRUE(line) << text;
+                const QQuickItem *row = card->parentItem()->parentItem();
+                EXPECT_LE(line->mapToItem(row, QPointF(0, line->height())).y(), row->height() + 0.5)
+                    << language << " " << line->property("text").toString().toStdString() << " runs under the row";
+            }
+            if (i < 3) {
+                EXPECT_EQ(findItem(card, QStringLiteral("castRole"))->property("lineCount").toInt(), 2)
+                    << "a role longer than the card is wide";
+            }
+        }
         QQuickItem *box = item(QStringLiteral("episodeSearchBox"));
         EXPECT_TRUE(cutTexts(box).isEmpty()) << language << ": " << cutTexts(box).join(", ").toStdString();
         EXPECT_LE(box->mapToScene(QPointF(box->width(), 0)).x(), 1280 - 48) << language;
+        // The one-pixel caret on a whole pixel, whatever the badge beside the box says.
+        QQuickItem *field = item(QStringLiteral("episodeSearchField"));
+        const double caretX = field->mapToScene(field->property("cursorRectangle").toRectF().topLeft()).x();
+        EXPECT_DOUBLE_EQ(caretX, std::round(caretX)) << language << ": the caret stands across a pixel's edge";
+        if (const QString dir = qEnvironmentVariable("NOXA_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            TvFocusScrollHelper::scrollToVisible(item(QStringLiteral("castCard_0")), false);
+            QTest::qWait(400);
+            view->grabWindow().save(dir + QStringLiteral("/cast-%1.png").arg(QLatin1String(language)));
+        }
     }
 }
 

@@ -375,7 +375,7 @@ TEST_F(HomeFrameTest, TheHeroTitleIsWholeInASmallDesktopWindow) {
     Json film = fixtures::movie(1, false);
     film["Name"] = "The Lantern Keeper";
     serveHero(server, FakeResponse::json(Json{{"Items", Json::array({film})}, {"TotalRecordCount", 1}}));
-    for (const int width : {640, 720, 800, 1280}) {
+    for (const int width : {610, 640, 720, 800, 1280}) {
         SCOPED_TRACE(width);
         scene = std::make_unique<QmlScene>(kHomeScene, width, 800);
         ASSERT_TRUE(scene->ok());

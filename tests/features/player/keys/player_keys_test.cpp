@@ -47,6 +47,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -218,6 +219,15 @@ public:
         }
     }
 
+    // The window at `size`, the pages in it laid out to it: a player opened
+    // before the window's new size reached the navigator is made at the old one.
+    void resizeTo(QSize size) {
+        view->resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return qRound(navigator->property("width").toReal()) == size.width()
+                   && qRound(navigator->property("height").toReal()) == size.height();
+        }, 30000));
+    }
     int depth() const { return navigator->property("depth").toInt(); }
     bool busy() const { return navigator->property("busy").toBool(); }
     bool playerGone() const { return !page || depth() == 1; }
@@ -277,6 +287,15 @@ public:
         const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, at);
         QTest::qWait(30);
+    }
+    // Every shown item named `name`.
+    void allNamed(QQuickItem *from, const QString &name, QList<QQuickItem *> &out) const {
+        if (!from || !from->isVisible())
+            return;
+        if (from->objectName() == name)
+            out << from;
+        for (QQuickItem *child : from->childItems())
+            allNamed(child, name, out);
     }
     // The first shown item whose object name starts with `prefix`.
     QQuickItem *firstNamed(QQuickItem *from, const QString &prefix) const {
@@ -525,6 +544,121 @@ TEST_F(PlayerKeysTest, TvControlsStayWhileTheRemoteIsOnThem) {
     EXPECT_TRUE(page->controlsVisible());
 }
 
+// Desktop and narrow: the controls stay while the keys are on one of them, as
+// they do for the remote. They hid 3 s after the video started with the ring
+// on a button; Enter then did nothing to be seen, Right seeked, and only Space
+// brought them back, with the keys thrown onto the page.
+TEST_F(PlayerKeysTest, ControlsStayWhileTheKeysAreOnThem) {
+    KeyboardFocus::instance().watch(view->contentItem());
+    auto unwatch = qScopeGuard([] { KeyboardFocus::instance().watch(nullptr); });
+    clock = std::make_shared<ScaledClock>(100); // the hide timer's 3 s take 30 ms
+    struct Case {
+        const char *form;
+        QSize size;
+        const char *control;
+        const char *opens;
+    };
+    for (const Case &c : {Case{"desktop", {1280, 720}, "topInfo", "info"},
+                          Case{"narrow", {390, 800}, "topSettings", "settings"}}) {
+        SCOPED_TRACE(c.form);
+        ASSERT_NO_FATAL_FAILURE(resizeTo(c.size));
+        open(false);
+        KeysWalker keys(view.get());
+        ASSERT_TRUE(keys.tabTo(QString::fromLatin1(c.control))) << "at " << keys.focusedName().toStdString();
+        PlayerControlsVisibilityController *hiding = page->controlsVisibility();
+        engine->playing = true;
+        emit engine->playingChanged(true);
+        ASSERT_TRUE(page->isPlaying());
+        // Never started, or run out: either way the timer has had its say.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !hiding->isHideTimerActive(); }, 30000));
+        EXPECT_TRUE(page->controlsVisible()) << "the controls hid under the keys";
+        EXPECT_EQ(keys.focusedName(), QLatin1String(c.control));
+
+        // Enter presses the button; once its panel is closed the keys are back
+        // on it, the controls still up.
+        keys.enter();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel() == QLatin1String(c.opens); }, 30000))
+            << "Enter on " << c.control << " opened " << page->panels()->openPanel().toStdString();
+        keys.escape();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return page->panels()->openPanel().isEmpty() && keys.focusedName() == QLatin1String(c.control);
+        }, 30000)) << "the keys are on " << keys.focusedName().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !hiding->isHideTimerActive(); }, 30000));
+        EXPECT_TRUE(page->controlsVisible()) << "the controls hid after the panel";
+        const qint64 volumeCalls = engine->callsStartingWith(QStringLiteral("volume ")).size();
+        const qint64 seeks = engine->callsStartingWith(QStringLiteral("seek")).size();
+        keys.press(Qt::Key_Left);
+        EXPECT_NE(keys.focusedName(), QLatin1String(c.control)) << "Left moves along the bar";
+        EXPECT_EQ(engine->callsStartingWith(QStringLiteral("seek")).size(), seeks) << "Left seeked";
+        EXPECT_EQ(engine->callsStartingWith(QStringLiteral("volume ")).size(), volumeCalls);
+
+        page->goBack();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
+    }
+}
+
+// No side panel shows while none is open, whatever the window's size does:
+// the closed panel followed the page's width with its slide, crossing the
+// whole player whenever the page changed size (as it does while it opens,
+// which a loaded machine draws slowly enough for a user, or the keys' walk,
+// to meet the panel's close button on screen).
+TEST_F(PlayerKeysTest, NoSidePanelCrossesThePlayerWhileNoneIsOpen) {
+    for (const QSize size : {QSize(390, 800), QSize(1280, 720)}) {
+        SCOPED_TRACE(size.width());
+        ASSERT_NO_FATAL_FAILURE(resizeTo(size));
+        open(false);
+        QQuickItem *side = item(QStringLiteral("playerSidePanel"));
+        ASSERT_TRUE(side);
+        QSignalSpy shown(side, &QQuickItem::visibleChanged);
+        for (const QSize other : {QSize(size.width() + 200, size.height()), size}) {
+            view->resize(other);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return qRound(side->width()) == other.width(); }, 30000));
+            EXPECT_FALSE(side->isVisible()) << "the closed panel slides over the player at " << other.width();
+        }
+        EXPECT_EQ(shown.count(), 0);
+        page->goBack();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
+    }
+}
+
+// The comment panel's ticked source chip shows the keys plainly: its own edge
+// is green like the focus ring, which on it showed only by its thin dark band.
+TEST_F(PlayerKeysTest, TheFocusShowsPlainlyOnATickedSourceChip) {
+    KeyboardFocus::instance().watch(view->contentItem());
+    auto unwatch = qScopeGuard([] { KeyboardFocus::instance().watch(nullptr); });
+    open(false);
+    KeysWalker keys(view.get());
+    ASSERT_TRUE(keys.tabTo(QStringLiteral("danmakuSettings"))) << "at " << keys.focusedName().toStdString();
+    keys.enter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keys.focusedName().startsWith(QLatin1String("danmakuPanel")); }, 30000))
+        << "the keys are on " << keys.focusedName().toStdString();
+    ASSERT_TRUE(keys.tabTo(QStringLiteral("danmakuPanelTab2"))) << "at " << keys.focusedName().toStdString();
+    keys.enter();
+    const QString ticked = QStringLiteral("danmakuSource_dandan"); // the one source the fixture ticks
+    ASSERT_TRUE(keys.tabTo(ticked)) << "at " << keys.focusedName().toStdString();
+    QQuickItem *chip = keys.focusedControl();
+    ASSERT_TRUE(chip && chip->property("checked").toBool());
+    const QRectF at = chip->mapRectToScene(QRectF(0, 0, chip->width(), chip->height()));
+    // The chip's outer edge along its top and bottom, focused and not.
+    const auto edge = [&] {
+        const QImage shot = view->grabWindow();
+        QList<QColor> colors;
+        for (const double y : {std::ceil(at.top()), std::floor(at.bottom()) - 1})
+            colors << shot.pixelColor(QPoint(qRound(at.center().x()), int(y)));
+        return colors;
+    };
+    const QList<QColor> focusedEdge = edge();
+    keys.press(Qt::Key_Tab);
+    ASSERT_NE(keys.focusedControl(), chip);
+    const QList<QColor> plainEdge = edge();
+    for (int i = 0; i < focusedEdge.size(); ++i) {
+        const QColor a = focusedEdge[i], b = plainEdge[i];
+        const int contrast = std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+        EXPECT_GT(contrast, 200) << "the focused edge " << a.name().toStdString() << " against the chip's own "
+                                 << b.name().toStdString();
+    }
+}
+
 // TV: the error overlay answers the remote. It takes the focus from the page
 // below (whose button must not hear Enter), the arrows move between Back and
 // Retry, and after a Retry by keys the remote is alive on the controls.
@@ -707,43 +841,77 @@ TEST_F(PlayerKeysTest, TvPanelLabelsKeepWordsWholeInsideTheMargin) {
 
 // The playlist's titles stand whole beside their pictures: a title of usual
 // length takes a second line instead of being cut after its episode number.
+// So does the date and run time under it ("2018-09-02 · 44 min" was cut
+// after its number), in the narrow window's panel and on TV too.
 TEST_F(PlayerKeysTest, PlaylistTitlesAreWholeInEveryLanguage) {
     struct Case {
         const char *language;
         const char *name;
     };
+    enum Form { Desktop, Narrow, Tv };
     Translations translations;
     translations.setEngine(view->engine());
-    for (const Case &c : {Case{"en", "The Lighthouse Keeper's Daughter"}, Case{"zh", "灯塔看守人的女儿与暴风雨之夜"},
-                          Case{"ja", "灯台守の娘と嵐の夜の約束"}, Case{"ko", "등대지기의 딸과 폭풍우 치는 밤"}}) {
-        SCOPED_TRACE(c.language);
-        translations.apply(QString::fromLatin1(c.language));
-        server.on("GET", "/Shows/*/Episodes", [name = std::string(c.name)](const RecordedRequest &) {
-            Json items = Json::array();
-            for (int e = 1; e <= 3; ++e) {
-                Json episode = fixtures::episode(1, e);
-                episode["Name"] = name;
-                items.push_back(std::move(episode));
+    for (const Form form : {Desktop, Narrow, Tv}) {
+        for (const Case &c : {Case{"en", "The Lighthouse Keeper's Daughter"}, Case{"zh", "灯塔看守人的女儿与暴风雨之夜"},
+                              Case{"ja", "灯台守の娘と嵐の夜の約束"}, Case{"ko", "등대지기의 딸과 폭풍우 치는 밤"}}) {
+            const char *formName = form == Desktop ? "desktop" : form == Narrow ? "narrow" : "tv";
+            SCOPED_TRACE(std::string(c.language) + " " + formName);
+            ASSERT_NO_FATAL_FAILURE(resizeTo(form == Narrow ? QSize(390, 800) : QSize(1280, 720)));
+            translations.apply(QString::fromLatin1(c.language));
+            server.on("GET", "/Shows/*/Episodes", [name = std::string(c.name)](const RecordedRequest &) {
+                Json items = Json::array();
+                for (int e = 1; e <= 3; ++e) {
+                    Json episode = fixtures::episode(1, e);
+                    episode["Name"] = name;
+                    episode["PremiereDate"] = "2018-09-0" + std::to_string(e) + "T20:00:00.0000000Z";
+                    episode["RunTimeTicks"] = 26640000000LL; // 44 min
+                    items.push_back(std::move(episode));
+                }
+                return FakeResponse::json(Json{{"Items", items}, {"TotalRecordCount", 3}});
+            });
+            open(form == Tv, QStringLiteral("ep-1-1"), QStringLiteral("series-1"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return page->hasNextEpisode(); }, 10000));
+            if (form == Tv) {
+                ASSERT_NO_FATAL_FAILURE(pressControl(QStringLiteral("playlistButton")));
+            } else if (form == Narrow) {
+                click(item(QStringLiteral("overflowMenu")));
+                QQuickItem *entry = nullptr;
+                ASSERT_TRUE(QTest::qWaitFor([&] {
+                    return (entry = item(QStringLiteral("playerMenuPlaylist"))) && entry->isVisible();
+                }, 30000));
+                click(entry);
+            } else {
+                click(item(QStringLiteral("playlistButton")));
             }
-            return FakeResponse::json(Json{{"Items", items}, {"TotalRecordCount", 3}});
-        });
-        open(false, QStringLiteral("ep-1-1"), QStringLiteral("series-1"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return page->hasNextEpisode(); }, 10000));
-        click(item(QStringLiteral("playlistButton")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel() == QLatin1String("playlist"); }, 30000));
-        QQuickItem *list = nullptr;
-        QQuickItem *title = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            list = item(QStringLiteral("playlistList"));
-            title = list ? firstNamed(list, QStringLiteral("playlistItemTitle")) : nullptr;
-            return title && title->width() > 0 && title->property("text").toString().contains(QString::fromUtf8(c.name));
-        }, 30000));
-        QTest::qWait(300); // the panel's slide
-        EXPECT_TRUE(cutTexts(list).isEmpty()) << "cut: " << cutTexts(list).join(", ").toStdString();
-        if (const QString dir = qEnvironmentVariable("NOXA_SCREENSHOT_DIR"); !dir.isEmpty())
-            view->grabWindow().save(dir + QStringLiteral("/playlist-%1.png").arg(QLatin1String(c.language)));
-        page->goBack();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel() == QLatin1String("playlist"); }, 30000));
+            QQuickItem *list = nullptr;
+            QQuickItem *title = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                list = item(QStringLiteral("playlistList"));
+                title = list ? firstNamed(list, QStringLiteral("playlistItemTitle")) : nullptr;
+                return title && title->width() > 0 && title->property("text").toString().contains(QString::fromUtf8(c.name))
+                       && item(QStringLiteral("playerSidePanel"))->property("settled").toBool();
+            }, 30000));
+            // The titles take two lines; beside the narrow form's smaller
+            // picture and in the TV theme's sizes this long one needs more.
+            if (form == Desktop) {
+                EXPECT_TRUE(cutTexts(list).isEmpty()) << "cut: " << cutTexts(list).join(", ").toStdString();
+            }
+            QList<QQuickItem *> details;
+            allNamed(list, QStringLiteral("playlistItemMeta"), details);
+            EXPECT_EQ(details.size(), 9) << "a date, a dot and the minutes on each of three cards";
+            for (QQuickItem *text : details) {
+                const QString shown = text->property("text").toString();
+                EXPECT_FALSE(text->property("truncated").toBool()) << "cut: " << shown.toStdString();
+                EXPECT_LE(text->mapToItem(list, QPointF(text->width(), 0)).x(), list->width())
+                    << shown.toStdString() << " runs out of the card";
+            }
+            if (const QString dir = qEnvironmentVariable("NOXA_SCREENSHOT_DIR"); !dir.isEmpty())
+                view->grabWindow().save(dir + QStringLiteral("/playlist-%1-%2.png")
+                                                  .arg(QLatin1String(c.language), QLatin1String(formName)));
+            page->goBack();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
+        }
     }
     translations.apply(QStringLiteral("en"));
 }
@@ -1133,7 +1301,7 @@ TEST_F(PlayerKeysTest, KeysWalkTheBarsAndEveryPopUp) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.screen);
-        view->resize(c.narrow ? QSize(390, 800) : QSize(1280, 720));
+        ASSERT_NO_FATAL_FAILURE(resizeTo(c.narrow ? QSize(390, 800) : QSize(1280, 720)));
         if (c.series)
             open(false, QStringLiteral("ep-1-1"), QStringLiteral("series-1"));
         else
