@@ -1115,7 +1115,12 @@ TEST_F(DetailKeysTest, TheNarrowPageNeverShowsThroughTheHeader) {
     ASSERT_GT(band.height(), 32);
     const auto bandAt = [&](qreal y) {
         scroll->setProperty("contentY", y);
-        QTest::qWait(400); // past the header's fade
+        // Past the header's fade: its fill has come all the way in, however
+        // slowly the machine draws the frames between.
+        QQuickItem *fill = item(QStringLiteral("floatingHeaderFill"));
+        EXPECT_TRUE(fill);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fill && fill->opacity() >= 0.97 - 1e-4; }, 30000))
+            << "the header's fill never came in: " << (fill ? fill->opacity() : -1.0);
         return view->grabWindow().copy(band);
     };
     // The rows under the band differ at each place: the cast, the episodes, what follows.

@@ -111,6 +111,7 @@ TEST_P(CommentsOnVideoTest, MatchedCommentsMoveOverThePlayingVideo) {
     PlayerHarness h(30);
     if (!h.ready())
         GTEST_SKIP() << "ffmpeg is not available";
+    h.loopFilm = true; // its comments keep coming however long a loaded machine takes
     QPointer<PlayerPage> page = h.open(std::nullopt);
     ASSERT_TRUE(page);
     auto *helper = qobject_cast<PlayerDanmakuHelper *>(page->danmakuHelperObject());
@@ -130,31 +131,40 @@ TEST_P(CommentsOnVideoTest, MatchedCommentsMoveOverThePlayingVideo) {
 
     // They move: a scrolling comment's left edge goes down frame by frame.
     const auto before = canvas->snapshot();
-    QTest::qWait(400);
-    const auto after = canvas->snapshot();
-    bool moved = false;
-    for (const auto &a : after)
-        for (const auto &b : before)
-            if (a.text == b.text && a.type == DanmakuItemType::Scroll && a.rect.left() < b.rect.left())
-                moved = true;
-    EXPECT_TRUE(moved);
+    const auto movedOn = [&] {
+        for (const auto &a : canvas->snapshot())
+            for (const auto &b : before)
+                if (a.text == b.text && a.type == DanmakuItemType::Scroll && a.rect.left() < b.rect.left())
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(movedOn, 30000));
 
     // What a user sees: the frame holds the comments' pixels over the video.
     // The places are read right before the grab, with no frame in between.
-    const auto placed = canvas->snapshot();
-    const QImage shot = h.view->grabWindow();
-    ASSERT_FALSE(shot.isNull());
-    if (qEnvironmentVariableIsSet("NOXA_DANMAKU_SHOT"))
-        shot.save(qEnvironmentVariable("NOXA_DANMAKU_SHOT") + QLatin1Char('_') + QLatin1String(GetParam()) +
-                  QStringLiteral(".png"));
+    // On a slow machine a grab may come while the few comments of this film
+    // are between screens: it is taken again until one holds comments.
     int bright = 0;
-    for (const auto &item : placed) {
-        const QRect area = item.rect.toAlignedRect().intersected(QRect(QPoint(0, 0), shot.size()));
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                bright += qGray(shot.pixel(x, y)) > 200 ? 1 : 0;
-    }
-    EXPECT_GT(bright, 10) << "comment text is drawn where the canvas placed it";
+    const bool drawn = QTest::qWaitFor([&] {
+        const auto placed = canvas->snapshot();
+        if (placed.empty())
+            return false;
+        const QImage shot = h.view->grabWindow();
+        if (shot.isNull())
+            return false;
+        if (qEnvironmentVariableIsSet("NOXA_DANMAKU_SHOT"))
+            shot.save(qEnvironmentVariable("NOXA_DANMAKU_SHOT") + QLatin1Char('_') + QLatin1String(GetParam()) +
+                      QStringLiteral(".png"));
+        bright = 0;
+        for (const auto &item : placed) {
+            const QRect area = item.rect.toAlignedRect().intersected(QRect(QPoint(0, 0), shot.size()));
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    bright += qGray(shot.pixel(x, y)) > 200 ? 1 : 0;
+        }
+        return bright > 10;
+    }, 60000);
+    EXPECT_TRUE(drawn) << "comment text is drawn where the canvas placed it; bright pixels: " << bright;
 
     // The density wave counts the same comments; the switch takes them away.
     auto *wave = findItem<QQuickItem>(h.view->contentItem(), "danmakuEnergyBar");
