@@ -281,7 +281,7 @@ TEST(LeakCheckTest, EachPlantedLeakIsReportedAloneAndBesideTheRest) {
         {"qml-object", "noxa::FilePicker", "an object of QQmlPrivate::QQmlElement<noxa::FilePicker>"},
         {"qml-written", "QML type Spinner", "an object of the program's QML type Spinner (Spinner.qml)"},
         {"parentless-qobject", "plantParentlessObject", "an object of noxa::EmbyApi"},
-        {"coroutine", "plantSuspendedCoroutine", "noxa::Clock::delay"},
+        {"coroutine", "plantSuspendedCoroutine", "waitOnAnUnendingTimer"},
     };
     const auto check = [&plants](const ChildRun &run, const QList<const Plant *> &planted) {
         EXPECT_NE(run.exitCode, 0) << printable(run.output);

@@ -45,11 +45,20 @@ __attribute__((noinline)) void plantParentlessObject() {
     g_planted = nullptr;
 }
 
+// A wait on a bare timer: the program's own waits also end when it leaves
+// (ProgramExit), whose token then names their frames and keeps them from the
+// leak scan, so the plant waits as a coroutine written without that would.
+__attribute__((noinline)) QCoro::Task<> waitOnAnUnendingTimer(std::chrono::milliseconds ms) {
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(ms);
+    co_await timer;
+}
+
 __attribute__((noinline)) void plantSuspendedCoroutine() {
     // The task is dropped unfinished: its frame waits on a timer that ends
     // with the application and never resumes.
-    auto clock = std::make_shared<Clock>();
-    (void)clock->delay(std::chrono::hours(1));
+    (void)waitOnAnUnendingTimer(std::chrono::hours(1));
 }
 } // namespace
 
