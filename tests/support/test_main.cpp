@@ -1,6 +1,7 @@
 #include "core/danmu_api/danmu_api_service.h"
 #include "core/providers/danmu_api_service_provider.h"
 #include "core/settings/danmaku_settings.h"
+#include "core/utils/program_exit.h"
 #include "support/app_fixture.h"
 #include "support/leak_check.h"
 #include "support/leak_plants.h"
@@ -88,6 +89,16 @@ int runTests(int argc, char **argv) {
     int rc = RUN_ALL_TESTS();
     if (rc == 0 && requests->failed())
         rc = 1;
+    // A wait the program counts as under way (a clock's delay, a secure-store
+    // job) and that never ended is a coroutine left suspended at exit. The
+    // leaving token still holds its frame, so the leak check cannot see it:
+    // it is named here instead, once the loop has had its chance to end it.
+    if (!noxa::testing::waitUntil([] { return noxa::ProgramExit::workUnderWay() == 0; }, 30000)) {
+        std::fprintf(stderr, "\n==noxa== %d wait(s) of the program still under way when the tests ended\n",
+                     noxa::ProgramExit::workUnderWay());
+        if (rc == 0)
+            rc = 1;
+    }
     // Leaks planted to show the leak check at work (leak_plants.h).
     if (const QByteArray plants = qgetenv("NOXA_TEST_PLANT_LEAKS"); !plants.isEmpty())
         noxa::test::plantLeaks(plants);

@@ -2,13 +2,12 @@
 
 #include "core/api/reply_await.h"
 #include "core/mpv/mpv_probe.h"
+#include "core/utils/program_exit.h"
 #include "features/player/player_open_rules.h"
 
 #include "core/logging/app_logger.h"
 
-#include <QCoroTimer>
 #include <QPointer>
-#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QMetaObject>
@@ -529,13 +528,16 @@ QCoro::Task<> MpvEngine::open(QString url, HttpHeaders headers) {
     // A video item shown in the same turn as the open has not drawn yet;
     // opening before its render context exists would leave the video without
     // an output for the whole file.
+    // Each step also ends when the engine is released or the program leaves:
+    // a bare timer step left pending when the event loop stops would keep
+    // this open, and the page's above it, suspended for good.
     for (int waited = 0; m_handle->videoItems > 0 && !m_handle->renderContextReady && waited < 3000; waited += 10) {
-        QTimer timer;
-        timer.setSingleShot(true);
-        timer.start(10);
-        co_await timer;
-        if (!self)
+        const WaitEnd end = co_await SignalOrGone(this, &QObject::destroyed, nullptr, std::chrono::milliseconds(10),
+                                                  ProgramExit::token());
+        if (end == WaitEnd::Gone || !self)
             throw EngineError(QString::fromLatin1("engine released"));
+        if (end == WaitEnd::Cancelled)
+            throw EngineError(QString::fromLatin1("program leaving"));
     }
 
     const quint64 generation = ++m_loadGeneration;

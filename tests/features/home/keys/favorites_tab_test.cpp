@@ -22,6 +22,14 @@ namespace {
 // pages are driven by the keys from where the user starts.
 class FavoritesTabTest : public KeysPagesWalkTest, public ::testing::WithParamInterface<KeysForm> {
 protected:
+    // The event socket's attempt lasts 5 s of the scope's clock: at the
+    // fixture's hundredfold pace that is 50 ms, which a sanitized build on a
+    // loaded machine never opens a socket in. Twice as fast still shortens
+    // the tab's debounce, and every attempt gets a real 2.5 s.
+    void SetUp() override {
+        fixture.clock = std::make_shared<ScaledClock>(2);
+        KeysPagesWalkTest::SetUp();
+    }
     // The ids of the favourite films the tab shows now, in id order.
     QStringList shownFilms() const {
         QStringList ids;
@@ -147,8 +155,8 @@ TEST_P(FavoritesTabTest, AMarkChangedElsewhereReachesTheChosenTab) {
         co_await m->connect(QString::fromLatin1(fixtures::kToken), QStringLiteral("device"), address, {});
     };
     (void)connectSocket(manager, server.origin());
-    // The scope's clock runs fast, so on a loaded machine every attempt may
-    // time out and the manager give up: it is asked again until the link is up.
+    // An attempt may still time out on a loaded machine and the manager give
+    // up: it is asked again until the link is up.
     ASSERT_TRUE(QTest::qWaitFor([&] {
         if (manager->currentState() == WebSocketManager::ConnectionState::error)
             (void)connectSocket(manager, server.origin());
