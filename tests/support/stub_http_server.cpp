@@ -1,8 +1,11 @@
 #include "support/stub_http_server.h"
 
+#include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
+
+#include <utility>
 
 namespace noxa::test {
 
@@ -96,7 +99,9 @@ void StubHttpServer::onConnection() {
             }
             m_requests.append(req);
             const StubResponse resp = m_handler ? m_handler(req) : StubResponse{404, "{}"};
-            auto send = [socket, resp] {
+            auto send = [socket = QPointer<QTcpSocket>(socket), resp] {
+                if (!socket)
+                    return;
                 QByteArray out = "HTTP/1.1 " + QByteArray::number(resp.status) + " Stub\r\n";
                 out += "Content-Type: " + resp.contentType + "\r\n";
                 out += "Content-Length: " + QByteArray::number(resp.body.size()) + "\r\n";
@@ -107,13 +112,21 @@ void StubHttpServer::onConnection() {
                 socket->write(out);
                 socket->disconnectFromHost();
             };
-            if (resp.delayMs > 0)
+            if (m_holding)
+                m_held.append(send);
+            else if (resp.delayMs > 0)
                 QTimer::singleShot(resp.delayMs, socket, send);
             else
                 send();
         });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
+}
+
+void StubHttpServer::release() {
+    m_holding = false;
+    for (const auto &send : std::exchange(m_held, {}))
+        send();
 }
 
 void StubHttpServer::closeAll() {

@@ -55,6 +55,11 @@ public:
     // Stops listening and drops every open connection, answered or not: a
     // client still waiting gets its error on the next turns of the event loop.
     void closeAll();
+    // Holds every answer from now on until `release`, which sends the held
+    // ones: what happens while a request waits is checked without a delay
+    // that a busy machine lets run out first.
+    void hold() { m_holding = true; }
+    void release();
 
 private:
     void onConnection();
@@ -62,6 +67,8 @@ private:
     QTcpServer m_server;
     Handler m_handler;
     QList<StubRequest> m_requests;
+    bool m_holding = false;
+    QList<std::function<void()>> m_held;
 };
 
 } // namespace noxa::test

@@ -231,14 +231,21 @@ void PlayerPage::initialize() {
     // Opened by itself (after a failed automatic match) the comment panel
     // never takes the place of a panel the user has open, nor opens over a
     // page on its way out (Back, or the next episode taking its place): the
-    // modal panel would cover the page that follows.
+    // modal panel would cover the page that follows. Nor does it take the
+    // keys from the screenshot's card or its folder picker while the user is
+    // at them: it waits until both have gone (`openHeldDanmakuPanel`).
     danmaku.openPanel = [this] {
         if (m_isLeaving || m_navigationPrepared)
             return;
+        if (!m_openingDanmakuPanel && screenshotInUse()) {
+            m_danmakuPanelHeld = true;
+            return;
+        }
         if (m_panels && (m_openingDanmakuPanel || m_panels->openPanel().isEmpty()))
             m_panels->showDanmakuPanel();
     };
     m_danmaku = new PlayerDanmakuHelper(std::move(danmaku), this);
+    connect(m_screenshot, &ScreenshotController::changed, this, &PlayerPage::openHeldDanmakuPanel);
     // Comments may follow the playback speed (a comment setting).
     connect(m_state->playback(), &PlaybackStateNotifier::changed, m_danmaku,
             [this] { m_danmaku->setPlaybackRate(playback().playbackSpeed); });
@@ -565,6 +572,8 @@ void PlayerPage::showErrorAndClose(const QString &message) {
 void PlayerPage::startDanmakuAutoMatch() {
     if (m_isLeaving || !m_mounted)
         return;
+    // A panel held for an earlier failure waits for this match's own answer.
+    m_danmakuPanelHeld = false;
     const MediaItem item = session().cachedMediaItem.value_or(m_params.item);
     const QString title = item.seriesName && !item.seriesName->isEmpty() ? *item.seriesName : item.name;
     const auto narrow = [](std::optional<qint64> v) {
@@ -1110,6 +1119,27 @@ void PlayerPage::showSettings() {
 void PlayerPage::toggleDanmaku() {
     if (!m_isLeaving)
         m_danmaku->toggle();
+}
+
+bool PlayerPage::screenshotInUse() const {
+    return m_screenshot->isPicking() || (m_screenshot->isPopupVisible() && m_screenshot->hasScreenshot());
+}
+
+// The comment panel held back by the screenshot's card or picker opens once
+// they have gone, as it would have at the failure: only while that failure
+// still stands (the comments on, none loaded since) and the page stays.
+// Dropping it instead would leave a user who asked for the panel on a failed
+// match with a toast that showed behind the picker, long gone by now.
+void PlayerPage::openHeldDanmakuPanel() {
+    if (!m_danmakuPanelHeld || screenshotInUse())
+        return;
+    m_danmakuPanelHeld = false;
+    if (m_isLeaving || m_navigationPrepared || !m_mounted || !m_panels || !m_panels->openPanel().isEmpty())
+        return;
+    if (!m_danmaku->enabled() || m_danmaku->loading() || m_danmaku->totalCount() > 0
+        || m_danmaku->errorMessage().isEmpty())
+        return;
+    m_panels->showDanmakuPanel();
 }
 
 void PlayerPage::showDanmakuPanel() {

@@ -322,6 +322,10 @@ private:
     // Matches comments for the playing item (series name or name, episode and
     // season of the page or the item, the series studio).
     void startDanmakuAutoMatch();
+    // The screenshot's card or its folder picker is up: a panel that opens by
+    // itself would take their keys.
+    bool screenshotInUse() const;
+    void openHeldDanmakuPanel();
     void firstTurn();
     void startPlaybackInfoRequest();
     void showErrorAndClose(const QString &message);
@@ -399,6 +403,9 @@ private:
     bool m_isLeaving = false;
     // Set while the user's own press opens the comment panel.
     bool m_openingDanmakuPanel = false;
+    // The comment panel asked to open by itself while the screenshot's card
+    // or folder picker was up; it opens once they have gone.
+    bool m_danmakuPanelHeld = false;
     // Between the seek bar's seekStart and the seek it ends with.
     bool m_scrubbing = false;
     bool m_navigationPrepared = false;

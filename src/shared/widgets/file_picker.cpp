@@ -2,6 +2,7 @@
 
 #include "core/logging/app_logger.h"
 #include "core/services/emby_toast.h"
+#include "core/tv/tv_focus.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -16,7 +17,9 @@
 
 #include <QCoroFuture>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace noxa {
 
@@ -282,8 +285,64 @@ bool PickerSession::folderKey(const QKeyEvent *key) {
         }
         return true;
     }
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        QQuickItem *next = tabStop(focused, key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+        if (!next)
+            return false;
+        next->forceActiveFocus(key->key() == Qt::Key_Tab ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
     default: return false;
     }
+}
+
+// Qt's picker sends Tab from an entry of its list to the button box itself
+// (no control) and on to the buttons and the path bar, whose chain never
+// leads back into the list: Tab and Shift+Tab go round the picker's controls
+// in reading order here, the list one stop among them (its current entry, the
+// one the arrows move).
+QQuickItem *PickerSession::tabStop(QQuickItem *focused, bool forward) const {
+    QQuickItem *list = folderList();
+    std::vector<QQuickItem *> stops;
+    // Shown and in sight: a crumb of a long path lies outside its bar's clip.
+    const auto inSight = [this](QQuickItem *item) {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        for (QQuickItem *p = item->parentItem(); p && p != m_folderPopup; p = p->parentItem())
+            if (p->clip() && !p->contains(p->mapFromScene(centre)))
+                return false;
+        return true;
+    };
+    std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+        if (!item->isVisible() || !item->isEnabled())
+            return;
+        if (item == list) {
+            stops.push_back(list);
+            return;
+        }
+        if (item->activeFocusOnTab() && item->width() > 0 && item->height() > 0 && inSight(item))
+            stops.push_back(item);
+        for (QQuickItem *child : item->childItems())
+            collect(child);
+    };
+    if (m_folderPopup)
+        collect(m_folderPopup);
+    const std::vector<QQuickItem *> order = TvFocus::inReadingOrder(stops);
+    if (order.empty())
+        return nullptr;
+    const auto at = std::find_if(order.begin(), order.end(),
+                                 [focused](QQuickItem *stop) { return stop == focused || stop->isAncestorOf(focused); });
+    const auto n = qsizetype(order.size());
+    // From no stop (the button box, the picker itself) Tab starts at the first.
+    const qsizetype i = at == order.end() ? (forward ? 0 : n - 1)
+                                          : (qsizetype(at - order.begin()) + (forward ? 1 : n - 1)) % n;
+    QQuickItem *next = order[size_t(i)];
+    if (next == list)
+        if (auto *entry = list->property("currentItem").value<QQuickItem *>(); entry && entry->isVisible())
+            return entry;
+    return next;
 }
 
 void PickerSession::onAccepted() { answer(true); }

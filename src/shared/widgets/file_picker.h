@@ -145,6 +145,8 @@ private:
     // The entry of the picker's list that holds `item` (the keys), or none.
     QQuickItem *entryOf(QQuickItem *item) const;
     bool folderKey(const QKeyEvent *key);
+    // Where Tab (or Shift+Tab) goes from `focused`: round the picker's controls.
+    QQuickItem *tabStop(QQuickItem *focused, bool forward) const;
     bool entryAt(const QPointF &scenePoint) const;
 
     FilePicker::Mode m_mode = FilePicker::OpenFile;

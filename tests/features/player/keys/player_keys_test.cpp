@@ -1247,6 +1247,96 @@ TEST_F(PlayerKeysTest, EveryScreenshotSaveEndsInAFileOrAWord) {
         << toasts.join("; ").toStdString();
 }
 
+// A clock of real time that counts the waits it has ended.
+class CountingClock : public Clock {
+public:
+    QCoro::Task<> delay(std::chrono::milliseconds ms) override {
+        co_await Clock::delay(ms);
+        ++passed;
+    }
+    int passed = 0;
+};
+
+// The comment panel that opens by itself after a failed automatic match waits
+// while the user saves a screenshot: the match fails while the folder picker
+// (opened from the card by the keys) shows, and the keys stay in the picker.
+// The panel opens with the keys once the picker and the card are gone: after
+// a choice (the card goes with the save), or after a cancel and the card
+// closed. It opened over the picker and took its keys.
+TEST_F(PlayerKeysTest, ACommentPanelOpeningByItselfWaitsForTheScreenshotPicker) {
+    KeyboardFocus::instance().watch(view->contentItem());
+    auto unwatch = qScopeGuard([] { KeyboardFocus::instance().watch(nullptr); });
+    QTemporaryDir shots;
+    PlaybackSettingsStore::setLastScreenshotDirectory(shots.path());
+    realPicker = true;
+    // The automatic match asks a comment service that knows no show.
+    commentService.setHandler([](const StubRequest &) {
+        return StubResponse::json({{"success", true}, {"animes", nlohmann::ordered_json::array()}});
+    });
+    auto answer = qScopeGuard([this] { commentService.release(); });
+    DanmakuSettings::setDanmakuSource(QStringLiteral("dandan"));
+    DanmakuSettings::setEnabled(true);
+    DanmakuSettings::setAutoOpenPanelOnFail(true);
+    for (const bool chosen : {true, false}) {
+        SCOPED_TRACE(chosen ? "a folder chosen" : "the picker cancelled");
+        // The service answers once the picker shows.
+        commentService.clearRequests();
+        commentService.hold();
+        auto waits = std::make_shared<CountingClock>();
+        clock = waits;
+        open(false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !commentService.requests().isEmpty(); }, 30000))
+            << "no match was asked";
+
+        KeysWalker keys(view.get());
+        ASSERT_TRUE(keys.tabTo(QStringLiteral("topScreenshot"))) << "at " << keys.focusedName().toStdString();
+        keys.enter();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("screenshotPopup"))->isVisible(); }, 30000));
+        ASSERT_TRUE(keys.tabTo(QStringLiteral("screenshotSave"))) << "at " << keys.focusedName().toStdString();
+        keys.enter();
+        PickerDriver picker(view.get());
+        ASSERT_TRUE(picker.waitShown()) << "the folder picker comes up";
+        const auto inPicker = [&] {
+            QQuickItem *focus = view->activeFocusItem();
+            return focus && picker.popup() && picker.popup()->isAncestorOf(focus);
+        };
+        ASSERT_TRUE(QTest::qWaitFor(inPicker, 30000)) << "the keys are on " << focusedName().toStdString();
+
+        commentService.release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return waits->passed > 0; }, 30000)) << "the match never failed";
+        EXPECT_TRUE(page->panels()->openPanel().isEmpty()) << "the comment panel opened over the picker";
+        EXPECT_TRUE(inPicker()) << "the keys left the picker for " << focusedName().toStdString();
+        keys.tab();
+        EXPECT_TRUE(inPicker()) << "Tab led out of the picker to " << focusedName().toStdString();
+
+        if (chosen) {
+            // Open saves into the folder shown, and the card goes with it.
+            QQuickItem *openButton = picker.button(QStringLiteral("Open"));
+            ASSERT_TRUE(openButton);
+            for (int i = 0; i < 12 && !openButton->hasActiveFocus(); ++i)
+                keys.tab();
+            ASSERT_TRUE(openButton->hasActiveFocus()) << "Tab never reached Open";
+            keys.enter();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.contains(QStringLiteral("Screenshot Saved")); }, 30000))
+                << toasts.join("; ").toStdString();
+        } else {
+            // Escape cancels the picker: the card is back, and the panel still waits.
+            keys.escape();
+            ASSERT_TRUE(picker.waitGone());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("screenshotPopup"))->isVisible(); }, 30000));
+            EXPECT_TRUE(page->panels()->openPanel().isEmpty()) << "the comment panel opened over the card";
+            keys.escape();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel() == QLatin1String("danmaku"); }, 30000))
+            << "the held comment panel never opened";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return inside(QStringLiteral("danmakuPanelBox")) && !picker.popup(); }, 30000))
+            << "the keys are on " << focusedName().toStdString();
+        EXPECT_FALSE(playerGone());
+        page->goBack();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
+    }
+}
+
 // The keyboard in a desktop and a narrow window: from where the page puts the
 // keys, Tab goes round the bars; every pop-up, opened by Tab to its button and
 // Enter, takes the keys onto its first control, keeps Tab, Shift+Tab and the

@@ -335,6 +335,76 @@ TEST_F(PickersTest, EnterOnAFolderOfTheListGoesInAndSpacePicksIt) {
     }
 }
 
+// The picker by Tab and Shift+Tab alone, from where its keys start (the
+// list's first folder): each goes once round every control of the picker,
+// the list among them, and back to the list, never out of the picker. Once
+// Tab had left the list for the buttons, it never came back to it.
+TEST_F(PickersTest, TabAndShiftTabGoRoundThePickerTheListIncluded) {
+    QmlScene scene("import QtQuick\nItem {}", 900, 700);
+    ASSERT_TRUE(scene.ok());
+    KeyboardFocus::instance().watch(scene.root());
+    const auto unwatch = qScopeGuard([] { KeyboardFocus::instance().watch(nullptr); });
+    ASSERT_TRUE(QDir(files.path()).mkdir(QStringLiteral("more")));
+    PickerDriver driver(scene.window);
+    std::optional<QString> lastDir = files.path();
+    ScreenshotController shots(screenshotDeps(scene, lastDir));
+    awaitTask(shots.takeScreenshot());
+    auto saved = shots.saveScreenshot(QStringLiteral("Film"));
+    ASSERT_TRUE(driver.waitShown());
+    QQuickItem *popup = driver.popup();
+    // A stop of the keys: the list (whichever of its folders holds them), or
+    // a control by its text (the up button has none).
+    const auto stopOf = [&](QQuickItem *item) -> QString {
+        if (!item || !popup->isAncestorOf(item))
+            return QStringLiteral("<outside: %1>").arg(item ? QString::fromLatin1(item->metaObject()->className()) : "none");
+        for (QQuickItem *p = item; p && p != popup; p = p->parentItem())
+            if (p->objectName() == QLatin1String("folderDialogListView"))
+                return QStringLiteral("list");
+        const QString text = item->property("text").toString();
+        return text.isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : text;
+    };
+    const auto focusedStop = [&] { return stopOf(scene.window->activeFocusItem()); };
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem *entry = scene.window->activeFocusItem();
+        return entry && entry->inherits("QQuickFileDialogDelegate");
+    }, 10000)) << "the keys start on " << focusedStop().toStdString();
+    // Every control the picker shows that Tab may stop at.
+    QSet<QString> controls;
+    std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+        if (!item->isVisible())
+            return;
+        if (item->activeFocusOnTab() && item->isEnabled() && item->width() > 0 && item->height() > 0)
+            controls.insert(stopOf(item));
+        for (QQuickItem *child : item->childItems())
+            collect(child);
+    };
+    collect(popup);
+    ASSERT_TRUE(controls.contains(QStringLiteral("Open")) && controls.contains(QStringLiteral("Cancel")))
+        << QStringList(controls.values()).join(", ").toStdString();
+    controls.insert(QStringLiteral("list"));
+
+    for (const bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "Tab" : "Shift+Tab");
+        QStringList round;
+        for (int i = 0; i < 2 * int(controls.size()) + 2; ++i) {
+            QTest::keyClick(scene.window, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                            forward ? Qt::NoModifier : Qt::ShiftModifier);
+            round << focusedStop();
+            if (round.last() == QLatin1String("list") || round.last().startsWith(QLatin1String("<outside")))
+                break;
+        }
+        const auto sorted = [](QStringList names) {
+            names.removeDuplicates();
+            names.sort();
+            return names.join(", ").toStdString();
+        };
+        EXPECT_EQ(round.last().toStdString(), "list") << "the keys went " << round.join(" > ").toStdString();
+        EXPECT_EQ(sorted(round), sorted(controls.values())) << "the keys went " << round.join(" > ").toStdString();
+    }
+    ASSERT_TRUE(driver.cancel());
+    EXPECT_EQ(awaitTask(std::move(saved)), QString());
+}
+
 // Without a remembered folder the screenshot's picker opens in the pictures
 // folder, not the program's working folder; while it shows the card steps
 // aside; and the picture goes into the folder the user went into and chose
