@@ -390,6 +390,7 @@ TEST_F(PickersTest, TabAndShiftTabGoRoundThePickerTheListIncluded) {
             QTest::keyClick(scene.window, forward ? Qt::Key_Tab : Qt::Key_Backtab,
                             forward ? Qt::NoModifier : Qt::ShiftModifier);
             round << focusedStop();
+            shot(scene, QStringLiteral("picker-%1-%2").arg(forward ? "tab" : "backtab").arg(i));
             if (round.last() == QLatin1String("list") || round.last().startsWith(QLatin1String("<outside")))
                 break;
         }
