@@ -19,12 +19,16 @@ Item {
     readonly property bool hovered: pointer.hovered
     property Item focusFrame: root
     property real focusRingRadius: 8
+    // Whether the card has a menu of its own, which a secondary click
+    // anywhere on it opens.
+    property bool hasMenu: false
     default property alias content: inner.data
 
     signal tapped()
-    // The keyboard's Menu key (or Shift+F10) outside TV mode: the card's own
-    // menu, which a secondary click opens.
-    signal menuRequested()
+    // The card's own menu: by a secondary click (on a card that `hasMenu`),
+    // at the pointer in the card's coordinates; by the keyboard's Menu key
+    // (or Shift+F10) outside TV mode, at no point (both negative).
+    signal menuRequested(real x, real y)
 
     implicitWidth: inner.childrenRect.width
     implicitHeight: inner.childrenRect.height
@@ -34,12 +38,24 @@ Item {
 
     // Below the content, so buttons inside the card take their own clicks
     // and every other click on the card falls through to here.
+    // The secondary click is taken here too, never by a layer inside the
+    // card: a layer made on the first hover is missing under a pointer the
+    // card came under without a move (a page sliding in, a grid scrolled or
+    // reusing its cards), and a TapHandler drops a tap moved past the drag
+    // distance or held past the long press time. A MouseArea's click (with
+    // no pressAndHold handler) minds neither.
     MouseArea {
         id: mouse
         anchors.fill: parent
         hoverEnabled: true
+        acceptedButtons: root.hasMenu ? Qt.LeftButton | Qt.RightButton : Qt.LeftButton
         cursorShape: root.clickable ? Qt.PointingHandCursor : Qt.ArrowCursor
-        onClicked: if (root.clickable) root.tapped()
+        onClicked: (click) => {
+            if (click.button === Qt.RightButton)
+                root.menuRequested(click.x, click.y)
+            else if (root.clickable)
+                root.tapped()
+        }
         // Whether the pointer is over the card, from its place at every move.
         // containsMouse waits for the pointer to enter, and a card that comes
         // under a still pointer while its page slides in never hears that:
@@ -78,7 +94,7 @@ Item {
                 return
             }
             if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
-                root.menuRequested()
+                root.menuRequested(-1, -1)
                 event.accepted = true
                 return
             }

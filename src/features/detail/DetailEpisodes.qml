@@ -264,6 +264,17 @@ Column {
                 onIndexChanged: if (seen) section.detail.prefetchEpisode(index)
                 Component.onCompleted: if (seen) section.detail.prefetchEpisode(index)
                 onTapped: section.detail.selectEpisode(index)
+                // A secondary click opens the episode's menu at the pointer;
+                // the Menu key under the "more" button.
+                hasMenu: !TvFocus.enabled
+                onMenuRequested: (x, y) => {
+                    if (x >= 0 && y >= 0) {
+                        section.openMenu(card, card.index, x, y)
+                    } else {
+                        const p = more.mapToItem(card, 0, more.height)
+                        section.openMenu(card, card.index, p.x, p.y)
+                    }
+                }
 
                 Column {
                     width: card.width
@@ -331,8 +342,9 @@ Column {
                 }
 
                 // The card's menu: the "more" button under the pointer, or a
-                // secondary click anywhere on the card. The picture takes the
-                // pointer from the card's own area, so both are asked.
+                // secondary click anywhere on the card (the card's own, see
+                // hasMenu above). The picture takes the pointer from the
+                // card's own area, so both are asked whether it is pointed at.
                 MediaActionButton {
                     id: more
                     objectName: "episodeMore_" + card.index
@@ -346,12 +358,6 @@ Column {
                         const p = mapToItem(card, 0, height)
                         section.openMenu(card, card.index, p.x, p.y)
                     }
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    acceptedButtons: Qt.RightButton
-                    enabled: !TvFocus.enabled
-                    onClicked: mouse => section.openMenu(card, card.index, mouse.x, mouse.y)
                 }
             }
         }

@@ -57,6 +57,9 @@ TvScaleFocus {
     implicitHeight: frame.height
     clickable: TvFocus.enabled
     onTapped: openMenu()
+    // A secondary click opens the menu at the pointer, the Menu key at the corner.
+    hasMenu: true
+    onMenuRequested: (x, y) => x >= 0 && y >= 0 ? openMenu(x, y) : openMenu()
 
     Rectangle {
         id: frame
@@ -191,10 +194,6 @@ TvScaleFocus {
         }
     }
 
-    TapHandler {
-        acceptedButtons: Qt.RightButton
-        onTapped: (point) => card.openMenu(point.position.x, point.position.y)
-    }
     TapHandler {
         enabled: TvFocus.enabled
         onLongPressed: card.openMenu()

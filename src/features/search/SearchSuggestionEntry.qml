@@ -55,10 +55,18 @@ TvFocusHighlight {
     }
 
     TapHandler { onTapped: entry.openRequested() }
-    TapHandler {
+    // Beneath the poster and the texts, which take no secondary click. A
+    // MouseArea, not a TapHandler: a TapHandler drops a tap moved past the
+    // drag distance or held past the long press time.
+    MouseArea {
+        anchors.fill: parent
+        z: -1
         enabled: !entry.tvForm
         acceptedButtons: Qt.RightButton
-        onTapped: point => entry.openMenuAt(point.position.x, point.position.y)
+        onClicked: click => {
+            const p = mapToItem(entry, click.x, click.y)
+            entry.openMenuAt(p.x, p.y)
+        }
     }
     TapHandler {
         enabled: !entry.tvForm

@@ -31,7 +31,12 @@ Drawer {
     edge: Qt.LeftEdge
     dim: true
     background: Rectangle { color: "#1A1A1A" }
-    onOpened: if (TvFocus.enabled) TvFocus.focusFirst(group)
+    // The remote is in the drawer from the moment it starts to slide in
+    // (shown, not yet opened): an arrow pressed meanwhile, by a quick hand or
+    // on a slow machine, moves in it, never on the page it covers, and the
+    // opening's end leaves the remote where the arrows took it.
+    onVisibleChanged: if (visible && TvFocus.enabled) TvFocus.focusFirst(group)
+    onOpened: if (TvFocus.enabled && !TvFocus.remoteOnTargetIn(group)) TvFocus.focusFirst(group)
     // Opened by the keys, they start on the first entry (Home), as in every
     // menu; opened by the pointer, the first arrow goes there.
     readonly property bool keysStartInside: true

@@ -3,8 +3,9 @@ import QtQuick.Controls
 import Noxa
 
 // The layer a hovered item card shows over its artwork: a dark veil, the play
-// disc, and the played, favourite and more buttons. A right click opens the
-// item's menu at the pointer, also in TV mode (where there is no layer).
+// disc, and the played, favourite and more buttons. It also opens the item's
+// menu for the card (`openMenuAt`): a right click is the card's own, taken by
+// its pointer area beneath, so it never waits for this layer to be made.
 Item {
     id: root
 
@@ -101,10 +102,6 @@ Item {
     HoverHandler {
         id: hover
         enabled: !TvFocus.enabled
-    }
-    TapHandler {
-        acceptedButtons: Qt.RightButton
-        onTapped: (point) => root.openMenuAt(point.position.x, point.position.y)
     }
 
     Component { id: menuComponent; MediaContextMenu {} }

@@ -3,8 +3,9 @@ import QtQuick.Controls
 import Noxa
 
 // The layer of a library card: a lighter veil with a three-dot button that
-// opens the library menu; a right click opens it at the pointer. Without a
-// right click the button opens it at the card's top-left corner.
+// opens the library menu; a right click on the card (taken by the card, which
+// calls `openMenuAt`) opens it at the pointer. Without a right click the
+// button opens it at the card's top-left corner.
 Item {
     id: root
 
@@ -28,6 +29,14 @@ Item {
         menu.shuffleRequested.connect(root.shuffleRequested)
         menu.openAt(p.x, p.y)
     }
+    // A right click on the card, at (px, py) in this layer.
+    function openMenuAt(px, py) {
+        const overlay = root.Overlay.overlay
+        if (!overlay)
+            return
+        root.tapPosition = root.mapToItem(overlay, px, py)
+        root.openMenu()
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -50,16 +59,6 @@ Item {
     HoverHandler {
         id: hover
         enabled: !TvFocus.enabled
-    }
-    TapHandler {
-        acceptedButtons: Qt.RightButton
-        onTapped: (point) => {
-            const overlay = root.Overlay.overlay
-            if (!overlay)
-                return
-            root.tapPosition = root.mapToItem(overlay, point.position.x, point.position.y)
-            root.openMenu()
-        }
     }
 
     Component { id: menuComponent; LibraryContextMenu {} }

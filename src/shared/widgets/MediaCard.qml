@@ -53,14 +53,23 @@ TvScaleFocus {
     focusFrame: frame
     focusRingRadius: 4
     onHoveredChanged: if (hovered) hoverLayer.wanted = true
-    // The menu a secondary click opens, at the picture's centre.
-    onMenuRequested: {
+    // Item and library cards have a menu. A secondary click opens it at the
+    // pointer, whether or not the layer was made yet (it is made here then);
+    // the keyboard's Menu key at the picture's centre (an item's) or corner
+    // (a library's).
+    hasMenu: (enableHoverActions || isLibraryCard) && itemId !== ""
+    onMenuRequested: (x, y) => {
+        const byPointer = x >= 0 && y >= 0
+        const at = byPointer ? card.mapToItem(frame, x, y) : Qt.point(frame.width / 2, frame.height / 2)
         if (card.enableHoverActions && card.itemId !== "") {
             hoverLayer.wanted = true
             if (hoverLayer.item)
-                hoverLayer.item.openMenuAt(frame.width / 2, frame.height / 2)
+                hoverLayer.item.openMenuAt(at.x, at.y)
         } else if (libraryLayer.item) {
-            libraryLayer.item.openMenu()
+            if (byPointer)
+                libraryLayer.item.openMenuAt(at.x, at.y)
+            else
+                libraryLayer.item.openMenu()
         }
     }
 

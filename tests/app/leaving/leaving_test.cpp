@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 // The program's own ways out, on the real program: the `noxa` executable is
@@ -31,6 +33,8 @@ protected:
     void SetUp() override {
         if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             GTEST_SKIP() << "xdotool is not installed";
+        if (QStandardPaths::findExecutable(QStringLiteral("import")).isEmpty())
+            GTEST_SKIP() << "import (ImageMagick) is not installed";
         ASSERT_TRUE(home.isValid());
         server.installFixtures();
         // The home page's latest items never come while the program runs.
@@ -100,6 +104,49 @@ protected:
     void type(const QString &text) {
         xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
     }
+    // What the window shows, as the user sees it.
+    QImage shown() {
+        const QString file = home.filePath(QStringLiteral("shown.png"));
+        QFile::remove(file);
+        QProcess p;
+        p.start(QStringLiteral("import"), {QStringLiteral("-window"), window, file});
+        if (!QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 15000) || p.exitCode() != 0)
+            return {};
+        return QImage(file).convertToFormat(QImage::Format_RGB32);
+    }
+    // Waits until the window shows what `shows` looks for: a key or a click
+    // goes only to what the user can see (the home page's request is made
+    // while the sign-in page still shows, and a drawer slides in).
+    bool waitUntilShown(const char *what, const std::function<bool(const QImage &)> &shows) {
+        QImage last;
+        if (QTest::qWaitFor([&] {
+                last = shown();
+                return !last.isNull() && shows(last);
+            }, 120000))
+            return true;
+        // Kept for the reader: the test's own home goes with the test.
+        const QString file = QDir::temp().filePath(
+            QStringLiteral("leaving-%1.png").arg(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())));
+        last.save(file);
+        ADD_FAILURE() << what << " never showed (the last picture: " << file.toStdString()
+                      << "); the program said: " << app.readAll().toStdString();
+        return false;
+    }
+    // How many pixels of `area` (clipped to the picture) are of the colour `rgb`
+    // (within `tolerance` on each channel).
+    static int pixelsOf(const QImage &shot, QRect area, QRgb rgb, int tolerance = 8) {
+        area &= shot.rect();
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb p = shot.pixel(x, y);
+                n += std::abs(qRed(p) - qRed(rgb)) <= tolerance && std::abs(qGreen(p) - qGreen(rgb)) <= tolerance &&
+                     std::abs(qBlue(p) - qBlue(rgb)) <= tolerance;
+            }
+        return n;
+    }
+    static constexpr QRgb kWhite = 0xffffffu;
+    static constexpr QRgb kAccent = 0x52b54bu;
     bool requested(const QByteArray &method, const QString &path, int timeoutMs = 60000) {
         return QTest::qWaitFor([&] { return !server.requestsTo(method, path).isEmpty(); }, timeoutMs);
     }
@@ -141,23 +188,22 @@ protected:
         return paths.join(QStringLiteral(", ")).toStdString();
     }
 
-    // Presses `way` until the program ends (a press the page was not ready
-    // for is repeated); true when it ended on its own. The home page's held
-    // list is under way when the first press comes.
-    bool leavesBy(const std::function<void()> &way) {
+    // Takes `way` out once, pressing each key only when the window shows what
+    // it presses (`way` waits for it, and answers false when it never
+    // showed); true when the program then ended on its own. The home page's
+    // held list is under way when the first press comes.
+    bool leavesBy(const std::function<bool()> &way) {
         if (!requested("GET", kHeldList)) {
             ADD_FAILURE() << "the home page never asked for its latest items; asked: " << requestList();
             return false;
         }
+        if (!way())
+            return false;
         QElapsedTimer sinceLastPress;
-        for (int attempt = 0; attempt < 3 && app.state() != QProcess::NotRunning; ++attempt) {
-            way();
-            sinceLastPress.start();
-            // The stand-in answers while the test waits (a blocking wait would
-            // stall every request of the program behind the press).
-            (void)QTest::qWaitFor([&] { return app.state() == QProcess::NotRunning; }, 20000);
-        }
-        if (app.state() != QProcess::NotRunning)
+        sinceLastPress.start();
+        // The stand-in answers while the test waits (a blocking wait would
+        // stall every request of the program behind the press).
+        if (!QTest::qWaitFor([&] { return app.state() == QProcess::NotRunning; }, 120000))
             return false;
         // A figure for the reader of the log (how long the way out took on
         // this machine), never a condition of the test.
@@ -193,7 +239,16 @@ TEST_F(LeavingTest, BackTwiceOnTheNarrowHomeEndsTheProgram) {
     // The window narrowed before the sign-in: the home page is made narrow.
     xdotool({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QStringLiteral("390"), QStringLiteral("800")});
     signIn({QStringLiteral("Return")});
-    EXPECT_TRUE(leavesBy([&] { keys({QStringLiteral("Escape"), QStringLiteral("Escape")}); }))
+    EXPECT_TRUE(leavesBy([&] {
+        // The home page shows (the sign-in page has no bottom navigation,
+        // whose Home tab is lit), so Back reaches it, not the page going.
+        if (!waitUntilShown("the narrow home page", [](const QImage &s) {
+                return pixelsOf(s, QRect(0, s.height() - 64, s.width(), 64), kAccent) > 50;
+            }))
+            return false;
+        keys({QStringLiteral("Escape"), QStringLiteral("Escape")});
+        return true;
+    }))
         << "Back twice left the program running; it said: " << app.readAll().toStdString();
     expectEndedWell();
 }
@@ -204,18 +259,39 @@ TEST_F(LeavingTest, ExitAppOfTheTvDrawerEndsTheProgram) {
     start(QStringLiteral("tv"));
     signIn({QStringLiteral("Return")});
     EXPECT_TRUE(leavesBy([&] {
+        // The remote starts on the hero's button once the home page shows it
+        // (until then the page shows only placeholders, and the keys would
+        // find nothing to move from).
+        if (!waitUntilShown("the home page's hero", [](const QImage &s) {
+                const QRect hero(0, s.height() * 3 / 10, s.width() / 3, s.height() * 7 / 20);
+                return pixelsOf(s, hero, kAccent) + pixelsOf(s, hero, kWhite) > 2000;
+            }))
+            return false;
         QStringList walk;
         for (int i = 0; i < 6; ++i)
             walk << QStringLiteral("Up");
         for (int i = 0; i < 8; ++i)
             walk << QStringLiteral("Left");
-        walk << QStringLiteral("Return");
         keys(walk);
+        // The menu button lit: a white disc where the header starts (unlit it
+        // is three thin lines).
+        if (!waitUntilShown("the remote on the menu button", [](const QImage &s) {
+                return pixelsOf(s, QRect(0, 0, 84, 84), kWhite) > 1500;
+            }))
+            return false;
+        keys({QStringLiteral("Return")});
+        // The drawer in: its own colour from the window's top to its bottom,
+        // just inside its right edge.
+        if (!waitUntilShown("the drawer", [](const QImage &s) {
+                return pixelsOf(s, QRect(440, 0, 1, s.height()), qRgb(0x1a, 0x1a, 0x1a), 0) > s.height() * 7 / 10;
+            }))
+            return false;
         QStringList down;
         for (int i = 0; i < 20; ++i)
             down << QStringLiteral("Down");
         down << QStringLiteral("Return");
         keys(down);
+        return true;
     })) << "Exit App left the program running; it said: " << app.readAll().toStdString();
     expectEndedWell();
 }
@@ -228,8 +304,15 @@ TEST_F(LeavingTest, TheCloseButtonEndsTheProgram) {
     const int width = geometry.section(QStringLiteral("WIDTH="), 1).section(QLatin1Char('\n'), 0, 0).toInt();
     ASSERT_GT(width, 46) << geometry.toStdString();
     EXPECT_TRUE(leavesBy([&] {
+        // The home page shows (its header's menu button, which the sign-in
+        // page has not), so the click meets its title bar.
+        if (!waitUntilShown("the home page", [](const QImage &s) {
+                return pixelsOf(s, QRect(8, 40, 40, 40), kWhite) > 40;
+            }))
+            return false;
         xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(width - 23),
                  QStringLiteral("16"), QStringLiteral("click"), QStringLiteral("1")});
+        return true;
     })) << "the close button left the program running; it said: " << app.readAll().toStdString();
     expectEndedWell();
 }

@@ -222,6 +222,31 @@ TEST_F(ShellKeysTest, RemoteReachesEveryControlOfTheFrame) {
         << "focus on " << focusedName().toStdString();
 }
 
+// A slow machine, or a quick hand on the remote: the arrows pressed while the
+// drawer still slides in move in the drawer, not on the page it covers, and
+// its opening's end leaves the remote where they took it.
+TEST_F(ShellKeysTest, ArrowsPressedWhileTheDrawerOpensMoveInIt) {
+    openTv();
+    QTest::keyClick(scene->window, Qt::Key_Up);
+    for (int i = 0; i < 12 && focusedName() != QLatin1String("headerMenu"); ++i)
+        QTest::keyClick(scene->window, Qt::Key_Left);
+    ASSERT_EQ(focusedName(), QStringLiteral("headerMenu"));
+    auto *drawer = scene->root()->findChild<QObject *>(QStringLiteral("appDrawer"));
+    ASSERT_TRUE(drawer);
+    QTest::keyClick(scene->window, Qt::Key_Return);
+    ASSERT_TRUE(drawer->property("visible").toBool());
+    ASSERT_FALSE(drawer->property("opened").toBool()) << "the drawer opened at once: no time to press in";
+    // The first entry is the close button, at the top; Down goes to Home.
+    QTest::keyClick(scene->window, Qt::Key_Down);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawer->property("opened").toBool(); }, 30000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(focusedName().toStdString(), "drawerHome") << "the Down went to the page under the drawer";
+    QTest::keyClick(scene->window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !drawer->property("visible").toBool(); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("headerMenu"); }, 30000))
+        << "after the drawer, focus on " << focusedName().toStdString();
+}
+
 // The narrow form reloads the home lists when the window comes back from
 // minimised, and not when it merely gains the focus again.
 TEST_F(ShellKeysTest, NarrowFormReloadsHomeListsOnlyWhenTheWindowReturns) {
