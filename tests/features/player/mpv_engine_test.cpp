@@ -1,8 +1,10 @@
 #include "features/player/mpv_engine.h"
+#include "features/player/mpv_video_item.h"
 #include "features/player/player_open_rules.h"
 
 #include "core/logging/app_logger.h"
 #include "core/settings/playback_settings.h"
+#include "core/utils/program_exit.h"
 #include "support/fake_emby_server.h"
 #include "support/test_media.h"
 #include "support/wait_until.h"
@@ -135,6 +137,41 @@ TEST(MpvEngine, AnOpenWaitingWhenTheEngineIsReleasedEnds) {
     EXPECT_TRUE(waitUntil([&] { return done; }, 30000));
     EXPECT_EQ(error, QStringLiteral("engine released"));
     server.release();
+}
+
+// An open first waits for its video item's output (the item shown in the
+// same turn has not drawn yet). Released meanwhile, or left by the program,
+// that wait ends then and there: once the event loop has stopped nothing
+// would resume a wait that needed one more turn, and the open and the page's
+// open above it would stay suspended for good.
+TEST(MpvEngine, AnOpenWaitingForTheVideoOutputEndsWhenReleasedOrLeft) {
+    for (const bool byLeaving : {false, true}) {
+        SCOPED_TRACE(byLeaving ? "the program leaves" : "the engine is released");
+        auto engine = std::make_unique<MpvEngine>(headless());
+        // Never shown, so it never gets a render context.
+        MpvVideoItem video;
+        video.setEngine(engine.get());
+        std::optional<QString> error;
+        bool done = false;
+        auto task = [&]() -> QCoro::Task<> {
+            try {
+                co_await engine->open(QStringLiteral("/nonexistent/file.mkv"), {});
+            } catch (const EngineError &e) {
+                error = e.message();
+            }
+            done = true;
+        };
+        auto t = task();
+        ASSERT_FALSE(done) << "the open did not wait for the video output";
+        // No turn of the event loop from here on.
+        if (byLeaving)
+            ProgramExit::begin();
+        else
+            engine.reset();
+        EXPECT_TRUE(done);
+        EXPECT_EQ(error, byLeaving ? QStringLiteral("program leaving") : QStringLiteral("engine released"));
+        ProgramExit::resetForTesting();
+    }
 }
 
 TEST(MpvEngine, UnknownOptionIsLoggedOnceAndSkipped) {
