@@ -31,7 +31,13 @@ FocusScope {
         if (!root.tvMode)
             root.forceActiveFocus()
     }
-    StackView.onActivated: if (!root.tvMode) root.forceActiveFocus()
+    // A failed open shows its overlay before the page is in place: the keys
+    // stay on its first button rather than going to the page behind it.
+    StackView.onActivated: if (!root.tvMode) {
+        root.forceActiveFocus()
+        if (errorLayer.item)
+            errorLayer.item.takeKeys()
+    }
 
     Keys.onPressed: (event) => {
         if (!root.controller)
@@ -79,6 +85,13 @@ FocusScope {
         ignoreUnknownSignals: true
         function onActiveFocusItemChanged() {
             const f = root.Window.activeFocusItem
+            if (root.cardAwaitingKeys && !TvFocus.popupHoldsTheRemoteOver(root)) {
+                const card = root.cardAwaitingKeys
+                root.cardAwaitingKeys = null
+                if (card.visible && !panelHost.anyOpen)
+                    card.keysEntry().forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
             // Outside TV mode Qt's own Tab from a slider or list of a panel
             // passes over the bars before the panel takes it back: that is
             // no control the keys were on.
@@ -104,15 +117,33 @@ FocusScope {
         root.handingBack = false
     }
     // The screenshot card takes the keys as it shows (outside TV mode its
-    // Close's autofocus does not act), unless they are in a panel.
+    // Close's autofocus does not act), unless they are in a panel. Back
+    // from its folder picker, on TV too, they go to the Save that opened it
+    // (Close's autofocus then leaves the remote there, inside its card).
     function cardShown(card) {
-        if (root.tvMode || panelHost.anyOpen || !root.within(root, root.Window.activeFocusItem))
+        if (panelHost.anyOpen)
             return
-        const entry = KeyboardFocus.startIn(card)
+        if (!root.within(root, root.Window.activeFocusItem)) {
+            if (!card.backFromPicker)
+                return
+            // The picker is still fading out, and gives the keys back to
+            // the window as it goes: the card takes them then. Gone, it
+            // left them on the window itself, on no control.
+            if (TvFocus.popupHoldsTheRemoteOver(root)) {
+                root.cardAwaitingKeys = card
+                return
+            }
+        }
+        if (root.tvMode && !card.backFromPicker)
+            return
+        const entry = card.keysEntry()
         if (entry)
             entry.forceActiveFocus(Qt.TabFocusReason)
     }
+    property Item cardAwaitingKeys: null
     function cardHidden(card) {
+        if (root.cardAwaitingKeys === card)
+            root.cardAwaitingKeys = null
         if (!root.tvMode) {
             const focused = root.Window.activeFocusItem
             if (focused && root.within(card, focused)) {
@@ -166,6 +197,7 @@ FocusScope {
     }
 
     Loader {
+        id: errorLayer
         anchors.fill: parent
         active: root.ready && root.controller.mainLayer === 2
         sourceComponent: Component {
@@ -343,6 +375,7 @@ FocusScope {
             progress: root.ready ? root.controller.lifecycle.nextEpisodePromptAnimation.value : 0
             visible: root.ready && root.controller.nextEpisodePromptVisible && root.controller.hasNextEpisode
             x: root.narrow ? 12 : 24
+            maxWidth: parent.width - 2 * x
             anchors.bottom: parent.bottom
             anchors.bottomMargin: root.narrow ? 80 : 100
             episodeName: root.controller ? root.controller.nextEpisodeName : ""
@@ -358,14 +391,16 @@ FocusScope {
             // Hidden while its folder picker is open, which it would cover.
             onVisibleChanged: visible ? root.cardShown(shot) : root.cardHidden(shot)
             visible: root.ready && root.controller.screenshot.isPopupVisible && root.controller.screenshot.hasScreenshot
-                     && !root.controller.screenshot.isPicking
+                     && !picking
+            picking: root.ready && root.controller.screenshot.isPicking
             anchors.right: parent.right
             anchors.rightMargin: root.narrow ? 12 : 24
+            maxWidth: parent.width - 2 * anchors.rightMargin
             anchors.bottom: parent.bottom
             anchors.bottomMargin: prompt.visible ? (root.narrow ? 210 : 250) : (root.narrow ? 80 : 100)
             mobile: root.narrow
             imageSource: visible ? root.controller.screenshot.imageSource : ""
-            onPointerOverChanged: root.controller.screenshot.holdPopup(pointerOver)
+            onHeldChanged: root.controller.screenshot.holdPopup(held)
             onClose: root.controller.screenshot.dismissPopup()
             onSave: root.controller.saveScreenshot()
             onCopy: root.controller.copyScreenshot()

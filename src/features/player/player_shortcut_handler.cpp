@@ -99,12 +99,14 @@ bool PlayerShortcutHandler::shouldInterceptAction(ShortcutAction action, quint64
     // reached the page as Enter and switched the window's full screen.
     if (isTvNavigationKey(key))
         return false;
+    // Play/pause stays the page's: a key reaches the page only once the
+    // focused control has left it, and a control presses on OK alone, so a
+    // Space passed on here went nowhere and did nothing at all.
     switch (action) {
     case ShortcutAction::seekForward:
     case ShortcutAction::seekBackward:
     case ShortcutAction::volumeUp:
     case ShortcutAction::volumeDown:
-    case ShortcutAction::playPause:
         return false;
     default:
         return true;

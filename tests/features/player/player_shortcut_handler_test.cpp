@@ -134,11 +134,12 @@ TEST_F(ShortcutTest, TvModeKeepsArrowsForFocusWhileControlsShow) {
     controls = true;
     clock->now += 1000;
     EXPECT_FALSE(down(LogicalKey::ArrowLeft));
-    EXPECT_FALSE(down(LogicalKey::Space));
     // OK presses the focused control, though Enter is the full-screen key.
     EXPECT_FALSE(down(LogicalKey::Enter));
     EXPECT_TRUE(down(kM));
-    EXPECT_EQ(log, QStringList({"mute"}));
+    // Space is play/pause as everywhere in the player: no control takes it.
+    EXPECT_TRUE(down(LogicalKey::Space));
+    EXPECT_EQ(log, QStringList({"mute", "playPause"}));
     log.clear();
 
     controls = false;

@@ -18,7 +18,14 @@ Rectangle {
     signal cancel()
     signal skipToNext()
 
-    width: mobile ? 280 : 320
+    // The widest the window leaves it (the page sets it).
+    property real maxWidth: Infinity
+    // As wide as its heading and buttons need, at least the usual 280 or 320:
+    // the TV theme's larger texts, and longer languages, cut a fixed card's
+    // heading ("Playing next ep…").
+    width: Math.min(maxWidth, Math.max(mobile ? 280 : 320,
+                                       heading.implicitWidth + column.anchors.margins * 2,
+                                       buttons.implicitWidth + column.anchors.margins * 2))
     height: column.implicitHeight + 28
     radius: 12
     color: Qt.rgba(0, 0, 0, 0.9)
@@ -31,10 +38,12 @@ Rectangle {
         anchors.margins: 14
         spacing: 8
         RowLayout {
+            id: heading
             Layout.fillWidth: true
             spacing: 8
             PlayerIcon { Layout.preferredWidth: 20; Layout.preferredHeight: 20; name: "next"; color: "#52B54B" }
             AppText {
+                objectName: "nextEpisodeHeading"
                 Layout.fillWidth: true
                 text: qsTr("Playing next episode")
                 color: "white"
@@ -79,6 +88,7 @@ Rectangle {
             }
         }
         RowLayout {
+            id: buttons
             Layout.alignment: Qt.AlignRight
             spacing: 8
             PlayerTextButton {

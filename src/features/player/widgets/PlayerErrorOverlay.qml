@@ -5,6 +5,8 @@ import Noxa
 // network and source failures (never for an item the server does not have). On TV the two buttons are the remote's stops
 // (a group of their own, so no arrow reaches the page under the player), and
 // the overlay takes the remote as it shows: Retry when offered, else Back.
+// The keyboard of the other forms starts on its first button, Back: with the
+// keys on the page behind it, Enter did nothing until a Tab found a button.
 Rectangle {
     id: root
     // 0 none, 1 network, 2 source, 3 unknown, 4 missing
@@ -24,16 +26,18 @@ Rectangle {
 
     // The player is the top page: its overlay takes the remote even from a
     // control of the page below, which still held it while the open failed.
-    function takeRemote() {
-        if (!TvFocus.enabled || !root.visible || TvFocus.popupHoldsTheRemoteOver(root))
+    function takeKeys() {
+        if (!root.visible || TvFocus.popupHoldsTheRemoteOver(root))
             return
-        if (root.canRetry)
+        if (!TvFocus.enabled)
+            backButton.forceActiveFocus(Qt.TabFocusReason)
+        else if (root.canRetry)
             retryButton.forceActiveFocus()
         else
             backButton.forceActiveFocus()
     }
-    Component.onCompleted: Qt.callLater(root.takeRemote)
-    onVisibleChanged: if (visible) Qt.callLater(root.takeRemote)
+    Component.onCompleted: Qt.callLater(root.takeKeys)
+    onVisibleChanged: if (visible) Qt.callLater(root.takeKeys)
 
     component OverlayButton: TvFocusableButton {
         id: button

@@ -10,6 +10,35 @@ Rectangle {
     property bool mobile: false
     // The pointer is over the card (its time waits meanwhile).
     readonly property bool pointerOver: hover.hovered
+    // The keys (or the remote) moved from one of its buttons to another: the
+    // user is on the way to one, and the card must not go from under them
+    // (the 8 s ran out as the keys reached Save on a slow machine; Enter then
+    // opened no picker and the next Escape left the player). Keys the card
+    // took as it showed, never moved, hold nothing: left alone it still goes.
+    property bool keysMoved: false
+    property Item keysWereOn: null
+    // Its time waits while either holds it.
+    readonly property bool held: pointerOver || keysMoved
+    function within(item) {
+        for (let p = item; p; p = p.parent)
+            if (p === root)
+                return true
+        return false
+    }
+    Connections {
+        target: root.Window.window
+        ignoreUnknownSignals: true
+        function onActiveFocusItemChanged() {
+            const f = root.Window.activeFocusItem
+            if (!f || !root.within(f)) {
+                root.keysWereOn = null
+                return
+            }
+            if (root.keysWereOn && root.keysWereOn !== f)
+                root.keysMoved = true
+            root.keysWereOn = f
+        }
+    }
     // The remote's arrows stay within the card while it holds the focus, and
     // so do the keyboard's Tab and arrows.
     readonly property bool tvFocusGroup: true
@@ -17,8 +46,29 @@ Rectangle {
     signal close()
     signal save()
     signal copy()
+    // The card stands aside while the folder picker of its Save shows; when
+    // it comes back (the picker cancelled) the keys go back to Save, which
+    // opened the picker, not to the Close a card starts on.
+    property bool picking: false
+    property bool backFromPicker: false
+    onPickingChanged: if (picking) backFromPicker = true
+    onVisibleChanged: if (!visible && !picking) {
+        backFromPicker = false
+        keysMoved = false
+        keysWereOn = null
+    }
+    // Where the keys (or the remote) go as the card shows.
+    function keysEntry() {
+        return backFromPicker ? saveButton : KeyboardFocus.startIn(root)
+    }
 
-    width: mobile ? 240 : 300
+    // The widest the window leaves it (the page sets it).
+    property real maxWidth: Infinity
+    // As wide as its title and buttons need, at least the usual 240 or 300:
+    // a fixed card cut its title in longer languages ("スクリーンショット…").
+    width: Math.min(maxWidth, Math.max(mobile ? 240 : 300,
+                                       header.implicitWidth + column.anchors.margins * 2,
+                                       buttons.implicitWidth + column.anchors.margins * 2))
     height: column.implicitHeight + 24
     radius: 12
     color: Qt.rgba(0, 0, 0, 0.9)
@@ -33,10 +83,12 @@ Rectangle {
         anchors.margins: 12
         spacing: 10
         RowLayout {
+            id: header
             Layout.fillWidth: true
             spacing: 8
             PlayerIcon { Layout.preferredWidth: 20; Layout.preferredHeight: 20; name: "camera"; color: "#52B54B" }
             AppText {
+                objectName: "screenshotTitle"
                 Layout.fillWidth: true
                 text: qsTr("Screenshot Captured")
                 color: "white"
@@ -67,6 +119,7 @@ Rectangle {
             asynchronous: true
         }
         RowLayout {
+            id: buttons
             Layout.alignment: Qt.AlignRight
             spacing: 6
             PlayerTextButton {
@@ -85,6 +138,7 @@ Rectangle {
                 onTapped: root.copy()
             }
             PlayerTextButton {
+                id: saveButton
                 objectName: "screenshotSave"
                 text: qsTr("Save")
                 iconName: "save"

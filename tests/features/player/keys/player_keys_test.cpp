@@ -690,6 +690,52 @@ TEST_F(PlayerKeysTest, TvErrorOverlayAnswersTheRemoteAndRetryKeepsItAlive) {
     EXPECT_EQ(below->property("presses").toInt(), 0) << "a key reached the page under the player";
 }
 
+// Desktop and narrow: the error overlay takes the keys onto its first button,
+// Back, as the remote's does on TV, for an item the server does not have and
+// for a failed load. The keys stood on the page behind it, on no button, and
+// Enter did nothing until a Tab. From Back, Tab reaches Retry where one is
+// offered, and Enter on Back leaves the player.
+TEST_F(PlayerKeysTest, ErrorOverlayStartsTheKeysOnItsFirstButton) {
+    KeyboardFocus::instance().watch(view->contentItem());
+    auto unwatch = qScopeGuard([] { KeyboardFocus::instance().watch(nullptr); });
+    server.on("POST", "/Items/movie-404/PlaybackInfo", FakeResponse::text("gone", 404));
+    struct Case {
+        const char *form;
+        QSize size;
+        const char *item;
+        const char *title;
+        bool retry;
+    };
+    for (const Case &c : {Case{"desktop", {1280, 720}, "movie-404", "Item Not Found", false},
+                          Case{"desktop", {1280, 720}, "movie-1", "Network Error", true},
+                          Case{"narrow", {390, 800}, "movie-404", "Item Not Found", false},
+                          Case{"narrow", {390, 800}, "movie-1", "Network Error", true}}) {
+        SCOPED_TRACE(::testing::Message() << c.form << " " << c.title);
+        ASSERT_NO_FATAL_FAILURE(resizeTo(c.size));
+        failPlaybackInfo = c.retry;
+        open(false, QString::fromLatin1(c.item), std::nullopt, false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page && page->mainLayer() == PlayerPage::Error; }, 30000));
+        QQuickItem *text = item(QStringLiteral("errorText"));
+        ASSERT_TRUE(text);
+        EXPECT_TRUE(text->property("text").toString().startsWith(QLatin1String(c.title)))
+            << text->property("text").toString().toStdString();
+        KeysWalker keys(view.get());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return keys.focusedName() == QLatin1String("errorBack"); }, 30000))
+            << "the keys are on " << keys.focusedName().toStdString() << ", not on Back";
+        EXPECT_TRUE(keys.arrivalFaults(keys.focusedControl()).isEmpty())
+            << keys.arrivalFaults(keys.focusedControl()).join("; ").toStdString();
+        if (c.retry) {
+            keys.tab();
+            EXPECT_EQ(keys.focusedName(), QStringLiteral("errorRetry"));
+            keys.press(Qt::Key_Backtab, Qt::ShiftModifier);
+            ASSERT_EQ(keys.focusedName(), QStringLiteral("errorBack"));
+        }
+        keys.enter();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000))
+            << "Enter on Back did not leave the player";
+    }
+}
+
 // TV: every control of the subtitle style tab is a stop, the sliders too, and
 // the tab scrolls each into view; Left and Right move a slider by its step.
 TEST_F(PlayerKeysTest, TvSubtitleStyleSlidersAreStopsAndScrollIntoView) {
@@ -914,6 +960,53 @@ TEST_F(PlayerKeysTest, PlaylistTitlesAreWholeInEveryLanguage) {
         }
     }
     translations.apply(QStringLiteral("en"));
+}
+
+// The player's two cards read whole in every language and form: the
+// next-episode prompt's heading in the TV theme's sizes ("Playing next ep…"
+// in a fixed 320) and the screenshot card's title in Japanese
+// ("スクリーンショット…" in a fixed 300). Each card stays inside the window.
+TEST_F(PlayerKeysTest, TheCardsHeadingsReadWholeInEveryLanguage) {
+    enum Form { Desktop, Narrow, Tv };
+    Translations translations;
+    translations.setEngine(view->engine());
+    auto reset = qScopeGuard([&] { translations.apply(QStringLiteral("en")); });
+    for (const Form form : {Tv, Desktop, Narrow}) {
+        for (const char *language : {"en", "ja", "zh", "ko"}) {
+            const char *formName = form == Desktop ? "desktop" : form == Narrow ? "narrow" : "tv";
+            SCOPED_TRACE(std::string(language) + " " + formName);
+            ASSERT_NO_FATAL_FAILURE(resizeTo(form == Narrow ? QSize(390, 800) : QSize(1280, 720)));
+            translations.apply(QString::fromLatin1(language));
+            open(form == Tv, QStringLiteral("ep-1-1"), QStringLiteral("series-1"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return page->hasNextEpisode(); }, 10000));
+            // The prompt comes near the end; Ctrl+S brings the screenshot's card above it.
+            engine->playing = true;
+            emit engine->playingChanged(true);
+            engine->positionValue = seconds(550);
+            emit engine->positionChanged(engine->positionValue);
+            QQuickItem *prompt = item(QStringLiteral("nextEpisodePrompt"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return prompt->isVisible(); }, 30000));
+            QTest::keyClick(view.get(), Qt::Key_S, Qt::ControlModifier);
+            QQuickItem *card = item(QStringLiteral("screenshotPopup"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return card->isVisible(); }, 30000)) << "Ctrl+S showed no card";
+            for (const auto &[box, heading] : {std::pair{prompt, "nextEpisodeHeading"}, std::pair{card, "screenshotTitle"}}) {
+                QQuickItem *text = findItem(box, QString::fromLatin1(heading));
+                ASSERT_TRUE(text);
+                EXPECT_FALSE(text->property("truncated").toBool())
+                    << heading << " cut: " << text->property("text").toString().toStdString() << " in "
+                    << text->width() << " of its " << text->implicitWidth();
+                EXPECT_TRUE(cutTexts(box).isEmpty()) << "cut: " << cutTexts(box).join(", ").toStdString();
+                const QRectF r = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
+                EXPECT_GE(r.left(), 0) << heading;
+                EXPECT_LE(r.right(), view->width()) << heading << " runs out of the window";
+            }
+            if (const QString dir = qEnvironmentVariable("NOXA_SCREENSHOT_DIR"); !dir.isEmpty())
+                view->grabWindow().save(dir + QStringLiteral("/cards-%1-%2.png")
+                                                  .arg(QLatin1String(language), QLatin1String(formName)));
+            page->goBack();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
+        }
+    }
 }
 
 // ---------------------------------------------------------------- the remote's walk
@@ -1247,6 +1340,114 @@ TEST_F(PlayerKeysTest, EveryScreenshotSaveEndsInAFileOrAWord) {
         << toasts.join("; ").toStdString();
 }
 
+// Escape (or the remote's Back) in the folder picker of a screenshot's Save
+// brings the card back with the keys on Save, which opened the picker, by the
+// keyboard and by the remote; Enter there opens the picker again. The keys
+// came back on the card's Close.
+TEST_F(PlayerKeysTest, CancellingTheScreenshotPickerGivesTheKeysBackToSave) {
+    KeyboardFocus::instance().watch(view->contentItem());
+    auto unwatch = qScopeGuard([] { KeyboardFocus::instance().watch(nullptr); });
+    QTemporaryDir shots;
+    PlaybackSettingsStore::setLastScreenshotDirectory(shots.path());
+    realPicker = true;
+    struct Case {
+        const char *form;
+        bool tv;
+        Qt::Key cancel;
+    };
+    for (const Case &c : {Case{"desktop, Escape", false, Qt::Key_Escape}, Case{"TV, Back", true, Qt::Key_Back},
+                          Case{"TV, Escape", true, Qt::Key_Escape}}) {
+        SCOPED_TRACE(c.form);
+        engine = nullptr;
+        open(c.tv);
+        PickerDriver picker(view.get());
+        KeysWalker keys(view.get());
+        QQuickItem *card = item(QStringLiteral("screenshotPopup"));
+        ASSERT_TRUE(card);
+        if (c.tv) {
+            for (int i = 0; i < 4 && !inside(QStringLiteral("topBar")); ++i)
+                press(Qt::Key_Up);
+            ASSERT_TRUE(moveFocusTo(Qt::Key_Right, QStringLiteral("topScreenshot"))) << focusedName().toStdString();
+            press(Qt::Key_Return);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("screenshotClose"); }, 30000))
+                << focusedName().toStdString();
+            ASSERT_TRUE(moveFocusTo(Qt::Key_Right, QStringLiteral("screenshotSave"), 3)) << focusedName().toStdString();
+        } else {
+            ASSERT_TRUE(keys.tabTo(QStringLiteral("topScreenshot"))) << "at " << keys.focusedName().toStdString();
+            keys.enter();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return card->isVisible(); }, 30000));
+            ASSERT_TRUE(keys.tabTo(QStringLiteral("screenshotSave"))) << "at " << keys.focusedName().toStdString();
+        }
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round == 0 ? "first pick" : "second pick");
+            press(Qt::Key_Return);
+            ASSERT_TRUE(picker.waitShown()) << "Enter on Save opened no picker; at " << focusedName().toStdString();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return picker.popup() && picker.popup()->isAncestorOf(focused()); }, 30000))
+                << "the keys are on " << focusedName().toStdString();
+            press(c.cancel);
+            ASSERT_TRUE(picker.waitGone()) << "the picker stays";
+            ASSERT_TRUE(QTest::qWaitFor([&] { return card->isVisible(); }, 30000)) << "the card is not back";
+            EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("screenshotSave"); }, 30000))
+                << "the keys came back on " << focusedName().toStdString() << " ("
+                << (focused() ? focused()->metaObject()->className() : "nothing") << ")";
+            if (!c.tv) {
+                EXPECT_TRUE(keys.arrivalFaults(keys.focusedControl()).isEmpty())
+                    << keys.arrivalFaults(keys.focusedControl()).join("; ").toStdString();
+            }
+            QTest::qWait(100); // what a late autofocus would still move
+            ASSERT_EQ(focusedName(), QStringLiteral("screenshotSave"));
+        }
+        EXPECT_FALSE(playerGone());
+        EXPECT_TRUE(toasts.isEmpty()) << "a cancel is silent: " << toasts.join("; ").toStdString();
+        page->goBack();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
+    }
+}
+
+// The screenshot card's 8 s wait while the keys (or the remote) go along its
+// buttons, as they wait while the pointer rests on it: on a slow machine the
+// time ran out as the keys reached Save, the card went from under them, Enter
+// opened no picker and the next Escape left the player. Left alone, with the
+// keys where the card put them, it still goes by itself.
+TEST_F(PlayerKeysTest, TheScreenshotCardWaitsWhileTheKeysGoAlongIt) {
+    QTemporaryDir shots;
+    PlaybackSettingsStore::setLastScreenshotDirectory(shots.path());
+    realPicker = true;
+    for (const bool tv : {false, true}) {
+        SCOPED_TRACE(tv ? "TV" : "desktop");
+        open(tv);
+        KeysWalker keys(view.get());
+        QQuickItem *card = item(QStringLiteral("screenshotPopup"));
+        ASSERT_TRUE(card);
+        QTest::keyClick(view.get(), Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return card->isVisible(); }, 30000)) << "Ctrl+S showed no card";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("screenshotClose"); }, 30000))
+            << "the card starts on Close, not " << focusedName().toStdString();
+        EXPECT_FALSE(page->screenshot()->isPopupHeld()) << "a card left alone must go by itself";
+        if (tv) {
+            ASSERT_TRUE(moveFocusTo(Qt::Key_Right, QStringLiteral("screenshotSave"), 3)) << focusedName().toStdString();
+        } else {
+            ASSERT_TRUE(keys.tabTo(QStringLiteral("screenshotSave"))) << "at " << keys.focusedName().toStdString();
+        }
+        EXPECT_TRUE(page->screenshot()->isPopupHeld()) << "the card's time runs on under the keys";
+        ASSERT_TRUE(card->isVisible());
+        press(Qt::Key_Return);
+        PickerDriver picker(view.get());
+        ASSERT_TRUE(picker.waitShown()) << "Enter on Save opened no picker";
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(picker.waitGone());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return card->isVisible(); }, 30000));
+        EXPECT_TRUE(page->screenshot()->isPopupHeld()) << "back from the picker, the keys are still on the card";
+        // Closed, the next card starts afresh.
+        press(tv ? Qt::Key_Back : Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !card->isVisible(); }, 30000));
+        EXPECT_FALSE(page->screenshot()->isPopupHeld());
+        EXPECT_FALSE(playerGone());
+        page->goBack();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
+    }
+}
+
 // A clock of real time that counts the waits it has ended.
 class CountingClock : public Clock {
 public:
@@ -1472,23 +1673,49 @@ TEST_F(PlayerKeysTest, KeysWalkTheBarsAndEveryPopUp) {
 
 // Space is play/pause on the player, also on a focused button (Enter presses
 // that one): back on the button that opened a panel, Space would open it
-// again, and on Cast it told "coming soon".
+// again, and on Cast it told "coming soon". So on TV, with a keyboard beside
+// the remote: while the controls showed, Space did nothing at all there,
+// neither on play/pause nor on another button.
 TEST_F(PlayerKeysTest, SpaceIsPlayPauseOnAFocusedButton) {
-    open(false);
-    KeysWalker keys(view.get());
-    ASSERT_TRUE(keys.tabTo(QStringLiteral("topCast")));
-    const int toggles = engine->callsStartingWith(QStringLiteral("play")).size()
-                        + engine->callsStartingWith(QStringLiteral("pause")).size();
-    keys.press(Qt::Key_Space);
-    EXPECT_FALSE(toasts.contains(QStringLiteral("This feature is coming soon"))) << toasts.join(", ").toStdString();
-    EXPECT_GT(engine->callsStartingWith(QStringLiteral("play")).size()
-                  + engine->callsStartingWith(QStringLiteral("pause")).size(),
-              toggles)
-        << "Space did not play or pause";
-    EXPECT_EQ(keys.focusedName(), QStringLiteral("topCast"));
-    keys.enter();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return toasts.contains(QStringLiteral("This feature is coming soon")); }, 30000))
-        << "Enter presses the focused button";
+    const auto toggles = [&] {
+        return engine->callsStartingWith(QStringLiteral("play")).size()
+               + engine->callsStartingWith(QStringLiteral("pause")).size();
+    };
+    for (const bool tv : {false, true}) {
+        SCOPED_TRACE(tv ? "TV" : "desktop");
+        toasts.clear();
+        open(tv);
+        KeysWalker keys(view.get());
+        ASSERT_TRUE(page->controlsVisible());
+        if (tv) {
+            // The remote starts on play/pause: Space there plays and pauses.
+            ASSERT_EQ(focusedName(), QStringLiteral("playPause"));
+            for (int i = 0; i < 2; ++i) {
+                const auto before = toggles();
+                press(Qt::Key_Space);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return toggles() > before; }, 30000))
+                    << "Space on play/pause did not play or pause";
+                QTest::qWait(150); // past the guard against a double press
+            }
+            for (int i = 0; i < 4 && !inside(QStringLiteral("topBar")); ++i)
+                press(Qt::Key_Up);
+            ASSERT_TRUE(moveFocusTo(Qt::Key_Right, QStringLiteral("topCast"))) << focusedName().toStdString();
+        } else {
+            ASSERT_TRUE(keys.tabTo(QStringLiteral("topCast")));
+        }
+        const auto before = toggles();
+        press(Qt::Key_Space);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return toggles() > before; }, 30000)) << "Space did not play or pause";
+        EXPECT_FALSE(toasts.contains(QStringLiteral("This feature is coming soon"))) << toasts.join(", ").toStdString();
+        EXPECT_TRUE(page->panels()->openPanel().isEmpty());
+        EXPECT_EQ(focusedName(), QStringLiteral("topCast"));
+        EXPECT_TRUE(page->controlsVisible());
+        press(Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return toasts.contains(QStringLiteral("This feature is coming soon")); }, 30000))
+            << "Enter presses the focused button";
+        page->goBack();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
+    }
 }
 
 // Every player shortcut acts only with its own modifiers, pressed as a
