@@ -1390,9 +1390,8 @@ TEST_F(PlayerKeysTest, CancellingTheScreenshotPickerGivesTheKeysBackToSave) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("screenshotSave"); }, 30000))
                 << "the keys came back on " << focusedName().toStdString() << " ("
                 << (focused() ? focused()->metaObject()->className() : "nothing") << ")";
-            if (!c.tv) {
-                EXPECT_TRUE(keys.arrivalFaults(keys.focusedControl()).isEmpty())
-                    << keys.arrivalFaults(keys.focusedControl()).join("; ").toStdString();
+            if (QQuickItem *control = keys.focusedControl(); control && !c.tv) {
+                EXPECT_TRUE(keys.arrivalFaults(control).isEmpty()) << keys.arrivalFaults(control).join("; ").toStdString();
             }
             QTest::qWait(100); // what a late autofocus would still move
             ASSERT_EQ(focusedName(), QStringLiteral("screenshotSave"));
