@@ -2,6 +2,7 @@
 
 #include "support/quick_items.h"
 
+#include <QColor>
 #include <QTest>
 
 namespace noxa::test {
@@ -53,7 +54,11 @@ protected:
         QQuickItem *pointed = row(combo, family, other);
         ASSERT_TRUE(pointed);
         QTest::mouseMove(view.get(), pointed->mapToScene(QPointF(pointed->width() / 2, pointed->height() / 2)).toPoint());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return combo->property("highlightedIndex").toInt() == other; }, 15000));
+        // The pointer's row shows its band, and no ring.
+        auto *band = pointed->property("background").value<QQuickItem *>();
+        ASSERT_TRUE(band);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return band->property("color").value<QColor>().alpha() > 0; }, 15000))
+            << "the row under the pointer shows no band";
         EXPECT_FALSE(ringShows(pointed)) << "the row under the pointer shows the keys' ring";
         walker->escape();
     }

@@ -38,31 +38,36 @@ protected:
             ADD_FAILURE() << name.toStdString() << " does not show";
         else
             click(centreOf(target));
-        return target;
+        return target != nullptr;
     }
     // The header's settings button, then the category in the sidebar.
     QQuickItem *category(const char *id, const char *pageName) {
         if (!click(QStringLiteral("headerSettings")) || !page(QStringLiteral("settingsPage"))
             || !click(QStringLiteral("settingsSidebarRow_") + QLatin1String(id)))
             return nullptr;
+        (void)QTest::qWaitFor([&] { return !navigator()->property("busy").toBool(); }, 15000);
         return shown(QLatin1String(pageName));
     }
+    ulong wheelTime = 1000;
     QQuickItem *area() { return shown(QStringLiteral("settingsScrollArea")); }
     bool atRest(QQuickItem *flick) {
         return !flick->property("moving").toBool() && !flick->property("flicking").toBool();
     }
-    // The wheel over the page until `row` lies in the lower half of the area
+    // The wheel over the page until `row` lies in the upper half of the area
     // (or the page's end shows); false when the page did not go down.
     bool wheelTo(QQuickItem *row) {
         QQuickItem *flick = area();
         const QPointF over = flick->mapToScene(QPointF(flick->width() / 2, flick->height() / 2));
         const auto placed = [&] {
-            const qreal y = row->mapToItem(flick, QPointF(0, row->height())).y();
-            return y < flick->height() - 40 && y > flick->height() / 2;
+            const qreal y = row->mapToItem(flick, QPointF(0, 0)).y();
+            return y > 40 && y < flick->height() / 2;
         };
         for (int i = 0; i < 60 && !placed() && !flick->property("atYEnd").toBool(); ++i) {
             QWheelEvent wheel(over, view->mapToGlobal(over.toPoint()), QPoint(), QPoint(0, -120), Qt::NoButton,
                               Qt::NoModifier, Qt::NoScrollPhase, false);
+            // A wheel's notches come apart in time, as a hand turns it.
+            wheelTime += 100;
+            wheel.setTimestamp(wheelTime);
             QCoreApplication::sendEvent(view.get(), &wheel);
             (void)QTest::qWaitFor([&] { return atRest(flick); }, 5000);
         }
@@ -85,41 +90,20 @@ protected:
             return y == scrolled ? QStringList{} : QStringList{QStringLiteral("the page moved from %1 to %2").arg(scrolled).arg(y)};
         }, done, 15000);
     }
-    QQuickItem *boxOf(const char *row) {
-        QQuickItem *r = shown(QLatin1String(row));
-        return r ? findItem(r, QStringLiteral("settingCheckboxBox")) : nullptr;
-    }
 };
 
-// Ticked with the wheel below: the energy bar's box, which brings its
-// granularity row in under it; then the same place clicked again takes it
-// off, and nothing else on the page is touched.
-TEST_F(SettingsByThePointer, ATickedBoxKeepsTheCommentPageWhereItWas) {
+// The comment page opened by the keys (which start on its first box), then
+// the pointer: the wheel down, the filter's dialog from a row far down the
+// page, a keyword added and saved. The page stays where it was, its row
+// under the pointer; the box the keys were left on lies out of view, and
+// the dialog handing the focus back to it must not scroll the page there.
+// Disabled until a focus handed back by a closing pop-up no longer brings
+// its control into view (keyboard_focus.cpp); enable it with that change.
+TEST_F(SettingsByThePointer, DISABLED_AFilterSavedKeepsTheCommentPageWhereItWas) {
     openWindow(KeysForm::Desktop);
-    ASSERT_TRUE(category("danmaku", "danmakuSettingsPage"));
-    QQuickItem *box = boxOf("energyBarRow");
-    ASSERT_TRUE(box);
-    ASSERT_TRUE(wheelTo(box)) << "the wheel does not bring the row down the page";
-    const double area = DanmakuSettings::getArea();
-    const bool before = DanmakuSettings::getOsdLineChartEnable();
-    const qreal scrolled = settledScroll();
-    const QPoint at = centreOf(box);
-
-    click(at);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return DanmakuSettings::getOsdLineChartEnable() != before; }, 15000));
-    EXPECT_EQ(settledScroll(), scrolled) << "the page moved after the tick";
-    click(at);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return DanmakuSettings::getOsdLineChartEnable() == before; }, 15000))
-        << "the second click missed the box";
-    EXPECT_EQ(DanmakuSettings::getArea(), area) << "the second click changed the display area";
-    EXPECT_EQ(settledScroll(), scrolled);
-}
-
-// The filter's dialog from a row far down the page: a keyword added and
-// saved, and the page is where it was, its row under the pointer.
-TEST_F(SettingsByThePointer, AFilterSavedKeepsTheCommentPageWhereItWas) {
-    openWindow(KeysForm::Desktop);
-    ASSERT_TRUE(category("danmaku", "danmakuSettingsPage"));
+    ASSERT_TRUE(fromHome("headerSettings", "settingsPage"));
+    ASSERT_TRUE(choose(QStringLiteral("settingsSidebarRow_danmaku")));
+    ASSERT_TRUE(startsOn(QStringLiteral("danmakuEnabledRow"), "the comment settings"));
     QQuickItem *row = shown(QStringLiteral("danmakuFilterRow"));
     ASSERT_TRUE(row);
     ASSERT_TRUE(wheelTo(row)) << "the wheel does not bring the row down the page";

@@ -9,7 +9,13 @@ namespace {
 
 class SettingsTv : public PagesWalkTest {
 protected:
-    QObject *captureDialog() const { return view->rootObject()->findChild<QObject *>(QStringLiteral("shortcutCaptureDialog")); }
+    // Made inside the settings page, which the navigator holds.
+    QObject *captureDialog() {
+        const QString name = QStringLiteral("shortcutCaptureDialog");
+        QObject *dialog = view->rootObject()->findChild<QObject *>(name);
+        auto *top = navigator()->property("currentItem").value<QQuickItem *>();
+        return dialog ? dialog : top ? top->findChild<QObject *>(name) : nullptr;
+    }
     // Return on the action's row opens the capture dialog; answers its content
     // once it has opened.
     QQuickItem *openCapture() {
