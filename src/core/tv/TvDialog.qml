@@ -20,6 +20,10 @@ Popup {
     readonly property real verticalMargin: TvFocus.enabled ? 60 : 24
     readonly property real maxContentWidth: TvFocus.enabled ? 800 : Number.POSITIVE_INFINITY
     readonly property real maxContentHeight: TvFocus.enabled ? 700 : Number.POSITIVE_INFINITY
+    // False for content that takes every key itself (the shortcut capture):
+    // the opening leaves the keys where the content put them, not on its
+    // first button, which would keep Escape and the keys to capture from it.
+    property bool focusFirstOnOpen: true
 
     signal finished(var result)
 
@@ -61,7 +65,7 @@ Popup {
 
     // The content is made afresh at each opening and its own first focus may
     // come before the opening ends; a user who has moved on by then stays.
-    onOpened: if (TvFocus.enabled && !TvFocus.remoteOnTargetIn(group)) TvFocus.focusFirst(group)
+    onOpened: if (focusFirstOnOpen && TvFocus.enabled && !TvFocus.remoteOnTargetIn(group)) TvFocus.focusFirst(group)
     // A dismissal reports nothing, not the result of an earlier opening.
     onAboutToShow: result = undefined
     onClosed: finished(result)

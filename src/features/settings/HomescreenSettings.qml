@@ -102,7 +102,10 @@ Item {
         Column {
             objectName: "libraryOrderSection"
             width: parent.width
-            visible: !page.libraries.loading && page.libraries.error === ""
+            // Kept while the libraries are read again (a new order sent
+            // invalidates them): hidden for that moment the page would
+            // shrink and throw its scroll back to the top.
+            visible: page.libraries.error === "" && (page.libraries.count > 0 || !page.libraries.loading)
             enabled: !page.failed
             spacing: 0
             SettingsSectionTitle { text: qsTr("Library Order"); bottomPadding: 4 }

@@ -75,15 +75,30 @@ Column {
             id: entry
             required property var modelData
             required property int index
+            objectName: "settingOption_" + index
             width: combo.width
             highlighted: combo.highlightedIndex === index
+            // The row the keys stand on shows the focus ring of every other
+            // control; the pointer's row only its band. The list follows the
+            // pointer too, so a row under it is the pointer's.
+            readonly property bool keyFocused: highlighted && KeyboardFocus.keyboardInUse && !entryPointer.hovered
+            HoverHandler { id: entryPointer }
             contentItem: AppText {
                 text: entry.modelData.label
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.bodyMediumSize
                 color: entry.index === row.currentIndex ? Theme.accent : Theme.textPrimary
             }
-            background: Rectangle { color: entry.highlighted ? Theme.hoverColor : "transparent" }
+            background: Rectangle {
+                color: entryPointer.hovered || entry.keyFocused ? Theme.hoverColor : "transparent"
+                FocusRing {
+                    objectName: "dropdownRowFocusRing"
+                    anchors.fill: parent
+                    anchors.margins: 2
+                    radius: 6
+                    shown: entry.keyFocused
+                }
+            }
         }
         popup.background: Rectangle { color: "#272727"; radius: 8 }
         HoverHandler { cursorShape: Qt.PointingHandCursor }

@@ -18,6 +18,9 @@ TvDialog {
     function ask() { result = undefined; open() }
 
     closePolicy: Popup.NoAutoClose
+    // In TV mode too the capture keeps the keys: Escape (and the remote's
+    // Back, turned into Escape) cancels, any other key is caught.
+    focusFirstOnOpen: false
     onFinished: (value) => dialog.answered(value === true)
 
     contentComponent: Component {

@@ -81,15 +81,36 @@ ComboBox {
         id: option
         required property var modelData
         required property int index
+        objectName: "filterOption_" + index
         width: box.width
         highlighted: box.highlightedIndex === index
+        // The row the keys or the remote stand on shows the mark of every
+        // other focused control (the ring; on TV the white box); the
+        // pointer's row only its band. The list follows the pointer too, so
+        // a row under it is the pointer's.
+        readonly property bool keyFocused: highlighted && (TvFocus.enabled || KeyboardFocus.keyboardInUse)
+                                           && !optionPointer.hovered
+        readonly property bool tvLit: keyFocused && TvFocus.enabled
+        HoverHandler { id: optionPointer }
         contentItem: AppText {
             text: option.modelData.label
             font.family: Theme.fontFamily
             font.pixelSize: Theme.bodyMediumSize
-            color: option.modelData.value === box.value ? Theme.accent : Theme.textPrimary
+            color: option.tvLit ? Qt.rgba(0, 0, 0, 0.87)
+                                : option.modelData.value === box.value ? Theme.accent : Theme.textPrimary
         }
-        background: Rectangle { color: option.highlighted ? Theme.hoverColor : "transparent" }
+        background: Rectangle {
+            objectName: "filterRowBackground"
+            radius: 4
+            color: option.tvLit ? "white" : optionPointer.hovered || option.keyFocused ? Theme.hoverColor : "transparent"
+            FocusRing {
+                objectName: "dropdownRowFocusRing"
+                anchors.fill: parent
+                anchors.margins: 2
+                radius: 4
+                shown: option.keyFocused
+            }
+        }
     }
     popup.background: Rectangle { color: Theme.fieldBoxColor; radius: 4 }
 }
