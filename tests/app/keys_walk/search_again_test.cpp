@@ -22,12 +22,8 @@ TEST_P(KeysSearchAgain, ControlFAgainShowsTheQueryWithItsResults) {
     walker->enter();
     ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("searchResult_0Card")) != nullptr; }, 15000));
 
-    // Back to the home page (the narrow form's Back, the desktop header's
-    // back button), then Control+F again.
-    if (GetParam() == KeysForm::Narrow)
-        walker->press(Qt::Key_Back);
-    else
-        ASSERT_TRUE(choose(QStringLiteral("headerBack")));
+    // Back to the home page by Escape, then Control+F again.
+    walker->escape();
     ASSERT_TRUE(QTest::qWaitFor([&] { return navigator()->property("depth").toInt() == 1; }, 15000))
         << "Back leaves the search page open";
     ASSERT_TRUE(page(QStringLiteral("homePage")));

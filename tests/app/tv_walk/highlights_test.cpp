@@ -96,7 +96,10 @@ TEST_F(PagesWalkTest, TheFocusedFilmCardKeepsClearOfItsYearsHeading) {
     ASSERT_TRUE(choose(QStringLiteral("castCard_0")));
     QQuickItem *personPage = page(QStringLiteral("personPage"));
     ASSERT_TRUE(personPage);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return walker->focusedName() == QLatin1String("filmCard_0"); }, 30000))
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem *target = walker->focusedTarget();
+        return target && target->objectName() == QLatin1String("filmCard_0");
+    }, 30000))
         << "the person page opens with the remote on " << walker->focusedName().toStdString();
     QQuickItem *card = walker->focusedTarget();
     QQuickItem *ring = findItem(card, QStringLiteral("cardFocusRing"));

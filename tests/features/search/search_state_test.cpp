@@ -234,6 +234,7 @@ TEST_F(SearchStateTest, AFieldShownAgainHoldsTheQueryItsResultsAreFor) {
         // Cleared elsewhere: an empty field over the suggestions.
         elsewhere.search()->clear();
         EXPECT_EQ(view.fieldTextOnShow(), QString());
+        ASSERT_TRUE(settles([&] { return !view.search()->isLoading() && !view.search()->isLoadingSuggestions(); }));
     }
 }
 
