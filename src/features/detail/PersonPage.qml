@@ -275,9 +275,12 @@ FocusScope {
                             required property var model
                             required property int index
                             width: content.width
-                            spacing: 8
+                            // TV: the focused card grows about its centre and is
+                            // outlined; its year's heading keeps clear of both.
+                            spacing: TvFocus.enabled ? Math.ceil((1.1 - 1) / 2 * films.rowHeight + 4 * 1.1) + 8 : 8
 
                             Row {
+                                objectName: "filmYearHeading_" + group.index
                                 x: page.inset
                                 spacing: 8
                                 Rectangle { width: 4; height: 20; color: Theme.accent; anchors.verticalCenter: parent.verticalCenter }
@@ -296,6 +299,7 @@ FocusScope {
                                 }
                             }
                             HorizontalScrollableSection {
+                                id: films
                                 width: group.width
                                 rowHeight: page.mobile ? 220 : 270
                                 model: group.model.items

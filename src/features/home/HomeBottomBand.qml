@@ -54,14 +54,32 @@ Item {
         SectionTitle { width: parent.width; title: band.title }
         Item { width: 1; height: 6 }
 
+        // One row for each kind of tile, each with its own delegate: a
+        // single row whose model and delegate both followed `kind` made,
+        // between the two changes, the new kind's tiles over the old kind's
+        // rows (a library read as an item, as the hero's section changed on
+        // a resize).
         HorizontalScrollableSection {
+            objectName: "bandLibraries"
+            visible: band.kind === "libraries"
+            height: visible ? implicitHeight : 0
             width: parent.width
             rowHeight: 115 * band.scaleFactor
             scrollAmount: 600
             arrowCenterY: 57 * band.scaleFactor
-            model: band.kind === "libraries" ? (band.sectionsModel ? band.sectionsModel.myMedia : null)
-                                            : band.itemsModel
-            delegate: band.kind === "libraries" ? libraryTile : itemTile
+            model: band.kind === "libraries" && band.sectionsModel ? band.sectionsModel.myMedia : null
+            delegate: libraryTile
+        }
+        HorizontalScrollableSection {
+            objectName: "bandItems"
+            visible: band.kind !== "libraries"
+            height: visible ? implicitHeight : 0
+            width: parent.width
+            rowHeight: 115 * band.scaleFactor
+            scrollAmount: 600
+            arrowCenterY: 57 * band.scaleFactor
+            model: band.kind !== "libraries" ? band.itemsModel : null
+            delegate: itemTile
         }
     }
 

@@ -76,6 +76,10 @@ TvFocusHighlight {
     MediaCard {
         id: poster
         objectName: entry.objectName !== "" ? entry.objectName + "Card" : ""
+        // On TV the entry holds the remote and shows the white box; a poster
+        // of its own as a second target would be outlined alone instead (the
+        // arrows, or the way back from the item's page, could land on it).
+        focusable: !entry.tvForm
         cardWidth: entry.posterWidth
         cardType: MediaCard.Poster
         imageUrl: entry.posterUrl

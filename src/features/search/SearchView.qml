@@ -49,8 +49,23 @@ FocusScope {
     // Control+F does not focus the field, yet what follows is the query).
     function typeIntoField(text) {
         field.forceActiveFocus()
+        // The query the field was given as the view showed is chosen whole:
+        // what is typed first starts a new one.
+        if (field.selectedText.length > 0)
+            field.remove(field.selectionStart, field.selectionEnd)
         field.insert(field.cursorPosition, text)
     }
+    // Made, or shown again (back from a page above, its tab chosen again):
+    // the field names what the shared search shows under it.
+    function takeShownQuery() {
+        const text = services.fieldTextOnShow()
+        if (text === field.text)
+            return
+        field.text = text
+        field.selectAll()
+    }
+    Component.onCompleted: takeShownQuery()
+    onVisibleChanged: if (visible) takeShownQuery()
 
     Keys.onPressed: event => {
         if (!view.tv && !field.activeFocus && TvFocus.typesText(event.text, event.modifiers)) {

@@ -256,7 +256,11 @@ void SearchServices::setPanelMode(bool on) {
 void SearchServices::textEdited(const QString &text) {
     m_text = text;
     if (m_panel) {
-        QTimer::singleShot(m_delay, this, &SearchServices::check);
+        ++m_pendingChecks;
+        QTimer::singleShot(m_delay, this, [this] {
+            --m_pendingChecks;
+            check();
+        });
         return;
     }
     m_debounce.start(m_delay);
@@ -275,6 +279,15 @@ void SearchServices::submit(const QString &text) {
     m_search->search(text);
     if (m_history && !m_history->contains(text))
         m_history->add(text);
+}
+
+QString SearchServices::fieldTextOnShow() const {
+    if (!m_search)
+        return {};
+    // Text typed whose search is still to come is the user's own; it stays.
+    if (m_debounce.isActive() || m_pendingChecks > 0)
+        return m_text;
+    return m_search->query();
 }
 
 bool SearchServices::play(ItemGridModel *model, int row) {

@@ -163,6 +163,12 @@ public:
     Q_INVOKABLE void textEdited(const QString &text);
     // Enter or a history chip: searches now and remembers the query.
     Q_INVOKABLE void submit(const QString &text);
+    // What the field holds whenever its view shows (made, or shown again
+    // after a page above or another tab): the query whose results, or for
+    // none the suggestions, the shared state shows under it. The state
+    // outlives every view, so a field left as it was would stand empty (or
+    // hold another query) over results it does not name.
+    Q_INVOKABLE QString fieldTextOnShow() const;
     // The play action of a card: a series opens its page instead (answers
     // false so the view does it); a season plays the episode its Play starts;
     // anything else starts the player.
@@ -193,6 +199,8 @@ private:
     std::chrono::milliseconds m_delay = kPageDelay;
     QTimer m_debounce;
     QString m_text;
+    // The panel's checks scheduled and not yet run.
+    int m_pendingChecks = 0;
     CancelToken m_cancel = CancelToken::tiedTo(this);
 };
 

@@ -213,6 +213,31 @@ TEST_F(SearchStateTest, PanelChecksAfterEveryChangeWithTheTextOfThatMoment) {
     EXPECT_EQ(services.search()->query(), QStringLiteral("To"));
 }
 
+// A view shown again (the page opened anew, the narrow home's tab chosen
+// again) puts in its field the query whose results the shared state shows,
+// searched from whichever view; text still waiting for its search stays.
+TEST_F(SearchStateTest, AFieldShownAgainHoldsTheQueryItsResultsAreFor) {
+    for (const bool panel : {false, true}) {
+        SCOPED_TRACE(panel ? "panel" : "page");
+        SearchServices elsewhere(scope());
+        SearchServices view(scope());
+        view.setPanelMode(panel);
+        view.setDelay(std::chrono::milliseconds(200));
+        elsewhere.submit(QStringLiteral("Tom"));
+        EXPECT_EQ(view.fieldTextOnShow(), QStringLiteral("Tom"));
+
+        view.textEdited(QStringLiteral("What"));
+        EXPECT_EQ(view.fieldTextOnShow(), QStringLiteral("What")) << "typed, its search still to come";
+        ASSERT_TRUE(settles([&] { return view.search()->query() == QLatin1String("What"); }));
+        EXPECT_EQ(view.fieldTextOnShow(), QStringLiteral("What"));
+
+        // Cleared elsewhere: an empty field over the suggestions.
+        elsewhere.search()->clear();
+        EXPECT_EQ(view.fieldTextOnShow(), QString());
+        ASSERT_TRUE(settles([&] { return !view.search()->isLoading() && !view.search()->isLoadingSuggestions(); }));
+    }
+}
+
 TEST(SearchHistory, KeepsTenDistinctUntrimmedQueriesNewestFirstInTheStore) {
     QTemporaryDir dir;
     auto settings = std::make_shared<QSettings>(dir.filePath("s.ini"), QSettings::IniFormat);
