@@ -104,8 +104,9 @@ TEST_P(PageStays, HomeAfterEveryPopUpThePointerOpensAndCloses) {
     ASSERT_TRUE(wheelPast(flick, start)) << "the wheel does not scroll the start away";
     const double y = flick->property("contentY").toDouble();
 
-    QQuickItem *card = cardInSight("resumeCard_");
-    ASSERT_TRUE(card) << "no card in sight";
+    // Found again for each pop-up: a row read again after a change makes its cards anew.
+    const auto card = [&] { return cardInSight("resumeCard_"); };
+    ASSERT_TRUE(card()) << "no card in sight";
     const QPoint aside = elsewhere(flick);
     const auto clickAside = [&] {
         QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, aside);
@@ -116,17 +117,20 @@ TEST_P(PageStays, HomeAfterEveryPopUpThePointerOpensAndCloses) {
         return true;
     };
     const auto moreButton = [&] {
-        QTest::mouseMove(view.get(), centreOf(card).toPoint());
+        QQuickItem *on = card();
+        if (!on)
+            return false;
+        QTest::mouseMove(view.get(), centreOf(on).toPoint());
         QQuickItem *more = nullptr;
-        (void)QTest::qWaitFor([&] { return (more = findShownOfType(card, "MediaMoreButton")) != nullptr; }, 15000);
+        (void)QTest::qWaitFor([&] { return (more = findShownOfType(on, "MediaMoreButton")) != nullptr; }, 15000);
         return click(more);
     };
 
-    ASSERT_TRUE(openThenClose("mediaContextMenu", [&] { return click(card, Qt::RightButton); }, clickAside));
+    ASSERT_TRUE(openThenClose("mediaContextMenu", [&] { return click(card(), Qt::RightButton); }, clickAside));
     expectStays(flick, y, "a card's menu closed by a click elsewhere");
     ASSERT_TRUE(openThenClose("mediaContextMenu", moreButton, escape));
     expectStays(flick, y, "a card's ⋮ menu closed by Escape");
-    ASSERT_TRUE(openThenClose("mediaContextMenu", [&] { return click(card, Qt::RightButton); },
+    ASSERT_TRUE(openThenClose("mediaContextMenu", [&] { return click(card(), Qt::RightButton); },
                               [&] { return click("menuFavorite"); }));
     expectStays(flick, y, "a card's menu closed by an entry");
     ASSERT_TRUE(openThenClose("userMenu", [&] { return click("userAvatarButton"); }, escape));
