@@ -22,9 +22,21 @@ protected:
     static QPointF centreOf(QQuickItem *target) {
         return target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     }
+    // The item of that name that shows (a page below the one on top keeps
+    // its own, hidden).
+    static QQuickItem *shownIn(QQuickItem *from, const QString &name) {
+        if (!from->isVisible())
+            return nullptr;
+        if (from->objectName() == name)
+            return from;
+        for (QQuickItem *child : from->childItems())
+            if (QQuickItem *found = shownIn(child, name))
+                return found;
+        return nullptr;
+    }
     QQuickItem *shown(const QString &name) {
         QQuickItem *target = nullptr;
-        (void)QTest::qWaitFor([&] { return (target = item(name)) && target->isVisible(); }, 15000);
+        (void)QTest::qWaitFor([&] { return (target = shownIn(view->contentItem(), name)) != nullptr; }, 15000);
         return target;
     }
     bool click(QQuickItem *target, Qt::MouseButton button = Qt::LeftButton) {
@@ -35,20 +47,41 @@ protected:
         QTest::mouseClick(view.get(), button, Qt::NoModifier, at);
         return true;
     }
+    // A card of the page, brought into sight by the wheel and clicked on its
+    // picture (its middle may hold a play button of its own).
+    bool clickInSight(const char *name) {
+        QQuickItem *target = shown(QString::fromLatin1(name));
+        if (!target || !wheelTo(target)) {
+            ADD_FAILURE() << name << " does not come into sight";
+            return false;
+        }
+        const QPoint at = target->mapToScene(QPointF(target->width() / 4, target->height() / 4)).toPoint();
+        QTest::mouseMove(view.get(), at);
+        QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, at);
+        return true;
+    }
     bool click(const char *name, Qt::MouseButton button = Qt::LeftButton) {
         QQuickItem *target = shown(QString::fromLatin1(name));
         EXPECT_TRUE(target) << name << " does not show";
         return click(target, button);
     }
-    // The wheel turned down until `gone` lies out of sight, the page at rest.
+    // The wheel turned down until `gone` lies out of the page's sight, the
+    // page at rest.
     bool wheelPast(QQuickItem *flick, QQuickItem *gone) {
-        return wheelUntil(view.get(), flick, [&] { return shownShare(view.get(), gone) == 0; });
+        return wheelUntil(view.get(), flick, [&] { return shareShownIn(flick, gone) == 0; });
     }
-    bool wheelDown(QQuickItem *flick, int notches) {
-        for (int i = 0; i < notches; ++i)
-            if (!wheelNotchDown(view.get(), flick))
-                return false;
-        return flick->property("contentY").toDouble() > 1;
+    bool wholeInSight(QQuickItem *target) const {
+        QQuickItem *flick = pageScrollerOf(target);
+        return shownShare(view.get(), target) > 0.99 && (!flick || shareShownIn(flick, target) > 0.99);
+    }
+    // `target` brought whole into sight by the wheel, as a user reaches it.
+    bool wheelTo(QQuickItem *target) {
+        if (wholeInSight(target))
+            return true;
+        QQuickItem *flick = pageScrollerOf(target);
+        return flick
+               && (wheelUntil(view.get(), flick, [&] { return wholeInSight(target); })
+                   || wheelUntil(view.get(), flick, [&] { return wholeInSight(target); }, false));
     }
     QObject *popupNamed(const QString &name) const {
         for (QQuickItem *layer : view->contentItem()->childItems())
@@ -77,7 +110,7 @@ protected:
         QQuickItem *card = nullptr;
         for (int i = 0; i < 12 && !card; ++i) {
             QQuickItem *c = item(QString::fromLatin1(family) + QString::number(i));
-            if (c && c->isVisible() && shownShare(view.get(), c) > 0.99)
+            if (c && c->isVisible() && wholeInSight(c))
                 card = c;
         }
         return card;
@@ -154,10 +187,12 @@ TEST_P(PageStays, HomeAfterEveryPopUpThePointerOpensAndCloses) {
     expectStays(flick, y, "the user menu → Switch Server → ×");
 }
 
+class PageStaysOnTheDesktop : public PageStays {};
+
 // A page opened from the scrolled home by a click comes back by the Back
-// arrow to the place it was left.
-TEST_P(PageStays, HomeComesBackWhereItWasLeft) {
-    ASSERT_TRUE(signInByTheKeys(GetParam()));
+// arrow to the place it was left (the narrow form's pages have no Back arrow).
+TEST_F(PageStaysOnTheDesktop, HomeComesBackWhereItWasLeft) {
+    ASSERT_TRUE(signInByTheKeys(KeysForm::Desktop));
     QQuickItem *start = walker->focusedControl();
     QQuickItem *flick = pageScrollerOf(start);
     ASSERT_TRUE(flick);
@@ -170,20 +205,23 @@ TEST_P(PageStays, HomeComesBackWhereItWasLeft) {
     expectStays(flick, y, "the way back to home");
 }
 
-// A series' page scrolled to its episodes, then the search, then Back.
-TEST_P(PageStays, ASeriesPageComesBackWhereItWasLeft) {
-    ASSERT_TRUE(signInByTheKeys(GetParam()));
-    ASSERT_TRUE(click("myMediaCard_lib-shows"));
+// A series' page scrolled to its episodes, then the search, then Back (the
+// narrow form's pages above home have no search).
+TEST_F(PageStaysOnTheDesktop, ASeriesPageComesBackWhereItWasLeft) {
+    ASSERT_TRUE(signInByTheKeys(KeysForm::Desktop));
+    ASSERT_TRUE(clickInSight("myMediaCard_lib-shows"));
     ASSERT_TRUE(page(QStringLiteral("libraryPage")));
-    ASSERT_TRUE(click("libraryCard_series-1"));
+    ASSERT_TRUE(clickInSight("libraryCard_series-1"));
     ASSERT_TRUE(page(QStringLiteral("detailPage")));
     QQuickItem *episode = shown(QStringLiteral("episodeCard_0"));
     ASSERT_TRUE(episode);
     QQuickItem *flick = pageScrollerOf(episode);
     ASSERT_TRUE(flick);
-    ASSERT_TRUE(wheelDown(flick, 3));
+    // To the end, the episodes' last row.
+    (void)wheelUntil(view.get(), flick, [] { return false; });
+    ASSERT_GT(flick->property("contentY").toDouble(), 100);
     const double y = flick->property("contentY").toDouble();
-    ASSERT_TRUE(click(GetParam() == KeysForm::Narrow ? "bottomNav_search" : "headerSearch"));
+    ASSERT_TRUE(click("headerSearch"));
     ASSERT_TRUE(page(QStringLiteral("searchPage")));
     ASSERT_TRUE(click("headerBack"));
     ASSERT_TRUE(page(QStringLiteral("detailPage")));
@@ -206,8 +244,9 @@ TEST_P(PageStays, SettingsUnderAClickOnAChoiceBox) {
         ASSERT_TRUE(box) << row << " shows no box";
         QQuickItem *flick = pageScrollerOf(box);
         ASSERT_TRUE(flick);
-        ASSERT_TRUE(wheelDown(flick, 1));
-        ASSERT_GT(shownShare(view.get(), box), 0.99) << row << " went out of sight under the wheel";
+        // Near the top of the page, still whole in sight.
+        ASSERT_TRUE(wheelUntil(view.get(), flick, [&] { return box->mapToItem(flick, QPointF(0, 0)).y() < flick->height() * 0.3; }));
+        ASSERT_TRUE(wholeInSight(box)) << row << " went out of sight under the wheel";
         const double y = flick->property("contentY").toDouble();
         auto *list = box->property("popup").value<QObject *>();
         ASSERT_TRUE(click(box));
@@ -240,9 +279,10 @@ TEST_P(PageStays, TheKeysStillBringTheFocusIntoView) {
     ASSERT_TRUE(wheelPast(flick, walker->focusedControl()));
     walker->backtab();
     inSight("Shift+Tab after the wheel");
-    ASSERT_TRUE(walker->tabTo(QStringLiteral("resumeCard_0")));
-    QQuickItem *first = walker->focusedControl();
-    ASSERT_TRUE(wheelPast(flick, first));
+    // A card further down, the page taken back up by the wheel.
+    ASSERT_TRUE(walker->tabTo(QStringLiteral("myMediaCard_")));
+    QQuickItem *card = walker->focusedControl();
+    ASSERT_TRUE(wheelUntil(view.get(), flick, [&] { return shareShownIn(flick, card) == 0; }, false));
     walker->press(Qt::Key_Right);
     inSight("Right along the row after the wheel");
 }

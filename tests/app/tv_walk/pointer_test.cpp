@@ -22,13 +22,13 @@ TEST_F(PagesWalkTest, ThePageStaysUnderThePointerAndTheRemoteStillBringsTheFocus
     QQuickItem *hero = walker->focusedTarget();
     QQuickItem *flick = pageScrollerOf(hero);
     ASSERT_TRUE(flick);
-    ASSERT_TRUE(wheelUntil(view.get(), flick, [&] { return shownShare(view.get(), hero) == 0; }))
+    ASSERT_TRUE(wheelUntil(view.get(), flick, [&] { return shareShownIn(flick, hero) == 0; }))
         << "the wheel does not scroll View Details away";
     const double y = flick->property("contentY").toDouble();
 
     QQuickItem *card = nullptr;
     for (int i = 0; i < 12 && !card; ++i)
-        if (QQuickItem *c = item(QStringLiteral("resumeCard_%1").arg(i)); c && shownShare(view.get(), c) > 0.99)
+        if (QQuickItem *c = item(QStringLiteral("resumeCard_%1").arg(i)); c && shownShare(view.get(), c) > 0.99 && shareShownIn(flick, c) > 0.99)
             card = c;
     ASSERT_TRUE(card) << "no card in sight";
     QTest::mouseMove(view.get(), centreOf(card));
