@@ -4,6 +4,7 @@
 #include "support/quick_items.h"
 #include "support/tv_walk.h"
 
+#include <QPointer>
 #include <QTest>
 
 #include <functional>
@@ -98,8 +99,9 @@ protected:
             ADD_FAILURE() << name << " does not open";
             return false;
         }
-        QObject *popup = popupNamed(popupName);
-        if (!close() || !QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, 15000)) {
+        // A menu made for one opening goes once it has closed.
+        const QPointer<QObject> popup = popupNamed(popupName);
+        if (!close() || !QTest::qWaitFor([&] { return !popup || !popup->property("visible").toBool(); }, 15000)) {
             ADD_FAILURE() << name << " does not close";
             return false;
         }
@@ -279,10 +281,12 @@ TEST_P(PageStays, TheKeysStillBringTheFocusIntoView) {
     ASSERT_TRUE(wheelPast(flick, walker->focusedControl()));
     walker->backtab();
     inSight("Shift+Tab after the wheel");
-    // A card further down, the page taken back up by the wheel.
+    // A card of a row, the page taken away from it by the wheel (down, or
+    // back up where the row lies at the page's end).
     ASSERT_TRUE(walker->tabTo(QStringLiteral("myMediaCard_")));
     QQuickItem *card = walker->focusedControl();
-    ASSERT_TRUE(wheelUntil(view.get(), flick, [&] { return shareShownIn(flick, card) == 0; }, false));
+    const auto cardGone = [&] { return shareShownIn(flick, card) == 0; };
+    ASSERT_TRUE(wheelUntil(view.get(), flick, cardGone) || wheelUntil(view.get(), flick, cardGone, false));
     walker->press(Qt::Key_Right);
     inSight("Right along the row after the wheel");
 }
