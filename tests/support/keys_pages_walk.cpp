@@ -4,6 +4,7 @@
 #include "core/tv/tv_focus.h"
 #include "core/utils/responsive_utils.h"
 
+#include "support/emby_fixtures.h"
 #include "support/quick_items.h"
 #include "support/test_movie.h"
 #include "support/tv_walk.h"
@@ -46,6 +47,38 @@ void KeysPagesWalkTest::openWindow(KeysForm f, bool signedIn) {
     walker = std::make_unique<KeysWalker>(view.get());
     const char *first = signedIn ? "homePage" : "loginPage";
     ASSERT_TRUE(QTest::qWaitFor([&] { return item(QString::fromLatin1(first)) != nullptr; }, 30000)) << first;
+}
+
+bool KeysPagesWalkTest::signInByTheKeys(KeysForm f) {
+    openWindow(f, false);
+    if (::testing::Test::HasFatalFailure())
+        return false;
+    const auto keysIn = [&](const char *name) {
+        const bool there = QTest::qWaitFor([&] {
+            QQuickItem *part = item(QString::fromLatin1(name));
+            QQuickItem *control = walker->focusedControl();
+            return part && control && (part == control || part->isAncestorOf(control));
+        }, 30000);
+        EXPECT_TRUE(there) << "signing in, the keys are on " << walker->focusedName().toStdString() << ", not " << name;
+        return there;
+    };
+    if (!keysIn("addressField"))
+        return false;
+    walker->type(server.origin());
+    walker->enter();
+    if (!keysIn("userCard0"))
+        return false;
+    walker->enter();
+    if (!keysIn("passwordField"))
+        return false;
+    walker->type(QString::fromLatin1(fixtures::kPassword));
+    walker->enter();
+    if (!QTest::qWaitFor([&] { return item(QStringLiteral("homePage")) && !item(QStringLiteral("loginPage")); }, 30000)) {
+        ADD_FAILURE() << "not signed in";
+        return false;
+    }
+    return startsOn(QString::fromLatin1(f == KeysForm::Narrow ? "bannerCard_" : "heroDetailButton"),
+                    "the home page after the sign-in");
 }
 
 QQuickItem *KeysPagesWalkTest::item(const QString &name) const { return findItem(view->contentItem(), name); }

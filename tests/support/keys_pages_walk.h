@@ -28,6 +28,11 @@ public:
     void TearDown() override;
 
     void openWindow(KeysForm form, bool signedIn = true);
+    // Opens the window signed out and signs in as a keyboard user does: the
+    // server's address typed where the page puts the keys, Enter, Enter on
+    // the first account, the password, Enter; true once the home page holds
+    // the keys on its start (the hero's View Details, the narrow banner).
+    bool signInByTheKeys(KeysForm form);
     QQuickItem *item(const QString &name) const;
     QObject *navigator() const;
     // The page on top, once the navigator stands still (null after 15 s).

@@ -449,6 +449,18 @@ void KeyboardFocus::partShown(QQuickItem *part, bool overItsControls) {
     startWhenMade(part, overItsControls);
 }
 
+void KeyboardFocus::forgetFocusIn(QQuickItem *content) {
+    if (!content || content->hasActiveFocus())
+        return;
+    // The chain of what each focus scope within remembers, let go from the
+    // innermost out: a control that is a scope of its own keeps none either.
+    std::vector<QQuickItem *> chain;
+    for (QQuickItem *it = content; it && it->isFocusScope() && it->scopedFocusItem(); it = it->scopedFocusItem())
+        chain.push_back(it->scopedFocusItem());
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        (*it)->setFocus(false);
+}
+
 QQuickItem *KeyboardFocus::startScopeOf(QQuickItem *focused) const {
     if (QQuickItem *popup = popupItemOf(focused))
         return startsInside(popup) ? popup : nullptr;
@@ -504,8 +516,10 @@ void KeyboardFocus::tryStart() {
     // row), found without bringing lists to their start: the user may be
     // scrolling them.
     QQuickItem *start = m_standIn ? madeStartIn(scope) : startIn(scope);
-    if (start && start != control)
+    if (start && start != control) {
+        const TvFocus::KeysMove byKeys;
         start->forceActiveFocus(Qt::TabFocusReason);
+    }
     // The control the page opens on for the remote is where it ends.
     if (start && start->property("tvAutofocus").toBool()) {
         stopStart();
@@ -725,8 +739,10 @@ void KeyboardFocus::finishTab() {
     if (!now || (now != tab->native && !tab->native->isAncestorOf(now)))
         return;
     QQuickItem *wanted = nextByTab(tab->from, tab->forward);
-    if (wanted && wanted != now && !wanted->isAncestorOf(now))
+    if (wanted && wanted != now && !wanted->isAncestorOf(now)) {
+        const TvFocus::KeysMove byKeys;
         wanted->forceActiveFocus(tab->forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    }
 }
 
 void KeyboardFocus::focusMoved() {
@@ -751,7 +767,12 @@ void KeyboardFocus::focusMoved() {
         if (popup && startsInside(popup) && !controlOf(focused))
             startWhenMade(popup);
     }
-    if (m_scrollQueued)
+    // Only where the keys moved it: a pop-up the pointer closed hands it
+    // back to a control the user may have scrolled away from, a page that
+    // comes back restores it, a click gives a choice box the focus; the page
+    // stays where the user left it.
+    m_scrollWanted = TvFocus::instance().focusMovedByKeys();
+    if (m_scrollQueued || !m_scrollWanted)
         return;
     // After the next frame, when the layout has settled; a focus that moves
     // on again before then is the one brought in.
@@ -789,7 +810,7 @@ void KeyboardFocus::focusHidden() {
 
 void KeyboardFocus::bringFocusIntoView() {
     m_scrollQueued = false;
-    if (!m_window || TvFocus::instance().isEnabled())
+    if (!std::exchange(m_scrollWanted, false) || !m_window || TvFocus::instance().isEnabled())
         return;
     QQuickItem *focused = m_window->activeFocusItem();
     if (!focused || focused == m_window->contentItem())

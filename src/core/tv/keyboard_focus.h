@@ -18,7 +18,9 @@ namespace noxa {
 // cells hands them out in any order, so there the keys go in reading order
 // and enter a list at its first cell (Tab) or its last (Shift+Tab). Arrows
 // move within a row of controls (a list, a grid, a Row, Flow or Grid). The
-// control the keyboard lands on is brought into view.
+// control the keys move to is brought into view; a focus moved otherwise (a
+// pop-up closed by the pointer handing it back, a page coming back, a click
+// on a choice box) leaves the page where it is.
 //
 // Where the keyboard starts: a page opened while the keys are in use (Enter
 // on a card) puts them on its first control (`startIn`); a page opened by the
@@ -75,6 +77,10 @@ public:
     // controls holds them already, unless `overItsControls` (the card that
     // asked for it stays behind, out of sight).
     Q_INVOKABLE void partShown(QQuickItem *part, bool overItsControls = false);
+    // A pop-up that is kept between openings (the drawer) lets go of the
+    // control it last held within `content` as it opens again: the keys
+    // start on its first entry every time, not on the one left last.
+    Q_INVOKABLE static void forgetFocusIn(QQuickItem *content);
 
     bool keyboardInUse() const { return m_keyboard; }
     // Tests start from a known input.
@@ -129,6 +135,8 @@ private:
     };
     std::optional<PendingTab> m_tab;
     bool m_scrollQueued = false;
+    // The focus the next frame finds was moved by the keys: it is brought in.
+    bool m_scrollWanted = false;
     bool m_keyboard = false;
     QPointer<QQuickItem> m_page;
     QPointer<QQuickItem> m_startScope;

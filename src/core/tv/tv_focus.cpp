@@ -196,6 +196,10 @@ void TvFocus::focusGained(QQuickItem *item) {
     if (!m_enabled || !item)
         return;
     TvSoundEffect::instance().playNavigation();
+    // Handed back by a pop-up the pointer closed, or by a page that came
+    // back: the page stays where it was left.
+    if (!focusMovedByKeys())
+        return;
     QPointer<QQuickItem> guard(item);
     QQuickWindow *window = item->window();
     if (!window) {
@@ -704,9 +708,56 @@ bool keysInPopup(const QQuickWindow *window) {
     return false;
 }
 
+// The keys that move the focus on, or press what holds it (a button that
+// hands the keys to a field, a card that opens its part of the page). Not
+// Escape, Back or a shortcut: they close pop-ups and leave pages, and the
+// focus they hand back goes where it was, which the user may have scrolled
+// away from by the wheel since.
+bool movesTheFocus(int key) {
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Select:
+    case Qt::Key_Space: return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 bool TvFocus::eventFilter(QObject *watched, QEvent *event) {
+    if (watched->isWindowType()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress:
+        case QEvent::Wheel: m_pointer = true; break;
+        case QEvent::KeyPress: {
+            m_pointer = false;
+            if (!movesTheFocus(static_cast<QKeyEvent *>(event)->key()))
+                break;
+            m_keyTurn = true;
+            if (!m_keyTurnEnds) {
+                m_keyTurnEnds = true;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        m_keyTurn = false;
+                        m_keyTurnEnds = false;
+                    },
+                    Qt::QueuedConnection);
+            }
+            break;
+        }
+        default: break;
+        }
+    }
     const bool press = event->type() == QEvent::KeyPress;
     // A key event goes to the window first and is then sent on to items:
     // only the window's delivery is turned, so each press is turned once.
@@ -786,7 +837,14 @@ void TvFocus::autofocus(QQuickItem *item) {
     if (current && current->isVisible() && current->property("tvFocusTarget").toBool() && !standsIn(current))
         return;
     m_standIn = nullptr;
-    item->forceActiveFocus();
+    startOn(item);
+}
+
+void TvFocus::startOn(QQuickItem *target) {
+    std::optional<KeysMove> byKeys;
+    if (!m_pointer)
+        byKeys.emplace();
+    target->forceActiveFocus();
 }
 
 bool TvFocus::standsIn(QQuickItem *current) const {
@@ -821,7 +879,7 @@ void TvFocus::autofocusShown(QQuickItem *item) {
         scope = scope->parentItem();
     if ((scope && scope->hasActiveFocus()) || standIn) {
         m_standIn = nullptr;
-        item->forceActiveFocus();
+        startOn(item);
     }
 }
 
@@ -854,7 +912,7 @@ void TvFocus::restoreIn(QQuickItem *scope, const QString &key) {
         return;
     if (QQuickItem *found = key.isEmpty() ? nullptr : findByKey(scope, key)) {
         m_standIn = nullptr;
-        found->forceActiveFocus();
+        startOn(found);
         return;
     }
     if (focusFirst(scope) && !key.isEmpty()) {
@@ -881,7 +939,7 @@ void TvFocus::targetMade(QQuickItem *target) {
             if (!here || popupStandsOver(guard))
                 return;
             m_standIn = nullptr;
-            guard->forceActiveFocus();
+            startOn(guard);
         },
         Qt::QueuedConnection);
 }
@@ -894,7 +952,7 @@ bool TvFocus::focusFirst(QQuickItem *root) {
     for (QQuickItem *t : order) {
         if (t->property("tvAutofocus").toBool()) {
             m_standIn = nullptr;
-            t->forceActiveFocus();
+            startOn(t);
             return true;
         }
     }
@@ -902,7 +960,7 @@ bool TvFocus::focusFirst(QQuickItem *root) {
         return false;
     // The control the page asks for may not be made yet (its list still
     // loads): the first one holds the remote until it comes.
-    order.front()->forceActiveFocus();
+    startOn(order.front());
     m_standIn = order.front();
     return true;
 }

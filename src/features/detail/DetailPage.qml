@@ -219,7 +219,10 @@ FocusScope {
                     // beside the poster, wherever across the page it starts.
                     readonly property bool tvRow: true
                     width: parent.width
-                    height: Math.max(poster.visible ? poster.height : 0, panel.implicitHeight) + 48
+                    // By the poster's own rule, not its `visible`, which goes
+                    // false while a page above hides this one: the block
+                    // would shrink then and the page come back scrolled up.
+                    height: Math.max(poster.shows ? poster.height : 0, panel.implicitHeight) + 48
 
                     Rectangle {
                         id: poster
@@ -231,7 +234,8 @@ FocusScope {
                         y: 24
                         // In a narrow window the poster shrinks, then gives
                         // way: the title and the play button stay whole.
-                        visible: page.showPoster && width > 0
+                        readonly property bool shows: page.showPoster && width > 0
+                        visible: shows
                         width: controller.posterWidth(topBlock.width - 96, preferredWidth, 48, 360 * page.unit)
                         height: landscape ? width * 270 / 480 : width * 1.5
                         radius: 12
@@ -256,15 +260,16 @@ FocusScope {
 
                     Column {
                         id: panel
-                        x: poster.visible ? poster.x + poster.width + 48 : 48
+                        x: poster.shows ? poster.x + poster.width + 48 : 48
                         y: 24
                         width: topBlock.width - x - 48
                         spacing: 0
 
                         Image {
                             id: logo
-                            visible: page.showLogo && status !== Image.Error
-                            height: visible ? 100 * page.unit : 0
+                            readonly property bool shows: page.showLogo && status !== Image.Error
+                            visible: shows
+                            height: shows ? 100 * page.unit : 0
                             width: Math.min(parent.width, 480 * page.unit)
                             source: page.showLogo ? page.shown.logoUrl : ""
                             sourceSize.height: 200
@@ -520,12 +525,13 @@ FocusScope {
                         }
                         Column {
                             anchors.bottom: parent.bottom
-                            width: facts.width - (mobilePoster.visible ? mobilePoster.width + facts.spacing : 0)
+                            width: facts.width - (page.showPoster ? mobilePoster.width + facts.spacing : 0)
                             spacing: 0
                             Image {
                                 id: mobileLogo
-                                visible: page.showLogo && status !== Image.Error
-                                height: visible ? (flick.narrow ? 50 : 80) : 0
+                                readonly property bool shows: page.showLogo && status !== Image.Error
+                                visible: shows
+                                height: shows ? (flick.narrow ? 50 : 80) : 0
                                 width: parent.width
                                 source: page.showLogo ? page.shown.logoUrl : ""
                                 sourceSize.height: 160

@@ -71,7 +71,10 @@ Item {
                 visible: !hero.mobile
                 active: !hero.mobile
                 width: parent.width
-                height: visible ? hero.height : 0
+                // Not `visible`, which also goes false while the page is
+                // hidden under the next one: the page would lose the hero's
+                // height then, and come back scrolled up by as much.
+                height: !hero.mobile ? hero.height : 0
                 carousel: carousel
                 backdropBehind: hero.pinnedBackdrop
                 bandHeight: hero.bandHeight

@@ -38,8 +38,11 @@ Drawer {
     onVisibleChanged: if (visible && TvFocus.enabled) TvFocus.focusFirst(group)
     onOpened: if (TvFocus.enabled && !TvFocus.remoteOnTargetIn(group)) TvFocus.focusFirst(group)
     // Opened by the keys, they start on the first entry (Home), as in every
-    // menu; opened by the pointer, the first arrow goes there.
+    // menu; opened by the pointer, the first arrow goes there. Every time:
+    // the drawer is kept between openings, and would otherwise open on the
+    // entry it last held.
     readonly property bool keysStartInside: true
+    onAboutToShow: KeyboardFocus.forgetFocusIn(group)
     TvFocusReturn { target: drawer }
 
     contentItem: TvFocusGroup {

@@ -163,7 +163,9 @@ FocusScope {
             // only way to move, minimise or close the window.
             EmbyTitleBar {
                 visible: !TvFocus.enabled
-                height: visible ? 32 : 0
+                // Not `visible`, which goes false while the page is hidden:
+                // its body would grow and its scroll be cut at the end.
+                height: !TvFocus.enabled ? 32 : 0
             }
             AppHeader {
                 id: header
@@ -250,7 +252,7 @@ FocusScope {
         MobileBottomNav {
             id: bottomNav
             visible: layout.mobileForm
-            height: visible ? 56 : 0
+            height: layout.mobileForm ? 56 : 0
             anchors.bottom: parent.bottom
             currentIndex: layout.navIndex
             entryCount: Math.min(3, layout.mobilePages.length)

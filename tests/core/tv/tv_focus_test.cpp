@@ -268,7 +268,10 @@ TvFocusGroup {
     ASSERT_TRUE(row1);
     auto *card = QmlScene::findItem(row1, "card3");
     ASSERT_TRUE(card);
-    card->forceActiveFocus();
+    // The remote comes to it from the card before, which shows whole.
+    QmlScene::findItem(row1, "card2")->forceActiveFocus();
+    QTest::keyClick(scene.window, Qt::Key_Right);
+    ASSERT_TRUE(card->hasActiveFocus());
     // Row: centre card 3 (x 600, w 200) in 800: 600 + 100 - 400 = 300.
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(row1->property("contentX").toDouble() - 300) < 0.5; }, 30000));
     // The list is near its start and the row is visible: it stays.
@@ -280,7 +283,10 @@ TvFocusGroup {
     QTest::qWait(50);
     auto *row8 = scene.item("row8");
     ASSERT_TRUE(row8);
-    QmlScene::findItem(row8, "card0")->forceActiveFocus();
+    // Down from the last row shown (1400..1600).
+    QmlScene::findItem(scene.item("row7"), "card0")->forceActiveFocus();
+    QTest::keyClick(scene.window, Qt::Key_Down);
+    ASSERT_TRUE(QmlScene::findItem(row8, "card0")->hasActiveFocus());
     // row8 spans 1600..1800, viewport 1000..1600: target 1000 + 800 - 600 + 20 = 1220.
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(list->property("contentY").toDouble() - 1220) < 0.5; }, 30000));
 }
@@ -313,7 +319,8 @@ TvFocusGroup {
     EXPECT_DOUBLE_EQ(list->property("contentY").toDouble(), 2000);
     // At 50..150 in the view, under the 100 px header: its top goes to the
     // reading line, 0.3 of the 900 px below the header: 2000 - 50 - 270.
-    scene.find("title")->forceActiveFocus();
+    QTest::keyClick(scene.window, Qt::Key_Up);
+    ASSERT_TRUE(scene.find("title")->hasActiveFocus());
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(list->property("contentY").toDouble() - 1680) < 0.5; }, 30000))
         << list->property("contentY").toDouble();
 }

@@ -48,6 +48,8 @@ protected:
     // The TV form, silent, before a test's window opens; leaveTvWindow ends it.
     void enterTvWindow() {
         silenceTvSounds();
+        // The remote in hand: what a test before did with the mouse is past.
+        TvFocus::instance().setPointerInUse(false);
         ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("tv"));
         scope()->layoutMode()->setMode(QStringLiteral("tv"));
     }
