@@ -97,9 +97,7 @@ protected:
 // page, a keyword added and saved. The page stays where it was, its row
 // under the pointer; the box the keys were left on lies out of view, and
 // the dialog handing the focus back to it must not scroll the page there.
-// Disabled until a focus handed back by a closing pop-up no longer brings
-// its control into view (keyboard_focus.cpp); enable it with that change.
-TEST_F(SettingsByThePointer, DISABLED_AFilterSavedKeepsTheCommentPageWhereItWas) {
+TEST_F(SettingsByThePointer, AFilterSavedKeepsTheCommentPageWhereItWas) {
     openWindow(KeysForm::Desktop);
     ASSERT_TRUE(fromHome("headerSettings", "settingsPage"));
     ASSERT_TRUE(choose(QStringLiteral("settingsSidebarRow_danmaku")));
