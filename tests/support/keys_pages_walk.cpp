@@ -83,6 +83,25 @@ bool KeysPagesWalkTest::signInByTheKeys(KeysForm f) {
 
 QQuickItem *KeysPagesWalkTest::item(const QString &name) const { return findItem(view->contentItem(), name); }
 
+QQuickItem *KeysPagesWalkTest::shown(const QString &name) {
+    QQuickItem *target = nullptr;
+    (void)QTest::qWaitFor([&] { return (target = item(name)) && target->isVisible(); }, 15000);
+    return target;
+}
+
+QPoint KeysPagesWalkTest::centreOf(QQuickItem *target) {
+    return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+}
+
+bool KeysPagesWalkTest::clickOn(QQuickItem *target, Qt::MouseButton button) {
+    if (!target)
+        return false;
+    const QPoint at = centreOf(target);
+    QTest::mouseMove(view.get(), at);
+    QTest::mouseClick(view.get(), button, Qt::NoModifier, at);
+    return true;
+}
+
 QObject *KeysPagesWalkTest::navigator() const { return view->rootObject()->property("navigator").value<QObject *>(); }
 
 QQuickItem *KeysPagesWalkTest::page(const QString &name) {

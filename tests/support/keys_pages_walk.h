@@ -34,6 +34,12 @@ public:
     // the keys on its start (the hero's View Details, the narrow banner).
     bool signInByTheKeys(KeysForm form);
     QQuickItem *item(const QString &name) const;
+    // The item of that name once it shows (null after 15 s).
+    QQuickItem *shown(const QString &name);
+    // The middle of `target`, in the window.
+    static QPoint centreOf(QQuickItem *target);
+    // The pointer moved to the middle of `target`, and a click there.
+    bool clickOn(QQuickItem *target, Qt::MouseButton button = Qt::LeftButton);
     QObject *navigator() const;
     // The page on top, once the navigator stands still (null after 15 s).
     QQuickItem *page(const QString &name);

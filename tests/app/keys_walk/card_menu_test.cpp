@@ -13,14 +13,6 @@ namespace {
 // it. Each through the real pages, from the home page after signing in.
 class CardMenu : public KeysPagesWalkTest {
 protected:
-    static QPoint centreOf(QQuickItem *target) {
-        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-    }
-    QQuickItem *shown(const QString &name) {
-        QQuickItem *target = nullptr;
-        (void)QTest::qWaitFor([&] { return (target = item(name)) && target->isVisible(); }, 15000);
-        return target;
-    }
     // The item menus standing on the window's overlay that are open or opening.
     int menusShown() const {
         int shownMenus = 0;

@@ -16,22 +16,6 @@ namespace {
 // pointer, as a user does, from the home page after signing in.
 class FavouriteOnce : public KeysPagesWalkTest {
 protected:
-    QPointF centreOf(QQuickItem *target) const {
-        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-    }
-    QQuickItem *shown(const QString &name) {
-        QQuickItem *target = nullptr;
-        (void)QTest::qWaitFor([&] { return (target = item(name)) && target->isVisible(); }, 15000);
-        return target;
-    }
-    bool clickOn(QQuickItem *target, Qt::MouseButton button = Qt::LeftButton) {
-        if (!target)
-            return false;
-        const QPoint at = centreOf(target).toPoint();
-        QTest::mouseMove(view.get(), at);
-        QTest::mouseClick(view.get(), button, Qt::NoModifier, at);
-        return true;
-    }
     // Chooses "Add to Favorites" in the menu that shows, by the pointer, and
     // answers the favourite requests sent once the host has read the item
     // again (`reread`, asked after the mark).
@@ -67,7 +51,7 @@ TEST_F(FavouriteOnce, FromTheEpisodeCardsMoreButton) {
     ASSERT_TRUE(detailFrom("libraryCard_series-1", "episodeCard_0"));
     QQuickItem *card = shown(QStringLiteral("episodeCard_0"));
     ASSERT_TRUE(card);
-    QTest::mouseMove(view.get(), centreOf(card).toPoint());
+    QTest::mouseMove(view.get(), centreOf(card));
     ASSERT_TRUE(clickOn(shown(QStringLiteral("episodeMore_0"))));
     EXPECT_EQ(favouriteRequestsOnceReread(QStringLiteral("/Shows/[^/]+/Episodes$")), 1);
 }
@@ -77,7 +61,7 @@ TEST_F(FavouriteOnce, FromALibraryCardsMoreButtonAndItsRightClick) {
     ASSERT_TRUE(fromDrawer("drawerLibrary_lib-movies", "libraryPage"));
     QQuickItem *card = shown(QStringLiteral("libraryCard_movie-1"));
     ASSERT_TRUE(card);
-    QTest::mouseMove(view.get(), centreOf(card).toPoint());
+    QTest::mouseMove(view.get(), centreOf(card));
     QQuickItem *more = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (more = findShownOfType(card, "MediaMoreButton")) != nullptr; }, 15000))
         << "the card shows no ⋮ under the pointer";

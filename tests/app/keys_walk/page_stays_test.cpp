@@ -20,9 +20,6 @@ namespace {
 // focus in.
 class PageStays : public KeysPagesWalkTest, public ::testing::WithParamInterface<KeysForm> {
 protected:
-    static QPointF centreOf(QQuickItem *target) {
-        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-    }
     // The item of that name that shows (a page below the one on top keeps
     // its own, hidden).
     static QQuickItem *shownIn(QQuickItem *from, const QString &name) {
@@ -40,14 +37,7 @@ protected:
         (void)QTest::qWaitFor([&] { return (target = shownIn(view->contentItem(), name)) != nullptr; }, 15000);
         return target;
     }
-    bool click(QQuickItem *target, Qt::MouseButton button = Qt::LeftButton) {
-        if (!target)
-            return false;
-        const QPoint at = centreOf(target).toPoint();
-        QTest::mouseMove(view.get(), at);
-        QTest::mouseClick(view.get(), button, Qt::NoModifier, at);
-        return true;
-    }
+    bool click(QQuickItem *target, Qt::MouseButton button = Qt::LeftButton) { return clickOn(target, button); }
     // A card of the page, brought into sight by the wheel and clicked on its
     // picture (its middle may hold a play button of its own).
     bool clickInSight(const char *name) {
@@ -155,7 +145,7 @@ TEST_P(PageStays, HomeAfterEveryPopUpThePointerOpensAndCloses) {
         QQuickItem *on = card();
         if (!on)
             return false;
-        QTest::mouseMove(view.get(), centreOf(on).toPoint());
+        QTest::mouseMove(view.get(), centreOf(on));
         QQuickItem *more = nullptr;
         (void)QTest::qWaitFor([&] { return (more = findShownOfType(on, "MediaMoreButton")) != nullptr; }, 15000);
         return click(more);

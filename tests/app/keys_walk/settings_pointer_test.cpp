@@ -20,14 +20,6 @@ protected:
         KeysPagesWalkTest::SetUp();
         comments = std::make_unique<ScopedDanmakuStore>();
     }
-    static QPoint centreOf(QQuickItem *target) {
-        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-    }
-    QQuickItem *shown(const QString &name) {
-        QQuickItem *target = nullptr;
-        (void)QTest::qWaitFor([&] { return (target = item(name)) && target->isVisible(); }, 15000);
-        return target;
-    }
     void click(QPoint at) {
         QTest::mouseMove(view.get(), at);
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, at);
