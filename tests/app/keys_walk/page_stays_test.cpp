@@ -65,6 +65,13 @@ protected:
         QQuickItem *flick = pageScrollerOf(target);
         return shownShare(view.get(), target) > 0.99 && (!flick || shareShownIn(flick, target) > 0.99);
     }
+    // The page that scrolls around `inside`, once its rows have come in and
+    // made it taller than the window (a loaded machine brings them late).
+    QQuickItem *scrollerOnceTall(QQuickItem *inside) {
+        QQuickItem *flick = nullptr;
+        (void)QTest::qWaitFor([&] { return (flick = pageScrollerOf(inside)) != nullptr; }, 30000);
+        return flick;
+    }
     // `target` brought whole into sight by the wheel, as a user reaches it.
     bool wheelTo(QQuickItem *target) {
         if (wholeInSight(target))
@@ -124,7 +131,7 @@ protected:
 TEST_P(PageStays, HomeAfterEveryPopUpThePointerOpensAndCloses) {
     ASSERT_TRUE(signInByTheKeys(GetParam()));
     QQuickItem *start = walker->focusedControl();
-    QQuickItem *flick = pageScrollerOf(start);
+    QQuickItem *flick = scrollerOnceTall(start);
     ASSERT_TRUE(flick) << "no scrolling page around " << walker->focusedName().toStdString();
     ASSERT_TRUE(wheelPast(flick, start)) << "the wheel does not scroll the start away";
     const double y = flick->property("contentY").toDouble();
@@ -145,9 +152,20 @@ TEST_P(PageStays, HomeAfterEveryPopUpThePointerOpensAndCloses) {
         QQuickItem *on = card();
         if (!on)
             return false;
-        QTest::mouseMove(view.get(), centreOf(on));
+        // The pointer comes over the card as a hand moves it, a step at a
+        // time, until its ⋮ shows and takes clicks.
+        const QPoint at = centreOf(on);
         QQuickItem *more = nullptr;
-        (void)QTest::qWaitFor([&] { return (more = findShownOfType(on, "MediaMoreButton")) != nullptr; }, 15000);
+        int step = 0;
+        (void)QTest::qWaitFor([&] {
+            QTest::mouseMove(view.get(), at + QPoint(step++ % 2, 0));
+            more = findShownOfType(on, "MediaMoreButton");
+            double opacity = 1;
+            for (QQuickItem *p = more; p; p = p->parentItem())
+                opacity *= p->opacity();
+            return more && more->isEnabled() && opacity > 0.99;
+        }, 15000);
+        EXPECT_TRUE(more) << "the card shows no ⋮ under the pointer";
         return click(more);
     };
 
@@ -186,7 +204,7 @@ class PageStaysOnTheDesktop : public PageStays {};
 TEST_F(PageStaysOnTheDesktop, HomeComesBackWhereItWasLeft) {
     ASSERT_TRUE(signInByTheKeys(KeysForm::Desktop));
     QQuickItem *start = walker->focusedControl();
-    QQuickItem *flick = pageScrollerOf(start);
+    QQuickItem *flick = scrollerOnceTall(start);
     ASSERT_TRUE(flick);
     ASSERT_TRUE(wheelPast(flick, start));
     const double y = flick->property("contentY").toDouble();
@@ -256,7 +274,7 @@ TEST_P(PageStays, SettingsUnderAClickOnAChoiceBox) {
 TEST_P(PageStays, TheKeysStillBringTheFocusIntoView) {
     ASSERT_TRUE(signInByTheKeys(GetParam()));
     QQuickItem *start = walker->focusedControl();
-    QQuickItem *flick = pageScrollerOf(start);
+    QQuickItem *flick = scrollerOnceTall(start);
     ASSERT_TRUE(flick);
     const auto inSight = [&](const char *step) {
         QQuickItem *control = walker->focusedControl();
