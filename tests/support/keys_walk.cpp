@@ -62,6 +62,22 @@ bool tappedByHandler(const QQuickItem *item) {
     return false;
 }
 
+void collectRings(const QQuickItem *item, QStringList &out) {
+    if (!item->isVisible())
+        return;
+    if (isFocusRing(item) && opacityOf(item) > 0.3) {
+        // The ring's own control, else the nearest named item around it.
+        const QQuickItem *named = KeyboardFocus::controlOf(const_cast<QQuickItem *>(item));
+        if (!named)
+            for (named = item; named && named->objectName().isEmpty();)
+                named = named->parentItem();
+        out << (named ? TvWalker::nameOf(const_cast<QQuickItem *>(named)) : QStringLiteral("(unnamed)"));
+        return;
+    }
+    for (const QQuickItem *child : item->childItems())
+        collectRings(child, out);
+}
+
 void collectClicked(QQuickWindow *window, QQuickItem *item, std::vector<QQuickItem *> &out) {
     if (!item->isVisible())
         return;
@@ -288,6 +304,12 @@ std::vector<QQuickItem *> KeysWalker::clickedControls(QQuickWindow *window, QQui
         collectClicked(window, scope, out);
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+QStringList KeysWalker::shownRings(QQuickWindow *window) {
+    QStringList out;
+    collectRings(window->contentItem(), out);
     return out;
 }
 

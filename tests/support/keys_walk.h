@@ -80,6 +80,10 @@ public:
     // stops at), or by itself when the keyboard has none. A click area that
     // repeats a control beside it names it (`keyboardTwin`).
     static std::vector<QQuickItem *> clickedControls(QQuickWindow *window, QQuickItem *scope);
+    // The controls (named as the walk names them) whose focus ring shows
+    // anywhere in the window, its pop-ups too: none while the pointer is in
+    // use, a text field the pointer clicked aside.
+    static QStringList shownRings(QQuickWindow *window);
 
 private:
     void settle();

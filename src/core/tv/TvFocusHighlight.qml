@@ -28,6 +28,10 @@ Item {
     readonly property bool tvFocusTarget: TvFocus.enabled && focusable
     readonly property bool tvAutofocus: autofocus
     readonly property bool tvFocused: TvFocus.enabled && activeFocus
+    // The keys stand on it outside TV mode while they are in use: what marks
+    // their place (the ring, a hover look that doubles as one) shows; a
+    // control the pointer clicked shows none (see FocusRing).
+    readonly property bool keyFocused: !TvFocus.enabled && activeFocus && ActiveInput.keysInUse
     readonly property color contentColor: !TvFocus.enabled ? "white"
                                         : tvFocused ? Qt.rgba(0, 0, 0, 0.87) : Qt.rgba(1, 1, 1, 0.7)
     default property alias content: inner.data

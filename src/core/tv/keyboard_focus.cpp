@@ -1,5 +1,6 @@
 #include "core/tv/keyboard_focus.h"
 
+#include "core/tv/active_input.h"
 #include "core/tv/tv_focus.h"
 
 #include <QCoreApplication>
@@ -283,7 +284,9 @@ bool isArrow(int key) { return key == Qt::Key_Left || key == Qt::Key_Right || ke
 
 } // namespace
 
-KeyboardFocus::KeyboardFocus(QObject *parent) : QObject(parent) {}
+KeyboardFocus::KeyboardFocus(QObject *parent) : QObject(parent) {
+    connect(&ActiveInput::instance(), &ActiveInput::keysInUseChanged, this, &KeyboardFocus::keyboardInUseChanged);
+}
 
 KeyboardFocus &KeyboardFocus::instance() {
     static auto *focus = new KeyboardFocus(nullptr);
@@ -426,12 +429,7 @@ QQuickItem *KeyboardFocus::startIn(QQuickItem *root) {
     return firstIn(region);
 }
 
-void KeyboardFocus::setKeyboardInUse(bool inUse) {
-    if (inUse == m_keyboard)
-        return;
-    m_keyboard = inUse;
-    emit keyboardInUseChanged();
-}
+bool KeyboardFocus::keyboardInUse() const { return ActiveInput::instance().keysInUse(); }
 
 void KeyboardFocus::setPage(QQuickItem *page) { m_page = page; }
 
@@ -439,12 +437,12 @@ void KeyboardFocus::pageOpened(QQuickItem *page) {
     if (!page || TvFocus::instance().isEnabled())
         return;
     m_page = page;
-    if (m_keyboard)
+    if (keyboardInUse())
         startWhenMade(page);
 }
 
 void KeyboardFocus::partShown(QQuickItem *part, bool overItsControls) {
-    if (!part || !m_keyboard || TvFocus::instance().isEnabled())
+    if (!part || !keyboardInUse() || TvFocus::instance().isEnabled())
         return;
     startWhenMade(part, overItsControls);
 }
@@ -494,7 +492,7 @@ void KeyboardFocus::stopStart() {
 void KeyboardFocus::tryStart() {
     m_startQueued = false;
     QQuickItem *scope = m_startScope;
-    if (!m_window || !scope || !m_keyboard || TvFocus::instance().isEnabled() || !scope->isVisible()) {
+    if (!m_window || !scope || !keyboardInUse() || TvFocus::instance().isEnabled() || !scope->isVisible()) {
         stopStart();
         return;
     }
@@ -517,7 +515,7 @@ void KeyboardFocus::tryStart() {
     // scrolling them.
     QQuickItem *start = m_standIn ? madeStartIn(scope) : startIn(scope);
     if (start && start != control) {
-        const TvFocus::KeysMove byKeys;
+        const ActiveInput::KeysMove byKeys;
         start->forceActiveFocus(Qt::TabFocusReason);
     }
     // The control the page opens on for the remote is where it ends.
@@ -640,11 +638,9 @@ bool KeyboardFocus::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::MouseButtonPress:
     case QEvent::TouchBegin:
     case QEvent::TabletPress:
-        stopStart();
-        setKeyboardInUse(false);
-        return false;
     case QEvent::Wheel:
-        // Scrolling by the pointer: the lists stay where the user put them.
+        // The pointer has acted (the wheel too: the lists stay where the
+        // user put them): a start still waiting does not come after.
         stopStart();
         return false;
     case QEvent::KeyPress:
@@ -655,7 +651,6 @@ bool KeyboardFocus::eventFilter(QObject *watched, QEvent *event) {
         return false;
     }
     const auto *key = static_cast<QKeyEvent *>(event);
-    setKeyboardInUse(true);
     // The user has acted: a start still waiting for its control does not come after.
     stopStart();
     const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
@@ -740,7 +735,7 @@ void KeyboardFocus::finishTab() {
         return;
     QQuickItem *wanted = nextByTab(tab->from, tab->forward);
     if (wanted && wanted != now && !wanted->isAncestorOf(now)) {
-        const TvFocus::KeysMove byKeys;
+        const ActiveInput::KeysMove byKeys;
         wanted->forceActiveFocus(tab->forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     }
 }
@@ -761,7 +756,7 @@ void KeyboardFocus::focusMoved() {
         });
     }
     // A menu the keys opened holds them on itself: they go to its first entry.
-    if (m_keyboard) {
+    if (keyboardInUse()) {
         QQuickItem *focused = m_window->activeFocusItem();
         QQuickItem *popup = popupItemOf(focused);
         if (popup && startsInside(popup) && !controlOf(focused))
@@ -771,7 +766,7 @@ void KeyboardFocus::focusMoved() {
     // back to a control the user may have scrolled away from, a page that
     // comes back restores it, a click gives a choice box the focus; the page
     // stays where the user left it.
-    m_scrollWanted = TvFocus::instance().focusMovedByKeys();
+    m_scrollWanted = ActiveInput::instance().focusMovedByKeys();
     if (m_scrollQueued || !m_scrollWanted)
         return;
     // After the next frame, when the layout has settled; a focus that moves
@@ -791,7 +786,7 @@ void KeyboardFocus::focusHidden() {
     QQuickItem *scope = m_page;
     if (!scope || !scope->isVisible() || !scope->isAncestorOf(focused))
         return;
-    if (m_keyboard) {
+    if (keyboardInUse()) {
         // The page's controls of the new form may still be to come.
         startWhenMade(scope);
         return;

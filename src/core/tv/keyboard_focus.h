@@ -32,7 +32,7 @@ class KeyboardFocus : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // The last input was a key (not a click or a touch).
+    // The keys are in use (`ActiveInput::keysInUse`, which it follows).
     Q_PROPERTY(bool keyboardInUse READ keyboardInUse NOTIFY keyboardInUseChanged)
 
 public:
@@ -82,9 +82,7 @@ public:
     // start on its first entry every time, not on the one left last.
     Q_INVOKABLE static void forgetFocusIn(QQuickItem *content);
 
-    bool keyboardInUse() const { return m_keyboard; }
-    // Tests start from a known input.
-    void setKeyboardInUse(bool inUse);
+    bool keyboardInUse() const;
 
     // A control Tab stops at: it takes focus on Tab, shows and is enabled.
     static bool isControl(const QQuickItem *item);
@@ -137,7 +135,6 @@ private:
     bool m_scrollQueued = false;
     // The focus the next frame finds was moved by the keys: it is brought in.
     bool m_scrollWanted = false;
-    bool m_keyboard = false;
     QPointer<QQuickItem> m_page;
     QPointer<QQuickItem> m_startScope;
     bool m_startQueued = false;

@@ -1,5 +1,6 @@
 #include "core/tv/tv_focus.h"
 
+#include "core/tv/active_input.h"
 #include "core/tv/tv_sound_effect.h"
 
 #include <QCoreApplication>
@@ -166,6 +167,8 @@ void TvFocusScrollHelper::scrollToVisible(QQuickItem *item, bool centreRows) {
 // ---- Focus movement ----------------------------------------------------------
 
 TvFocus::TvFocus(QObject *parent) : QObject(parent) {
+    // What moved the focus is watched from the start, whoever asks first.
+    (void)ActiveInput::instance();
     // The remote's Back closes pop-ups in every layout, not only on TV: a
     // remote, a keyboard or a mouse with a Back key reaches a desktop window
     // too, and a pop-up must not need a rule of its own for it.
@@ -198,7 +201,7 @@ void TvFocus::focusGained(QQuickItem *item) {
     TvSoundEffect::instance().playNavigation();
     // Handed back by a pop-up the pointer closed, or by a page that came
     // back: the page stays where it was left.
-    if (!focusMovedByKeys())
+    if (!ActiveInput::instance().focusMovedByKeys())
         return;
     QPointer<QQuickItem> guard(item);
     QQuickWindow *window = item->window();
@@ -708,56 +711,9 @@ bool keysInPopup(const QQuickWindow *window) {
     return false;
 }
 
-// The keys that move the focus on, or press what holds it (a button that
-// hands the keys to a field, a card that opens its part of the page). Not
-// Escape, Back or a shortcut: they close pop-ups and leave pages, and the
-// focus they hand back goes where it was, which the user may have scrolled
-// away from by the wheel since.
-bool movesTheFocus(int key) {
-    switch (key) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Select:
-    case Qt::Key_Space: return true;
-    default: return false;
-    }
-}
-
 } // namespace
 
 bool TvFocus::eventFilter(QObject *watched, QEvent *event) {
-    if (watched->isWindowType()) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::TouchBegin:
-        case QEvent::TabletPress:
-        case QEvent::Wheel: m_pointer = true; break;
-        case QEvent::KeyPress: {
-            m_pointer = false;
-            if (!movesTheFocus(static_cast<QKeyEvent *>(event)->key()))
-                break;
-            m_keyTurn = true;
-            if (!m_keyTurnEnds) {
-                m_keyTurnEnds = true;
-                QMetaObject::invokeMethod(
-                    this,
-                    [this] {
-                        m_keyTurn = false;
-                        m_keyTurnEnds = false;
-                    },
-                    Qt::QueuedConnection);
-            }
-            break;
-        }
-        default: break;
-        }
-    }
     const bool press = event->type() == QEvent::KeyPress;
     // A key event goes to the window first and is then sent on to items:
     // only the window's delivery is turned, so each press is turned once.
@@ -841,8 +797,10 @@ void TvFocus::autofocus(QQuickItem *item) {
 }
 
 void TvFocus::startOn(QQuickItem *target) {
-    std::optional<KeysMove> byKeys;
-    if (!m_pointer)
+    // The remote is TV mode's input until the pointer is used: a start while
+    // the wheel or a click was last leaves the page where the user put it.
+    std::optional<ActiveInput::KeysMove> byKeys;
+    if (!ActiveInput::instance().pointerInUse())
         byKeys.emplace();
     target->forceActiveFocus();
 }

@@ -91,31 +91,8 @@ public:
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled);
 
-    // What moved the focus, in every layout. A page brings the focus into
-    // view only when the keys or the remote moved it: a key that moves or
-    // presses being on its way (Tab, an arrow, Enter, Space; not Escape or
-    // Back, which hand it back to where it was as a pop-up closes or a page
-    // comes back) or a start the keys asked for (a page's first control,
-    // `KeysMove`). A pop-up handing the focus back after a
-    // click, a page coming back under the pointer, a click that focuses a
-    // choice box: the page stays where the user left it.
-    bool focusMovedByKeys() const { return m_keyTurn || m_keysMoving > 0; }
-    // The last input was the pointer (a press, a touch or the wheel), not a key.
-    bool pointerInUse() const { return m_pointer; }
-    // While it lives, a focus move counts as the keys' (a page's start the
-    // keys asked for, a Tab set right after Qt's chain).
-    class KeysMove {
-    public:
-        KeysMove() { ++instance().m_keysMoving; }
-        ~KeysMove() { --instance().m_keysMoving; }
-        KeysMove(const KeysMove &) = delete;
-        KeysMove &operator=(const KeysMove &) = delete;
-    };
-    // Tests start from a known input.
-    void setPointerInUse(bool inUse) { m_pointer = inUse; }
-
     // A target just gained focus: navigation click, then, when the remote
-    // moved it there (focusMovedByKeys), scroll it into view after the next
+    // moved it there (ActiveInput::focusMovedByKeys), scroll it into view after the next
     // frame (when layout has settled).
     Q_INVOKABLE void focusGained(QQuickItem *item);
     // Enter or Select on a target.
@@ -231,16 +208,10 @@ private:
     // Whether `current` lies in the control that only stands in (focusFirst).
     bool standsIn(QQuickItem *current) const;
     // Puts the focus on `target` as the page's start: brought into view
-    // unless the pointer is in use.
+    // unless the pointer is in use (ActiveInput::pointerInUse).
     void startOn(QQuickItem *target);
 
     bool m_enabled = false;
-    // A key is on its way through a window (see focusMovedByKeys); ends
-    // once the event loop comes round.
-    bool m_keyTurn = false;
-    bool m_keyTurnEnds = false;
-    int m_keysMoving = 0;
-    bool m_pointer = false;
     // The last Back pressed went as Escape: so does its release.
     bool m_backAsEscape = false;
     QPointer<QQuickItem> m_standIn;

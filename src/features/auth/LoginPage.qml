@@ -187,7 +187,7 @@ FocusScope {
                                 color: serverBox.tvFocused ? "transparent"
                                      : serverAreaPointer.hovered ? "#262626" : "#1C1C1C"
                                 border.width: 1
-                                border.color: serverBox.activeFocus && !page.tv ? Theme.accent : Qt.rgba(1, 1, 1, 0.08)
+                                border.color: serverBox.keyFocused ? Theme.accent : Qt.rgba(1, 1, 1, 0.08)
                             }
                             RowLayout {
                                 anchors.fill: parent

@@ -122,6 +122,7 @@ Column {
                         height: searchBox.height
                         radius: height / 2
                         shown: searchField.activeFocus
+                        textField: true
                     }
                     Keys.onPressed: event => {
                         if (TvFocus.enabled && (event.key === Qt.Key_Escape || event.key === Qt.Key_Back

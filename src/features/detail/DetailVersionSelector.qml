@@ -44,7 +44,7 @@ TvFocusHighlight {
             anchors.fill: parent
             radius: 6
             color: selector.tvFocused ? "transparent" : Qt.rgba(0.26, 0.26, 0.26, 0.6)
-            border.width: !TvFocus.enabled && selector.activeFocus ? 2 : 0
+            border.width: selector.keyFocused ? 2 : 0
             border.color: "white"
         },
         Row {

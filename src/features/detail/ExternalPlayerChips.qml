@@ -64,7 +64,7 @@ Flow {
                 Rectangle {
                     anchors.fill: parent
                     radius: parent.radius
-                    visible: !chip.tvFocused && (areaPointer.hovered || (!TvFocus.enabled && chip.activeFocus))
+                    visible: !chip.tvFocused && (areaPointer.hovered || chip.keyFocused)
                     color: area.pressed ? Qt.rgba(1, 1, 1, 0.16) : Qt.rgba(1, 1, 1, 0.08)
                 }
             }

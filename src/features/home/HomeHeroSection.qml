@@ -101,7 +101,7 @@ Item {
                 id: bar
                 required property int index
                 readonly property bool active: section.carousel && index === section.carousel.currentIndex
-                readonly property bool lit: hover.hovered || bar.activeFocus
+                readonly property bool lit: hover.hovered || bar.keyFocused
                 objectName: "heroIndicator_" + index
                 width: 32
                 height: 36

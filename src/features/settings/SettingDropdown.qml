@@ -51,7 +51,7 @@ Column {
             FocusRing {
                 anchors.fill: parent
                 radius: 8
-                shown: combo.visualFocus
+                shown: combo.activeFocus
             }
         }
         contentItem: AppText {
@@ -81,7 +81,7 @@ Column {
             // The row the keys stand on shows the focus ring of every other
             // control; the pointer's row only its band. The list follows the
             // pointer too, so a row under it is the pointer's.
-            readonly property bool keyFocused: highlighted && KeyboardFocus.keyboardInUse && !entryPointer.hovered
+            readonly property bool keyFocused: highlighted && ActiveInput.keysInUse && !entryPointer.hovered
             HoverHandler { id: entryPointer }
             contentItem: AppText {
                 text: entry.modelData.label

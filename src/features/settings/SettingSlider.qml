@@ -107,7 +107,7 @@ TvFocusHighlight {
             FocusRing {
                 anchors.fill: parent
                 radius: 8
-                shown: slider.visualFocus
+                shown: slider.activeFocus
             }
             handle: Rectangle {
                 x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)

@@ -31,7 +31,7 @@ TvFocusHighlight {
         anchors.fill: parent
         radius: 10
         color: row.tvFocused ? "transparent" : (areaPointer.hovered ? "#2E2E2E" : "#242424")
-        border.width: row.activeFocus && !TvFocus.enabled ? 1 : 0
+        border.width: row.keyFocused ? 1 : 0
         border.color: Theme.accent
     }
     Spinner {

@@ -33,7 +33,7 @@ Button {
             anchors.fill: parent
             radius: parent.radius
             color: Theme.hoverColor
-            visible: control.hovered || control.visualFocus
+            visible: control.hovered || (control.visualFocus && ActiveInput.keysInUse)
         }
         Rectangle {
             anchors.fill: parent

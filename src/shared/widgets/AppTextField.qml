@@ -34,6 +34,7 @@ TextField {
             radius: Theme.inputRadius
             border.width: Theme.inputFocusWidth
             shown: control.activeFocus
+            textField: true
         }
     }
 }

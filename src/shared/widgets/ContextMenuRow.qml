@@ -30,7 +30,7 @@ TvFocusHighlight {
             anchors.fill: parent
             radius: 4
             color: Qt.rgba(1, 1, 1, 0.08)
-            visible: !TvFocus.enabled && (hover.hovered || row.activeFocus)
+            visible: !TvFocus.enabled && (hover.hovered || row.keyFocused)
         },
         AppText {
             id: text

@@ -29,7 +29,7 @@ TvFocusHighlight {
             radius: 8
             color: item.tvFocused ? "transparent"
                  : item.highlighted ? Theme.accent
-                 : (areaPointer.hovered || (!TvFocus.enabled && item.activeFocus) ? Theme.hoverColor : "transparent")
+                 : (areaPointer.hovered || item.keyFocused ? Theme.hoverColor : "transparent")
         },
         Row {
             anchors.verticalCenter: parent.verticalCenter

@@ -32,7 +32,7 @@ TvFocusHighlight {
             anchors.fill: parent
             radius: width / 2
             color: Theme.hoverColor
-            visible: !TvFocus.enabled && button.enabledAction && (areaPointer.hovered || button.activeFocus)
+            visible: !TvFocus.enabled && button.enabledAction && (areaPointer.hovered || button.keyFocused)
         },
         AppIcon {
             anchors.centerIn: parent

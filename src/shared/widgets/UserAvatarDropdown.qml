@@ -59,7 +59,7 @@ TvFocusHighlight {
             anchors.fill: parent
             radius: width / 2
             color: Theme.hoverColor
-            visible: !TvFocus.enabled && (areaPointer.hovered || root.activeFocus)
+            visible: !TvFocus.enabled && (areaPointer.hovered || root.keyFocused)
         },
         UserAvatar {
             anchors.centerIn: parent

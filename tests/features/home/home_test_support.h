@@ -3,6 +3,7 @@
 #include "core/api/emby_api.h"
 #include "core/providers/layout_mode_provider.h"
 #include "core/theme/app_theme.h"
+#include "core/tv/active_input.h"
 #include "core/tv/tv_focus.h"
 #include "core/utils/responsive_utils.h"
 #include "features/home/hero_carousel.h"
@@ -49,7 +50,7 @@ protected:
     void enterTvWindow() {
         silenceTvSounds();
         // The remote in hand: what a test before did with the mouse is past.
-        TvFocus::instance().setPointerInUse(false);
+        ActiveInput::instance().setLast(ActiveInput::Input::Keys);
         ResponsiveUtils::setCurrentLayoutMode(QStringLiteral("tv"));
         scope()->layoutMode()->setMode(QStringLiteral("tv"));
     }

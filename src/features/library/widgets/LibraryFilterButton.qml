@@ -30,7 +30,7 @@ TvFocusHighlight {
         radius: 20
         visible: !button.iconOnly && !button.tvFocused
         color: button.active ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.2) : Theme.pillColor
-        border.width: !TvFocus.enabled && button.activeFocus ? 2 : button.active ? 1 : 0
+        border.width: button.keyFocused ? 2 : button.active ? 1 : 0
         border.color: Theme.accent
         Rectangle {
             anchors.fill: parent

@@ -88,7 +88,7 @@ ComboBox {
         // other focused control (the ring; on TV the white box); the
         // pointer's row only its band. The list follows the pointer too, so
         // a row under it is the pointer's.
-        readonly property bool keyFocused: highlighted && (TvFocus.enabled || KeyboardFocus.keyboardInUse)
+        readonly property bool keyFocused: highlighted && (TvFocus.enabled || ActiveInput.keysInUse)
                                            && !optionPointer.hovered
         readonly property bool tvLit: keyFocused && TvFocus.enabled
         HoverHandler { id: optionPointer }

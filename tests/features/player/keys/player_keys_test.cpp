@@ -8,6 +8,7 @@
 #include "core/settings/playback_settings.h"
 #include "core/settings/subtitle_settings.h"
 #include "core/theme/app_theme.h"
+#include "core/tv/active_input.h"
 #include "core/tv/keyboard_focus.h"
 #include "core/tv/tv_focus.h"
 #include "core/tv/tv_sound_effect.h"
@@ -713,6 +714,9 @@ TEST_F(PlayerKeysTest, ErrorOverlayStartsTheKeysOnItsFirstButton) {
         SCOPED_TRACE(::testing::Message() << c.form << " " << c.title);
         ASSERT_NO_FATAL_FAILURE(resizeTo(c.size));
         failPlaybackInfo = c.retry;
+        // The player opened by the keys (Enter on a film's Play): the overlay
+        // shows where they are at once.
+        ActiveInput::instance().setLast(ActiveInput::Input::Keys);
         open(false, QString::fromLatin1(c.item), std::nullopt, false);
         ASSERT_TRUE(QTest::qWaitFor([&] { return page && page->mainLayer() == PlayerPage::Error; }, 30000));
         QQuickItem *text = item(QStringLiteral("errorText"));
@@ -1665,6 +1669,74 @@ TEST_F(PlayerKeysTest, KeysWalkTheBarsAndEveryPopUp) {
                 EXPECT_TRUE(faults.isEmpty()) << faults.join("; ").toStdString();
             }
         }
+        page->goBack();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
+    }
+}
+
+// A pop-up of the player opened by a click shows no focus ring: the ring says
+// where the keys will act, and the pointer's user sees the hover only. The
+// first arrow shows it where the keys then are. The speed list and the audio
+// panel on the desktop, the overflow menu and its speed list in the narrow
+// form, each opened by clicks.
+TEST_F(PlayerKeysTest, PopUpsOpenedByAClickShowNoRingUntilAKey) {
+    KeyboardFocus::instance().watch(view->contentItem());
+    auto unwatch = qScopeGuard([] { KeyboardFocus::instance().watch(nullptr); });
+    struct Case {
+        const char *screen;
+        bool narrow;
+        // Clicked in turn; the last opens `area`.
+        QStringList clicks;
+        const char *area;
+    };
+    const Case cases[] = {
+        {"speed", false, {"speedButton"}, "speedPopup"},
+        {"audio", false, {"audioButton"}, "playerSidePanel"},
+        {"narrow speed", true, {"overflowMenu", "playerMenuSpeed"}, "speedPopup"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.screen);
+        ASSERT_NO_FATAL_FAILURE(resizeTo(c.narrow ? QSize(390, 800) : QSize(1280, 720)));
+        open(false);
+        KeysWalker keys(view.get());
+        for (const QString &name : c.clicks) {
+            QQuickItem *target = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (target = firstNamed(view->contentItem(), name)) != nullptr; }, 30000))
+                << name.toStdString() << " does not show";
+            QTest::mouseMove(view.get(), target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+            click(target);
+            if (name == QLatin1String("overflowMenu")) {
+                // The menu, opened by the click, rings nothing either.
+                ASSERT_TRUE(QTest::qWaitFor([&] { return firstNamed(view->contentItem(), QStringLiteral("playerMenuSpeed")) != nullptr; },
+                                            30000));
+                EXPECT_TRUE(KeysWalker::shownRings(view.get()).isEmpty())
+                    << "the menu rings " << KeysWalker::shownRings(view.get()).join(", ").toStdString();
+            }
+        }
+        // The pop-up has taken the keys, and its side panel has come to rest.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            QQuickItem *area = item(QString::fromLatin1(c.area));
+            QQuickItem *side = item(QStringLiteral("playerSidePanel"));
+            return area && area->isVisible() && area->isAncestorOf(focused())
+                   && !(side && side->isVisible() && !side->property("settled").toBool());
+        }, 30000)) << "the keys are on " << keys.focusedName().toStdString() << ", not in the pop-up";
+        for (int frame = 0; frame < 2; ++frame) {
+            QSignalSpy swapped(view.get(), &QQuickWindow::frameSwapped);
+            view->update();
+            (void)swapped.wait(5000);
+        }
+        EXPECT_TRUE(KeysWalker::shownRings(view.get()).isEmpty())
+            << "opened by a click, it rings " << KeysWalker::shownRings(view.get()).join(", ").toStdString()
+            << " (the keys are on " << keys.focusedName().toStdString() << ")";
+
+        keys.press(Qt::Key_Down);
+        QQuickItem *control = keys.focusedControl();
+        ASSERT_TRUE(control);
+        EXPECT_TRUE(item(QString::fromLatin1(c.area))->isAncestorOf(control))
+            << "Down led out to " << keys.focusedName().toStdString();
+        QStringList faults;
+        (void)QTest::qWaitFor([&] { return (faults = keys.arrivalFaults(control)).isEmpty(); }, 15000);
+        EXPECT_TRUE(faults.isEmpty()) << "after Down: " << faults.join("; ").toStdString();
         page->goBack();
         ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
     }
