@@ -48,7 +48,8 @@ protected:
         const auto find = [&]() -> QQuickItem * {
             for (int i = 0; i < 12; ++i) {
                 QQuickItem *c = item(QString::fromLatin1(family) + QString::number(i));
-                if (c && c->isVisible() && shownShare(view.get(), c) > 0.99)
+                QQuickItem *flick = c ? pageScrollerOf(c) : nullptr;
+                if (c && c->isVisible() && shownShare(view.get(), c) > 0.99 && (!flick || shareShownIn(flick, c) > 0.99))
                     return c;
             }
             return nullptr;
@@ -56,7 +57,11 @@ protected:
         QQuickItem *first = shown(QString::fromLatin1(family) + QLatin1Char('0'));
         if (!first)
             return nullptr;
-        if (QQuickItem *flick = pageScrollerOf(first))
+        // The page scrolls once its rows have come in and made it taller
+        // than the window; the wheel brings a card in, as a hand does.
+        QQuickItem *flick = nullptr;
+        (void)QTest::qWaitFor([&] { return (flick = pageScrollerOf(first)) != nullptr; }, 30000);
+        if (flick)
             (void)wheelUntil(view.get(), flick, [&] { return find() != nullptr; });
         return find();
     }
@@ -114,6 +119,7 @@ TEST_P(RingsUnderThePointer, ASettingsChoiceBoxClickedShowsNoRingUntilAKey) {
         ASSERT_TRUE(clickNamed("settingsCategoryRow_display"));
     } else {
         ASSERT_TRUE(clickNamed("headerSettings"));
+        ASSERT_TRUE(page(QStringLiteral("settingsPage")));
     }
     QQuickItem *rowItem = shown(QStringLiteral("themeRow"));
     QQuickItem *box = rowItem ? findItem(rowItem, QStringLiteral("settingDropdownCombo")) : nullptr;
@@ -135,7 +141,8 @@ TEST_P(RingsUnderThePointer, ASettingsChoiceBoxClickedShowsNoRingUntilAKey) {
     walker->escape();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !list->property("visible").toBool(); }, 15000));
     // Back on the box, the keys in use: its ring shows.
-    EXPECT_TRUE(KeysWalker::shownRings(view.get()).contains(QStringLiteral("settingDropdownCombo")))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return findShownOfType(box, "FocusRing") != nullptr; }, 15000))
+        << "the box the keys are back on shows no ring; rings: "
         << KeysWalker::shownRings(view.get()).join(", ").toStdString();
 }
 
