@@ -107,6 +107,7 @@ TEST(ActiveInput, TheKeyboardsFlagFollowsAndSaysSo) {
     EXPECT_FALSE(KeyboardFocus::instance().keyboardInUse());
     EXPECT_TRUE(input.pointerInUse());
     EXPECT_EQ(changed.count(), 2);
+    QCoreApplication::processEvents(); // the Tab's turn is over
     {
         const ActiveInput::KeysMove byKeys;
         EXPECT_TRUE(input.focusMovedByKeys()) << "a start the keys asked for";
