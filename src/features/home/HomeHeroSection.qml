@@ -25,6 +25,8 @@ Item {
                                    && carousel.count > 0
                                    ? carousel.items.get(carousel.currentIndex % carousel.count) : ({})
     readonly property string bandKind: sectionsModel ? sectionsModel.bandKind : ""
+    // The pointer rests on the item shown (the band below holds other rows).
+    readonly property bool pointerOver: pointer.hovered && pointer.point.position.y < height - bandHeight
 
     width: 900
     height: 600
@@ -54,6 +56,8 @@ Item {
             GradientStop { position: 1.0; color: Theme.pageBackground }
         }
     }
+
+    HoverHandler { id: pointer }
 
     DragHandler {
         id: swipe

@@ -15,11 +15,15 @@ Column {
     // A card holds the keyboard: the carousel waits, or it would carry the
     // focused card out of sight.
     readonly property bool holdsFocus: pager.activeFocus
+    // The pointer rests on the cards: the carousel waits too.
+    readonly property bool pointerOver: pointer.hovered
 
     signal open(int index)
 
     width: 400
     spacing: 12
+
+    HoverHandler { id: pointer }
 
     ListView {
         id: pager
