@@ -9,9 +9,9 @@
 #include <QQuickWindow>
 
 #include <algorithm>
-#include <utility>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace noxa {
 

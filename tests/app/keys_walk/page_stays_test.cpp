@@ -325,7 +325,8 @@ TEST_P(PageStays, SearchResultsStayWhenACardIsMarked) {
     const QString itemId = card->property("itemId").toString();
     const double y = grid->property("contentY").toDouble();
     bool hid = false;
-    QObject::connect(grid, &QQuickItem::visibleChanged, grid, [&] { hid = true; });
+    const QObject watching; // ends the watch with the test, before the window goes
+    QObject::connect(grid, &QQuickItem::visibleChanged, &watching, [&] { hid = true; });
 
     ASSERT_TRUE(openThenClose("mediaContextMenu", [&] { return click(card, Qt::RightButton); },
                               [&] { return click("menuFavorite"); }));

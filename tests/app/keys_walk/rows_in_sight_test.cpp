@@ -1,5 +1,6 @@
 #include "support/keys_pages_walk.h"
 
+#include "support/pointer_scroll.h"
 #include "support/quick_items.h"
 #include "support/tv_walk.h"
 
@@ -15,12 +16,16 @@ TEST_F(KeysPagesWalkTest, TabOntoARowsTitleBringsItsCardsIn) {
     ASSERT_TRUE(signInByTheKeys(KeysForm::Desktop));
     QQuickItem *card = shown(QStringLiteral("resumeCard_0"));
     ASSERT_TRUE(card);
-    ASSERT_LT(shownShare(view.get(), card), 0.01) << "the row shows on the first screen already";
+    QQuickItem *page = pageScrollerOf(card);
+    ASSERT_TRUE(page);
+    // Whole in the page's view (what lies under the floating header hidden) and in the window.
+    const auto whole = [&](QQuickItem *item) { return shareShownIn(page, item) > 0.99 && shownShare(view.get(), item) > 0.99; };
+    ASSERT_EQ(shareShownIn(page, card), 0) << "the row shows on the first screen already";
     ASSERT_TRUE(walker->tabTo(QStringLiteral("resumeTitleHeading"))) << walker->focusedName().toStdString();
     QQuickItem *title = walker->focusedControl();
     settleFocusScroll(view.get());
-    EXPECT_GT(shownShare(view.get(), title), 0.99) << "the title does not show whole";
-    EXPECT_GT(shownShare(view.get(), card), 0.99) << "the row's cards stay below the window";
+    EXPECT_TRUE(whole(title)) << "the title does not show whole";
+    EXPECT_TRUE(whole(card)) << "the row's cards stay below the window";
 }
 
 } // namespace
