@@ -200,7 +200,7 @@ QHash<int, QByteArray> MediaItemListModel::roleNames() const {
 }
 
 void MediaItemListModel::setItems(QList<MediaItem> items) {
-    replaceRows(m_items, std::move(items), [](const MediaItem &a, const MediaItem &b) { return a.id == b.id; });
+    replaceRows(m_items, std::move(items), [](const MediaItem &item) { return item.id; });
 }
 
 QCoro::Task<> MediaItemListModel::fetch(quint64 gen, CancelToken token) {
@@ -243,8 +243,7 @@ QHash<int, QByteArray> LibraryListModel::roleNames() const {
 }
 
 void LibraryListModel::setLibraries(QList<MediaLibrary> libraries) {
-    replaceRows(m_libraries, std::move(libraries),
-                [](const MediaLibrary &a, const MediaLibrary &b) { return a.id == b.id && a.name == b.name; });
+    replaceRows(m_libraries, std::move(libraries), [](const MediaLibrary &library) { return library.id; });
 }
 
 QCoro::Task<> LibraryListModel::fetch(quint64 gen, CancelToken token) {

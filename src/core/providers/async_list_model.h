@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/models/item_models.h"
+#include "core/providers/keyed_rows.h"
 #include "core/utils/cancel_token.h"
 
 #include <QAbstractListModel>
@@ -20,7 +21,7 @@ class EmbyApi;
 // reply is aborted) and asks again; a late answer of an older generation is
 // never applied. Destroying the model cancels its request too. While a reload
 // runs the last list stays shown; a failure clears `hasValue`.
-class AsyncListModel : public QAbstractListModel {
+class AsyncListModel : public KeyedListModel {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
@@ -29,7 +30,7 @@ class AsyncListModel : public QAbstractListModel {
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    using QAbstractListModel::QAbstractListModel;
+    using KeyedListModel::KeyedListModel;
     ~AsyncListModel() override;
 
     bool loading() const { return m_loading; }
@@ -80,23 +81,12 @@ protected:
     QCoro::Task<> deliver(quint64 gen, std::function<QCoro::Task<QList<T>>(CancelToken)> request,
                           CancelToken token, std::function<void(QList<T>)> apply);
 
-    // Puts `next` in place of `rows`. When `sameRow` holds for every pair the
-    // delegates (and their focus) stay and only their data changes.
-    template <typename T, typename Same>
-    void replaceRows(QList<T> &rows, QList<T> next, Same sameRow) {
-        bool same = next.size() == rows.size();
-        for (qsizetype i = 0; same && i < next.size(); ++i)
-            same = sameRow(next.at(i), rows.at(i));
-        if (same) {
-            rows = std::move(next);
-            if (!rows.isEmpty())
-                emit dataChanged(index(0), index(int(rows.size()) - 1));
-            return;
-        }
-        beginResetModel();
-        rows = std::move(next);
-        endResetModel();
-        emit countChanged();
+    // Puts `next` in place of `rows`, row by row by `keyOf` (an id): the
+    // delegates of rows that stay keep their focus and the view its place.
+    template <typename T, typename KeyOf>
+    void replaceRows(QList<T> &rows, QList<T> next, KeyOf keyOf) {
+        if (replaceKeyed(rows, std::move(next), keyOf))
+            emit countChanged();
     }
 
 private:

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace noxa {
 
@@ -97,6 +98,46 @@ void animate(QQuickItem *flickable, const char *property, double to) {
     anim->start();
 }
 
+// The span of `area`'s content to bring in for `item`: the item, grown to the
+// nearest part around it marked `showWholeWithFocus` (a row's heading with its
+// cards) when `room` holds that part and the item together.
+std::pair<double, double> spanToShow(QQuickItem *item, QQuickItem *area, double shiftY, double room) {
+    const double top = item->mapToItem(area, QPointF(0, 0)).y() - shiftY;
+    double first = top;
+    double last = top + item->height();
+    for (QQuickItem *part = item->parentItem(); part && part != area; part = part->parentItem()) {
+        if (!part->property("showWholeWithFocus").toBool())
+            continue;
+        const double partTop = part->mapToItem(area, QPointF(0, 0)).y() - shiftY;
+        const double from = std::min(first, partTop);
+        const double to = std::max(last, partTop + part->height());
+        if (to - from <= room) {
+            first = from;
+            last = to;
+        }
+        break;
+    }
+    return {first, last};
+}
+
+// A control outside every scrolling area (the header over a page's body) that
+// takes the focus: the area a page around it names `scrollsUpWithHeader`
+// returns to its top, so what stands under the header (a person's name and
+// overview) shows with it.
+void showTopWithHeader(QQuickItem *item) {
+    for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+        auto *area = p->property("scrollsUpWithHeader").value<QQuickItem *>();
+        if (!area)
+            continue;
+        if (area->isVisible() && isFlickable(area) && !area->isAncestorOf(item)) {
+            const double min = area->property("originY").toDouble() - area->property("topMargin").toDouble();
+            if (area->property("contentY").toDouble() - min > 1)
+                animate(area, "contentY", min);
+        }
+        return;
+    }
+}
+
 } // namespace
 
 void TvFocusScrollHelper::stopScrolling(QQuickItem *flickable) {
@@ -115,6 +156,7 @@ void TvFocusScrollHelper::scrollToVisible(QQuickItem *item, bool centreRows) {
     double shiftX = 0;
     double shiftY = 0;
     bool horizontalSeen = false;
+    bool verticalSeen = false;
     for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
         if (!isFlickable(p))
             continue;
@@ -154,14 +196,19 @@ void TvFocusScrollHelper::scrollToVisible(QQuickItem *item, bool centreRows) {
             // header is not visible, and the reading line counts from the
             // header's lower edge.
             const double inset = std::clamp(p->property("tvTopInset").toDouble(), 0.0, p->height());
-            if (auto target = verticalTarget(at.y() - inset, at.y() - inset + item->height(), p->height() - inset,
-                                             offset, extent - p->height())) {
+            const auto [top, bottom] = spanToShow(item, p, shiftY, p->height() - inset);
+            verticalSeen = true;
+            if (auto target = verticalTarget(top - inset, bottom - inset, p->height() - inset, offset,
+                                             extent - p->height())) {
                 animate(p, "contentY", min + *target);
                 shiftY += *target - offset;
             }
         }
     }
-    // With no scrolling area around it the element is already where it can be.
+    // With no scrolling area around it the element is already where it can
+    // be, but the page below it may show its top with it.
+    if (!verticalSeen)
+        showTopWithHeader(item);
 }
 
 // ---- Focus movement ----------------------------------------------------------

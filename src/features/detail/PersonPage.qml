@@ -14,6 +14,9 @@ FocusScope {
     readonly property real inset: (mobile ? 16 : 48) * unit
     readonly property var person: controller.person
     property bool overviewExpanded: false
+    // The remote or the keys going up to the header bring the page's top
+    // (the name, the facts, the overview) back in with it.
+    property Item scrollsUpWithHeader: null
 
     PersonPageController {
         id: controller
@@ -114,6 +117,7 @@ FocusScope {
                 visible: controller.error === "" && page.person.personId !== undefined
                 contentHeight: content.height + 32
                 ScrollBar.vertical: ScrollBar {}
+                Component.onCompleted: page.scrollsUpWithHeader = scroller
 
                 Column {
                     id: content
@@ -274,6 +278,8 @@ FocusScope {
                             id: group
                             required property var model
                             required property int index
+                            // A card the focus comes to brings its year's heading in with it.
+                            readonly property bool showWholeWithFocus: true
                             width: content.width
                             // TV: the focused card grows about its centre and is
                             // outlined; its year's heading keeps clear of both.

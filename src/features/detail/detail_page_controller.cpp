@@ -44,7 +44,7 @@ QString settingsKey(const QString &itemId) { return QStringLiteral("media_source
 
 // --- episodes -------------------------------------------------------------
 
-DetailEpisodesModel::DetailEpisodesModel(QObject *parent) : QAbstractListModel(parent) {
+DetailEpisodesModel::DetailEpisodesModel(QObject *parent) : KeyedListModel(parent) {
     // The run time is worded in the table's language.
     connect(&TextTables::instance(), &TextTables::swapped, this, [this] {
         if (rowCount() > 0)
@@ -139,8 +139,7 @@ std::optional<Episode> DetailEpisodesModel::episodeAt(int row) const {
 }
 
 void DetailEpisodesModel::refilter() {
-    beginResetModel();
-    m_shown.clear();
+    QList<Episode> shown;
     for (const Episode &e : m_all) {
         // Two missing season numbers count as equal.
         if (m_hasSeasonFilter && e.parentIndexNumber != m_season)
@@ -150,9 +149,9 @@ void DetailEpisodesModel::refilter() {
             !(e.indexNumber && QString::number(*e.indexNumber).contains(m_search)) &&
             !e.overview.value_or(QString()).contains(m_search, Qt::CaseInsensitive))
             continue;
-        m_shown.push_back(e);
+        shown.push_back(e);
     }
-    endResetModel();
+    replaceKeyed(m_shown, std::move(shown), [](const Episode &e) { return e.id; });
     emit countChanged();
 }
 
@@ -369,6 +368,7 @@ QCoro::Task<> DetailPageController::loadSeasons(QString seriesId) {
         if (!m_seasons.isEmpty())
             m_episodes.setSeasonFilter(m_seasons.at(m_selectedSeason).indexNumber);
         emit seasonsChanged();
+        emit selectedSeasonChanged();
     } catch (const std::exception &e) {
         if (!isCancel(e))
             AppLogger::ui().warning(QStringLiteral("Seasons failed"), failureMessage(e));
@@ -382,7 +382,7 @@ QCoro::Task<> DetailPageController::loadEpisodes(QString seriesId) {
         co_return;
     m_loadedSeriesKey = seriesId;
     m_episodesLoading = true;
-    emit seasonsChanged();
+    emit episodesStateChanged();
     try {
         QList<Episode> list = co_await client->getEpisodes(seriesId, m_cancel);
         if (!self)
@@ -401,7 +401,7 @@ QCoro::Task<> DetailPageController::loadEpisodes(QString seriesId) {
         }
     }
     m_episodesLoading = false;
-    emit seasonsChanged();
+    emit episodesStateChanged();
     emit continueChanged();
 }
 
@@ -642,7 +642,7 @@ void DetailPageController::selectSeason(int index) {
         return;
     m_selectedSeason = index;
     m_episodes.setSeasonFilter(m_seasons.at(index).indexNumber);
-    emit seasonsChanged();
+    emit selectedSeasonChanged();
 }
 
 void DetailPageController::setEpisodeSearch(const QString &text) { m_episodes.setSearchText(text); }

@@ -2,6 +2,7 @@
 
 #include "core/api/models/series_models.h"
 #include "core/providers/async_list_model.h"
+#include "core/providers/keyed_rows.h"
 #include "core/settings/external_player.h"
 #include "core/utils/cancel_token.h"
 #include "features/detail/detail_play_rules.h"
@@ -24,8 +25,9 @@ class AppScope;
 class EmbyApi;
 
 // The episodes of one series, narrowed to the chosen season and an optional
-// search text. Rows carry what an episode row draws.
-class DetailEpisodesModel : public QAbstractListModel {
+// search text. Rows carry what an episode row draws; the episodes read again
+// (after a card's change) change in place, so the row stays where it was.
+class DetailEpisodesModel : public KeyedListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the detail page")
@@ -114,11 +116,13 @@ class DetailPageController : public QObject {
     // Label and value rows of the media information block, in their order.
     Q_PROPERTY(QVariantList mediaInfoRows READ mediaInfoRows NOTIFY mediaInfoChanged)
     Q_PROPERTY(QString selectedMediaSourceId READ displayedSourceId NOTIFY mediaSourceChanged)
+    // The season chips' list, announced only when it changes: a list handed
+    // out again makes the chips anew, the row back at its start.
     Q_PROPERTY(QVariantList seasons READ seasons NOTIFY seasonsChanged)
-    Q_PROPERTY(int selectedSeason READ selectedSeason WRITE selectSeason NOTIFY seasonsChanged)
-    Q_PROPERTY(bool episodesLoading READ episodesLoading NOTIFY seasonsChanged)
+    Q_PROPERTY(int selectedSeason READ selectedSeason WRITE selectSeason NOTIFY selectedSeasonChanged)
+    Q_PROPERTY(bool episodesLoading READ episodesLoading NOTIFY episodesStateChanged)
     // Why the episodes could not be read; empty while they could.
-    Q_PROPERTY(QString episodesError READ episodesError NOTIFY seasonsChanged)
+    Q_PROPERTY(QString episodesError READ episodesError NOTIFY episodesStateChanged)
     Q_PROPERTY(noxa::DetailEpisodesModel *episodes READ episodes CONSTANT)
     Q_PROPERTY(noxa::MediaItemListModel *similar READ similar NOTIFY similarChanged)
     // What to continue: {label, percent, remaining}; empty when nothing is in progress.
@@ -230,6 +234,8 @@ signals:
     void busyChanged();
     void mediaSourceChanged();
     void seasonsChanged();
+    void selectedSeasonChanged();
+    void episodesStateChanged();
     void similarChanged();
     void continueChanged();
     void mediaInfoChanged();

@@ -5,7 +5,9 @@ import Noxa
 // The hero layout of the home tab. Wide windows: the hero fills the visible
 // height (backdrop pager, information, page bars, slot 0 in the bottom band)
 // and slots 1 to 6 follow below on an opaque panel. Narrow windows: the card
-// banner above all seven slots. The carousel advances every 8 s.
+// banner above all seven slots. The carousel advances every 8 s, but not
+// while the pointer rests on the hero or the banner, nor while the keys are
+// on a banner card.
 Item {
     id: hero
     objectName: "homeHeroContent"
@@ -30,7 +32,8 @@ Item {
     HeroCarouselNotifier {
         id: carousel
         items: hero.heroItems
-        autoPlay: !banner.holdsFocus
+        keysOn: banner.holdsFocus
+        pointerOver: (banner.visible && banner.pointerOver) || (heroSection.visible && heroSection.pointerOver)
     }
 
     // Pinned behind the page: the sections slide over it.
@@ -68,6 +71,7 @@ Item {
             Item { visible: hero.mobile; width: 1; height: 24 }
 
             HomeHeroSection {
+                id: heroSection
                 visible: !hero.mobile
                 active: !hero.mobile
                 width: parent.width

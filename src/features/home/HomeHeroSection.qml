@@ -25,6 +25,10 @@ Item {
                                    && carousel.count > 0
                                    ? carousel.items.get(carousel.currentIndex % carousel.count) : ({})
     readonly property string bandKind: sectionsModel ? sectionsModel.bandKind : ""
+    // The pointer rests on what opens or picks the item shown: its text and
+    // button, or the page bars (not the picture around them, where a pointer
+    // left anywhere would stop the carousel for good).
+    readonly property bool pointerOver: infoPointer.hovered || barsPointer.hovered
 
     width: 900
     height: 600
@@ -81,6 +85,7 @@ Item {
         titleWidth: Math.max(width - 96, Math.min(bars.x - 16 - leftPadding, 664))
         item: section.current
         serial: section.carousel ? section.carousel.currentIndex : 0
+        HoverHandler { id: infoPointer }
         onOpen: if (section.actions && section.carousel)
                     section.actions.openItem(section.carousel.items, section.carousel.currentIndex)
     }
@@ -93,6 +98,7 @@ Item {
         anchors.rightMargin: 32
         anchors.verticalCenter: parent.verticalCenter
         width: 32
+        HoverHandler { id: barsPointer }
         Repeater {
             model: section.carousel ? section.carousel.count : 0
             // Tab reaches each bar (Up and Down go along them) and Enter

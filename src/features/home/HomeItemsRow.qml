@@ -24,6 +24,9 @@ Column {
     // A card's favourite, played or metadata state changed on the server.
     signal cardChanged(string what)
 
+    // The title the keys come to (or a card) brings the whole row in: the
+    // title with its cards, as far as the window holds them.
+    readonly property bool showWholeWithFocus: true
     readonly property bool poster: kind === "latest"
     readonly property bool shown: model !== null && model.hasValue && model.count > 0
 

@@ -15,6 +15,9 @@ Column {
     // A card holds the keyboard: the carousel waits, or it would carry the
     // focused card out of sight.
     readonly property bool holdsFocus: pager.activeFocus
+    // The pointer rests on the card shown: the carousel waits too. (A card's
+    // own pointer area takes the hover from any handler around it.)
+    readonly property bool pointerOver: pager.currentItem !== null && pager.currentItem.pointerOver === true
 
     signal open(int index)
 
@@ -47,8 +50,10 @@ Column {
             required property var model
             width: pager.width
             height: pager.height
+            readonly property bool pointerOver: bannerCard.hovered
 
             TvScaleFocus {
+                id: bannerCard
                 objectName: "bannerCard_" + page.index
                 focus: true
                 x: 16

@@ -32,14 +32,23 @@ void HeroCarouselNotifier::setItems(int count) {
 }
 
 void HeroCarouselNotifier::setAutoPlay(bool on) {
-    if (on == m_autoPlay)
-        return;
-    m_autoPlay = on;
-    if (!on)
-        m_timer.stop();
-    else if (m_count > 0)
+    if (setTurnFlag(m_autoPlay, on))
+        emit autoPlayChanged();
+}
+
+void HeroCarouselNotifier::setKeysOn(bool on) { setTurnFlag(m_keysOn, on); }
+void HeroCarouselNotifier::setPointerOver(bool on) { setTurnFlag(m_pointerOver, on); }
+
+bool HeroCarouselNotifier::setTurnFlag(bool &flag, bool on) {
+    if (flag == on)
+        return false;
+    flag = on;
+    if (m_count > 0)
         restartTimer();
-    emit autoPlayChanged();
+    else
+        m_timer.stop();
+    emit holdChanged();
+    return true;
 }
 
 void HeroCarouselNotifier::setIntervalMs(int ms) {
@@ -50,14 +59,18 @@ void HeroCarouselNotifier::setIntervalMs(int ms) {
 }
 
 void HeroCarouselNotifier::restartTimer() {
+    const bool was = m_timer.isActive();
     m_timer.stop();
-    if (m_autoPlay)
+    if (m_autoPlay && !m_keysOn && !m_pointerOver)
         m_timer.start();
+    if (was != m_timer.isActive())
+        emit holdChanged();
 }
 
 void HeroCarouselNotifier::tick() {
     if (m_count == 0) {
         m_timer.stop();
+        emit holdChanged();
         return;
     }
     next();

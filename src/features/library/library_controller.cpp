@@ -5,6 +5,7 @@
 #include "core/api/models/series_models.h"
 #include "core/l10n/app_localizations.h"
 #include "core/logging/app_logger.h"
+#include "core/providers/item_refresh.h"
 #include "shared/scope/app_scope.h"
 #include "core/services/playback_info_prefetch_service.h"
 #include "core/settings/display_settings.h"
@@ -446,21 +447,15 @@ QCoro::Task<void> LibraryController::refetchPage(int page) {
 
 void LibraryController::refreshRow(int row) {
     const MediaItem *item = m_items->at(row);
-    auto *client = api();
-    if (!item || !client)
+    if (!item)
         return;
-    [](QPointer<LibraryController> self, EmbyApi *client, QString id, CancelToken token) -> QCoro::Task<void> {
-        try {
-            MediaItem fresh = co_await client->getItem(id, std::nullopt, token);
-            if (!self)
-                co_return;
-            // Rows may have moved since (a reload): find the item by id.
-            self->m_items->replaceById(id, fresh);
-        } catch (const std::exception &e) {
-            if (self && !isCancellation(e))
-                AppLogger::ui().warning(QStringLiteral("Library item refresh failed"), failureMessage(e));
-        }
-    }(this, client, item->id, m_pageToken);
+    // Rows may have moved by the answer (a reload): the item is found by id.
+    refreshItem(api(), item->id, m_pageToken, this,
+                [items = QPointer<LibraryItemsModel>(m_items)](const MediaItem &fresh) {
+                    if (items)
+                        items->replaceById(fresh.id, fresh);
+                },
+                QStringLiteral("Library item refresh failed"));
 }
 
 void LibraryController::prefetchRow(int row) {

@@ -241,9 +241,11 @@ FocusScope {
                                 enableHoverActions: true
                                 onTapped: page.openItem(cell.index)
                                 onPlayRequested: services.play(page.history.items, cell.index)
-                                onFavoriteChanged: page.history.refresh()
-                                onPlayedChanged: page.history.refresh()
-                                onMetadataChanged: page.history.refresh()
+                                // Only this card changes (or leaves, once played): the
+                                // grid stays where it was under the pointer.
+                                onFavoriteChanged: page.history.refreshItem(cell.itemId)
+                                onPlayedChanged: page.history.refreshItem(cell.itemId)
+                                onMetadataChanged: page.history.refreshItem(cell.itemId)
                                 // The remote starts on the first card, and comes back to it when
                                 // the list was read again while a page above stood.
                                 autofocus: cell.index === 0

@@ -3,6 +3,7 @@
 #include "core/api/emby_api.h"
 #include "core/api/emby_exception.h"
 #include "core/logging/app_logger.h"
+#include "core/providers/item_refresh.h"
 #include "shared/scope/app_scope.h"
 #include "core/api/models/episode_choice.h"
 #include "core/api/play_target.h"
@@ -56,6 +57,21 @@ QCoro::Task<> ResumeHistoryNotifier::runRefresh() {
     m_error.reset();
     emit stateChanged();
     co_await load(true);
+}
+
+bool ResumeHistoryNotifier::stillWatching(const MediaItem &item) {
+    return !item.userData.played.value_or(false) && item.userData.playbackPositionTicks.value_or(0) > 0;
+}
+
+void ResumeHistoryNotifier::refreshItem(const QString &itemId) {
+    noxa::refreshItem(m_scope ? m_scope->embyApi() : nullptr, itemId, m_refreshToken, this,
+                      [this](const MediaItem &fresh) {
+                          if (stillWatching(fresh))
+                              m_items->replaceById(fresh);
+                          else
+                              m_items->removeById(fresh.id);
+                      },
+                      QStringLiteral("History item refresh failed"));
 }
 
 QCoro::Task<> ResumeHistoryNotifier::load(bool first) {

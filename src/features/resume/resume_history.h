@@ -44,6 +44,12 @@ public:
     Q_INVOKABLE void loadInitial() { runLoadInitial(); }
     Q_INVOKABLE void loadMore() { runLoadMore(); }
     Q_INVOKABLE void refresh() { runRefresh(); }
+    // A card's mark or metadata changed: that item is read again, its card
+    // changes in place, and it leaves the list once it is no longer being
+    // watched (played, or its position gone); the rest stays where it was.
+    Q_INVOKABLE void refreshItem(const QString &itemId);
+    // Whether the item still belongs in the list of what is being watched.
+    static bool stillWatching(const MediaItem &item);
     QCoro::Task<> runLoadInitial();
     QCoro::Task<> runLoadMore();
     QCoro::Task<> runRefresh();
@@ -57,6 +63,8 @@ private:
 
     QPointer<AppScope> m_scope;
     CancelToken m_token;
+    // Items read again after a card's change; a reload does not cancel them.
+    CancelToken m_refreshToken = CancelToken::tiedTo(this);
     ItemGridModel *m_items;
     bool m_loading = false;
     bool m_hasMore = true;

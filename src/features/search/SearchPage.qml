@@ -4,7 +4,8 @@ import Noxa
 
 // The full search page, opened with Control+F, the header's search button
 // and the drawer. The field does not take focus on opening; Control+F moves
-// it there (and is not passed on, so no second page opens).
+// it there with its query chosen whole, as a page opened anew has it (and is
+// not passed on, so no second page opens).
 FocusScope {
     id: page
     objectName: "searchPage"
@@ -35,7 +36,7 @@ FocusScope {
                 focus: true
                 Connections {
                     target: page
-                    function onFocusFieldRequested() { searchView.field.forceActiveFocus() }
+                    function onFocusFieldRequested() { searchView.takeField() }
                 }
             }
         }

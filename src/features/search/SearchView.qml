@@ -34,10 +34,10 @@ FocusScope {
         if (!services.play(model, index))
             openItem(model, index)
     }
-    // The marks a card changed on the server show after searching again.
-    function searchAgain() {
-        if (field.text.length > 0)
-            view.search.search(field.text)
+    // A mark or the metadata a card changed on the server: that card's rows
+    // are read again, the list stays as it is under the pointer.
+    function cardChanged(itemId) {
+        view.search.refreshItem(itemId)
     }
     function performSearch(text) {
         if (text.trim().length === 0)
@@ -62,6 +62,12 @@ FocusScope {
         if (text === field.text)
             return
         field.text = text
+        field.selectAll()
+    }
+    // Control+F on the page: the keys go to the field, its query chosen whole
+    // (the caret left after it made what was typed next run on from it).
+    function takeField() {
+        field.forceActiveFocus()
         field.selectAll()
     }
     Component.onCompleted: takeShownQuery()
@@ -283,7 +289,7 @@ FocusScope {
                                 tvForm: view.tv && !view.panel
                                 onOpenRequested: view.openItem(view.search.suggestions, index)
                                 onPlayRequested: view.playItem(view.search.suggestions, index)
-                                onChanged: view.search.loadSuggestions()
+                                onChanged: view.cardChanged(itemId)
                             }
                         }
                     }
@@ -425,7 +431,7 @@ FocusScope {
                     compact: view.panel || view.narrow
                     onOpenRequested: view.openItem(grid.model, index)
                     onPlayRequested: view.playItem(grid.model, index)
-                    onChanged: view.searchAgain()
+                    onChanged: view.cardChanged(itemId)
                 }
             }
         }

@@ -171,4 +171,25 @@ void ItemGridModel::append(const QList<MediaItem> &items) {
     emit countChanged();
 }
 
+void ItemGridModel::replaceById(const MediaItem &item) {
+    for (int i = 0; i < m_items.size(); ++i)
+        if (m_items.at(i).id == item.id) {
+            m_items[i] = item;
+            emit dataChanged(index(i), index(i));
+        }
+}
+
+void ItemGridModel::removeById(const QString &itemId) {
+    bool removed = false;
+    for (int i = int(m_items.size()) - 1; i >= 0; --i)
+        if (m_items.at(i).id == itemId) {
+            beginRemoveRows({}, i, i);
+            m_items.removeAt(i);
+            endRemoveRows();
+            removed = true;
+        }
+    if (removed)
+        emit countChanged();
+}
+
 } // namespace noxa

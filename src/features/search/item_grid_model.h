@@ -77,6 +77,11 @@ public:
     void setItems(QList<MediaItem> items);
     // Adds rows at the end, so a view scrolled down stays where it is.
     void append(const QList<MediaItem> &items);
+    // The rows of that item, read again (a card's change): only they change,
+    // the view stays where it is.
+    void replaceById(const MediaItem &item);
+    // The rows of that item taken out (it left a list its state defines).
+    void removeById(const QString &itemId);
     // The kind labels and the episode lines are translated texts: after a
     // language change (the text table's `swapped`) every row says them again.
     void retranslate();

@@ -4,6 +4,7 @@
 #include "core/api/emby_exception.h"
 #include "core/api/play_target.h"
 #include "core/logging/app_logger.h"
+#include "core/providers/item_refresh.h"
 #include "core/providers/locale_provider.h"
 #include "shared/scope/app_scope.h"
 #include "features/home/home_provider.h"
@@ -164,6 +165,15 @@ QCoro::Task<> SearchNotifier::runSearch(QString query) {
         self->m_series->setItems(std::move(series.items));
     }
     emit self->stateChanged();
+}
+
+void SearchNotifier::refreshItem(const QString &itemId) {
+    noxa::refreshItem(m_scope ? m_scope->embyApi() : nullptr, itemId, m_refreshToken, this,
+                [this](const MediaItem &fresh) {
+                    for (ItemGridModel *set : {m_all, m_movies, m_series, m_suggestions})
+                        set->replaceById(fresh);
+                },
+                QStringLiteral("Search result refresh failed"));
 }
 
 void SearchNotifier::selectCategory(int category) {

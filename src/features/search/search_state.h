@@ -77,6 +77,10 @@ public:
     QCoro::Task<> runLoadSuggestions();
     Q_INVOKABLE void selectCategory(int category);
     Q_INVOKABLE void clear();
+    // A card's favourite or played mark or its metadata changed: that item is
+    // read again and its rows change in every set (results, suggestions);
+    // nothing is searched again, so the grid stays where the user left it.
+    Q_INVOKABLE void refreshItem(const QString &itemId);
 
 signals:
     void stateChanged();
@@ -88,6 +92,8 @@ private:
 
     QPointer<AppScope> m_scope;
     CancelToken m_token = CancelToken::create();
+    // Items read again after a card's change; a search does not cancel them.
+    CancelToken m_refreshToken = CancelToken::tiedTo(this);
     QString m_query;
     bool m_loading = false;
     bool m_loadingSuggestions = false;

@@ -299,6 +299,52 @@ TEST_P(PageStays, TheKeysStillBringTheFocusIntoView) {
     inSight("Right along the row after the wheel");
 }
 
+// Search results scrolled down by the wheel: a result's menu marks it a
+// favourite. Only that card changes: the grid neither hides nor goes back to
+// its top (the whole search ran again and made every card anew), and the next
+// click opens the card under the pointer.
+TEST_P(PageStays, SearchResultsStayWhenACardIsMarked) {
+    ASSERT_TRUE(signInByTheKeys(GetParam()));
+    walker->press(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(page(QStringLiteral("searchPage")));
+    walker->type(QStringLiteral("number"));
+    QQuickItem *first = shown(QStringLiteral("searchResult_0Card"));
+    ASSERT_TRUE(first) << "typing shows no results";
+    QQuickItem *grid = scrollerOnceTall(first);
+    ASSERT_TRUE(grid && grid->objectName() == QLatin1String("searchResultsGrid"));
+    ASSERT_TRUE(wheelPast(grid, first)) << "the wheel does not scroll the results";
+
+    // A card the pointer can reach whole, not yet a favourite.
+    QPointer<QQuickItem> card;
+    for (int i = 1; i < 40 && !card; ++i) {
+        QQuickItem *c = item(QStringLiteral("searchResult_%1Card").arg(i));
+        if (c && c->isVisible() && wholeInSight(c) && !c->property("isFavorite").toBool())
+            card = c;
+    }
+    ASSERT_TRUE(card) << "no result shows whole under the wheel";
+    const QString itemId = card->property("itemId").toString();
+    const double y = grid->property("contentY").toDouble();
+    bool hid = false;
+    const QObject watching; // ends the watch with the test, before the window goes
+    QObject::connect(grid, &QQuickItem::visibleChanged, &watching, [&] { hid = true; });
+
+    ASSERT_TRUE(openThenClose("mediaContextMenu", [&] { return click(card, Qt::RightButton); },
+                              [&] { return click("menuFavorite"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card && card->property("isFavorite").toBool(); }, 15000))
+        << (card ? "the card does not show its new mark" : "the card was made anew");
+    EXPECT_FALSE(hid) << "the results hid after the mark";
+    expectStays(grid, y, "a result's menu → Add to Favorites");
+    ASSERT_TRUE(card && card->property("itemId").toString() == itemId) << "another item took the card's place";
+
+    // The next click, on the same place: that card's page.
+    const QPoint at = card->mapToScene(QPointF(card->width() / 4, card->height() / 4)).toPoint();
+    QTest::mouseMove(view.get(), at);
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, at);
+    QQuickItem *detail = page(QStringLiteral("detailPage"));
+    ASSERT_TRUE(detail) << "the click opens no page";
+    EXPECT_EQ(detail->property("itemId").toString().toStdString(), itemId.toStdString());
+}
+
 std::string formName(const ::testing::TestParamInfo<KeysForm> &info) {
     return info.param == KeysForm::Narrow ? "narrow" : "desktop";
 }

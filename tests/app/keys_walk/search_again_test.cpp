@@ -46,6 +46,26 @@ TEST_P(KeysSearchAgain, ControlFAgainShowsTheQueryWithItsResults) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return search->property("query").toString() == QLatin1String("number 2"); }, 15000));
 }
 
+// Control+F on the search page itself, after a search typed and sent by
+// Enter (the field still holds the keys): the query is chosen whole, so what
+// is typed next is a new query, not more of the old one ("LanternKeeper").
+TEST_P(KeysSearchAgain, ControlFOnTheSearchPageChoosesTheQueryWhole) {
+    openWindow(GetParam());
+    walker->press(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(page(QStringLiteral("searchPage"))) << "Control+F opens no search page";
+    walker->type(QStringLiteral("number 1"));
+    walker->enter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("searchResult_0Card")) != nullptr; }, 15000));
+    QQuickItem *field = item(QStringLiteral("searchField"));
+    ASSERT_TRUE(field);
+
+    walker->press(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 15000)) << "Control+F leaves the field";
+    EXPECT_EQ(navigator()->property("depth").toInt(), 2) << "Control+F opened a second search page";
+    walker->type(QStringLiteral("number 2"));
+    EXPECT_EQ(field->property("text").toString().toStdString(), "number 2");
+}
+
 INSTANTIATE_TEST_SUITE_P(Keys, KeysSearchAgain, ::testing::Values(KeysForm::Desktop, KeysForm::Narrow),
                          [](const ::testing::TestParamInfo<KeysForm> &info) {
                              return std::string(info.param == KeysForm::Narrow ? "narrow" : "desktop");

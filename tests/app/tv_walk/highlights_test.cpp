@@ -125,5 +125,56 @@ TEST_F(PagesWalkTest, TheFocusedFilmCardKeepsClearOfItsYearsHeading) {
     EXPECT_FALSE(outline.intersects(headingRect));
 }
 
+// The TV person page walked up by the remote from its last row: each film the
+// remote comes up to shows with its year's heading above it (the card alone
+// came in, the heading left under the page's top edge), and Up from the first
+// row onto the header brings the page's top back in: the name and the facts.
+TEST_F(PagesWalkTest, GoingUpThePersonPageShowsEachYearsHeadingAndThenTheName) {
+    ASSERT_TRUE(detailFrom("resumeCard_0", "castCard_0"));
+    ASSERT_TRUE(choose(QStringLiteral("castCard_0")));
+    ASSERT_TRUE(page(QStringLiteral("personPage")));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem *target = walker->focusedTarget();
+        return target && target->objectName() == QLatin1String("filmCard_0");
+    }, 30000)) << "the person page opens with the remote on " << walker->focusedName().toStdString();
+    // The heading of the year whose row holds `card`: the first of the year's group.
+    const auto headingOf = [](QQuickItem *card) -> QQuickItem * {
+        for (QQuickItem *p = card; p && p->parentItem(); p = p->parentItem()) {
+            QQuickItem *first = p->parentItem()->childItems().value(0);
+            if (first && first->objectName().startsWith(QLatin1String("filmYearHeading_")))
+                return first;
+        }
+        return nullptr;
+    };
+    const auto onFilm = [&] {
+        QQuickItem *target = walker->focusedTarget();
+        return target && target->objectName().startsWith(QLatin1String("filmCard_")) ? target : nullptr;
+    };
+    QQuickItem *last = nullptr;
+    for (int i = 0; i < 12 && onFilm() && headingOf(onFilm()) != last; ++i) {
+        last = headingOf(onFilm());
+        walker->press(Qt::Key_Down);
+    }
+    ASSERT_TRUE(onFilm() && last) << "Down leads to " << walker->focusedName().toStdString();
+    ASSERT_NE(last->objectName(), QLatin1String("filmYearHeading_0")) << "the filmography has one year";
+
+    for (int i = 0; i < 12 && onFilm(); ++i) {
+        walker->press(Qt::Key_Up);
+        if (QQuickItem *card = onFilm()) {
+            QQuickItem *heading = headingOf(card);
+            ASSERT_TRUE(heading);
+            EXPECT_GT(shownShare(view.get(), card), 0.99) << heading->objectName().toStdString();
+            EXPECT_GT(shownShare(view.get(), heading), 0.99)
+                << "up to a film of " << heading->objectName().toStdString() << ", its heading is out of sight";
+        }
+    }
+    ASSERT_FALSE(onFilm()) << "Up never leaves the films";
+    QQuickItem *name = item(QStringLiteral("personName"));
+    ASSERT_TRUE(name);
+    settleFocusScroll(view.get());
+    EXPECT_GT(shownShare(view.get(), name), 0.99)
+        << "the remote went up to " << walker->focusedName().toStdString() << " with the name out of sight";
+}
+
 } // namespace
 } // namespace noxa::test

@@ -277,6 +277,38 @@ TEST(HeroCarousel, MovesWrapsAndRestartsOnANewList) {
     EXPECT_TRUE(carousel.timerRunning());
 }
 
+// The carousel holds still while the keys are on it or the pointer rests on
+// it, whatever else happens meanwhile (a new list), and turns again once both
+// have left, unless turning is off.
+TEST(HeroCarousel, HoldsWhileTheKeysOrThePointerAreOnIt) {
+    HeroCarouselNotifier carousel;
+    carousel.setItems(3);
+    ASSERT_TRUE(carousel.timerRunning());
+    struct Case {
+        bool keys;
+        bool pointer;
+        bool turning;
+    };
+    for (const Case c : {Case{false, true, false}, Case{true, false, false}, Case{true, true, false},
+                         Case{false, false, true}}) {
+        carousel.setKeysOn(c.keys);
+        carousel.setPointerOver(c.pointer);
+        EXPECT_EQ(carousel.timerRunning(), c.turning) << "keys " << c.keys << ", pointer " << c.pointer;
+        EXPECT_EQ(carousel.property("turning").toBool(), c.turning);
+    }
+    carousel.setPointerOver(true);
+    carousel.setItems(5);
+    EXPECT_FALSE(carousel.timerRunning()) << "a new list under the pointer turns it";
+    carousel.setIntervalMs(20);
+    carousel.next();
+    const int held = carousel.currentIndex();
+    carousel.setPointerOver(false);
+    EXPECT_TRUE(carousel.timerRunning());
+    ASSERT_TRUE(noxa::testing::waitUntil([&] { return carousel.currentIndex() != held; })) << "it does not turn again";
+    carousel.setAutoPlay(false);
+    EXPECT_FALSE(carousel.timerRunning());
+}
+
 TEST_F(HomePageTest, BackdropsRotateOverTheItemsWithABackdrop) {
     BackdropNotifier *backdrop = scope()->backdrop();
     backdrop->setRotationInterval(std::chrono::milliseconds(40));

@@ -225,3 +225,59 @@ TEST_F(HomeProvidersTest, LatestListsAreSharedAndGoWithTheirLastHolder) {
     second.reset();
     EXPECT_EQ(scope()->latestItems()->liveCount(), 0);
 }
+
+// A list read again after a change on one of its cards keeps the rows that
+// stay (their delegates, the row's scroll and focus): rows gone are removed and
+// new ones inserted where they stand; only a list that shares nothing with the
+// shown one, or reorders it, starts the view anew.
+TEST(ListReadAgain, KeepsTheRowsThatStay) {
+    struct Case {
+        const char *name;
+        QStringList before;
+        QStringList after;
+        bool reset;
+        int removed;
+        int inserted;
+    };
+    const QList<Case> cases = {
+        {"the same items", {"a", "b", "c"}, {"a", "b", "c"}, false, 0, 0},
+        {"one played out of the list", {"a", "b", "c", "d"}, {"a", "c"}, false, 2, 0},
+        {"one new among them", {"a", "b", "c"}, {"n", "a", "b", "x", "y", "c"}, false, 0, 3},
+        {"one gone, one new", {"a", "b", "c"}, {"a", "n", "c"}, false, 1, 1},
+        {"the same items reordered", {"a", "b", "c"}, {"c", "b", "a"}, true, 0, 0},
+        {"another list", {"a", "b"}, {"x", "y"}, true, 0, 0},
+    };
+    const auto items = [](const QStringList &ids, const QString &name) {
+        QList<MediaItem> out;
+        for (const QString &id : ids) {
+            MediaItem m = item(id);
+            m.name = name;
+            out << m;
+        }
+        return out;
+    };
+    for (const Case &c : cases) {
+        MediaItemListModel model(nullptr, {});
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        model.setItems(items(c.before, QStringLiteral("old")));
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        int removedRows = 0;
+        int insertedRows = 0;
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [&](const QModelIndex &, int first, int last) {
+            removedRows += last - first + 1;
+        });
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&](const QModelIndex &, int first, int last) {
+            insertedRows += last - first + 1;
+        });
+        model.setItems(items(c.after, QStringLiteral("new")));
+        EXPECT_EQ(resets.size() > 0, c.reset) << c.name;
+        EXPECT_EQ(removedRows, c.removed) << c.name;
+        EXPECT_EQ(insertedRows, c.inserted) << c.name;
+        ASSERT_EQ(model.rowCount(), c.after.size()) << c.name;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            EXPECT_EQ(model.data(model.index(row), MediaItemListModel::IdRole).toString(), c.after.at(row)) << c.name;
+            EXPECT_EQ(model.data(model.index(row), MediaItemListModel::NameRole).toString(), QStringLiteral("new"))
+                << c.name;
+        }
+    }
+}

@@ -62,6 +62,34 @@ TEST_F(ResumeHistoryTest, PagesThroughTheListUntilAShortPage) {
     EXPECT_EQ(sent().size(), 3);
 }
 
+// A card's mark changed: that item alone is read again. Still being watched,
+// it changes in place; played, it leaves the grid. The pages loaded stay, and
+// the list is not asked for again (a refresh emptied the grid, back at its top).
+TEST_F(ResumeHistoryTest, AMarkedCardChangesInPlaceOrLeaves) {
+    ResumeHistoryNotifier history(scope());
+    history.loadInitial();
+    ASSERT_TRUE(settles([&] { return !history.isLoading(); }));
+    history.loadMore();
+    ASSERT_TRUE(settles([&] { return !history.isLoading(); }));
+    ASSERT_EQ(history.items()->count(), 40);
+    server.on("GET", "/Users/*/Items/r5", FakeResponse::json(Json{
+        {"Id", "r5"}, {"Name", "第1集"}, {"Type", "Movie"},
+        {"UserData", Json{{"IsFavorite", true}, {"PlaybackPositionTicks", 600000000}}}}));
+    server.on("GET", "/Users/*/Items/r7", FakeResponse::json(Json{
+        {"Id", "r7"}, {"Name", "第1集"}, {"Type", "Movie"}, {"UserData", Json{{"Played", true}}}}));
+    QSignalSpy resets(history.items(), &QAbstractItemModel::modelReset);
+    const qsizetype asked = sent().size();
+
+    history.refreshItem(QStringLiteral("r5"));
+    ASSERT_TRUE(settles([&] { return history.items()->get(5).value(QStringLiteral("isFavorite")).toBool(); }));
+    EXPECT_EQ(history.items()->count(), 40);
+    history.refreshItem(QStringLiteral("r7"));
+    ASSERT_TRUE(settles([&] { return history.items()->count() == 39; }));
+    EXPECT_EQ(history.items()->get(7).value(QStringLiteral("itemId")).toString(), QStringLiteral("r8"));
+    EXPECT_EQ(resets.size(), 0);
+    EXPECT_EQ(sent().size(), asked);
+}
+
 TEST_F(ResumeHistoryTest, AFullLastPageNeedsAnEmptyOneToEnd) {
     total = 20;
     ResumeHistoryNotifier history(scope());
