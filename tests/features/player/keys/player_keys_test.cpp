@@ -805,10 +805,12 @@ QStringList layoutFaults(QQuickItem *area, const QRectF &bounds, QQuickItem *fro
     if (from->inherits("QQuickText") && !text.isEmpty()) {
         const QFontMetricsF metrics(from->property("font").value<QFont>());
         const QString quoted = QLatin1Char('"') + text + QLatin1Char('"');
-        // A text meant to wrap anywhere (a path, a long code) is not asked.
+        // A text meant to wrap anywhere (a long code) is not asked; a path
+        // breaks after its slashes.
         const int wrap = from->property("wrapMode").toInt();
         if (wrap == QTextOption::WordWrap || wrap == QTextOption::WrapAtWordBoundaryOrAnywhere) {
-            for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            const QString parted = QString(text).replace(QLatin1Char('/'), QStringLiteral("/ "));
+            for (const QString &word : parted.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
                 if (metrics.horizontalAdvance(word) > from->width() + 0.5)
                     faults << QStringLiteral("%1: \"%2\" needs %3 of %4").arg(quoted, word)
                                   .arg(metrics.horizontalAdvance(word)).arg(from->width());
