@@ -377,7 +377,11 @@ FocusScope {
             x: root.narrow ? 12 : 24
             maxWidth: parent.width - 2 * x
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: root.narrow ? 80 : 100
+            anchors.bottomMargin: prompt.placedMargin
+            // Clear of the bars while they show.
+            bottomBarHeight: controls.enabled ? bottomControls.height : 0
+            topBarHeight: controls.enabled ? topBar.height : 0
+            areaHeight: parent.height
             episodeName: root.controller ? root.controller.nextEpisodeName : ""
             episodeNumber: root.controller ? root.controller.nextEpisodeNumber : 0
             onCancel: root.controller.cancelNextEpisodePrompt()
@@ -397,7 +401,9 @@ FocusScope {
             anchors.rightMargin: root.narrow ? 12 : 24
             maxWidth: parent.width - 2 * anchors.rightMargin
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: prompt.visible ? (root.narrow ? 210 : 250) : (root.narrow ? 80 : 100)
+            // Above the next-episode prompt where the two would meet.
+            anchors.bottomMargin: prompt.visible && prompt.x + prompt.width + 12 > x
+                                  ? prompt.placedMargin + prompt.height + 12 : (root.narrow ? 80 : 100)
             mobile: root.narrow
             imageSource: visible ? root.controller.screenshot.imageSource : ""
             onHeldChanged: root.controller.screenshot.holdPopup(held)

@@ -13,6 +13,11 @@ DanmakuPanelFocusBox {
 
     implicitHeight: row.implicitHeight + 24 * s
     implicitWidth: row.implicitWidth + 24 * s
+    // The label wraps between its words within the button (a button half the
+    // panel wide holds less than a long label in the TV theme's sizes).
+    readonly property real labelRoom: Math.max(0, width - 24 * s - 18 * s - row.spacing)
+    // As wide as it would be with its label on one line.
+    readonly property real naturalWidth: 24 * s + 18 * s + row.spacing + labelText.implicitWidth
 
     Rectangle {
         anchors.fill: parent
@@ -27,7 +32,12 @@ DanmakuPanelFocusBox {
         spacing: 8 * root.s
         DanmakuPanelIcon { anchors.verticalCenter: parent.verticalCenter; name: root.iconName; size: 18 * root.s; color: root.ink }
         AppText {
+            id: labelText
+            objectName: "danmakuActionLabel"
             anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, root.labelRoom)
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
             text: root.label
             color: root.ink
             font.pixelSize: TvFocus.enabled ? Theme.bodyLargeSize : 14

@@ -52,13 +52,19 @@ TvDialog {
                 objectName: "danmakuPanelBox"
                 anchors.centerIn: parent
                 width: Math.min(520 * dialog.s, catcher.width)
-                height: Math.min(700 * dialog.s, dialog.windowHeight * (dialog.compact ? 0.85 : 0.8), catcher.height)
+                // Its usual height, or taller where the first tab needs it
+                // whole (a match's four rows pushed Quick Actions under the
+                // edge in the TV theme's sizes), up to the window's; beyond
+                // that the tab scrolls.
+                readonly property real usualHeight: Math.min(700 * dialog.s, dialog.windowHeight * (dialog.compact ? 0.85 : 0.8))
+                height: Math.min(catcher.height, Math.max(usualHeight, settings.wholeInfoHeight))
                 radius: 16 * dialog.s
                 color: "#121212"
                 clip: true
                 // Taps on the box that no control takes are handled by the panel.
                 MouseArea { anchors.fill: parent }
                 DanmakuPlayerSettings {
+                    id: settings
                     anchors.fill: parent
                     focus: true
                     helper: dialog.page ? dialog.page.danmakuHelper : null

@@ -117,12 +117,21 @@ Flickable {
             font.pixelSize: TvFocus.enabled ? Theme.titleMediumSize : Theme.labelLargeSize
             font.weight: Font.DemiBold
         }
-        Row {
+        // Side by side while both labels fit half the width, else one under
+        // the other; side by side they are as tall as the taller.
+        Flow {
+            id: actions
             width: parent.width
             spacing: 12 * root.s
+            readonly property real half: (width - spacing) / 2
+            readonly property real buttonWidth: manualMatch.naturalWidth <= half && adjustStyle.naturalWidth <= half
+                                                ? half : width
+            readonly property real buttonHeight: Math.max(manualMatch.implicitHeight, adjustStyle.implicitHeight)
             DanmakuPanelActionButton {
+                id: manualMatch
                 objectName: "danmakuManualMatchButton"
-                width: (parent.width - parent.spacing) / 2
+                width: actions.buttonWidth
+                height: actions.buttonHeight
                 s: root.s
                 iconName: "switch_video"
                 label: qsTr("Manual Match")
@@ -130,8 +139,10 @@ Flickable {
                 onActivated: root.panel.selectedTab = 2
             }
             DanmakuPanelActionButton {
+                id: adjustStyle
                 objectName: "danmakuAdjustStyleButton"
-                width: (parent.width - parent.spacing) / 2
+                width: actions.buttonWidth
+                height: actions.buttonHeight
                 s: root.s
                 iconName: "tune"
                 label: qsTr("Adjust Style")

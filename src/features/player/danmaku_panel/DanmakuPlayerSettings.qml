@@ -13,6 +13,12 @@ TvFocusGroup {
 
     signal closeRequested()
 
+    // The height the first tab needs to show whole under the header and the
+    // tabs; the box grows to it where the window lets it. The last one
+    // measured stands while another tab shows, so the box keeps its size.
+    property real infoTabHeight: 0
+    readonly property real wholeInfoHeight: headerColumn.height + infoTabHeight
+
     DanmakuPanelController {
         id: panelState
         helper: root.helper
@@ -28,10 +34,11 @@ TvFocusGroup {
         id: headerColumn
         width: parent.width
 
-        // Header.
+        // Header. The title takes a second line rather than run under the
+        // close button (a narrow window).
         Item {
             width: parent.width
-            height: 56 * root.s
+            height: Math.max(56 * root.s, title.implicitHeight + 16 * root.s)
             Rectangle {
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
                 height: 1
@@ -48,7 +55,11 @@ TvFocusGroup {
                     implicitHeight: 24 * root.s
                 }
                 AppText {
+                    id: title
+                    objectName: "danmakuPanelTitle"
                     anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, headerColumn.width - (16 + 24 + 10 + 8 + 32 + 8) * root.s)
+                    wrapMode: Text.Wrap
                     text: qsTr("Danmaku Settings")
                     color: "white"
                     font.pixelSize: Theme.fontSize(Theme.TitleLarge)
@@ -72,10 +83,20 @@ TvFocusGroup {
             }
         }
 
-        // Tab switch.
+        // Tab switch. A name wider than its third of the bar takes a second
+        // line ("Style Settings" in a narrow window), and the bar grows.
         Item {
             width: parent.width
-            height: (36 + 24) * root.s
+            readonly property real labelHeight: {
+                let tallest = 0
+                for (let i = 0; i < segments.count; ++i) {
+                    const segment = segments.itemAt(i)
+                    if (segment)
+                        tallest = Math.max(tallest, segment.labelHeight)
+                }
+                return tallest
+            }
+            height: Math.max(36 * root.s, labelHeight + 8 * root.s) + 24 * root.s
             Rectangle {
                 id: bar
                 anchors { fill: parent; leftMargin: 16 * root.s; rightMargin: 16 * root.s; topMargin: 12 * root.s; bottomMargin: 12 * root.s }
@@ -85,12 +106,14 @@ TvFocusGroup {
                     anchors.fill: parent
                     anchors.margins: 2
                     Repeater {
+                        id: segments
                         model: [qsTr("Danmaku Info"), qsTr("Style Settings"), qsTr("Manual Match")]
                         delegate: DanmakuPanelFocusBox {
                             id: segment
                             required property int index
                             required property string modelData
                             readonly property bool current: panelState.selectedTab === index
+                            readonly property real labelHeight: segmentLabel.implicitHeight
                             objectName: "danmakuPanelTab" + index
                             TvFocusOrder.order: index
                             autofocus: index === 0
@@ -105,10 +128,11 @@ TvFocusGroup {
                                 color: "#52B54B"
                             }
                             AppText {
+                                id: segmentLabel
                                 anchors.centerIn: parent
                                 width: parent.width - 8
                                 horizontalAlignment: Text.AlignHCenter
-                                elide: Text.ElideRight
+                                wrapMode: Text.Wrap
                                 text: segment.modelData
                                 font.pixelSize: TvFocus.enabled ? Theme.bodyMediumSize : 13
                                 font.weight: segment.current ? Font.Medium : Font.Normal
@@ -127,7 +151,16 @@ TvFocusGroup {
         anchors { left: parent.left; right: parent.right; top: headerColumn.bottom; bottom: parent.bottom }
         sourceComponent: panelState.selectedTab === 0 ? infoTab : panelState.selectedTab === 1 ? styleTab : matchTab
     }
-    Component { id: infoTab; DanmakuPanelInfoTab { panel: panelState; s: root.s; onTapOutside: root.closeRequested() } }
+    Component {
+        id: infoTab
+        DanmakuPanelInfoTab {
+            panel: panelState
+            s: root.s
+            onTapOutside: root.closeRequested()
+            onContentHeightChanged: root.infoTabHeight = contentHeight
+            Component.onCompleted: root.infoTabHeight = contentHeight
+        }
+    }
     Component { id: styleTab; DanmakuPanelStyleTab { panel: panelState; s: root.s; onTapOutside: root.closeRequested() } }
     Component { id: matchTab; DanmakuPanelMatchTab { panel: panelState; s: root.s; onTapOutside: root.closeRequested() } }
 }

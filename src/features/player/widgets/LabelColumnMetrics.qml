@@ -20,8 +20,15 @@ FontMetrics {
         const font = root.font
         let widest = 0
         for (const label of labels)
-            for (const word of String(label).split(/\s+/))
-                widest = Math.max(widest, Math.ceil(root.advanceWidth(word)))
+            widest = Math.max(widest, widestWord(label))
         return Math.min(Math.max(minimum, widest + spacing), Math.max(minimum, maximum))
+    }
+    // The widest word of one label: more than the column less `spacing`
+    // means it breaks inside there.
+    function widestWord(label) {
+        let widest = 0
+        for (const word of String(label).split(/\s+/))
+            widest = Math.max(widest, Math.ceil(root.advanceWidth(word)))
+        return widest
     }
 }

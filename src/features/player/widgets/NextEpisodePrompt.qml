@@ -20,6 +20,25 @@ Rectangle {
 
     // The widest the window leaves it (the page sets it).
     property real maxWidth: Infinity
+    // Where it stands above the page's bottom edge: its usual place, or
+    // above the bottom controls (the title over the seek bar, the times, the
+    // buttons) while they show, as far as the top bar (its title) lets it.
+    // The page hands over what its bars take; a hidden bar takes 0.
+    property real bottomBarHeight: 0
+    property real topBarHeight: 0
+    property real areaHeight: 0
+    readonly property real usualMargin: mobile ? 80 : 100
+    readonly property real barGap: mobile ? 8 : 12
+    property real bottomMargin: Math.max(usualMargin, bottomBarHeight > 0 ? bottomBarHeight + barGap : 0)
+    readonly property real placedMargin: topBarHeight > 0
+                                         ? Math.max(0, Math.min(bottomMargin, areaHeight - topBarHeight - barGap - height))
+                                         : bottomMargin
+    // It moves with the controls' fade rather than jumping under them.
+    Behavior on bottomMargin {
+        enabled: root.visible
+        NumberAnimation { id: move; duration: 300; easing.type: Easing.InOutQuad }
+    }
+    readonly property bool moving: move.running
     // As wide as its heading and buttons need, at least the usual 280 or 320:
     // the TV theme's larger texts, and longer languages, cut a fixed card's
     // heading ("Playing next ep…").

@@ -55,14 +55,18 @@ ListView {
     }
 
     // One label column for every row, wide enough for the longest word of
-    // any label (Japanese "ピクセルフォーマット" broke inside at 110). The
-    // values start right after it, so it keeps a gap after that word.
+    // any label (Japanese "ピクセルフォーマット" broke inside at 110), with a
+    // gap after it that nothing takes: a label wraps within the column less
+    // the gap, so even a label that fills its lines leaves it before the
+    // value. Up to three fifths of the row, so a narrow panel still keeps a
+    // Japanese label whole; a row whose label has a word wider than that
+    // puts its value under the label instead.
     LabelColumnMetrics {
         id: labelColumn
         font.pixelSize: 13
         labels: root.model ? root.model.labels : []
-        maximum: (root.width - 40) / 2
-        spacing: 8
+        maximum: (root.width - 40) * 0.6
+        spacing: 16
     }
 
     delegate: Loader {
@@ -78,27 +82,38 @@ ListView {
     Component {
         id: infoRow
         Item {
-            implicitHeight: Math.max(l.implicitHeight, v.implicitHeight) + 12
+            id: row
+            readonly property string label: parent ? parent.label : ""
+            readonly property bool stacked: labelColumn.widestWord(label) > labelColumn.columnWidth - labelColumn.spacing
+            implicitHeight: Math.max(l.y + l.implicitHeight, v.y + v.implicitHeight) + 6
             AppText {
                 id: l
+                objectName: "playbackInfoLabel"
                 x: 20
                 y: 6
-                width: labelColumn.columnWidth
-                text: parent.parent ? parent.parent.label : ""
+                width: row.stacked ? row.width - 40 : labelColumn.columnWidth - labelColumn.spacing
+                text: row.label
                 color: Qt.rgba(1, 1, 1, 0.54)
                 font.pixelSize: 13
                 wrapMode: Text.Wrap
             }
+            // A value breaks between words (a path after its slashes), never
+            // inside one while a word fits the line: "(Default)" broke after
+            // "(Def" when the value wrapped anywhere. A point before a digit
+            // is joined to it: the line breaker parts "bt." from "2020".
+            // Beside the label its first line stands on the label's
+            // baseline (a Japanese label's font sits lower than the value's).
             AppText {
                 id: v
-                x: l.x + l.width
-                y: 6
-                width: parent.width - x - 20
-                text: parent.parent ? parent.parent.value : ""
+                objectName: "playbackInfoValue"
+                x: row.stacked ? 20 : 20 + labelColumn.columnWidth
+                y: row.stacked ? l.y + l.implicitHeight + 2 : Math.max(0, l.y + l.baselineOffset - baselineOffset)
+                width: row.width - x - 20
+                text: row.parent ? row.parent.value.replace(/\.(?=\d)/g, ".\u2060") : ""
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 13
-                wrapMode: Text.WrapAnywhere
+                wrapMode: Text.Wrap
             }
         }
     }

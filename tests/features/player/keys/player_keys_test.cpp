@@ -12,6 +12,8 @@
 #include "core/tv/keyboard_focus.h"
 #include "core/tv/tv_focus.h"
 #include "core/tv/tv_sound_effect.h"
+#include "features/player/danmaku_controller.h"
+#include "features/player/danmaku_player_helper.h"
 #include "features/player/emby_player_server.h"
 #include "features/player/player_app_services.h"
 #include "features/player/player_launcher.h"
@@ -19,6 +21,7 @@
 #include "features/player/player_panel_presenter.h"
 #include "features/player/screenshot_controller.h"
 #include "support/app_fixture.h"
+#include "support/coro_wait.h"
 #include "support/danmaku_test_env.h"
 #include "support/emby_fixtures.h"
 #include "support/fake_emby_server.h"
@@ -43,6 +46,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include <gtest/gtest.h>
@@ -805,10 +809,12 @@ QStringList layoutFaults(QQuickItem *area, const QRectF &bounds, QQuickItem *fro
     if (from->inherits("QQuickText") && !text.isEmpty()) {
         const QFontMetricsF metrics(from->property("font").value<QFont>());
         const QString quoted = QLatin1Char('"') + text + QLatin1Char('"');
-        // A text meant to wrap anywhere (a path, a long code) is not asked.
+        // A text meant to wrap anywhere (a long code) is not asked; a path
+        // breaks after its slashes.
         const int wrap = from->property("wrapMode").toInt();
         if (wrap == QTextOption::WordWrap || wrap == QTextOption::WrapAtWordBoundaryOrAnywhere) {
-            for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            const QString parted = QString(text).replace(QLatin1Char('/'), QStringLiteral("/ "));
+            for (const QString &word : parted.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
                 if (metrics.horizontalAdvance(word) > from->width() + 0.5)
                     faults << QStringLiteral("%1: \"%2\" needs %3 of %4").arg(quoted, word)
                                   .arg(metrics.horizontalAdvance(word)).arg(from->width());
@@ -1007,6 +1013,309 @@ TEST_F(PlayerKeysTest, TheCardsHeadingsReadWholeInEveryLanguage) {
             if (const QString dir = qEnvironmentVariable("NOXA_SCREENSHOT_DIR"); !dir.isEmpty())
                 view->grabWindow().save(dir + QStringLiteral("/cards-%1-%2.png")
                                                   .arg(QLatin1String(language), QLatin1String(formName)));
+            page->goBack();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
+        }
+    }
+}
+
+namespace {
+
+QRectF sceneRect(QQuickItem *item) {
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// Where a shown text breaks a word: laid out as the item lays it out (its
+// font, width and wrap mode), each break between two characters that are
+// neither a space nor after a slash or hyphen, nor both of a script written
+// without spaces (Chinese, Japanese), quoted with the break marked.
+QStringList wordsBroken(QQuickItem *text) {
+    QStringList broken;
+    const QString s = text->property("text").toString();
+    if (s.isEmpty() || text->width() <= 0)
+        return broken;
+    const auto unspaced = [](QChar c) {
+        const QChar::Script script = c.script();
+        return script == QChar::Script_Han || script == QChar::Script_Hiragana || script == QChar::Script_Katakana;
+    };
+    QTextLayout layout(s, text->property("font").value<QFont>());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapMode(text->property("wrapMode").toInt()));
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(text->width());
+        const int at = line.textStart();
+        if (at <= 0 || at >= s.size())
+            continue;
+        const QChar before = s.at(at - 1), after = s.at(at);
+        if (before.isSpace() || after.isSpace() || before == QLatin1Char('/') || before == QLatin1Char('-')
+            || (unspaced(before) && unspaced(after)))
+            continue;
+        broken << QLatin1Char('"') + s.left(at) + QLatin1Char('|') + s.mid(at) + QLatin1Char('"');
+    }
+    layout.endLayout();
+    return broken;
+}
+
+// The shown items at or below `from` that draw something (texts, and leaves
+// that are more than a bare item or a pointer's area), by name or text.
+void drawnItems(QQuickItem *from, QList<QPair<QString, QQuickItem *>> &out) {
+    if (!from || !from->isVisible() || from->opacity() <= 0 || from->width() <= 0 || from->height() <= 0)
+        return;
+    const QString text = from->property("text").toString();
+    const bool isText = from->inherits("QQuickText");
+    if ((isText && !text.isEmpty())
+        || (!isText && from->childItems().isEmpty() && from->metaObject() != &QQuickItem::staticMetaObject
+            && !from->inherits("QQuickMouseArea")))
+        out << qMakePair(isText ? QLatin1Char('"') + text + QLatin1Char('"') : from->objectName(), from);
+    for (QQuickItem *child : from->childItems())
+        drawnItems(child, out);
+}
+
+} // namespace
+
+// While the controls show, the next-episode prompt stands clear of both bars:
+// in the TV theme's sizes it covered the title over the seek bar and the
+// elapsed time, and nothing of the top bar (its title) or the bottom controls
+// may be under it in any form or language. It still takes the remote on TV,
+// and the screenshot's card above it covers none of it.
+TEST_F(PlayerKeysTest, TheNextEpisodePromptLeavesTheBarsInSight) {
+    enum Form { Desktop, Narrow, Tv };
+    Translations translations;
+    translations.setEngine(view->engine());
+    auto reset = qScopeGuard([&] { translations.apply(QStringLiteral("en")); });
+    for (const Form form : {Tv, Desktop, Narrow}) {
+        for (const char *language : {"en", "ja", "zh", "ko"}) {
+            const char *formName = form == Desktop ? "desktop" : form == Narrow ? "narrow" : "tv";
+            SCOPED_TRACE(std::string(language) + " " + formName);
+            ASSERT_NO_FATAL_FAILURE(resizeTo(form == Narrow ? QSize(390, 800) : QSize(1280, 720)));
+            translations.apply(QString::fromLatin1(language));
+            open(form == Tv, QStringLiteral("ep-1-1"), QStringLiteral("series-1"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return page->hasNextEpisode(); }, 10000));
+            // Near the end, paused: the controls stay up.
+            engine->positionValue = seconds(550);
+            emit engine->positionChanged(engine->positionValue);
+            QQuickItem *prompt = item(QStringLiteral("nextEpisodePrompt"));
+            QQuickItem *controls = item(QStringLiteral("controlsLayer"));
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                return prompt->isVisible() && !prompt->property("moving").toBool() && controls->opacity() == 1;
+            }, 30000)) << "the prompt shows over the controls";
+            if (form == Tv) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("promptSkip"); }, 30000))
+                    << "Skip to Next takes the remote, not " << focusedName().toStdString();
+            }
+            const QRectF card = sceneRect(prompt);
+            EXPECT_GE(card.left(), 0);
+            EXPECT_LE(card.right(), view->width()) << "the prompt runs out of the window";
+            EXPECT_TRUE(cutTexts(prompt).isEmpty()) << "cut: " << cutTexts(prompt).join(", ").toStdString();
+            for (const char *bar : {"topBar", "bottomControls"}) {
+                QList<QPair<QString, QQuickItem *>> drawn;
+                drawnItems(item(QString::fromLatin1(bar)), drawn);
+                ASSERT_FALSE(drawn.isEmpty()) << bar;
+                for (const auto &[name, shown] : drawn) {
+                    const QRectF r = sceneRect(shown);
+                    EXPECT_FALSE(card.intersects(r))
+                        << "the prompt (" << card.top() << ".." << card.bottom() << ") covers " << bar << "'s "
+                        << name.toStdString() << " (" << r.top() << ".." << r.bottom() << ")";
+                }
+            }
+            // Ctrl+S brings the screenshot's card beside or above it.
+            QTest::keyClick(view.get(), Qt::Key_S, Qt::ControlModifier);
+            QQuickItem *shot = item(QStringLiteral("screenshotPopup"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return shot->isVisible(); }, 30000)) << "Ctrl+S showed no card";
+            EXPECT_FALSE(sceneRect(shot).intersects(sceneRect(prompt))) << "the screenshot's card covers the prompt";
+            if (const QString dir = qEnvironmentVariable("NOXA_SCREENSHOT_DIR"); !dir.isEmpty())
+                view->grabWindow().save(dir + QStringLiteral("/prompt-%1-%2.png")
+                                                  .arg(QLatin1String(language), QLatin1String(formName)));
+            page->goBack();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
+        }
+    }
+}
+
+// The comment panel's first tab reads whole as it opens, with a match shown
+// (its four rows): in the TV theme's sizes the Quick Actions buttons stood
+// under the box's bottom edge. Every text of the tab, and each button with
+// its label, lies inside the box, and no word of it breaks, in every form
+// and language.
+TEST_F(PlayerKeysTest, TheCommentPanelsFirstTabReadsWholeWithAMatch) {
+    enum Form { Desktop, Narrow, Tv };
+    Translations translations;
+    translations.setEngine(view->engine());
+    auto reset = qScopeGuard([&] { translations.apply(QStringLiteral("en")); });
+    for (const Form form : {Tv, Desktop, Narrow}) {
+        for (const char *language : {"en", "ja", "zh", "ko"}) {
+            const char *formName = form == Desktop ? "desktop" : form == Narrow ? "narrow" : "tv";
+            SCOPED_TRACE(std::string(language) + " " + formName);
+            ASSERT_NO_FATAL_FAILURE(resizeTo(form == Narrow ? QSize(390, 800) : QSize(1280, 720)));
+            translations.apply(QString::fromLatin1(language));
+            open(form == Tv);
+            // An episode matched by hand earlier: the tab shows its four rows.
+            auto *helper = qobject_cast<PlayerDanmakuHelper *>(page->property("danmakuHelper").value<QObject *>());
+            ASSERT_TRUE(helper && helper->controller());
+            DanmakuController *facade = helper->controller();
+            awaitTask(facade->searchAnime(QStringLiteral("Show")));
+            ASSERT_FALSE(facade->searchResults().empty());
+            const UnifiedSearchResult show = facade->searchResults()[0];
+            awaitTask(facade->selectUnifiedEpisode(show, show.episodes[0]));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return helper->animeTitle() == QLatin1String("Service Show"); }, 30000));
+
+            if (form == Tv) {
+                ASSERT_NO_FATAL_FAILURE(pressControl(QStringLiteral("danmakuSettings")));
+            } else if (form == Narrow) {
+                click(item(QStringLiteral("overflowMenu")));
+                QQuickItem *entry = nullptr;
+                ASSERT_TRUE(QTest::qWaitFor([&] {
+                    return (entry = item(QStringLiteral("playerMenuDanmakuSettings"))) && entry->isVisible();
+                }, 30000));
+                click(entry);
+            } else {
+                click(item(QStringLiteral("danmakuSettings")));
+            }
+            QQuickItem *box = nullptr;
+            QQuickItem *tab = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                box = item(QStringLiteral("danmakuPanelBox"));
+                tab = box ? findItem(box, QStringLiteral("danmakuInfoTab")) : nullptr;
+                return tab && tab->isVisible() && findItem(tab, QStringLiteral("danmakuInfoRow_") + QCoreApplication::translate("DanmakuPanelInfoTab", "Count"));
+            }, 30000)) << "the panel shows its first tab with the match";
+            const QStringList faults = layoutFaults(box, QRectF(0, 0, box->width(), box->height()), box);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n")).toStdString();
+            EXPECT_TRUE(cutTexts(box).isEmpty()) << "cut: " << cutTexts(box).join(", ").toStdString();
+            // What the tab shows lies within its view, the box's bottom edge.
+            const QRectF shownArea = sceneRect(tab).intersected(sceneRect(box));
+            QList<QPair<QString, QQuickItem *>> drawn;
+            drawnItems(tab, drawn);
+            for (const auto &[name, shown] : drawn) {
+                const QRectF r = sceneRect(shown);
+                EXPECT_TRUE(r.top() >= shownArea.top() - 0.5 && r.bottom() <= shownArea.bottom() + 0.5)
+                    << name.toStdString() << " (" << r.top() << ".." << r.bottom() << ") is cut by the box ("
+                    << shownArea.top() << ".." << shownArea.bottom() << ")";
+            }
+            // No text runs into another, nor under the close button.
+            QList<QPair<QString, QQuickItem *>> texts;
+            drawnItems(box, texts);
+            texts.erase(std::remove_if(texts.begin(), texts.end(),
+                                       [](const auto &t) { return !t.second->inherits("QQuickText"); }),
+                        texts.end());
+            QQuickItem *close = findItem(box, QStringLiteral("danmakuPanelClose"));
+            ASSERT_TRUE(close);
+            for (int i = 0; i < texts.size(); ++i) {
+                const QRectF a = sceneRect(texts[i].second);
+                EXPECT_FALSE(a.intersects(sceneRect(close))) << texts[i].first.toStdString() << " runs under the close button";
+                for (int j = i + 1; j < texts.size(); ++j)
+                    EXPECT_FALSE(a.intersects(sceneRect(texts[j].second)))
+                        << texts[i].first.toStdString() << " and " << texts[j].first.toStdString() << " overlap";
+            }
+            for (const char *name : {"danmakuManualMatchButton", "danmakuAdjustStyleButton"}) {
+                QQuickItem *button = findItem(tab, QString::fromLatin1(name));
+                ASSERT_TRUE(button);
+                const QRectF b = sceneRect(button);
+                EXPECT_TRUE(shownArea.contains(b)) << name << " (" << b.top() << ".." << b.bottom() << ") outside "
+                                              << shownArea.top() << ".." << shownArea.bottom();
+                QQuickItem *label = findItem(button, QStringLiteral("danmakuActionLabel"));
+                if (label) {
+                    EXPECT_TRUE(b.contains(sceneRect(label))) << name << "'s label runs out of it";
+                    EXPECT_TRUE(wordsBroken(label).isEmpty()) << wordsBroken(label).join(", ").toStdString();
+                }
+            }
+            if (const QString dir = qEnvironmentVariable("NOXA_SCREENSHOT_DIR"); !dir.isEmpty())
+                view->grabWindow().save(dir + QStringLiteral("/comment-panel-%1-%2.png")
+                                                  .arg(QLatin1String(language), QLatin1String(formName)));
+            page->goBack();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
+        }
+    }
+}
+
+// The playback information in every form and language: each label keeps a
+// gap before its value (Japanese "ピクセルフォーマット" touched "yuv420p") and
+// keeps its words whole (it broke inside in the narrow panel), and a value
+// wraps between words, never inside one ("(Default)" broke after "(Def",
+// "bt.709" after "bt").
+TEST_F(PlayerKeysTest, ThePlaybackInformationKeepsLabelsApartAndWordsWhole) {
+    enum Form { Desktop, Narrow, Tv };
+    Translations translations;
+    translations.setEngine(view->engine());
+    auto reset = qScopeGuard([&] { translations.apply(QStringLiteral("en")); });
+    struct Language {
+        const char *code;
+        const char *audio;
+    };
+    for (const Form form : {Tv, Desktop, Narrow}) {
+        for (const Language &language : {Language{"en", "English EAC3 5.1 (Default)"},
+                                         Language{"ja", "日本語 EAC3 5.1 (Default)"},
+                                         Language{"zh", "中文 EAC3 5.1 (默认)"},
+                                         Language{"ko", "한국어 EAC3 5.1 (기본값)"}}) {
+            const char *formName = form == Desktop ? "desktop" : form == Narrow ? "narrow" : "tv";
+            SCOPED_TRACE(std::string(language.code) + " " + formName);
+            ASSERT_NO_FATAL_FAILURE(resizeTo(form == Narrow ? QSize(390, 800) : QSize(1280, 720)));
+            translations.apply(QString::fromLatin1(language.code));
+            const QString audio = QString::fromUtf8(language.audio);
+            server.on("POST", "/Items/*/PlaybackInfo", [audio](const RecordedRequest &r) {
+                Json info = fixtures::playbackInfo(r.path.section(QLatin1Char('/'), -2, -2));
+                for (Json &stream : info["MediaSources"][0]["MediaStreams"])
+                    if (stream["Type"] == "Audio" && stream.value("IsDefault", false))
+                        stream["DisplayTitle"] = audio.toStdString();
+                return FakeResponse::json(info);
+            });
+            open(form == Tv);
+            // What the engine tells of the picture it decodes.
+            engine->properties[QStringLiteral("video-params/pixelformat")] = QStringLiteral("yuv420p10le");
+            engine->properties[QStringLiteral("video-params/colormatrix")] = QStringLiteral("bt.2020-ncl");
+            engine->properties[QStringLiteral("video-params/colorlevels")] = QStringLiteral("limited");
+            engine->properties[QStringLiteral("video-params/primaries")] = QStringLiteral("bt.2020");
+            if (form == Tv) {
+                ASSERT_NO_FATAL_FAILURE(pressControl(QStringLiteral("topInfo")));
+            } else {
+                click(item(QStringLiteral("topInfo")));
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel() == QLatin1String("info"); }, 30000));
+            QQuickItem *list = item(QStringLiteral("playbackInfoList"));
+            ASSERT_TRUE(list);
+            QQuickItem *rows = list->property("contentItem").value<QQuickItem *>();
+            QList<QQuickItem *> labels, values;
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                labels.clear();
+                values.clear();
+                allNamed(rows, QStringLiteral("playbackInfoLabel"), labels);
+                allNamed(rows, QStringLiteral("playbackInfoValue"), values);
+                const auto shows = [&](const QString &text) {
+                    return std::any_of(values.begin(), values.end(),
+                                       [&](QQuickItem *v) {
+                                           // Less the joiners that keep "5.1" whole.
+                                           return v->property("text").toString().remove(QChar(0x2060)) == text;
+                                       });
+                };
+                return shows(audio) && shows(QStringLiteral("yuv420p10le")) &&
+                       item(QStringLiteral("playerSidePanel"))->property("settled").toBool();
+            }, 30000)) << "the audio track's and the picture's rows show";
+            ASSERT_EQ(labels.size(), values.size());
+            for (int i = 0; i < labels.size(); ++i) {
+                QQuickItem *label = labels[i];
+                QQuickItem *value = values[i];
+                const QString name = label->property("text").toString();
+                const QStringList faults = layoutFaults(list, QRectF(20, 0, list->width() - 40, list->height()), label);
+                EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n")).toStdString();
+                // A value (a path, too) breaks only where a reader parts it.
+                EXPECT_TRUE(wordsBroken(value).isEmpty()) << wordsBroken(value).join(", ").toStdString();
+                const QRectF inList = value->mapRectToItem(list, QRectF(0, 0, value->width(), value->height()));
+                EXPECT_LE(inList.right(), list->width() - 20 + 0.5) << value->property("text").toString().toStdString()
+                                                                    << " runs into the margin";
+                // Beside its label, a value starts at least a letter's width
+                // after the label's longest line.
+                const QRectF l = sceneRect(label);
+                const QRectF v = sceneRect(value);
+                if (v.top() < l.top() + label->property("contentHeight").toReal() - 0.5) {
+                    const double gap = v.left() - (l.left() + label->property("contentWidth").toReal());
+                    EXPECT_GE(gap, label->property("font").value<QFont>().pixelSize())
+                        << name.toStdString() << " stands " << gap << " from its value";
+                }
+            }
+            if (const QString dir = qEnvironmentVariable("NOXA_SCREENSHOT_DIR"); !dir.isEmpty())
+                view->grabWindow().save(dir + QStringLiteral("/info-%1-%2.png")
+                                                  .arg(QLatin1String(language.code), QLatin1String(formName)));
             page->goBack();
             ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
         }
