@@ -102,6 +102,29 @@ bool KeysPagesWalkTest::clickOn(QQuickItem *target, Qt::MouseButton button) {
     return true;
 }
 
+QQuickItem *KeysPagesWalkTest::moreButtonUnderThePointer(QQuickItem *card) {
+    if (!card)
+        return nullptr;
+    const QPoint at = centreOf(card);
+    QQuickItem *more = nullptr;
+    int step = 0;
+    const bool ready = QTest::qWaitFor([&] {
+        QTest::mouseMove(view.get(), at + QPoint(step++ % 2, 0));
+        more = findShownOfType(card, "MediaMoreButton");
+        if (!more || !more->isEnabled())
+            return false;
+        double opacity = 1;
+        for (QQuickItem *p = more; p; p = p->parentItem())
+            opacity *= p->opacity();
+        // The layer's buttons are made between frames and placed in a row at
+        // the next one: found before that, the ⋮ stands over the card's
+        // corner, where a click opens the card instead.
+        const QRectF place = more->mapRectToScene(more->boundingRect());
+        return opacity > 0.99 && card->mapRectToScene(card->boundingRect()).contains(place);
+    }, 15000);
+    return ready ? more : nullptr;
+}
+
 QObject *KeysPagesWalkTest::navigator() const { return view->rootObject()->property("navigator").value<QObject *>(); }
 
 QQuickItem *KeysPagesWalkTest::page(const QString &name) {
