@@ -60,29 +60,67 @@ RequestsEndFirst::~RequestsEndFirst() {
 }
 
 namespace {
-QStringList &collected() {
-    static QStringList list;
+struct Collected {
+    QMutex lock;
+    QStringList all;
+    QStringList qml;
+};
+Collected &collected() {
+    static Collected list;
     return list;
 }
 QtMessageHandler &previous() {
     static QtMessageHandler handler = nullptr;
     return handler;
 }
+// The QML engine names the file (its URL) a warning comes from, and prints
+// console.* under the "qml" and "js" categories; Qt's C++ in a release build
+// names no file, and the program's own names a C++ source.
+bool fromQml(const QMessageLogContext &ctx, const QString &msg) {
+    const QLatin1String category(ctx.category ? ctx.category : "");
+    if (category == QLatin1String("qml") || category == QLatin1String("js") || category.startsWith(QLatin1String("qt.qml")))
+        return true;
+    const QLatin1String file(ctx.file ? ctx.file : "");
+    for (const char *suffix : {".qml", ".js", ".mjs"})
+        if (file.endsWith(QLatin1String(suffix)))
+            return true;
+    return msg.startsWith(QLatin1String("qrc:/")) || msg.startsWith(QLatin1String("file:/"));
+}
 void collect(QtMsgType type, const QMessageLogContext &ctx, const QString &msg) {
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        collected().append(msg);
+    if (type != QtDebugMsg && type != QtInfoMsg) {
+        Collected &c = collected();
+        const QMutexLocker locked(&c.lock);
+        c.all.append(msg);
+        if (fromQml(ctx, msg))
+            c.qml.append(msg);
+    }
     if (previous())
         previous()(type, ctx, msg);
 }
 } // namespace
 
 WarningCollector::WarningCollector() {
-    collected().clear();
+    {
+        Collected &c = collected();
+        const QMutexLocker locked(&c.lock);
+        c.all.clear();
+        c.qml.clear();
+    }
     previous() = qInstallMessageHandler(collect);
 }
 
 WarningCollector::~WarningCollector() { qInstallMessageHandler(previous()); }
 
-const QStringList &WarningCollector::messages() const { return collected(); }
+QStringList WarningCollector::messages() const {
+    Collected &c = collected();
+    const QMutexLocker locked(&c.lock);
+    return c.all;
+}
+
+QStringList WarningCollector::qmlMessages() const {
+    Collected &c = collected();
+    const QMutexLocker locked(&c.lock);
+    return c.qml;
+}
 
 } // namespace noxa::test

@@ -56,12 +56,17 @@ struct RequestsEndFirst {
     ~RequestsEndFirst();
 };
 
-// Collects every Qt warning or error printed while it lives.
+// Collects every Qt warning or error printed while it lives, from any thread.
 class WarningCollector {
 public:
     WarningCollector();
     ~WarningCollector();
-    const QStringList &messages() const;
+    QStringList messages() const;
+    // Only those of QML: a binding's or a script's error in one of the
+    // module's files, a QML type's own warning (`QML Image: ...`), and
+    // console.warn. What Qt's C++ says beside them (a stand-in server's
+    // socket, the network) is left out, for a test that guards the pages.
+    QStringList qmlMessages() const;
 };
 
 } // namespace noxa::test

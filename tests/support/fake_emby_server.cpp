@@ -115,6 +115,15 @@ FakeResponse FakeResponse::dropped(Drop how) {
 
 // ---- FakeEmbyServer ----
 
+namespace {
+// Whether an answer still has somewhere to go. The client may have closed the
+// connection meanwhile (a picture it no longer shows is cancelled, and the
+// requests it had pipelined behind it on that connection go with it), and a
+// write that failed because of that closes the socket on this side at once:
+// the rest of the batch, still in the buffer, must not be written to it.
+bool answerable(const QTcpSocket *socket) { return socket && socket->state() == QAbstractSocket::ConnectedState; }
+} // namespace
+
 struct FakeEmbyServer::Connection {
     QPointer<QTcpSocket> socket;
     QByteArray buffer;
@@ -370,7 +379,7 @@ void FakeEmbyServer::respond(const std::shared_ptr<Connection> &c, const Recorde
 void FakeEmbyServer::write(const std::shared_ptr<Connection> &c, const RecordedRequest &request,
                            const FakeResponse &response) {
     QTcpSocket *socket = c->socket;
-    if (!socket)
+    if (!answerable(socket))
         return;
     if (response.drop == FakeResponse::Drop::BeforeResponse) {
         socket->abort();

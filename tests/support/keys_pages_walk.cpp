@@ -9,6 +9,7 @@
 #include "support/test_movie.h"
 #include "support/tv_walk.h"
 
+#include <QPointer>
 #include <QTest>
 
 #include <string_view>
@@ -100,6 +101,43 @@ bool KeysPagesWalkTest::clickOn(QQuickItem *target, Qt::MouseButton button) {
     QTest::mouseMove(view.get(), at);
     QTest::mouseClick(view.get(), button, Qt::NoModifier, at);
     return true;
+}
+
+QQuickItem *KeysPagesWalkTest::moreButtonUnderThePointer(QQuickItem *card) {
+    if (!card)
+        return nullptr;
+    const QPoint at = centreOf(card);
+    // The layer's buttons are made between frames and placed in their row
+    // before the next one is drawn: found before that, the ⋮ stands at the
+    // picture's corner, where a click opens the card instead. It is where a
+    // user sees it once a frame drawn since it was found left it there.
+    int frames = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(view.get(), &QQuickWindow::frameSwapped, view.get(), [&frames] { ++frames; });
+    QPointer<QQuickItem> more;
+    QRectF place;
+    int framesThen = 0;
+    int step = 0;
+    const bool ready = QTest::qWaitFor([&] {
+        QTest::mouseMove(view.get(), at + QPoint(step++ % 2, 0));
+        QQuickItem *found = findShownOfType(card, "MediaMoreButton");
+        if (!found || !found->isEnabled())
+            return false;
+        double opacity = 1;
+        for (QQuickItem *p = found; p; p = p->parentItem())
+            opacity *= p->opacity();
+        const QRectF now = found->mapRectToScene(found->boundingRect());
+        if (found != more || now != place) {
+            more = found;
+            place = now;
+            framesThen = frames;
+            view->update();
+            return false;
+        }
+        return opacity > 0.99 && frames > framesThen;
+    }, 15000);
+    QObject::disconnect(counting);
+    return ready ? more.data() : nullptr;
 }
 
 QObject *KeysPagesWalkTest::navigator() const { return view->rootObject()->property("navigator").value<QObject *>(); }

@@ -40,6 +40,10 @@ public:
     static QPoint centreOf(QQuickItem *target);
     // The pointer moved to the middle of `target`, and a click there.
     bool clickOn(QQuickItem *target, Qt::MouseButton button = Qt::LeftButton);
+    // The pointer brought over `card` as a hand moves it, a step at a time,
+    // and the card's ⋮ once it shows whole, in its place, and takes clicks
+    // (null after 15 s).
+    QQuickItem *moreButtonUnderThePointer(QQuickItem *card);
     QObject *navigator() const;
     // The page on top, once the navigator stands still (null after 15 s).
     QQuickItem *page(const QString &name);

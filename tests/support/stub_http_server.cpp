@@ -100,7 +100,9 @@ void StubHttpServer::onConnection() {
             m_requests.append(req);
             const StubResponse resp = m_handler ? m_handler(req) : StubResponse{404, "{}"};
             auto send = [socket = QPointer<QTcpSocket>(socket), resp] {
-                if (!socket)
+                // A held or late answer finds the connection closed when the
+                // client gave up or `closeAll` cut it: nothing to write to.
+                if (!socket || socket->state() != QAbstractSocket::ConnectedState)
                     return;
                 QByteArray out = "HTTP/1.1 " + QByteArray::number(resp.status) + " Stub\r\n";
                 out += "Content-Type: " + resp.contentType + "\r\n";

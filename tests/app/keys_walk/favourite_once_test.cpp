@@ -61,15 +61,17 @@ TEST_F(FavouriteOnce, FromALibraryCardsMoreButtonAndItsRightClick) {
     ASSERT_TRUE(fromDrawer("drawerLibrary_lib-movies", "libraryPage"));
     QQuickItem *card = shown(QStringLiteral("libraryCard_movie-1"));
     ASSERT_TRUE(card);
-    QTest::mouseMove(view.get(), centreOf(card));
-    QQuickItem *more = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (more = findShownOfType(card, "MediaMoreButton")) != nullptr; }, 15000))
-        << "the card shows no ⋮ under the pointer";
+    QQuickItem *more = moreButtonUnderThePointer(card);
+    ASSERT_TRUE(more) << "the card shows no ⋮ under the pointer";
     ASSERT_TRUE(clickOn(more));
     EXPECT_EQ(favouriteRequestsOnceReread(QStringLiteral("/Users/[^/]+/Items/movie-1$")), 1);
 
-    // Another card's menu, by a right click on it.
+    // Another card's menu, by a right click on it, once the first menu has
+    // gone from the screen.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("menuFavorite")) == nullptr; }, 30000))
+        << "the first menu stays";
     QQuickItem *again = shown(QStringLiteral("libraryCard_movie-2"));
+    ASSERT_TRUE(again && again->isVisible()) << "the library's second film does not show";
     ASSERT_TRUE(clickOn(again, Qt::RightButton));
     EXPECT_EQ(favouriteRequestsOnceReread(QStringLiteral("/Users/[^/]+/Items/movie-2$")), 2);
 }

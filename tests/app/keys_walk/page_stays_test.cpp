@@ -149,22 +149,7 @@ TEST_P(PageStays, HomeAfterEveryPopUpThePointerOpensAndCloses) {
         return true;
     };
     const auto moreButton = [&] {
-        QQuickItem *on = card();
-        if (!on)
-            return false;
-        // The pointer comes over the card as a hand moves it, a step at a
-        // time, until its ⋮ shows and takes clicks.
-        const QPoint at = centreOf(on);
-        QQuickItem *more = nullptr;
-        int step = 0;
-        (void)QTest::qWaitFor([&] {
-            QTest::mouseMove(view.get(), at + QPoint(step++ % 2, 0));
-            more = findShownOfType(on, "MediaMoreButton");
-            double opacity = 1;
-            for (QQuickItem *p = more; p; p = p->parentItem())
-                opacity *= p->opacity();
-            return more && more->isEnabled() && opacity > 0.99;
-        }, 15000);
+        QQuickItem *more = moreButtonUnderThePointer(card());
         EXPECT_TRUE(more) << "the card shows no ⋮ under the pointer";
         return click(more);
     };

@@ -75,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeysSearchAgain, ::testing::Values(KeysForm::Desk
 // QML warning: the hero's band changed its kind under a row whose model and
 // delegate followed it one after the other, and a library's tile was read
 // as an item's for a moment ("Unable to assign [undefined] to QUrl").
+// Only QML's warnings count: the rows built anew cancel the pictures they no
+// longer show, and what Qt's network says of that is no fault of the pages.
 TEST_F(KeysPagesWalkTest, ResizingTheHomePageLogsNoWarning) {
     openWindow(KeysForm::Desktop);
     ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("myMediaCard_lib-movies")) != nullptr; }, 30000))
@@ -90,7 +92,8 @@ TEST_F(KeysPagesWalkTest, ResizingTheHomePageLogsNoWarning) {
         }, 15000)) << size.width() << " wide: no " << shown;
         QTest::qWait(200); // the rows laid out anew, as a user's drag gives them time
     }
-    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(QLatin1Char('\n')).toStdString();
+    const QStringList said = warnings.qmlMessages();
+    EXPECT_TRUE(said.isEmpty()) << said.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
