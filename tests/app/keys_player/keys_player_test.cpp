@@ -15,6 +15,11 @@ namespace noxa::test {
 namespace {
 
 class KeysAcrossThePlayer : public KeysPagesWalkTest, public ::testing::WithParamInterface<KeysForm> {
+public:
+    // The program's waits in real time: under the usual fast clock the
+    // controls' 3 s pass within a key's round.
+    KeysAcrossThePlayer() { fixture.clock = std::make_shared<ScaledClock>(1); }
+
 protected:
     // The page controller behind the player's layer.
     static PlayerPage *controllerOf(QQuickItem *ui) {

@@ -192,7 +192,14 @@ TEST_F(RemoteOnlyTest, ExternalPlayerPathAnswersTheRemote) {
 // for the whole film). Hidden, the first arrow only brings them back with the
 // highlight on the control it was on, neither moving it nor seeking; OK
 // likewise only brings them back, pressing nothing.
-TEST_F(RemoteOnlyTest, TheControlsHideUnderTheHighlightAndComeBackOnTheFirstKey) {
+// The program's waits in real time: under the other tests' fast clock the
+// controls' 3 s pass within a key's round.
+class RemoteOnlyPlayerTest : public RemoteOnlyTest {
+public:
+    RemoteOnlyPlayerTest() { fixture.clock = std::make_shared<ScaledClock>(1); }
+};
+
+TEST_F(RemoteOnlyPlayerTest, TheControlsHideUnderTheHighlightAndComeBackOnTheFirstKey) {
     ScopedDanmakuStore comments;
     DanmakuSettings::setEnabled(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return walker->focusedName() == QLatin1String("heroDetailButton"); }, 20000))
