@@ -283,7 +283,8 @@ FocusScope {
                 // and the remote was thrown onto play/pause every time).
                 onTriggered: {
                     const f = TvFocus.remoteFocusItem(root)
-                    const held = !!f && f !== root && f !== controlsGroup && f.visible && root.within(root, f)
+                    const held = !!f && f !== controlsGroup && f.visible
+                                 && [controlsGroup, panelHost, prompt, shot].some(area => root.within(area, f))
                     if (!root.goingAway && !held)
                         bottomControls.playPauseButton.forceActiveFocus()
                 }
