@@ -222,9 +222,8 @@ QQuickItem *filmsFromTheDrawer(PagesWalkTest &t) {
 }
 
 // The player opened from the library, left by Back once its video plays and
-// its controls have settled: holding the remote (they stay while it is on
-// them, the player's own key tests hold that) or hidden with the remote on
-// the page.
+// its controls have settled: shown with the remote on one of them, or hidden
+// after their wait (the player's own key tests hold what the keys do then).
 QQuickItem *libraryAfterThePlayer(PagesWalkTest &t) {
     QQuickItem *library = filmsFromTheDrawer(t);
     if (!library || !t.choose(QStringLiteral("libraryPlayAll")))

@@ -98,12 +98,11 @@ FocusScope {
             if (f && f !== controlsGroup && root.within(controlsGroup, f) && (root.tvMode || !panelHost.anyOpen))
                 root.lastControl = f
             // Not while a closing panel or card passes the keys to the page
-            // on their way back to the button that opened it.
-            else if (!root.tvMode && f === root && !root.handingBack && !panelHost.anyOpen && !panelHost.dialogStanding)
+            // on their way back to the button that opened it, nor as the
+            // controls hide: the keys come back to that control with them.
+            else if (!root.tvMode && f === root && controls.enabled && !root.handingBack && !panelHost.anyOpen
+                     && !panelHost.dialogStanding)
                 root.lastControl = null
-            // Off the controls, the keys no longer hold them up.
-            if (f === root && root.controller)
-                root.controller.keysOnPage()
         }
     }
     // Outside TV mode: the keys back on the control that opened a panel or
@@ -237,7 +236,7 @@ FocusScope {
             hoverEnabled: true
             acceptedButtons: Qt.LeftButton
             cursorShape: root.ready && root.controller.cursorVisible ? Qt.ArrowCursor : Qt.BlankCursor
-            onPositionChanged: (mouse) => root.controller.mouseHover(mouse.y, height)
+            onPositionChanged: (mouse) => root.controller.pointerAt(mouse.x, mouse.y, height)
             onClicked: root.controller.screenTapped()
         }
 
@@ -257,13 +256,15 @@ FocusScope {
         // Controls: faded rather than removed, so they keep their state; while
         // hidden they take neither pointer nor focus. They take them as soon
         // as they are called back, not halfway into the fade: the Tab that
-        // follows the one that brought them back goes onto them.
+        // follows the one that brought them back goes onto them, and the
+        // control the focus was on as they hid takes it again at once (shown
+        // from the start of the fade in, where its opacity is still 0).
         Item {
             id: controls
             objectName: "controlsLayer"
             anchors.fill: parent
             opacity: root.ready && root.controller.controlsVisible ? 1 : 0
-            visible: opacity > 0
+            visible: opacity > 0 || enabled
             enabled: root.ready && root.controller.controlsVisible
             Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
             // The remote starts on play/pause whenever the controls come up
@@ -276,9 +277,17 @@ FocusScope {
                 // Not while the player is on its way out: the page below
                 // already has the remote back, and a button that is about to
                 // go would take it with it.
-                onTriggered: if (!root.goingAway
-                                 && (!controlsGroup.activeFocusItem || !controlsGroup.activeFocusItem.visible))
-                                 bottomControls.playPauseButton.forceActiveFocus()
+                // A control, card or panel of the player that holds it keeps
+                // it: the control the remote was on as the controls hid has
+                // it back already (an item has no `activeFocusItem` to ask,
+                // and the remote was thrown onto play/pause every time).
+                onTriggered: {
+                    const f = TvFocus.remoteFocusItem(root)
+                    const held = !!f && f !== controlsGroup && f.visible
+                                 && [controlsGroup, panelHost, prompt, shot].some(area => root.within(area, f))
+                    if (!root.goingAway && !held)
+                        bottomControls.playPauseButton.forceActiveFocus()
+                }
             }
 
             Rectangle {
@@ -303,7 +312,8 @@ FocusScope {
                     initialized: root.controller ? root.controller.isInitialized : false
                     tvMode: root.tvMode
                     mobile: root.narrow
-                    tooltipsAllowed: !(root.controller && root.controller.panels.openPanel.length > 0)
+                    tooltipsAllowed: !!root.controller && root.controller.controlsVisible
+                                     && root.controller.panels.openPanel.length === 0
                     onBack: root.controller.goBack()
                     onScreenshot: root.controller.takeScreenshot()
                     onInfo: root.controller.showInfo()
@@ -362,7 +372,7 @@ FocusScope {
             color: Qt.rgba(0xE5 / 255, 0x39 / 255, 0x35 / 255, 0.9)
             PlayerIcon { anchors.centerIn: parent; implicitWidth: 14; implicitHeight: 14; name: "sync" }
             AppToolTip {
-                visible: syncHover.hovered
+                visible: syncHover.hovered && parent.visible
                 text: qsTr("Network Error")
             }
             HoverHandler { id: syncHover }

@@ -1,11 +1,12 @@
 #include "features/player/player_controls_visibility_controller.h"
 
-#include "core/tv/keyboard_focus.h"
-#include "core/utils/responsive_utils.h"
-
 namespace noxa {
 
 using namespace std::chrono_literals;
+
+namespace {
+constexpr auto kHideAfter = 3000ms;
+}
 
 PlayerControlsVisibilityController::PlayerControlsVisibilityController(PlayerAnimationController *animation,
                                                                        PlayerControlsNotifier *notifier,
@@ -13,44 +14,56 @@ PlayerControlsVisibilityController::PlayerControlsVisibilityController(PlayerAni
                                                                        std::shared_ptr<Clock> clock, QObject *parent)
     : QObject(parent), m_animation(animation), m_notifier(notifier), m_cb(std::move(callbacks)),
       m_clock(std::move(clock)) {
-    if (!m_cb.isTvMode)
-        m_cb.isTvMode = [] { return ResponsiveUtils::isTVMode(); };
-    if (!m_cb.hasFocus)
-        m_cb.hasFocus = [] { return false; };
-    if (!m_cb.keyboardInUse)
-        m_cb.keyboardInUse = [] { return KeyboardFocus::instance().keyboardInUse(); };
+    if (!m_cb.panelOpen)
+        m_cb.panelOpen = [] { return false; };
+    if (!m_cb.requestFocus)
+        m_cb.requestFocus = [] {};
     if (!m_cb.readControls)
         m_cb.readControls = [n = m_notifier] { return n ? n->state() : PlayerControlsState{}; };
     m_hideTimer.setSingleShot(true);
-    connect(&m_hideTimer, &QTimer::timeout, this, [this] {
-        if (m_cb.hooks.gone() || !m_cb.isPlaying() || focusHolds())
-            return;
-        m_notifier->setShowControls(false);
-        m_notifier->setCursorVisible(false);
-        if (m_animation)
-            m_animation->reverse();
-        emit showControlsChanged();
-    });
-}
-
-bool PlayerControlsVisibilityController::focusHolds() const {
-    return (m_cb.isTvMode() || m_cb.keyboardInUse()) && m_cb.hasFocus();
+    connect(&m_hideTimer, &QTimer::timeout, this, &PlayerControlsVisibilityController::hideDue);
 }
 
 bool PlayerControlsVisibilityController::showControls() const { return m_cb.readControls().showControls; }
 
 void PlayerControlsVisibilityController::startHideTimer() {
-    m_hideTimer.stop();
-    // The controls stay while the remote or the keys are on one of them:
-    // hidden, they would leave Enter, the arrows and Tab on nothing to be seen.
-    if (focusHolds())
-        return;
-    m_hideTimer.start(m_clock->scaled(3000ms));
+    m_dueAt = m_clock->nowMs() + kHideAfter.count();
+    m_hideTimer.start(m_clock->scaled(kHideAfter));
 }
 
-void PlayerControlsVisibilityController::focusLeft() {
-    if (m_cb.isPlaying() && showControls() && !m_cb.hooks.gone())
+void PlayerControlsVisibilityController::cancelHideTimer() {
+    m_hideTimer.stop();
+    m_dueAt.reset();
+}
+
+void PlayerControlsVisibilityController::keyPressed() {
+    if (m_hideTimer.isActive())
         startHideTimer();
+}
+
+// The timer only wakes the check: the wait is measured on the clock, from the
+// last activity, so a key that came meanwhile moved it on.
+void PlayerControlsVisibilityController::hideDue() {
+    const qint64 now = m_clock->nowMs();
+    if (m_dueAt && now < *m_dueAt) {
+        m_hideTimer.start(m_clock->scaled(std::chrono::milliseconds(*m_dueAt - now)));
+        return;
+    }
+    m_dueAt.reset();
+    // Paused or under a panel they stay; whoever ends that starts the wait again.
+    if (m_cb.hooks.gone() || !m_cb.isPlaying() || m_cb.panelOpen())
+        return;
+    if (showControls())
+        emit hiding();
+    hide();
+}
+
+void PlayerControlsVisibilityController::hide() {
+    m_notifier->setShowControls(false);
+    m_notifier->setCursorVisible(false);
+    if (m_animation)
+        m_animation->reverse();
+    emit showControlsChanged();
 }
 
 void PlayerControlsVisibilityController::showControlsUI() {
@@ -80,6 +93,8 @@ void PlayerControlsVisibilityController::onMouseHover(double y, double viewHeigh
 void PlayerControlsVisibilityController::onScreenTap() {
     const bool playing = m_cb.isPlaying();
     const bool show = !m_cb.readControls().showControls;
+    if (!show)
+        emit hiding();
     m_notifier->setShowControls(show);
     if (show) {
         m_notifier->setCursorVisible(true);

@@ -12,14 +12,15 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace noxa {
 
-// Shows and hides the player's controls and the mouse cursor: hidden 3 s
-// after the last activity while playing, shown by the pointer near the top or
-// bottom edge, toggled by a tap. They never hide from under the user's focus:
-// the remote's in TV mode, the keyboard's otherwise (while the keys are in use;
-// a control the pointer left focused holds nothing).
+// Shows and hides the player's controls and the mouse cursor: while the video
+// plays they hide 3 s (of the clock) after the last key or pointer move, in
+// every layout and wherever the remote or the keys stand; shown by the
+// pointer near the top or bottom edge, toggled by a tap. Paused, or under an
+// open panel or pop-up, they stay.
 class PlayerControlsVisibilityController : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool showControls READ showControls NOTIFY showControlsChanged)
@@ -29,42 +30,48 @@ public:
         std::function<PlayerControlsState()> readControls;
         PageHooks hooks;
         std::function<bool()> isPlaying;
-        // The focus (the remote's, or the keyboard's) is on a control of the bars.
-        std::function<bool()> hasFocus = [] { return false; };
+        // A side panel or pop-up of the player is open: the controls stay under it.
+        std::function<bool()> panelOpen = [] { return false; };
         std::function<void()> requestFocus = [] {};
-        std::function<bool()> isTvMode;
-        // The last input was a key, not a click or a touch.
-        std::function<bool()> keyboardInUse;
     };
 
     PlayerControlsVisibilityController(PlayerAnimationController *animation, PlayerControlsNotifier *notifier,
                                        Callbacks callbacks, std::shared_ptr<Clock> clock = Clock::system(),
                                        QObject *parent = nullptr);
 
+    // (Re)starts the 3 s after which the controls hide while the video plays.
     Q_INVOKABLE void startHideTimer();
-    Q_INVOKABLE void cancelHideTimer() { m_hideTimer.stop(); }
+    Q_INVOKABLE void cancelHideTimer();
     Q_INVOKABLE void showControlsUI();
     // `y` is the pointer's vertical position in a view `viewHeight` high.
     Q_INVOKABLE void onMouseHover(double y, double viewHeight);
     Q_INVOKABLE void onScreenTap();
-    // The focus that held the controls has gone (the keys back on the page, a
-    // click): from now on they hide as after any other activity.
-    Q_INVOKABLE void focusLeft();
+    // A key went to the player: a wait that runs starts again, so the
+    // controls stay while the user walks or presses them. Nothing starts
+    // where nothing ran (paused, a panel open, the controls hidden).
+    void keyPressed();
     bool showControls() const;
     bool isHideTimerActive() const { return m_hideTimer.isActive(); }
-    void dispose() { m_hideTimer.stop(); }
+    // When, on the clock, the controls hide unless something happens first.
+    std::optional<qint64> hideDueAt() const { return m_dueAt; }
+    void dispose() { cancelHideTimer(); }
 
 signals:
     void showControlsChanged();
+    // The controls are about to hide by themselves or by a tap: the focus
+    // is still on the control the user left it on.
+    void hiding();
 
 private:
-    bool focusHolds() const;
+    void hideDue();
+    void hide();
 
     QPointer<PlayerAnimationController> m_animation;
     QPointer<PlayerControlsNotifier> m_notifier;
     Callbacks m_cb;
     std::shared_ptr<Clock> m_clock;
     QTimer m_hideTimer;
+    std::optional<qint64> m_dueAt;
 };
 
 } // namespace noxa

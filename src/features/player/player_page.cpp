@@ -13,7 +13,6 @@
 
 
 #include "core/settings/playback_settings.h"
-#include "core/tv/keyboard_focus.h"
 #include "core/tv/tv_focus.h"
 #include "core/settings/subtitle_settings.h"
 #include "features/player/subtitle_view_config.h"
@@ -207,14 +206,14 @@ void PlayerPage::initialize() {
     controls.readControls = [this] { return m_state->controls()->state(); };
     controls.hooks = hooks();
     controls.isPlaying = [this] { return playback().isPlaying; };
-    controls.isTvMode = [this] { return tvMode(); };
-    controls.hasFocus = [this] { return controlsHoldFocus(); };
+    controls.panelOpen = [this] { return m_panels && !m_panels->openPanel().isEmpty(); };
     m_controls = new PlayerControlsVisibilityController(m_lifecycle->controlsAnimationController(),
                                                         m_state->controls(), std::move(controls), clock, this);
-    // A click or a touch ends the keys' hold on the controls.
-    connect(&KeyboardFocus::instance(), &KeyboardFocus::keyboardInUseChanged, m_controls, [this] {
-        if (!KeyboardFocus::instance().keyboardInUse() && !tvMode())
-            m_controls->focusLeft();
+    connect(m_controls, &PlayerControlsVisibilityController::hiding, this,
+            [this] { m_controlAtHide = focusedControl(); });
+    connect(m_controls, &PlayerControlsVisibilityController::showControlsChanged, this, [this] {
+        if (controlsVisible())
+            refocusControlAtHide();
     });
 
     PlayerDanmakuHelper::Deps danmaku;
@@ -305,14 +304,14 @@ void PlayerPage::initialize() {
     keys.isLeaving = [this] { return m_isLeaving; };
     keys.isMounted = [this] { return m_mounted; };
     keys.controlsVisible = [this] { return m_controls->showControls(); };
-    // Outside TV mode the keys that bring the controls back leave them on the
-    // page, on no control: the controls hide again unless the keys go onto one.
+    // Brought back by a key, they hide again after the usual wait.
     keys.showControls = [this] {
         m_controls->showControlsUI();
-        if (!tvMode())
-            m_controls->focusLeft();
+        if (playback().isPlaying)
+            m_controls->startHideTimer();
     };
     keys.isTvMode = m_services.isTvMode;
+    keys.keysOnHiddenControls = [this] { return !m_controlAtHide.isNull(); };
     keys.loadSettings = m_services.loadShortcutSettings;
     keys.clock = clock;
     m_shortcuts = std::make_unique<PlayerShortcutHandler>(std::move(keys));
@@ -462,6 +461,12 @@ void PlayerPage::initialize() {
     panels.toastInfo = [this](const QString &text) { toast(PlayerToastKind::Info, text); };
     panels.prefetch = m_services.prefetch;
     m_panels = new PlayerPanelPresenter(std::move(panels), this);
+    // The controls stay under a panel (the hide checks for one); once it
+    // closes they hide after the usual wait.
+    connect(m_panels, &PlayerPanelPresenter::openPanelChanged, this, [this] {
+        if (m_panels->openPanel().isEmpty() && playback().isPlaying && !m_isLeaving)
+            m_controls->startHideTimer();
+    });
 
     // The view follows every record and every controller it shows; the
     // playback record wakes the page's bindings only for what they read
@@ -1227,6 +1232,7 @@ void PlayerPage::dispose() {
         m_seekTimer = nullptr;
     }
     m_bufferInfo->reset();
+    watchKeysOf(nullptr);
     // The view is going: nothing more reaches it or the route. `closed` and
     // `destroyed` stay connected, since the pages below wait for them.
     disconnect(this, &PlayerPage::stateChanged, nullptr, nullptr);
@@ -1384,6 +1390,13 @@ void PlayerPage::screenTapped() { m_controls->onScreenTap(); }
 
 void PlayerPage::mouseHover(double y, double height) { m_controls->onMouseHover(y, height); }
 
+void PlayerPage::pointerAt(double x, double y, double height) {
+    if (m_pointer == QPointF(x, y))
+        return;
+    m_pointer = QPointF(x, y);
+    mouseHover(y, height);
+}
+
 void PlayerPage::setPlayerSize(double width, double height) {
     m_viewSize = QSizeF(width, height);
     if (m_isLeaving || playback().playerSize == QSizeF(width, height))
@@ -1400,11 +1413,53 @@ void PlayerPage::setControlsInset(double height) {
     }
 }
 
-bool PlayerPage::controlsHoldFocus() const {
+void PlayerPage::setControlsArea(QQuickItem *area) {
+    if (m_controlsArea == area)
+        return;
+    if (m_controlsArea)
+        disconnect(m_controlsArea, &QQuickItem::windowChanged, this, nullptr);
+    m_controlsArea = area;
+    watchKeysOf(area ? area->window() : nullptr);
+    if (area)
+        connect(area, &QQuickItem::windowChanged, this, [this](QQuickWindow *window) { watchKeysOf(window); });
+}
+
+void PlayerPage::watchKeysOf(QQuickWindow *window) {
+    if (m_keysWindow == window)
+        return;
+    if (m_keysWindow)
+        m_keysWindow->removeEventFilter(this);
+    m_keysWindow = window;
+    if (window && !m_disposed)
+        window->installEventFilter(this);
+}
+
+// Seen before any item takes the key: the keys a control uses itself (an
+// arrow moving the highlight, OK pressing a button) never reach the page.
+bool PlayerPage::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress && watched == m_keysWindow && m_controls && !m_isLeaving)
+        m_controls->keyPressed();
+    return QObject::eventFilter(watched, event);
+}
+
+QQuickItem *PlayerPage::focusedControl() const {
     // Where the remote's focus chain ends, also while another window has
     // the keyboard (the window then has no active focus item).
     QQuickItem *focused = TvFocus::remoteFocusItem(m_controlsArea);
-    return m_controlsArea && focused && m_controlsArea->isAncestorOf(focused);
+    return m_controlsArea && focused && m_controlsArea->isAncestorOf(focused) ? focused : nullptr;
+}
+
+void PlayerPage::refocusControlAtHide() {
+    const QPointer<QQuickItem> control = std::exchange(m_controlAtHide, nullptr);
+    if (!control || !m_controlsArea || !control->isVisible() || !control->isEnabled())
+        return;
+    // Only from where the hide left it (the page, or Qt's own return to the
+    // control): a panel or card that took it meanwhile keeps it.
+    QQuickItem *focused = TvFocus::remoteFocusItem(m_controlsArea);
+    if (focused && !focused->isAncestorOf(m_controlsArea) && !m_controlsArea->isAncestorOf(focused))
+        return;
+    if (focused != control)
+        control->forceActiveFocus(Qt::OtherFocusReason);
 }
 
 double PlayerPage::subtitleBottom() const {

@@ -26,6 +26,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTimer>
 
 #include <QCoroTask>
@@ -268,16 +269,21 @@ public:
     Q_INVOKABLE void skipToNextEpisode();
     Q_INVOKABLE void screenTapped();
     Q_INVOKABLE void mouseHover(double y, double height);
+    // The pointer over the picture at (x, y): Qt repeats a hover where the
+    // pointer stands whenever the picture under it changes, which is no move
+    // of the user's and would keep the controls up for good.
+    Q_INVOKABLE void pointerAt(double x, double y, double height);
     Q_INVOKABLE void setPlayerSize(double width, double height);
     // Height of the bottom controls, which the subtitles keep clear of while shown.
     Q_INVOKABLE void setControlsInset(double height);
-    // The controls' layer: the controls stay while the remote or the keys are
-    // on one of them (they would hide under its highlight or the focus ring).
-    Q_INVOKABLE void setControlsArea(QQuickItem *area) { m_controlsArea = area; }
-    // The remote (or the keyboard) is on a control of the controls' layer.
-    bool controlsHoldFocus() const;
-    // The keyboard has come back to the page itself, on no control.
-    Q_INVOKABLE void keysOnPage() { m_controls->focusLeft(); }
+    // The controls' layer. Every key its window takes while the player
+    // stands restarts the controls' wait; the control the remote or the keys
+    // were on as they hid takes the focus again when they come back.
+    Q_INVOKABLE void setControlsArea(QQuickItem *area);
+    // The control of the controls' layer the remote (or the keyboard) is on, or none.
+    QQuickItem *focusedControl() const;
+    // The control the remote or the keys were on as the controls hid, while they are hidden.
+    QQuickItem *controlAtHide() const { return m_controlAtHide; }
     // Returns true when the key was used.
     Q_INVOKABLE bool handleKey(QObject *keyEvent);
     bool handleKeyEvent(const PlayerKeyEvent &event);
@@ -288,6 +294,9 @@ public:
     QCoro::Task<> prepareForNavigation();
     // The whole open sequence; never throws, failures end in the error state.
     QCoro::Task<> openMediaWithPlaybackInfo();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     void stateChanged();
@@ -356,6 +365,9 @@ private:
     QCoro::Task<> reopenEndedStream();
     void scheduleResumeSeek();
     void toast(PlayerToastKind kind, const QString &text, const QString &secondary = {});
+    void watchKeysOf(QQuickWindow *window);
+    // The controls came back: the focus goes back to the control it was on as they hid.
+    void refocusControlAtHide();
     std::optional<int> selectedAudioIndex() const;
 
     Params m_params;
@@ -397,6 +409,10 @@ private:
     double m_subtitlePaddingBottom = 0.0;
     double m_controlsInset = 0.0;
     QPointer<QQuickItem> m_controlsArea;
+    // The window whose keys restart the controls' wait.
+    QPointer<QQuickWindow> m_keysWindow;
+    QPointer<QQuickItem> m_controlAtHide;
+    std::optional<QPointF> m_pointer;
     // The view's own size, kept across the first turn's reset of the records.
     QSizeF m_viewSize;
 

@@ -15,8 +15,8 @@ ShortcutBindings defaultBindings() {
         bindings.append({config.action, ShortcutBinding::fromConfig(config)});
     return bindings;
 }
-// Keys that stay free for focus navigation on a TV while the controls show.
-bool isTvNavigationKey(quint64 key) {
+// The keys that move among the controls or press one: the arrows and OK.
+bool isNavigationKey(quint64 key) {
     static const quint64 select = LogicalKey::fromQtKey(Qt::Key_Select);
     return key == LogicalKey::ArrowLeft || key == LogicalKey::ArrowRight || key == LogicalKey::ArrowUp ||
            key == LogicalKey::ArrowDown || key == LogicalKey::Enter || key == select;
@@ -45,13 +45,18 @@ bool PlayerShortcutHandler::handleKeyEvent(const PlayerKeyEvent &event) {
         return false;
     const bool tv = m_deps.isTvMode && m_deps.isTvMode();
     const bool controlsShown = m_deps.controlsVisible && m_deps.controlsVisible();
-    if (tv && !controlsShown && isTvNavigationKey(event.key)) {
+    // Hidden, the controls take no focus: the arrow or OK meant for the
+    // control the user left the highlight (or the ring) on would seek, change
+    // the volume or switch full screen instead. It brings them back and does
+    // nothing else.
+    if (!controlsShown && isNavigationKey(event.key)
+        && (tv || (m_deps.keysOnHiddenControls && m_deps.keysOnHiddenControls()))) {
         call(m_deps.showControls);
         return true;
     }
-    // Hidden, the controls take no focus: Tab (or Shift+Tab) from the page
-    // found nothing and only Space, which also pauses, brought them back.
-    // It brings them back and does nothing else; the next Tab goes onto them.
+    // Tab (or Shift+Tab) from the page found nothing and only Space, which
+    // also pauses, brought them back. It brings them back and does nothing
+    // else; the next Tab goes onto them.
     if (!tv && !controlsShown && event.key == LogicalKey::Tab) {
         call(m_deps.showControls);
         return true;
@@ -82,35 +87,24 @@ bool PlayerShortcutHandler::handleKeyEvent(const PlayerKeyEvent &event) {
             return false;
         }
     }
-    if (!shouldInterceptAction(match->first, event.key))
+    if (!shouldInterceptAction(event.key))
         return false;
     m_lastPress.insert(event.key, now);
     perform(match->first);
     return true;
 }
 
-bool PlayerShortcutHandler::shouldInterceptAction(ShortcutAction action, quint64 key) const {
+bool PlayerShortcutHandler::shouldInterceptAction(quint64 key) const {
     if (!(m_deps.isTvMode && m_deps.isTvMode()))
         return true;
     if (!(m_deps.controlsVisible && m_deps.controlsVisible()))
         return true;
     // The arrows and OK move the focus or press the focused control, whatever
     // they are bound to: OK on the seek bar, which has no action of its own,
-    // reached the page as Enter and switched the window's full screen.
-    if (isTvNavigationKey(key))
-        return false;
-    // Play/pause stays the page's: a key reaches the page only once the
-    // focused control has left it, and a control presses on OK alone, so a
-    // Space passed on here went nowhere and did nothing at all.
-    switch (action) {
-    case ShortcutAction::seekForward:
-    case ShortcutAction::seekBackward:
-    case ShortcutAction::volumeUp:
-    case ShortcutAction::volumeDown:
-        return false;
-    default:
-        return true;
-    }
+    // reached the page as Enter and switched the window's full screen. Every
+    // other key keeps its action: a seek the user bound to Ctrl+K seeks, and
+    // Space stays play/pause (a control presses on OK alone).
+    return !isNavigationKey(key);
 }
 
 void PlayerShortcutHandler::stepVolume(int sign) {

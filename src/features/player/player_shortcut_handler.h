@@ -31,8 +31,10 @@ struct PlayerKeyEvent {
 PlayerKeyEvent playerKeyEventFromQt(const QKeyEvent &event);
 
 // Turns key presses inside the player page into player actions: the user's
-// bindings, the fixed media keys, a guard against double presses, and the TV
-// rule that keeps arrows and Enter for focus navigation while controls show.
+// bindings, the fixed media keys, a guard against double presses, and the
+// rules that keep the arrows and OK for the controls: on TV while they show,
+// and while they are hidden with the remote or the keys on one of them, the
+// first such key only brings them back.
 class PlayerShortcutHandler {
 public:
     struct Settings {
@@ -62,6 +64,9 @@ public:
         std::function<bool()> controlsVisible;
         std::function<void()> showControls;
         std::function<bool()> isTvMode;
+        // Outside TV mode: the keys were on a control of the bars as they
+        // hid (on TV the remote always is).
+        std::function<bool()> keysOnHiddenControls;
         // Reads the stored steps and bindings once per player page.
         std::function<QCoro::Task<Settings>()> loadSettings;
         std::shared_ptr<Clock> clock = Clock::system();
@@ -77,7 +82,7 @@ public:
     int volumeStep() const { return m_settings.volumeStep; }
 
 private:
-    bool shouldInterceptAction(ShortcutAction action, quint64 key) const;
+    bool shouldInterceptAction(quint64 key) const;
     void perform(ShortcutAction action);
     void stepVolume(int sign);
     static void call(const std::function<void()> &f) {

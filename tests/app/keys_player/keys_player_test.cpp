@@ -15,6 +15,11 @@ namespace noxa::test {
 namespace {
 
 class KeysAcrossThePlayer : public KeysPagesWalkTest, public ::testing::WithParamInterface<KeysForm> {
+public:
+    // The program's waits in real time: under the usual fast clock the
+    // controls' 3 s pass within a key's round.
+    KeysAcrossThePlayer() { fixture.clock = std::make_shared<ScaledClock>(1); }
+
 protected:
     // The page controller behind the player's layer.
     static PlayerPage *controllerOf(QQuickItem *ui) {
@@ -25,12 +30,13 @@ protected:
     }
 };
 
-// A film opened by the keys from the library, Play by Enter, then Tab to a button of the bars
-// while the video plays: the controls stay while the keys are on it, as they
-// do under the pointer and the remote. They hid 3 s after the video started;
-// Enter then pressed a button no one saw, Right seeked, Up changed the
-// volume, and only Space brought them back, with the keys thrown onto the page.
-TEST_P(KeysAcrossThePlayer, TheControlsStayWhileTheKeysAreOnThem) {
+// A film opened by the keys from the library, Play by Enter, then Tab to a
+// button of the bars while the video plays: the controls hide after the wait
+// all the same (they stayed for the whole film while the keys were on them).
+// Hidden, the first arrow only brings them back with the ring on that button,
+// neither moving it nor seeking or changing the volume; Enter likewise only
+// brings them back, pressing nothing.
+TEST_P(KeysAcrossThePlayer, HiddenControlsComeBackOnTheFirstKeyWithTheRingWhereItWas) {
     openWindow(GetParam());
     // A film not begun (a resumed one would start past the short stream's end).
     serveTheMovie();
@@ -45,25 +51,27 @@ TEST_P(KeysAcrossThePlayer, TheControlsStayWhileTheKeysAreOnThem) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return player->isPlaying(); }, 120000)) << "the film does not play";
     const bool narrow = GetParam() == KeysForm::Narrow;
     const QString control = QString::fromLatin1(narrow ? "topSettings" : "topInfo");
-    ASSERT_TRUE(walker->tabTo(control)) << "the keys are on " << walker->focusedName().toStdString();
+    ASSERT_TRUE(walker->tabTo(control))
+        << "the keys are on " << walker->focusedName().toStdString();
 
-    // The hide timer started with the video has run out (or was never
-    // started again): either way it has had its say.
-    PlayerControlsVisibilityController *hiding = player->controlsVisibility();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !hiding->isHideTimerActive(); }, 60000));
-    ASSERT_TRUE(player->isPlaying());
-    EXPECT_TRUE(player->controlsVisible()) << "the controls hid under the keys";
-    EXPECT_EQ(walker->focusedName(), control);
-    if (QQuickItem *focused = walker->focusedControl()) {
-        const QStringList faults = walker->arrivalFaults(focused);
-        EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("; ")).toStdString();
+    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Return}) {
+        SCOPED_TRACE(QTest::toString(key));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !player->controlsVisible(); }, 60000))
+            << "the controls stay under the keys on " << walker->focusedName().toStdString();
+        const auto seek = player->state()->ui()->state().lastSeekTime;
+        const double volume = player->volume();
+        walker->press(key);
+        EXPECT_TRUE(player->controlsVisible()) << "the key did not bring the controls back";
+        EXPECT_EQ(walker->focusedName(), control);
+        if (QQuickItem *focused = walker->focusedControl()) {
+            const QStringList faults = walker->arrivalFaults(focused);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("; ")).toStdString();
+        }
+        EXPECT_EQ(player->state()->ui()->state().lastSeekTime, seek) << "the key seeked";
+        EXPECT_EQ(player->volume(), volume);
+        EXPECT_TRUE(player->panels()->openPanel().isEmpty()) << "Enter pressed the button";
+        EXPECT_TRUE(player->isPlaying());
     }
-
-    // Enter presses the button the user sees.
-    walker->enter();
-    const QString panel = QString::fromLatin1(narrow ? "settings" : "info");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return player->panels()->openPanel() == panel; }, 30000))
-        << "Enter on " << control.toStdString() << " opened \"" << player->panels()->openPanel().toStdString() << "\"";
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeysAcrossThePlayer, ::testing::Values(KeysForm::Desktop, KeysForm::Narrow),

@@ -5,8 +5,12 @@
 #include "core/utils/responsive_utils.h"
 #include "core/settings/external_player.h"
 #include "shared/widgets/app_navigation.h"
+#include "core/settings/danmaku_settings.h"
+#include "features/player/player_page.h"
+#include "features/player/player_panel_presenter.h"
 
 #include "features/home/home_test_support.h"
+#include "support/danmaku_test_env.h"
 #include "support/pages_walk.h"
 #include "support/picker_driver.h"
 #include "support/test_movie.h"
@@ -180,6 +184,68 @@ TEST_F(RemoteOnlyTest, ExternalPlayerPathAnswersTheRemote) {
     EXPECT_TRUE(picker.waitGone());
     EXPECT_TRUE(QTest::qWaitFor([&] { return walker->focusedName() == QLatin1String("newPlayerPickPath"); }, 8000))
         << "focus on " << walker->focusedName().toStdString();
+}
+
+// A film by the remote from the hero's View Details, then Play: the controls
+// show with the highlight on play/pause and, while the film plays, hide after
+// the wait whatever the highlight stands on (they stayed over the picture
+// for the whole film). Hidden, the first arrow only brings them back with the
+// highlight on the control it was on, neither moving it nor seeking; OK
+// likewise only brings them back, pressing nothing.
+// The program's waits in real time: under the other tests' fast clock the
+// controls' 3 s pass within a key's round.
+class RemoteOnlyPlayerTest : public RemoteOnlyTest {
+public:
+    RemoteOnlyPlayerTest() { fixture.clock = std::make_shared<ScaledClock>(1); }
+};
+
+TEST_F(RemoteOnlyPlayerTest, TheControlsHideUnderTheHighlightAndComeBackOnTheFirstKey) {
+    ScopedDanmakuStore comments;
+    DanmakuSettings::setEnabled(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return walker->focusedName() == QLatin1String("heroDetailButton"); }, 20000))
+        << "the remote is on " << walker->focusedName().toStdString();
+    walker->enter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return standsAt(2) && item(QStringLiteral("detailPlayButton")); }, 30000))
+        << "View Details opens no detail page";
+    ASSERT_TRUE(choose(QStringLiteral("detailPlayButton")));
+    QQuickItem *ui = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return standsAt(3) && (ui = item(QStringLiteral("playerUi"))); }, 30000));
+    auto *player = qobject_cast<PlayerPage *>(ui->parentItem()->property("controller").value<QObject *>());
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->isPlaying(); }, 120000)) << "the film does not play";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return walker->focusedName() == QLatin1String("playPause")
+                                             || !player->controlsVisible(); }, 30000))
+        << "the controls show with the remote on " << walker->focusedName().toStdString();
+
+    const auto hidden = [&] { return QTest::qWaitFor([&] { return !player->controlsVisible(); }, 60000); };
+    const auto lastSeek = [&] { return player->state()->ui()->state().lastSeekTime; };
+    // Each time the first key: the controls back, the highlight where it was
+    // and lit, and nothing else done.
+    const auto firstKeyOnlyShows = [&](Qt::Key key, const QString &control) {
+        SCOPED_TRACE(QTest::toString(key));
+        const auto seek = lastSeek();
+        const double volume = player->volume();
+        const bool commentsOn = player->danmakuEnabled();
+        walker->press(key);
+        EXPECT_TRUE(player->controlsVisible()) << "the key did not bring the controls back";
+        EXPECT_EQ(walker->focusedName().toStdString(), control.toStdString());
+        expectShownFocus("back on the controls");
+        EXPECT_EQ(lastSeek(), seek) << "the key seeked";
+        EXPECT_EQ(player->volume(), volume);
+        EXPECT_EQ(player->danmakuEnabled(), commentsOn) << "OK pressed the control";
+        EXPECT_TRUE(player->panels()->openPanel().isEmpty()) << "OK pressed the control";
+        EXPECT_TRUE(player->isPlaying());
+    };
+    ASSERT_TRUE(hidden()) << "the controls stay under the highlight on " << walker->focusedName().toStdString();
+    firstKeyOnlyShows(Qt::Key_Right, QStringLiteral("playPause"));
+    // On to the next control; the highlight is left there.
+    walker->press(Qt::Key_Right);
+    const QString control = walker->focusedName();
+    ASSERT_NE(control, QLatin1String("playPause")) << "Right does not move along the bar";
+    ASSERT_TRUE(hidden()) << "the controls stay under the highlight on " << control.toStdString();
+    firstKeyOnlyShows(Qt::Key_Return, control);
+    ASSERT_TRUE(hidden());
+    firstKeyOnlyShows(Qt::Key_Left, control);
 }
 
 // The rows of the page walk (tests/app/tv_walk/) whose way crosses a playing

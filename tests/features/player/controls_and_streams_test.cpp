@@ -7,6 +7,8 @@
 #include "support/manual_clock.h"
 #include "support/wait_until.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 using namespace noxa;
@@ -24,8 +26,7 @@ struct PlayerRig {
             lifecycle.controlsAnimationController(), states.controls(),
             PlayerControlsVisibilityController::Callbacks{
                 [this] { return states.controls()->state(); }, hooks,
-                [this] { return states.playback()->state().isPlaying; }, [this] { return focused; }, [] {},
-                [this] { return tv; }, [this] { return keys; }},
+                [this] { return states.playback()->state().isPlaying; }, [this] { return panelOpen; }, [] {}},
             clock);
         volume = std::make_unique<PlayerVolumeController>(&engine, clock);
         bufferInfo = std::make_unique<PlayerBufferInfoController>(
@@ -76,9 +77,7 @@ struct PlayerRig {
     std::unique_ptr<PlayerStreamListenerManager> streams;
     bool leaving = false;
     bool mounted = true;
-    bool focused = false;
-    bool tv = false;
-    bool keys = false;
+    bool panelOpen = false;
     qint64 currentIndex = -1;
     qint64 episodeCount = 0;
     int playNextCalls = 0;
@@ -225,10 +224,13 @@ TEST(StreamListener, EventsAfterLeavingChangeNothing) {
     EXPECT_EQ(rig.states.playback()->state().position, Duration{0});
 }
 
+// The hide is 3 s of the page's clock after the last activity: the rig's
+// clock stands still until the test moves it on.
 TEST(ControlsVisibility, AutoHideTapAndHover) {
     PlayerRig rig;
     rig.states.playback()->setPlaying(true);
     rig.controls->startHideTimer();
+    rig.clock->advance(3000);
     ASSERT_TRUE(waitUntil([&] { return !rig.states.controls()->state().showControls; }));
     EXPECT_FALSE(rig.states.controls()->state().isCursorVisible);
 
@@ -248,69 +250,70 @@ TEST(ControlsVisibility, AutoHideTapAndHover) {
     rig.controls->onScreenTap();
     EXPECT_FALSE(rig.states.controls()->state().showControls);
     EXPECT_TRUE(rig.states.controls()->state().isCursorVisible);
+    rig.clock->advance(3000);
     ASSERT_TRUE(waitUntil([&] { return !rig.states.controls()->state().isCursorVisible; }));
 }
 
 TEST(ControlsVisibility, APauseBringsTheHiddenControlsBack) {
     PlayerRig rig;
     emit rig.engine.playingChanged(true);
+    rig.clock->advance(3000);
     ASSERT_TRUE(waitUntil([&] { return !rig.states.controls()->state().showControls; }));
     emit rig.engine.playingChanged(false);
     EXPECT_TRUE(rig.states.controls()->state().showControls);
     EXPECT_TRUE(rig.states.controls()->state().isCursorVisible);
-    spin(60);
-    EXPECT_TRUE(rig.states.controls()->state().showControls) << "and they stay while paused";
+    EXPECT_FALSE(rig.controls->isHideTimerActive()) << "and they stay while paused";
 }
 
-TEST(ControlsVisibility, PausedOrFocusedOnTvTheControlsStay) {
+// Paused, or under an open panel or pop-up, the controls stay when the wait
+// runs out; a tap while paused hides them and the cursor at once.
+TEST(ControlsVisibility, PausedOrUnderAPanelTheControlsStay) {
+    for (const bool paused : {true, false}) {
+        SCOPED_TRACE(paused ? "paused" : "a panel open");
+        PlayerRig rig;
+        rig.states.playback()->setPlaying(!paused);
+        rig.panelOpen = !paused;
+        rig.controls->startHideTimer();
+        rig.clock->advance(3000);
+        ASSERT_TRUE(waitUntil([&] { return !rig.controls->isHideTimerActive(); })) << "the wait ran out";
+        EXPECT_TRUE(rig.states.controls()->state().showControls);
+        EXPECT_TRUE(rig.states.controls()->state().isCursorVisible);
+    }
     PlayerRig paused;
-    paused.controls->startHideTimer();
-    spin(60);
-    EXPECT_TRUE(paused.states.controls()->state().showControls);
     paused.controls->onScreenTap();
     EXPECT_FALSE(paused.states.controls()->state().showControls);
     EXPECT_FALSE(paused.states.controls()->state().isCursorVisible);
-
-    PlayerRig tv;
-    tv.tv = true;
-    tv.focused = true;
-    tv.states.playback()->setPlaying(true);
-    tv.controls->startHideTimer();
-    EXPECT_FALSE(tv.controls->isHideTimerActive());
-    tv.focused = false;
-    tv.controls->startHideTimer();
-    tv.focused = true; // focus taken back before the timer fires
-    spin(60);
-    EXPECT_TRUE(tv.states.controls()->state().showControls);
 }
 
-// Outside TV mode the keyboard's focus holds the controls while the keys are
-// in use; a control the pointer left focused holds nothing, and once the keys
-// are off (a click, the keys back on the page) they hide as after any activity.
-TEST(ControlsVisibility, TheKeysOnAControlHoldThemUntilTheyLeave) {
+// Every key restarts the wait, wherever the remote or the keys stand (the
+// controller is not even told): a user walking the buttons keeps them, and
+// they hide 3 s after the last key. A key starts nothing where no wait ran:
+// paused, or with the controls already hidden.
+TEST(ControlsVisibility, EachKeyRestartsTheWaitAndTheLastOneEndsIt) {
     PlayerRig rig;
-    rig.focused = true;
+    QSignalSpy hiding(rig.controls.get(), &PlayerControlsVisibilityController::hiding);
     rig.states.playback()->setPlaying(true);
+    const qint64 start = rig.clock->nowMs();
     rig.controls->startHideTimer();
-    ASSERT_TRUE(waitUntil([&] { return !rig.states.controls()->state().showControls; }))
-        << "a control focused by the pointer holds them";
-
-    rig.controls->showControlsUI();
-    rig.keys = true;
-    rig.controls->startHideTimer();
-    EXPECT_FALSE(rig.controls->isHideTimerActive()) << "the controls would hide under the keys";
-    rig.controls->focusLeft();
-    EXPECT_FALSE(rig.controls->isHideTimerActive()) << "the keys are still on the control";
+    EXPECT_EQ(rig.controls->hideDueAt(), start + 3000);
+    for (int key = 1; key <= 3; ++key) {
+        rig.clock->advance(2000);
+        rig.controls->keyPressed();
+        EXPECT_EQ(rig.controls->hideDueAt(), start + 2000 * key + 3000) << "key " << key;
+    }
+    rig.clock->advance(2999);
     EXPECT_TRUE(rig.states.controls()->state().showControls);
-
-    rig.focused = false;
-    rig.controls->focusLeft();
+    EXPECT_TRUE(hiding.isEmpty());
+    rig.clock->advance(1);
     ASSERT_TRUE(waitUntil([&] { return !rig.states.controls()->state().showControls; }));
+    EXPECT_EQ(hiding.size(), 1);
 
-    // Paused, the keys leaving start nothing; hidden controls stay hidden.
+    rig.controls->keyPressed();
+    EXPECT_FALSE(rig.controls->isHideTimerActive()) << "a key on hidden controls starts no wait";
     PlayerRig paused;
-    paused.controls->focusLeft();
+    paused.controls->keyPressed();
     EXPECT_FALSE(paused.controls->isHideTimerActive());
+    EXPECT_FALSE(paused.controls->hideDueAt());
 }
 
 TEST(NextEpisode, PromptAtNinetyPercentOfEpisodesLongerThan30s) {

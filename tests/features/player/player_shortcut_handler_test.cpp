@@ -46,6 +46,7 @@ protected:
         d.controlsVisible = [this] { return controls; };
         d.showControls = [this] { log << "showControls"; };
         d.isTvMode = [this] { return tv; };
+        d.keysOnHiddenControls = [this] { return keysOnControl; };
         d.clock = clock;
         d.loadSettings = [this]() -> QCoro::Task<PlayerShortcutHandler::Settings> { co_return stored; };
         handler = std::make_unique<PlayerShortcutHandler>(d);
@@ -60,10 +61,10 @@ protected:
     PlayerShortcutHandler::Settings stored{5, 5, defaults()};
     QStringList log;
     double volume = 1.0;
-    bool fullscreen = false, leaving = false, controls = true, tv = false;
+    bool fullscreen = false, leaving = false, controls = true, tv = false, keysOnControl = false;
 };
 
-constexpr quint64 kS = 0x73, kF = 0x66, kM = 0x6D, kQ = 0x71;
+constexpr quint64 kS = 0x73, kF = 0x66, kM = 0x6D, kQ = 0x71, kK = 0x6B;
 
 } // namespace
 
@@ -149,6 +150,31 @@ TEST_F(ShortcutTest, TvModeKeepsArrowsForFocusWhileControlsShow) {
     EXPECT_EQ(log, QStringList({"playPause", "mute"}));
 }
 
+// Outside TV mode, hidden controls with the keys on one of them: the first
+// arrow or Enter only brings them back (the ring comes back where it was);
+// with the keys on the page the arrows keep their actions and Enter switches
+// full screen, as ever.
+TEST_F(ShortcutTest, HiddenControlsWithTheKeysOnOneComeBackOnTheFirstArrowOrEnter) {
+    controls = false;
+    keysOnControl = true;
+    for (const quint64 key : {LogicalKey::ArrowRight, LogicalKey::ArrowUp, LogicalKey::Enter}) {
+        EXPECT_TRUE(down(key));
+        EXPECT_EQ(log, QStringList({"showControls"})) << key;
+        log.clear();
+    }
+    EXPECT_TRUE(down(LogicalKey::Space)) << "Space plays and pauses, also then";
+    EXPECT_TRUE(down(LogicalKey::Escape));
+    EXPECT_EQ(log, QStringList({"playPause", "back"}));
+    log.clear();
+
+    keysOnControl = false;
+    clock->now += 1000;
+    EXPECT_TRUE(down(LogicalKey::ArrowRight));
+    EXPECT_TRUE(down(LogicalKey::ArrowUp));
+    EXPECT_TRUE(down(LogicalKey::Enter));
+    EXPECT_EQ(log, QStringList({"skip 5000", "volume 1.05", "fullscreen"}));
+}
+
 // Outside TV mode Tab (Shift+Tab is the same key) from the page while the
 // controls are hidden brings them back and does nothing else; shown, Tab is
 // left to the focus chain.
@@ -160,6 +186,30 @@ TEST_F(ShortcutTest, TabBringsHiddenControlsBackOutsideTvMode) {
     controls = true;
     EXPECT_FALSE(down(LogicalKey::Tab));
     EXPECT_TRUE(log.isEmpty());
+}
+
+// On TV only the arrows and OK go to the controls while they show: a seek,
+// volume or play/pause the user bound to another key acts (the action was
+// dropped with its default key before), and an arrow bound to an action of
+// its own still moves the highlight.
+TEST_F(ShortcutTest, TvKeysTheUserBoundActWhileTheControlsShow) {
+    tv = true;
+    stored = {5, 5, defaults()};
+    for (auto &[action, binding] : stored.bindings) {
+        if (action == ShortcutAction::seekForward)
+            binding = ShortcutBinding{kK, true};
+        else if (action == ShortcutAction::volumeUp)
+            binding = ShortcutBinding{LogicalKey::PageUp};
+        else if (action == ShortcutAction::toggleMute)
+            binding = ShortcutBinding{LogicalKey::ArrowDown};
+    }
+    make();
+    QCoro::waitFor(handler->initSettings());
+    EXPECT_TRUE(down(kK, true));
+    EXPECT_TRUE(down(LogicalKey::PageUp));
+    EXPECT_FALSE(down(LogicalKey::ArrowDown)) << "an arrow stays the highlight's";
+    EXPECT_FALSE(down(LogicalKey::ArrowLeft));
+    EXPECT_EQ(log, QStringList({"skip 5000", "volume 1.05"}));
 }
 
 TEST_F(ShortcutTest, StoredSettingsReplaceDefaultsAndMediaKeysStillWork) {

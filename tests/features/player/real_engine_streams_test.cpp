@@ -29,7 +29,7 @@ TEST(RealEngineStreams, PlaybackStateFollowsTheEngineToTheEnd) {
     PageHooks hooks;
     PlayerControlsVisibilityController controls(
         lifecycle.controlsAnimationController(), states.controls(),
-        {{}, hooks, [&] { return states.playback()->state().isPlaying; }, {}, {}, [] { return false; }, [] { return false; }});
+        {{}, hooks, [&] { return states.playback()->state().isPlaying; }});
     PlayerVolumeController volume(&engine);
     PlayerBufferInfoController bufferInfo({[&] { return &engine; },
                                            [&] { return states.playback()->state().isBuffering; }, hooks,

@@ -14,8 +14,10 @@ Item {
     property bool tvMode: false
     // The item whose coordinates the pop-ups are placed in.
     property Item overlay: null
-    // Tooltips give way to any open panel or pop-up.
-    readonly property bool tooltipsAllowed: !(panels && panels.openPanel.length > 0)
+    // Tooltips give way to any open panel or pop-up, and go with the
+    // controls as they hide: drawn above everything, a tooltip stayed on
+    // the video when the button under a resting pointer faded out.
+    readonly property bool tooltipsAllowed: !(panels && panels.openPanel.length > 0) && ok && page.controlsVisible
 
     readonly property bool ok: !!page
     readonly property var panels: ok ? page.panels : null

@@ -12,7 +12,9 @@ Item {
     property bool tvMode: false
     property bool mobile: false
     readonly property real s: tvMode ? 1.5 : 1
-    // Off while a panel or pop-up is open: tooltips would stay drawn over it.
+    // Off while a panel or pop-up is open and while the controls hide:
+    // tooltips are drawn above everything and would stay over the panel or
+    // the video.
     property bool tooltipsAllowed: true
     signal back()
     signal screenshot()

@@ -28,6 +28,7 @@
 #include "support/fake_player_engine.h"
 #include "support/keys_walk.h"
 #include "support/log_capture.h"
+#include "support/manual_clock.h"
 #include "support/picker_driver.h"
 #include "support/stub_http_server.h"
 #include "support/tv_walk.h"
@@ -202,6 +203,10 @@ public:
         };
         if (clock)
             services.clock = clock;
+        if (shortcuts)
+            services.loadShortcutSettings = [stored = *shortcuts]() -> QCoro::Task<PlayerShortcutHandler::Settings> {
+                co_return stored;
+            };
         services.pickFolder = [](const std::optional<QString> &) -> QCoro::Task<std::optional<QString>> {
             co_return std::nullopt;
         };
@@ -283,6 +288,17 @@ public:
         press(Qt::Key_Return);
         return item(QStringLiteral("strokeWidthSlider")) && item(QStringLiteral("strokeWidthSlider"))->isVisible();
     }
+    // The clock moved on until the playing video's controls have hidden:
+    // whatever started their wait again meanwhile (a first hover of the
+    // pointer) ends in 3 s more of it.
+    bool hideByTheClock(noxa::testing::ManualClock &manual) {
+        return QTest::qWaitFor([&] {
+            if (!page->controlsVisible())
+                return true;
+            manual.advance(1000);
+            return false;
+        }, 30000);
+    }
     bool inside(const QString &area) const {
         QQuickItem *outer = item(area);
         return outer && outer->isAncestorOf(focused());
@@ -334,6 +350,8 @@ public:
     int fullscreenSwitches = 0;
     // The page's clock; the system's when none.
     std::shared_ptr<Clock> clock;
+    // The stored shortcuts the page reads; the defaults when none.
+    std::optional<PlayerShortcutHandler::Settings> shortcuts;
 };
 
 } // namespace
@@ -527,79 +545,140 @@ TEST_F(PlayerKeysTest, TvNextEpisodePromptTakesTheRemote) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return switched.count() == 1; }, 30000)) << "Enter skips to the next episode";
 }
 
-// TV: the controls stay while the remote is on one of them. They hid under
-// the highlight 3 s after the video started, and the next key only brought
-// them back, with the remote thrown back onto play/pause.
-TEST_F(PlayerKeysTest, TvControlsStayWhileTheRemoteIsOnThem) {
-    clock = std::make_shared<ScaledClock>(100); // the hide timer's 3 s take 30 ms
-    open(true);
-    ASSERT_TRUE(moveFocusTo(Qt::Key_Up, QStringLiteral("seekBar"), 3)) << focusedName().toStdString();
-    engine->playing = true;
-    emit engine->playingChanged(true);
-    PlayerControlsVisibilityController *hiding = page->controlsVisibility();
-    // The timer was never started, or has run out: either way it has had its say.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !hiding->isHideTimerActive(); }, 30000));
-    EXPECT_TRUE(page->controlsVisible()) << "the controls hid under the remote";
-    EXPECT_EQ(focusedName(), QStringLiteral("seekBar"));
-    press(Qt::Key_Down);
-    EXPECT_TRUE(inside(QStringLiteral("buttonRow"))) << "Down from the seek bar is on " << focusedName().toStdString();
-    QQuickItem *control = focused();
-    press(Qt::Key_Right);
-    EXPECT_NE(focused(), control) << "Right moves on at once";
-    EXPECT_TRUE(page->controlsVisible());
-}
-
-// Desktop and narrow: the controls stay while the keys are on one of them, as
-// they do for the remote. They hid 3 s after the video started with the ring
-// on a button; Enter then did nothing to be seen, Right seeked, and only Space
-// brought them back, with the keys thrown onto the page.
-TEST_F(PlayerKeysTest, ControlsStayWhileTheKeysAreOnThem) {
+// The controls hide 3 s (of the page's clock) after the last key while the
+// video plays, whatever holds the remote or the keys: on TV they stayed for
+// the whole film under the highlight. Hidden, the first arrow or OK only
+// brings them back, with the highlight (TV) or the ring (desktop, narrow)
+// on the control it was on; neither moves it, seeks, changes the volume or
+// presses the control. Each key that moves among them starts the wait again.
+TEST_F(PlayerKeysTest, HiddenControlsComeBackOnTheFirstKeyWhereTheFocusWas) {
     KeyboardFocus::instance().watch(view->contentItem());
     auto unwatch = qScopeGuard([] { KeyboardFocus::instance().watch(nullptr); });
-    clock = std::make_shared<ScaledClock>(100); // the hide timer's 3 s take 30 ms
+    auto manual = std::make_shared<noxa::testing::ManualClock>();
+    clock = manual;
     struct Case {
         const char *form;
+        bool tv;
         QSize size;
         const char *control;
-        const char *opens;
+        const char *next; // the arrow Right from it
     };
-    for (const Case &c : {Case{"desktop", {1280, 720}, "topInfo", "info"},
-                          Case{"narrow", {390, 800}, "topSettings", "settings"}}) {
+    for (const Case &c : {Case{"tv", true, {1280, 720}, "volumeButton", "subtitleButton"},
+                          Case{"desktop", false, {1280, 720}, "topInfo", "topCast"},
+                          Case{"narrow", false, {390, 800}, "topSettings", "topSettings"}}) {
         SCOPED_TRACE(c.form);
         ASSERT_NO_FATAL_FAILURE(resizeTo(c.size));
-        open(false);
+        open(c.tv);
         KeysWalker keys(view.get());
-        ASSERT_TRUE(keys.tabTo(QString::fromLatin1(c.control))) << "at " << keys.focusedName().toStdString();
-        PlayerControlsVisibilityController *hiding = page->controlsVisibility();
+        if (c.tv)
+            ASSERT_TRUE(moveFocusTo(Qt::Key_Right, QString::fromLatin1(c.control))) << focusedName().toStdString();
+        else
+            ASSERT_TRUE(keys.tabTo(QString::fromLatin1(c.control))) << "at " << keys.focusedName().toStdString();
         engine->playing = true;
         emit engine->playingChanged(true);
-        ASSERT_TRUE(page->isPlaying());
-        // Never started, or run out: either way the timer has had its say.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !hiding->isHideTimerActive(); }, 30000));
-        EXPECT_TRUE(page->controlsVisible()) << "the controls hid under the keys";
-        EXPECT_EQ(keys.focusedName(), QLatin1String(c.control));
+        PlayerControlsVisibilityController *hiding = page->controlsVisibility();
+        const auto hidden = [&] { return hideByTheClock(*manual); };
+        const auto seeks = [&] { return engine->callsStartingWith(QStringLiteral("seek")).size(); };
+        const auto volumes = [&] { return engine->callsStartingWith(QStringLiteral("volume ")).size(); };
 
-        // Enter presses the button; once its panel is closed the keys are back
-        // on it, the controls still up.
-        keys.enter();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel() == QLatin1String(c.opens); }, 30000))
-            << "Enter on " << c.control << " opened " << page->panels()->openPanel().toStdString();
-        keys.escape();
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            return page->panels()->openPanel().isEmpty() && keys.focusedName() == QLatin1String(c.control);
-        }, 30000)) << "the keys are on " << keys.focusedName().toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !hiding->isHideTimerActive(); }, 30000));
-        EXPECT_TRUE(page->controlsVisible()) << "the controls hid after the panel";
-        const qint64 volumeCalls = engine->callsStartingWith(QStringLiteral("volume ")).size();
-        const qint64 seeks = engine->callsStartingWith(QStringLiteral("seek")).size();
-        keys.press(Qt::Key_Left);
-        EXPECT_NE(keys.focusedName(), QLatin1String(c.control)) << "Left moves along the bar";
-        EXPECT_EQ(engine->callsStartingWith(QStringLiteral("seek")).size(), seeks) << "Left seeked";
-        EXPECT_EQ(engine->callsStartingWith(QStringLiteral("volume ")).size(), volumeCalls);
+        // A key on the controls (the highlight's move among them) restarts the wait.
+        if (QLatin1String(c.next) != QLatin1String(c.control)) {
+            manual->advance(2000);
+            press(Qt::Key_Right);
+            EXPECT_EQ(focusedName(), QLatin1String(c.next));
+            EXPECT_EQ(hiding->hideDueAt(), manual->nowMs() + 3000) << "the move did not restart the wait";
+            press(Qt::Key_Left);
+            ASSERT_EQ(focusedName(), QLatin1String(c.control));
+        }
 
+        ASSERT_TRUE(hidden()) << "the controls stay under " << focusedName().toStdString();
+        for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Up, Qt::Key_Return}) {
+            SCOPED_TRACE(QTest::toString(key));
+            const auto seeksBefore = seeks(), volumesBefore = volumes();
+            const int fullscreenBefore = fullscreenSwitches;
+            press(key);
+            EXPECT_TRUE(page->controlsVisible()) << "the key did not bring them back";
+            EXPECT_EQ(focusedName(), QLatin1String(c.control)) << "the focus is not where it was";
+            if (QQuickItem *target = c.tv ? TvWalker(view.get()).focusedTarget() : keys.focusedControl()) {
+                const QStringList faults = c.tv ? TvWalker(view.get()).arrivalFaults(target) : keys.arrivalFaults(target);
+                EXPECT_TRUE(faults.isEmpty()) << faults.join("; ").toStdString();
+            }
+            EXPECT_EQ(seeks(), seeksBefore);
+            EXPECT_EQ(volumes(), volumesBefore);
+            EXPECT_EQ(fullscreenSwitches, fullscreenBefore);
+            EXPECT_TRUE(page->panels()->openPanel().isEmpty()) << "the key pressed the control";
+            EXPECT_TRUE(engine->playing);
+            ASSERT_TRUE(hidden()) << "brought back by a key, they stay";
+        }
+
+        // Space plays and pauses; paused, they come back and stay.
+        const auto toggles = [&] {
+            return engine->callsStartingWith(QStringLiteral("play")).size()
+                   + engine->callsStartingWith(QStringLiteral("pause")).size();
+        };
+        const auto togglesBefore = toggles();
+        press(Qt::Key_Space);
+        EXPECT_GT(toggles(), togglesBefore);
         page->goBack();
         ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
     }
+}
+
+// Desktop: with the keys on the page rather than on a control, the arrows of
+// hidden controls keep their actions (seek, volume), as before.
+TEST_F(PlayerKeysTest, HiddenControlsLeaveTheArrowsToThePageWhenTheKeysAreOnIt) {
+    auto manual = std::make_shared<noxa::testing::ManualClock>();
+    clock = manual;
+    open(false);
+    engine->playing = true;
+    emit engine->playingChanged(true);
+    ASSERT_TRUE(hideByTheClock(*manual));
+    press(Qt::Key_Right);
+    EXPECT_EQ(engine->callsStartingWith(QStringLiteral("seek")).size(), 1) << "Right did not seek";
+    EXPECT_FALSE(page->controlsVisible());
+}
+
+// TV: while the controls show, only the arrows and OK are theirs; a seek the
+// user bound to Ctrl+K seeks (it did nothing while they showed).
+TEST_F(PlayerKeysTest, TvARemappedSeekActsWhileTheControlsShow) {
+    shortcuts = PlayerShortcutHandler::Settings{};
+    for (const auto &config : ShortcutConfig::defaults())
+        shortcuts->bindings.append({config.action, config.action == ShortcutAction::seekForward
+                                                       ? ShortcutBinding{LogicalKey::letter('k'), true}
+                                                       : ShortcutBinding::fromConfig(config)});
+    open(true);
+    ASSERT_TRUE(page->controlsVisible());
+    QTest::keyClick(view.get(), Qt::Key_K, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return engine->callsStartingWith(QStringLiteral("seek")).size() == 1; }, 30000))
+        << "Ctrl+K did not seek";
+    EXPECT_EQ(focusedName(), QStringLiteral("playPause"));
+}
+
+// A tooltip goes with the controls as they hide: drawn above everything, the
+// one of the comment switch stayed on the video after the controls faded out
+// from under the resting pointer.
+TEST_F(PlayerKeysTest, ATooltipGoesWithTheControlsAsTheyHide) {
+    auto manual = std::make_shared<noxa::testing::ManualClock>();
+    clock = manual;
+    open(false);
+    QQuickItem *button = item(QStringLiteral("danmakuToggle"));
+    ASSERT_TRUE(button && button->isVisible());
+    QObject *tip = nullptr;
+    for (QObject *child : button->findChildren<QObject *>())
+        if (child->inherits("QQuickToolTip"))
+            tip = child;
+    ASSERT_TRUE(tip);
+    QTest::mouseMove(view.get(), button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip->property("opened").toBool(); }, 30000)) << "no tooltip on hover";
+    EXPECT_EQ(tip->property("text").toString(), QStringLiteral("Enable Danmaku"));
+
+    engine->playing = true;
+    emit engine->playingChanged(true);
+    ASSERT_TRUE(hideByTheClock(*manual));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tip->property("visible").toBool(); }, 30000))
+        << "the tooltip stays over the video";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !item(QStringLiteral("controlsLayer"))->isVisible(); }, 30000));
+    EXPECT_FALSE(tip->property("visible").toBool()) << "the tooltip stays over the video";
 }
 
 // No side panel shows while none is open, whatever the window's size does:
@@ -1597,6 +1676,13 @@ TEST_F(PlayerKeysTest, TvRemoteWalksEveryScreenOfThePlayer) {
                 return page->panels()->openPanel().isEmpty() && (!area || !area->isVisible());
             }, 30000)) << "Back did not close it; the remote is at " << focusedName().toStdString();
             EXPECT_FALSE(playerGone()) << "Back left the player";
+            // Under a playing video the controls may have hidden meanwhile:
+            // the first arrow then brings them back with the remote there.
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                return walker.focusedName() == QLatin1String(c.closedOn) || !page->controlsVisible();
+            }, 30000)) << "the remote is on " << walker.focusedName().toStdString();
+            if (!page->controlsVisible())
+                walker.press(Qt::Key_Right);
             EXPECT_TRUE(QTest::qWaitFor([&] { return walker.focusedName() == QLatin1String(c.closedOn); }, 30000))
                 << "the remote is on " << walker.focusedName().toStdString() << " (" << focusedName().toStdString() << ")";
             if (QQuickItem *target = walker.focusedTarget()) {
