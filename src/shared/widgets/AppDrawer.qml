@@ -115,6 +115,9 @@ Drawer {
 
                 DrawerMenuItem {
                     objectName: "drawerHome"
+                    // The remote starts here, as the keyboard does, not on
+                    // the close button above, which comes first in order.
+                    autofocus: true
                     iconName: "home"
                     label: qsTr("Home")
                     highlighted: drawer.currentRoute === "home"
