@@ -71,6 +71,9 @@ FocusScope {
     // A closed pop-up or dialog leaves the keyboard with the window's content
     // item, where none of the keys below would reach: the keeper hands it back.
     FocusKeeper { root: root }
+    // The mouse's Back button goes back a page (a pop-up first), as the
+    // header's back arrow does; the narrow form has no arrow.
+    MouseBackButton { navigator: navigator }
 
     // TV focus widgets follow the layout mode.
     Binding { target: TvFocus; property: "enabled"; value: AppScope.tvMode }

@@ -513,12 +513,14 @@ KeysWalkCase settingsCase(const char *name, const char *id, const char *start, Q
 }
 
 // Where the keys are once each page or menu has opened by them: the page's
-// first control (a film's Play, a library's first card), a menu's first entry.
+// first control (a film's Play, a library's first card), a menu's first entry,
+// a dialog's first control past its close button.
 const std::pair<const char *, const char *> kStarts[] = {
     {"drawer", "drawerHome"},
     {"library_from_the_drawer", "libraryCard_movie-1"},
     {"library_from_my_media", "libraryCard_series-1"},
     {"library_sort_menu", "sortOption_"},
+    {"library_filter_dialog", "playStatusDropdown"},
     {"detail_of_a_film", "detailPlayButton"},
     {"detail_of_a_series", "detailPlayButton"},
     {"detail_of_a_favorite", "detailPlayButton"},

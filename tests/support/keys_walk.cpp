@@ -79,7 +79,8 @@ void collectRings(const QQuickItem *item, QStringList &out) {
 }
 
 void collectClicked(QQuickWindow *window, QQuickItem *item, std::vector<QQuickItem *> &out) {
-    if (!item->isVisible())
+    // The window's own buttons are the pointer's alone, as a native title bar's.
+    if (!item->isVisible() || item->property("pointerOnly").toBool())
         return;
     if ((clickedByPointer(item) || tappedByHandler(item)) && item->width() > 0 && item->height() > 0
         && opacityOf(item) > 0.05 && shownShare(window, item) >= 0.5) {

@@ -78,7 +78,8 @@ public:
     // button, switch, slider, box). Each is answered by the control the
     // keyboard would focus for it (itself, or the nearest around it that Tab
     // stops at), or by itself when the keyboard has none. A click area that
-    // repeats a control beside it names it (`keyboardTwin`).
+    // repeats a control beside it names it (`keyboardTwin`); the window's
+    // own buttons (under an item that says `pointerOnly`) are left out.
     static std::vector<QQuickItem *> clickedControls(QQuickWindow *window, QQuickItem *scope);
     // The controls (named as the walk names them) whose focus ring shows
     // anywhere in the window, its pop-ups too: none while the pointer is in

@@ -216,10 +216,16 @@ QCoro::Task<HttpResponse> EmbyApi::send(HttpRequest request) {
         }
         // Error hook: every failure is logged before the retry policy sees it.
         const auto status = failure->status();
-        log().error(QString::fromLatin1(failure->request().method) + QLatin1Char(' ') +
-                        (status ? QString::number(*status) : QStringLiteral("(no answer)")) + QLatin1Char(' ') +
-                        maskApiKey(buildUrl(failure->request())),
-                    failure->underlying().isEmpty() ? failure->description() : failure->underlying());
+        const QString line = QString::fromLatin1(failure->request().method) + QLatin1Char(' ') +
+                             (status ? QString::number(*status) : QStringLiteral("(no answer)")) + QLatin1Char(' ') +
+                             maskApiKey(buildUrl(failure->request()));
+        const QString cause = failure->underlying().isEmpty() ? failure->description() : failure->underlying();
+        // A request given up on (the user left its page, the program is
+        // closing) has not failed: an error line for it would bury the real ones.
+        if (failure->kind() == HttpFailureKind::Cancelled)
+            log().debug(line + QStringLiteral(": ") + cause);
+        else
+            log().error(line, cause);
         const int n = request.retryCount;
         if (!m_retry.shouldRetry(*failure, n))
             throw *failure;

@@ -99,6 +99,15 @@ void EmbyToast::triggerAction() {
     removeCurrent(serial);
 }
 
+void EmbyToast::withdraw(const QString &message) {
+    const auto before = m_queue.size();
+    std::erase_if(m_queue, [&](const Entry &e) { return e.message == message; });
+    if (m_queue.size() != before)
+        emit queueLengthChanged();
+    if (m_current && m_current->message == message)
+        removeCurrent(m_serial);
+}
+
 QColor EmbyToast::colorForIcon(const QString &icon) {
     if (icon == kSuccess)
         return QColor(0xFF52B54B);

@@ -99,6 +99,9 @@ public:
     // The action button of the visible toast: the callback first, then the
     // toast goes at once and the next one follows after the usual gap.
     Q_INVOKABLE void triggerAction();
+    // A toast that no longer holds (a hint about the page the user has just
+    // left): off the screen now if it shows, and out of the queue.
+    Q_INVOKABLE void withdraw(const QString &message);
 
     static QColor colorForIcon(const QString &icon);
 

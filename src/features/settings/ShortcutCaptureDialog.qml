@@ -3,9 +3,12 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Noxa
 
-// The key capture dialog: modal, not closed by a tap outside. Every key-down
-// goes to the capture (a modifier alone is ignored, Escape cancels);
-// "Confirm" is enabled once a key was caught.
+// The key capture dialog: modal, not closed by a tap outside. While the box
+// holds the keys every key-down goes to the capture, Enter and Tab included
+// (a modifier alone is ignored, Escape cancels). Once a key is caught the
+// keys move on to "Confirm", where Enter (OK on the remote) saves it; Up,
+// Left or Tab either way lead back to the box to catch another, and a click
+// on the box does too.
 TvDialog {
     id: dialog
     objectName: "shortcutCaptureDialog"
@@ -18,8 +21,8 @@ TvDialog {
     function ask() { result = undefined; open() }
 
     closePolicy: Popup.NoAutoClose
-    // In TV mode too the capture keeps the keys: Escape (and the remote's
-    // Back, turned into Escape) cancels, any other key is caught.
+    // In TV mode too the capture takes the keys first: Escape (and the
+    // remote's Back, turned into Escape) cancels, any other key is caught.
     focusFirstOnOpen: false
     onFinished: (value) => dialog.answered(value === true)
 
@@ -36,22 +39,28 @@ TvDialog {
             border.color: "#3A3A3A"
             focus: true
 
-            // The dialog's own focus: it takes every key while shown.
-            FocusScope {
-                id: keys
-                objectName: "shortcutCaptureKeys"
-                anchors.fill: parent
-                focus: true
-                Component.onCompleted: Qt.callLater(() => keys.forceActiveFocus())
+            // Confirm's keys, looked at before the button's own.
+            Item {
+                id: confirmKeys
                 Keys.onPressed: (event) => {
-                    event.accepted = true
                     if (!dialog.capture)
                         return
-                    const r = dialog.capture.handleKey(event.key, event.modifiers, event.isAutoRepeat, false)
-                    if (r === ShortcutKeyCapture.Cancel)
+                    switch (dialog.capture.keyOnConfirm(event.key, event.modifiers, event.isAutoRepeat)) {
+                    case ShortcutKeyCapture.Press:
+                        event.accepted = false
+                        break
+                    case ShortcutKeyCapture.Recapture:
+                        catcher.forceActiveFocus(Qt.BacktabFocusReason)
+                        event.accepted = true
+                        break
+                    case ShortcutKeyCapture.Dismiss:
                         dialog.done(false)
+                        event.accepted = true
+                        break
+                    default:
+                        event.accepted = true
+                    }
                 }
-                Keys.onReleased: (event) => { event.accepted = true }
             }
 
             ColumnLayout {
@@ -72,12 +81,39 @@ TvDialog {
                     }
                 }
                 Rectangle {
+                    id: catcher
+                    objectName: "shortcutCaptureKeys"
                     Layout.fillWidth: true
                     implicitHeight: 64 * box.unit
                     radius: 10
                     color: "#141414"
-                    border.width: 2
-                    border.color: box.has ? Theme.accent : "#555555"
+                    // Back here after a catch, the remote sees the box lit.
+                    border.width: TvFocus.enabled && catcher.activeFocus && box.has ? 3 : 2
+                    border.color: TvFocus.enabled && catcher.activeFocus && box.has ? "white"
+                                : box.has ? Theme.accent : "#555555"
+                    focus: true
+                    activeFocusOnTab: !TvFocus.enabled
+                    Component.onCompleted: Qt.callLater(() => catcher.forceActiveFocus())
+                    Keys.onPressed: (event) => {
+                        event.accepted = true
+                        if (!dialog.capture)
+                            return
+                        const r = dialog.capture.handleKey(event.key, event.modifiers, event.isAutoRepeat, false)
+                        if (r === ShortcutKeyCapture.Cancel)
+                            dialog.done(false)
+                        else if (r === ShortcutKeyCapture.Captured)
+                            confirm.forceActiveFocus(Qt.TabFocusReason)
+                    }
+                    Keys.onReleased: (event) => { event.accepted = true }
+                    FocusRing {
+                        anchors.fill: parent
+                        radius: parent.radius
+                        shown: catcher.activeFocus
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: catcher.forceActiveFocus()
+                    }
                     AppText {
                         objectName: "shortcutCaptureLabel"
                         anchors.centerIn: parent
@@ -132,11 +168,15 @@ TvDialog {
                         onClicked: dialog.done(false)
                     }
                     PillButton {
+                        id: confirm
                         objectName: "captureConfirm"
                         text: qsTr("Confirm")
-                        activeFocusOnTab: false
+                        focusable: box.has
                         foreground: box.has ? Theme.accent : "#757575"
                         onClicked: if (box.has) dialog.done(true)
+                        // Ahead of the button's own keys, which would take the
+                        // arrows to Cancel or out of the dialog.
+                        Keys.forwardTo: [confirmKeys]
                     }
                 }
             }

@@ -27,6 +27,25 @@ int ShortcutKeyCapture::handleKey(int qtKey, int modifiers, bool autoRepeat, boo
     return Captured;
 }
 
+int ShortcutKeyCapture::keyOnConfirm(int qtKey, int modifiers, bool autoRepeat) {
+    if (autoRepeat)
+        return Stay;
+    const auto mods = Qt::KeyboardModifiers(modifiers) & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    switch (qtKey) {
+    case Qt::Key_Escape:
+    case Qt::Key_Back: return Dismiss;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return Recapture;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Select:
+    case Qt::Key_Space: return mods == Qt::NoModifier ? Press : Stay;
+    default: return Stay;
+    }
+}
+
 void ShortcutKeyCapture::clear() {
     if (!m_binding)
         return;
@@ -85,13 +104,23 @@ void ShortcutSettingsModel::load() {
     const ShortcutSettings store(m_store);
     const ShortcutBindings stored = store.getAllBindings();
     const bool wasLoading = m_loading;
-    beginResetModel();
-    for (auto &[action, binding] : m_bindings)
-        for (const auto &[a, b] : stored)
-            if (a == action)
-                binding = b;
-    m_loading = false;
-    endResetModel();
+    const auto read = [&] {
+        for (auto &[action, binding] : m_bindings)
+            for (const auto &[a, b] : stored)
+                if (a == action)
+                    binding = b;
+    };
+    if (wasLoading) {
+        beginResetModel();
+        read();
+        m_loading = false;
+        endResetModel();
+    } else {
+        // The rows stay and only their keys change: rows made anew would take
+        // the keys or the remote from the row just saved or reset with them.
+        read();
+        emit dataChanged(index(0), index(rowCount() - 1), {LabelRole});
+    }
     const int seek = store.getSeekDuration();
     const int volume = store.getVolumeStep();
     if (seek != m_seek || volume != m_volume) {

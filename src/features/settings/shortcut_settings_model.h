@@ -27,6 +27,12 @@ class ShortcutKeyCapture : public QObject {
 public:
     enum Result { Ignored, Captured, Cancel };
     Q_ENUM(Result)
+    // What a key does on Confirm, where the keys go once a combination was
+    // caught: `Press` is the button's own (Enter, OK, Space save it),
+    // `Recapture` goes back to the box to catch another, `Dismiss` closes
+    // the dialog as Cancel does, `Stay` does nothing.
+    enum ConfirmKey { Press, Recapture, Dismiss, Stay };
+    Q_ENUM(ConfirmKey)
 
     using QObject::QObject;
 
@@ -40,6 +46,11 @@ public:
     // One key event that reached the dialog (`release` for key-ups).
     Q_INVOKABLE int handleKey(int qtKey, int modifiers, bool autoRepeat, bool release = false);
     Q_INVOKABLE void clear();
+    // One key-down on Confirm. Up, Left and Tab either way lead back to the
+    // box (the dialog's round has these two stops); Escape and the remote's
+    // Back dismiss. A held key's repeats do nothing: an Enter held as it is
+    // caught must not save it at once.
+    Q_INVOKABLE static int keyOnConfirm(int qtKey, int modifiers, bool autoRepeat);
 
 signals:
     void changed();

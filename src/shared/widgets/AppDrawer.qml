@@ -42,7 +42,16 @@ Drawer {
     // the drawer is kept between openings, and would otherwise open on the
     // entry it last held.
     readonly property bool keysStartInside: true
-    onAboutToShow: KeyboardFocus.forgetFocusIn(group)
+    onAboutToShow: {
+        shownOnce = true
+        KeyboardFocus.forgetFocusIn(group)
+    }
+    // The remote starts on Home too (its `autofocus`, which `focusFirst`
+    // takes), not on the close button above it, first in order. Marked from
+    // the first opening on, never as the drawer is made: targets made with
+    // `autofocus` in one turn share one deferred call, which keeps the last,
+    // and Home would take the start of the page made beside it.
+    property bool shownOnce: false
     TvFocusReturn { target: drawer }
 
     contentItem: TvFocusGroup {
@@ -115,6 +124,7 @@ Drawer {
 
                 DrawerMenuItem {
                     objectName: "drawerHome"
+                    autofocus: drawer.shownOnce
                     iconName: "home"
                     label: qsTr("Home")
                     highlighted: drawer.currentRoute === "home"

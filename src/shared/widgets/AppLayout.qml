@@ -80,7 +80,7 @@ FocusScope {
             mobileIndex = 0
             break
         case MobileBackPress.ShowHint:
-            EmbyToast.show(qsTr("Press again to exit"), { duration: 2000 })
+            EmbyToast.show(layout.exitHint, { duration: 2000 })
             break
         case MobileBackPress.Exit:
             Qt.quit()
@@ -90,10 +90,26 @@ FocusScope {
     }
 
     MobileBackPress { id: backPress }
+    readonly property string exitHint: qsTr("Press again to exit")
+    // The hint is about the home page: it goes with it when another page
+    // comes up (a card clicked, a tab chosen), not 2 s later over that page.
+    function pageChanged() {
+        if (backPress.pageChanged())
+            EmbyToast.withdraw(exitHint)
+    }
+    Connections {
+        target: AppNavigation.navigator
+        enabled: layout.mobileForm
+        function onCurrentItemChanged() { layout.pageChanged() }
+    }
 
     // The narrow form's page that shows takes the keys, so a hidden one never
     // keeps them (the search tab puts the cursor in its field).
-    onMobileIndexChanged: if (mobileForm && !TvFocus.enabled) Qt.callLater(focusShownPage)
+    onMobileIndexChanged: {
+        pageChanged()
+        if (mobileForm && !TvFocus.enabled)
+            Qt.callLater(focusShownPage)
+    }
     function focusShownPage() {
         const shown = mobileIndex === 0 ? body : otherPages.itemAt(mobileIndex - 1)
         if (shown) {

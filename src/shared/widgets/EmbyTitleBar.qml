@@ -5,9 +5,15 @@ import Noxa
 // The window's own title bar (the window has no system frame): dragging it
 // moves the window, a double click maximises or restores, and the three
 // buttons minimise, maximise/restore and close. In TV mode it takes no space.
+// Its buttons are the pointer's alone, as a native title bar's are: never in
+// the Tab round, so no Shift+Tab from a page lands on the close button, and
+// no Enter or Space after a click on an empty place of the page closes or
+// minimises the window without a question.
 Item {
     id: bar
     objectName: "titleBar"
+    // The keyboard's walks leave these clicks out: the keys never come here.
+    readonly property bool pointerOnly: true
 
     readonly property var window: Window.window
     readonly property bool maximized: window ? window.visibility === Window.Maximized : false
@@ -68,15 +74,12 @@ Item {
                   tip: bar.maximized ? qsTr("Restore") : qsTr("Maximize"), hover: "#272727" },
                 { key: "close", icon: "close", tip: qsTr("Close"), hover: "#E81123" }
             ]
-            delegate: TvFocusHighlight {
+            delegate: Item {
                 id: control
                 required property var modelData
                 objectName: "titleBar_" + modelData.key
                 width: 46
                 height: 32
-                radius: 0
-                desktopKeys: true
-                onSelected: act()
                 function act() {
                     const w = bar.window
                     if (!w)

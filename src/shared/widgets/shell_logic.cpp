@@ -159,4 +159,10 @@ MobileBackPress::Action MobileBackPress::press(bool drawerOpen, int currentIndex
     return Exit;
 }
 
+bool MobileBackPress::pageChanged() {
+    const bool standing = m_lastHintMs && m_clock->nowMs() - *m_lastHintMs < kWindowMs;
+    m_lastHintMs.reset();
+    return standing;
+}
+
 } // namespace noxa

@@ -98,6 +98,10 @@ public:
     void setClock(std::shared_ptr<Clock> clock) { m_clock = std::move(clock); }
 
     Q_INVOKABLE Action press(bool drawerOpen, int currentIndex);
+    // Another page came up: the hint given on the home page no longer holds
+    // (a Back there later hints again). Answers whether a hint still stood,
+    // so its toast is taken away.
+    Q_INVOKABLE bool pageChanged();
 
 private:
     std::shared_ptr<Clock> m_clock;

@@ -68,6 +68,59 @@ TEST_F(SettingsTv, TheShortcutCaptureTakesBackEscapeAndAKey) {
     EXPECT_EQ(badge->property("text").toString(), bound) << "a cancel changed the binding";
 }
 
+// A caught key is saved by the remote alone: the remote moves on to Confirm,
+// lit, and OK saves it; Up from Confirm goes back to the box, which catches
+// another key in its place.
+TEST_F(SettingsTv, TheRemoteSavesTheCaughtKeyOnConfirm) {
+    ASSERT_TRUE(settingsCategory("shortcuts"));
+    // Read anew each time: a saved key makes the rows again.
+    const auto badge = [&] {
+        QQuickItem *row = item(QStringLiteral("shortcutRow_seekForward"));
+        QQuickItem *text = row ? findShownOfType(findItem(row, QStringLiteral("shortcutBadge")), "AppText") : nullptr;
+        return text ? text->property("text").toString() : QString();
+    };
+    const auto onConfirm = [&] {
+        if (!QTest::qWaitFor([&] { return walker->focusedName() == QStringLiteral("captureConfirm"); }, 15000)) {
+            ADD_FAILURE() << "after the catch the remote is on " << walker->focusedName().toStdString();
+            return false;
+        }
+        const QStringList faults = walker->arrivalFaults(walker->focusedTarget());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("; ")).toStdString();
+        return true;
+    };
+
+    QQuickItem *content = openCapture();
+    ASSERT_TRUE(content);
+    QQuickItem *label = findItem(content, QStringLiteral("shortcutCaptureLabel"));
+    ASSERT_TRUE(label);
+    QTest::keyClick(view.get(), Qt::Key_K, Qt::ControlModifier);
+    ASSERT_EQ(label->property("text").toString(), QStringLiteral("Ctrl + K"));
+    ASSERT_TRUE(onConfirm());
+    walker->enter();
+    ASSERT_TRUE(closes()) << "OK on Confirm leaves the dialog open";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return badge() == QStringLiteral("Ctrl + K"); }, 15000))
+        << "Seek Forward reads " << badge().toStdString();
+    // The remote is back on the row it saved, not lost with rows made anew.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return walker->focusedName() == QStringLiteral("shortcutRow_seekForward"); }, 15000))
+        << "after the save the remote is on \"" << walker->focusedName().toStdString() << "\"";
+
+    content = openCapture();
+    ASSERT_TRUE(content);
+    label = findItem(content, QStringLiteral("shortcutCaptureLabel"));
+    ASSERT_TRUE(label);
+    QTest::keyClick(view.get(), Qt::Key_K);
+    ASSERT_TRUE(onConfirm());
+    walker->press(Qt::Key_Up);
+    // Back in the box, the next key is caught, not taken as a move.
+    QTest::keyClick(view.get(), Qt::Key_J);
+    EXPECT_EQ(label->property("text").toString(), QStringLiteral("J")) << "Up from Confirm does not lead back to the box";
+    ASSERT_TRUE(onConfirm());
+    walker->enter();
+    ASSERT_TRUE(closes());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return badge() == QStringLiteral("J"); }, 15000))
+        << "Seek Forward reads " << badge().toStdString();
+}
+
 // The library filter's Play Status by the remote: Select opens its list and
 // Down moves in it; the row the remote is on shows the white box of every
 // other control the remote is on, its text dark.

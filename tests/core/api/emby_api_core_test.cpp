@@ -231,10 +231,15 @@ TEST_F(ApiTest, CancellationAbortsWithoutRetry) {
     auto token = CancelToken::create();
     // Cancel once the server holds the request, while the client waits for the answer.
     QObject::connect(&server, &FakeEmbyServer::requestReceived, api.get(), [token] { token.cancel(); });
+    std::optional<LogCapture> log(std::in_place);
     const auto e = expectEmbyError(api->getUserViews(token));
     EXPECT_TRUE(e.message().startsWith(QStringLiteral("请求失败："))) << e.message().toStdString();
     EXPECT_TRUE(e.isCancellation());
     EXPECT_EQ(server.requestCount(), 1);
+    // A request the user gave up on (a page left) has not failed: the log
+    // prints no error for it.
+    EXPECT_TRUE(log->lines.filter(QStringLiteral("/Views")).isEmpty()) << log->lines.join('\n').toStdString();
+    log.reset();
 
     // A token already cancelled sends nothing at all.
     server.clearRequests();

@@ -154,3 +154,16 @@ TEST(EmbyToastClock, RealTimersRunThroughTheScaledClock) {
 }
 
 } // namespace
+
+// A withdrawn toast goes at once, shown or queued, and the rest keep their
+// turns; its own timer then cuts no later toast short.
+TEST_F(EmbyToastTest, AWithdrawnToastGoesShownOrQueued) {
+    toast.showInfo("hint");
+    toast.showInfo("b");
+    toast.showInfo("hint");
+    time.advanceTo(1000);
+    toast.withdraw("hint");
+    EXPECT_EQ(toast.queueLength(), 1);
+    time.advanceTo(20000);
+    EXPECT_EQ(timeline.events, (Events{{0, "hint"}, {1000, ""}, {1100, "b"}, {4100, ""}}));
+}

@@ -56,6 +56,9 @@ Popup {
     enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 } }
     exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 100 } }
     onOpened: if (TvFocus.enabled) TvFocus.focusFirst(contentItem)
+    // Opened by the keys, they start on the first filter (Play Status), as
+    // the remote does; opened by the pointer, the first Tab or arrow goes there.
+    readonly property bool keysStartInside: true
     // Closed by Apply, the close button or Back: the remote goes back to the
     // filter button.
     TvFocusReturn { target: dialog }
@@ -111,6 +114,9 @@ Popup {
                         title: qsTr("Play Status")
                         LibraryFilterDropdown {
                             objectName: "playStatusDropdown"
+                            // Where the dialog starts, not the close button
+                            // before it.
+                            readonly property bool tvAutofocus: true
                             width: content.width
                             choices: dialog.playStatusChoices
                             value: dialog.playStatus

@@ -194,9 +194,9 @@ TEST_F(LibraryTvKeysTest, FilterDialogRowsAnswerTheRemote) {
     ASSERT_TRUE(reach(QStringLiteral("libraryPlayAll"), Qt::Key_Left, 6));
     ASSERT_TRUE(reach(QStringLiteral("libraryFilter"), Qt::Key_Right, 5));
     enter();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("filterClose"); }, 30000))
+    // The dialog takes the remote on its first filter, past its close button.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("playStatusDropdown"); }, 30000))
         << "the dialog takes the remote; focus on " << focusedName().toStdString();
-    ASSERT_TRUE(reach(QStringLiteral("playStatusDropdown"), Qt::Key_Down, 4));
     QQuickItem *status = scene->item("playStatusDropdown");
     ASSERT_TRUE(status);
     const int before = status->property("currentIndex").toInt();
@@ -232,7 +232,7 @@ TEST_F(LibraryTvKeysTest, FilterDialogRowsAnswerTheRemote) {
 
     // The close button, reached by going up, closes without applying.
     enter();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("filterClose") || focusedName() == "playStatusDropdown"; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("playStatusDropdown"); }, 30000));
     ASSERT_TRUE(reach(QStringLiteral("favoritesToggle"), Qt::Key_Down, 4));
     enter();  // unticked in the dialog only
     ASSERT_TRUE(reach(QStringLiteral("filterClose"), Qt::Key_Up, 6));
@@ -243,7 +243,7 @@ TEST_F(LibraryTvKeysTest, FilterDialogRowsAnswerTheRemote) {
 
     // Back closes it too.
     enter();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("filterClose") || focusedName() == "playStatusDropdown"; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("playStatusDropdown"); }, 30000));
     QTest::keyClick(scene->window, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("libraryFilter"); }, 30000))
         << "focus on " << focusedName().toStdString();

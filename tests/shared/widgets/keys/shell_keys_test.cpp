@@ -236,11 +236,11 @@ TEST_F(ShellKeysTest, ArrowsPressedWhileTheDrawerOpensMoveInIt) {
     QTest::keyClick(scene->window, Qt::Key_Return);
     ASSERT_TRUE(drawer->property("visible").toBool());
     ASSERT_FALSE(drawer->property("opened").toBool()) << "the drawer opened at once: no time to press in";
-    // The first entry is the close button, at the top; Down goes to Home.
+    // The drawer starts the remote on Home; Down goes to Search.
     QTest::keyClick(scene->window, Qt::Key_Down);
     ASSERT_TRUE(QTest::qWaitFor([&] { return drawer->property("opened").toBool(); }, 30000));
     QCoreApplication::processEvents();
-    EXPECT_EQ(focusedName().toStdString(), "drawerHome") << "the Down went to the page under the drawer";
+    EXPECT_EQ(focusedName().toStdString(), "drawerSearch") << "the Down went to the page under the drawer";
     QTest::keyClick(scene->window, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !drawer->property("visible").toBool(); }, 30000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("headerMenu"); }, 30000))
