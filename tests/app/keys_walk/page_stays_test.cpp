@@ -261,10 +261,13 @@ TEST_P(PageStays, TheKeysStillBringTheFocusIntoView) {
     QQuickItem *start = walker->focusedControl();
     QQuickItem *flick = scrollerOnceTall(start);
     ASSERT_TRUE(flick);
+    // A pager that the keys moved along (the narrow banner) slides its card
+    // in itself: on a loaded machine it may still be on its way.
     const auto inSight = [&](const char *step) {
         QQuickItem *control = walker->focusedControl();
         ASSERT_TRUE(control) << step;
-        const QStringList faults = walker->arrivalFaults(control);
+        QStringList faults;
+        (void)QTest::qWaitFor([&] { return (faults = walker->arrivalFaults(control)).isEmpty(); }, 30000);
         EXPECT_TRUE(faults.isEmpty()) << step << " to " << walker->focusedName().toStdString() << ": "
                                       << faults.join(QStringLiteral("; ")).toStdString();
     };

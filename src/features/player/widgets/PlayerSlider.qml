@@ -76,11 +76,13 @@ Slider {
             }
         }
     }
-    // The keyboard's mark outside TV mode: the slider takes the arrows.
+    // The keyboard's mark outside TV mode: the slider takes the arrows. Not
+    // `visualFocus`: a slider a click focused would show none once the keys
+    // take over, and the ring itself already waits for a key.
     FocusRing {
         anchors.fill: parent
         radius: 8
-        shown: root.visualFocus
+        shown: root.activeFocus
     }
     handle: Rectangle {
         x: root.leftPadding + (root.horizontal ? root.visualPosition * (root.availableWidth - width)
