@@ -59,14 +59,19 @@ StackView {
         return item
     }
 
+    // A pop hands the keys back to the control that held them on the page
+    // shown again, as a push hands them to the new page's start.
     function popPage() {
         if (depth <= 1)
             return null
         opening = false
         activeRoute = routes[routes.length - 1]
         routes = routes.slice(0, -1)
-        reveal(get(depth - 2, StackView.DontLoad))
-        return pop()
+        const below = get(depth - 2, StackView.DontLoad)
+        reveal(below)
+        const gone = pop()
+        KeyboardFocus.pageRevealed(below)
+        return gone
     }
 
     function popToFirst() {
@@ -75,8 +80,10 @@ StackView {
         opening = false
         activeRoute = routes[routes.length - 1]
         routes = routes.slice(0, 1)
-        reveal(get(0, StackView.DontLoad))
+        const first = get(0, StackView.DontLoad)
+        reveal(first)
         pop(null)
+        KeyboardFocus.pageRevealed(first)
     }
 
     // A see-through route (the player) keeps the page below drawn while it

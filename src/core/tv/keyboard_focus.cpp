@@ -437,8 +437,84 @@ void KeyboardFocus::pageOpened(QQuickItem *page) {
     if (!page || TvFocus::instance().isEnabled())
         return;
     m_page = page;
+    if (keyboardInUse()) {
+        startWhenMade(page);
+        return;
+    }
+    // Left on the page below (the drawer that opened this one handed it
+    // back there as it closed), the keys would act on a page nobody sees:
+    // its Escape would run that page's back rule.
+    QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
+    if (!m_window || page->window() != m_window || popupItemOf(focused)
+        || (focused && (focused == page || page->isAncestorOf(focused))))
+        return;
+    page->forceActiveFocus(Qt::OtherFocusReason);
+    clearToScope();
+}
+
+void KeyboardFocus::pageRevealed(QQuickItem *page) {
+    std::erase_if(m_pageFocus, [](const PageFocus &f) { return !f.page; });
+    if (!page || TvFocus::instance().isEnabled())
+        return;
+    m_page = page;
+    stopStart();
+    if (!m_window || page->window() != m_window)
+        return;
+    // A pop-up that holds the keys (opened over the pop) keeps them.
+    if (popupItemOf(m_window->activeFocusItem()))
+        return;
+    const auto at = std::find_if(m_pageFocus.begin(), m_pageFocus.end(),
+                                 [page](const PageFocus &f) { return f.page == page; });
+    QQuickItem *control = nullptr;
+    if (at != m_pageFocus.end()) {
+        const auto onPage = [page](QQuickItem *c) { return c && isControl(c) && page->isAncestorOf(c); };
+        if (onPage(at->control)) {
+            control = at->control;
+        } else if (!at->key.isEmpty()) {
+            // Made anew while the page was hidden (a row read again): the
+            // control of the same key in its place.
+            for (QQuickItem *c : controlsIn(page))
+                if (TvFocus::restoreKey(c) == at->key) {
+                    control = c;
+                    break;
+                }
+        }
+    }
+    if (control) {
+        // Not moved by the keys (Escape, Back, a click on the back arrow):
+        // the page stays scrolled where the user left it.
+        control->forceActiveFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (keyboardInUse())
         startWhenMade(page);
+}
+
+void KeyboardFocus::rememberOnPage(QQuickItem *control) {
+    QQuickItem *page = m_page;
+    if (!control || !page || !page->isAncestorOf(control) || popupItemOf(control))
+        return;
+    auto at = std::find_if(m_pageFocus.begin(), m_pageFocus.end(), [page](const PageFocus &f) { return f.page == page; });
+    if (at == m_pageFocus.end()) {
+        std::erase_if(m_pageFocus, [](const PageFocus &f) { return !f.page; });
+        m_pageFocus.push_back({page, nullptr, {}});
+        at = m_pageFocus.end() - 1;
+    }
+    at->control = control;
+    at->key = TvFocus::restoreKey(control);
+}
+
+void KeyboardFocus::clearToScope() {
+    // As a hidden focus is let go (focusHidden): each scope on the way out
+    // hands the focus to what it holds, so up until no control holds it.
+    QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
+    for (int i = 0; i < 16 && focused && focused != m_window->contentItem() && controlOf(focused); ++i) {
+        focused->setFocus(false);
+        QQuickItem *now = m_window->activeFocusItem();
+        if (now == focused)
+            break;
+        focused = now;
+    }
 }
 
 void KeyboardFocus::partShown(QQuickItem *part, bool overItsControls) {
@@ -745,6 +821,7 @@ void KeyboardFocus::focusMoved() {
     m_watchedFocus = nullptr;
     if (!m_window || TvFocus::instance().isEnabled())
         return;
+    rememberOnPage(controlOf(m_window->activeFocusItem()));
     // Qt leaves the focus on an item that hides, where Tab, Enter and the
     // arrows act on nothing the user can see.
     if (QQuickItem *focused = m_window->activeFocusItem(); focused && focused != m_window->contentItem()) {

@@ -8,6 +8,7 @@
 #include <QQuickWindow>
 
 #include <optional>
+#include <vector>
 
 namespace noxa {
 
@@ -69,8 +70,17 @@ public:
     // The page on top of the navigator: where a Tab from no control starts.
     Q_INVOKABLE void setPage(QQuickItem *page);
     // A page has opened on top: while the keys are in use they go to its
-    // start, once it is made.
+    // start, once it is made. Opened by the pointer, a focus left in a page
+    // under it (the drawer handing it back to the page it stood over) goes
+    // into it, on no control: no ring, and its first Tab starts on it.
     Q_INVOKABLE void pageOpened(QQuickItem *page);
+    // The page on top went (Back, a pop to the first page) and `page` shows
+    // again: the keys go back to the control that held them on it (found
+    // again by `TvFocus::restoreKey` when the page made it anew meanwhile),
+    // left where the page is scrolled; the ring shows only while the keys
+    // are in use. With none to go back to, and the keys in use, they go to
+    // the page's start.
+    Q_INVOKABLE void pageRevealed(QQuickItem *page);
     // A part of the page shows other content in place (a tab of the narrow
     // home, a settings category, an episode in the page's place): while the
     // keys are in use they go to its start once made; not when one of its
@@ -118,6 +128,12 @@ private:
     bool releaseEnter(const QKeyEvent *key);
     // The page or menu a focus that holds no control lies in, or none.
     QQuickItem *startScopeOf(QQuickItem *focused) const;
+    // The focus moved onto `control`: on the page shown, it is what the
+    // keys go back to when the page shows again after Back.
+    void rememberOnPage(QQuickItem *control);
+    // The focus, where it lies on no control, let go up to a scope that
+    // holds no control: Enter and Space then press nothing unseen.
+    void clearToScope();
 
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_rootWindow;
@@ -136,6 +152,13 @@ private:
     // The focus the next frame finds was moved by the keys: it is brought in.
     bool m_scrollWanted = false;
     QPointer<QQuickItem> m_page;
+    // Each page's control last holding the keys, and what finds it again once rebuilt.
+    struct PageFocus {
+        QPointer<QQuickItem> page;
+        QPointer<QQuickItem> control;
+        QString key;
+    };
+    std::vector<PageFocus> m_pageFocus;
     QPointer<QQuickItem> m_startScope;
     bool m_startQueued = false;
     QMetaObject::Connection m_startWait;

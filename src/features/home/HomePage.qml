@@ -140,7 +140,10 @@ FocusScope {
                 onHeroShownChanged: page.heroShown = heroShown
                 Component.onCompleted: page.heroShown = heroShown
                 visible: page.selectedTab === 0
-                focus: visible
+                // The tab chosen, not `visible`: that goes false while a page
+                // covers home, and true again as it comes back, taking the
+                // scope's focus from the control the keys go back to.
+                focus: page.selectedTab === 0
                 providers: homeProviders
                 controller: homeController
                 actions: homeActions
@@ -153,7 +156,7 @@ FocusScope {
                 // scroll place once its lists have answered.
                 active: page.selectedTab === 1
                 visible: active
-                focus: visible
+                focus: active
                 sourceComponent: HomeFavorites {
                     actions: homeActions
                     startY: page.favoritesY

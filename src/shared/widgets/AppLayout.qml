@@ -135,9 +135,21 @@ FocusScope {
     }
     property bool wasHidden: false
 
+    // The page's back rule answers only while its page is on top: keys left
+    // in it under another page go on to the window's Back, which pops that one.
+    function onTop() {
+        const nav = AppNavigation.navigator
+        const top = nav ? nav.currentItem : null
+        if (!top)
+            return true
+        for (let it = layout; it; it = it.parent)
+            if (it === top)
+                return true
+        return false
+    }
     Keys.onPressed: (event) => {
         if (event.key === Qt.Key_Back || (event.key === Qt.Key_Escape && layout.mobileForm)) {
-            if (layout.handleBack())
+            if (layout.onTop() && layout.handleBack())
                 event.accepted = true
         }
     }
