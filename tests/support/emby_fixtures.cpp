@@ -507,8 +507,9 @@ void FakeEmbyServer::installFixtures() {
             const QString term = r.queryValue(QStringLiteral("SearchTerm")).value_or(QString());
             if (types == QStringList{QStringLiteral("Episode")}) {
                 // The shows library's episodes, when only episodes are asked for.
+                const Json list = episodes();
                 if (parent != QLatin1String("lib-movies"))
-                    for (const Json &e : episodes()["Items"])
+                    for (const Json &e : list["Items"])
                         all.push_back(e);
             } else {
                 if (parent != QLatin1String("lib-shows"))
