@@ -278,22 +278,20 @@ QCoro::Task<> DetailPageController::showEpisode(QString episodeId, bool picked) 
     QPointer<EmbyApi> client = api();
     if (!client)
         co_return;
-    // A later pick (or re-read) owns the page's place; an earlier answer that
-    // arrives after it is dropped.
-    const quint64 gen = ++m_episodeGeneration;
+    // The user's latest pick owns the page's place, whatever answers first; a
+    // re-read only renews the episode still shown, and only its newest answer.
+    const quint64 pick = picked ? ++m_episodePick : m_episodePick;
+    const quint64 read = ++m_episodeRead;
     try {
         MediaItem full = co_await client->getItem(episodeId, std::nullopt, m_cancel);
-        if (!self || gen != self->m_episodeGeneration)
-            co_return;
-        // A re-read only renews the episode still shown.
-        if (!picked && (!m_selectedEpisode || m_selectedEpisode->id != episodeId))
+        if (!self || episodeAnswerStale(pick, read, picked, episodeId))
             co_return;
         m_selectedEpisode = std::move(full);
         emit itemChanged();
         emit mediaSourceChanged();
         emit continueChanged();
     } catch (const std::exception &e) {
-        if (!self || isCancel(e) || gen != self->m_episodeGeneration)
+        if (!self || isCancel(e) || episodeAnswerStale(pick, read, picked, episodeId))
             co_return;
         AppLogger::ui().warning(QStringLiteral("Episode item failed"), failureMessage(e));
     }
@@ -301,6 +299,11 @@ QCoro::Task<> DetailPageController::showEpisode(QString episodeId, bool picked) 
     // leaves the keys on the control the user pressed.
     if (self && picked)
         emit self->episodeShown();
+}
+
+bool DetailPageController::episodeAnswerStale(quint64 pick, quint64 read, bool picked, const QString &id) const {
+    return pick != m_episodePick
+           || (!picked && (read != m_episodeRead || !m_selectedEpisode || m_selectedEpisode->id != id));
 }
 
 QString DetailPageController::seriesKey() const {

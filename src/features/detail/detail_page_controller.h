@@ -262,6 +262,8 @@ private:
     // `picked`: the user chose it (the page moves to it); else a re-read of
     // the episode shown.
     QCoro::Task<> showEpisode(QString episodeId, bool picked);
+    // An answer for the episode shown that a later pick or re-read replaced.
+    bool episodeAnswerStale(quint64 pick, quint64 read, bool picked, const QString &id) const;
     QCoro::Task<> toggleItemFlag(bool favorite);
     void openPlayer(const MediaItem &item, std::optional<qint64> start, std::optional<QString> sourceId);
     QObject *defaultOpen(const MediaItem &item, std::optional<qint64> start, std::optional<QString> sourceId);
@@ -292,7 +294,8 @@ private:
     PlayBusyGuard m_guard;
     CancelToken m_cancel;
     quint64 m_itemGeneration = 0;
-    quint64 m_episodeGeneration = 0;
+    quint64 m_episodePick = 0;
+    quint64 m_episodeRead = 0;
     quint64 m_episodesGeneration = 0;
     PlayerOpener m_opener;
     UrlOpener m_urlOpener;

@@ -234,6 +234,15 @@ TEST_F(DetailPageTest, AnEpisodePickedInTheRowShowsInPlaceThroughARefresh) {
     ASSERT_TRUE(settles([&] { return shown.count() == 2; }));
     noxa::testing::spin(700);
     EXPECT_EQ(c->item().value("itemId"), "ep-1-1");
+    // Nor does a re-read of the one shown, answered before a later pick.
+    server.on("GET", "/Users/*/Items/ep-1-3", [](const RecordedRequest &) {
+        return FakeResponse::json(fixtures::episode(1, 3)).withDelay(400);
+    });
+    c->selectEpisode(2);
+    c->refresh();
+    ASSERT_TRUE(settles([&] { return shown.count() == 3; }));
+    ASSERT_TRUE(settles([&] { return !c->loading() && !c->episodesLoading(); }));
+    EXPECT_EQ(c->item().value("itemId"), "ep-1-3");
 }
 
 // The action row's played and favourite buttons send their own request for
