@@ -256,11 +256,48 @@ struct FixtureLibraryEdits {
         return true;
     }
 
+    // Whether an episode of the series is played now: as first served, or as marked since.
+    bool episodePlayed(int season, int number) const {
+        const QString id = QStringLiteral("ep-%1-%2").arg(season).arg(number);
+        if (auto m = marks.find(id); m != marks.end() && m->second.contains("Played"))
+            return m->second.at("Played").get<bool>();
+        return season == 1 && number < 3;
+    }
+    // A series or season counts its episodes not played, as a server does
+    // whenever it is read.
+    void countUnplayed(Json &item, const QString &id) const {
+        int season = 0;
+        if (id == QLatin1String(fixtures::kSeriesId))
+            season = -1;
+        else if (id == QLatin1String("season-1") || id == QLatin1String("season-2"))
+            season = id.back().digitValue();
+        if (season == 0)
+            return;
+        int unplayed = 0;
+        for (int s = 1; s <= 2; ++s)
+            for (int e = 1; e <= 3; ++e)
+                if ((season < 0 || season == s) && !episodePlayed(s, e))
+                    ++unplayed;
+        if (!item["UserData"].is_object())
+            item["UserData"] = Json::object();
+        item["UserData"]["UnplayedItemCount"] = unplayed;
+        item["UserData"]["Played"] = unplayed == 0;
+    }
+    // A series or season marked (or unmarked) played marks every episode in it.
+    void markPlayed(const QString &id, bool played) {
+        marks[id]["Played"] = played;
+        for (int s = 1; s <= 2; ++s)
+            if (id == QLatin1String(fixtures::kSeriesId) || id == QStringLiteral("season-%1").arg(s))
+                for (int e = 1; e <= 3; ++e)
+                    marks[QStringLiteral("ep-%1-%2").arg(s).arg(e)]["Played"] = played;
+    }
+
     // The item as the server answers now: posted fields, the marks, then the image tags.
     void apply(Json &item) {
         if (!item.is_object())
             return;
         const QString id = json::text(item, "Id");
+        countUnplayed(item, id);
         if (auto f = fields.find(id); f != fields.end())
             for (auto it = f->second.begin(); it != f->second.end(); ++it)
                 item[it.key()] = it.value();
@@ -468,11 +505,19 @@ void FakeEmbyServer::installFixtures() {
         } else {
             const QString parent = r.queryValue(QStringLiteral("ParentId")).value_or(QString());
             const QString term = r.queryValue(QStringLiteral("SearchTerm")).value_or(QString());
-            if (parent != QLatin1String("lib-shows"))
-                for (int i = 1; i <= kMovieCount; ++i)
-                    all.push_back(movie(i, false));
-            if (parent != QLatin1String("lib-movies"))
-                all.push_back(series());
+            if (types == QStringList{QStringLiteral("Episode")}) {
+                // The shows library's episodes, when only episodes are asked for.
+                const Json list = episodes();
+                if (parent != QLatin1String("lib-movies"))
+                    for (const Json &e : list["Items"])
+                        all.push_back(e);
+            } else {
+                if (parent != QLatin1String("lib-shows"))
+                    for (int i = 1; i <= kMovieCount; ++i)
+                        all.push_back(movie(i, false));
+                if (parent != QLatin1String("lib-movies"))
+                    all.push_back(series());
+            }
             // A search of every kind finds the series' seasons too, by their names.
             if (!term.isEmpty() && types.isEmpty() && parent.isEmpty()) {
                 const Json list = seasons();
@@ -505,7 +550,7 @@ void FakeEmbyServer::installFixtures() {
         // The shows library's newest entry is its series; films otherwise.
         if (r.queryValue(QStringLiteral("ParentId")) == QLatin1String("lib-shows")) {
             list.push_back(series());
-            return FakeResponse::json(list);
+            return current(FakeResponse::json(list));
         }
         for (int i = 1; i <= 5; ++i)
             list.push_back(movie(i, false));
@@ -528,8 +573,8 @@ void FakeEmbyServer::installFixtures() {
         return FakeResponse::json(Json{{"Items", Json::array({episode(1, 3)})}, {"TotalRecordCount", 1}});
     });
     guarded("GET", "/Shows/*/Seasons", [](const RecordedRequest &) { return FakeResponse::json(seasons()); });
-    guarded("GET", "/Shows/*/Episodes", [](const RecordedRequest &r) {
-        return FakeResponse::json(episodes(r.queryValue(QStringLiteral("SeasonId")).value_or(QString())));
+    guarded("GET", "/Shows/*/Episodes", [current](const RecordedRequest &r) {
+        return current(FakeResponse::json(episodes(r.queryValue(QStringLiteral("SeasonId")).value_or(QString()))));
     });
     guarded("GET", "/Shows/Upcoming", [](const RecordedRequest &) {
         return FakeResponse::json(Json{{"Items", Json::array({episode(2, 3)})}, {"TotalRecordCount", 1}});
@@ -567,7 +612,7 @@ void FakeEmbyServer::installFixtures() {
     });
     // Marks stick: later answers about the item (and the favourites) show them.
     guarded("*", "/Users/*/PlayedItems/*", [edits](const RecordedRequest &r) {
-        edits->marks[r.path.section(QLatin1Char('/'), -1)]["Played"] = r.method == "POST";
+        edits->markPlayed(r.path.section(QLatin1Char('/'), -1), r.method == "POST");
         return FakeResponse::json(Json{{"Played", r.method == "POST"}, {"PlaybackPositionTicks", 0}});
     });
     guarded("*", "/Users/*/FavoriteItems/*", [edits](const RecordedRequest &r) {

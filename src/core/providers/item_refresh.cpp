@@ -25,7 +25,57 @@ QCoro::Task<> readAgain(QPointer<EmbyApi> api, QString itemId, CancelToken token
     }
 }
 
+bool isCancellation(const std::exception &e) {
+    const auto *emby = dynamic_cast<const EmbyException *>(&e);
+    return emby && emby->isCancellation();
+}
+
+QCoro::Task<> readChanged(QPointer<EmbyApi> api, QString changedId, CancelToken token, QPointer<QObject> owner,
+                          ChangedItemHost host, QString what) {
+    try {
+        std::optional<MediaItem> changed;
+        if (host.shows(changedId)) {
+            changed = co_await api->getItem(changedId, std::nullopt, token);
+            if (!owner || !api || token.isCancelled())
+                co_return;
+            host.apply(*changed);
+        }
+        if (!host.showsSeries())
+            co_return;
+        if (!changed) {
+            changed = co_await api->getItem(changedId, std::nullopt, token);
+            if (!owner || !api || token.isCancelled())
+                co_return;
+        }
+        // An episode's parent is its season.
+        QStringList counting;
+        for (const auto &id : {changed->seriesId, changed->parentId})
+            if (id && !id->isEmpty() && *id != changedId && !counting.contains(*id))
+                counting << *id;
+        for (const QString &id : counting) {
+            if (!host.shows(id))
+                continue;
+            MediaItem fresh = co_await api->getItem(id, std::nullopt, token);
+            if (!owner || !api || token.isCancelled())
+                co_return;
+            host.apply(fresh);
+        }
+    } catch (const std::exception &e) {
+        if (!isCancellation(e) && !token.isCancelled())
+            AppLogger::ui().warning(what, failureMessage(e));
+    }
+}
+
 } // namespace
+
+void refreshChangedItem(EmbyApi *api, const QString &changedId, CancelToken token, QObject *owner,
+                        ChangedItemHost host, const QString &what) {
+    if (!api || changedId.isEmpty() || !owner || !host.shows || !host.showsSeries || !host.apply)
+        return;
+    if (!host.shows(changedId) && !host.showsSeries())
+        return;
+    readChanged(api, changedId, std::move(token), owner, std::move(host), what);
+}
 
 void refreshItem(EmbyApi *api, const QString &itemId, CancelToken token, QObject *owner,
                  std::function<void(const MediaItem &)> apply, const QString &what) {

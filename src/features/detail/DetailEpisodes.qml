@@ -375,10 +375,11 @@ Column {
             isFavorite: e.isFavorite, item: e, opener: card
         })
         menu.playRequested.connect(() => section.detail.playEpisode(index))
-        // The menu has already changed the mark on the server: the list is
-        // read again, never toggled a second time (that sent the request twice).
-        menu.favoriteCallback = () => { if (section.detail) section.detail.reloadEpisodes() }
-        menu.metadataCallback = () => { if (section.detail) section.detail.reloadEpisodes() }
+        // The menu has already changed the mark on the server: the page reads
+        // again what shows it (the list, the series' count, the episode shown),
+        // never toggled a second time (that sent the request twice).
+        menu.favoriteCallback = () => { if (section.detail) section.detail.refresh() }
+        menu.metadataCallback = () => { if (section.detail) section.detail.refresh() }
         menu.openAt(p.x, p.y)
     }
     Component { id: menuComponent; MediaContextMenu {} }

@@ -256,42 +256,54 @@ void DetailPageController::load() {
 }
 
 void DetailPageController::refresh() {
-    // A refresh drops an episode shown in the page's place.
-    if (m_selectedEpisode) {
-        m_selectedEpisode.reset();
-        emit itemChanged();
-        emit mediaSourceChanged();
-        emit continueChanged();
-    }
+    // What the page shows is read again and stays shown. An episode picked in
+    // the row keeps the page's place: the control just pressed (its played
+    // mark, say) acts on that episode again, never on the series behind it.
+    // The item behind it and the episodes are read too: a mark of one
+    // changes the other's counts and marks.
     loadItem();
+    if (m_selectedEpisode)
+        showEpisode(m_selectedEpisode->id, false);
+    reloadEpisodes();
 }
 
 void DetailPageController::selectEpisode(int row) {
     const auto episode = m_episodes.episodeAt(row);
     if (episode)
-        showEpisode(episode->id);
+        showEpisode(episode->id, true);
 }
 
-QCoro::Task<> DetailPageController::showEpisode(QString episodeId) {
+QCoro::Task<> DetailPageController::showEpisode(QString episodeId, bool picked) {
     QPointer<DetailPageController> self(this);
     QPointer<EmbyApi> client = api();
     if (!client)
         co_return;
+    // The user's latest pick owns the page's place, whatever answers first; a
+    // re-read only renews the episode still shown, and only its newest answer.
+    const quint64 pick = picked ? ++m_episodePick : m_episodePick;
+    const quint64 read = ++m_episodeRead;
     try {
         MediaItem full = co_await client->getItem(episodeId, std::nullopt, m_cancel);
-        if (!self)
+        if (!self || episodeAnswerStale(pick, read, picked, episodeId))
             co_return;
         m_selectedEpisode = std::move(full);
         emit itemChanged();
         emit mediaSourceChanged();
         emit continueChanged();
     } catch (const std::exception &e) {
-        if (!self || isCancel(e))
+        if (!self || isCancel(e) || episodeAnswerStale(pick, read, picked, episodeId))
             co_return;
         AppLogger::ui().warning(QStringLiteral("Episode item failed"), failureMessage(e));
     }
-    if (self)
+    // Only a pick moves the page (to its top, the keys to Play); a re-read
+    // leaves the keys on the control the user pressed.
+    if (self && picked)
         emit self->episodeShown();
+}
+
+bool DetailPageController::episodeAnswerStale(quint64 pick, quint64 read, bool picked, const QString &id) const {
+    return pick != m_episodePick
+           || (!picked && (read != m_episodeRead || !m_selectedEpisode || m_selectedEpisode->id != id));
 }
 
 QString DetailPageController::seriesKey() const {
@@ -383,14 +395,17 @@ QCoro::Task<> DetailPageController::loadEpisodes(QString seriesId) {
     m_loadedSeriesKey = seriesId;
     m_episodesLoading = true;
     emit episodesStateChanged();
+    // Read again after every change: an older answer that comes last must
+    // not undo a newer one.
+    const quint64 gen = ++m_episodesGeneration;
     try {
         QList<Episode> list = co_await client->getEpisodes(seriesId, m_cancel);
-        if (!self)
+        if (!self || gen != self->m_episodesGeneration)
             co_return;
         m_episodesError.clear();
         m_episodes.setEpisodes(std::move(list));
     } catch (const std::exception &e) {
-        if (!self)
+        if (!self || gen != self->m_episodesGeneration)
             co_return;
         if (!isCancel(e)) {
             AppLogger::ui().warning(QStringLiteral("Episodes failed"), failureMessage(e));
@@ -801,8 +816,7 @@ double DetailPageController::posterWidth(double rowWidth, double preferredWidth,
 
 void DetailPageController::returnedFromPlayer() {
     // Positions and played marks changed while watching.
-    loadItem();
-    reloadEpisodes();
+    refresh();
 }
 
 // --- toggles -----------------------------------------------------------------
@@ -836,7 +850,8 @@ QCoro::Task<> DetailPageController::toggleItemFlag(bool favorite) {
     if (!self)
         co_return;
     EmbyToast::instance().showSuccess(action);
-    loadItem();
+    // The mark was the shown item's (an episode picked in the row included).
+    refresh();
 }
 
 void DetailPageController::toggleEpisodeFavorite(int row) { toggleEpisodeFlag(row, true); }
@@ -872,8 +887,10 @@ QCoro::Task<> DetailPageController::toggleEpisodeFlag(int row, bool favorite) {
         EmbyToast::instance().showError(tr("Load Failed: ") + action, failureMessage(e));
         co_return;
     }
+    // The series' unplayed count and played mark follow its episodes, and the
+    // episode may be the one shown in the page's place.
     if (self)
-        loadEpisodes(seriesKey());
+        refresh();
 }
 
 bool DetailPageController::openExternalLink(const QString &url) {

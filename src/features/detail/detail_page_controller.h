@@ -187,6 +187,8 @@ public:
     // Sends the page's requests side by side.
     Q_INVOKABLE void load();
     Q_INVOKABLE void retry() { loadItem(); }
+    // Reads again what the page shows (the episode shown in its place, the
+    // item behind it, the episodes) after a change; the episode stays shown.
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void play();
     Q_INVOKABLE void playEpisode(int row);
@@ -194,15 +196,15 @@ public:
     Q_INVOKABLE void playContinue();
     // A similar item's play action: the same rules as the page's own button.
     Q_INVOKABLE void playSimilar(int row);
-    // Shows the episode of `row` in place of the page's item until a refresh.
+    // Shows the episode of `row` in place of the page's item until another
+    // is picked or the page is left.
     Q_INVOKABLE void selectEpisode(int row);
     Q_INVOKABLE void playFromChapter(int index);
     Q_INVOKABLE void toggleFavorite();
     Q_INVOKABLE void togglePlayed();
     Q_INVOKABLE void toggleEpisodeFavorite(int row);
     Q_INVOKABLE void toggleEpisodePlayed(int row);
-    // Reads the episodes again: a mark changed elsewhere (the episode's menu,
-    // which has already told the server).
+    // Reads the episodes again (`refresh` reads them with the rest).
     Q_INVOKABLE void reloadEpisodes();
     Q_INVOKABLE void selectMediaSource(const QString &sourceId);
     Q_INVOKABLE void selectSeason(int index);
@@ -257,7 +259,11 @@ private:
     QCoro::Task<> loadItem();
     QCoro::Task<> loadSeasons(QString seriesId);
     QCoro::Task<> loadEpisodes(QString seriesId);
-    QCoro::Task<> showEpisode(QString episodeId);
+    // `picked`: the user chose it (the page moves to it); else a re-read of
+    // the episode shown.
+    QCoro::Task<> showEpisode(QString episodeId, bool picked);
+    // An answer for the episode shown that a later pick or re-read replaced.
+    bool episodeAnswerStale(quint64 pick, quint64 read, bool picked, const QString &id) const;
     QCoro::Task<> toggleItemFlag(bool favorite);
     void openPlayer(const MediaItem &item, std::optional<qint64> start, std::optional<QString> sourceId);
     QObject *defaultOpen(const MediaItem &item, std::optional<qint64> start, std::optional<QString> sourceId);
@@ -288,6 +294,9 @@ private:
     PlayBusyGuard m_guard;
     CancelToken m_cancel;
     quint64 m_itemGeneration = 0;
+    quint64 m_episodePick = 0;
+    quint64 m_episodeRead = 0;
+    quint64 m_episodesGeneration = 0;
     PlayerOpener m_opener;
     UrlOpener m_urlOpener;
 };

@@ -1,6 +1,7 @@
 #include "features/home/home_provider.h"
 
 #include "core/api/emby_api.h"
+#include "core/providers/item_refresh.h"
 #include "shared/scope/app_scope.h"
 #include "core/providers/homescreen_config_provider.h"
 #include "core/providers/media_item_display.h"
@@ -114,7 +115,43 @@ MediaItemListModel::Fetch latestItemsFetch(QPointer<EmbyApi> api, std::optional<
 
 // ---- LatestItemsFamily ----
 
-LatestItemsFamily::LatestItemsFamily(EmbyApi *api, QObject *parent) : QObject(parent), m_api(api) {}
+LatestItemsFamily::LatestItemsFamily(EmbyApi *api, QObject *parent)
+    : QObject(parent), m_api(api), m_changeToken(CancelToken::tiedTo(this)) {
+    if (api)
+        connect(api, &EmbyApi::userDataChanged, this, &LatestItemsFamily::itemChangedOnServer);
+}
+
+void LatestItemsFamily::itemChangedOnServer(const QString &itemId) {
+    // A mark set on another page (an episode on its series' page) shows on
+    // the rows' cards in place: the item's own, and its series' unplayed count.
+    for (const auto &weak : std::as_const(m_entries)) {
+        const auto model = weak.lock();
+        if (!model)
+            continue;
+        const QPointer<MediaItemListModel> list = model.get();
+        const auto holds = [list](const std::function<bool(const MediaItem &)> &test) {
+            return list && std::any_of(list->items().begin(), list->items().end(), test);
+        };
+        ChangedItemHost host;
+        host.shows = [holds](const QString &id) { return holds([&id](const MediaItem &i) { return i.id == id; }); };
+        host.showsSeries = [holds] {
+            return holds([](const MediaItem &i) {
+                return i.type == QLatin1String("Series") || i.type == QLatin1String("Season");
+            });
+        };
+        host.apply = [list](const MediaItem &fresh) {
+            if (!list)
+                return;
+            QList<MediaItem> items = list->items();
+            for (MediaItem &i : items)
+                if (i.id == fresh.id)
+                    i = fresh;
+            list->setItems(std::move(items));
+        };
+        refreshChangedItem(m_api, itemId, m_changeToken, list, std::move(host),
+                           QStringLiteral("Latest item refresh failed"));
+    }
+}
 
 std::shared_ptr<MediaItemListModel> LatestItemsFamily::acquire(const std::optional<QString> &parentId) {
     // "\x01" keys the list across all libraries; no library id holds it.

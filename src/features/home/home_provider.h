@@ -48,8 +48,11 @@ public:
     int liveCount() const;
 
 private:
+    void itemChangedOnServer(const QString &itemId);
+
     QPointer<EmbyApi> m_api;
     QHash<QString, std::weak_ptr<MediaItemListModel>> m_entries;
+    CancelToken m_changeToken;
 };
 
 // The home page's lists. Each one loads when a view first reads it, lives

@@ -52,6 +52,7 @@ LibraryController::LibraryController(EmbyApi *api, std::shared_ptr<QSettings> se
     : LibraryController(parent) {
     m_api = api;
     m_settings = std::move(settings);
+    watchChanges();
 }
 
 LibraryController::~LibraryController() {
@@ -63,7 +64,35 @@ void LibraryController::setScope(AppScope *scope) {
     if (m_scope == scope)
         return;
     m_scope = scope;
+    watchChanges();
     emit scopeChanged();
+}
+
+void LibraryController::watchChanges() {
+    disconnect(m_changes);
+    if (EmbyApi *client = api())
+        m_changes = connect(client, &EmbyApi::userDataChanged, this, &LibraryController::itemChangedOnServer);
+}
+
+void LibraryController::itemChangedOnServer(const QString &itemId) {
+    // A mark set on a page above (an episode on its series' page, a film on
+    // its own) shows on this page's card when the user comes back, and so
+    // does the unplayed count of the series it belongs to.
+    const QPointer<LibraryItemsModel> items = m_items;
+    ChangedItemHost host;
+    host.shows = [items](const QString &id) {
+        return items && items->holds([&id](const MediaItem &item) { return item.id == id; });
+    };
+    host.showsSeries = [items] {
+        return items && items->holds([](const MediaItem &item) {
+                   return item.type == QLatin1String("Series") || item.type == QLatin1String("Season");
+               });
+    };
+    host.apply = [items](const MediaItem &fresh) {
+        if (items)
+            items->replaceById(fresh.id, fresh);
+    };
+    refreshChangedItem(api(), itemId, m_pageToken, this, std::move(host), QStringLiteral("Library item refresh failed"));
 }
 
 EmbyApi *LibraryController::api() const {

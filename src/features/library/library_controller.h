@@ -187,6 +187,9 @@ private:
     void playLoadedRow(int row, QObject *navigator);
     void playFromList(bool shuffled, QObject *navigator);
     void tellNothingToPlay();
+    // Listens to the client the page reads for items changed on the server.
+    void watchChanges();
+    void itemChangedOnServer(const QString &itemId);
 
     QPointer<AppScope> m_scope;
     QPointer<EmbyApi> m_api;
@@ -205,6 +208,7 @@ private:
     QStringList m_genres;
     QStringList m_studios;
     CancelToken m_pageToken;
+    QMetaObject::Connection m_changes;
     CancelToken m_loadToken;
     quint64 m_generation = 0;
 

@@ -4,6 +4,8 @@
 #include "features/library/library_options.h"
 #include "features/library/library_pages.h"
 
+#include <algorithm>
+
 namespace noxa {
 
 LibraryItemsModel::LibraryItemsModel(ImageUrl imageUrl, QObject *parent)
@@ -140,6 +142,13 @@ void LibraryItemsModel::replaceById(const QString &id, const MediaItem &item) {
                 emit dataChanged(at, at);
             }
     }
+}
+
+bool LibraryItemsModel::holds(const std::function<bool(const MediaItem &)> &test) const {
+    for (size_t page = 0; page < m_pages.size(); ++page)
+        if (m_loaded[page] && std::any_of(m_pages[page].begin(), m_pages[page].end(), test))
+            return true;
+    return false;
 }
 
 int LibraryItemsModel::appendPage(const QList<MediaItem> &items) {

@@ -70,6 +70,8 @@ public:
     const std::vector<int> &pageFirstRows() const { return m_pageFirst; }
     // Puts a fresh copy of an item in every loaded row that shows it.
     void replaceById(const QString &id, const MediaItem &item);
+    // Whether a loaded row holds an item that `test` answers true for.
+    bool holds(const std::function<bool(const MediaItem &)> &test) const;
     // The items held now (placeholders left out), for counting memory in tests.
     int loadedRowCount() const;
 

@@ -148,7 +148,9 @@ LibraryRequest libraryRequestFor(const LibraryQueryState &state, int page) {
         o.includeItemTypes = QStringList{QStringLiteral("Trailer")};
         return r;
     }
-    o.includeItemTypes = byCollection;
+    // The episodes tab lists the library's episodes, not its series again.
+    o.includeItemTypes = tab == QLatin1String("episodes") ? std::optional(QStringList{QStringLiteral("Episode")})
+                                                         : byCollection;
     if (tab == QLatin1String("favorites")) {
         o.isFavorite = true;
         return r;

@@ -108,8 +108,11 @@ QCoro::Task<> SearchNotifier::runLoadSuggestions() {
     self->setLoadingSuggestions(false);
 }
 
-QCoro::Task<> SearchNotifier::runSearch(QString query) {
-    if (query.trimmed().isEmpty()) {
+QCoro::Task<> SearchNotifier::runSearch(QString typed) {
+    // The server matches the term as sent: " harbour" finds nothing that
+    // "harbour" finds. What is searched, shown and kept is the trimmed text.
+    const QString query = typed.trimmed();
+    if (query.isEmpty()) {
         resetToInitial();
         co_await runLoadSuggestions();
         co_return;
@@ -277,15 +280,17 @@ void SearchServices::textEdited(const QString &text) {
 }
 
 void SearchServices::check() {
-    if (m_search && m_text != m_search->query())
+    // A space typed after a word is the same search.
+    if (m_search && m_text.trimmed() != m_search->query())
         m_search->search(m_text);
 }
 
-void SearchServices::submit(const QString &text) {
-    if (text.trimmed().isEmpty() || !m_search)
+void SearchServices::submit(const QString &typed) {
+    const QString text = typed.trimmed();
+    if (text.isEmpty() || !m_search)
         return;
     // The change this makes in the field finds the query already searched.
-    m_text = text;
+    m_text = typed;
     m_search->search(text);
     if (m_history && !m_history->contains(text))
         m_history->add(text);

@@ -6,10 +6,13 @@
 #include "../home/home_test_support.h"
 
 #include "core/services/playback_info_prefetch_service.h"
+#include "features/home/home_provider.h"
+#include "features/library/library_controller.h"
 #include "features/library/library_items_model.h"
 #include "features/player/player_page.h"
 #include "features/search/item_grid_model.h"
 #include "shared/widgets/app_navigation.h"
+#include "support/coro_wait.h"
 #include "support/navigator_window.h"
 #include "support/quick_items.h"
 
@@ -199,7 +202,7 @@ TEST_F(DetailPageTest, EpisodeSearchNarrowsTheSeason) {
     }
 }
 
-TEST_F(DetailPageTest, AnEpisodePickedInTheRowShowsInPlaceUntilARefresh) {
+TEST_F(DetailPageTest, AnEpisodePickedInTheRowShowsInPlaceThroughARefresh) {
     auto c = page(fixtures::kSeriesId, {{"itemId", fixtures::kSeriesId}, {"type", "Series"}});
     ASSERT_TRUE(settles([&] { return c->episodes()->rowCount() == 3 && !c->loading(); }));
     QSignalSpy shown(c.get(), &DetailPageController::episodeShown);
@@ -213,8 +216,115 @@ TEST_F(DetailPageTest, AnEpisodePickedInTheRowShowsInPlaceUntilARefresh) {
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].itemId, "ep-1-2") << "play starts what is shown";
     closePlayer();
+    server.clearRequests();
     c->refresh();
-    EXPECT_EQ(c->item().value("itemId"), fixtures::kSeriesId) << "a refresh drops the picked episode";
+    ASSERT_TRUE(settles([&] {
+        return !c->loading() && !c->episodesLoading() && !server.requestsTo("GET", "/Users/*/Items/ep-1-2").isEmpty();
+    })) << "the episode shown is read again";
+    EXPECT_EQ(c->item().value("itemId"), "ep-1-2") << "a refresh keeps the picked episode";
+    EXPECT_FALSE(server.requestsTo("GET", "/Users/*/Items/series-1").isEmpty()) << "and reads the series behind it";
+    EXPECT_EQ(shown.count(), 1) << "a re-read is no new pick: the page and the keys stay where they are";
+
+    // Another pick replaces it; a re-read of the one before, answered late, does not undo it.
+    server.on("GET", "/Users/*/Items/ep-1-2", [](const RecordedRequest &) {
+        return FakeResponse::json(fixtures::episode(1, 2)).withDelay(400);
+    });
+    c->refresh();
+    c->selectEpisode(0);
+    ASSERT_TRUE(settles([&] { return shown.count() == 2; }));
+    noxa::testing::spin(700);
+    EXPECT_EQ(c->item().value("itemId"), "ep-1-1");
+    // Nor does a re-read of the one shown, answered before a later pick.
+    server.on("GET", "/Users/*/Items/ep-1-3", [](const RecordedRequest &) {
+        return FakeResponse::json(fixtures::episode(1, 3)).withDelay(400);
+    });
+    c->selectEpisode(2);
+    c->refresh();
+    ASSERT_TRUE(settles([&] { return shown.count() == 3; }));
+    ASSERT_TRUE(settles([&] { return !c->loading() && !c->episodesLoading(); }));
+    EXPECT_EQ(c->item().value("itemId"), "ep-1-3");
+}
+
+// The action row's played and favourite buttons send their own request for
+// the item they were drawn with, then refresh the page. On an episode shown
+// in the series' place the next press acts on that episode again (it
+// unmarks it), never on the series; the page's own toggles do the same.
+TEST_F(DetailPageTest, TheMarksOfAShownEpisodeActOnTheEpisodeEveryTime) {
+    auto c = page(fixtures::kSeriesId, {{"itemId", fixtures::kSeriesId}, {"type", "Series"}});
+    ASSERT_TRUE(settles([&] { return c->episodes()->rowCount() == 3 && !c->loading(); }));
+    QSignalSpy shown(c.get(), &DetailPageController::episodeShown);
+    c->selectEpisode(2);
+    ASSERT_TRUE(settles([&] { return shown.count() == 1; }));
+    ASSERT_EQ(c->item().value("itemId"), "ep-1-3");
+    ASSERT_FALSE(c->item().value("isPlayed").toBool());
+    const auto pressPlayed = [&] {
+        // What the button does: the opposite of its mark, for the id it shows, then a refresh.
+        const QVariantMap item = c->item();
+        awaitTask(api()->markPlayed(item.value("itemId").toString(), !item.value("isPlayed").toBool()));
+        c->refresh();
+    };
+    pressPlayed();
+    ASSERT_TRUE(settles([&] { return c->item().value("isPlayed").toBool(); })) << "the mark shows on the episode";
+    EXPECT_EQ(c->item().value("itemId"), "ep-1-3");
+    ASSERT_TRUE(settles([&] { return c->episodes()->get(2).value("played").toBool(); })) << "and on its card";
+    pressPlayed();
+    ASSERT_TRUE(settles([&] { return !c->item().value("isPlayed").toBool(); }));
+    EXPECT_EQ(c->item().value("itemId"), "ep-1-3");
+    c->toggleFavorite();
+    ASSERT_TRUE(settles([&] { return c->item().value("isFavorite").toBool(); }));
+    c->togglePlayed();
+    ASSERT_TRUE(settles([&] { return c->item().value("isPlayed").toBool(); }));
+    EXPECT_EQ(c->item().value("itemId"), "ep-1-3");
+
+    QStringList marked;
+    for (const auto &r : server.requests())
+        if (r.apiPath().contains("/PlayedItems/") || r.apiPath().contains("/FavoriteItems/"))
+            marked << QString::fromLatin1(r.method) + " " + r.apiPath().section('/', -2);
+    EXPECT_EQ(marked, (QStringList{"POST PlayedItems/ep-1-3", "DELETE PlayedItems/ep-1-3", "POST FavoriteItems/ep-1-3",
+                                   "POST PlayedItems/ep-1-3"}))
+        << "the series was never marked";
+    EXPECT_EQ(shown.count(), 1);
+}
+
+// An episode marked from its card changes its series' unplayed count on the
+// series' page, on the library's card of the series and on the home's row of
+// the library's newest items, whichever page is on screen.
+TEST_F(DetailPageTest, AnEpisodeMarkedFromItsCardChangesEveryCountOfItsSeries) {
+    LibraryController library;
+    library.setScope(scope());
+    library.open("lib-shows", "Shows", "tvshows");
+    const auto libraryCount = [&]() -> int {
+        for (int row = 0; row < library.items()->rowCount(); ++row)
+            if (const MediaItem *item = library.items()->at(row); item && item->id == fixtures::kSeriesId)
+                return library.items()->data(library.items()->index(row), LibraryItemsModel::UnplayedCountRole).toInt();
+        return -1;
+    };
+    const auto latest = scope()->latestItems()->acquire(QStringLiteral("lib-shows"));
+    const auto latestCount = [&]() -> int {
+        for (int row = 0; row < latest->rowCount(); ++row)
+            if (latest->itemAt(row)->id == fixtures::kSeriesId)
+                return latest->data(latest->index(row), MediaItemListModel::UnplayedCountRole).toInt();
+        return -1;
+    };
+    auto c = page(fixtures::kSeriesId, {{"itemId", fixtures::kSeriesId}, {"type", "Series"}});
+    ASSERT_TRUE(settles([&] {
+        return c->episodes()->rowCount() == 3 && !c->loading() && libraryCount() == 4 && latestCount() == 4;
+    }));
+    EXPECT_EQ(c->item().value("unplayedCount").toInt(), 4);
+
+    c->toggleEpisodePlayed(2);
+    ASSERT_TRUE(settles([&] { return c->item().value("unplayedCount").toInt() == 3; }))
+        << "the series' page says " << c->item().value("unplayedCount").toInt();
+    EXPECT_TRUE(c->episodes()->get(2).value("played").toBool());
+    ASSERT_TRUE(settles([&] { return libraryCount() == 3; })) << "the library's card says " << libraryCount();
+    ASSERT_TRUE(settles([&] { return latestCount() == 3; })) << "the home's row says " << latestCount();
+
+    // From the episode's own menu (which has told the server): the same.
+    awaitTask(api()->markPlayed("ep-2-1", true));
+    c->refresh();
+    ASSERT_TRUE(settles([&] {
+        return c->item().value("unplayedCount").toInt() == 2 && libraryCount() == 2 && latestCount() == 2;
+    }));
 }
 
 TEST_F(DetailPageTest, VisibleEpisodeCardsFetchPlaybackInformationAhead) {

@@ -78,6 +78,23 @@ TEST(LibraryRules, RequestPerTab) {
         EXPECT_FALSE(libraryRequestFor(s, 0).paged) << tab;
     }
 
+    // A shows library lists its series on every tab but its episodes tab,
+    // which lists the episodes, filters and letter included.
+    auto shows = s;
+    shows.collectionType = QString("tvshows");
+    for (const auto &[tab, types] : std::vector<std::pair<const char *, QStringList>>{
+             {"programs", {"Series"}}, {"genres", {"Series"}}, {"networks", {"Series"}},
+             {"favorites", {"Series"}}, {"episodes", {"Episode"}}}) {
+        shows.tab = tab;
+        r = libraryRequestFor(shows, 0);
+        EXPECT_EQ(r.options.includeItemTypes, types) << tab;
+        EXPECT_EQ(r.options.recursive, true) << tab;
+        if (shows.tab != "favorites") {
+            EXPECT_EQ(r.options.isPlayed, true) << tab;
+            EXPECT_EQ(r.options.nameStartsWithOrGreater, QString("M")) << tab;
+        }
+    }
+
     // Neither films nor shows: no item types at all.
     auto mixed = movies();
     mixed.collectionType = QString("music");
@@ -556,6 +573,34 @@ TEST_F(LibraryControllerTest, PlayBeforeTheListArrivesWaitsForIt) {
 // The library page over an empty library: its toolbar's Play and Shuffle
 // say there is nothing to play, on the desktop bar and the narrow one.
 class LibraryPageTest : public HomeScopeTest {};
+
+// The shows library's Episodes tab lists the library's episodes; the tab
+// before it lists the series again.
+TEST_F(LibraryPageTest, TheEpisodesTabListsEpisodes) {
+    LibraryController controller;
+    controller.setScope(scope());
+    controller.open("lib-shows", "Shows", "tvshows");
+    const auto types = [&] {
+        QStringList out;
+        for (int row = 0; row < controller.items()->rowCount(); ++row)
+            if (const MediaItem *item = controller.items()->at(row))
+                out << item->type;
+        out.removeDuplicates();
+        return out;
+    };
+    ASSERT_TRUE(settles([&] { return !controller.loading() && controller.items()->rowCount() == 1; }));
+    EXPECT_EQ(types(), QStringList{"Series"});
+    controller.selectTab("episodes");
+    ASSERT_TRUE(settles([&] { return !controller.loading() && controller.items()->rowCount() == 6; }))
+        << controller.items()->rowCount() << " rows; asked "
+        << QString::fromLatin1(server.requestsTo("GET", "/Users/*/Items").last().rawQuery).toStdString() << " "
+        << controller.error().toStdString();
+    EXPECT_EQ(types(), QStringList{"Episode"});
+    EXPECT_EQ(server.requestsTo("GET", "/Users/*/Items").last().queryValue("IncludeItemTypes"), "Episode");
+    controller.selectTab("networks");
+    ASSERT_TRUE(settles([&] { return !controller.loading() && controller.items()->rowCount() == 1; }));
+    EXPECT_EQ(types(), QStringList{"Series"});
+}
 
 TEST_F(LibraryPageTest, PlayAndShuffleOnAnEmptyLibrarySaySo) {
     server.on("GET", "/Users/*/Items", FakeResponse::json(Json{{"Items", Json::array()}, {"TotalRecordCount", 0}}));

@@ -62,9 +62,12 @@ TEST_F(SearchStateTest, QueriesReachTheServerIntactAndFillTheThreeSets) {
         int movies;
         int series;
     };
+    // Spaces round the text are no part of the term (the server matches the
+    // term as sent, " 千与" finds nothing); spaces inside it are.
     const std::vector<Case> cases = {{QStringLiteral("千与"), 1, 0},       {QStringLiteral("Tom & Jerry"), 0, 1},
                                      {QStringLiteral("What?"), 1, 0},      {QStringLiteral("#1"), 1, 0},
-                                     {QStringLiteral("100%"), 0, 1},       {QStringLiteral("Two  Spaces "), 1, 0}};
+                                     {QStringLiteral("100%"), 0, 1},       {QStringLiteral("Two  Spaces "), 1, 0},
+                                     {QStringLiteral(" 千与"), 1, 0},      {QStringLiteral("\t Tom &  "), 0, 1}};
     SearchNotifier search(scope());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.query.toStdString());
@@ -72,7 +75,7 @@ TEST_F(SearchStateTest, QueriesReachTheServerIntactAndFillTheThreeSets) {
         search.search(c.query);
         EXPECT_TRUE(search.isLoading());
         ASSERT_TRUE(settles([&] { return !search.isLoading(); }));
-        EXPECT_EQ(search.query(), c.query);
+        EXPECT_EQ(search.query(), c.query.trimmed());
         EXPECT_FALSE(search.hasError()) << search.error().toStdString();
         EXPECT_EQ(search.results()->count(), c.movies + c.series);
         EXPECT_EQ(search.movieResults()->count(), c.movies);
@@ -81,7 +84,7 @@ TEST_F(SearchStateTest, QueriesReachTheServerIntactAndFillTheThreeSets) {
         ASSERT_EQ(sent.size(), 3);
         QStringList filters;
         for (const auto &r : sent) {
-            EXPECT_EQ(r.queryValue(QStringLiteral("SearchTerm")), c.query);
+            EXPECT_EQ(r.queryValue(QStringLiteral("SearchTerm")), c.query.trimmed());
             filters << r.queryValue(QStringLiteral("IncludeItemTypes")).value_or(QStringLiteral("-"));
         }
         filters.sort();
@@ -196,6 +199,34 @@ TEST_F(SearchStateTest, TypingSearchesOnceAfterThePauseAndSubmitIsNotRepeated) {
     noxa::testing::spin(400);
     EXPECT_EQ(searches().size(), 6);
     EXPECT_EQ(services.history()->entries().value(0), QStringLiteral("千与"));
+}
+
+// A query typed with a space before or after it is searched, kept in the
+// history and shown again without it; a space typed after the word searches
+// nothing again, and a field of spaces is no query.
+TEST_F(SearchStateTest, SpacesRoundTheQueryAreNeitherSentNorKept) {
+    SearchServices services(scope());
+    services.setDelay(std::chrono::milliseconds(150));
+    SearchNotifier *search = services.search();
+    ASSERT_TRUE(settles([&] { return search->suggestions()->count() == 1 && !search->isLoadingSuggestions(); }));
+    server.clearRequests();
+    services.submit(QStringLiteral(" 千与 "));
+    ASSERT_TRUE(settles([&] { return !search->isLoading() && searches().size() == 3; }));
+    EXPECT_EQ(searches().first().queryValue(QStringLiteral("SearchTerm")), QStringLiteral("千与"));
+    EXPECT_EQ(search->results()->count(), 1) << "the trimmed term finds the film";
+    EXPECT_EQ(services.history()->entries().value(0), QStringLiteral("千与"));
+    EXPECT_EQ(services.fieldTextOnShow(), QStringLiteral("千与"));
+    services.submit(QStringLiteral("千与"));
+    EXPECT_EQ(services.history()->entries().size(), 1) << "the same query is one entry";
+
+    services.textEdited(QStringLiteral("千与 "));
+    noxa::testing::spin(400);
+    EXPECT_EQ(searches().size(), 6) << "only the second submit searched";
+    services.submit(QStringLiteral("   "));
+    services.textEdited(QStringLiteral("   "));
+    ASSERT_TRUE(settles([&] { return search->query().isEmpty() && !search->isLoadingSuggestions(); }));
+    EXPECT_EQ(searches().size(), 6);
+    EXPECT_EQ(services.history()->entries(), QStringList{QStringLiteral("千与")});
 }
 
 TEST_F(SearchStateTest, PanelChecksAfterEveryChangeWithTheTextOfThatMoment) {
