@@ -144,7 +144,7 @@ Item {
                 iconName: root.ok ? (root.page.volumeIcon === "off" ? "volumeOff"
                                      : root.page.volumeIcon === "down" ? "volumeDown" : "volumeUp") : "volumeUp"
                 iconColor: root.idle
-                tooltip: root.ok && root.page.muted ? qsTr("Unmute") : qsTr("Mute")
+                tooltip: qsTr("Volume")
                 tooltipAllowed: root.tooltipsAllowed
                 onTapped: { const p = root.anchorOf(volumeButton); root.panels.showVolumePanel(p.x, p.y) }
             }
