@@ -35,7 +35,8 @@ protected:
 // all the same (they stayed for the whole film while the keys were on them).
 // Hidden, the first arrow only brings them back with the ring on that button,
 // neither moving it nor seeking or changing the volume; Enter likewise only
-// brings them back, pressing nothing.
+// brings them back, pressing nothing, and so do Tab and Shift+Tab (Tab took
+// the ring to the Back arrow).
 TEST_P(KeysAcrossThePlayer, HiddenControlsComeBackOnTheFirstKeyWithTheRingWhereItWas) {
     openWindow(GetParam());
     // A film not begun (a resumed one would start past the short stream's end).
@@ -54,13 +55,13 @@ TEST_P(KeysAcrossThePlayer, HiddenControlsComeBackOnTheFirstKeyWithTheRingWhereI
     ASSERT_TRUE(walker->tabTo(control))
         << "the keys are on " << walker->focusedName().toStdString();
 
-    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Return}) {
+    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Return, Qt::Key_Tab, Qt::Key_Backtab}) {
         SCOPED_TRACE(QTest::toString(key));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !player->controlsVisible(); }, 60000))
             << "the controls stay under the keys on " << walker->focusedName().toStdString();
         const auto seek = player->state()->ui()->state().lastSeekTime;
         const double volume = player->volume();
-        walker->press(key);
+        walker->press(key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         EXPECT_TRUE(player->controlsVisible()) << "the key did not bring the controls back";
         EXPECT_EQ(walker->focusedName(), control);
         if (QQuickItem *focused = walker->focusedControl()) {

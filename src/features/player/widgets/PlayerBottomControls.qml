@@ -187,6 +187,7 @@ Item {
                 implicitHeight: 40 * root.s
                 minHeight: 40 * root.s
                 onTapped: { const p = root.anchorOf(speedButton); root.panels.showPlaybackSpeedPanel(p.x, p.y) }
+                onPressedChanged: if (pressed && root.overlay) root.overlay.pointerPressedControl = speedButton
                 AppText {
                     id: speedLabel
                     anchors.centerIn: parent
