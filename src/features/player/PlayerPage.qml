@@ -452,7 +452,8 @@ FocusScope {
                 else if (!panelHost.dialogStanding)
                     focusAfterPanel.restart()
             } else if (!root.tvMode) {
-                root.panelOpener = KeyboardFocus.keyboardInUse ? root.lastControl : root.pointerPressedControl
+                root.panelOpener = KeyboardFocus.keyboardInUse ? root.lastControl
+                                 : root.within(controlsGroup, root.pointerPressedControl) ? root.pointerPressedControl : null
             }
             // A dialog holds the remote until it has closed, however long its
             // fade takes on a slow box; it decides then, never before. Its
