@@ -115,6 +115,18 @@ FocusScope {
             root.forceActiveFocus()
         root.handingBack = false
     }
+    // The control of the bars the pointer pressed last (its buttons set it):
+    // a panel the pointer opened came from there. Closed by the keys, it
+    // gives them back to that control, as to the one Enter pressed; closed
+    // by the pointer, the keys stay on the page.
+    property Item pointerPressedControl: null
+    property Item panelOpener: null
+    function panelClosed() {
+        if (KeyboardFocus.keyboardInUse && root.panelOpener && root.panelOpener.visible && root.panelOpener.enabled)
+            root.lastControl = root.panelOpener
+        root.panelOpener = null
+        root.focusBack()
+    }
     // The screenshot card takes the keys as it shows (outside TV mode its
     // Close's autofocus does not act), unless they are in a panel. Back
     // from its folder picker, on TV too, they go to the Save that opened it
@@ -433,10 +445,15 @@ FocusScope {
             onAnyOpenChanged: if (!anyOpen) {
                 root.handingBack = !root.tvMode
                 panelHost.releaseFocus()
-                if (!root.tvMode)
+                if (!root.tvMode && !panelHost.dialogStanding)
+                    root.panelClosed()
+                else if (!root.tvMode)
                     root.focusBack()
                 else if (!panelHost.dialogStanding)
                     focusAfterPanel.restart()
+            } else if (!root.tvMode) {
+                root.panelOpener = KeyboardFocus.keyboardInUse ? root.lastControl
+                                 : root.within(controlsGroup, root.pointerPressedControl) ? root.pointerPressedControl : null
             }
             // A dialog holds the remote until it has closed, however long its
             // fade takes on a slow box; it decides then, never before. Its
@@ -446,7 +463,7 @@ FocusScope {
                 if (root.tvMode)
                     focusAfterPanel.restart()
                 else if (!root.within(root, root.Window.activeFocusItem) || root.Window.activeFocusItem === root)
-                    root.focusBack()
+                    root.panelClosed()
             }
         }
         // A closed panel or pop-up gives the remote back to the control of the

@@ -1437,8 +1437,24 @@ void PlayerPage::watchKeysOf(QQuickWindow *window) {
 // Seen before any item takes the key: the keys a control uses itself (an
 // arrow moving the highlight, OK pressing a button) never reach the page.
 bool PlayerPage::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::KeyPress && watched == m_keysWindow && m_controls && !m_isLeaving)
+    if (event->type() == QEvent::KeyPress && watched == m_keysWindow && m_controls && !m_isLeaving) {
         m_controls->keyPressed();
+        // Tab or Shift+Tab while the controls are hidden, the keys on them or
+        // on the page: the shortcut handler only brings them back. Taken
+        // here, before the window's keyboard: it set the Tab right along its
+        // chain once they showed, and the ring went on to the Back arrow.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && m_controlsArea
+            && !m_controls->showControls()) {
+            QQuickItem *focused = m_keysWindow->activeFocusItem();
+            const bool onPage = focused
+                                && (focused == m_controlsArea || focused->isAncestorOf(m_controlsArea)
+                                    || m_controlsArea->isAncestorOf(focused));
+            if (onPage && handleKeyEvent(playerKeyEventFromQt(*key)))
+                return true;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 

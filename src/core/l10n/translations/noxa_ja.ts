@@ -1831,12 +1831,8 @@
         <translation>弾幕設定</translation>
     </message>
     <message>
-        <source>Unmute</source>
-        <translation>ミュート解除</translation>
-    </message>
-    <message>
-        <source>Mute</source>
-        <translation>ミュート</translation>
+        <source>Volume</source>
+        <translation>音量</translation>
     </message>
     <message>
         <source>Subtitle</source>

@@ -1831,12 +1831,8 @@
         <translation>탄막 설정</translation>
     </message>
     <message>
-        <source>Unmute</source>
-        <translation>음소거 해제</translation>
-    </message>
-    <message>
-        <source>Mute</source>
-        <translation>음소거</translation>
+        <source>Volume</source>
+        <translation>볼륨</translation>
     </message>
     <message>
         <source>Subtitle</source>

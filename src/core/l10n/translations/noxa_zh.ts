@@ -1831,12 +1831,8 @@
         <translation>弹幕设置</translation>
     </message>
     <message>
-        <source>Unmute</source>
-        <translation>取消静音</translation>
-    </message>
-    <message>
-        <source>Mute</source>
-        <translation>静音</translation>
+        <source>Volume</source>
+        <translation>音量</translation>
     </message>
     <message>
         <source>Subtitle</source>

@@ -13,11 +13,17 @@ FocusScope {
     // The keys stay in the menu while it shows; Escape closes it.
     readonly property bool keyboardFence: true
     Keys.onEscapePressed: root.panels.close()
-    // Outside TV mode the keys come to the current speed as the menu opens
-    // (the remote gets there through the entries' autofocus).
-    onOpenChanged: if (open && !TvFocus.enabled) Qt.callLater(root.focusEntry)
-    function focusEntry() {
-        const entry = root.open ? KeyboardFocus.startIn(card) : null
+    // The keys come to the current speed as the menu opens, and back to it
+    // whenever they would leave it (`PlayerPanelHost.holdKeys`); the
+    // remote through the entries' autofocus.
+    function takeKeys() {
+        if (!root.open)
+            return
+        if (TvFocus.enabled) {
+            TvFocus.focusFirst(group)
+            return
+        }
+        const entry = KeyboardFocus.startIn(card)
         if (entry)
             entry.forceActiveFocus(Qt.TabFocusReason)
     }
@@ -42,6 +48,7 @@ FocusScope {
         MouseArea { anchors.fill: parent }
 
         TvFocusGroup {
+            id: group
             anchors.fill: parent
             focus: true
             Column {

@@ -144,7 +144,7 @@ Item {
                 iconName: root.ok ? (root.page.volumeIcon === "off" ? "volumeOff"
                                      : root.page.volumeIcon === "down" ? "volumeDown" : "volumeUp") : "volumeUp"
                 iconColor: root.idle
-                tooltip: root.ok && root.page.muted ? qsTr("Unmute") : qsTr("Mute")
+                tooltip: qsTr("Volume")
                 tooltipAllowed: root.tooltipsAllowed
                 onTapped: { const p = root.anchorOf(volumeButton); root.panels.showVolumePanel(p.x, p.y) }
             }
@@ -187,6 +187,7 @@ Item {
                 implicitHeight: 40 * root.s
                 minHeight: 40 * root.s
                 onTapped: { const p = root.anchorOf(speedButton); root.panels.showPlaybackSpeedPanel(p.x, p.y) }
+                onPressedChanged: if (pressed && root.overlay) root.overlay.pointerPressedControl = speedButton
                 AppText {
                     id: speedLabel
                     anchors.centerIn: parent

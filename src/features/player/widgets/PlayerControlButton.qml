@@ -53,4 +53,12 @@ TvFocusableButton {
         text: root.tooltip
     }
     Accessible.name: root.tooltip
+    // The page remembers the control the pointer pressed: the keys come back
+    // to it when a panel it opened closes by the keys.
+    onPressedChanged: if (pressed)
+        for (let p = root.parent; p; p = p.parent)
+            if (p.pointerPressedControl !== undefined) {
+                p.pointerPressedControl = root
+                break
+            }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Noxa
 
 // Shows the panel or pop-up the presenter has open, over the whole player.
@@ -33,6 +34,50 @@ Item {
         if (c)
             sideContent = c
     }
+    // An open side panel or pop-up holds the keys (and the remote) until it
+    // closes, in every layout: whenever they end up anywhere else (on the
+    // bars behind the dimmed layer, on the panel's frame rather than on one
+    // of its controls, or on a control that hid, such as the list of a tab
+    // the pointer switched away from) it takes them back onto its entry.
+    // Checked a turn later, once the window's keyboard has set right a Tab
+    // that Qt's own chain sent astray. A pop-up of Qt's over the panel (a
+    // choice box's list) holds them itself.
+    readonly property Item keysHolder: side.open ? side : speed.open ? speed : volume.open ? volume : null
+    onKeysHolderChanged: Qt.callLater(root.holdKeys)
+    function holdKeys() {
+        const panel = root.keysHolder
+        const f = root.Window.activeFocusItem
+        // No focus item: another window has the keyboard; the chain comes back whole.
+        if (!panel || !panel.visible || !f || root.within(root.Overlay.overlay, f))
+            return
+        let control = false
+        for (let p = f; p; p = p.parent) {
+            if (p === panel) {
+                if (control && f.visible)
+                    return
+                break
+            }
+            control = control || p.activeFocusOnTab || p.tvFocusTarget === true
+        }
+        panel.takeKeys()
+    }
+    function within(outer, item) {
+        for (let p = item; p; p = p.parent)
+            if (p === outer)
+                return true
+        return false
+    }
+    Connections {
+        target: root.keysHolder ? root.Window.window : null
+        ignoreUnknownSignals: true
+        function onActiveFocusItemChanged() { Qt.callLater(root.holdKeys) }
+    }
+    Connections {
+        target: root.keysHolder ? root.Window.activeFocusItem : null
+        ignoreUnknownSignals: true
+        function onVisibleChanged() { Qt.callLater(root.holdKeys) }
+    }
+
     // A closed panel or pop-up stays its page's remembered focus child: the
     // page's scope would hand the keys straight back to it (hidden, or sliding
     // out), and its own Escape would swallow the one meant for the player.

@@ -153,22 +153,18 @@ FocusScope {
     // own current row (if any) through its autofocus, the keyboard's to that
     // row too, else to the first control (the close button when the content
     // has none).
-    onOpenChanged: if (open) {
+    // The host (`PlayerPanelHost.holdKeys`) calls `takeKeys` whenever the
+    // keys are not on one of its shown controls: as it opens, and whenever
+    // they would go astray while it is open.
+    onOpenChanged: if (open)
         root.forceActiveFocus()
-        if (TvFocus.enabled)
-            Qt.callLater(() => { if (root.open && !group.activeFocusItem) TvFocus.focusFirst(group) })
-        else
-            Qt.callLater(root.focusEntry)
-    }
-    function focusEntry() {
+    function takeKeys() {
         if (!root.open)
             return
-        // A control of the panel that already holds the keys keeps them.
-        let control = false
-        for (let f = root.Window.activeFocusItem; f; f = f.parent) {
-            if (f === root && control)
-                return
-            control = control || f.activeFocusOnTab
+        if (TvFocus.enabled) {
+            if (!TvFocus.focusFirst(group))
+                closeButton.forceActiveFocus()
+            return
         }
         const entry = KeyboardFocus.startIn(group) || closeButton
         entry.forceActiveFocus(Qt.TabFocusReason)

@@ -75,6 +75,12 @@ FocusScope {
             }
         }
     }
-    // The keys come to the slider as it opens (marked as by Tab: they move it).
+    // The keys come to the slider as it opens (marked as by Tab: they move
+    // it), and back to it whenever they would leave the pop-up
+    // (`PlayerPanelHost.holdKeys`).
     onOpenChanged: if (open) slider.forceActiveFocus(Qt.TabFocusReason)
+    function takeKeys() {
+        if (root.open)
+            slider.forceActiveFocus(Qt.TabFocusReason)
+    }
 }

@@ -592,11 +592,17 @@ TEST_F(PlayerKeysTest, HiddenControlsComeBackOnTheFirstKeyWhereTheFocusWas) {
         }
 
         ASSERT_TRUE(hidden()) << "the controls stay under " << focusedName().toStdString();
-        for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Up, Qt::Key_Return}) {
+        // Tab and Shift+Tab too, outside TV mode: the first took the ring to
+        // the Back arrow.
+        std::vector<Qt::Key> firstKeys{Qt::Key_Right, Qt::Key_Up, Qt::Key_Return};
+        if (!c.tv)
+            firstKeys.insert(firstKeys.end(), {Qt::Key_Tab, Qt::Key_Backtab});
+        for (const Qt::Key key : firstKeys) {
             SCOPED_TRACE(QTest::toString(key));
             const auto seeksBefore = seeks(), volumesBefore = volumes();
             const int fullscreenBefore = fullscreenSwitches;
-            press(key);
+            QTest::keyClick(view.get(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            QTest::qWait(30);
             EXPECT_TRUE(page->controlsVisible()) << "the key did not bring them back";
             EXPECT_EQ(focusedName(), QLatin1String(c.control)) << "the focus is not where it was";
             if (QQuickItem *target = c.tv ? TvWalker(view.get()).focusedTarget() : keys.focusedControl()) {
@@ -2132,6 +2138,134 @@ TEST_F(PlayerKeysTest, PopUpsOpenedByAClickShowNoRingUntilAKey) {
         QStringList faults;
         (void)QTest::qWaitFor([&] { return (faults = keys.arrivalFaults(control)).isEmpty(); }, 15000);
         EXPECT_TRUE(faults.isEmpty()) << "after Down: " << faults.join("; ").toStdString();
+        page->goBack();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
+    }
+}
+
+// An open side panel holds the keys until it closes, whatever hides the
+// control they were on: opened by the pointer, a click on the subtitle
+// panel's "Style Settings" hid its track list, where the keys were, and the
+// next Tab rang the player's Back arrow behind the dimmed layer, where Enter
+// acted on the player. Tab, Shift+Tab and the arrows stay in the panel and
+// Enter acts there; closed by Escape, the panel gives the keys to the control
+// the pointer opened it from, where Enter and an arrow act.
+TEST_F(PlayerKeysTest, ASidePanelHoldsTheKeysAfterATabHidesTheirList) {
+    KeyboardFocus::instance().watch(view->contentItem());
+    auto unwatch = qScopeGuard([] { KeyboardFocus::instance().watch(nullptr); });
+    struct Case {
+        const char *form;
+        bool tv;
+        QSize size;
+        // Clicked in turn; the last opens the subtitle panel.
+        QStringList clicks;
+        // Where the keys are once Escape has closed it (TV: the bars).
+        const char *opener;
+    };
+    const Case cases[] = {
+        {"desktop", false, {1280, 720}, {"subtitleButton"}, "subtitleButton"},
+        {"narrow", false, {390, 800}, {"overflowMenu", "playerMenuSubtitle"}, "overflowMenu"},
+        {"tv", true, {1280, 720}, {"subtitleButton"}, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.form);
+        ASSERT_NO_FATAL_FAILURE(resizeTo(c.size));
+        open(c.tv);
+        for (const QString &name : c.clicks) {
+            QQuickItem *target = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (target = firstNamed(view->contentItem(), name)) != nullptr; }, 30000))
+                << name.toStdString() << " does not show";
+            QTest::mouseMove(view.get(), target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+            click(target);
+        }
+        QQuickItem *side = item(QStringLiteral("playerSidePanel"));
+        ASSERT_TRUE(side);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return side->property("settled").toBool() && side->isAncestorOf(focused());
+        }, 30000)) << "the keys are on " << focusedName().toStdString() << ", not in the panel";
+        QQuickItem *styleTab = firstNamed(side, QStringLiteral("subtitleTab1"));
+        ASSERT_TRUE(styleTab);
+        QTest::mouseMove(view.get(), styleTab->mapToScene(QPointF(styleTab->width() / 2, styleTab->height() / 2)).toPoint());
+        click(styleTab);
+        ASSERT_EQ(page->panels()->subtitleTab(), 1);
+        // On a control of the panel that shows, not on the hidden list's row
+        // nor on the panel's frame.
+        const auto keysInside = [&] {
+            QQuickItem *f = focused();
+            QQuickItem *control = KeyboardFocus::controlOf(f);
+            if (c.tv)
+                for (QQuickItem *t = f; t && !control; t = t->parentItem())
+                    if (t->property("tvFocusTarget").toBool())
+                        control = t;
+            return control && control->isVisible() && side->isAncestorOf(control);
+        };
+        EXPECT_TRUE(QTest::qWaitFor(keysInside, 30000)) << "after the click the keys are on " << focusedName().toStdString();
+
+        const auto seeks = [&] { return engine->callsStartingWith(QStringLiteral("seek")).size(); };
+        const auto volumes = [&] { return engine->callsStartingWith(QStringLiteral("volume ")).size(); };
+        const auto seeksBefore = seeks(), volumesBefore = volumes();
+        const int fullscreenBefore = fullscreenSwitches;
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Backtab,
+                                  Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Down, Qt::Key_Up}) {
+            SCOPED_TRACE(QTest::toString(key));
+            QTest::keyClick(view.get(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            QTest::qWait(30);
+            EXPECT_TRUE(QTest::qWaitFor(keysInside, 30000)) << "the keys went to " << focusedName().toStdString();
+            ASSERT_EQ(page->panels()->openPanel(), QStringLiteral("subtitle"));
+        }
+        // Enter acts in the panel: on its first tab it shows the tracks again.
+        if (c.tv) {
+            for (int i = 0; i < 40 && focusedName() != QLatin1String("subtitleTab0"); ++i)
+                press(focusedName() == QLatin1String("subtitleTab1") ? Qt::Key_Left : Qt::Key_Up);
+        } else {
+            (void)KeysWalker(view.get()).tabTo(QStringLiteral("subtitleTab0"), 80, false);
+        }
+        ASSERT_EQ(focusedName(), QStringLiteral("subtitleTab0"));
+        press(Qt::Key_Return);
+        EXPECT_EQ(page->panels()->subtitleTab(), 0) << "Enter did not choose the tab";
+        EXPECT_EQ(page->panels()->openPanel(), QStringLiteral("subtitle"));
+        EXPECT_EQ(seeks(), seeksBefore);
+        EXPECT_EQ(volumes(), volumesBefore);
+        EXPECT_EQ(fullscreenSwitches, fullscreenBefore) << "a key reached the player behind the panel";
+        EXPECT_FALSE(playerGone());
+
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel().isEmpty() && !side->isVisible(); }, 30000));
+        ASSERT_FALSE(playerGone()) << "Escape left the player";
+        QQuickItem *bars = item(QStringLiteral("controlsLayer"));
+        if (c.opener) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String(c.opener); }, 30000))
+                << "the keys are on " << focusedName().toStdString();
+            KeysWalker keys(view.get());
+            if (QQuickItem *control = keys.focusedControl()) {
+                const QStringList faults = keys.arrivalFaults(control);
+                EXPECT_TRUE(faults.isEmpty()) << faults.join("; ").toStdString();
+            }
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return bars->isAncestorOf(focused()); }, 30000))
+                << "the remote is on " << focusedName().toStdString();
+        }
+        const QString back = focusedName();
+        // Enter presses it: the panel (or the narrow form's menu) opens again.
+        press(Qt::Key_Return);
+        if (QLatin1String(c.form) == QLatin1String("narrow")) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return firstNamed(view->contentItem(), QStringLiteral("playerMenuSubtitle")) != nullptr; },
+                                        30000)) << "Enter did not open the menu";
+        } else if (c.opener) {
+            EXPECT_EQ(page->panels()->openPanel(), QStringLiteral("subtitle")) << "Enter did not open the panel";
+        }
+        if (!page->panels()->openPanel().isEmpty() || c.opener) {
+            press(Qt::Key_Escape);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel().isEmpty() && focusedName() == back; }, 30000))
+                << "the keys are on " << focusedName().toStdString();
+        }
+        // An arrow moves along the bars, and seeks nothing.
+        press(back == QLatin1String("playPause") ? Qt::Key_Right : Qt::Key_Left);
+        EXPECT_NE(focusedName(), back) << "the arrow did not move the keys";
+        EXPECT_TRUE(bars->isAncestorOf(focused())) << "the keys are on " << focusedName().toStdString();
+        EXPECT_EQ(seeks(), seeksBefore);
+        EXPECT_EQ(volumes(), volumesBefore);
+        EXPECT_FALSE(playerGone());
         page->goBack();
         ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
     }
