@@ -224,11 +224,12 @@ QQuickItem *popupItemOf(QQuickItem *item) {
 
 // A pop-up that takes the keys holds them from its opening to its close:
 // every dialog, sheet, menu and the drawer. Not a choice box's list nor Qt's
-// own menus, which move their current row themselves, and not one that says
-// `keysStartInside: false` (the shortcut capture, whose box takes every key).
+// own menus and dialogs (the file and folder pickers), which place the keys
+// themselves, and not one that says `keysStartInside: false` (the shortcut
+// capture, whose box takes every key).
 bool startsInside(const QQuickItem *popupItem) {
     const QObject *popup = popupItem ? popupItem->parent() : nullptr;
-    if (!popup || !popup->inherits("QQuickPopup") || popup->inherits("QQuickMenu"))
+    if (!popup || !popup->inherits("QQuickPopup") || popup->inherits("QQuickMenu") || popup->inherits("QQuickDialog"))
         return false;
     if (popup->parent() && popup->parent()->inherits("QQuickComboBox"))
         return false;
