@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 namespace noxa::test {
 namespace {
@@ -81,25 +82,32 @@ struct DialogCase {
     const char *dialog;
     const char *start;
     bool storedServer = false;
+    // The narrow form has the opener too.
+    bool narrow = true;
 };
 
 const DialogCase kDialogs[] = {
-    {"reset_shortcuts", "settings_shortcuts", "shortcutResetAll", "shortcutResetAllDialog", "confirmYes"},
+    {"reset_shortcuts", "settings_shortcuts", "shortcutResetAll", "shortcutResetAllDialog", "confirmYes", false, false},
     {"sign_out", "settings_user", "signOutButton", "settingsConfirmDialog", "confirmYes"},
     {"clear_all_cache", "settings_about", "clearAllCacheButton", "settingsConfirmDialog", "confirmYes"},
     {"switch_user", "user_menu", "menuSwitchUser", "userSwitchDialog", "userSwitchClose"},
     {"server_picker", "user_menu", "menuSwitchServer", "serverSwitchDialog", "serverRow0", true},
 };
 
-class DialogKeys : public PopupKeys, public ::testing::WithParamInterface<DialogCase> {};
+struct DialogParam {
+    DialogCase dialog;
+    KeysForm form;
+};
+
+class DialogKeys : public PopupKeys, public ::testing::WithParamInterface<DialogParam> {};
 
 // Opened by the keys: the start rings; Escape gives the keys back to the
 // opener, where Enter opens it again on the same start.
 TEST_P(DialogKeys, OpenedByTheKeysItStartsWhereTheRemoteDoes) {
-    const DialogCase &c = GetParam();
+    const DialogCase &c = GetParam().dialog;
     if (c.storedServer)
         awaitTask(scope()->serverConfigs()->addServer(ServerConfig::initial(server.origin())));
-    openWindow(KeysForm::Desktop);
+    openWindow(GetParam().form);
     ASSERT_TRUE(byTheWalk(c.walk)) << "the keys are on " << walker->focusedName().toStdString();
     ASSERT_TRUE(choose(QString::fromLatin1(c.opener)));
     QQuickItem *content = popupContent(QString::fromLatin1(c.dialog));
@@ -125,8 +133,21 @@ TEST_P(DialogKeys, OpenedByTheKeysItStartsWhereTheRemoteDoes) {
     ASSERT_TRUE(closes(dialog));
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktop, DialogKeys, ::testing::ValuesIn(kDialogs),
-                         [](const ::testing::TestParamInfo<DialogCase> &info) { return std::string(info.param.name); });
+std::vector<DialogParam> dialogParams() {
+    std::vector<DialogParam> out;
+    for (const DialogCase &c : kDialogs) {
+        out.push_back({c, KeysForm::Desktop});
+        if (c.narrow)
+            out.push_back({c, KeysForm::Narrow});
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DialogKeys, ::testing::ValuesIn(dialogParams()),
+                         [](const ::testing::TestParamInfo<DialogParam> &info) {
+                             return std::string(info.param.form == KeysForm::Narrow ? "narrow_" : "desktop_")
+                                    + info.param.dialog.name;
+                         });
 
 // The conflict question after a caught key is answered by Return, as on TV:
 // M caught for Seek Forward asks "Shortcut Conflict: Toggle Mute"; Return
