@@ -23,7 +23,10 @@ Popup {
     // False for content that takes every key itself (the shortcut capture):
     // the opening leaves the keys where the content put them, not on its
     // first button, which would keep Escape and the keys to capture from it.
+    // Otherwise the keys start inside in every layout, on the control the
+    // remote starts on (a question's confirming button): `KeyboardFocus`.
     property bool focusFirstOnOpen: true
+    readonly property bool keysStartInside: focusFirstOnOpen
 
     signal finished(var result)
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace noxa {
 
@@ -60,6 +61,13 @@ void ActiveInput::setLast(Input input) {
         emit keysInUseChanged();
 }
 
+void ActiveInput::setHoverInUse(bool inUse) {
+    if (inUse == m_hoverInUse)
+        return;
+    m_hoverInUse = inUse;
+    emit hoverInUseChanged();
+}
+
 bool ActiveInput::movesTheFocus(int key) {
     // Not Escape, Back or a shortcut: they close pop-ups and leave pages, and
     // the focus they hand back goes where it was, which the user may have
@@ -84,13 +92,25 @@ bool ActiveInput::eventFilter(QObject *watched, QEvent *event) {
     // window's delivery is counted, once for each press.
     if (!watched->isWindowType())
         return false;
+    if (event->type() == QEvent::MouseMove) {
+        // Moving counts as no input (a bumped mouse keeps the keys' marks),
+        // but hands the hover back to the pointer.
+        const QPointF at = static_cast<QMouseEvent *>(event)->globalPosition();
+        if (at != m_pointerAt) {
+            m_pointerAt = at;
+            setHoverInUse(true);
+        }
+        return false;
+    }
     if (isPointer(event)) {
         setLast(Input::Pointer);
+        setHoverInUse(true);
         return false;
     }
     if (!isKeys(event))
         return false;
     setLast(Input::Keys);
+    setHoverInUse(false);
     if (!movesTheFocus(static_cast<QKeyEvent *>(event)->key()))
         return false;
     m_keyTurn = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointF>
 #include <QQmlEngine>
 
 class QEvent;
@@ -19,6 +20,10 @@ class ActiveInput : public QObject {
     QML_SINGLETON
     // The last input was a key (not the pointer): the focus marks show.
     Q_PROPERTY(bool keysInUse READ keysInUse NOTIFY keysInUseChanged)
+    // The pointer's hover leads (a list's row under it is the current one):
+    // false from a key until the pointer moves, or is pressed or turned.
+    // A list the keys opened under a resting pointer follows the keys alone.
+    Q_PROPERTY(bool hoverInUse READ hoverInUse NOTIFY hoverInUseChanged)
 
 public:
     enum class Input { None, Keys, Pointer };
@@ -41,6 +46,7 @@ public:
     // The last input was the pointer. Before any input, false: TV mode's
     // remote is its input until the pointer is used.
     bool pointerInUse() const { return m_last == Input::Pointer; }
+    bool hoverInUse() const { return m_hoverInUse; }
     // Tests start from a known input.
     void setLast(Input input);
 
@@ -64,12 +70,19 @@ public:
 
 signals:
     void keysInUseChanged();
+    void hoverInUseChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void setHoverInUse(bool inUse);
+
     Input m_last = Input::None;
+    bool m_hoverInUse = true;
+    // Where the pointer was last seen: a move to the same place (an event
+    // the platform repeats) is no move.
+    QPointF m_pointerAt{-1e9, -1e9};
     // A key is on its way through a window; ends once the event loop comes
     // round.
     bool m_keyTurn = false;

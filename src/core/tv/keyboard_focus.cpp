@@ -222,10 +222,19 @@ QQuickItem *popupItemOf(QQuickItem *item) {
     return nullptr;
 }
 
-// A pop-up whose keys start on its first entry (the menus).
+// A pop-up that takes the keys holds them from its opening to its close:
+// every dialog, sheet, menu and the drawer. Not a choice box's list nor Qt's
+// own menus and dialogs (the file and folder pickers), which place the keys
+// themselves, and not one that says `keysStartInside: false` (the shortcut
+// capture, whose box takes every key).
 bool startsInside(const QQuickItem *popupItem) {
     const QObject *popup = popupItem ? popupItem->parent() : nullptr;
-    return popup && popup->property("keysStartInside").toBool();
+    if (!popup || !popup->inherits("QQuickPopup") || popup->inherits("QQuickMenu") || popup->inherits("QQuickDialog"))
+        return false;
+    if (popup->parent() && popup->parent()->inherits("QQuickComboBox"))
+        return false;
+    const QVariant says = popup->property("keysStartInside");
+    return !says.isValid() || says.toBool();
 }
 
 // The shown part of `root` marked as where its keys start: the nearest
@@ -545,11 +554,12 @@ QQuickItem *KeyboardFocus::startScopeOf(QQuickItem *focused) const {
     return nullptr;
 }
 
-void KeyboardFocus::startWhenMade(QQuickItem *scope, bool fromItsControls) {
+void KeyboardFocus::startWhenMade(QQuickItem *scope, bool fromItsControls, bool silently) {
     m_startScope = scope;
     m_standIn = nullptr;
     m_startFrames = 0;
     m_startFromItsControls = fromItsControls;
+    m_startSilently = silently;
     if (m_startQueued) {
         // A try already waits for the next frame: one must come.
         if (m_window)
@@ -563,12 +573,48 @@ void KeyboardFocus::startWhenMade(QQuickItem *scope, bool fromItsControls) {
 void KeyboardFocus::stopStart() {
     m_startScope = nullptr;
     m_standIn = nullptr;
+    m_startSilently = false;
+}
+
+void KeyboardFocus::focusInPopup(QQuickItem *popup, QQuickItem *focused) {
+    std::erase_if(m_popups, [](const PopupKeys &p) { return !p.popup; });
+    auto entry = std::find_if(m_popups.begin(), m_popups.end(), [popup](const PopupKeys &p) { return p.popup == popup; });
+    if (entry == m_popups.end())
+        entry = m_popups.insert(m_popups.end(), PopupKeys{popup, nullptr, false, {}});
+    QQuickItem *control = controlOf(focused);
+    if (control && !popup->isAncestorOf(control))
+        control = nullptr;
+    if (entry->open) {
+        // Back in it with no control (a pop-up it opened has closed over it):
+        // the keys go to its start again.
+        if (!control && keyboardInUse())
+            startWhenMade(popup);
+    } else {
+        // Opened: the keys start inside, every time. A control its focus
+        // scope kept from the last opening is no start; one its content
+        // chose as it was made (a field) stays.
+        entry->open = true;
+        const bool kept = control && control == entry->last;
+        entry->hidden = connect(popup, &QQuickItem::visibleChanged, this, [this, shown = QPointer<QQuickItem>(popup)] {
+            if (!shown || shown->isVisible())
+                return;
+            for (PopupKeys &p : m_popups)
+                if (p.popup == shown) {
+                    p.open = false;
+                    QObject::disconnect(p.hidden);
+                }
+        });
+        startWhenMade(popup, kept, !keyboardInUse());
+    }
+    if (control)
+        entry->last = control;
 }
 
 void KeyboardFocus::tryStart() {
     m_startQueued = false;
     QQuickItem *scope = m_startScope;
-    if (!m_window || !scope || !keyboardInUse() || TvFocus::instance().isEnabled() || !scope->isVisible()) {
+    const bool silently = m_startSilently && !keyboardInUse();
+    if (!m_window || !scope || !(keyboardInUse() || silently) || TvFocus::instance().isEnabled() || !scope->isVisible()) {
         stopStart();
         return;
     }
@@ -591,8 +637,14 @@ void KeyboardFocus::tryStart() {
     // scrolling them.
     QQuickItem *start = m_standIn ? madeStartIn(scope) : startIn(scope);
     if (start && start != control) {
-        const ActiveInput::KeysMove byKeys;
-        start->forceActiveFocus(Qt::TabFocusReason);
+        if (silently) {
+            // No ring, and the page stays where the pointer's user left it.
+            m_silentStart = start;
+            start->forceActiveFocus(Qt::OtherFocusReason);
+        } else {
+            const ActiveInput::KeysMove byKeys;
+            start->forceActiveFocus(Qt::TabFocusReason);
+        }
     }
     // The control the page opens on for the remote is where it ends.
     if (start && start->property("tvAutofocus").toBool()) {
@@ -731,6 +783,14 @@ bool KeyboardFocus::eventFilter(QObject *watched, QEvent *event) {
     stopStart();
     const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     QQuickItem *holder = m_window->activeFocusItem();
+    // The first arrow or Tab in a pop-up the pointer opened shows the ring
+    // on the start that holds the keys (now in use), without moving on; a
+    // field's arrows move its caret.
+    if (QQuickItem *silent = std::exchange(m_silentStart, nullptr);
+        silent && plain && controlOf(holder) == silent
+        && ((isArrow(key->key()) && !holder->inherits("QQuickTextInput") && !holder->inherits("QQuickTextEdit"))
+            || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab))
+        return true;
     if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
         return pressEnter(key);
     if (plain && !controlOf(holder)) {
@@ -832,12 +892,13 @@ void KeyboardFocus::focusMoved() {
             QMetaObject::invokeMethod(this, &KeyboardFocus::focusHidden, Qt::QueuedConnection);
         });
     }
-    // A menu the keys opened holds them on itself: they go to its first entry.
-    if (keyboardInUse()) {
-        QQuickItem *focused = m_window->activeFocusItem();
+    // A pop-up that takes the keys holds them from its opening on.
+    if (QQuickItem *focused = m_window->activeFocusItem()) {
+        if (m_silentStart && controlOf(focused) != m_silentStart)
+            m_silentStart = nullptr;
         QQuickItem *popup = popupItemOf(focused);
-        if (popup && startsInside(popup) && !controlOf(focused))
-            startWhenMade(popup);
+        if (popup && startsInside(popup))
+            focusInPopup(popup, focused);
     }
     // Only where the keys moved it: a pop-up the pointer closed hands it
     // back to a control the user may have scrolled away from, a page that

@@ -27,8 +27,13 @@ namespace noxa {
 // on a card) puts them on its first control (`startIn`); a page opened by the
 // pointer leaves the focus alone, so no ring shows that the user did not ask
 // for, and its first Tab goes to that control, not round the window's frame.
-// A pop-up that says `keysStartInside: true` (the menus) does the same when
-// the keys open it, and its first arrow goes in when the pointer did.
+// A pop-up that takes the keys (every dialog, sheet and menu, the drawer)
+// holds them from its opening to its close, in every layout: its start
+// (`startIn`: the dialog's confirm button, the menu's first entry) takes
+// them at every opening, not the control it held when it last closed. Opened
+// by the keys it shows the ring there; opened by the pointer no ring shows
+// until the first key: Enter presses the start, and the first arrow or Tab
+// only shows the ring where the keys are.
 class KeyboardFocus : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -119,8 +124,12 @@ private:
     void focusHidden();
     void finishTab();
     void bringFocusIntoView();
-    // The page or pop-up whose start the focus goes to once it is made.
-    void startWhenMade(QQuickItem *scope, bool fromItsControls = false);
+    // The page or pop-up whose start the focus goes to once it is made;
+    // `silently`: a pop-up the pointer opened, while the keys are not in use.
+    void startWhenMade(QQuickItem *scope, bool fromItsControls = false, bool silently = false);
+    // The focus is in a pop-up that takes the keys: at its opening they go
+    // to its start.
+    void focusInPopup(QQuickItem *popup, QQuickItem *focused);
     void tryStart();
     void stopStart();
     // Enter on a control that takes only Space presses it (true: used).
@@ -165,6 +174,20 @@ private:
     bool m_startFromItsControls = false;
     // The first control, holding the keys until the one the page opens on is made.
     QPointer<QQuickItem> m_standIn;
+    bool m_startSilently = false;
+    // The start a pop-up opened by the pointer gave the keys with no ring:
+    // the first arrow or Tab there only shows it.
+    QPointer<QQuickItem> m_silentStart;
+    // The pop-ups that took the keys: whether open, and the control they
+    // held last (a kept pop-up's focus scope hands it back at the next
+    // opening).
+    struct PopupKeys {
+        QPointer<QQuickItem> popup;
+        QPointer<QQuickItem> last;
+        bool open = false;
+        QMetaObject::Connection hidden;
+    };
+    std::vector<PopupKeys> m_popups;
     int m_startFrames = 0;
     // Frames a start waits for its controls: several seconds of a loading
     // page's animation, then an empty page is left as it is.

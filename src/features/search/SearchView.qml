@@ -109,6 +109,15 @@ FocusScope {
                     radius: 8
                     color: Qt.rgba(1, 1, 1, 0.1)
                 }
+                // Around the whole box while the field holds the keys, as
+                // every other field shows it (the caret alone is easy to miss).
+                FocusRing {
+                    objectName: "searchFieldRing"
+                    anchors.fill: parent
+                    radius: 8
+                    textField: true
+                    shown: field.activeFocus
+                }
                 AppIcon {
                     id: searchGlyph
                     name: "search"

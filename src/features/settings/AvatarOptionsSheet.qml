@@ -30,7 +30,10 @@ Popup {
         radius: 16
         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 16; color: parent.color }
     }
-    onOpened: TvFocus.focusFirst(group)
+    // Every opening starts on the first row: the remote here, the keys in
+    // every other layout through `KeyboardFocus` (the sheet is kept between
+    // openings, and its focus scope would hand back the row held last).
+    onOpened: if (TvFocus.enabled) TvFocus.focusFirst(group)
 
     function pick(which) {
         close()

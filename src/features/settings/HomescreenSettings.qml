@@ -131,7 +131,7 @@ Item {
                 readonly property real pitch: rowHeight + 8
                 property int dragFrom: -1
                 property real dragDy: 0
-                property int tvMoving: -1
+                property int keysMoving: -1
                 height: order.count * pitch
                 function drop(from, to) {
                     const ids = order.move(from, to)
@@ -152,33 +152,38 @@ Item {
                         y: index * orderList.pitch + (dragging ? orderList.dragDy : 0)
                         z: dragging ? 2 : 1
                         radius: 8
-                        onSelected: orderList.tvMoving = orderList.tvMoving === index ? -1 : index
-                        onActiveFocusChanged: if (!activeFocus && orderList.tvMoving === index) orderList.tvMoving = -1
-                        Keys.onPressed: (event) => {
-                            if (TvFocus.enabled && orderList.tvMoving === index
-                                    && (event.key === Qt.Key_Up || event.key === Qt.Key_Down)) {
-                                const to = index + (event.key === Qt.Key_Down ? 1 : -1)
+                        // The keys reorder as the remote does, in every layout:
+                        // Enter picks the row up, Up and Down carry it, Enter
+                        // puts it down (so does leaving it).
+                        desktopKeys: true
+                        onSelected: orderList.keysMoving = orderList.keysMoving === index ? -1 : index
+                        onActiveFocusChanged: if (!activeFocus && orderList.keysMoving === index) orderList.keysMoving = -1
+                        Keys.forwardTo: [moveKeys]
+                        // Ahead of the row's own keys, which would move the
+                        // focus to the next row instead.
+                        Item {
+                            id: moveKeys
+                            Keys.onPressed: (event) => {
+                                if (orderList.keysMoving !== libRow.index || (event.modifiers & ~Qt.KeypadModifier)
+                                        || (event.key !== Qt.Key_Up && event.key !== Qt.Key_Down))
+                                    return
+                                const to = libRow.index + (event.key === Qt.Key_Down ? 1 : -1)
                                 if (to >= 0 && to < order.count) {
-                                    orderList.drop(index, to)
-                                    orderList.tvMoving = to
+                                    orderList.drop(libRow.index, to)
+                                    orderList.keysMoving = to
+                                    // The row carried past the page's edge comes into sight.
+                                    Qt.callLater(TvFocus.scrollToVisible, libRow)
                                 }
                                 event.accepted = true
-                                return
                             }
-                            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Select) {
-                                TvFocus.selected()
-                                libRow.selected()
-                                event.accepted = true
-                                return
-                            }
-                            if (TvFocus.enabled)
-                                event.accepted = TvFocus.handleKey(libRow, event.key, event.modifiers)
                         }
                         Rectangle {
                             anchors.fill: parent
                             radius: 8
-                            color: libRow.tvFocused ? "transparent" : "#272727"
-                            border.width: libRow.dragging || orderList.tvMoving === libRow.index ? 2 : 0
+                            // Picked up: lighter under the keys' ring.
+                            color: libRow.tvFocused ? "transparent"
+                                 : orderList.keysMoving === libRow.index && !TvFocus.enabled ? "#3A3A3A" : "#272727"
+                            border.width: libRow.dragging || orderList.keysMoving === libRow.index ? 2 : 0
                             border.color: Theme.accent
                         }
                         AppIcon {

@@ -48,10 +48,11 @@ Column {
         background: Rectangle {
             radius: 8
             color: "#272727"
+            // While the list is open its row holds the one ring.
             FocusRing {
                 anchors.fill: parent
                 radius: 8
-                shown: combo.activeFocus
+                shown: combo.activeFocus && !combo.popup.visible
             }
         }
         contentItem: AppText {
@@ -80,9 +81,11 @@ Column {
             highlighted: combo.highlightedIndex === index
             // The row the keys stand on shows the focus ring of every other
             // control; the pointer's row only its band. The list follows the
-            // pointer too, so a row under it is the pointer's.
+            // pointer too, once it moves: opened by the keys under a resting
+            // pointer, the keys alone lead it (`ActiveInput.hoverInUse`).
             readonly property bool keyFocused: highlighted && ActiveInput.keysInUse && !entryPointer.hovered
-            HoverHandler { id: entryPointer }
+            hoverEnabled: ActiveInput.hoverInUse
+            HoverHandler { id: entryPointer; enabled: ActiveInput.hoverInUse }
             contentItem: AppText {
                 text: entry.modelData.label
                 font.family: Theme.fontFamily

@@ -4,8 +4,9 @@ import QtQuick.Layouts
 import Noxa
 
 // The key capture dialog: modal, not closed by a tap outside. While the box
-// holds the keys every key-down goes to the capture, Enter and Tab included
-// (a modifier alone is ignored, Escape cancels). Once a key is caught the
+// holds the keys every key-down goes to the capture, Enter included (a
+// modifier alone is ignored, Escape cancels); Tab and Shift+Tab are refused
+// with a line saying why, and the keys stay in the box. Once a key is caught the
 // keys move on to "Confirm", where Enter (OK on the remote) saves it; Up,
 // Left or Tab either way lead back to the box to catch another, and a click
 // on the box does too.
@@ -150,6 +151,16 @@ TvDialog {
                             }
                         }
                     }
+                }
+                AppText {
+                    objectName: "shortcutCaptureRefused"
+                    Layout.fillWidth: true
+                    visible: dialog.capture ? dialog.capture.refused : false
+                    text: qsTr("Tab moves between controls and cannot be a shortcut")
+                    wrapMode: Text.Wrap
+                    color: Theme.error
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.bodySmallSize
                 }
                 AppText {
                     text: qsTr("Press ESC to cancel")

@@ -17,12 +17,20 @@ int ShortcutKeyCapture::handleKey(int qtKey, int modifiers, bool autoRepeat, boo
     if (qtKey == Qt::Key_Control || qtKey == Qt::Key_Shift || qtKey == Qt::Key_Alt || qtKey == Qt::Key_AltGr ||
         qtKey == 0 || qtKey == Qt::Key_unknown)
         return Ignored;
+    const auto mods = Qt::KeyboardModifiers(modifiers);
+    // Tab and Shift+Tab move the focus (Ctrl+Tab does not): the combination
+    // caught before, if any, stays.
+    if ((qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab) && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+        m_refused = true;
+        emit changed();
+        return Refused;
+    }
     const quint64 key = LogicalKey::fromQtKey(qtKey);
     if (key == ShortcutBinding::kUnboundKey)
         return Ignored;
-    const auto mods = Qt::KeyboardModifiers(modifiers);
     m_binding = ShortcutBinding{key, mods.testFlag(Qt::ControlModifier), mods.testFlag(Qt::ShiftModifier),
                                 mods.testFlag(Qt::AltModifier)};
+    m_refused = false;
     emit changed();
     return Captured;
 }
@@ -47,9 +55,10 @@ int ShortcutKeyCapture::keyOnConfirm(int qtKey, int modifiers, bool autoRepeat) 
 }
 
 void ShortcutKeyCapture::clear() {
-    if (!m_binding)
+    if (!m_binding && !m_refused)
         return;
     m_binding.reset();
+    m_refused = false;
     emit changed();
 }
 

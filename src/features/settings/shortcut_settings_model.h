@@ -23,9 +23,13 @@ class ShortcutKeyCapture : public QObject {
     Q_PROPERTY(bool alt READ alt NOTIFY changed)
     // The combination as the badges print it; empty until a key is caught.
     Q_PROPERTY(QString label READ label NOTIFY changed)
+    // The last key was Tab (or Shift+Tab), which is never caught: it moves
+    // among the controls wherever the keys are, the player's too, so bound
+    // it would never act. The dialog says so until the next key is caught.
+    Q_PROPERTY(bool refused READ refused NOTIFY changed)
 
 public:
-    enum Result { Ignored, Captured, Cancel };
+    enum Result { Ignored, Captured, Cancel, Refused };
     Q_ENUM(Result)
     // What a key does on Confirm, where the keys go once a combination was
     // caught: `Press` is the button's own (Enter, OK, Space save it),
@@ -41,6 +45,7 @@ public:
     bool shift() const { return m_binding && m_binding->shift; }
     bool alt() const { return m_binding && m_binding->alt; }
     QString label() const { return m_binding ? m_binding->displayLabel() : QString(); }
+    bool refused() const { return m_refused; }
     std::optional<ShortcutBinding> binding() const { return m_binding; }
 
     // One key event that reached the dialog (`release` for key-ups).
@@ -57,6 +62,7 @@ signals:
 
 private:
     std::optional<ShortcutBinding> m_binding;
+    bool m_refused = false;
 };
 
 // The fifteen rebindable actions with their current combinations, and the

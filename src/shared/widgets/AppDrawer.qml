@@ -37,11 +37,9 @@ Drawer {
     // opening's end leaves the remote where the arrows took it.
     onVisibleChanged: if (visible && TvFocus.enabled) TvFocus.focusFirst(group)
     onOpened: if (TvFocus.enabled && !TvFocus.remoteOnTargetIn(group)) TvFocus.focusFirst(group)
-    // Opened by the keys, they start on the first entry (Home), as in every
-    // menu; opened by the pointer, the first arrow goes there. Every time:
-    // the drawer is kept between openings, and would otherwise open on the
-    // entry it last held.
-    readonly property bool keysStartInside: true
+    // The keys start on the first entry (Home), as in every pop-up
+    // (`KeyboardFocus`). Every time: the drawer is kept between openings, and
+    // would otherwise open on the entry it last held.
     onAboutToShow: {
         shownOnce = true
         KeyboardFocus.forgetFocusIn(group)

@@ -18,10 +18,6 @@ Popup {
         open()
     }
 
-    // Opened by the keys, the menu puts them on its first entry; opened by
-    // the pointer, its first arrow does.
-    readonly property bool keysStartInside: true
-
     parent: Overlay.overlay
     padding: 0
     margins: 8

@@ -163,10 +163,11 @@ TEST_F(KeysPagesWalkTest, TheEmptyEpisodeSearchShowsItsFocusRing) {
     EXPECT_DOUBLE_EQ(caretX, std::round(caretX)) << "the caret stands across a pixel's edge";
 }
 
-// A page and a menu opened by the pointer leave the focus where it was, so no
-// ring shows that the user did not ask for; the keys then start in them: the
-// first Tab on the film's page goes to Play (not round the window's frame),
-// the first Down in the menu to its first entry.
+// A page opened by the pointer leaves the focus where it was, and a menu opened
+// by it holds the keys on its first entry without a ring, so no ring shows
+// that the user did not ask for; the keys then start in them: the first Tab
+// on the film's page goes to Play (not round the window's frame), the first
+// Down in the menu rings its first entry.
 TEST_F(KeysPagesWalkTest, APageOrMenuOpenedByThePointerStartsTheKeysInIt) {
     openWindow(KeysForm::Desktop);
     const auto click = [&](const char *name) {
@@ -194,7 +195,9 @@ TEST_F(KeysPagesWalkTest, APageOrMenuOpenedByThePointerStartsTheKeysInIt) {
 
     ASSERT_TRUE(click("detailMoreButton"));
     ASSERT_TRUE(popupContent(QStringLiteral("mediaContextMenu")));
-    EXPECT_NE(walker->focusedName().toStdString(), "menuPlay") << "opened by a click, the menu marks an entry";
+    QTest::qWait(300); // what the menu would do once open, it has done
+    EXPECT_TRUE(KeysWalker::shownRings(view.get()).isEmpty())
+        << "opened by a click, the menu rings " << KeysWalker::shownRings(view.get()).join(", ").toStdString();
     walker->press(Qt::Key_Down);
     EXPECT_EQ(walker->focusedName().toStdString(), "menuPlay") << "the first Down in the menu";
     EXPECT_TRUE(walker->arrivalFaults(walker->focusedControl()).isEmpty());

@@ -66,6 +66,27 @@ TEST_P(KeysSearchAgain, ControlFOnTheSearchPageChoosesTheQueryWhole) {
     EXPECT_EQ(field->property("text").toString().toStdString(), "number 2");
 }
 
+// The field shows the keys' ring while it holds them, not the caret alone:
+// as Control+F opens the page, and back on it by Shift+Tab.
+TEST_P(KeysSearchAgain, TheFieldShowsTheRingWhileItHoldsTheKeys) {
+    openWindow(GetParam());
+    walker->press(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(page(QStringLiteral("searchPage"))) << "Control+F opens no search page";
+    QQuickItem *field = item(QStringLiteral("searchField"));
+    QQuickItem *ring = item(QStringLiteral("searchFieldRing"));
+    ASSERT_TRUE(field && ring);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 15000)) << "Control+F leaves the field";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ring->isVisible(); }, 15000)) << "the field shows no ring";
+    walker->type(QStringLiteral("number 1"));
+    walker->tab();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !field->hasActiveFocus(); }, 15000)) << "Tab stays in the field";
+    EXPECT_FALSE(ring->isVisible()) << "the ring stays on the field after Tab, on " << walker->focusedName().toStdString();
+    walker->backtab();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 15000))
+        << "Shift+Tab goes to " << walker->focusedName().toStdString();
+    EXPECT_TRUE(ring->isVisible()) << "the field back by Shift+Tab shows no ring";
+}
+
 INSTANTIATE_TEST_SUITE_P(Keys, KeysSearchAgain, ::testing::Values(KeysForm::Desktop, KeysForm::Narrow),
                          [](const ::testing::TestParamInfo<KeysForm> &info) {
                              return std::string(info.param == KeysForm::Narrow ? "narrow" : "desktop");

@@ -60,6 +60,22 @@ TEST_F(ShortcutModelTest, CaptureIgnoresModifiersAloneAndReadsHeldOnes) {
     EXPECT_EQ(keys.label(), "Shift + Alt + F4");
 }
 
+TEST_F(ShortcutModelTest, TabIsRefusedAndKeepsTheCombinationCaughtBefore) {
+    // Tab and Shift+Tab move the focus wherever the keys are: never caught.
+    EXPECT_EQ(keys.handleKey(Qt::Key_Tab, 0, false), ShortcutKeyCapture::Refused);
+    EXPECT_TRUE(keys.refused());
+    EXPECT_FALSE(keys.hasKey());
+    capture(Qt::Key_K, Qt::ControlModifier);
+    EXPECT_FALSE(keys.refused());
+    EXPECT_EQ(keys.handleKey(Qt::Key_Backtab, int(Qt::ShiftModifier), false), ShortcutKeyCapture::Refused);
+    EXPECT_EQ(keys.label(), "Ctrl + K");
+    // Ctrl+Tab moves no focus: a combination like any other.
+    EXPECT_EQ(keys.handleKey(Qt::Key_Tab, int(Qt::ControlModifier), false), ShortcutKeyCapture::Captured);
+    EXPECT_FALSE(keys.refused());
+    keys.clear();
+    EXPECT_FALSE(keys.hasKey() || keys.refused());
+}
+
 TEST_F(ShortcutModelTest, SavingAnActionsOwnCombinationIsNoConflict) {
     capture(Qt::Key_M);
     EXPECT_EQ(model.conflictName(rowOf(ShortcutAction::toggleMute), &keys), "");

@@ -2273,6 +2273,10 @@
 <context>
     <name>ShortcutCaptureDialog</name>
     <message>
+        <source>Tab moves between controls and cannot be a shortcut</source>
+        <translation>Tab キーはコントロール間の移動に使うため、ショートカットにはできません</translation>
+    </message>
+    <message>
         <source>Press any key to set shortcut</source>
         <translation>ショートカットにするキーを押してください</translation>
     </message>

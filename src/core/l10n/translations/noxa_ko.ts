@@ -2273,6 +2273,10 @@
 <context>
     <name>ShortcutCaptureDialog</name>
     <message>
+        <source>Tab moves between controls and cannot be a shortcut</source>
+        <translation>Tab 키는 컨트롤 사이를 이동하는 데 쓰이므로 단축키로 지정할 수 없습니다</translation>
+    </message>
+    <message>
         <source>Press any key to set shortcut</source>
         <translation>단축키로 설정할 키를 누르세요</translation>
     </message>

@@ -2273,6 +2273,10 @@
 <context>
     <name>ShortcutCaptureDialog</name>
     <message>
+        <source>Tab moves between controls and cannot be a shortcut</source>
+        <translation>Tab 键用于在控件之间切换，不能设为快捷键</translation>
+    </message>
+    <message>
         <source>Press any key to set shortcut</source>
         <translation>按任意键设置快捷键</translation>
     </message>

@@ -56,9 +56,6 @@ Popup {
     enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 } }
     exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 100 } }
     onOpened: if (TvFocus.enabled) TvFocus.focusFirst(contentItem)
-    // Opened by the keys, they start on the first filter (Play Status), as
-    // the remote does; opened by the pointer, the first Tab or arrow goes there.
-    readonly property bool keysStartInside: true
     // Closed by Apply, the close button or Back: the remote goes back to the
     // filter button.
     TvFocusReturn { target: dialog }

@@ -54,10 +54,11 @@ ComboBox {
     background: Rectangle {
         radius: 4
         color: box.tvLit ? "white" : Theme.fieldBoxColor
+        // While the list is open its row holds the one ring.
         FocusRing {
             anchors.fill: parent
             radius: 4
-            shown: box.activeFocus
+            shown: box.activeFocus && !box.popup.visible
         }
     }
     contentItem: AppText {
@@ -86,12 +87,14 @@ ComboBox {
         highlighted: box.highlightedIndex === index
         // The row the keys or the remote stand on shows the mark of every
         // other focused control (the ring; on TV the white box); the
-        // pointer's row only its band. The list follows the pointer too, so
-        // a row under it is the pointer's.
+        // pointer's row only its band. The list follows the pointer too, once
+        // it moves: opened by the keys under a resting pointer, the keys alone
+        // lead it (`ActiveInput.hoverInUse`).
         readonly property bool keyFocused: highlighted && (TvFocus.enabled || ActiveInput.keysInUse)
                                            && !optionPointer.hovered
         readonly property bool tvLit: keyFocused && TvFocus.enabled
-        HoverHandler { id: optionPointer }
+        hoverEnabled: ActiveInput.hoverInUse
+        HoverHandler { id: optionPointer; enabled: ActiveInput.hoverInUse }
         contentItem: AppText {
             text: option.modelData.label
             font.family: Theme.fontFamily

@@ -17,9 +17,6 @@ Popup {
 
     signal chosen(string key)
 
-    // Opened by the keys, they start on its first entry (see ContextMenuPopup).
-    readonly property bool keysStartInside: true
-
     parent: Overlay.overlay
     modal: true
     focus: true
