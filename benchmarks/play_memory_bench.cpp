@@ -21,7 +21,9 @@
 #include "core/danmu_api/danmu_api_service.h"
 #include "core/providers/danmu_api_service_provider.h"
 #include "core/settings/danmaku_settings.h"
+#include "core/utils/heap_release.h"
 #include "features/player/danmaku_player_helper.h"
+#include "features/player/mpv_engine.h"
 #include "features/player/player_page.h"
 
 #include <QFile>
@@ -97,6 +99,36 @@ double statusMiB(const char *field) {
     return 0;
 }
 double rssMiB() { return statusMiB("VmRSS:"); }
+
+// Resident memory by kind of mapping: the main heap (brk), other anonymous
+// memory (the allocator's thread arenas, big blocks, thread stacks, the GL
+// driver's own), and mapped files.
+struct Resident {
+    double heap = 0, anonymous = 0, files = 0;
+};
+Resident residentByKind() {
+    Resident r;
+    QFile f(QStringLiteral("/proc/self/smaps"));
+    if (!f.open(QIODevice::ReadOnly))
+        return r;
+    double *into = nullptr;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith("Rss:")) {
+            if (into)
+                *into += line.mid(4).trimmed().split(' ').value(0).toDouble() / 1024.0;
+            continue;
+        }
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        // A mapping's first line: "start-end perms offset dev inode [path]".
+        if (parts.size() >= 5 && parts[0].contains('-') && !parts[0].endsWith(':')) {
+            const QByteArray path = parts.value(5);
+            into = path == "[heap]" ? &r.heap : path.isEmpty() || path.startsWith('[') ? &r.anonymous : &r.files;
+        }
+    }
+    return r;
+}
 double heapMiB() { return double(mallinfo2().uordblks) / (1024.0 * 1024.0); }
 double loadAverage() {
     QFile f(QStringLiteral("/proc/loadavg"));
@@ -185,7 +217,8 @@ protected:
     int objectsInWindow() const { return int(view->findChildren<QObject *>().size()); }
 
     struct Play {
-        double before = 0, playing = 0, after = 0, heap = 0, load = 0;
+        double before = 0, playing = 0, after = 0, heap = 0, load = 0, trimmed = 0;
+        Resident kinds;
         int comments = 0, objects = 0, pages = 0, allObjects = 0;
     };
 
@@ -206,7 +239,8 @@ TEST_F(PlayMemory, PlaysOfOneEpisode) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("detailPlayButton")) != nullptr; }, 30000));
     QTest::qWait(2000);
 
-    std::printf("play  load  rss-before  rss-playing  rss-after  heap-after  comments  window-objects  qobjects  live-pages\n");
+    std::printf("play  load  rss-before  rss-playing  rss-after  heap-after  comments  window-objects  qobjects  live-pages"
+                "  brk-rss  anon-rss  file-rss  rss-trimmed  threads  engines\n");
     std::map<std::string, int> classesAfterSecond;
     std::vector<Play> plays;
     for (int n = 1; n <= g_plays; ++n) {
@@ -236,15 +270,25 @@ TEST_F(PlayMemory, PlaysOfOneEpisode) {
         QTest::qWait(3000);
         p.after = rssMiB();
         p.heap = heapMiB();
+        p.kinds = residentByKind();
+        // Diagnosis: what the allocator holds free but resident.
+        if (qEnvironmentVariableIntValue("NOXA_PLAY_MEMORY_TRIM")) {
+            malloc_trim(0);
+            p.trimmed = rssMiB();
+        }
         p.load = loadAverage();
         p.objects = objectsInWindow();
         p.pages = int(PlayerPage::openPages().size());
         p.allObjects = objectCount();
         if (n == 2)
             classesAfterSecond = objectsByClass();
+        // Diagnosis: the process's mappings after each leave, to compare.
+        if (const QString dir = qEnvironmentVariable("NOXA_PLAY_MEMORY_SMAPS"); !dir.isEmpty())
+            QFile::copy(QStringLiteral("/proc/self/smaps"), dir + QStringLiteral("/smaps-%1").arg(n));
         plays.push_back(p);
-        std::printf("%4d  %4.1f  %10.1f  %11.1f  %9.1f  %10.1f  %8d  %14d  %8d  %10d\n", n, p.load, p.before, p.playing,
-                    p.after, p.heap, p.comments, p.objects, p.allObjects, p.pages);
+        std::printf("%4d  %4.1f  %10.1f  %11.1f  %9.1f  %10.1f  %8d  %14d  %8d  %10d  %7.1f  %8.1f  %8.1f  %11.1f  %7d  %7d\n", n,
+                    p.load, p.before, p.playing, p.after, p.heap, p.comments, p.objects, p.allObjects, p.pages,
+                    p.kinds.heap, p.kinds.anonymous, p.kinds.files, p.trimmed, int(statusMiB("Threads:") * 1024.0), MpvHandle::alive());
         std::fflush(stdout);
     }
     if (plays.size() >= 3) {
@@ -287,6 +331,8 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "needs an X server: xvfb-run -a -s \"-screen 0 1280x800x24\" %s\n", argv[0]);
         return 2;
     }
+    // The allocator as the program sets it.
+    noxa::tuneHeapForLongSessions();
     QStandardPaths::setTestModeEnabled(true);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
