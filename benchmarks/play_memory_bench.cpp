@@ -8,6 +8,10 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/benchmarks/play_memory_bench [plays] [seconds]
 //   NOXA_PLAY_MEMORY_BUSY=n   n busy processes beside it (`yes > /dev/null`), ended with the run
+//   NOXA_PLAY_MEMORY_UNTUNED=1  the allocator's thresholds left as glibc has them
+//   NOXA_PLAY_MEMORY_TRIM=1   also prints RSS after malloc_trim(0) at each leave (what the
+//                             allocator held free); NOXA_PLAY_MEMORY_SMAPS=dir keeps each leave's
+//                             /proc/self/smaps there
 //
 // Prints, per play, VmRSS before the play, while playing and after the leave,
 // the heap in use (mallinfo2) and how many objects of the player's kinds are
@@ -331,8 +335,10 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "needs an X server: xvfb-run -a -s \"-screen 0 1280x800x24\" %s\n", argv[0]);
         return 2;
     }
-    // The allocator as the program sets it.
-    noxa::tuneHeapForLongSessions();
+    // The allocator as the program sets it (NOXA_PLAY_MEMORY_UNTUNED=1: as
+    // glibc leaves it, to compare).
+    if (!qEnvironmentVariableIntValue("NOXA_PLAY_MEMORY_UNTUNED"))
+        noxa::tuneHeapForLongSessions();
     QStandardPaths::setTestModeEnabled(true);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
