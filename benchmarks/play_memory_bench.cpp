@@ -166,8 +166,11 @@ public:
 protected:
     void TearDown() override {
         for (QProcess *p : busy) {
-            p->kill();
-            p->waitForFinished(5000);
+            p->terminate();
+            if (!p->waitForFinished(5000)) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
             delete p;
         }
         busy.clear();
@@ -178,9 +181,10 @@ protected:
     void startBusy(int n) {
         for (int i = 0; i < n; ++i) {
             auto *p = new QProcess;
+            p->setStandardOutputFile(QProcess::nullDevice());
             // Bounded: a run that dies leaves nothing spinning for long.
-            p->start(QStringLiteral("timeout"), {QStringLiteral("3600"), QStringLiteral("sh"), QStringLiteral("-c"),
-                                                 QStringLiteral("yes > /dev/null")});
+            // `timeout` passes its SIGTERM on to `yes` (a SIGKILL would not).
+            p->start(QStringLiteral("timeout"), {QStringLiteral("3600"), QStringLiteral("yes")});
             busy.push_back(p);
         }
     }
