@@ -7,7 +7,8 @@ namespace noxa {
 // the largest block freed so far (up to 32 MiB) and its trim threshold to
 // twice that: after the first play, decoder and comment buffers of several
 // megabytes came from the thread arenas, each of which then kept up to
-// 64 MiB free and resident, and the program grew by 12-30 MiB a play. Fixed,
+// 64 MiB free and resident, and the program grew by about 12 MiB a play (up
+// to 37) while the heap in use stood still. Fixed,
 // blocks of 256 KiB and more are mapped and given back when freed, and an
 // arena gives back its free top above 1 MiB.
 void tuneHeapForLongSessions();
@@ -15,9 +16,10 @@ void tuneHeapForLongSessions();
 // Hands the allocator's free pages back to the system a moment after the
 // call, off the user-interface thread. For the end of something big whose
 // memory was spread over threads of its own (the player's engine, its
-// decoders and comment threads): glibc keeps what those threads freed in
-// their arenas, resident, until it is trimmed, so every play would otherwise
-// leave tens of megabytes behind. Calls close together make one release.
+// decoders and comment threads): glibc keeps the free pages among what
+// those threads freed in their arenas, resident, until it is trimmed (with
+// the thresholds above only a little is left there; without them trimming
+// alone did not stop the growth). Calls close together make one release.
 // Callable from any thread; does nothing without glibc.
 void releaseFreedHeapSoon();
 
