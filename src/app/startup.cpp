@@ -14,6 +14,7 @@
 #include "shared/scope/app_scope.h"
 #include "core/shortcuts/app_shortcut_manager.h"
 #include "core/utils/clock.h"
+#include "core/utils/heap_release.h"
 #include "core/utils/owner_only.h"
 #include "core/utils/program_exit.h"
 #include "core/utils/responsive_utils.h"
@@ -291,6 +292,7 @@ bool Startup::run() {
 
 int runApplication(int argc, char *argv[]) {
     std::set_terminate(onTerminate);
+    tuneHeapForLongSessions();
     // Without a session runtime folder (a bare X server) Qt warns and picks
     // one itself; pick the same private folder quietly.
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {

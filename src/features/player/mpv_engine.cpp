@@ -2,6 +2,7 @@
 
 #include "core/api/reply_await.h"
 #include "core/mpv/mpv_probe.h"
+#include "core/utils/heap_release.h"
 #include "core/utils/program_exit.h"
 #include "features/player/player_open_rules.h"
 
@@ -122,16 +123,28 @@ struct CommandArgs {
 
 } // namespace
 
+namespace {
+std::atomic_int g_aliveHandles{0};
+} // namespace
+
 MpvHandle::MpvHandle() {
     // libmpv refuses to start under a locale whose decimal separator is not ".".
     std::setlocale(LC_NUMERIC, "C");
     m_handle = libmpv::mpv_create();
+    ++g_aliveHandles;
 }
 
 MpvHandle::~MpvHandle() {
-    if (m_handle)
+    if (m_handle) {
+        // Returns once the core's threads have ended; what they freed stays
+        // in their arenas until it is handed back.
         libmpv::mpv_terminate_destroy(m_handle);
+        releaseFreedHeapSoon();
+    }
+    --g_aliveHandles;
 }
+
+int MpvHandle::alive() { return g_aliveHandles.load(); }
 
 struct MpvEngine::Wakeup {
     std::mutex mutex;

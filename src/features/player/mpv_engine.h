@@ -27,6 +27,8 @@ public:
     MpvHandle(const MpvHandle &) = delete;
     MpvHandle &operator=(const MpvHandle &) = delete;
     mpv_handle *get() const { return m_handle; }
+    // Cores alive in the process: a player that is gone holds none.
+    static int alive();
 
     // Set by the video item: libmpv's video output can only start once the
     // item's render context exists, so an open waits for it briefly.

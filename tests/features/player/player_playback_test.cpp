@@ -6,7 +6,10 @@
 #include "core/settings/subtitle_settings.h"
 #include "core/theme/app_theme.h"
 #include "core/tv/tv_focus.h"
+#include "core/utils/heap_release.h"
 #include "core/websocket/remote_command_bus.h"
+#include "features/player/mpv_engine.h"
+#include "features/player/mpv_video_item.h"
 #include "features/player/player_app_services.h"
 #include "features/player/player_launcher.h"
 #include "features/player/player_quit_guard.h"
@@ -1226,5 +1229,36 @@ TEST_F(PlaybackTest, LeavingWhileTheVideoOpensNeverStartsAfterTheStop) {
                 << arrived.join(", ").toStdString();
         }
         EXPECT_TRUE(h.toasts.isEmpty()) << h.toasts.join(", ").toStdString();
+    }
+}
+
+// Play after play leaves nothing of the engine behind: each leave by the
+// keys ends the page, its video item's render context and the libmpv core
+// (which the render thread holds until the context is freed), and what the
+// core's threads freed is handed back to the system once it is gone. An
+// evening of plays grew the program by tens of megabytes a play.
+TEST_F(PlaybackTest, EveryLeaveEndsItsEngineAndHandsItsMemoryBack) {
+    PlayerHarness h(30, 10);
+    if (!h.ready())
+        GTEST_SKIP() << "ffmpeg is not available";
+    ASSERT_TRUE(QTest::qWaitFor([] { return MpvHandle::alive() == 0; }, 30000))
+        << "a core of an earlier test is still alive";
+    for (int play = 1; play <= 3; ++play) {
+        SCOPED_TRACE(play);
+        const int releases = heapReleasesDone();
+        QPointer<PlayerPage> page = h.open(std::nullopt);
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page && page->isPlaying(); }, PlayerHarness::kStartMs));
+        auto *video = qobject_cast<MpvVideoItem *>(page->videoItem());
+        ASSERT_TRUE(video);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return video->framesRendered() > 0; }, 30000)) << "no frame drawn";
+        EXPECT_EQ(MpvHandle::alive(), 1);
+        press(h.view.get(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 30000)) << "the page outlived its leave";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return MpvHandle::alive() == 0; }, 30000))
+            << MpvHandle::alive() << " core(s) alive after the leave";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return heapReleasesDone() > releases; }, 30000))
+            << "the core's memory was not handed back";
+        EXPECT_EQ(PlayerPage::openPages().size(), 0);
     }
 }
