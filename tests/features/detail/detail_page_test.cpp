@@ -315,7 +315,8 @@ TEST_F(DetailPageTest, AnEpisodeMarkedFromItsCardChangesEveryCountOfItsSeries) {
     c->toggleEpisodePlayed(2);
     ASSERT_TRUE(settles([&] { return c->item().value("unplayedCount").toInt() == 3; }))
         << "the series' page says " << c->item().value("unplayedCount").toInt();
-    EXPECT_TRUE(c->episodes()->get(2).value("played").toBool());
+    // The series and its episodes are read apart: either may answer first.
+    ASSERT_TRUE(settles([&] { return c->episodes()->get(2).value("played").toBool(); }));
     ASSERT_TRUE(settles([&] { return libraryCount() == 3; })) << "the library's card says " << libraryCount();
     ASSERT_TRUE(settles([&] { return latestCount() == 3; })) << "the home's row says " << latestCount();
 
