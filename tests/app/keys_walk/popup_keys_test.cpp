@@ -36,21 +36,7 @@ protected:
         return c->open(*this);
     }
     // The keys on `name` (a family when it ends in "_"), with their ring.
-    bool keysOn(const QString &name, const char *after) {
-        const bool there = QTest::qWaitFor([&] { return TvWalker::matches(walker->focusedName(), name); }, 15000);
-        EXPECT_TRUE(there) << "after " << after << " the keys are on " << walker->focusedName().toStdString() << ", not "
-                           << name.toStdString();
-        if (!there)
-            return false;
-        QStringList faults;
-        (void)QTest::qWaitFor([&] {
-            QQuickItem *control = walker->focusedControl();
-            faults = control ? walker->arrivalFaults(control) : QStringList{QStringLiteral("the keys left it")};
-            return faults.isEmpty();
-        }, 15000);
-        EXPECT_TRUE(faults.isEmpty()) << after << ": " << faults.join(QStringLiteral("; ")).toStdString();
-        return faults.isEmpty();
-    }
+    bool keysOn(const QString &name, const char *after) { return startsOn(name, after); }
     static QObject *popupOf(QQuickItem *content) {
         for (QQuickItem *it = content; it; it = it->parentItem())
             if (it->inherits("QQuickPopupItem"))
