@@ -19,6 +19,7 @@ struct Tracker {
     int inFlight = 0;
     int maxInFlight = 0;
     int started = 0;
+    int finished = 0;
 };
 
 // Later segments answer sooner, so completion order is the reverse of the
@@ -61,15 +62,36 @@ TEST(SegmentBatch, CapsConcurrencyAndKeepsSegmentOrder) {
     EXPECT_DOUBLE_EQ(progress.last(), 1.0);
 }
 
+namespace {
+
+// Each segment answers only once every later one has: the reverse order
+// holds however late the machine runs the timers (timed answers could come
+// in another order when starting the segments took longer than their gaps).
+QCoro::Task<std::vector<int>> afterTheLaterOnes(std::shared_ptr<Tracker> t, int index, int count) {
+    ++t->started;
+    t->maxInFlight = std::max(t->maxInFlight, ++t->inFlight);
+    while (t->started < count || t->finished < count - 1 - index) {
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.start(1);
+        co_await timer;
+    }
+    --t->inFlight;
+    ++t->finished;
+    co_return std::vector<int>{index * 10, index * 10 + 1};
+}
+
+} // namespace
+
 TEST(SegmentBatch, InOrderProgressGrowsEvenWhenLaterSegmentsFinishFirst) {
     auto t = std::make_shared<Tracker>();
     QList<double> progress;
     QList<int> inFlightAtReport;
     test::awaitTask(fetchSegments<int>(
-        4, fetcher(t, 4), [&](double p) { progress << p; inFlightAtReport << t->inFlight; }, 8,
-        ProgressTiming::InOrder));
+        4, [t](int index) { return afterTheLaterOnes(t, index, 4); },
+        [&](double p) { progress << p; inFlightAtReport << t->inFlight; }, 8, ProgressTiming::InOrder));
     EXPECT_EQ(progress, QList<double>({0.25, 0.5, 0.75, 1.0}));
-    // Segment 1 answers last, so every value is reported at once after it.
+    // Segment 0 answers last, so every value is reported at once after it.
     EXPECT_EQ(inFlightAtReport, QList<int>({0, 0, 0, 0}));
 }
 
