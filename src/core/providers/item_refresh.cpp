@@ -12,6 +12,11 @@ namespace noxa {
 
 namespace {
 
+bool isCancellation(const std::exception &e) {
+    const auto *emby = dynamic_cast<const EmbyException *>(&e);
+    return emby && emby->isCancellation();
+}
+
 QCoro::Task<> readAgain(QPointer<EmbyApi> api, QString itemId, CancelToken token, QPointer<QObject> owner,
                         std::function<void(const MediaItem &)> apply, QString what) {
     try {
@@ -19,15 +24,9 @@ QCoro::Task<> readAgain(QPointer<EmbyApi> api, QString itemId, CancelToken token
         if (owner && !token.isCancelled())
             apply(fresh);
     } catch (const std::exception &e) {
-        const auto *emby = dynamic_cast<const EmbyException *>(&e);
-        if (!(emby && emby->isCancellation()) && !token.isCancelled())
+        if (!isCancellation(e) && !token.isCancelled())
             AppLogger::ui().warning(what, failureMessage(e));
     }
-}
-
-bool isCancellation(const std::exception &e) {
-    const auto *emby = dynamic_cast<const EmbyException *>(&e);
-    return emby && emby->isCancellation();
 }
 
 QCoro::Task<> readChanged(QPointer<EmbyApi> api, QString changedId, CancelToken token, QPointer<QObject> owner,

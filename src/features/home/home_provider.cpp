@@ -124,33 +124,39 @@ LatestItemsFamily::LatestItemsFamily(EmbyApi *api, QObject *parent)
 void LatestItemsFamily::itemChangedOnServer(const QString &itemId) {
     // A mark set on another page (an episode on its series' page) shows on
     // the rows' cards in place: the item's own, and its series' unplayed count.
-    for (const auto &weak : std::as_const(m_entries)) {
-        const auto model = weak.lock();
-        if (!model)
-            continue;
-        const QPointer<MediaItemListModel> list = model.get();
-        const auto holds = [list](const std::function<bool(const MediaItem &)> &test) {
+    // One read serves every row: the same series may stand in several.
+    QList<QPointer<MediaItemListModel>> lists;
+    for (const auto &weak : std::as_const(m_entries))
+        if (const auto model = weak.lock())
+            lists << model.get();
+    if (lists.isEmpty())
+        return;
+    const auto holds = [lists](const std::function<bool(const MediaItem &)> &test) {
+        return std::any_of(lists.begin(), lists.end(), [&test](const QPointer<MediaItemListModel> &list) {
             return list && std::any_of(list->items().begin(), list->items().end(), test);
-        };
-        ChangedItemHost host;
-        host.shows = [holds](const QString &id) { return holds([&id](const MediaItem &i) { return i.id == id; }); };
-        host.showsSeries = [holds] {
-            return holds([](const MediaItem &i) {
-                return i.type == QLatin1String("Series") || i.type == QLatin1String("Season");
-            });
-        };
-        host.apply = [list](const MediaItem &fresh) {
-            if (!list)
-                return;
+        });
+    };
+    ChangedItemHost host;
+    host.shows = [holds](const QString &id) { return holds([&id](const MediaItem &i) { return i.id == id; }); };
+    host.showsSeries = [holds] {
+        return holds([](const MediaItem &i) {
+            return i.type == QLatin1String("Series") || i.type == QLatin1String("Season");
+        });
+    };
+    host.apply = [lists](const MediaItem &fresh) {
+        for (const QPointer<MediaItemListModel> &list : lists) {
+            if (!list || std::none_of(list->items().begin(), list->items().end(),
+                                      [&fresh](const MediaItem &i) { return i.id == fresh.id; }))
+                continue;
             QList<MediaItem> items = list->items();
             for (MediaItem &i : items)
                 if (i.id == fresh.id)
                     i = fresh;
             list->setItems(std::move(items));
-        };
-        refreshChangedItem(m_api, itemId, m_changeToken, list, std::move(host),
-                           QStringLiteral("Latest item refresh failed"));
-    }
+        }
+    };
+    refreshChangedItem(m_api, itemId, m_changeToken, this, std::move(host),
+                       QStringLiteral("Latest item refresh failed"));
 }
 
 std::shared_ptr<MediaItemListModel> LatestItemsFamily::acquire(const std::optional<QString> &parentId) {
