@@ -458,7 +458,7 @@ void KeyboardFocus::pageOpened(QQuickItem *page) {
         || (focused && (focused == page || page->isAncestorOf(focused))))
         return;
     page->forceActiveFocus(Qt::OtherFocusReason);
-    letFocusGoWhile([](QQuickItem *item) { return controlOf(item) != nullptr; });
+    clearToScope();
 }
 
 void KeyboardFocus::pageRevealed(QQuickItem *page) {
@@ -513,11 +513,11 @@ void KeyboardFocus::rememberOnPage(QQuickItem *control) {
     at->key = TvFocus::restoreKey(control);
 }
 
-void KeyboardFocus::letFocusGoWhile(bool (*holds)(QQuickItem *)) {
-    // Each focus scope on the way out hands the focus back to the child it
-    // remembers, so it is let go again until `holds` no longer says so.
+void KeyboardFocus::clearToScope() {
+    // As a hidden focus is let go (focusHidden): each scope on the way out
+    // hands the focus to what it holds, so up until no control holds it.
     QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
-    for (int i = 0; i < 16 && focused && focused != m_window->contentItem() && holds(focused); ++i) {
+    for (int i = 0; i < 16 && focused && focused != m_window->contentItem() && controlOf(focused); ++i) {
         focused->setFocus(false);
         QQuickItem *now = m_window->activeFocusItem();
         if (now == focused)
@@ -930,8 +930,15 @@ void KeyboardFocus::focusHidden() {
         return;
     }
     // Moved there by the pointer: no ring the user did not ask for, and the
-    // next Tab starts on the page.
-    letFocusGoWhile([](QQuickItem *item) { return !item->isVisible(); });
+    // next Tab starts on the page. Each focus scope on the way out would
+    // hand the focus back to the hidden child it remembers.
+    for (int i = 0; i < 16 && focused && focused != m_window->contentItem() && !focused->isVisible(); ++i) {
+        focused->setFocus(false);
+        QQuickItem *now = m_window->activeFocusItem();
+        if (now == focused)
+            break;
+        focused = now;
+    }
 }
 
 void KeyboardFocus::bringFocusIntoView() {

@@ -140,10 +140,9 @@ private:
     // The focus moved onto `control`: on the page shown, it is what the
     // keys go back to when the page shows again after Back.
     void rememberOnPage(QQuickItem *control);
-    // The focus let go scope by scope while `holds` says the item holding it
-    // should not (a hidden item, a control of a page nobody sees): Enter and
-    // Space then press nothing unseen.
-    void letFocusGoWhile(bool (*holds)(QQuickItem *));
+    // The focus, where it lies on no control, let go up to a scope that
+    // holds no control: Enter and Space then press nothing unseen.
+    void clearToScope();
 
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_rootWindow;
