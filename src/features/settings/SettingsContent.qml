@@ -10,7 +10,7 @@ FocusScope {
 
     property string chosen: ""
     // The category last shown: back on the list, the keys are on its row.
-    property string left: ""
+    property string leftCategory: ""
     // Chosen by the keys, they go on in the category's page; back on the
     // list, to the row of the category they left.
     onChosenChanged: KeyboardFocus.partShown(content)
@@ -18,7 +18,7 @@ FocusScope {
     function backToList() {
         if (chosen === "")
             return
-        left = chosen
+        leftCategory = chosen
         chosen = ""
         // Not moved by the keys (a Back, a click on the back control): the
         // row takes them without a ring while the pointer is in use, so the
@@ -62,7 +62,7 @@ FocusScope {
         SettingsCategoryList {
             categories: content.categories
             autofocusFirst: false
-            focusId: content.left
+            focusId: content.leftCategory
             onPicked: (category) => content.chosen = category.id
         }
     }

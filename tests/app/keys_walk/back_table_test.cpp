@@ -89,13 +89,13 @@ struct BackRow {
     int depth;
     // Whether the Back asked for "Press again to exit".
     bool exitHint;
-    // Where the keys are then (a family when it ends in "_").
+    // Where the keys are then (a family when it ends in "_"; none: on no
+    // control, as on a tab the pointer chose).
     const char *keysOn;
     // An arrow from there and where it leads (none: not pressed).
     Qt::Key key;
     const char *keyTo;
-    // What the next Enter opens: a page on top, else an item of the page on
-    // top, else a pop-up's content.
+    // What the next Enter shows (none: Enter opens nothing).
     const char *enterOpens;
 };
 
@@ -172,13 +172,13 @@ const BackRow kRows[] = {
      "headerTab1", Qt::Key_Left, "headerTab0", "homeMobileBanner"},
     // A pop-up closes; the keys on what opened it.
     {"narrow_drawer", N, drawer, Way::Escape, nullptr, "homeMobileBanner", 1, false,
-     "headerMenuNarrow", NoKey, nullptr, "appDrawer"},
+     "headerMenuNarrow", NoKey, nullptr, "drawerHome"},
     {"narrow_drawer", N, drawer, Way::RemoteBack, nullptr, "homeMobileBanner", 1, false,
-     "headerMenuNarrow", NoKey, nullptr, "appDrawer"},
+     "headerMenuNarrow", NoKey, nullptr, "drawerHome"},
     {"narrow_drawer", N, drawer, Way::MouseBack, nullptr, "homeMobileBanner", 1, false,
-     "headerMenuNarrow", NoKey, nullptr, "appDrawer"},
+     "headerMenuNarrow", NoKey, nullptr, "drawerHome"},
     {"desktop_drawer", D, drawer, Way::RemoteBack, nullptr, "homePage", 1, false,
-     "headerMenu", NoKey, nullptr, "appDrawer"},
+     "headerMenu", NoKey, nullptr, "drawerHome"},
     // A pushed page is left; the keys on the control that opened it.
     {"narrow_detail", N, narrowDetail, Way::Escape, nullptr, "homePage", 1, false,
      "resumeCard_0", Qt::Key_Right, "resumeCard_1", "detailPage"},
@@ -233,10 +233,15 @@ TEST_P(BackTable, TheRowHoldsAndTheKeysActWhereItSays) {
     EXPECT_EQ(depth(), r.depth);
     EXPECT_FALSE(minimised());
     EXPECT_EQ(hints() > 0, r.exitHint) << "\"Press again to exit\" asked " << hints() << " times";
+    // A Back by the pointer (the mouse's, a click on the arrow) shows no ring.
+    const bool byKeys = r.way == Way::Escape || r.way == Way::RemoteBack;
     if (r.keysOn)
-        expectKeysOn(QString::fromLatin1(r.keysOn), r.way != Way::MouseBack, "after the Back");
-    else
+        expectKeysOn(QString::fromLatin1(r.keysOn), byKeys, "after the Back");
+    else {
+        // Once the tab's own turn (the shown page takes the focus) has run.
+        QTest::qWait(0);
         EXPECT_EQ(walker->focusedControl(), nullptr) << "the keys are on " << walker->focusedName().toStdString();
+    }
     ASSERT_FALSE(HasFatalFailure());
 
     if (r.keyTo) {
@@ -244,34 +249,32 @@ TEST_P(BackTable, TheRowHoldsAndTheKeysActWhereItSays) {
         expectKeysOn(QString::fromLatin1(r.keyTo), true, pressedKeyName(r.key).toStdString());
         ASSERT_FALSE(HasFatalFailure());
     }
-    const QQuickItem *before = walker->focusedControl();
     walker->enter();
     if (!r.enterOpens) {
-        // Enter with the keys on no control opens nothing.
+        // With the keys on no control Enter opens nothing; a Tab then starts
+        // on the page.
+        EXPECT_TRUE(shownOnTop(QString::fromLatin1(r.shows)));
         EXPECT_EQ(depth(), r.depth);
-        EXPECT_EQ(walker->focusedControl(), before);
+        walker->tab();
+        QQuickItem *top = navigator()->property("currentItem").value<QQuickItem *>();
+        EXPECT_TRUE(walker->focusedControl() && top && top->isAncestorOf(walker->focusedControl()))
+            << "Tab went to " << walker->focusedName().toStdString();
         return;
     }
     const QString opens = QString::fromLatin1(r.enterOpens);
     const bool opened = QTest::qWaitFor([&] {
-        auto *top = navigator()->property("currentItem").value<QQuickItem *>();
-        if (!top || navigator()->property("busy").toBool())
-            return false;
-        QQuickItem *found = top->objectName() == opens ? top : findItem(top, opens);
-        if (found && found->isVisible())
-            return true;
-        for (QQuickItem *layer : view->contentItem()->childItems())
-            if (layer->inherits("QQuickOverlay") && findItem(layer, opens))
-                return findItem(layer, opens)->isVisible();
-        return false;
+        QQuickItem *found = item(opens);
+        return found && found->isVisible() && !navigator()->property("busy").toBool();
     }, 15000);
     EXPECT_TRUE(opened) << "Enter on " << walker->focusedName().toStdString() << " does not open " << r.enterOpens;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, BackTable, ::testing::ValuesIn(kRows), [](const auto &info) {
+std::string rowName(const ::testing::TestParamInfo<BackRow> &info) {
     static const char *const ways[] = {"escape", "remote_back", "arrow", "mouse_back"};
     return std::string(info.param.place) + "_" + ways[static_cast<int>(info.param.way)];
-});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BackTable, ::testing::ValuesIn(kRows), rowName);
 
 // The audit's way, whole: the narrow Settings tab, Playback, the keys on a
 // box, Escape. Home showed with the keys on its banner, and the Settings tab
