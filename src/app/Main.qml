@@ -14,11 +14,20 @@ FocusScope {
         AppNavigation.openSearch()
     }
 
-    function goBack() {
-        if (navigator.depth > 1)
+    // A Back no place answered on the way (`BackRule`: a page is left; on
+    // the first page Escape puts the window away, nothing else does anything).
+    function goBack(input) {
+        const form = AppScope.tvMode ? BackRule.Tv : ResponsiveUtils.isMobile(width) ? BackRule.Narrow : BackRule.Desktop
+        const place = navigator.depth > 1 ? BackRule.PushedPage : BackRule.FirstPage
+        switch (BackRule.action(form, place, input)) {
+        case BackRule.PopPage:
             navigator.popPage()
-        else if (!AppScope.tvMode && root.Window.window)
-            root.Window.window.showMinimized()
+            break
+        case BackRule.Minimise:
+            if (root.Window.window)
+                root.Window.window.showMinimized()
+            break
+        }
     }
 
     Rectangle {
@@ -71,8 +80,8 @@ FocusScope {
     // A closed pop-up or dialog leaves the keyboard with the window's content
     // item, where none of the keys below would reach: the keeper hands it back.
     FocusKeeper { root: root }
-    // The mouse's Back button goes back a page (a pop-up first), as the
-    // header's back arrow does; the narrow form has no arrow.
+    // The mouse's Back button goes back as the keys' Back does (a pop-up
+    // first), by its own row of the table; the narrow form has no arrow.
     MouseBackButton { navigator: navigator }
 
     // TV focus widgets follow the layout mode.
@@ -104,7 +113,7 @@ FocusScope {
     Keys.onPressed: event => {
         switch (AppKeyMap.intentFor(event.key, event.modifiers, AppScope.tvMode)) {
         case AppKeyMap.GoBack:
-            root.goBack()
+            root.goBack(BackRule.inputOf(event.key))
             break
         case AppKeyMap.OpenSearch:
             root.openSearch()

@@ -73,11 +73,9 @@ bool AppShortcutManager::handleKeyEvent(QKeyEvent *event) {
 
 AppKeyMap::Intent AppKeyMap::intentFor(int qtKey, int modifiers, bool tvMode) {
     const auto mods = Qt::KeyboardModifiers(modifiers) & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
-    if (qtKey == Qt::Key_Escape && mods == Qt::NoModifier)
+    if ((qtKey == Qt::Key_Escape && mods == Qt::NoModifier) || qtKey == Qt::Key_Back)
         return GoBack;
     if (tvMode) {
-        if (qtKey == Qt::Key_Back)
-            return GoBack;
         if (LogicalKey::fromQtKey(qtKey) == LogicalKey::MediaPlayPause)
             return PlayPause;
         return None;

@@ -79,7 +79,8 @@ public:
     Q_ENUM(Intent)
 
     using QObject::QObject;
-    // Escape always; the remote's Back and media Play/Pause only in TV mode;
+    // Escape and the remote's Back always (what a Back does where it lands is
+    // `BackRule`'s); media Play/Pause only in TV mode;
     // Control+F (either Control) and F11 only outside it.
     Q_INVOKABLE static Intent intentFor(int qtKey, int modifiers, bool tvMode);
 };

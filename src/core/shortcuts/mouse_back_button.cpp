@@ -1,5 +1,7 @@
 #include "core/shortcuts/mouse_back_button.h"
 
+#include "core/shortcuts/back_rule.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -83,6 +85,8 @@ QQuickItem *MouseBackButton::popupOnTop() const {
 void MouseBackButton::goBack() {
     if (!m_window || !m_navigator)
         return;
+    // What the press sends through the window is the pointer's, not a key.
+    const BackRule::MouseBackPress mouse;
     QQuickItem *popupItem = popupOnTop();
     switch (actionFor(popupItem != nullptr, m_navigator->property("depth").toInt())) {
     case ClosePopup: {
@@ -101,8 +105,22 @@ void MouseBackButton::goBack() {
         }
         break;
     }
-    case PopPage: QMetaObject::invokeMethod(m_navigator, "popPage"); break;
-    case Nothing: break;
+    case PopPage:
+    case Nothing: {
+        // The Back goes where the keys' Back goes, so a place with a step of
+        // its own (a settings category back to its list, a narrow tab back
+        // home) takes it before the page is left; each answers it by the
+        // mouse's row of the table (`BackRule`).
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Back, Qt::NoModifier);
+        press.setAccepted(false);
+        QCoreApplication::sendEvent(m_window, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Back, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window, &release);
+        // No item holds the keys (none took the press): the page goes.
+        if (!press.isAccepted() && m_navigator && m_navigator->property("depth").toInt() > 1)
+            QMetaObject::invokeMethod(m_navigator, "popPage");
+        break;
+    }
     }
 }
 

@@ -8,10 +8,13 @@
 
 namespace noxa {
 
-// The mouse's Back button (XButton1), which Qt Quick hands to no item: it goes
-// back a page, as the header's back arrow does. An open pop-up that holds the
-// keys closes first, as on Escape (its content's own Escape handling included);
-// on the first page it does nothing (never the narrow form's exit prompt).
+// The mouse's Back button (XButton1), which Qt Quick hands to no item. An open
+// pop-up that holds the keys closes first, as on Escape (its content's own
+// Escape handling included); otherwise the press goes through the window as
+// the remote's Back, marked as the mouse's (`BackRule::MouseBackPress`), and
+// each place answers it by the mouse's row of the Back table: a settings
+// category back to its list, a narrow tab back home, a page left; on the
+// first page nothing (never the narrow form's exit prompt).
 // `MouseBackButton { navigator: navigator }` in `Main.qml` watches the
 // navigator's window.
 class MouseBackButton : public QObject {

@@ -1,5 +1,7 @@
 #include "core/tv/active_input.h"
 
+#include "core/shortcuts/back_rule.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -107,7 +109,9 @@ bool ActiveInput::eventFilter(QObject *watched, QEvent *event) {
         setHoverInUse(true);
         return false;
     }
-    if (!isKeys(event))
+    // The mouse's Back button goes through the window as a Back key: the
+    // pointer, counted at its press, stays the input in use.
+    if (!isKeys(event) || BackRule::mouseBackUnderWay())
         return false;
     setLast(Input::Keys);
     setHoverInUse(false);

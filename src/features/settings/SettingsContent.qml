@@ -2,14 +2,48 @@ import QtQuick
 import Noxa
 
 // The narrow home's settings tab: seven categories; a choice replaces the
-// list in place by that page, and its back control brings the list back.
+// list in place by that page, and every way back (its back control, Escape,
+// the remote's and the mouse's Back) brings the list back.
 FocusScope {
     id: content
     objectName: "settingsContent"
 
     property string chosen: ""
-    // Chosen by the keys, they go on in the category's page; back on the list, to its first row.
+    // The category last shown: back on the list, the keys are on its row.
+    property string leftCategory: ""
+    // Chosen by the keys, they go on in the category's page; back on the
+    // list, to the row of the category they left.
     onChosenChanged: KeyboardFocus.partShown(content)
+
+    function backToList() {
+        if (chosen === "")
+            return
+        leftCategory = chosen
+        chosen = ""
+        // Not moved by the keys (a Back, a click on the back control): the
+        // row takes them without a ring while the pointer is in use, so the
+        // next Enter opens that category again, never a control of the page
+        // that went or of home.
+        if (!KeyboardFocus.keyboardInUse)
+            Qt.callLater(giveRowBack)
+    }
+    function giveRowBack() {
+        const row = chosen === "" && pane.item ? KeyboardFocus.startIn(pane.item) : null
+        if (row)
+            row.forceActiveFocus()
+    }
+    // A category is one step from its list, in every way back (`BackRule`),
+    // while the tab's page is on top.
+    Keys.onPressed: (event) => {
+        if (chosen === "" || (event.key !== Qt.Key_Escape && event.key !== Qt.Key_Back)
+                || !BackRule.onTop(content, AppNavigation.navigator))
+            return
+        const form = TvFocus.enabled ? BackRule.Tv : BackRule.Narrow
+        if (BackRule.action(form, BackRule.CategoryPage, BackRule.inputOf(event.key)) === BackRule.ToList) {
+            backToList()
+            event.accepted = true
+        }
+    }
     readonly property var categories: AppScope.locale.language.length >= 0 ? SettingsLogic.categories(true) : []
 
     Rectangle {
@@ -17,6 +51,7 @@ FocusScope {
         color: Theme.pageBackground
     }
     Loader {
+        id: pane
         anchors.fill: parent
         focus: true
         sourceComponent: content.chosen === "" ? list : detail
@@ -27,6 +62,7 @@ FocusScope {
         SettingsCategoryList {
             categories: content.categories
             autofocusFirst: false
+            focusId: content.leftCategory
             onPicked: (category) => content.chosen = category.id
         }
     }
@@ -41,7 +77,7 @@ FocusScope {
                 const i = SettingsLogic.categoryIds(true).indexOf(content.chosen)
                 return i >= 0 ? content.categories[i].title : ""
             }
-            onBackRequested: content.chosen = ""
+            onBackRequested: content.backToList()
         }
     }
 }

@@ -307,11 +307,13 @@ FocusScope {
             }
             margin: 24 * 1.5
             onBackRequested: page.tvSelection = ""
-            // The remote's Back leads to the category list, as the back
-            // control does, not out of the settings; a pop-up or a field
+            // Every way back leads to the category list, as the back control
+            // does, not out of the settings (`BackRule`); a pop-up or a field
             // that takes Back for itself has it first.
             Keys.onPressed: (event) => {
-                if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back) {
+                if ((event.key === Qt.Key_Escape || event.key === Qt.Key_Back)
+                        && BackRule.action(BackRule.Tv, BackRule.CategoryPage, BackRule.inputOf(event.key))
+                           === BackRule.ToList) {
                     page.tvSelection = ""
                     event.accepted = true
                 }

@@ -68,10 +68,16 @@ FocusScope {
         else if (AppNavigation.navigator)
             AppNavigation.navigator.popPage()
     }
-    // The back key of the narrow form; answers whether it was used.
-    function handleBack() {
+    // The back key of the narrow form (`BackRule`'s rows for its tabs);
+    // answers whether it was used.
+    function handleBack(input) {
         if (!mobileForm)
             return false
+        const place = mobileIndex === 0 ? BackRule.HomeTab : BackRule.OtherTab
+        if (!drawer.opened
+                && BackRule.action(TvFocus.enabled ? BackRule.Tv : BackRule.Narrow, place, input) === BackRule.Nothing)
+            return false
+        // Home from another tab, else the exit prompt with its 2 s window.
         switch (backPress.press(drawer.opened, mobileIndex)) {
         case MobileBackPress.CloseDrawer:
             drawer.close()
@@ -137,19 +143,9 @@ FocusScope {
 
     // The page's back rule answers only while its page is on top: keys left
     // in it under another page go on to the window's Back, which pops that one.
-    function onTop() {
-        const nav = AppNavigation.navigator
-        const top = nav ? nav.currentItem : null
-        if (!top)
-            return true
-        for (let it = layout; it; it = it.parent)
-            if (it === top)
-                return true
-        return false
-    }
     Keys.onPressed: (event) => {
         if (event.key === Qt.Key_Back || (event.key === Qt.Key_Escape && layout.mobileForm)) {
-            if (layout.onTop() && layout.handleBack())
+            if (BackRule.onTop(layout, AppNavigation.navigator) && layout.handleBack(BackRule.inputOf(event.key)))
                 event.accepted = true
         }
     }

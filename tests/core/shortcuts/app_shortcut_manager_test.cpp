@@ -98,7 +98,7 @@ TEST(AppKeyMapTest, KeysToIntents) {
         {Qt::Key_Escape, 0, false, AppKeyMap::GoBack},
         {Qt::Key_Escape, 0, true, AppKeyMap::GoBack},
         {Qt::Key_Back, 0, true, AppKeyMap::GoBack},
-        {Qt::Key_Back, 0, false, AppKeyMap::None},
+        {Qt::Key_Back, 0, false, AppKeyMap::GoBack},
         {Qt::Key_MediaTogglePlayPause, 0, true, AppKeyMap::PlayPause},
         {Qt::Key_MediaTogglePlayPause, 0, false, AppKeyMap::None},
         {Qt::Key_F, Qt::ControlModifier, false, AppKeyMap::OpenSearch},
