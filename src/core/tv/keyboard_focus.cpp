@@ -292,9 +292,10 @@ bool takesEnterAsSpace(QQuickItem *item) {
 
 bool isArrow(int key) { return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down; }
 
-// The topmost shown item under `scenePos` within `item` (what a press there
-// lands on), or none.
-QQuickItem *itemAt(QQuickItem *item, const QPointF &scenePos) {
+// The topmost shown control under `scenePos` within `item` (what a press
+// there lands on), or none. What holds no control (the window's overlay of
+// pop-ups, which covers it all) is seen through.
+QQuickItem *controlAt(QQuickItem *item, const QPointF &scenePos) {
     if (!item->isVisible() || !item->isEnabled() || item->opacity() <= 0)
         return nullptr;
     const bool inside = item->contains(item->mapFromScene(scenePos));
@@ -303,9 +304,9 @@ QQuickItem *itemAt(QQuickItem *item, const QPointF &scenePos) {
     QList<QQuickItem *> children = item->childItems();
     std::stable_sort(children.begin(), children.end(), [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (QQuickItem *hit = itemAt(*it, scenePos))
+        if (QQuickItem *hit = controlAt(*it, scenePos))
             return hit;
-    return inside ? item : nullptr;
+    return inside ? KeyboardFocus::controlOf(item) : nullptr;
 }
 
 // A closed choice box, whose own arrows would change its value.
@@ -601,8 +602,14 @@ void KeyboardFocus::clearToScope() {
 }
 
 void KeyboardFocus::partShown(QQuickItem *part, bool overItsControls) {
-    if (!part || !keyboardInUse() || TvFocus::instance().isEnabled())
+    if (!part || TvFocus::instance().isEnabled())
         return;
+    // Chosen by the pointer: no ring, and the first arrow or Tab shows one
+    // (on what the part gave the keys to, else on its start).
+    if (!keyboardInUse()) {
+        m_silentPage = part;
+        return;
+    }
     startWhenMade(part, overItsControls);
 }
 
@@ -839,7 +846,9 @@ bool KeyboardFocus::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         const auto *press = static_cast<QMouseEvent *>(event);
-        m_pressed = controlOf(itemAt(m_window->contentItem(), press->scenePosition()));
+        m_pressed = press->button() == Qt::LeftButton
+                        ? controlAt(m_window->contentItem(), press->scenePosition())
+                        : nullptr;
         stopStart();
         return false;
     }
@@ -875,7 +884,8 @@ bool KeyboardFocus::eventFilter(QObject *watched, QEvent *event) {
     // gave its focus to as it was made, the opener after a Back), or on the
     // page's start, and moves nothing else. A field's arrows move its caret.
     if (QQuickItem *page = std::exchange(m_silentPage, nullptr);
-        page && page == m_page && plain && !popupItemOf(holder) && page->isVisible()
+        page && m_page && (page == m_page || m_page->isAncestorOf(page)) && plain && !popupItemOf(holder)
+        && page->isVisible()
         && (isArrow(key->key()) || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
         && !(holder && (holder->inherits("QQuickTextInput") || holder->inherits("QQuickTextEdit")))) {
         QQuickItem *control = controlOf(holder);

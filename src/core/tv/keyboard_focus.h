@@ -87,10 +87,12 @@ public:
     // the page's start.
     Q_INVOKABLE void pageRevealed(QQuickItem *page);
     // A part of the page shows other content in place (a tab of the narrow
-    // home, a settings category, an episode in the page's place): while the
-    // keys are in use they go to its start once made; not when one of its
-    // controls holds them already, unless `overItsControls` (the card that
-    // asked for it stays behind, out of sight).
+    // home, a settings category, an episode in the page's place, a step of
+    // the sign-in): while the keys are in use they go to its start once made;
+    // not when one of its controls holds them already, unless
+    // `overItsControls` (the card that asked for it stays behind, out of
+    // sight). Chosen by the pointer, its first arrow or Tab only shows the
+    // ring on the control holding the keys in it, else on its start.
     Q_INVOKABLE void partShown(QQuickItem *part, bool overItsControls = false);
     // A pop-up that is kept between openings (the drawer) lets go of the
     // control it last held within `content` as it opens again: the keys
@@ -189,8 +191,9 @@ private:
     // The start a pop-up opened by the pointer gave the keys with no ring:
     // the first arrow or Tab there only shows it.
     QPointer<QQuickItem> m_silentStart;
-    // The page that appeared under the pointer (opened by a click, shown
-    // again by the mouse's Back): its first arrow or Tab only shows the ring.
+    // The page (or part) that appeared under the pointer (opened by a click,
+    // shown again by the mouse's Back, a tab clicked): its first arrow or Tab
+    // only shows the ring.
     QPointer<QQuickItem> m_silentPage;
     // The pop-ups that took the keys: whether open, and the control they
     // held last (a kept pop-up's focus scope hands it back at the next

@@ -28,7 +28,7 @@ TvFocusHighlight {
 
     radius: buttonRadius + padding
     desktopKeys: acts
-    activeFocusOnTab: !TvFocus.enabled
+    activeFocusOnTab: !TvFocus.enabled && acts
     focusRingRadius: buttonRadius
     // White on a filled button, the text's colour on a plain one.
     focusRingColor: fill.a > 0 ? "white" : foreground

@@ -114,8 +114,8 @@ TEST_P(BackToTheOpener, TheKeysComeBackOnItWithItsRing) {
         // on the opener, the next one moves.
         if (!c.escape) {
             walker->press(c.arrow);
-            EXPECT_EQ(walker->focusedName(), exact) << "the first " << pressedKeyName(c.arrow).toStdString()
-                                                    << " after the mouse's Back moved the keys";
+            EXPECT_EQ(walker->focusedName().toStdString(), exact.toStdString())
+                << "the first " << pressedKeyName(c.arrow).toStdString() << " after the mouse's Back moved the keys";
             EXPECT_TRUE(walker->arrivalFaults(walker->focusedControl()).isEmpty())
                 << "the first key after the mouse's Back shows no ring";
         }

@@ -125,7 +125,7 @@ TEST_P(KeysAsAPageAppears, HoldsRingsAndTakesTheFirstKeys) {
     }
     const QStringList rings = KeysWalker::shownRings(view.get());
     if (r.ring)
-        EXPECT_EQ(rings, QStringList{walker->focusedName()}) << "rings: " << rings.join(", ").toStdString();
+        EXPECT_EQ(rings.join(", ").toStdString(), walker->focusedName().toStdString()) << "the rings that show";
     else
         EXPECT_TRUE(rings.isEmpty()) << "rings show on " << rings.join(", ").toStdString();
 
@@ -208,7 +208,7 @@ const Row kRows[] = {
     // its first card (it went on to the second), as from the drawer.
     {"my_media_by_click", KeysForm::Desktop,
      [](FirstKey &t) { return t.click("myMediaCard_lib-shows") && t.on("libraryPage", "libraryCard_series-1"); },
-     nullptr, false, Qt::Key_Tab, "libraryCard_series-1", "detailPage"},
+     "libraryCard_series-1", false, Qt::Key_Tab, "libraryCard_series-1", "detailPage"},
     // A tab chosen: by the keys its start holds them, ringed; by a click the
     // first key rings the start.
     {"tab_by_click", KeysForm::Narrow,
@@ -237,7 +237,8 @@ TEST_F(FirstKey, AClosedChoiceBoxKeepsItsValueOnTheArrows) {
     EXPECT_TRUE(TvWalker::matches(walker->focusedName(), QStringLiteral("languageRow")))
         << "Up to the language led to " << walker->focusedName().toStdString();
     EXPECT_EQ(language->property("currentIndex").toInt(), chosen);
-    EXPECT_EQ(scope()->locale()->currentLocaleCode(), locale) << "the arrows changed the language";
+    EXPECT_EQ(scope()->locale()->currentLocaleCode().toStdString(), locale.toStdString())
+        << "the arrows changed the language";
     walker->enter();
     auto *list = language->property("popup").value<QObject *>();
     EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("opened").toBool(); }, 15000))
@@ -256,10 +257,10 @@ TEST_F(FirstKey, TheLettersTakeOneTabStop) {
     EXPECT_FALSE(TvWalker::matches(walker->focusedName(), QStringLiteral("libraryLetter_")))
         << "Tab from A led to " << walker->focusedName().toStdString();
     walker->backtab();
-    EXPECT_EQ(walker->focusedName(), QStringLiteral("libraryLetter_A"));
+    EXPECT_EQ(walker->focusedName().toStdString(), "libraryLetter_A");
     for (int i = 0; i < 25; ++i)
         walker->press(Qt::Key_Down);
-    EXPECT_EQ(walker->focusedName(), QStringLiteral("libraryLetter_Z")) << "Down does not walk the letters";
+    EXPECT_EQ(walker->focusedName().toStdString(), "libraryLetter_Z") << "Down does not walk the letters";
     walker->tab();
     EXPECT_FALSE(TvWalker::matches(walker->focusedName(), QStringLiteral("libraryLetter_")))
         << "Tab from Z led to " << walker->focusedName().toStdString();
@@ -272,7 +273,7 @@ TEST_F(FirstKey, TheHistorysOrderChipIsNoTabStop) {
     ASSERT_TRUE(shownNow("historyCard_0"));
     ASSERT_TRUE(walker->tabTo(QStringLiteral("historyRefresh"), 40, false)) << walker->focusedName().toStdString();
     walker->tab();
-    EXPECT_NE(walker->focusedName(), QStringLiteral("historySort"));
+    EXPECT_NE(walker->focusedName().toStdString(), "historySort");
 }
 
 // The ring on a home row's title link lies clear of its glyphs: its outline
@@ -305,7 +306,7 @@ TEST_F(FirstKey, TheFirstTabOnTheAccountsRingsTheFirst) {
     ASSERT_TRUE(shownNow("userCard1")) << "no accounts show";
     frames();
     walker->tab();
-    EXPECT_EQ(walker->focusedName(), QStringLiteral("userCard0"));
+    EXPECT_EQ(walker->focusedName().toStdString(), "userCard0");
     EXPECT_TRUE(walker->arrivalFaults(walker->focusedControl()).isEmpty());
 }
 
