@@ -283,7 +283,7 @@ const std::vector<KeysWalkCase> kCases = {
      {"menuSwitchUser", "menuSwitchServer", "menuSignOut"}, {}, {}, "homePage"},
     {"library_from_the_drawer", filmsFromTheDrawer,
      {"libraryPlayAll", "libraryShuffle", "librarySort", "libraryFilter", "libraryViewSwitch", "libraryTab_favorites",
-      "libraryCard_movie-1", "libraryCard_movie-30", "libraryLetter_A", "libraryLetter_Z"},
+      "libraryCard_movie-1", "libraryCard_movie-30", "libraryLetter_A"},
      {"libraryPlayAllNarrow", "librarySortNarrow", "libraryFilterNarrow", "libraryTab_favorites", "libraryCard_movie-1",
       "libraryCard_movie-30", "libraryLetter_A"},
      {{"libraryCard_movie-1", Qt::Key_Right, "libraryCard_movie-2"},

@@ -93,6 +93,12 @@ void collectClicked(QQuickWindow *window, QQuickItem *item, std::vector<QQuickIt
         collectClicked(window, child, out);
 }
 
+// The controls a click reaches, a group of one Tab stop named as a whole.
+void noteClickable(QHash<QQuickItem *, QString> &seen, QQuickItem *clicked) {
+    QQuickItem *group = KeyboardFocus::tabGroupOf(clicked);
+    seen.insert(group ? group : clicked, TvWalker::nameOf(group ? group : clicked));
+}
+
 } // namespace
 
 QString pressedKeyName(Qt::Key key, Qt::KeyboardModifiers modifiers) {
@@ -194,6 +200,10 @@ void KeysWalker::arrive(KeysWalkResult &result, const QString &step, QHash<QQuic
         return;
     }
     reachedItems.insert(control);
+    // A group of one Tab stop (the letters) is reached as a whole: the
+    // arrows walk within it.
+    if (QQuickItem *group = KeyboardFocus::tabGroupOf(control))
+        reachedItems.insert(group);
     if (!result.reached.contains(name))
         result.reached << name;
     QStringList faults = arrivalFaults(control);
@@ -210,8 +220,9 @@ void KeysWalker::arrive(KeysWalkResult &result, const QString &step, QHash<QQuic
             result.faults << f + QStringLiteral(" (") + step + QLatin1Char(')');
     if (m_scope)
         for (QQuickItem *clicked : clickedControls(m_window, m_scope))
-            seenClickable.insert(clicked, TvWalker::nameOf(clicked));
+            noteClickable(seenClickable, clicked);
 }
+
 
 bool KeysWalker::tabTo(const QString &name, int maxKeys, bool forward) {
     QStringList seen;
@@ -235,7 +246,7 @@ KeysWalkResult KeysWalker::walk(const KeysWalkPlan &plan) {
     QSet<QQuickItem *> reachedItems;
     if (m_scope)
         for (QQuickItem *clicked : clickedControls(m_window, m_scope))
-            seenClickable.insert(clicked, TvWalker::nameOf(clicked));
+            noteClickable(seenClickable, clicked);
 
     // Once round with Tab: the first stop comes again.
     QStringList round;

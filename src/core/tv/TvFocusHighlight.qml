@@ -21,6 +21,9 @@ Item {
     // the control's own fill) and corners.
     property color focusRingColor: Theme.accent
     property real focusRingRadius: radius
+    // The outline drawn this far outside the control: a bare text (a row's
+    // title link) keeps its glyphs clear of it.
+    property real focusRingOutset: 0
     // A text field inside the highlight: in TV mode what is typed while the
     // highlight holds the remote goes into it, no Enter needed first, and
     // so do Backspace and Delete.
@@ -61,7 +64,8 @@ Item {
 
     FocusRing {
         anchors.fill: parent
-        radius: root.focusRingRadius
+        anchors.margins: -root.focusRingOutset
+        radius: root.focusRingRadius + root.focusRingOutset
         border.color: root.focusRingColor
         shown: root.activeFocus
     }

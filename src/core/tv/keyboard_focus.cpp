@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QQmlContext>
 
 #include <algorithm>
@@ -291,6 +292,31 @@ bool takesEnterAsSpace(QQuickItem *item) {
 
 bool isArrow(int key) { return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down; }
 
+// The topmost shown control under `scenePos` within `item` (what a press
+// there lands on), or none. What holds no control (the window's overlay of
+// pop-ups, which covers it all) is seen through.
+QQuickItem *controlAt(QQuickItem *item, const QPointF &scenePos) {
+    if (!item->isVisible() || !item->isEnabled() || item->opacity() <= 0)
+        return nullptr;
+    const bool inside = item->contains(item->mapFromScene(scenePos));
+    if (item->clip() && !inside)
+        return nullptr;
+    QList<QQuickItem *> children = item->childItems();
+    std::stable_sort(children.begin(), children.end(), [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (QQuickItem *hit = controlAt(*it, scenePos))
+            return hit;
+    return inside ? KeyboardFocus::controlOf(item) : nullptr;
+}
+
+// A closed choice box, whose own arrows would change its value.
+bool closedChoiceBox(const QQuickItem *item) {
+    if (!item || !item->inherits("QQuickComboBox") || item->property("editable").toBool())
+        return false;
+    const auto *popup = item->property("popup").value<QObject *>();
+    return !(popup && popup->property("visible").toBool());
+}
+
 } // namespace
 
 KeyboardFocus::KeyboardFocus(QObject *parent) : QObject(parent) {
@@ -352,7 +378,33 @@ QQuickItem *endIn(QQuickItem *root, bool first) {
 
 } // namespace
 
+QQuickItem *KeyboardFocus::tabGroupOf(QQuickItem *item) {
+    for (QQuickItem *p = item; p; p = p->parentItem())
+        if (p->property("oneTabStop").toBool())
+            return p;
+    return nullptr;
+}
+
 QQuickItem *KeyboardFocus::nextByTab(QQuickItem *focused, bool forward) {
+    QQuickItem *from = controlOf(focused);
+    QQuickItem *group = from ? tabGroupOf(from) : nullptr;
+    QQuickItem *next = nextStop(focused, forward);
+    // Out of a group: past all its controls at once (a strip of 26 letters
+    // takes one Tab, not 26).
+    for (int i = 0; i < 1000 && next && group && group->isAncestorOf(next); ++i)
+        next = nextStop(next, forward);
+    // Into one, either way: on its chosen control, else its first, the same
+    // stop Tab and Shift+Tab both make.
+    QQuickItem *entered = next ? tabGroupOf(next) : nullptr;
+    if (!entered || entered == group)
+        return next;
+    const auto order = TvFocus::inReadingOrder(controlsIn(entered));
+    const auto chosen = std::find_if(order.begin(), order.end(),
+                                     [](QQuickItem *c) { return c->property("isSelected").toBool(); });
+    return chosen != order.end() ? *chosen : order.empty() ? next : order.front();
+}
+
+QQuickItem *KeyboardFocus::nextStop(QQuickItem *focused, bool forward) {
     QQuickItem *fence = fenceAround(focused);
     if (!fence)
         return nextInChain(focused, forward);
@@ -440,12 +492,25 @@ QQuickItem *KeyboardFocus::startIn(QQuickItem *root) {
 
 bool KeyboardFocus::keyboardInUse() const { return ActiveInput::instance().keysInUse(); }
 
-void KeyboardFocus::setPage(QQuickItem *page) { m_page = page; }
+void KeyboardFocus::setPage(QQuickItem *page) {
+    if (page == m_page)
+        return;
+    // A click on the page going under (a card, Play) opened the new one:
+    // that control is where its keys come back, as if the keys had opened it.
+    if (QQuickItem *pressed = m_pressed; pressed && m_page && !keyboardInUse() && isControl(pressed)
+                                          && m_page->isAncestorOf(pressed) && !popupItemOf(pressed))
+        rememberOnPage(pressed);
+    m_pressed = nullptr;
+    m_page = page;
+    m_pageTakesKeys = false;
+    m_silentPage = nullptr;
+}
 
 void KeyboardFocus::pageOpened(QQuickItem *page) {
     if (!page || TvFocus::instance().isEnabled())
         return;
     m_page = page;
+    m_pageTakesKeys = true;
     if (keyboardInUse()) {
         startWhenMade(page);
         return;
@@ -454,8 +519,11 @@ void KeyboardFocus::pageOpened(QQuickItem *page) {
     // back there as it closed), the keys would act on a page nobody sees:
     // its Escape would run that page's back rule.
     QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
-    if (!m_window || page->window() != m_window || popupItemOf(focused)
-        || (focused && (focused == page || page->isAncestorOf(focused))))
+    if (!m_window || page->window() != m_window)
+        return;
+    // No ring shows on it: its first arrow or Tab only shows one.
+    m_silentPage = page;
+    if (popupItemOf(focused) || (focused && (focused == page || page->isAncestorOf(focused))))
         return;
     page->forceActiveFocus(Qt::OtherFocusReason);
     clearToScope();
@@ -466,6 +534,7 @@ void KeyboardFocus::pageRevealed(QQuickItem *page) {
     if (!page || TvFocus::instance().isEnabled())
         return;
     m_page = page;
+    m_pageTakesKeys = true;
     stopStart();
     if (!m_window || page->window() != m_window)
         return;
@@ -493,10 +562,16 @@ void KeyboardFocus::pageRevealed(QQuickItem *page) {
         // Not moved by the keys (Escape, Back, a click on the back arrow):
         // the page stays scrolled where the user left it.
         control->forceActiveFocus(Qt::OtherFocusReason);
+        // Shown again by the pointer (the mouse's Back, the header's back
+        // arrow): no ring, so the first arrow or Tab only shows it there.
+        if (!keyboardInUse())
+            m_silentPage = page;
         return;
     }
     if (keyboardInUse())
         startWhenMade(page);
+    else
+        m_silentPage = page;
 }
 
 void KeyboardFocus::rememberOnPage(QQuickItem *control) {
@@ -527,8 +602,14 @@ void KeyboardFocus::clearToScope() {
 }
 
 void KeyboardFocus::partShown(QQuickItem *part, bool overItsControls) {
-    if (!part || !keyboardInUse() || TvFocus::instance().isEnabled())
+    if (!part || TvFocus::instance().isEnabled())
         return;
+    // Chosen by the pointer: no ring, and the first arrow or Tab shows one
+    // (on what the part gave the keys to, else on its start).
+    if (!keyboardInUse()) {
+        m_silentPage = part;
+        return;
+    }
     startWhenMade(part, overItsControls);
 }
 
@@ -763,7 +844,14 @@ bool KeyboardFocus::eventFilter(QObject *watched, QEvent *event) {
     if (watched != m_window || TvFocus::instance().isEnabled())
         return false;
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonPress: {
+        const auto *press = static_cast<QMouseEvent *>(event);
+        m_pressed = press->button() == Qt::LeftButton
+                        ? controlAt(m_window->contentItem(), press->scenePosition())
+                        : nullptr;
+        stopStart();
+        return false;
+    }
     case QEvent::TouchBegin:
     case QEvent::TabletPress:
     case QEvent::Wheel:
@@ -791,15 +879,45 @@ bool KeyboardFocus::eventFilter(QObject *watched, QEvent *event) {
         && ((isArrow(key->key()) && !holder->inherits("QQuickTextInput") && !holder->inherits("QQuickTextEdit"))
             || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab))
         return true;
+    // The first arrow or Tab on a page that appeared under the pointer
+    // shows the ring on the control that holds the keys there (one a list
+    // gave its focus to as it was made, the opener after a Back), or on the
+    // page's start, and moves nothing else. A field's arrows move its caret.
+    if (QQuickItem *page = std::exchange(m_silentPage, nullptr);
+        page && m_page && (page == m_page || m_page->isAncestorOf(page)) && plain && !popupItemOf(holder)
+        && page->isVisible()
+        && (isArrow(key->key()) || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+        && !(holder && (holder->inherits("QQuickTextInput") || holder->inherits("QQuickTextEdit")))) {
+        QQuickItem *control = controlOf(holder);
+        if (control && isControl(control) && page->isAncestorOf(control))
+            return true;
+        if (QQuickItem *start = startIn(page)) {
+            const ActiveInput::KeysMove byKeys;
+            start->forceActiveFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
     if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
         return pressEnter(key);
+    // A closed choice box keeps its value on the arrows, which move on from
+    // it as from any control (its own arrows would step the value: Down past
+    // the language box switched the window's language); Enter or Space opens it.
+    if (plain && !(key->modifiers() & Qt::ShiftModifier) && isArrow(key->key()) && closedChoiceBox(holder)) {
+        handleKey(holder, key->key());
+        return true;
+    }
     if (plain && !controlOf(holder)) {
-        // No control holds the keys: Tab starts on the page's (or menu's)
-        // first control, an arrow in a menu on its first entry.
+        // No control holds the keys: Tab, or an arrow on a page the keyboard
+        // starts on (not the player, whose arrows seek), shows the page's (or
+        // menu's) start and moves nothing else; an arrow in a menu goes to its
+        // first entry.
         const bool tab = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+        const bool arrow = isArrow(key->key()) && !(key->modifiers() & Qt::ShiftModifier);
+        QQuickItem *popup = popupItemOf(holder);
         QQuickItem *scope = tab ? startScopeOf(holder)
-                          : isArrow(key->key()) && startsInside(popupItemOf(holder)) ? popupItemOf(holder)
-                                                                                   : nullptr;
+                          : arrow && startsInside(popup)        ? popup
+                          : arrow && !popup && m_pageTakesKeys ? startScopeOf(holder)
+                                                                : nullptr;
         if (QQuickItem *start = scope ? startIn(scope) : nullptr) {
             start->forceActiveFocus(Qt::TabFocusReason);
             return true;

@@ -87,10 +87,12 @@ public:
     // the page's start.
     Q_INVOKABLE void pageRevealed(QQuickItem *page);
     // A part of the page shows other content in place (a tab of the narrow
-    // home, a settings category, an episode in the page's place): while the
-    // keys are in use they go to its start once made; not when one of its
-    // controls holds them already, unless `overItsControls` (the card that
-    // asked for it stays behind, out of sight).
+    // home, a settings category, an episode in the page's place, a step of
+    // the sign-in): while the keys are in use they go to its start once made;
+    // not when one of its controls holds them already, unless
+    // `overItsControls` (the card that asked for it stays behind, out of
+    // sight). Chosen by the pointer, its first arrow or Tab only shows the
+    // ring on the control holding the keys in it, else on its start.
     Q_INVOKABLE void partShown(QQuickItem *part, bool overItsControls = false);
     // A pop-up that is kept between openings (the drawer) lets go of the
     // control it last held within `content` as it opens again: the keys
@@ -108,6 +110,9 @@ public:
     static QQuickItem *nextByTab(QQuickItem *focused, bool forward);
     // The control an arrow leads to from `from`, or none.
     static QQuickItem *inDirection(QQuickItem *from, Direction direction);
+    // The group `item` lies in that takes one Tab stop for all its controls
+    // (`oneTabStop: true`: the library's letters, walked by the arrows), or none.
+    static QQuickItem *tabGroupOf(QQuickItem *item);
 
 signals:
     void keyboardInUseChanged();
@@ -116,6 +121,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // nextByTab, each control of a one-stop group counted.
+    static QQuickItem *nextStop(QQuickItem *focused, bool forward);
     static QQuickItem *nextInChain(QQuickItem *focused, bool forward);
     void attach(QQuickWindow *window);
     void focusMoved();
@@ -161,6 +168,12 @@ private:
     // The focus the next frame finds was moved by the keys: it is brought in.
     bool m_scrollWanted = false;
     QPointer<QQuickItem> m_page;
+    // The page on top is one the keyboard starts on (`pageOpened`,
+    // `pageRevealed`), not the player, whose arrows are its own.
+    bool m_pageTakesKeys = false;
+    // The control the pointer last pressed: what opened the next page when
+    // a click did, and so where the keys go back to.
+    QPointer<QQuickItem> m_pressed;
     // Each page's control last holding the keys, and what finds it again once rebuilt.
     struct PageFocus {
         QPointer<QQuickItem> page;
@@ -178,6 +191,10 @@ private:
     // The start a pop-up opened by the pointer gave the keys with no ring:
     // the first arrow or Tab there only shows it.
     QPointer<QQuickItem> m_silentStart;
+    // The page (or part) that appeared under the pointer (opened by a click,
+    // shown again by the mouse's Back, a tab clicked): its first arrow or Tab
+    // only shows the ring.
+    QPointer<QQuickItem> m_silentPage;
     // The pop-ups that took the keys: whether open, and the control they
     // held last (a kept pop-up's focus scope hands it back at the next
     // opening).

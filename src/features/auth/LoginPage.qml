@@ -36,6 +36,9 @@ FocusScope {
             // on from it; the address field the step hid would otherwise keep
             // the keys (Enter connecting again).
             users.focusFirst()
+        // A step the pointer moved to shows no ring: the first Tab or arrow
+        // shows it where the keys are (the first account), not past it.
+        KeyboardFocus.partShown(page)
     }
 
     function openServerPicker() {

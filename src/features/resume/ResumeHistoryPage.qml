@@ -92,10 +92,12 @@ FocusScope {
                                 text: page.mobileForm ? qsTr("Refresh") : qsTr("Refresh List")
                             }
                         }
-                        // The server gives one order only; the chip names it.
+                        // The server gives one order only; the chip names it
+                        // and does nothing, so the keys pass it by.
                         PillButton {
                             id: historySortChip
                             objectName: "historySort"
+                            acts: false
                             text: page.mobileForm ? "" : qsTr("Recently Watched")
                             iconName: "list"
                             foreground: Theme.textPrimary

@@ -18,14 +18,17 @@ TvFocusHighlight {
     property real horizontalPadding: 14 * unit
     property real minHeight: 40 * unit
     property bool busy: false
+    // False: a chip that only names something (the history's one order):
+    // no press, no hand, no stop of the keyboard.
+    property bool acts: true
     readonly property bool hovered: areaPointer.hovered
     readonly property color shownForeground: tvFocused ? Qt.rgba(0, 0, 0, 0.87) : foreground
 
     signal clicked()
 
     radius: buttonRadius + padding
-    desktopKeys: true
-    activeFocusOnTab: !TvFocus.enabled
+    desktopKeys: acts
+    activeFocusOnTab: !TvFocus.enabled && acts
     focusRingRadius: buttonRadius
     // White on a filled button, the text's colour on a plain one.
     focusRingColor: fill.a > 0 ? "white" : foreground
@@ -46,7 +49,7 @@ TvFocusHighlight {
                 radius: parent.radius
                 visible: !root.tvFocused
                 color: area.pressed ? Qt.rgba(1, 1, 1, 0.16) : Qt.rgba(1, 1, 1, 0.07)
-                opacity: area.pressed || areaPointer.hovered ? 1 : 0
+                opacity: root.acts && (area.pressed || areaPointer.hovered) ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 120 } }
             }
         },
@@ -84,8 +87,8 @@ TvFocusHighlight {
             HoverHandler { id: areaPointer }
             anchors.fill: parent
             hoverEnabled: true
-            cursorShape: root.busy ? Qt.ArrowCursor : Qt.PointingHandCursor
-            onClicked: if (!root.busy) root.clicked()
+            cursorShape: root.busy || !root.acts ? Qt.ArrowCursor : Qt.PointingHandCursor
+            onClicked: if (!root.busy && root.acts) root.clicked()
         }
     ]
 }

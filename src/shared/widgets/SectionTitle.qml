@@ -31,6 +31,9 @@ Item {
         radius: 6
         focusable: root.clickable
         desktopKeys: root.clickable
+        // The outline and its band lie inside its edge: on the bare title they
+        // would cut its glyphs.
+        focusRingOutset: 6
         onSelected: if (root.clickable) root.tapped()
 
         Row {

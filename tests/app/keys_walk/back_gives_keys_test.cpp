@@ -110,6 +110,15 @@ TEST_P(BackToTheOpener, TheKeysComeBackOnItWithItsRing) {
     }
 
     if (c.arrowTo) {
+        // After the mouse's Back no ring shows: the first arrow only shows it
+        // on the opener, the next one moves.
+        if (!c.escape) {
+            walker->press(c.arrow);
+            EXPECT_EQ(walker->focusedName().toStdString(), exact.toStdString())
+                << "the first " << pressedKeyName(c.arrow).toStdString() << " after the mouse's Back moved the keys";
+            EXPECT_TRUE(walker->arrivalFaults(walker->focusedControl()).isEmpty())
+                << "the first key after the mouse's Back shows no ring";
+        }
         walker->press(c.arrow);
         EXPECT_TRUE(TvWalker::matches(walker->focusedName(), QString::fromLatin1(c.arrowTo)))
             << pressedKeyName(c.arrow).toStdString() << " from " << exact.toStdString() << " led to "

@@ -14,6 +14,9 @@ Item {
     // The remote's Up and Down come in here only when nothing else lies
     // that way (Down from the toolbar goes to the cards).
     readonly property bool tvSideStrip: true
+    // One Tab stop for the 26 letters (on the chosen one, else "A"); the
+    // arrows move among them.
+    readonly property bool oneTabStop: true
 
     signal letterTapped(string letter)
     // Left from a letter with nothing beside it (below a short grid's last
