@@ -13,7 +13,11 @@ Every translation also carries exactly the placeholders of its source
 (%1 ... %99, %L1, the plural's %n), each form of a plural alike: a table that
 drops or adds one shifts the values of `arg()` into the wrong places.
 
-Usage: check_translations.py <lupdate> <src folder> <tables folder>
+English is the source language and has no table of its own, but each text
+counted with %n needs its singular and plural there: the English plural table
+(given after the tables folder) holds a finished entry for each, and no other.
+
+Usage: check_translations.py <lupdate> <src folder> <tables folder> [<English plural table>]
        check_translations.py --placeholders <tables folder>
 """
 import os
@@ -41,6 +45,13 @@ def messages(ts_path):
             done[(name, source)] = bool(finished and text)
             where[(name, source)] = {loc.get("filename") for loc in m.findall("location")}
     return done, where
+
+
+def counted(ts_path):
+    """(context, source) of every plural text (counted with %n)."""
+    root = ET.parse(ts_path).getroot()
+    return {(ctx.find("name").text, m.find("source").text or "")
+            for ctx in root.findall("context") for m in ctx.findall("message") if m.get("numerus") == "yes"}
 
 
 PLACEHOLDER = re.compile(r"%L?(?:[1-9][0-9]?|n)")
@@ -103,11 +114,13 @@ def main():
             print(f"{failures} translations differ from their source in placeholders")
         return 1 if failures else 0
     lupdate, src, tables = sys.argv[1:4]
+    plurals = sys.argv[4] if len(sys.argv) > 4 else None
     with tempfile.TemporaryDirectory() as tmp:
         listed = os.path.join(tmp, "all.ts")
         subprocess.run([lupdate, "-silent", "-recursive", src, "-ts", listed],
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wanted, where = messages(listed)
+        plural_texts = counted(listed)
     wrapped = wrapper_contexts(src)
     failures = 0
     for table in sorted(os.listdir(tables)):
@@ -123,6 +136,19 @@ def main():
         for line in sorted(missing):
             print(f"{table}: no translation for {line}")
         failures += len(missing)
+    if plurals:
+        have, _ = messages(plurals)
+        table = os.path.basename(plurals)
+        for key in sorted(plural_texts):
+            if not have.get(key):
+                print(f"{table}: no plural forms for {key[0]}: {key[1]!r}")
+                failures += 1
+        for key in sorted(set(have) - plural_texts):
+            print(f"{table}: {key[0]}: {key[1]!r} is no text counted with %n")
+            failures += 1
+        for line in placeholder_faults(plurals):
+            print(f"{table}: placeholders differ in {line}")
+            failures += 1
     misplaced = check_placeholders(tables)
     if failures:
         print(f"{failures} texts lack a translation")

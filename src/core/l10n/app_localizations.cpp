@@ -57,11 +57,20 @@ TextTables &TextTables::instance() {
     return *tables;
 }
 
-Translations::Translations(QObject *parent) : QObject(parent) {}
+// English is the source of every text, yet "%n item(s)" has to read "1 item"
+// and "2 items": that table holds only the plural forms. Installed first, it
+// lies under every language's table, which answers before it.
+Translations::Translations(QObject *parent) : QObject(parent), m_plurals(std::make_unique<QTranslator>()) {
+    if (m_plurals->load(QStringLiteral(":/i18n/noxa_en.qm")))
+        QCoreApplication::installTranslator(m_plurals.get());
+    else
+        AppLogger::ui().warning(QStringLiteral("Missing the English plural table"));
+}
 
 void Translations::setEngine(QQmlEngine *engine) { m_engine = engine; }
 
 Translations::~Translations() {
+    QCoreApplication::removeTranslator(m_plurals.get());
     if (m_translator)
         QCoreApplication::removeTranslator(m_translator.get());
     if (m_qtTranslator)

@@ -24,7 +24,7 @@ Popup {
     // the opening leaves the keys where the content put them, not on its
     // first button, which would keep Escape and the keys to capture from it.
     // Otherwise the keys start inside in every layout, on the control the
-    // remote starts on (a question's confirming button): `KeyboardFocus`.
+    // remote starts on (a question's start, src/core/tv/README.md): `KeyboardFocus`.
     property bool focusFirstOnOpen: true
     readonly property bool keysStartInside: focusFirstOnOpen
 

@@ -186,7 +186,7 @@ Column {
         visible: section.episodes !== null && section.episodes.searching && section.detail !== null
                  && section.detail.episodesError === ""
                  && !(section.detail.episodesLoading && section.episodes.count === 0)
-        text: qsTr("Found %1 episodes").arg(section.episodes ? section.episodes.count : 0)
+        text: qsTr("Found %n episode(s)", "", section.episodes ? section.episodes.count : 0)
         color: Theme.textSecondary
         font.family: Theme.fontFamily
         font.pixelSize: 13 * section.unit

@@ -70,7 +70,7 @@ FocusScope {
                         AppText {
                             visible: !page.mobileForm
                             anchors.verticalCenter: parent.verticalCenter
-                            text: qsTr("%1 items").arg(page.history.items.count)
+                            text: qsTr("%n item(s)", "", page.history.items.count)
                             color: Theme.textSecondary
                             font.family: Theme.fontFamily
                             font.pixelSize: 13

@@ -15,6 +15,7 @@ Column {
 
     AboutController {
         id: about
+        objectName: "aboutController"
         onUpdateAvailable: updateDialog.open()
     }
     Component.onCompleted: about.loadSizes()

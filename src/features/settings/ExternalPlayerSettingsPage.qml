@@ -143,7 +143,7 @@ Column {
                             tooltip: qsTr("Delete")
                             onClicked: {
                                 page.removeId = tile.modelData.id
-                                removeDialog.text = qsTr("Tip") + "：" + qsTr("Delete") + " " + tile.modelData.name + "？"
+                                removeDialog.text = qsTr("Tip: Delete %1?").arg(tile.modelData.name)
                                 removeDialog.ask()
                             }
                         }

@@ -4,7 +4,10 @@ import Noxa
 
 // A question with "Cancel" (no) and a confirming button (yes); a tap outside
 // answers nothing, which every caller takes as no. `answered(true)` comes
-// only from the confirming button.
+// only from the confirming button. The keys and the remote start on the
+// confirming button, unless it destroys (`destructive`: it is red then): a
+// stray Enter must not clear a cache or sign the user out, so such a
+// question starts on Cancel.
 TvDialog {
     id: dialog
     objectName: "settingsConfirmDialog"
@@ -60,13 +63,14 @@ TvDialog {
                     PillButton {
                         objectName: "confirmCancel"
                         text: qsTr("Cancel")
+                        autofocus: dialog.destructive
                         foreground: Theme.textSecondary
                         onClicked: dialog.done(false)
                     }
                     PillButton {
                         objectName: "confirmYes"
                         text: dialog.confirmText
-                        autofocus: true
+                        autofocus: !dialog.destructive
                         foreground: dialog.destructive ? Theme.error : Theme.accent
                         onClicked: dialog.done(true)
                     }

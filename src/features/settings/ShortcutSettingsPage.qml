@@ -59,6 +59,8 @@ Item {
         objectName: "shortcutResetAllDialog"
         title: qsTr("Reset Shortcuts")
         text: qsTr("Are you sure you want to reset all shortcuts to default?")
+        // Every binding the user set is lost.
+        destructive: true
         onAnswered: (yes) => {
             if (!yes)
                 return

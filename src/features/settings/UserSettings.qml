@@ -56,7 +56,8 @@ Column {
     SettingsConfirmDialog {
         id: removeDialog
         title: qsTr("Tip")
-        text: qsTr("Tip") + "：" + qsTr("Remove Avatar") + "？"
+        // Each language puts its own colon and question mark around the question.
+        text: qsTr("Tip: %1?").arg(qsTr("Remove Avatar"))
         confirmText: qsTr("Remove Avatar")
         destructive: true
         onAnswered: (yes) => { if (yes) account.removeAvatar() }
@@ -64,7 +65,7 @@ Column {
     SettingsConfirmDialog {
         id: signOutDialog
         title: qsTr("Tip")
-        text: qsTr("Tip") + "：" + qsTr("Sign Out") + "？"
+        text: qsTr("Tip: %1?").arg(qsTr("Sign Out"))
         confirmText: qsTr("Sign Out")
         destructive: true
         onAnswered: (yes) => { if (yes) account.signOut() }

@@ -117,6 +117,9 @@ Rectangle {
                 implicitHeight: 56 * root.unit
                 radius: 8
                 focusable: !current
+                // The dialog opens on the list, not on its close button:
+                // picking a user is what it is for.
+                autofocus: index === ctl.startRow
                 desktopKeys: !current
                 activeFocusOnTab: !TvFocus.enabled && !current
                 onSelected: ctl.select(index)

@@ -56,6 +56,14 @@ QVariantList UserSwitchController::users() const {
     return list;
 }
 
+int UserSwitchController::startRow() const {
+    const QString current = m_services.currentUserId ? m_services.currentUserId() : QString();
+    for (qsizetype i = 0; i < m_users.size(); ++i)
+        if (current.isEmpty() || m_users[i].id != current)
+            return int(i);
+    return -1;
+}
+
 void UserSwitchController::fetch() {
     if (!m_services.publicUsers)
         return;

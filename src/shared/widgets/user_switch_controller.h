@@ -28,6 +28,9 @@ class UserSwitchController : public QObject {
     Q_PROPERTY(QString error READ error NOTIFY stateChanged)
     Q_PROPERTY(QString selectedUserName READ selectedUserName NOTIFY stateChanged)
     Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY stateChanged)
+    // The row the keys and the remote start on: the first user who can be
+    // picked (not the current one); -1 when there is none.
+    Q_PROPERTY(int startRow READ startRow NOTIFY usersChanged)
 
 public:
     // What the dialog needs of the program; the default reads the current scope.
@@ -49,6 +52,7 @@ public:
     QString error() const { return m_error; }
     QString selectedUserName() const { return m_selected ? m_selected->name : QString(); }
     bool hasSelection() const { return m_selected.has_value(); }
+    int startRow() const;
 
     Q_INVOKABLE void fetch();
     // The current user's row does nothing; a user with a password gets the

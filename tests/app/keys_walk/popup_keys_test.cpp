@@ -59,6 +59,8 @@ protected:
     }
 };
 
+// Where each question and dialog of the shell starts the keys, opened by
+// the keys and by a click (the table: src/core/tv/README.md, "Questions").
 struct DialogCase {
     const char *name;
     // The keyboard walk's case that opens the page (or menu) holding the opener.
@@ -70,14 +72,23 @@ struct DialogCase {
     bool storedServer = false;
     // The narrow form has the opener too.
     bool narrow = true;
+    // A sheet or dialog the opener stands in, opened first by this control.
+    const char *via = nullptr;
 };
 
+// A question whose confirming button destroys starts on Cancel; the others
+// on their confirming button (the conflict's Overwrite: its own test below).
 const DialogCase kDialogs[] = {
-    {"reset_shortcuts", "settings_shortcuts", "shortcutResetAll", "shortcutResetAllDialog", "confirmYes", false, false},
-    {"sign_out", "settings_user", "signOutButton", "settingsConfirmDialog", "confirmYes"},
-    {"clear_all_cache", "settings_about", "clearAllCacheButton", "settingsConfirmDialog", "confirmYes"},
-    {"switch_user", "user_menu", "menuSwitchUser", "userSwitchDialog", "userSwitchClose"},
+    {"reset_shortcuts", "settings_shortcuts", "shortcutResetAll", "shortcutResetAllDialog", "confirmCancel", false, false},
+    {"sign_out", "settings_user", "signOutButton", "settingsConfirmDialog", "confirmCancel"},
+    {"remove_avatar", "settings_user", "avatarOption_remove", "settingsConfirmDialog", "confirmCancel", false, true,
+     "userAvatarButton"},
+    {"clear_all_cache", "settings_about", "clearAllCacheButton", "settingsConfirmDialog", "confirmCancel"},
+    {"clear_image_cache", "settings_about", "clearImageCacheButton", "settingsConfirmDialog", "confirmCancel"},
+    {"reset_subtitles", "settings_subtitles", "subtitleResetButton", "settingsConfirmDialog", "confirmCancel"},
+    {"switch_user", "user_menu", "menuSwitchUser", "userSwitchDialog", "userRow1"},
     {"server_picker", "user_menu", "menuSwitchServer", "serverSwitchDialog", "serverRow0", true},
+    {"delete_server", "user_menu", "deleteServer0", "deleteDialog", "deleteCancel", true, true, "menuSwitchServer"},
 };
 
 struct DialogParam {
@@ -85,16 +96,37 @@ struct DialogParam {
     KeysForm form;
 };
 
-class DialogKeys : public PopupKeys, public ::testing::WithParamInterface<DialogParam> {};
+class DialogKeys : public PopupKeys, public ::testing::WithParamInterface<DialogParam> {
+protected:
+    // The page (or menu) of the case by the keys, a stored server first where
+    // it needs one.
+    bool openThePage() {
+        const DialogCase &c = GetParam().dialog;
+        if (c.storedServer)
+            awaitTask(scope()->serverConfigs()->addServer(ServerConfig::initial(server.origin())));
+        openWindow(GetParam().form);
+        const bool opened = byTheWalk(c.walk);
+        EXPECT_TRUE(opened) << "the keys are on " << walker->focusedName().toStdString();
+        return opened;
+    }
+    // The control brought into view by the keys, then clicked.
+    bool clickTo(const char *name) {
+        const QString control = QString::fromLatin1(name);
+        if (!walker->tabTo(control)) {
+            ADD_FAILURE() << "Tab never reaches " << name << "; the keys are on " << walker->focusedName().toStdString();
+            return false;
+        }
+        return clickOn(item(control));
+    }
+};
 
 // Opened by the keys: the start rings; Escape gives the keys back to the
 // opener, where Enter opens it again on the same start.
 TEST_P(DialogKeys, OpenedByTheKeysItStartsWhereTheRemoteDoes) {
     const DialogCase &c = GetParam().dialog;
-    if (c.storedServer)
-        awaitTask(scope()->serverConfigs()->addServer(ServerConfig::initial(server.origin())));
-    openWindow(GetParam().form);
-    ASSERT_TRUE(byTheWalk(c.walk)) << "the keys are on " << walker->focusedName().toStdString();
+    ASSERT_TRUE(openThePage());
+    if (c.via)
+        ASSERT_TRUE(choose(QString::fromLatin1(c.via)));
     ASSERT_TRUE(choose(QString::fromLatin1(c.opener)));
     QQuickItem *content = popupContent(QString::fromLatin1(c.dialog));
     ASSERT_TRUE(content) << c.dialog << " does not open";
@@ -104,6 +136,8 @@ TEST_P(DialogKeys, OpenedByTheKeysItStartsWhereTheRemoteDoes) {
 
     walker->escape();
     ASSERT_TRUE(closes(dialog)) << "Escape leaves " << c.name << " open";
+    if (c.via)
+        return;
     // A menu that opened it has closed: its page's opener (the avatar) holds them then.
     const QString back = std::string_view(c.walk) == "user_menu" ? QStringLiteral("userAvatarButton")
                                                                   : QString::fromLatin1(c.opener);
@@ -117,6 +151,24 @@ TEST_P(DialogKeys, OpenedByTheKeysItStartsWhereTheRemoteDoes) {
     ASSERT_TRUE(keysOn(QString::fromLatin1(c.start), "the second opening"));
     walker->escape();
     ASSERT_TRUE(closes(dialog));
+}
+
+// Opened by a click: the same start holds the keys, with no ring until a key.
+TEST_P(DialogKeys, OpenedByAClickItStartsThereWithNoRing) {
+    const DialogCase &c = GetParam().dialog;
+    ASSERT_TRUE(openThePage());
+    if (c.via)
+        ASSERT_TRUE(clickTo(c.via));
+    ASSERT_TRUE(clickTo(c.opener));
+    QQuickItem *content = popupContent(QString::fromLatin1(c.dialog));
+    ASSERT_TRUE(content) << c.dialog << " does not open";
+    const QPointer<QObject> dialog = popupOf(content);
+    const QString start = QString::fromLatin1(c.start);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TvWalker::matches(walker->focusedName(), start); }, 30000))
+        << "the click opens it with the keys on " << walker->focusedName().toStdString() << ", not " << c.start;
+    expectNoRing(c.name);
+    walker->escape();
+    ASSERT_TRUE(closes(dialog)) << "Escape leaves " << c.name << " open";
 }
 
 std::vector<DialogParam> dialogParams() {
@@ -203,8 +255,8 @@ TEST_F(PopupKeys, TheCaptureRefusesTabWithALine) {
 }
 
 // Opened by a click: no ring until a key; the first arrow only shows it on
-// the confirming button, and Enter then answers. A second click-opening and
-// Enter at once answers too.
+// the start, Cancel (resetting every shortcut destroys), and Enter then
+// answers no. A second click-opening and Enter at once answers no too.
 TEST_F(PopupKeys, AQuestionOpenedByAClickTakesEnterWithNoRingBeforeIt) {
     openWindow(KeysForm::Desktop);
     ASSERT_TRUE(byTheWalk("settings_shortcuts"));
@@ -219,14 +271,68 @@ TEST_F(PopupKeys, AQuestionOpenedByAClickTakesEnterWithNoRingBeforeIt) {
         expectNoRing("the question opened by a click");
         if (arrowFirst) {
             walker->press(Qt::Key_Down);
-            ASSERT_TRUE(keysOn(QStringLiteral("confirmYes"), "the first arrow"));
+            ASSERT_TRUE(keysOn(QStringLiteral("confirmCancel"), "the first arrow"));
         }
-        const int before = toasts.count();
         walker->enter();
         ASSERT_TRUE(closes(dialog)) << "Enter leaves the question open";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return toasts.count() > before; }, 15000)) << "Enter did not reset the shortcuts";
+        // The reset and its toast come at once with the answer.
+        EXPECT_EQ(toasts.count(), 0) << "Enter reset the shortcuts";
     }
 }
+
+// Enter on a fresh Clear All Cache question clears nothing, opened by the
+// keys or by a click, in both forms; the confirming button, one Tab on,
+// clears (so the watch below sees a clear when there is one).
+struct FreshQuestion {
+    KeysForm form;
+    bool byClick;
+};
+class FreshDestructiveQuestion : public PopupKeys, public ::testing::WithParamInterface<FreshQuestion> {};
+
+TEST_P(FreshDestructiveQuestion, EnterClearsNothing) {
+    openWindow(GetParam().form);
+    ASSERT_TRUE(byTheWalk("settings_about"));
+    QQuickItem *page = shown(QStringLiteral("aboutSettings"));
+    QObject *about = page ? page->findChild<QObject *>(QStringLiteral("aboutController")) : nullptr;
+    ASSERT_TRUE(about);
+    // A clear marks the controller busy at once, before any await.
+    QSignalSpy busy(about, SIGNAL(busyChanged()));
+    const QString opener = QStringLiteral("clearAllCacheButton");
+    if (GetParam().byClick) {
+        ASSERT_TRUE(walker->tabTo(opener));
+        ASSERT_TRUE(clickOn(item(opener)));
+    } else {
+        ASSERT_TRUE(choose(opener));
+    }
+    QQuickItem *content = popupContent(QStringLiteral("settingsConfirmDialog"));
+    ASSERT_TRUE(content);
+    QPointer<QObject> dialog = popupOf(content);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return walker->focusedName() == QLatin1String("confirmCancel"); }, 30000))
+        << "the question opens with the keys on " << walker->focusedName().toStdString();
+    walker->enter();
+    ASSERT_TRUE(closes(dialog)) << "Enter leaves the question open";
+    EXPECT_EQ(busy.count(), 0) << "Enter on a fresh question cleared the cache";
+
+    ASSERT_TRUE(choose(opener));
+    content = popupContent(QStringLiteral("settingsConfirmDialog"));
+    ASSERT_TRUE(content);
+    dialog = popupOf(content);
+    ASSERT_TRUE(keysOn(QStringLiteral("confirmCancel"), "the second opening"));
+    walker->tab();
+    ASSERT_TRUE(keysOn(QStringLiteral("confirmYes"), "Tab"));
+    walker->enter();
+    ASSERT_TRUE(closes(dialog));
+    EXPECT_GT(busy.count(), 0) << "the confirming button cleared nothing";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !about->property("clearingAll").toBool(); }, 30000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, FreshDestructiveQuestion,
+                         ::testing::Values(FreshQuestion{KeysForm::Desktop, false}, FreshQuestion{KeysForm::Desktop, true},
+                                           FreshQuestion{KeysForm::Narrow, false}, FreshQuestion{KeysForm::Narrow, true}),
+                         [](const ::testing::TestParamInfo<FreshQuestion> &info) {
+                             return std::string(info.param.form == KeysForm::Narrow ? "narrow_" : "desktop_")
+                                    + (info.param.byClick ? "by_a_click" : "by_the_keys");
+                         });
 
 // The avatar's sheet starts on its first row at every opening, with the
 // ring, and Down walks its rows.

@@ -100,3 +100,47 @@ TEST(AppLocaleTest, SwitchingLanguageSwitchesTextsWithoutRestart) {
     EXPECT_EQ(text(), "Sign In");
     EXPECT_EQ(qtText(), "Cancel");
 }
+
+// Counts read "1 item" and "2 items" in English (which has no table but its
+// plural forms), and each language puts its own colon and question mark
+// around a question: "Tip: Sign Out?", "提示：退出登录？", "알림: 로그아웃?".
+TEST(AppLocaleTest, CountsAndQuestionsReadAsEachLanguageWritesThem) {
+    test::ScopeFixture fixture;
+    fixture.makeScope();
+    const auto count = [](const char *context, const char *text, int n) {
+        return QCoreApplication::translate(context, text, nullptr, n);
+    };
+    const auto question = [](const char *what) {
+        return QCoreApplication::translate("UserSettings", "Tip: %1?")
+            .arg(QCoreApplication::translate("UserSettings", what));
+    };
+    struct Case {
+        const char *language;
+        QString oneItem, twoItems, total, history, signOut, removeAvatar, deletePlayer;
+    };
+    const Case cases[] = {
+        {"en", "1 item", "2 items", "Total 1 item", "0 items", "Tip: Sign Out?", "Tip: Remove Avatar?",
+         "Tip: Delete mpv?"},
+        {"zh", QString::fromUtf8("1 条"), QString::fromUtf8("2 条"), QString::fromUtf8("共 1 项"), QString::fromUtf8("0 项"),
+         QString::fromUtf8("提示：退出登录？"), QString::fromUtf8("提示：移除头像？"), QString::fromUtf8("提示：删除 mpv？")},
+        {"ja", QString::fromUtf8("1 件"), QString::fromUtf8("2 件"), QString::fromUtf8("全 1 件"), QString::fromUtf8("0 件"),
+         QString::fromUtf8("ヒント：サインアウト？"), QString::fromUtf8("ヒント：アバターを削除？"),
+         QString::fromUtf8("ヒント：mpv を削除しますか？")},
+        {"ko", QString::fromUtf8("1개"), QString::fromUtf8("2개"), QString::fromUtf8("총 1개 항목"), QString::fromUtf8("0개 항목"),
+         QString::fromUtf8("알림: 로그아웃?"), QString::fromUtf8("알림: 아바타 삭제?"),
+         QString::fromUtf8("알림: mpv을(를) 삭제할까요?")},
+    };
+    // English last again: its plural forms lie under every other table.
+    for (const Case &c : {cases[0], cases[1], cases[2], cases[3], cases[0]}) {
+        SCOPED_TRACE(c.language);
+        ASSERT_TRUE(fixture.scope->locale()->setLocaleByCode(QString::fromLatin1(c.language)));
+        EXPECT_EQ(count("DanmakuPanel", "%n item(s)", 1), c.oneItem);
+        EXPECT_EQ(count("DanmakuPanel", "%n item(s)", 2), c.twoItems);
+        EXPECT_EQ(count("LibraryFilterBar", "Total %n item(s)", 1), c.total);
+        EXPECT_EQ(count("ResumeHistoryPage", "%n item(s)", 0), c.history);
+        EXPECT_EQ(question("Sign Out"), c.signOut);
+        EXPECT_EQ(question("Remove Avatar"), c.removeAvatar);
+        EXPECT_EQ(QCoreApplication::translate("ExternalPlayerSettingsPage", "Tip: Delete %1?").arg(QStringLiteral("mpv")),
+                  c.deletePlayer);
+    }
+}

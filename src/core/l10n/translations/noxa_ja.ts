@@ -350,9 +350,11 @@
         <source>Unknown</source>
         <translation>不明</translation>
     </message>
-    <message>
-        <source>%1 items</source>
-        <translation>%1 件</translation>
+    <message numerus="yes">
+        <source>%n item(s)</source>
+        <translation>
+            <numerusform>%n 件</numerusform>
+        </translation>
     </message>
     <message>
         <source>Switched to: %1 - %2</source>
@@ -830,9 +832,11 @@
         <source> unplayed</source>
         <translation> 未再生</translation>
     </message>
-    <message>
-        <source>Found %1 episodes</source>
-        <translation>%1 件のエピソードが見つかりました</translation>
+    <message numerus="yes">
+        <source>Found %n episode(s)</source>
+        <translation>
+            <numerusform>%n 件のエピソードが見つかりました</numerusform>
+        </translation>
     </message>
     <message>
         <source>No matching episodes found</source>
@@ -1037,6 +1041,10 @@
         <source>Add Custom Player</source>
         <translation>カスタムプレーヤーを追加</translation>
     </message>
+    <message>
+        <source>Tip: Delete %1?</source>
+        <translation>ヒント：%1 を削除しますか？</translation>
+    </message>
 </context>
 <context>
     <name>HomeBottomBand</name>
@@ -1198,9 +1206,11 @@
 </context>
 <context>
     <name>LibraryFilterBar</name>
-    <message>
-        <source>Total %1 items</source>
-        <translation>全 %1 件</translation>
+    <message numerus="yes">
+        <source>Total %n item(s)</source>
+        <translation>
+            <numerusform>全 %n 件</numerusform>
+        </translation>
     </message>
     <message>
         <source>Play</source>
@@ -2087,9 +2097,11 @@
         <source>Continue Watching</source>
         <translation>視聴を続ける</translation>
     </message>
-    <message>
-        <source>%1 items</source>
-        <translation>%1 件</translation>
+    <message numerus="yes">
+        <source>%n item(s)</source>
+        <translation>
+            <numerusform>%n 件</numerusform>
+        </translation>
     </message>
     <message>
         <source>Refresh</source>
@@ -2785,6 +2797,10 @@
     <message>
         <source>User ID</source>
         <translation>ユーザー ID</translation>
+    </message>
+    <message>
+        <source>Tip: %1?</source>
+        <translation>ヒント：%1？</translation>
     </message>
 </context>
 <context>

@@ -350,9 +350,11 @@
         <source>Unknown</source>
         <translation>알 수 없음</translation>
     </message>
-    <message>
-        <source>%1 items</source>
-        <translation>%1개</translation>
+    <message numerus="yes">
+        <source>%n item(s)</source>
+        <translation>
+            <numerusform>%n개</numerusform>
+        </translation>
     </message>
     <message>
         <source>Switched to: %1 - %2</source>
@@ -830,9 +832,11 @@
         <source> unplayed</source>
         <translation> 미재생</translation>
     </message>
-    <message>
-        <source>Found %1 episodes</source>
-        <translation>%1개의 에피소드를 찾았습니다</translation>
+    <message numerus="yes">
+        <source>Found %n episode(s)</source>
+        <translation>
+            <numerusform>%n개의 에피소드를 찾았습니다</numerusform>
+        </translation>
     </message>
     <message>
         <source>No matching episodes found</source>
@@ -1037,6 +1041,10 @@
         <source>Add Custom Player</source>
         <translation>사용자 지정 플레이어 추가</translation>
     </message>
+    <message>
+        <source>Tip: Delete %1?</source>
+        <translation>알림: %1을(를) 삭제할까요?</translation>
+    </message>
 </context>
 <context>
     <name>HomeBottomBand</name>
@@ -1198,9 +1206,11 @@
 </context>
 <context>
     <name>LibraryFilterBar</name>
-    <message>
-        <source>Total %1 items</source>
-        <translation>총 %1개 항목</translation>
+    <message numerus="yes">
+        <source>Total %n item(s)</source>
+        <translation>
+            <numerusform>총 %n개 항목</numerusform>
+        </translation>
     </message>
     <message>
         <source>Play</source>
@@ -2087,9 +2097,11 @@
         <source>Continue Watching</source>
         <translation>이어 보기</translation>
     </message>
-    <message>
-        <source>%1 items</source>
-        <translation>%1개 항목</translation>
+    <message numerus="yes">
+        <source>%n item(s)</source>
+        <translation>
+            <numerusform>%n개 항목</numerusform>
+        </translation>
     </message>
     <message>
         <source>Refresh</source>
@@ -2785,6 +2797,10 @@
     <message>
         <source>User ID</source>
         <translation>사용자 ID</translation>
+    </message>
+    <message>
+        <source>Tip: %1?</source>
+        <translation>알림: %1?</translation>
     </message>
 </context>
 <context>

@@ -350,9 +350,11 @@
         <source>Unknown</source>
         <translation>未知</translation>
     </message>
-    <message>
-        <source>%1 items</source>
-        <translation>%1 条</translation>
+    <message numerus="yes">
+        <source>%n item(s)</source>
+        <translation>
+            <numerusform>%n 条</numerusform>
+        </translation>
     </message>
     <message>
         <source>Switched to: %1 - %2</source>
@@ -830,9 +832,11 @@
         <source> unplayed</source>
         <translation> 未播放</translation>
     </message>
-    <message>
-        <source>Found %1 episodes</source>
-        <translation>找到 %1 集</translation>
+    <message numerus="yes">
+        <source>Found %n episode(s)</source>
+        <translation>
+            <numerusform>找到 %n 集</numerusform>
+        </translation>
     </message>
     <message>
         <source>No matching episodes found</source>
@@ -1037,6 +1041,10 @@
         <source>Add Custom Player</source>
         <translation>添加自定义播放器</translation>
     </message>
+    <message>
+        <source>Tip: Delete %1?</source>
+        <translation>提示：删除 %1？</translation>
+    </message>
 </context>
 <context>
     <name>HomeBottomBand</name>
@@ -1198,9 +1206,11 @@
 </context>
 <context>
     <name>LibraryFilterBar</name>
-    <message>
-        <source>Total %1 items</source>
-        <translation>共 %1 项</translation>
+    <message numerus="yes">
+        <source>Total %n item(s)</source>
+        <translation>
+            <numerusform>共 %n 项</numerusform>
+        </translation>
     </message>
     <message>
         <source>Play</source>
@@ -2087,9 +2097,11 @@
         <source>Continue Watching</source>
         <translation>继续观看</translation>
     </message>
-    <message>
-        <source>%1 items</source>
-        <translation>%1 项</translation>
+    <message numerus="yes">
+        <source>%n item(s)</source>
+        <translation>
+            <numerusform>%n 项</numerusform>
+        </translation>
     </message>
     <message>
         <source>Refresh</source>
@@ -2785,6 +2797,10 @@
     <message>
         <source>User ID</source>
         <translation>用户 ID</translation>
+    </message>
+    <message>
+        <source>Tip: %1?</source>
+        <translation>提示：%1？</translation>
     </message>
 </context>
 <context>

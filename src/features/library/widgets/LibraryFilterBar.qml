@@ -43,7 +43,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             rightPadding: 4
             visible: bar.totalKnown
-            text: qsTr("Total %1 items").arg(bar.totalCount)
+            text: qsTr("Total %n item(s)", "", bar.totalCount)
             font.family: Theme.fontFamily
             font.pixelSize: Theme.bodyMediumSize
             color: Theme.textPrimary

@@ -139,7 +139,8 @@ QString DanmakuPanelController::platformName() const {
 }
 
 QString DanmakuPanelController::countText() const {
-    return text(QT_TRANSLATE_NOOP("DanmakuPanel", "%1 items")).arg(m_controller ? m_controller->totalDanmakuCount() : 0);
+    const int count = m_controller ? m_controller->totalDanmakuCount() : 0;
+    return QCoreApplication::translate("DanmakuPanel", "%n item(s)", nullptr, count);
 }
 
 // ------------------------------------------------------------------ style tab

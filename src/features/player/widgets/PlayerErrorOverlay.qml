@@ -3,10 +3,11 @@ import Noxa
 
 // The open failed: icon and title by kind, the message, Back, and Retry for
 // network and source failures (never for an item the server does not have). On TV the two buttons are the remote's stops
-// (a group of their own, so no arrow reaches the page under the player), and
-// the overlay takes the remote as it shows: Retry when offered, else Back.
-// The keyboard of the other forms starts on its first button, Back: with the
-// keys on the page behind it, Enter did nothing until a Tab found a button.
+// (a group of their own, so no arrow reaches the page under the player).
+// The overlay takes the keys as it shows, in every form: Retry, the accent
+// button, when offered, else Back. With the keys on the page behind it,
+// Enter did nothing until a Tab found a button; on Back, a stray Enter left
+// a player that a retry would have saved.
 Rectangle {
     id: root
     // 0 none, 1 network, 2 source, 3 unknown, 4 missing
@@ -29,12 +30,11 @@ Rectangle {
     function takeKeys() {
         if (!root.visible || TvFocus.popupHoldsTheRemoteOver(root))
             return
+        const start = root.canRetry ? retryButton : backButton
         if (!TvFocus.enabled)
-            backButton.forceActiveFocus(Qt.TabFocusReason)
-        else if (root.canRetry)
-            retryButton.forceActiveFocus()
+            start.forceActiveFocus(Qt.TabFocusReason)
         else
-            backButton.forceActiveFocus()
+            start.forceActiveFocus()
     }
     Component.onCompleted: Qt.callLater(root.takeKeys)
     onVisibleChanged: if (visible) Qt.callLater(root.takeKeys)

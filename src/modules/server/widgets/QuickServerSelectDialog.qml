@@ -463,6 +463,8 @@ Rectangle {
                         id: deleteCancel
                         objectName: "deleteCancel"
                         text: qsTr("Cancel")
+                        // The delete cannot be undone: a stray Enter answers no.
+                        autofocus: true
                         foreground: Theme.textSecondary
                         onClicked: deleteDialog.close()
                     }

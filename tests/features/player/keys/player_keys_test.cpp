@@ -780,12 +780,13 @@ TEST_F(PlayerKeysTest, TvErrorOverlayAnswersTheRemoteAndRetryKeepsItAlive) {
     EXPECT_EQ(below->property("presses").toInt(), 0) << "a key reached the page under the player";
 }
 
-// Desktop and narrow: the error overlay takes the keys onto its first button,
-// Back, as the remote's does on TV, for an item the server does not have and
-// for a failed load. The keys stood on the page behind it, on no button, and
-// Enter did nothing until a Tab. From Back, Tab reaches Retry where one is
-// offered, and Enter on Back leaves the player.
-TEST_F(PlayerKeysTest, ErrorOverlayStartsTheKeysOnItsFirstButton) {
+// Desktop and narrow: the error overlay takes the keys as the remote's does
+// on TV: onto Retry, the accent button, where one is offered (a stray Enter
+// on Back left a player a retry would have saved), else onto Back; for an
+// item the server does not have and for a failed load. The keys stood on the
+// page behind it, on no button, and Enter did nothing until a Tab. From
+// Retry, Shift+Tab reaches Back, and Enter on Back leaves the player.
+TEST_F(PlayerKeysTest, ErrorOverlayStartsTheKeysOnRetryElseBack) {
     KeyboardFocus::instance().watch(view->contentItem());
     auto unwatch = qScopeGuard([] { KeyboardFocus::instance().watch(nullptr); });
     server.on("POST", "/Items/movie-404/PlaybackInfo", FakeResponse::text("gone", 404));
@@ -813,13 +814,12 @@ TEST_F(PlayerKeysTest, ErrorOverlayStartsTheKeysOnItsFirstButton) {
         EXPECT_TRUE(text->property("text").toString().startsWith(QLatin1String(c.title)))
             << text->property("text").toString().toStdString();
         KeysWalker keys(view.get());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return keys.focusedName() == QLatin1String("errorBack"); }, 30000))
-            << "the keys are on " << keys.focusedName().toStdString() << ", not on Back";
+        const QString start = QString::fromLatin1(c.retry ? "errorRetry" : "errorBack");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return keys.focusedName() == start; }, 30000))
+            << "the keys are on " << keys.focusedName().toStdString() << ", not on " << start.toStdString();
         EXPECT_TRUE(keys.arrivalFaults(keys.focusedControl()).isEmpty())
             << keys.arrivalFaults(keys.focusedControl()).join("; ").toStdString();
         if (c.retry) {
-            keys.tab();
-            EXPECT_EQ(keys.focusedName(), QStringLiteral("errorRetry"));
             keys.press(Qt::Key_Backtab, Qt::ShiftModifier);
             ASSERT_EQ(keys.focusedName(), QStringLiteral("errorBack"));
         }

@@ -1,0 +1,47 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<!-- English is the source language and has no table, but a count needs its
+     singular and plural: one entry here for every text counted with %n. The
+     check "translations" names any that is missing. -->
+<context>
+    <name>DanmakuPanel</name>
+    <message numerus="yes">
+        <source>%n item(s)</source>
+        <translation>
+            <numerusform>%n item</numerusform>
+            <numerusform>%n items</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>DetailEpisodes</name>
+    <message numerus="yes">
+        <source>Found %n episode(s)</source>
+        <translation>
+            <numerusform>Found %n episode</numerusform>
+            <numerusform>Found %n episodes</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>LibraryFilterBar</name>
+    <message numerus="yes">
+        <source>Total %n item(s)</source>
+        <translation>
+            <numerusform>Total %n item</numerusform>
+            <numerusform>Total %n items</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ResumeHistoryPage</name>
+    <message numerus="yes">
+        <source>%n item(s)</source>
+        <translation>
+            <numerusform>%n item</numerusform>
+            <numerusform>%n items</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>
