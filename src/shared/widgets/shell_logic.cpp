@@ -89,11 +89,18 @@ QVariantMap ShellLogic::cardActionLayout(double width, double height) {
         inset = spacing = 4;
         button = std::clamp(std::floor((width - 2 * inset - 2 * spacing) / 3), 0.0, kButton);
     }
-    // The disc stands in the middle when even its grown size clears the row,
-    // else in the middle of the band above the row, as large as that holds.
+    // The disc stands in the middle when even its grown circle clears the
+    // buttons' circles, else in the middle of the band above the row, as
+    // large as that holds.
     const double rowTop = height - inset - button;
     double disc = kDisc, centerY = height / 2;
-    if (centerY + kDiscHover / 2 + kGap > rowTop) {
+    bool clear = true;
+    for (int k = 0; k < 3; ++k) {
+        const double dx = width - inset - button / 2 - k * (button + spacing) - width / 2;
+        const double dy = rowTop + button / 2 - centerY;
+        clear = clear && std::hypot(dx, dy) >= kDiscHover / 2 + button / 2;
+    }
+    if (!clear) {
         centerY = rowTop / 2;
         disc = std::clamp(std::floor((rowTop - 2 * kGap) * kDisc / kDiscHover), 0.0, kDisc);
     }

@@ -7,6 +7,8 @@
 #include <QPointingDevice>
 #include <QTest>
 
+#include <cmath>
+
 namespace noxa::test {
 namespace {
 
@@ -174,7 +176,10 @@ TEST_P(DotsOfACard, AHoveredCardsButtonsStayApartInsideItsPicture) {
             ASSERT_TRUE(button) << type;
             EXPECT_TRUE(inside.contains(place(button))) << type << " spills out of the picture " << place(button).x()
                                                         << " < " << inside.x();
-            EXPECT_FALSE(place(button).intersects(place(disc))) << type << " lies under the play disc";
+            // Both round: apart when their centres are at least their radii apart.
+            const QPointF between = place(button).center() - place(disc).center();
+            EXPECT_GE(std::hypot(between.x(), between.y()), (place(button).width() + place(disc).width()) / 2)
+                << type << " lies under the play disc";
         }
         EXPECT_TRUE(inside.contains(place(disc)));
         if (const QString dir = qEnvironmentVariable("NOXA_SCREENSHOT_DIR"); !dir.isEmpty()) {

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace noxa;
 
 TEST(ShellLogic, LayoutFormFollowsWidthPagesAndExtension) {
@@ -102,8 +104,13 @@ TEST(ShellLogic, CardButtonsStayInsideThePictureAndClearOfTheDisc) {
             SCOPED_TRACE(QStringLiteral("%1 x %2").arg(width).arg(height).toStdString());
             EXPECT_GE(button, 16);
             EXPECT_LE(3 * button + 2 * spacing + inset, width - inset) << "the row spills out";
-            EXPECT_GE(at["discCenterY"].toDouble() - grown / 2, 0);
-            EXPECT_LE(at["discCenterY"].toDouble() + grown / 2, rowTop) << "the disc lies on the row";
+            const double discY = at["discCenterY"].toDouble();
+            EXPECT_GE(discY - grown / 2, 0);
+            for (int k = 0; k < 3; ++k) {
+                const double dx = width - inset - button / 2 - k * (button + spacing) - width / 2;
+                EXPECT_GE(std::hypot(dx, rowTop + button / 2 - discY), (grown + button) / 2)
+                    << "the disc lies on button " << k;
+            }
             EXPECT_GE(at["discSize"].toDouble(), 24);
         }
     }
