@@ -1,6 +1,9 @@
 #include "support/emby_fixtures.h"
 #include "support/fake_emby_server.h"
 
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
 #include <QSet>
 #include <QSize>
 #include <QUrl>
@@ -162,6 +165,16 @@ QByteArray streamBytes() {
 QByteArray pngBytes() {
     return QByteArray::fromBase64(
         "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
+}
+
+QByteArray chapterPngBytes(int index) {
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(QColor::fromHsv((index * 47) % 360, 200, 220));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
 }
 
 } // namespace fixtures
@@ -631,6 +644,8 @@ void FakeEmbyServer::installFixtures() {
         200, "application/x-subrip"));
     const auto imageBytes = [this](const RecordedRequest &r) {
         const QStringList parts = r.apiPath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (parts.value(3) == QLatin1String("Chapter"))
+            return FakeResponse::bytes(chapterPngBytes(parts.value(4).toInt()), "image/png");
         const auto stored = storedImage(parts.value(1), parts.value(3), parts.value(4).toInt());
         return stored ? FakeResponse::bytes(*stored, storedImageType(parts.value(1), parts.value(3), parts.value(4).toInt()))
                       : FakeResponse::bytes(pngBytes(), "image/png");

@@ -35,5 +35,8 @@ Json displayPreferences();
 QByteArray streamBytes();
 // A 1×1 PNG served for every image.
 QByteArray pngBytes();
+// A chapter's picture: its own colour for each chapter index, as a server
+// finds a chapter image by its index (an address without one means index 0).
+QByteArray chapterPngBytes(int index);
 
 } // namespace noxa::test::fixtures

@@ -390,6 +390,15 @@ Column {
         target: section.episodes
         function onCountChanged() { section.place() }
     }
+    // The page may change the season itself (to the episode's own, once the
+    // server's item told it): that row is placed anew too.
+    Connections {
+        target: section.detail
+        function onSelectedSeasonChanged() {
+            section.placed = false
+            section.place()
+        }
+    }
     function place() {
         if (placed || !episodes || episodes.count === 0)
             return

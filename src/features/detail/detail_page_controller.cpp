@@ -359,6 +359,30 @@ QCoro::Task<> DetailPageController::loadItem() {
         loadSeasons(seriesKey());
         loadEpisodes(seriesKey());
     }
+    startOnItemsSeason();
+}
+
+void DetailPageController::startOnItemsSeason() {
+    if (m_seasonPicked)
+        return;
+    if (const auto i = itemsSeason(); i && *i != m_selectedSeason) {
+        m_selectedSeason = *i;
+        m_episodes.setSeasonFilter(m_seasons.at(*i).indexNumber);
+        emit selectedSeasonChanged();
+    }
+}
+
+std::optional<int> DetailPageController::itemsSeason() const {
+    // An episode's page opens on the episode's own season. The opener's card
+    // lacks the season's number, so it waits for the server's item, which may
+    // come before or after the seasons (each answer asks again); the user's
+    // own pick of a season wins over it.
+    if (!m_fullItem || !m_item || !m_item->parentIndexNumber)
+        return std::nullopt;
+    for (int i = 0; i < m_seasons.size(); ++i)
+        if (m_seasons.at(i).indexNumber == m_item->parentIndexNumber)
+            return i;
+    return std::nullopt;
 }
 
 QCoro::Task<> DetailPageController::loadSeasons(QString seriesId) {
@@ -371,12 +395,8 @@ QCoro::Task<> DetailPageController::loadSeasons(QString seriesId) {
         if (!self)
             co_return;
         m_seasons = std::move(seasons);
-        m_selectedSeason = 0;
-        // An episode's page opens on the episode's own season.
-        if (m_item && m_item->parentIndexNumber)
-            for (int i = 0; i < m_seasons.size(); ++i)
-                if (m_seasons.at(i).indexNumber == m_item->parentIndexNumber)
-                    m_selectedSeason = i;
+        if (!m_seasonPicked || m_selectedSeason >= m_seasons.size())
+            m_selectedSeason = itemsSeason().value_or(0);
         if (!m_seasons.isEmpty())
             m_episodes.setSeasonFilter(m_seasons.at(m_selectedSeason).indexNumber);
         emit seasonsChanged();
@@ -420,9 +440,10 @@ QCoro::Task<> DetailPageController::loadEpisodes(QString seriesId) {
     emit continueChanged();
 }
 
-QString DetailPageController::imageUrl(const QString &id, const std::optional<QString> &tag, const QString &type) const {
+QString DetailPageController::imageUrl(const QString &id, const std::optional<QString> &tag, const QString &type,
+                                      std::optional<int> index) const {
     EmbyApi *client = api();
-    return client && tag ? client->getOptimizedImageUrl(id, tag, type) : QString();
+    return client && tag ? client->getOptimizedImageUrl(id, tag, type, index) : QString();
 }
 
 QVariantMap DetailPageController::item() const {
@@ -453,7 +474,11 @@ QVariantMap DetailPageController::item() const {
         map[QStringLiteral("logoUrl")] = imageUrl(m.id, m.logoLightImageTag, QStringLiteral("LogoLight"));
     else if (m.logoImageTag)
         map[QStringLiteral("logoUrl")] = imageUrl(m.id, m.logoImageTag, QStringLiteral("Logo"));
-    map[QStringLiteral("unplayedCount")] = double(m.userData.unplayedItemCount.value_or(m.unplayedItemCount.value_or(0)));
+    // The episodes' badge counts the page's own item: a series keeps its
+    // count while one of its episodes is shown in its place.
+    const MediaItem &own = m_item ? *m_item : m;
+    map[QStringLiteral("unplayedCount")] =
+        double(own.userData.unplayedItemCount.value_or(own.unplayedItemCount.value_or(0)));
     map[QStringLiteral("studios")] = m.studios.value_or(QStringList()).join(QStringLiteral(" · "));
     map[QStringLiteral("isFavorite")] = m.userData.isFavorite.value_or(false);
     map[QStringLiteral("isPlayed")] = m.userData.played.value_or(false);
@@ -491,13 +516,17 @@ QVariantList DetailPageController::chapters() const {
     QVariantList out;
     if (!shownItem() || !shownItem()->chapters)
         return out;
-    for (const Chapter &c : *shownItem()->chapters)
+    // A server finds a chapter's picture by its place in the item's list: an
+    // address without it brings the first chapter's picture for every chapter.
+    for (const Chapter &c : *shownItem()->chapters) {
+        const int index = int(out.size());
         out.push_back(QVariantMap{
-            {QStringLiteral("index"), int(out.size())},
+            {QStringLiteral("index"), index},
             {QStringLiteral("name"), c.name},
             {QStringLiteral("time"), c.formattedStartTime()},
             {QStringLiteral("imageUrl"),
-             c.imageTag ? imageUrl(shownItem()->id, c.imageTag, QStringLiteral("Chapter")) : QString()}});
+             c.imageTag ? imageUrl(shownItem()->id, c.imageTag, QStringLiteral("Chapter"), index) : QString()}});
+    }
     return out;
 }
 
@@ -653,7 +682,10 @@ void DetailPageController::playContinue() {
 }
 
 void DetailPageController::selectSeason(int index) {
-    if (index < 0 || index >= m_seasons.size() || index == m_selectedSeason)
+    if (index < 0 || index >= m_seasons.size())
+        return;
+    m_seasonPicked = true;
+    if (index == m_selectedSeason)
         return;
     m_selectedSeason = index;
     m_episodes.setSeasonFilter(m_seasons.at(index).indexNumber);

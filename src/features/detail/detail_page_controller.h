@@ -258,6 +258,8 @@ private:
     std::optional<Episode> continueEpisode() const;
     QCoro::Task<> loadItem();
     QCoro::Task<> loadSeasons(QString seriesId);
+    void startOnItemsSeason();
+    std::optional<int> itemsSeason() const;
     QCoro::Task<> loadEpisodes(QString seriesId);
     // `picked`: the user chose it (the page moves to it); else a re-read of
     // the episode shown.
@@ -271,7 +273,8 @@ private:
     void setBusy(bool on);
     void setError(const QString &error);
     EmbyApi *api() const;
-    QString imageUrl(const QString &id, const std::optional<QString> &tag, const QString &type = QStringLiteral("Primary")) const;
+    QString imageUrl(const QString &id, const std::optional<QString> &tag, const QString &type = QStringLiteral("Primary"),
+                     std::optional<int> index = std::nullopt) const;
 
     QPointer<AppScope> m_scope;
     QPointer<QObject> m_navigator;
@@ -286,6 +289,8 @@ private:
     std::optional<QString> m_chosenSource;
     QList<Season> m_seasons;
     int m_selectedSeason = 0;
+    // The user chose a season: the episode's own season no longer moves the row.
+    bool m_seasonPicked = false;
     bool m_episodesLoading = false;
     QString m_episodesError;
     QString m_loadedSeriesKey;

@@ -23,15 +23,24 @@ Item {
     signal metadataChanged()
 
     readonly property bool hovered: hover.hovered
+    readonly property var places: ShellLogic.cardActionLayout(width, height)
 
     function openMenuAt(px, py) {
+        openMenu(px, py, root.seriesId)
+    }
+    // What ⋮ opens, under ⋮'s place: for a press there before ⋮ was made.
+    // Like ⋮ itself, it names no series.
+    function openMoreMenu() {
+        openMenu(width - places.inset - places.buttonSize, height - places.inset, "")
+    }
+    function openMenu(px, py, series) {
         const overlay = root.Overlay.overlay
         if (!overlay)
             return
         const p = root.mapToItem(overlay, px, py)
         const menu = menuComponent.createObject(overlay, {
             itemId: root.itemId, itemName: root.title, itemType: root.itemType,
-            seriesId: root.seriesId, isFavorite: root.isFavorite, item: root.item, opener: root
+            seriesId: series, isFavorite: root.isFavorite, item: root.item, opener: root
         })
         menu.favoriteCallback = () => root.favoriteChanged()
         menu.metadataCallback = () => root.metadataChanged()
@@ -65,26 +74,35 @@ Item {
             asynchronous: true
             sourceComponent: Item {
                 CardPlayButton {
-                    anchors.centerIn: parent
+                    x: (parent.width - width) / 2
+                    y: root.places.discCenterY - height / 2
+                    discSize: root.places.discSize
+                    hoverSize: root.places.discHoverSize
                     onClicked: root.playRequested()
                 }
 
                 Row {
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
-                    anchors.margins: 8
-                    spacing: 8
+                    anchors.margins: root.places.inset
+                    spacing: root.places.spacing
                     MediaPlayedButton {
+                        size: root.places.buttonSize
+                        iconSize: root.places.iconSize
                         itemId: root.itemId
                         isPlayed: root.isPlayed
                         onChanged: root.playedChanged()
                     }
                     MediaFavoriteButton {
+                        size: root.places.buttonSize
+                        iconSize: root.places.iconSize
                         itemId: root.itemId
                         isFavorite: root.isFavorite
                         onChanged: root.favoriteChanged()
                     }
                     MediaMoreButton {
+                        size: root.places.buttonSize
+                        iconSize: root.places.iconSize
                         itemId: root.itemId
                         itemName: root.title
                         itemType: root.itemType

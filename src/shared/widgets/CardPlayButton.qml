@@ -9,8 +9,11 @@ Item {
     signal clicked()
 
     readonly property bool hovered: hover.hovered
-    width: 56
-    height: 56
+    // A small card gives a smaller disc (ShellLogic.cardActionLayout).
+    property real discSize: 48
+    property real hoverSize: 56
+    width: hoverSize
+    height: hoverSize
 
     Rectangle {
         id: glow
@@ -24,7 +27,7 @@ Item {
     Rectangle {
         id: disc
         anchors.centerIn: parent
-        width: root.hovered ? 56 : 48
+        width: root.hovered ? root.hoverSize : root.discSize
         height: width
         radius: width / 2
         color: Theme.accent
@@ -32,7 +35,7 @@ Item {
         AppIcon {
             anchors.centerIn: parent
             name: "play_arrow"
-            size: root.hovered ? 32 : 28
+            size: Math.round((root.hovered ? 32 : 28) * root.discSize / 48)
             color: "white"
         }
     }

@@ -38,6 +38,22 @@ Item {
         root.openMenu()
     }
 
+    // Where the three dots stand, a press opens the menu even while they do
+    // not show: a pointer that clicks as it arrives and a touch, which never
+    // hovers, would otherwise open the library. Below the veil, so the
+    // button takes its own click once it shows.
+    MouseArea {
+        objectName: "libraryCardMoreArea"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 8
+        width: 32
+        height: 32
+        visible: !TvFocus.enabled
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root.openMenu()
+    }
+
     Rectangle {
         anchors.fill: parent
         radius: 4

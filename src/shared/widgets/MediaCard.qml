@@ -206,6 +206,28 @@ TvScaleFocus {
                 }
             }
 
+            // Where ⋮ stands, a press opens the item's menu, whether or not
+            // the layer shows it yet: a pointer that clicks as it arrives (the
+            // layer and its buttons are made after the first hover) and a
+            // touch, which never hovers, would otherwise open the item. Below
+            // the layer, so a ⋮ that is there takes its own click.
+            MouseArea {
+                id: moreArea
+                objectName: "cardMoreArea"
+                readonly property var places: ShellLogic.cardActionLayout(frame.width, frame.height)
+                x: frame.width - places.inset - places.buttonSize
+                y: frame.height - places.inset - places.buttonSize
+                width: places.buttonSize
+                height: places.buttonSize
+                visible: card.enableHoverActions && card.itemId !== "" && !TvFocus.enabled
+                cursorShape: Qt.PointingHandCursor
+                onClicked: {
+                    hoverLayer.wanted = true
+                    if (hoverLayer.item)
+                        hoverLayer.item.openMoreMenu()
+                }
+            }
+
             // Made when the pointer first comes over the card (a right click
             // comes with the pointer too), then kept so the veil can fade out:
             // a grid scrolling past makes a card at every step and most are

@@ -78,6 +78,41 @@ double ShellLogic::rowHeight(double height, bool tv) {
     return tv ? height + std::ceil(height / 5) : height;
 }
 
+QVariantMap ShellLogic::cardActionLayout(double width, double height) {
+    constexpr double kButton = 32, kIcon = 18, kDisc = 48, kDiscHover = 56, kGap = 4;
+    width = std::isfinite(width) ? std::max(0.0, width) : 0.0;
+    height = std::isfinite(height) ? std::max(0.0, height) : 0.0;
+    // Three buttons and their gaps in the full sizes, else tighter gaps and
+    // smaller buttons (whole pixels: the glyphs stay sharp).
+    double inset = 8, spacing = 8, button = kButton;
+    if (3 * kButton + 2 * spacing + 2 * inset > width) {
+        inset = spacing = 4;
+        button = std::clamp(std::floor((width - 2 * inset - 2 * spacing) / 3), 0.0, kButton);
+    }
+    // The disc stands in the middle when even its grown circle clears the
+    // buttons' circles, else in the middle of the band above the row, as
+    // large as that holds.
+    const double rowTop = height - inset - button;
+    double disc = kDisc, centerY = height / 2;
+    bool clear = true;
+    for (int k = 0; k < 3; ++k) {
+        const double dx = width - inset - button / 2 - k * (button + spacing) - width / 2;
+        const double dy = rowTop + button / 2 - centerY;
+        clear = clear && std::hypot(dx, dy) >= kDiscHover / 2 + button / 2;
+    }
+    if (!clear) {
+        centerY = rowTop / 2;
+        disc = std::clamp(std::floor((rowTop - 2 * kGap) * kDisc / kDiscHover), 0.0, kDisc);
+    }
+    return QVariantMap{{QStringLiteral("inset"), inset},
+                       {QStringLiteral("spacing"), spacing},
+                       {QStringLiteral("buttonSize"), button},
+                       {QStringLiteral("iconSize"), std::round(button * kIcon / kButton)},
+                       {QStringLiteral("discSize"), disc},
+                       {QStringLiteral("discHoverSize"), std::floor(disc * kDiscHover / kDisc)},
+                       {QStringLiteral("discCenterY"), centerY}};
+}
+
 double ShellLogic::progressFraction(double percent) {
     if (!std::isfinite(percent))
         return 0;

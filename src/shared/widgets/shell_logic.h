@@ -60,6 +60,13 @@ public:
     // Height of a row: TV adds a fifth (rounded up) for cards grown by focus.
     Q_INVOKABLE static double rowHeight(double height, bool tv);
 
+    // Where a hovered item card puts its buttons over a picture of `width` x
+    // `height`: {inset, spacing, buttonSize, iconSize} of the row of ✓, ♡ and
+    // ⋮ at the lower right, {discSize, discHoverSize, discCenterY} of the play
+    // disc. A card too small for the full sizes gets smaller ones, so the row
+    // stays inside the picture and the disc (grown under the pointer too)
+    // stays above the row.
+    Q_INVOKABLE static QVariantMap cardActionLayout(double width, double height);
     // 0..1 of a percentage; out of range values clamp.
     Q_INVOKABLE static double progressFraction(double percent);
     // Episode progress from ticks; -1 when no bar should show.

@@ -1,8 +1,13 @@
 #include "support/keys_pages_walk.h"
 
+#include "support/pointer_scroll.h"
 #include "support/quick_items.h"
 
+#include <QDir>
+#include <QPointingDevice>
 #include <QTest>
+
+#include <cmath>
 
 namespace noxa::test {
 namespace {
@@ -107,6 +112,98 @@ TEST_F(CardMenu, AnEpisodeCardsRightClickOpensOneMenuHoweverTheClickCame) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return menusShown() == 0; }, 15000)) << "Escape leaves the menu";
     }
 }
+
+// Where ⋮ stands on a card's picture, a click opens the item's menu, also one
+// that comes with the pointer (no move before it: the card was never
+// hovered, and its layer and buttons are made only after the first hover)
+// and a tap of a touch screen, which never hovers. It opened the film.
+class DotsOfACard : public CardMenu, public ::testing::WithParamInterface<KeysForm> {
+protected:
+    // Inside ⋮ at every card size: the picture's lower right corner.
+    static QPoint dotsOf(QQuickItem *card) {
+        QQuickItem *picture = findItem(card, QStringLiteral("cardImage"));
+        EXPECT_TRUE(picture);
+        return picture ? picture->mapToScene(QPointF(picture->width() - 18, picture->height() - 18)).toPoint()
+                       : QPoint();
+    }
+    void expectMenuOverTheLibrary(const char *what) {
+        expectOneMenu(what);
+        auto *top = navigator()->property("currentItem").value<QQuickItem *>();
+        EXPECT_TRUE(top && top->objectName() == QLatin1String("libraryPage")) << what << " opened the film";
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menusShown() == 0; }, 15000)) << "Escape leaves the menu";
+    }
+};
+
+TEST_P(DotsOfACard, APressOnTheDotsOpensTheMenuHoveredOrNot) {
+    openWindow(GetParam());
+    ASSERT_TRUE(fromDrawer("drawerLibrary_lib-movies", "libraryPage"));
+    QQuickItem *card = shown(QStringLiteral("libraryCard_movie-2"));
+    ASSERT_TRUE(card);
+    const QPoint dots = dotsOf(card);
+    QTest::mousePress(view.get(), Qt::LeftButton, {}, dots);
+    QTest::mouseRelease(view.get(), Qt::LeftButton, {}, dots);
+    expectMenuOverTheLibrary("a click on ⋮ as the pointer arrives");
+
+    static QPointingDevice *const touchScreen = QTest::createTouchDevice();
+    card = shown(QStringLiteral("libraryCard_movie-3"));
+    ASSERT_TRUE(card);
+    const QPoint tapped = dotsOf(card);
+    QTest::touchEvent(view.get(), touchScreen).press(0, tapped);
+    QTest::touchEvent(view.get(), touchScreen).release(0, tapped);
+    expectMenuOverTheLibrary("a tap on ⋮");
+
+    // Shown under a pointer that rested on the card: one menu still.
+    ASSERT_TRUE(clickOn(moreButtonUnderThePointer(shown(QStringLiteral("libraryCard_movie-4")))));
+    expectMenuOverTheLibrary("a click on ⋮ shown");
+}
+
+// A hovered card's buttons stay inside its picture and clear of the play
+// disc (grown under the pointer), the small cards of the narrow form too: a
+// continue-watching card and a library poster.
+TEST_P(DotsOfACard, AHoveredCardsButtonsStayApartInsideItsPicture) {
+    openWindow(GetParam());
+    const auto expectApart = [&](QQuickItem *card, const char *what) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(moreButtonUnderThePointer(card)) << "no ⋮ under the pointer";
+        QQuickItem *picture = findItem(card, QStringLiteral("cardImage"));
+        QQuickItem *disc = findShownOfType(card, "CardPlayButton");
+        ASSERT_TRUE(picture && disc);
+        const auto place = [](QQuickItem *i) { return i->mapRectToScene(i->boundingRect()); };
+        const QRectF inside = place(picture);
+        for (const char *type : {"MediaPlayedButton", "MediaFavoriteButton", "MediaMoreButton"}) {
+            QQuickItem *button = findShownOfType(card, type);
+            ASSERT_TRUE(button) << type;
+            EXPECT_TRUE(inside.contains(place(button))) << type << " spills out of the picture " << place(button).x()
+                                                        << " < " << inside.x();
+            // Both round: apart when their centres are at least their radii apart.
+            const QPointF between = place(button).center() - place(disc).center();
+            EXPECT_GE(std::hypot(between.x(), between.y()), (place(button).width() + place(disc).width()) / 2)
+                << type << " lies under the play disc";
+        }
+        EXPECT_TRUE(inside.contains(place(disc)));
+        if (const QString dir = qEnvironmentVariable("NOXA_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            QDir().mkpath(dir);
+            view->grabWindow().save(QStringLiteral("%1/hovered-card-%2-%3.png")
+                                        .arg(dir, GetParam() == KeysForm::Desktop ? QStringLiteral("desktop")
+                                                                                  : QStringLiteral("narrow"),
+                                             card->objectName()));
+        }
+    };
+    // The continue-watching row, brought in by the wheel as a hand does.
+    QQuickItem *resume = shown(QStringLiteral("resumeCard_0"));
+    ASSERT_TRUE(resume);
+    QQuickItem *flick = nullptr;
+    (void)QTest::qWaitFor([&] { return (flick = pageScrollerOf(resume)) != nullptr; }, 30000);
+    if (flick)
+        (void)wheelUntil(view.get(), flick, [&] { return shareShownIn(flick, resume) > 0.99; });
+    expectApart(resume, "continue watching");
+    ASSERT_TRUE(fromDrawer("drawerLibrary_lib-movies", "libraryPage"));
+    expectApart(shown(QStringLiteral("libraryCard_movie-2")), "a library poster");
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, DotsOfACard, ::testing::Values(KeysForm::Desktop, KeysForm::Narrow),
+                         [](const auto &info) { return info.param == KeysForm::Desktop ? "Desktop" : "Narrow"; });
 
 } // namespace
 } // namespace noxa::test

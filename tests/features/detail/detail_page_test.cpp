@@ -16,6 +16,8 @@
 #include "support/navigator_window.h"
 #include "support/quick_items.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSettings>
@@ -81,7 +83,19 @@ TEST_F(DetailPageTest, FilmLoadsWithEverythingItsLayoutsDraw) {
     EXPECT_FALSE(scope()->settings()->contains("media_source_movie-1")) << "nothing stored until the user picks";
     EXPECT_FALSE(c->mediaStreams().isEmpty());
     EXPECT_FALSE(c->people().isEmpty());
-    EXPECT_TRUE(c->chapters().at(1).toMap().value("imageUrl").toString().contains("Chapter"));
+    // Each chapter shows its own picture: a server finds it by the chapter's index.
+    const auto picture = [](int chapter, const QVariantList &chapters) {
+        QNetworkAccessManager network;
+        std::unique_ptr<QNetworkReply> reply(
+            network.get(QNetworkRequest(QUrl(chapters.at(chapter).toMap().value("imageUrl").toString()))));
+        QSignalSpy done(reply.get(), &QNetworkReply::finished);
+        EXPECT_TRUE(reply->isFinished() || done.wait(30000));
+        EXPECT_EQ(reply->error(), QNetworkReply::NoError);
+        return reply->readAll();
+    };
+    const QByteArray first = picture(0, c->chapters()), second = picture(1, c->chapters());
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_NE(first, second) << "two chapters show one picture";
     ASSERT_TRUE(settles([&] { return c->similar() && c->similar()->count() == 2; }));
 }
 
@@ -103,6 +117,56 @@ TEST_F(DetailPageTest, ChosenVersionIsStoredAndPlayedButNotFromAChapter) {
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[1].start, 6000000000LL);
     EXPECT_EQ(opened[1].sourceId, std::nullopt);
+}
+
+// An episode's page starts its row on the episode's own season. The card it
+// was opened from lacks the season's number, so the season follows the
+// server's item, whether it answers before or after the seasons; a season
+// the user picked meanwhile stays.
+TEST_F(DetailPageTest, AnEpisodesPageOpensOnItsOwnSeasonWhicheverAnswersFirst) {
+    const QVariantMap card{
+        {"itemId", "ep-2-1"}, {"type", "Episode"}, {"name", "Episode 1"}, {"seriesId", fixtures::kSeriesId}};
+    const auto shownIds = [](DetailPageController &c) {
+        QStringList ids;
+        for (int row = 0; row < c.episodes()->rowCount(); ++row)
+            ids << c.episodes()->get(row).value("episodeId").toString();
+        return ids;
+    };
+    const QStringList secondSeason{"ep-2-1", "ep-2-2", "ep-2-3"};
+    {
+        SCOPED_TRACE("the episode's read held until the seasons answered");
+        server.hold("GET", "/Users/*/Items/ep-2-1");
+        auto c = page("ep-2-1", card);
+        ASSERT_TRUE(settles([&] { return c->seasons().size() == 2 && c->episodes()->rowCount() == 3; }));
+        server.release();
+        ASSERT_TRUE(settles([&] { return !c->loading() && c->selectedSeason() == 1; }))
+            << "the row shows season " << c->selectedSeason() + 1;
+        EXPECT_EQ(shownIds(*c), secondSeason);
+        EXPECT_EQ(c->episodes()->startRow(), 0) << "the row starts at the page's episode";
+    }
+    {
+        SCOPED_TRACE("the seasons held until the episode answered");
+        server.hold("GET", "/Shows/*/Seasons");
+        auto c = page("ep-2-1", card);
+        ASSERT_TRUE(settles([&] { return !c->loading() && c->episodes()->rowCount() > 0; }));
+        server.release();
+        ASSERT_TRUE(settles([&] { return c->seasons().size() == 2; }));
+        EXPECT_EQ(c->selectedSeason(), 1);
+        EXPECT_EQ(shownIds(*c), secondSeason);
+    }
+    {
+        SCOPED_TRACE("a season picked before the episode answered");
+        server.hold("GET", "/Users/*/Items/ep-2-1");
+        auto c = page("ep-2-1", card);
+        ASSERT_TRUE(settles([&] { return c->seasons().size() == 2; }));
+        c->selectSeason(0);
+        server.release();
+        ASSERT_TRUE(settles([&] { return !c->loading(); }));
+        EXPECT_EQ(c->selectedSeason(), 0) << "the user's pick stays";
+        c->refresh();
+        ASSERT_TRUE(settles([&] { return !c->loading() && !c->episodesLoading(); }));
+        EXPECT_EQ(c->selectedSeason(), 0) << "a re-read of the episode keeps the pick";
+    }
 }
 
 TEST_F(DetailPageTest, SeriesPlaysTheLikelyEpisodeOnceUntilThePlayerCloses) {
@@ -257,6 +321,8 @@ TEST_F(DetailPageTest, TheMarksOfAShownEpisodeActOnTheEpisodeEveryTime) {
     ASSERT_TRUE(settles([&] { return shown.count() == 1; }));
     ASSERT_EQ(c->item().value("itemId"), "ep-1-3");
     ASSERT_FALSE(c->item().value("isPlayed").toBool());
+    // The episodes' badge counts the series, whose page this is.
+    EXPECT_EQ(c->item().value("unplayedCount").toInt(), 4);
     const auto pressPlayed = [&] {
         // What the button does: the opposite of its mark, for the id it shows, then a refresh.
         const QVariantMap item = c->item();
@@ -266,6 +332,8 @@ TEST_F(DetailPageTest, TheMarksOfAShownEpisodeActOnTheEpisodeEveryTime) {
     pressPlayed();
     ASSERT_TRUE(settles([&] { return c->item().value("isPlayed").toBool(); })) << "the mark shows on the episode";
     EXPECT_EQ(c->item().value("itemId"), "ep-1-3");
+    ASSERT_TRUE(settles([&] { return c->item().value("unplayedCount").toInt() == 3; }))
+        << "the series' count, read again, says " << c->item().value("unplayedCount").toInt();
     ASSERT_TRUE(settles([&] { return c->episodes()->get(2).value("played").toBool(); })) << "and on its card";
     pressPlayed();
     ASSERT_TRUE(settles([&] { return !c->item().value("isPlayed").toBool(); }));

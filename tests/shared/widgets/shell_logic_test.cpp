@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace noxa;
 
 TEST(ShellLogic, LayoutFormFollowsWidthPagesAndExtension) {
@@ -84,6 +86,39 @@ TEST(ShellLogic, CardNumbers) {
     EXPECT_LT(ShellLogic::tickProgress(QVariant(), QVariant(1000)), 0);
     EXPECT_DOUBLE_EQ(ShellLogic::tickProgress(QVariant(500), QVariant(1000)), 0.5);
     EXPECT_DOUBLE_EQ(ShellLogic::tickProgress(QVariant(5000), QVariant(1000)), 1.0);
+}
+
+// Every card size the rows and grids make: the three buttons stay inside the
+// picture, and the play disc, grown under the pointer, clears their row; a
+// card that holds the full sizes keeps them.
+TEST(ShellLogic, CardButtonsStayInsideThePictureAndClearOfTheDisc) {
+    // Posters from 80 wide, backdrops (continue watching, episodes) from 160.
+    for (double width = 80; width <= 400; width += 1) {
+        for (const double height : {width * 1.5, width * 9 / 16}) {
+            if (height < width && width < 160)
+                continue;
+            const QVariantMap at = ShellLogic::cardActionLayout(width, height);
+            const double inset = at["inset"].toDouble(), spacing = at["spacing"].toDouble();
+            const double button = at["buttonSize"].toDouble(), grown = at["discHoverSize"].toDouble();
+            const double rowTop = height - inset - button;
+            SCOPED_TRACE(QStringLiteral("%1 x %2").arg(width).arg(height).toStdString());
+            EXPECT_GE(button, 16);
+            EXPECT_LE(3 * button + 2 * spacing + inset, width - inset) << "the row spills out";
+            const double discY = at["discCenterY"].toDouble();
+            EXPECT_GE(discY - grown / 2, 0);
+            for (int k = 0; k < 3; ++k) {
+                const double dx = width - inset - button / 2 - k * (button + spacing) - width / 2;
+                EXPECT_GE(std::hypot(dx, rowTop + button / 2 - discY), (grown + button) / 2)
+                    << "the disc lies on button " << k;
+            }
+            EXPECT_GE(at["discSize"].toDouble(), 24);
+        }
+    }
+    const QVariantMap full = ShellLogic::cardActionLayout(150, 225);
+    EXPECT_EQ(full["buttonSize"].toDouble(), 32);
+    EXPECT_EQ(full["inset"].toDouble(), 8);
+    EXPECT_EQ(full["discSize"].toDouble(), 48);
+    EXPECT_EQ(full["discCenterY"].toDouble(), 112.5);
 }
 
 TEST(ShellLogic, EpisodeDisplayTitle) {
