@@ -13,6 +13,7 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -137,6 +138,14 @@ public:
     QCoro::Task<ItemsResult> getNextUp(CancelToken cancelToken = {});
     QCoro::Task<MediaItem> getItem(QString itemId, std::optional<QStringList> excludeFields = std::nullopt,
                                    CancelToken cancelToken = {});
+    // The item as getItem reads it (nothing excluded), one read shared by
+    // every list and page that reads it again after the same change (a stop
+    // report, a mark): a read of it on its way that began after the client's
+    // last change, or, within 2 s (this client's clock) of that change, one
+    // answered since, serves the caller too. A caller's cancel ends its own
+    // wait; the read stops when every caller waiting on it has cancelled.
+    QCoro::Task<MediaItem> getItemShared(QString itemId, CancelToken cancelToken = {});
+    static constexpr qint64 kSharedReadMs = 2000;
     // The item's "UserData"."LastPlayedDate" and the server's clock; an item
     // the server does not have (404) is not found, any other refusal fails.
     QCoro::Task<ItemPlayedState> getItemPlayedState(QString itemId, CancelToken cancelToken = {});
@@ -283,6 +292,17 @@ private:
     QCoro::Task<ItemsResult> getItemsResult(QString path, QueryParams query, CancelToken token, bool strict);
     QCoro::Task<PersonDetail> personFallback(QString personId, QString fields);
 
+    struct SharedRead;
+    QCoro::Task<> runSharedRead(QString itemId, std::shared_ptr<SharedRead> read);
+    // A change is on its way or has just been taken: reads before it are no
+    // longer shared.
+    void noteChange() {
+        ++m_changes;
+        m_changedAt = m_options.clock->nowMs();
+    }
+    QHash<QString, std::shared_ptr<SharedRead>> m_sharedReads;
+    quint64 m_changes = 0;
+    std::optional<qint64> m_changedAt;
     EmbyApiOptions m_options;
     RetryInterceptor m_retry;
     std::unique_ptr<QNetworkAccessManager> m_nam;

@@ -1,6 +1,11 @@
 #include "core/api/emby_api.h"
 
 #include "core/api/models/json_dom.h"
+#include "core/api/reply_await.h"
+#include "core/utils/program_exit.h"
+
+#include <QFutureWatcher>
+#include <QPromise>
 
 #include <QLocale>
 #include <QTimeZone>
@@ -285,6 +290,71 @@ QCoro::Task<MediaItem> EmbyApi::getItem(QString itemId, std::optional<QStringLis
     const HttpResponse r = co_await get(
         QStringLiteral("/Users/%1/Items/%2").arg(pathSegment(user), pathSegment(itemId)), std::move(q), token);
     co_return MediaItem::fromJson(requireRecord(r));
+}
+
+struct EmbyApi::SharedRead {
+    std::shared_ptr<QPromise<MediaItem>> promise = std::make_shared<QPromise<MediaItem>>();
+    QFuture<MediaItem> future;
+    CancelToken token = CancelToken::create();
+    quint64 changes = 0;
+    std::optional<qint64> answeredAt;
+    bool failed = false;
+    int waiters = 0;
+};
+
+QCoro::Task<> EmbyApi::runSharedRead(QString itemId, std::shared_ptr<SharedRead> read) {
+    read->promise->start();
+    const std::shared_ptr<Clock> clock = m_options.clock;
+    try {
+        MediaItem item = co_await getItem(std::move(itemId), std::nullopt, read->token);
+        read->answeredAt = clock->nowMs();
+        read->promise->addResult(std::move(item));
+    } catch (...) {
+        read->failed = true;
+        read->promise->setException(std::current_exception());
+    }
+    read->promise->finish();
+}
+
+QCoro::Task<MediaItem> EmbyApi::getItemShared(QString itemId, CancelToken token) {
+    const QString key = requireUser() + QLatin1Char('/') + itemId;
+    if (token.isCancelled())
+        throw EmbyException(tr("Request cancelled"), true);
+    const qint64 now = m_options.clock->nowMs();
+    // A read on its way since the last change is joined; an answered one
+    // only serves those that read again in the moments after a change.
+    const auto current = [this, now](const std::shared_ptr<SharedRead> &r) {
+        return r && r->changes == m_changes && !r->failed && !r->token.isCancelled()
+               && (!r->answeredAt || (m_changedAt && now - *m_changedAt <= kSharedReadMs));
+    };
+    for (auto it = m_sharedReads.begin(); it != m_sharedReads.end();)
+        it = current(it.value()) ? std::next(it) : m_sharedReads.erase(it);
+    std::shared_ptr<SharedRead> read = m_sharedReads.value(key);
+    if (!read) {
+        read = std::make_shared<SharedRead>();
+        read->changes = m_changes;
+        read->future = read->promise->future();
+        m_sharedReads.insert(key, read);
+        runSharedRead(itemId, read);
+    }
+    if (!read->future.isFinished()) {
+        // Counted until the answer has reached this caller: the read's own
+        // end comes a turn before the watcher tells of it.
+        const ProgramExit::Work work;
+        ++read->waiters;
+        QFutureWatcher<MediaItem> watcher;
+        watcher.setFuture(read->future);
+        const WaitEnd end = co_await SignalOrGone(&watcher, &QFutureWatcherBase::finished, nullptr, std::nullopt, token);
+        --read->waiters;
+        if (end != WaitEnd::Fired && !read->future.isFinished()) {
+            // The last one waiting for it has gone: nobody needs the answer.
+            if (read->waiters == 0)
+                read->token.cancel();
+            throw EmbyException(tr("Request cancelled"), true);
+        }
+    }
+    // The read's own failure (a cancellation included) reaches every caller.
+    co_return read->future.result();
 }
 
 namespace {

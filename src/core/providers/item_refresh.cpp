@@ -20,7 +20,7 @@ bool isCancellation(const std::exception &e) {
 QCoro::Task<> readAgain(QPointer<EmbyApi> api, QString itemId, CancelToken token, QPointer<QObject> owner,
                         std::function<void(const MediaItem &)> apply, QString what) {
     try {
-        MediaItem fresh = co_await api->getItem(itemId, std::nullopt, token);
+        MediaItem fresh = co_await api->getItemShared(itemId, token);
         if (owner && !token.isCancelled())
             apply(fresh);
     } catch (const std::exception &e) {
@@ -34,7 +34,7 @@ QCoro::Task<> readChanged(QPointer<EmbyApi> api, QString changedId, CancelToken 
     try {
         std::optional<MediaItem> changed;
         if (host.shows(changedId)) {
-            changed = co_await api->getItem(changedId, std::nullopt, token);
+            changed = co_await api->getItemShared(changedId, token);
             if (!owner || !api || token.isCancelled())
                 co_return;
             host.apply(*changed);
@@ -42,7 +42,7 @@ QCoro::Task<> readChanged(QPointer<EmbyApi> api, QString changedId, CancelToken 
         if (!host.showsSeries())
             co_return;
         if (!changed) {
-            changed = co_await api->getItem(changedId, std::nullopt, token);
+            changed = co_await api->getItemShared(changedId, token);
             if (!owner || !api || token.isCancelled())
                 co_return;
         }
@@ -54,7 +54,7 @@ QCoro::Task<> readChanged(QPointer<EmbyApi> api, QString changedId, CancelToken 
         for (const QString &id : counting) {
             if (!host.shows(id))
                 continue;
-            MediaItem fresh = co_await api->getItem(id, std::nullopt, token);
+            MediaItem fresh = co_await api->getItemShared(id, token);
             if (!owner || !api || token.isCancelled())
                 co_return;
             host.apply(fresh);

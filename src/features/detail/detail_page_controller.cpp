@@ -283,7 +283,7 @@ QCoro::Task<> DetailPageController::showEpisode(QString episodeId, bool picked) 
     const quint64 pick = picked ? ++m_episodePick : m_episodePick;
     const quint64 read = ++m_episodeRead;
     try {
-        MediaItem full = co_await client->getItem(episodeId, std::nullopt, m_cancel);
+        MediaItem full = co_await client->getItemShared(episodeId, m_cancel);
         if (!self || episodeAnswerStale(pick, read, picked, episodeId))
             co_return;
         m_selectedEpisode = std::move(full);
@@ -332,8 +332,10 @@ QCoro::Task<> DetailPageController::loadItem() {
     try {
         if (!client)
             throw EmbyException(QStringLiteral("User not authenticated"));
-        // Chapters and stream details are drawn on this page, so nothing is excluded.
-        item = co_await client->getItem(m_itemId, std::nullopt, m_cancel);
+        // Chapters and stream details are drawn on this page, so nothing is
+        // excluded. Read with the lists below that read it again after the
+        // same change (the player's stop): one read serves them all.
+        item = co_await client->getItemShared(m_itemId, m_cancel);
     } catch (const std::exception &e) {
         if (!self || isCancel(e) || gen != self->m_itemGeneration)
             co_return;

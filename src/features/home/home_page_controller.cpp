@@ -169,6 +169,9 @@ void HomePageController::returnedFromPlayer() {
 }
 
 void HomePageController::scheduleHomeRefresh() {
+    // Called as the user comes back: what changed meanwhile shows at once.
+    if (m_providers)
+        m_providers->rereadChangedRows();
     m_refresh.start();
     emit refreshPendingChanged();
 }

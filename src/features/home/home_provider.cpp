@@ -212,6 +212,8 @@ HomeProviders::HomeProviders(AppScope *scope, QObject *parent) : QObject(parent)
     if (scope->shell())
         connect(scope->shell(), &ShellServices::nextUpInvalidated, this, [this] { reloadIfStarted(m_nextUp); });
     // The latest lists are the root scope's family; it reloads them itself.
+    if (m_api)
+        connect(m_api, &EmbyApi::userDataChanged, this, &HomeProviders::itemChanged);
     m_heroAlgorithm = scope->displaySettings()->heroCarouselAlgorithm();
     connect(scope->displaySettings(), &DisplaySettingsNotifier::changed, this, [this] {
         // Only the algorithm shapes the hero list; other display switches keep it.
@@ -224,8 +226,28 @@ HomeProviders::HomeProviders(AppScope *scope, QObject *parent) : QObject(parent)
 HomeProviders::~HomeProviders() = default;
 
 void HomeProviders::reloadIfStarted(AsyncListModel *model) {
-    if (model && model->started())
+    if (model && model->started()) {
+        m_changed.remove(model);
         model->reload();
+    }
+}
+
+void HomeProviders::itemChanged(const QString &itemId) {
+    // Which lists the change concerns is what they show now: the item itself,
+    // or an episode of the series or season that was marked.
+    const auto concerns = [&itemId](const MediaItem &i) {
+        return i.id == itemId || i.seriesId == itemId || i.parentId == itemId;
+    };
+    for (MediaItemListModel *list : {m_resume, m_resumeAudio, m_resumeEpisodes, m_nextUp})
+        if (list && list->started() && std::any_of(list->items().begin(), list->items().end(), concerns))
+            m_changed.insert(list);
+}
+
+void HomeProviders::rereadChangedRows() {
+    const QSet<AsyncListModel *> changed = std::exchange(m_changed, {});
+    for (MediaItemListModel *list : {m_resume, m_resumeAudio, m_resumeEpisodes, m_nextUp})
+        if (changed.contains(list))
+            reloadIfStarted(list);
 }
 
 template <typename M, typename F> M *HomeProviders::lazy(M *&slot, F fetch) {

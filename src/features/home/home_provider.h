@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -89,13 +90,19 @@ public:
     Q_INVOKABLE void invalidateLatestItems();
     // Favourite or played changed on a resume card.
     Q_INVOKABLE void resumeCardChanged();
+    // The user is back on the page: the lists whose cards may have come or
+    // gone with a mark or a play made elsewhere meanwhile (a marked episode
+    // leaves next up) are read again now, each once, rather than with the
+    // refresh that follows later.
+    Q_INVOKABLE void rereadChangedRows();
     // Starts, side by side, the lists every form of the home page needs
     // whatever its sections are: libraries, hero and resume.
     void startCommonLists();
 
 private:
     template <typename M, typename F> M *lazy(M *&slot, F fetch);
-    static void reloadIfStarted(AsyncListModel *model);
+    void reloadIfStarted(AsyncListModel *model);
+    void itemChanged(const QString &itemId);
 
     QPointer<AppScope> m_scope;
     QPointer<EmbyApi> m_api;
@@ -107,6 +114,8 @@ private:
     MediaItemListModel *m_nextUp = nullptr;
     QString m_heroAlgorithm;
     QHash<QString, std::shared_ptr<MediaItemListModel>> m_latest;
+    // Lists that showed an item changed since they were last read.
+    QSet<AsyncListModel *> m_changed;
 };
 
 } // namespace noxa

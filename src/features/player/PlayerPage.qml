@@ -95,7 +95,10 @@ FocusScope {
             // Outside TV mode Qt's own Tab from a slider or list of a panel
             // passes over the bars before the panel takes it back: that is
             // no control the keys were on.
-            if (f && f !== controlsGroup && root.within(controlsGroup, f) && (root.tvMode || !panelHost.anyOpen))
+            // Nor does a Tab on TV that crosses them while a panel holds the
+            // remote: the panel's opener stays the control it goes back to.
+            if (f && f !== controlsGroup && root.within(controlsGroup, f) && !panelHost.anyOpen
+                    && !panelHost.dialogStanding)
                 root.lastControl = f
             // Not while a closing panel or card passes the keys to the page
             // on their way back to the button that opened it, nor as the
@@ -479,18 +482,31 @@ FocusScope {
                 // holds the remote and gives it back itself.
                 if (panelHost.anyOpen || panelHost.dialogStanding || TvFocus.popupHoldsTheRemoteOver(root))
                     return
+                // A panel that opened by itself while the controls were hidden
+                // has no button to go back to: the controls come up with the
+                // remote on play/pause (the layer's own start), never on nothing.
+                if (!controls.enabled) {
+                    if (!root.goingAway) {
+                        root.forceActiveFocus()
+                        root.controller.showControls()
+                    }
+                    return
+                }
+                // The opener first: the scope may hand the remote back to a
+                // control a Tab inside the panel passed over.
+                if (root.lastControl && root.lastControl.visible && root.lastControl.enabled) {
+                    root.lastControl.forceActiveFocus()
+                    return
+                }
                 // While another window has the keyboard there is no active
                 // focus item; what the window gives the remote back to counts.
                 // Focus outside the page (on the page under the player, where
                 // a panel that opened while the player moved in found it) is
                 // nobody's: the remote comes to the controls.
                 const f = TvFocus.remoteFocusItem(root)
-                if (f && f.visible && root.within(controlsGroup, f) && !root.within(panelHost, f))
+                if (f && f.visible && f.enabled && root.within(controlsGroup, f) && !root.within(panelHost, f))
                     return
-                if (root.lastControl && root.lastControl.visible && root.lastControl.enabled)
-                    root.lastControl.forceActiveFocus()
-                else
-                    bottomControls.playPauseButton.forceActiveFocus()
+                bottomControls.playPauseButton.forceActiveFocus()
             }
         }
     }

@@ -52,14 +52,25 @@ bool PlayerNextEpisodeController::hasNextEpisode() const {
     return index >= 0 && index < m_cb.episodeCount() - 1;
 }
 
+bool PlayerNextEpisodeController::isPromptTime(Duration position, Duration duration) {
+    const qint64 d = duration.count() / 1'000'000;
+    const qint64 p = position.count() / 1'000'000;
+    return d > 30 && static_cast<double>(p) / static_cast<double>(d) >= 0.9;
+}
+
 void PlayerNextEpisodeController::checkProgress(Duration position, Duration duration) {
+    if (m_promptVisible && duration.count() / 1'000'000 > 30 && !isPromptTime(position, duration)) {
+        // A seek back before the card's time: the episode is far from its end
+        // again, so the card goes at once and comes back when that time does.
+        hidePrompt();
+        m_promptTriggered = false;
+        return;
+    }
     if (!m_promptEnabled || m_promptVisible || m_promptTriggered)
         return;
-    const qint64 d = duration.count() / 1'000'000;
-    if (d <= 30 || !hasNextEpisode())
+    if (!hasNextEpisode())
         return;
-    const qint64 p = position.count() / 1'000'000;
-    if (static_cast<double>(p) / static_cast<double>(d) >= 0.9) {
+    if (isPromptTime(position, duration)) {
         m_promptTriggered = true;
         displayPrompt();
     }

@@ -54,6 +54,8 @@ public:
     Q_INVOKABLE void onJumpToNext();
     void resetTrigger() { m_promptTriggered = false; }
     void dispose();
+    // At least 90 % of an episode longer than 30 s (whole seconds).
+    static bool isPromptTime(Duration position, Duration duration);
 
 signals:
     void changed();

@@ -305,11 +305,7 @@ void PlayerPage::initialize() {
     keys.isMounted = [this] { return m_mounted; };
     keys.controlsVisible = [this] { return m_controls->showControls(); };
     // Brought back by a key, they hide again after the usual wait.
-    keys.showControls = [this] {
-        m_controls->showControlsUI();
-        if (playback().isPlaying)
-            m_controls->startHideTimer();
-    };
+    keys.showControls = [this] { showControls(); };
     keys.isTvMode = m_services.isTvMode;
     keys.keysOnHiddenControls = [this] { return !m_controlAtHide.isNull(); };
     keys.loadSettings = m_services.loadShortcutSettings;
@@ -1031,6 +1027,14 @@ QCoro::Task<> PlayerPage::leaveAndClose() {
 }
 
 void PlayerPage::goBack() { leaveAndClose(); }
+
+void PlayerPage::showControls() {
+    if (m_isLeaving || !m_mounted || !m_controls)
+        return;
+    m_controls->showControlsUI();
+    if (playback().isPlaying)
+        m_controls->startHideTimer();
+}
 
 QCoro::Task<> PlayerPage::switchToEpisode(EpisodeNavigation navigation) {
     const auto narrow = [](std::optional<qint64> v) {

@@ -252,6 +252,8 @@ public:
     Q_INVOKABLE void showSettings();
     Q_INVOKABLE void toggleDanmaku();
     Q_INVOKABLE void showDanmakuPanel();
+    // Brings the controls back as a key does (they hide again after the usual wait).
+    Q_INVOKABLE void showControls();
     // The seek bar's side of a seek: a press or drag begins, the preview moves,
     // the pointer hovers or leaves.
     Q_INVOKABLE void seekStart();

@@ -1,5 +1,6 @@
 #include "api_test_support.h"
 #include "core/api/json_off_thread.h"
+#include "support/manual_clock.h"
 
 using namespace noxa;
 using namespace noxa::test;
@@ -363,4 +364,72 @@ TEST_F(LibraryTest, ALargePageOfTheWrongShapeFailsAsASmallOneDoes) {
     ASSERT_EQ(got.size(), 3000);
     EXPECT_EQ(got.back().id, "ep-2999");
     EXPECT_EQ(got.back().indexNumber, 2999);
+}
+
+// Reads of one item after the same change share one request: joined while on
+// its way, or answered in the moments after the change. With no change, or a
+// change sent since, or 2 s after it, a read asks again; a failed read is
+// never handed on. A caller that cancels ends its own wait only.
+TEST_F(LibraryTest, ReadsOfAnItemAfterTheSameChangeShareOneRequest) {
+    auto clock = std::make_shared<noxa::testing::ManualClock>();
+    EmbyApiOptions options;
+    options.clock = clock;
+    EmbyApi client(QStringLiteral("device-1"), QStringLiteral("Test Device"), server.origin(), options);
+    client.accessToken = QString::fromLatin1(fixtures::kToken);
+    client.userId = QString::fromLatin1(fixtures::kUserId);
+    const auto reads = [&] { return server.requestsTo("GET", "/Users/*/Items/movie-1").size(); };
+    const auto read = [&](CancelToken token = {}) { return client.getItemShared(QStringLiteral("movie-1"), token); };
+
+    server.hold("GET", "/Users/*/Items/movie-1");
+    auto first = read();
+    auto second = read();
+    ASSERT_TRUE(server.waitForRequests(1));
+    server.release();
+    EXPECT_EQ(run(std::move(first)).id, QStringLiteral("movie-1"));
+    EXPECT_EQ(run(std::move(second)).id, QStringLiteral("movie-1"));
+    EXPECT_EQ(reads(), 1) << "two reads on their way at once";
+
+    const struct {
+        const char *before;
+        std::function<void()> step;
+        qsizetype reads;
+    } cases[] = {
+        {"no change at all", [] {}, 2},
+        {"a mark", [&] { run(client.markPlayed(QStringLiteral("movie-1"), true)); }, 3},
+        {"nothing since the mark", [] {}, 3},
+        {"nothing, 2 s after the mark", [&] { clock->advance(EmbyApi::kSharedReadMs + 1); }, 4},
+        {"a stop report", [&] {
+             run(client.reportPlaybackStopped(QStringLiteral("movie-1"), QStringLiteral("ms-movie-1"), std::nullopt, 10));
+         }, 5},
+        {"nothing since the report", [&] { clock->advance(EmbyApi::kSharedReadMs); }, 5},
+        {"a mark of another item", [&] { run(client.toggleFavorite(QStringLiteral("movie-2"), true)); }, 6},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.before);
+        c.step();
+        EXPECT_EQ(run(read()).id, QStringLiteral("movie-1"));
+        EXPECT_EQ(reads(), c.reads);
+    }
+
+    // One caller gone, the other still gets the answer of the one request.
+    clock->advance(EmbyApi::kSharedReadMs + 1);
+    server.hold("GET", "/Users/*/Items/movie-1");
+    server.clearRequests();
+    const CancelToken gone = CancelToken::create();
+    auto leaving = read(gone);
+    auto staying = read();
+    ASSERT_TRUE(server.waitForRequests(1));
+    gone.cancel();
+    EXPECT_TRUE(expectEmbyError(std::move(leaving)).isCancellation());
+    server.release();
+    EXPECT_EQ(run(std::move(staying)).id, QStringLiteral("movie-1"));
+    EXPECT_EQ(reads(), 1);
+
+    // A failure reaches its callers and the next read asks again.
+    server.on("GET", "/Users/*/Items/movie-1", FakeResponse::text(QStringLiteral("gone"), 404));
+    server.clearRequests();
+    clock->advance(EmbyApi::kSharedReadMs + 1);
+    EXPECT_TRUE(expectEmbyError(read()).isNotFound());
+    EXPECT_TRUE(expectEmbyError(read()).isNotFound());
+    EXPECT_EQ(reads(), 2) << "a failed read was handed on";
 }

@@ -130,6 +130,50 @@ TEST_F(HomePageTest, ReturningFromThePlayerRefreshesAtOnceAndAgainLater) {
     EXPECT_EQ(server.requestsTo("GET", "/Users/*/Views").size(), 0) << "libraries are not refreshed";
 }
 
+// A mark made on another page (an episode's own page) while home waited below:
+// coming back, the lists that showed the item are read again at once, not
+// with the refresh 10 s later, and those that did not show it wait for that.
+TEST_F(HomePageTest, ComingBackAfterAMarkRereadsTheListsThatShowedTheItem) {
+    controller->setRefreshDelay(std::chrono::milliseconds(600000));
+    providers->resumeItems();
+    providers->nextUp();
+    MediaItemListModel *latest = providers->latestItems(QStringLiteral("lib-movies"));
+    ASSERT_TRUE(settles([&] { return providers->resumeItems()->hasValue() && providers->nextUp()->hasValue() &&
+                                     latest->hasValue() && !latest->loading(); }));
+    ASSERT_FALSE(providers->nextUp()->items().isEmpty());
+    const QString next = providers->nextUp()->items().first().id;
+    const auto lists = [&] {
+        return std::pair{server.requestsTo("GET", "/Shows/NextUp").size(),
+                         server.requestsTo("GET", "/Users/*/Items/Resume").size()};
+    };
+    const struct {
+        const char *change;
+        QString itemId;
+        bool played;
+        std::pair<qsizetype, qsizetype> atReturn; // next up, resume
+    } cases[] = {
+        {"the episode next up, marked played", next, true, {1, 1}},
+        {"a film no such list shows", QStringLiteral("movie-2"), true, {0, 0}},
+        {"the episode marked unplayed again", next, false, {1, 1}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.change);
+        server.clearRequests();
+        awaitTask(api()->markPlayed(c.itemId, c.played));
+        noxa::testing::spin(100);
+        EXPECT_EQ(lists(), (std::pair<qsizetype, qsizetype>{0, 0})) << "read again while home was not shown";
+        controller->scheduleHomeRefresh();
+        const auto expected = c.atReturn;
+        if (expected.first > 0)
+            EXPECT_TRUE(settles([&] { return lists() == expected && !providers->nextUp()->loading(); }));
+        noxa::testing::spin(100);
+        EXPECT_EQ(lists(), expected);
+        controller->scheduleHomeRefresh();
+        noxa::testing::spin(100);
+        EXPECT_EQ(lists(), expected) << "a second return with nothing changed reads nothing";
+    }
+}
+
 TEST_F(HomePageTest, LeavingTheRealPlayerRefreshesContinueWatchingAndNextUp) {
     NavigatorWindow window;
     controller->setPlayerOpener({});
@@ -388,6 +432,42 @@ TEST_F(HomePageTest, FavouritesLoadOnceAndAgainOnlyWhenTheFormChanges) {
 // A mark the server took, whoever asked for it (a detail page, a card's menu,
 // the player's stop report), reloads the favourites: the four lists ask again
 // and the films' row says what the server holds now.
+// Leaving the player: the home row and the library page that show the film
+// read it again on the server's stop, and the detail page that opened the
+// player reads what was watched: one read of the film serves all three.
+TEST_F(HomePageTest, LeavingThePlayerReadsThePlayedItemOnce) {
+    NavigatorWindow window;
+    MediaItemListModel *latest = providers->latestItems(QStringLiteral("lib-movies"));
+    LibraryController library;
+    library.setScope(scope());
+    library.open(QStringLiteral("lib-1"), QStringLiteral("Films"), QStringLiteral("movies"));
+    DetailPageController detail(scope());
+    detail.setNavigator(window.navigator);
+    detail.setItemId(QStringLiteral("movie-1"));
+    detail.load();
+    ASSERT_TRUE(settles([&] {
+        return latest->hasValue() && !latest->loading() && !library.loading() && library.items()->rowCount() > 0 &&
+               !detail.loading();
+    }));
+    const auto shows = [](const QList<MediaItem> &items) {
+        return std::any_of(items.begin(), items.end(), [](const MediaItem &i) { return i.id == QLatin1String("movie-1"); });
+    };
+    ASSERT_TRUE(shows(latest->items())) << "the home row shows the film";
+    detail.play();
+    PlayerPage *player = window.player();
+    ASSERT_TRUE(player) << "the real player page, pushed by the launcher";
+    ASSERT_TRUE(settles([&] { return !server.requestsTo("POST", "/Items/movie-1/PlaybackInfo").isEmpty(); }));
+    server.clearRequests();
+    // Held until the detail page has asked too, however slowly it comes to it.
+    server.hold("GET", "/Users/*/Items/movie-1");
+    player->goBack();
+    ASSERT_TRUE(settles([&] { return detail.loading(); })) << "the detail page never read the film again";
+    server.release();
+    ASSERT_TRUE(settles([&] { return !detail.loading() && window.depth() == 1 && !detail.busy(); }));
+    noxa::testing::spin(200);
+    EXPECT_EQ(server.requestsTo("GET", "/Users/*/Items/movie-1").size(), 1);
+}
+
 TEST_F(HomePageTest, FavouritesLoadAgainAfterTheServerTookAMark) {
     FavoritesProviders favorites(scope());
     ASSERT_TRUE(settles([&] { return favorites.movies()->hasValue() && !favorites.movies()->loading(); }));

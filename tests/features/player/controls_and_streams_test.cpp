@@ -384,6 +384,41 @@ TEST(NextEpisode, PromptHidesAfterItsTimeAndSkipPlaysNext) {
     EXPECT_FALSE(rig.nextEpisode->promptTriggered());
 }
 
+// A seek back from the card's time takes it down with the engine's next
+// position, not when its 15 s run out; a seek that stays in its time keeps it,
+// and reaching that time again brings it back.
+TEST(NextEpisode, ASeekBackBeforeItsTimeHidesTheCardAtOnce) {
+    struct Case {
+        qint64 seekToS;
+        bool shown;
+    };
+    const QList<Case> cases = {{2000, false}, {2429, false}, {0, false}, {2430, true}, {2650, true}};
+    for (const auto &c : cases) {
+        PlayerRig rig;
+        rig.currentIndex = 0;
+        rig.episodeCount = 2;
+        rig.states.playback()->updateDuration(Duration{2'700'000'000});
+        rig.emitPosition(2'440'000);
+        ASSERT_TRUE(rig.nextEpisode->promptVisible());
+        rig.emitPosition(c.seekToS * 1000);
+        EXPECT_EQ(rig.nextEpisode->promptVisible(), c.shown) << c.seekToS;
+        if (c.shown)
+            continue;
+        rig.emitPosition(2'435'000);
+        EXPECT_TRUE(rig.nextEpisode->promptVisible()) << "back at its time, from " << c.seekToS;
+    }
+    // A card the user cancelled stays away after a seek back and forth.
+    PlayerRig cancelled;
+    cancelled.currentIndex = 0;
+    cancelled.episodeCount = 2;
+    cancelled.states.playback()->updateDuration(Duration{2'700'000'000});
+    cancelled.emitPosition(2'440'000);
+    cancelled.nextEpisode->onCancelPrompt();
+    cancelled.emitPosition(1'000'000);
+    cancelled.emitPosition(2'440'000);
+    EXPECT_FALSE(cancelled.nextEpisode->promptVisible());
+}
+
 // The end arrives while the prompt shows but right after a seek, so the end
 // itself is ignored: the prompt's countdown then starts the next episode, and
 // Cancel keeps the episode on its last frame.

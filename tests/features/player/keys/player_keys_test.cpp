@@ -1427,6 +1427,52 @@ void shownTargets(QQuickItem *from, QStringList &out) {
 // every control is reached, the focused one is always on screen and lit, and
 // the walk comes back to where it began. Each screen is opened with the keys
 // too (its button and Enter), from play/pause.
+// TV: a pop-up closed by Back gives the remote back to the button that opened
+// it, lit, also after a Tab inside it, which passed over the bars behind it:
+// the next OK opens the pop-up again and never pauses the film.
+TEST_F(PlayerKeysTest, TvBackFromAPopUpGivesTheRemoteToItsButton) {
+    // The controls stay while the test walks (the page's clock stands still).
+    clock = std::make_shared<noxa::testing::ManualClock>();
+    const auto playPresses = [this] {
+        return std::count_if(engine->calls.begin(), engine->calls.end(), [](const QString &c) {
+            return c == QLatin1String("play") || c == QLatin1String("pause") || c == QLatin1String("playOrPause");
+        });
+    };
+    for (const int tabs : {0, 1, 2}) {
+        SCOPED_TRACE(::testing::Message() << tabs << " Tab");
+        open(true);
+        engine->playing = true;
+        TvWalker walker(view.get());
+        ASSERT_TRUE(walker.reach(QStringLiteral("volumeButton"))) << walker.focusedName().toStdString();
+        walker.enter();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return page->panels()->openPanel() == QLatin1String("volume") && focusedName() == QLatin1String("volumeSlider");
+        }, 30000)) << "at " << focusedName().toStdString();
+        for (int i = 0; i < tabs; ++i)
+            walker.press(Qt::Key_Tab);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("volumeSlider"); }, 30000))
+            << "the pop-up let the remote go to " << focusedName().toStdString();
+        walker.back();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel().isEmpty(); }, 30000));
+        EXPECT_FALSE(playerGone()) << "Back left the player";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return walker.focusedName() == QLatin1String("volumeButton"); }, 30000))
+            << "the remote is on " << walker.focusedName().toStdString();
+        if (QQuickItem *target = walker.focusedTarget()) {
+            const QStringList faults = walker.arrivalFaults(target);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join("; ").toStdString();
+        }
+        const auto before = playPresses();
+        walker.enter();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel() == QLatin1String("volume"); }, 30000))
+            << "OK did not open the pop-up again; the remote is on " << focusedName().toStdString();
+        EXPECT_EQ(playPresses(), before) << "OK paused the film";
+        walker.back();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel().isEmpty(); }, 30000));
+        page->goBack();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
+    }
+}
+
 TEST_F(PlayerKeysTest, TvRemoteWalksEveryScreenOfThePlayer) {
     struct Case {
         const char *screen;
@@ -1940,6 +1986,54 @@ TEST_F(PlayerKeysTest, ACommentPanelOpeningByItselfWaitsForTheScreenshotPicker) 
         page->goBack();
         ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
     }
+}
+
+// TV: the comment panel that opened by itself over hidden controls (a failed
+// match near the end of a film) has no button to give the remote back to.
+// After Back the controls come up with the remote on play/pause, lit, and OK
+// acts there; the remote was left on nothing, where Down and OK did nothing.
+TEST_F(PlayerKeysTest, TvBackFromACommentPanelThatOpenedByItselfLeavesTheRemoteOnAControl) {
+    commentService.setHandler([](const StubRequest &) {
+        return StubResponse::json({{"success", true}, {"animes", nlohmann::ordered_json::array()}});
+    });
+    commentService.hold();
+    auto answer = qScopeGuard([this] { commentService.release(); });
+    DanmakuSettings::setDanmakuSource(QStringLiteral("dandan"));
+    DanmakuSettings::setEnabled(true);
+    DanmakuSettings::setAutoOpenPanelOnFail(true);
+    auto manual = std::make_shared<noxa::testing::ManualClock>();
+    clock = manual;
+    open(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !commentService.requests().isEmpty(); }, 30000)) << "no match was asked";
+    engine->playing = true;
+    emit engine->playingChanged(true);
+    ASSERT_TRUE(hideByTheClock(*manual)) << "the controls never hid";
+
+    commentService.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel() == QLatin1String("danmaku"); }, 30000))
+        << "the comment panel never opened by itself";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inside(QStringLiteral("danmakuPanelBox")); }, 30000))
+        << "the keys are on " << focusedName().toStdString();
+    TvWalker walker(view.get());
+    walker.back();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->panels()->openPanel().isEmpty(); }, 30000));
+    EXPECT_FALSE(playerGone()) << "Back left the player";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->controlsVisible() && walker.focusedName() == QLatin1String("playPause"); },
+                                30000))
+        << "the remote is on " << walker.focusedName().toStdString() << " (" << focusedName().toStdString() << ")";
+    if (QQuickItem *target = walker.focusedTarget()) {
+        const QStringList faults = walker.arrivalFaults(target);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("; ").toStdString();
+    }
+    const qsizetype before = engine->calls.size();
+    walker.enter();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return std::any_of(engine->calls.begin() + before, engine->calls.end(), [](const QString &c) {
+            return c == QLatin1String("pause") || c == QLatin1String("playOrPause");
+        });
+    }, 30000)) << "OK on play/pause did nothing";
+    page->goBack();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return depth() == 1 && !busy(); }, 30000));
 }
 
 // The keyboard in a desktop and a narrow window: from where the page puts the
