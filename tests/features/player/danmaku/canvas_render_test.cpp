@@ -502,3 +502,39 @@ TEST(DanmakuCanvasOnScreen, FramesKeepTheLastPictureWhileTheNextIsLate) {
         EXPECT_GE(shown, text * 9 / 10) << piece.image->text().toStdString();
     }
 }
+
+// The frames are written into one texture, only the rows that changed: a
+// canvas resized while its comments stand must show each where the model now
+// has it, and nothing where the picture of the old size had it.
+TEST(DanmakuCanvasOnScreen, AResizedCanvasShowsItsCommentsWhereTheyNowStand) {
+    DanmakuOption o;
+    o.staticDuration = 60.0;
+    Window w(o, QSize(640, 240));
+    ASSERT_TRUE(w.exposed);
+    const QColor colours[] = {QColor(255, 40, 40), QColor(40, 230, 40)};
+    w.screen->addDanmaku({QStringLiteral("顶部 top"), colours[0], DanmakuItemType::Top});
+    w.screen->addDanmaku({QStringLiteral("底部 bottom"), colours[1], DanmakuItemType::Bottom});
+    ASSERT_EQ(w.screen->itemCount(), 2);
+    for (const QSize size : {QSize(640, 240), QSize(480, 360), QSize(560, 160)}) {
+        SCOPED_TRACE(size.height());
+        w.window.resize(size);
+        w.screen->setSize(QSizeF(size));
+        w.screen->update();
+        const int start = w.frames;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.frames > start; }, 20000));
+        const double ratio = w.window.effectiveDevicePixelRatio();
+        const QImage shot = w.grab();
+        ASSERT_TRUE(w.shownCurrent);
+        const auto placed = w.screen->snapshot();
+        ASSERT_EQ(placed.size(), 2u);
+        for (const auto &s : placed) {
+            const QImage ref = reference({s.text, s.color, s.type}, w.screen->option(), ratio);
+            const QPoint at(int(std::lround(s.rect.x() * ratio)), int(std::lround(s.rect.y() * ratio)));
+            const Compared c = compare(shot, at, ref, s.color);
+            EXPECT_GT(c.textExpected, 50);
+            EXPECT_GE(c.textPixels, c.textExpected * 85 / 100) << s.text.toStdString();
+            // No second copy where it stood before.
+            EXPECT_LE(pixelsOf(shot, s.color), pixelsOf(ref, s.color) * 11 / 10) << s.text.toStdString();
+        }
+    }
+}
