@@ -503,6 +503,40 @@ TEST(DanmakuCanvasOnScreen, FramesKeepTheLastPictureWhileTheNextIsLate) {
     }
 }
 
+// The frames are written into one texture, only the rows that changed: the
+// rows a comment leaves must be cleared there too, whether others come to
+// other rows in the same change or the canvas empties.
+TEST(DanmakuCanvasOnScreen, RowsACommentLeftShowNothingOnTheNextFrames) {
+    DanmakuOption o;
+    o.staticDuration = 60.0;
+    Window w(o, QSize(640, 320));
+    ASSERT_TRUE(w.exposed);
+    const double ratio = w.window.effectiveDevicePixelRatio();
+    const DanmakuContentItem top{QStringLiteral("上面 above"), QColor(255, 40, 40), DanmakuItemType::Top};
+    const DanmakuContentItem bottom{QStringLiteral("下面 below"), QColor(40, 230, 40), DanmakuItemType::Bottom};
+    const int topPixels = pixelsOf(reference(top, w.screen->option(), ratio), top.color);
+    const int bottomPixels = pixelsOf(reference(bottom, w.screen->option(), ratio), bottom.color);
+    ASSERT_GT(topPixels, 200);
+    ASSERT_GT(bottomPixels, 200);
+    auto shot = [&] {
+        w.screen->update();
+        const int start = w.frames;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.frames > start; }, 20000));
+        return w.grab();
+    };
+    w.screen->addDanmaku(top);
+    EXPECT_GE(pixelsOf(shot(), top.color), topPixels * 8 / 10);
+    // One change: the top comment gone, another at the bottom.
+    w.screen->clear();
+    w.screen->addDanmaku(bottom);
+    QImage frame = shot();
+    EXPECT_LT(pixelsOf(frame, top.color), topPixels / 10);
+    EXPECT_GE(pixelsOf(frame, bottom.color), bottomPixels * 8 / 10);
+    w.screen->clear();
+    frame = shot();
+    EXPECT_LT(pixelsOf(frame, bottom.color), bottomPixels / 10);
+}
+
 // The frames are written into one texture, only the rows that changed: a
 // canvas resized while its comments stand must show each where the model now
 // has it, and nothing where the picture of the old size had it.
