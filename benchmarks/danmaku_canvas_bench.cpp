@@ -46,7 +46,9 @@
 // saves each grabbed frame as prefix_NNN_kind.png. NOXA_DANMAKU_BUSY=n runs
 // the tool beside n programs that each keep a processor busy, ended with it.
 // benchmarks/danmaku_canvas_outside.sh grabs the screen from outside while
-// it runs.
+// it runs. The allocator is set as the program sets it, first thing
+// (`tuneHeapForLongSessions`); NOXA_DANMAKU_UNTUNED=1 leaves it as glibc has
+// it, to compare.
 //
 // Both sides ask for frames the same way, on the same clock: an item in the
 // window asks for the next frame on every frame, as the canvas does while a
@@ -71,6 +73,7 @@
 #include "core/danmu_api/danmu_api_service.h"
 #include "core/providers/danmu_api_service_provider.h"
 #include "core/settings/danmaku_settings.h"
+#include "core/utils/heap_release.h"
 #include "features/player/mpv_video_item.h"
 #include "features/player/player_page.h"
 #include "features/player/scroll_stage/danmaku_screen.h"
@@ -538,6 +541,11 @@ protected:
 } // namespace
 
 int main(int argc, char **argv) {
+    // As the program's own start does, before anything is allocated: the
+    // figures are the program's.
+    const bool untuned = qEnvironmentVariableIntValue("NOXA_DANMAKU_UNTUNED") != 0;
+    if (!untuned)
+        tuneHeapForLongSessions();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
     const int roundSeconds = argc > 1 ? std::max(2, atoi(argv[1])) : 8;
@@ -697,6 +705,7 @@ int main(int argc, char **argv) {
     std::printf("load before: ");
     std::fflush(stdout);
     std::system("uptime");
+    std::printf("allocator %s\n", untuned ? "as glibc has it (NOXA_DANMAKU_UNTUNED)" : "set as the program sets it");
     std::printf("window %dx%d, opacity %.1f, outline %.1f, scroll %.2f s, movie 640x360 at 25 fps, "
                 "%lld distinct characters, comments laid on %d threads\n",
                 kWidth, kHeight, screen->option().opacity, screen->option().strokeWidth, screen->option().duration,

@@ -4,8 +4,12 @@
 #include "features/player/scroll_stage/danmaku_tracks.h"
 
 #include <QFontMetricsF>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPainter>
 #include <QQuickWindow>
+#include <QSGSimpleTextureNode>
+#include <QSGTexture>
 
 #include <algorithm>
 #include <atomic>
@@ -577,6 +581,77 @@ bool DanmakuScreen::showsCurrentPicture() const {
     return m_submittedState == m_state && m_shownGeneration == m_submittedGeneration && m_shownWhole;
 }
 
+namespace {
+
+#ifndef GL_BGRA
+constexpr GLenum kBgra = 0x80E1;
+#else
+constexpr GLenum kBgra = GL_BGRA;
+#endif
+constexpr GLenum kPixelUnpackBuffer = 0x88EC;
+constexpr GLenum kPixelUnpackBufferBinding = 0x88EF;
+
+// The canvas's own texture on OpenGL: the composer's picture is written into
+// it in place, the rows that changed only. The painted item's picture is
+// shared with its texture once uploaded, so each of its paints began with a
+// copy of the whole picture into a new block (4 MiB at 1280 x 800, more on a
+// bigger window), freed a frame later. With the allocator's thresholds fixed
+// for long sessions (`tuneHeapForLongSessions`) a block that size is mapped
+// and unmapped each time, and every moving frame paid for a thousand pages
+// faulted in afresh: 2000 comments cost about 5 ms more a frame than with
+// glibc's own thresholds.
+class CanvasNode : public QSGSimpleTextureNode {
+public:
+    CanvasNode() {
+        setFiltering(QSGTexture::Nearest);
+        setOwnsTexture(false);
+    }
+    void take(QSGTexture *texture) {
+        setTexture(texture);
+        m_texture.reset(texture);
+    }
+    // The rows of the texture that hold something.
+    int firstRow = 0;
+    int endRow = 0;
+
+private:
+    std::unique_ptr<QSGTexture> m_texture;
+};
+
+// Writes rows of `from` (the texture's own width) into the texture, on the
+// render thread in the sync, between the scene graph's own commands.
+void writeRows(QQuickWindow *window, GLuint texture, const QImage &from, int first, int end) {
+    window->beginExternalCommands();
+    QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();
+    GLint bound = 0, unpack = 0, alignment = 4;
+    gl->glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    gl->glGetIntegerv(kPixelUnpackBufferBinding, &unpack);
+    gl->glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    if (unpack)
+        gl->glBindBuffer(kPixelUnpackBuffer, 0);
+    gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl->glBindTexture(GL_TEXTURE_2D, texture);
+    // 32-bit pixels: a row is its width in pixels, no padding.
+    gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, from.width(), end - first, kBgra, GL_UNSIGNED_BYTE,
+                        from.constScanLine(first));
+    gl->glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    gl->glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    if (unpack)
+        gl->glBindBuffer(kPixelUnpackBuffer, GLuint(unpack));
+    window->endExternalCommands();
+}
+
+bool canWriteTexture(QQuickWindow *window) {
+    const QSGRendererInterface *renderer = window ? window->rendererInterface() : nullptr;
+    if (!renderer || renderer->graphicsApi() != QSGRendererInterface::OpenGL)
+        return false;
+    // Desktop OpenGL takes the picture's byte order as it is.
+    const QOpenGLContext *context = QOpenGLContext::currentContext();
+    return context && !context->isOpenGLES();
+}
+
+} // namespace
+
 // In the scene graph's sync, the GUI thread blocked. The state of this frame
 // goes to the composer; a frame that finds no newer picture than the one the
 // item shows keeps it: nothing is copied, nothing uploaded.
@@ -586,58 +661,124 @@ QSGNode *DanmakuScreen::updatePaintNode(QSGNode *old, UpdatePaintNodeData *data)
     if (old && size == m_paintedSize && (!m_composer || m_composer->finishedPictures() == m_shownPicture))
         return old;
     m_paintedSize = size;
+    if (!old)
+        m_ownTexture = canWriteTexture(window());
+    if (m_ownTexture)
+        return updateTextureNode(old, size);
     return QQuickPaintedItem::updatePaintNode(old, data);
 }
 
-// In the sync as well, on the item's picture, which the scene graph has just
-// filled transparent. The newest picture the composer finished is copied
-// whole, unscaled: laid for an earlier frame while comments move (the frames
-// never wait for the laying), exactly the canvas once it stands. One laid at
-// another pixel ratio (the window moved to another screen) would show every
-// comment at the wrong size: the frame lays its comments itself instead.
-void DanmakuScreen::paint(QPainter *painter) {
-    QPaintDevice *device = painter->device();
-    if (!device || !m_composer)
+QSGNode *DanmakuScreen::updateTextureNode(QSGNode *old, QSize size) {
+    auto *node = static_cast<CanvasNode *>(old);
+    if (size.isEmpty() || m_drawnRatio <= 0.0) {
+        delete node;
+        return nullptr;
+    }
+    if (!node)
+        node = new CanvasNode;
+    node->setRect(QRectF(QPointF(0, 0), QSizeF(size) / m_drawnRatio));
+    GLuint texture = 0;
+    if (QSGTexture *t = node->texture(); t && t->textureSize() == size)
+        if (auto *gl = t->nativeInterface<QNativeInterface::QSGOpenGLTexture>())
+            texture = gl->nativeTexture();
+    showFrame([&](const QImage &from, int first, int end) {
+        first = std::clamp(first, 0, size.height());
+        end = std::clamp(end, first, size.height());
+        if (texture && from.size() == size) {
+            // What the texture held and the picture no longer does is clear
+            // in the picture.
+            const int top = std::min(first, node->firstRow);
+            const int bottom = std::max(end, node->endRow);
+            if (top < bottom)
+                writeRows(window(), texture, from, top, bottom);
+        } else {
+            // A new texture, or a picture of another size (the window was
+            // resized): the whole frame, put together here.
+            if (m_whole.size() != size)
+                m_whole = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            m_whole.fill(Qt::transparent);
+            const int rows = std::min(end, from.height());
+            const size_t bytes = size_t(std::min(from.width(), size.width())) * 4;
+            for (int y = first; y < rows; ++y)
+                std::memcpy(m_whole.scanLine(y), from.constScanLine(y), bytes);
+            if (texture)
+                writeRows(window(), texture, m_whole, 0, size.height());
+            else
+                node->take(window()->createTextureFromImage(m_whole, QQuickWindow::TextureHasAlphaChannel));
+            first = 0;
+            end = size.height();
+        }
+        node->firstRow = first;
+        node->endRow = end;
+    });
+    if (!node->texture()) {
+        if (m_whole.size() != size)
+            m_whole = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        m_whole.fill(Qt::transparent);
+        node->take(window()->createTextureFromImage(m_whole, QQuickWindow::TextureHasAlphaChannel));
+        node->firstRow = node->endRow = 0;
+    }
+    node->markDirty(QSGNode::DirtyMaterial);
+    return node;
+}
+
+void DanmakuScreen::showFrame(const std::function<void(const QImage &, int, int)> &write) {
+    if (!m_composer)
         return;
-    auto *target = device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
-    bool laid = false;
+    bool shown = false;
     m_composer->useNewest([&](const DanmakuComposer::Picture &picture) {
-        if (picture.ratio != m_drawnRatio || !target || target->format() != picture.image.format())
+        if (picture.ratio != m_drawnRatio)
             return;
-        // The rows and columns both pictures have: a new size shows the
-        // comments where they stand until the picture of that size comes.
-        const int end = std::min(picture.endRow, target->height());
-        const size_t bytes = size_t(std::min(picture.image.width(), target->width())) * 4;
-        for (int y = picture.firstRow; y < end; ++y)
-            std::memcpy(target->scanLine(y), picture.image.constScanLine(y), bytes);
+        write(picture.image, picture.firstRow, picture.endRow);
         m_shownGeneration = picture.generation;
         m_shownPicture = picture.serial;
         m_shownWhole = picture.whole;
         m_shownPieces = picture.pieces;
-        laid = true;
+        shown = true;
     });
-    if (laid || m_drawnRatio <= 0.0)
+    if (shown || m_drawnRatio <= 0.0)
         return;
+    // One laid at another pixel ratio (the window moved to another screen)
+    // would show every comment at the wrong size: the frame lays its
+    // comments itself until the composer's picture of that ratio comes.
     auto now = std::make_shared<std::vector<DanmakuComposer::Piece>>(pieces());
-    QImage own;
-    if (!target || target->format() != QImage::Format_ARGB32_Premultiplied) {
-        own = QImage(pictureSize(), QImage::Format_ARGB32_Premultiplied);
-        own.fill(Qt::transparent);
-    }
-    QImage &into = own.isNull() ? *target : own;
-    DanmakuComposer::lay({into.bits(), into.width(), into.height(), into.bytesPerLine()}, *now, 0, into.height());
-    if (!own.isNull()) {
-        painter->save();
-        painter->resetTransform();
-        painter->setCompositionMode(QPainter::CompositionMode_Source);
-        painter->drawImage(QPoint(0, 0), own);
-        painter->restore();
-    }
+    const QSize size = pictureSize();
+    if (m_laidHere.size() != size)
+        m_laidHere = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    m_laidHere.fill(Qt::transparent);
+    DanmakuComposer::lay({m_laidHere.bits(), m_laidHere.width(), m_laidHere.height(), m_laidHere.bytesPerLine()},
+                         *now, 0, m_laidHere.height());
+    write(m_laidHere, 0, m_laidHere.height());
     // What the frame shows is the canvas as it stands; a picture of it is
     // on its way from the composer as well.
     m_shownGeneration = m_submittedState == m_state ? m_submittedGeneration : m_shownGeneration;
     m_shownWhole = true;
     m_shownPieces = std::move(now);
+}
+
+// Elsewhere than on desktop OpenGL, in the sync as well, on the painted item's
+// picture, which the scene graph has just filled transparent. The newest
+// picture the composer finished is copied whole, unscaled: laid for an
+// earlier frame while comments move (the frames never wait for the laying),
+// exactly the canvas once it stands.
+void DanmakuScreen::paint(QPainter *painter) {
+    QPaintDevice *device = painter->device();
+    auto *target = device && device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
+    showFrame([&](const QImage &from, int first, int end) {
+        if (target && target->format() == from.format()) {
+            // The rows and columns both pictures have: a new size shows the
+            // comments where they stand until the picture of that size comes.
+            const size_t bytes = size_t(std::min(from.width(), target->width())) * 4;
+            for (int y = std::max(0, first); y < std::min(end, target->height()); ++y)
+                std::memcpy(target->scanLine(y), from.constScanLine(y), bytes);
+            return;
+        }
+        painter->save();
+        painter->resetTransform();
+        painter->setCompositionMode(QPainter::CompositionMode_Source);
+        painter->drawImage(QPoint(0, 0), from);
+        painter->restore();
+    });
 }
 
 } // namespace noxa

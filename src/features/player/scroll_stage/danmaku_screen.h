@@ -12,6 +12,7 @@
 #include <QSizeF>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -156,6 +157,11 @@ private:
     std::vector<DanmakuComposer::Piece> pieces();
     QSize pictureSize() const;
     DanmakuComposer &composer();
+    // What the frame shows, handed to `write` as the rows firstRow..endRow - 1
+    // of a picture (the rest of it clear): the newest picture the composer
+    // finished, or the comments laid here when none of the pixel ratio is.
+    void showFrame(const std::function<void(const QImage &, int firstRow, int endRow)> &write);
+    QSGNode *updateTextureNode(QSGNode *old, QSize size);
 
     class Controller;
 
@@ -199,6 +205,13 @@ private:
     bool m_shownWhole = true;
     DanmakuComposer::Pieces m_shownPieces;
     QSize m_paintedSize;
+    // The node is the canvas's own texture, written in place (OpenGL), not
+    // the painted item's.
+    bool m_ownTexture = false;
+    // Kept between frames: the comments laid in the sync, and a frame put
+    // together while the composer's picture has another size.
+    QImage m_laidHere;
+    QImage m_whole;
     // The last sync handed nothing over (a costly picture, laid for every other
     // frame only).
     bool m_frameSkipped = false;

@@ -502,3 +502,73 @@ TEST(DanmakuCanvasOnScreen, FramesKeepTheLastPictureWhileTheNextIsLate) {
         EXPECT_GE(shown, text * 9 / 10) << piece.image->text().toStdString();
     }
 }
+
+// The frames are written into one texture, only the rows that changed: the
+// rows a comment leaves must be cleared there too, whether others come to
+// other rows in the same change or the canvas empties.
+TEST(DanmakuCanvasOnScreen, RowsACommentLeftShowNothingOnTheNextFrames) {
+    DanmakuOption o;
+    o.staticDuration = 60.0;
+    Window w(o, QSize(640, 320));
+    ASSERT_TRUE(w.exposed);
+    const double ratio = w.window.effectiveDevicePixelRatio();
+    const DanmakuContentItem top{QStringLiteral("上面 above"), QColor(255, 40, 40), DanmakuItemType::Top};
+    const DanmakuContentItem bottom{QStringLiteral("下面 below"), QColor(40, 230, 40), DanmakuItemType::Bottom};
+    const int topPixels = pixelsOf(reference(top, w.screen->option(), ratio), top.color);
+    const int bottomPixels = pixelsOf(reference(bottom, w.screen->option(), ratio), bottom.color);
+    ASSERT_GT(topPixels, 200);
+    ASSERT_GT(bottomPixels, 200);
+    auto shot = [&] {
+        w.screen->update();
+        const int start = w.frames;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.frames > start; }, 20000));
+        return w.grab();
+    };
+    w.screen->addDanmaku(top);
+    EXPECT_GE(pixelsOf(shot(), top.color), topPixels * 8 / 10);
+    // One change: the top comment gone, another at the bottom.
+    w.screen->clear();
+    w.screen->addDanmaku(bottom);
+    QImage frame = shot();
+    EXPECT_LT(pixelsOf(frame, top.color), topPixels / 10);
+    EXPECT_GE(pixelsOf(frame, bottom.color), bottomPixels * 8 / 10);
+    w.screen->clear();
+    frame = shot();
+    EXPECT_LT(pixelsOf(frame, bottom.color), bottomPixels / 10);
+}
+
+// The frames are written into one texture, only the rows that changed: a
+// canvas resized while its comments stand must show each where the model now
+// has it, and nothing where the picture of the old size had it.
+TEST(DanmakuCanvasOnScreen, AResizedCanvasShowsItsCommentsWhereTheyNowStand) {
+    DanmakuOption o;
+    o.staticDuration = 60.0;
+    Window w(o, QSize(640, 240));
+    ASSERT_TRUE(w.exposed);
+    const QColor colours[] = {QColor(255, 40, 40), QColor(40, 230, 40)};
+    w.screen->addDanmaku({QStringLiteral("顶部 top"), colours[0], DanmakuItemType::Top});
+    w.screen->addDanmaku({QStringLiteral("底部 bottom"), colours[1], DanmakuItemType::Bottom});
+    ASSERT_EQ(w.screen->itemCount(), 2);
+    for (const QSize size : {QSize(640, 240), QSize(480, 360), QSize(560, 160)}) {
+        SCOPED_TRACE(size.height());
+        w.window.resize(size);
+        w.screen->setSize(QSizeF(size));
+        w.screen->update();
+        const int start = w.frames;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.frames > start; }, 20000));
+        const double ratio = w.window.effectiveDevicePixelRatio();
+        const QImage shot = w.grab();
+        ASSERT_TRUE(w.shownCurrent);
+        const auto placed = w.screen->snapshot();
+        ASSERT_EQ(placed.size(), 2u);
+        for (const auto &s : placed) {
+            const QImage ref = reference({s.text, s.color, s.type}, w.screen->option(), ratio);
+            const QPoint at(int(std::lround(s.rect.x() * ratio)), int(std::lround(s.rect.y() * ratio)));
+            const Compared c = compare(shot, at, ref, s.color);
+            EXPECT_GT(c.textExpected, 50);
+            EXPECT_GE(c.textPixels, c.textExpected * 85 / 100) << s.text.toStdString();
+            // No second copy where it stood before.
+            EXPECT_LE(pixelsOf(shot, s.color), pixelsOf(ref, s.color) * 11 / 10) << s.text.toStdString();
+        }
+    }
+}
