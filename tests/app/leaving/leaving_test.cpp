@@ -102,10 +102,12 @@ protected:
                               : "the program said:\n" + said.toStdString();
     }
 
-    // The sign-in page's field holding the keys. On TV it turns white (a
-    // block of long white rows); elsewhere its border turns the accent (two
-    // thin rows of long green runs, one above and one below its text), which
-    // the accent-filled button below it, a thick band of such rows, is not.
+    // The sign-in page's field holding the keys. Elsewhere than on TV its
+    // border turns the accent: two thin bands of rows with long green runs,
+    // above and below its text, which the accent-filled button below it (a
+    // thick band) is not. On TV it turns white (a block of rows with long
+    // white runs) while the button stays the accent; the button holding the
+    // remote turns white instead.
     static bool showsAFocusedField(const QImage &shot) {
         const auto longRunIn = [&shot](int y, const std::function<bool(QRgb)> &is) {
             int run = 0;
@@ -120,17 +122,19 @@ protected:
         const auto white = [](QRgb p) { return qRed(p) >= 240 && qGreen(p) >= 240 && qBlue(p) >= 240; };
         int whiteRows = 0;
         int band = 0;
+        bool anyBand = false;
         for (int y = 0; y < shot.height(); ++y) {
             whiteRows += longRunIn(y, white);
             if (longRunIn(y, green)) {
                 ++band;
-            } else {
-                if (band > 0 && band <= 4)
-                    return true;
-                band = 0;
+                continue;
             }
+            if (band > 0 && band <= 4)
+                return true;
+            anyBand = anyBand || band > 0;
+            band = 0;
         }
-        return whiteRows >= 20;
+        return whiteRows >= 20 && (anyBand || band > 0);
     }
     static constexpr int kLongRun = 200;
 
