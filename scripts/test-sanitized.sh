@@ -15,7 +15,8 @@
 # object of one of our classes (Qt makes those of our QML types) or the root of
 # one of our types written in QML; anything of ours fails the run. A leak made
 # inside another library with none of our frames on its stack is named, not
-# counted. ubsan.supp names reports inside those libraries only.
+# counted, and one glibc alone allocated (a thread's dlerror buffer) is the
+# libraries'. ubsan.supp names reports inside those libraries only.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${NOXA_ASAN_BUILD_DIR:-$root/build-asan}

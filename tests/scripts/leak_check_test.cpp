@@ -17,6 +17,8 @@
 #include <cstring>
 #include <memory>
 
+#include <dlfcn.h>
+
 using namespace noxa::test;
 
 namespace {
@@ -140,6 +142,47 @@ Objects leaked above:
     EXPECT_EQ(classifyFrame(ownFrame), FrameKind::Own) << ownFrame.toStdString();
 }
 
+// glibc's own per-thread blocks (the error buffer a thread that called dlopen
+// keeps until it ends) have no frame but glibc's: the libraries'. One other
+// frame, or none at all beside the allocator, leaves the leak to be decided
+// as before.
+TEST(LeakCheckTest, ABlockOnlyGlibcAllocatedIsTheLibraries) {
+    // With glibc's debug information the frame names its source, not its
+    // module: its address in this process tells.
+    void *libc = dlopen("libc.so.6", RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_TRUE(libc);
+    void *inLibc = dlsym(libc, "dlerror");
+    Dl_info info;
+    ASSERT_TRUE(inLibc && dladdr(inLibc, &info) && QByteArray(info.dli_fname).contains("libc.so"));
+    const QString allocator = QStringLiteral(
+        "#0 0x7f55 in __interceptor_malloc ../../../../src/libsanitizer/asan/asan_malloc_linux.cpp:69");
+    const QString dlerrorByModule =
+        QStringLiteral("#1 0x7f13 in _dlerror_run (/lib/x86_64-linux-gnu/libc.so.6+0x8bfd0)");
+    const QString dlerrorBySource =
+        QStringLiteral("#1 0x%1 in _dlerror_run dlfcn/dlerror.c:168").arg(quintptr(inLibc) + 4, 0, 16);
+    const QString loader = QStringLiteral("#2 0x7f14 in _dl_open (/lib64/ld-linux-x86-64.so.2+0x1f0a0)");
+    const struct {
+        const char *what;
+        QStringList frames;
+        bool libraries;
+    } cases[] = {
+        {"glibc alone, by module", {allocator, dlerrorByModule}, true},
+        {"glibc alone, by source", {allocator, dlerrorBySource}, true},
+        {"the C library and the loader", {allocator, dlerrorByModule, loader}, true},
+        {"a source not found in this process", {allocator, QStringLiteral("#1 0x10 in _dlerror_run dlfcn/dlerror.c:168")}, false},
+        {"an unknown module beyond glibc", {allocator, dlerrorByModule, QStringLiteral("#2 0x7f41  (<unknown module>)")}, false},
+        {"our code beyond glibc", {allocator, dlerrorBySource, QStringLiteral("#2 0x5612 in Owner::load() ../src/core/owner.cpp:12")}, false},
+        {"the allocator alone", {allocator}, false},
+    };
+    for (const auto &c : cases) {
+        LeakEntry leak;
+        leak.heading = QStringLiteral("Direct leak of 24 byte(s) in 1 object(s) allocated from:");
+        leak.frames = c.frames;
+        EXPECT_EQ(allocatedInsideLibraries(leak), c.libraries) << c.what << "\n" << c.frames.join('\n').toStdString();
+        EXPECT_EQ(unlistedLibraryOf(leak), QString()) << c.what;
+    }
+}
+
 // Run by the tests below in a process of their own (the leak fails that
 // process), only under AddressSanitizer.
 namespace {
@@ -172,9 +215,11 @@ struct ChildRun {
 
 // `which` picks what LeakChild.* do; `plants` names the leaks the test main
 // plants once the tests are through (support/leak_plants.h).
-ChildRun runChild(const char *which, const char *filter = "LeakChild.Run", const char *plants = "") {
+ChildRun runChild(const char *which, const char *filter = "LeakChild.Run", const char *plants = "",
+                  const QProcessEnvironment &extra = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(extra);
     env.insert(QStringLiteral("NOXA_LEAK_CHILD"), QString::fromLatin1(which));
     env.insert(QStringLiteral("NOXA_TEST_PLANT_LEAKS"), QString::fromLatin1(plants));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -257,6 +302,22 @@ TEST(LeakCheckTest, ALeakMadeInATimerSlotFailsTheRun) {
     EXPECT_TRUE(run.output.contains("==noxa== 1 leak(s) made by this program")) << printable(run.output);
     EXPECT_TRUE(run.output.contains("Direct leak of ")) << printable(run.output);
     EXPECT_TRUE(run.output.contains("leak_check_test.cpp:")) << "the stack names the slot";
+}
+
+// The check reads the sanitizer's report from a capture of the standard
+// error: when the sanitizer ends the process during the check (here: it
+// cannot read its suppression file once it has a leak to match), what it
+// said must reach the real standard error, with the exit.
+TEST(LeakCheckTest, ASanitizerEndingTheCheckSaysWhy) {
+    if (!sanitized())
+        GTEST_SKIP() << "needs the AddressSanitizer build (scripts/test-sanitized.sh)";
+    QProcessEnvironment lsan;
+    lsan.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=/nonexistent/lsan.supp"));
+    const ChildRun run = runChild("slot", "LeakChild.Run", "", lsan);
+    EXPECT_NE(run.exitCode, 0) << printable(run.output);
+    EXPECT_TRUE(run.output.contains("failed to read suppressions file '/nonexistent/lsan.supp'")) << printable(run.output);
+    EXPECT_TRUE(run.output.contains("==noxa== the sanitizer ended the process during the leak check"))
+        << printable(run.output);
 }
 
 // The leaks Qt's own blocks once hid: a program object made through QML (Qt

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -23,7 +25,6 @@
 #include <sanitizer/lsan_interface.h>
 
 #include <cxxabi.h>
-#include <dlfcn.h>
 #include <link.h>
 
 #include <typeinfo>
@@ -87,6 +88,41 @@ bool isRuntimeLibrary(const QString &module) {
         if (name.startsWith(QLatin1String(p)))
             return true;
     return false;
+}
+
+// glibc's own objects: the C library and the dynamic loader (libdl and
+// libpthread are parts of them since 2.34).
+bool isGlibc(const QString &module) {
+    const QString name = QFileInfo(module).fileName();
+    for (const char *p : {"libc.so", "libc-", "ld-linux", "ld-2.", "libdl.so", "libdl-", "libpthread"})
+        if (name.startsWith(QLatin1String(p)))
+            return true;
+    return false;
+}
+
+// " 0x7f13ab in " after the frame's number.
+const QRegularExpression &pcPattern() {
+    static const QRegularExpression re(QStringLiteral(R"(^\s*#\d+ (0x[0-9a-fA-F]+) )"));
+    return re;
+}
+
+// The file of the module a frame lies in: named by the frame when it has no
+// line information, else looked up by its address in this process (the one
+// that made the report; no library is ever unloaded in a sanitized run).
+// glibc's frames name their sources when its debug information is installed
+// ("_dlerror_run dlfcn/dlerror.c:168"). Empty when neither tells.
+QString moduleOf(const QString &frame) {
+    if (const auto m = modulePattern().match(frame); m.hasMatch())
+        return m.captured(1);
+    const auto pc = pcPattern().match(frame);
+    if (!pc.hasMatch())
+        return {};
+    bool ok = false;
+    const quintptr address = pc.captured(1).toULongLong(&ok, 16);
+    Dl_info info;
+    if (!ok || dladdr(reinterpret_cast<void *>(address), &info) == 0 || !info.dli_fname)
+        return {};
+    return QString::fromLocal8Bit(info.dli_fname);
 }
 
 const QString &runningExecutable() {
@@ -184,7 +220,19 @@ bool allocatedInsideLibraries(const LeakEntry &leak) {
             break;
         }
     }
-    return false;
+    return allocatedByGlibcAlone(leak);
+}
+
+bool allocatedByGlibcAlone(const LeakEntry &leak) {
+    int glibcFrames = 0;
+    for (const QString &frame : leak.frames) {
+        if (classifyFrame(frame) == FrameKind::Allocator)
+            continue;
+        if (!isGlibc(moduleOf(frame)))
+            return false;
+        ++glibcFrames;
+    }
+    return glibcFrames > 0;
 }
 
 QString unlistedLibraryOf(const LeakEntry &leak) {
@@ -209,6 +257,41 @@ QString unlistedLibraryOf(const LeakEntry &leak) {
 
 #ifdef NOXA_LEAK_CHECK
 namespace {
+// The capture under way: where the report goes and where the standard error
+// was. A sanitizer that ends the process meanwhile (LeakSanitizer failing to
+// stop the threads, a suppression file it cannot read, an error another
+// thread runs into) writes why into the capture and exits with a bare status:
+// its death callback puts that text where it belongs first.
+char g_capturePath[64] = {};
+int g_savedStderr = -1;
+
+void writeAll(int fd, const char *data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n <= 0)
+            return;
+        data += n;
+        size -= size_t(n);
+    }
+}
+
+// Runs inside the sanitizer's exit: no allocation, no Qt, plain system calls.
+void sayWhyTheCheckEnded() {
+    if (g_savedStderr < 0)
+        return;
+    dup2(g_savedStderr, 2);
+    if (const int fd = open(g_capturePath, O_RDONLY); fd >= 0) {
+        char buffer[4096];
+        ssize_t n = 0;
+        while ((n = read(fd, buffer, sizeof buffer)) > 0)
+            writeAll(2, buffer, size_t(n));
+        close(fd);
+        unlink(g_capturePath);
+    }
+    static const char note[] = "\n==noxa== the sanitizer ended the process during the leak check (its report is above)\n";
+    writeAll(2, note, sizeof note - 1);
+}
+
 // One recoverable leak check with its report captured instead of printed.
 QString captureLeakCheck(bool *found) {
     std::fflush(stderr);
@@ -218,11 +301,16 @@ QString captureLeakCheck(bool *found) {
         *found = __lsan_do_recoverable_leak_check() != 0;
         return {};
     }
+    std::snprintf(g_capturePath, sizeof g_capturePath, "%s", path);
     const int saved = dup(2);
+    g_savedStderr = saved;
+    __sanitizer_set_death_callback(sayWhyTheCheckEnded);
     dup2(fd, 2);
     *found = __lsan_do_recoverable_leak_check() != 0;
     std::fflush(stderr);
     dup2(saved, 2);
+    __sanitizer_set_death_callback(nullptr);
+    g_savedStderr = -1;
     close(saved);
     std::string text;
     if (FILE *f = std::fopen(path, "r")) {

@@ -43,8 +43,18 @@ enum class FrameKind {
 FrameKind classifyFrame(const QString &frame);
 
 // Whether the allocation of `leak` was made inside one of the libraries
-// (see the head of this file); a leak with no deciding frame is ours.
+// (see the head of this file), or by glibc alone (allocatedByGlibcAlone); a
+// leak with no deciding frame is otherwise ours.
 bool allocatedInsideLibraries(const LeakEntry &leak);
+
+// Whether every frame of `leak` but the allocator's lies in glibc (the C
+// library, the dynamic loader), with at least one there: its own per-thread
+// blocks, such as the error buffer `_dlerror_run` makes for a thread that
+// called dlopen, which it frees only when that thread ends. A stack with any
+// other frame, or only the allocator's, is decided as above. glibc's frames
+// are known by their module, or by their address in this process when its
+// debug information names their sources instead.
+bool allocatedByGlibcAlone(const LeakEntry &leak);
 
 // The library that made `leak` when no frame decides and the frame nearest
 // the allocator that is not the C or C++ runtime lies in a library the list

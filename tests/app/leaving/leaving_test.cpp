@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -78,23 +79,70 @@ protected:
         env.insert(QStringLiteral("HOME"), home.path());
         app.setProcessEnvironment(env);
         app.setProcessChannelMode(QProcess::MergedChannels);
+        QObject::connect(&app, &QProcess::readyRead, [this] { said += app.readAll(); });
         app.start(QStringLiteral(NOXA_APP_BINARY), {});
-        ASSERT_TRUE(app.waitForStarted(10000));
+        ASSERT_TRUE(app.waitForStarted(10000)) << app.errorString().toStdString();
         // The whole program starting, which on a loaded machine takes long.
         ASSERT_TRUE(QTest::qWaitFor([&] {
             window = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                               QStringLiteral("^Noxa$")}).section(QLatin1Char('\n'), 0, 0);
             return !window.isEmpty() || app.state() == QProcess::NotRunning;
-        }, 120000)) << "no window; program said: " << app.readAll().toStdString();
-        ASSERT_FALSE(window.isEmpty()) << "the program ended: " << app.readAll().toStdString();
+        }, kStartMs)) << "no window; " << programSaid();
+        ASSERT_FALSE(window.isEmpty()) << "the program ended; " << programSaid();
         xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        // A window is mapped long before its first frame on a loaded machine:
+        // the address is typed once the address field shows it takes the keys.
+        ASSERT_TRUE(waitUntilShown("the address field taking the keys", showsAFocusedField));
     }
+
+    // Everything the program has printed so far, for a failure's message.
+    std::string programSaid() {
+        said += app.readAll();
+        return said.isEmpty() ? std::string("the program printed nothing")
+                              : "the program said:\n" + said.toStdString();
+    }
+
+    // The sign-in page's field holding the keys. Elsewhere than on TV its
+    // border turns the accent: two thin bands of rows with long green runs,
+    // above and below its text, which the accent-filled button below it (a
+    // thick band) is not. On TV it turns white (a block of rows with long
+    // white runs) while the button stays the accent; the button holding the
+    // remote turns white instead.
+    static bool showsAFocusedField(const QImage &shot) {
+        const auto longRunIn = [&shot](int y, const std::function<bool(QRgb)> &is) {
+            int run = 0;
+            for (int x = 0; x < shot.width(); ++x) {
+                run = is(shot.pixel(x, y)) ? run + 1 : 0;
+                if (run >= kLongRun)
+                    return true;
+            }
+            return false;
+        };
+        const auto green = [](QRgb p) { return qGreen(p) - std::max(qRed(p), qBlue(p)) >= 40; };
+        const auto white = [](QRgb p) { return qRed(p) >= 240 && qGreen(p) >= 240 && qBlue(p) >= 240; };
+        int whiteRows = 0;
+        int band = 0;
+        bool anyBand = false;
+        for (int y = 0; y < shot.height(); ++y) {
+            whiteRows += longRunIn(y, white);
+            if (longRunIn(y, green)) {
+                ++band;
+                continue;
+            }
+            if (band > 0 && band <= 4)
+                return true;
+            anyBand = anyBand || band > 0;
+            band = 0;
+        }
+        return whiteRows >= 20 && (anyBand || band > 0);
+    }
+    static constexpr int kLongRun = 200;
 
     QString xdotool(const QStringList &args) {
         QProcess p;
         p.start(QStringLiteral("xdotool"), args);
         // The stand-in goes on answering while the keys are typed.
-        if (!QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 15000) || p.exitCode() != 0)
+        if (!QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 60000) || p.exitCode() != 0)
             return {};
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
@@ -110,7 +158,7 @@ protected:
         QFile::remove(file);
         QProcess p;
         p.start(QStringLiteral("import"), {QStringLiteral("-window"), window, file});
-        if (!QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 15000) || p.exitCode() != 0)
+        if (!QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 60000) || p.exitCode() != 0)
             return {};
         return QImage(file).convertToFormat(QImage::Format_RGB32);
     }
@@ -122,14 +170,14 @@ protected:
         if (QTest::qWaitFor([&] {
                 last = shown();
                 return !last.isNull() && shows(last);
-            }, 120000))
+            }, kStartMs))
             return true;
         // Kept for the reader: the test's own home goes with the test.
         const QString file = QDir::temp().filePath(
             QStringLiteral("leaving-%1.png").arg(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())));
         last.save(file);
-        ADD_FAILURE() << what << " never showed (the last picture: " << file.toStdString()
-                      << "); the program said: " << app.readAll().toStdString();
+        ADD_FAILURE() << what << " never showed (the last picture: " << file.toStdString() << "); "
+                      << programSaid();
         return false;
     }
     // How many pixels of `area` (clipped to the picture) are of the colour `rgb`
@@ -155,16 +203,17 @@ protected:
     // the keys, Enter, the first account, the password. `enter` is what the
     // layout presses to submit a field.
     void signIn(const QStringList &submit) {
-        // The page may take the keys a moment after the window shows: the
-        // address is typed again until the server is asked.
+        // The field shows it takes the keys (start); should a key still go
+        // astray, the address is typed again, the last time given as long as
+        // the program's start.
         bool asked = false;
-        for (int attempt = 0; attempt < 4 && !asked; ++attempt) {
+        for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
             keys({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
             type(server.origin());
             keys(submit);
-            asked = requested("GET", QStringLiteral("/Users/Public"), 20000);
+            asked = requested("GET", QStringLiteral("/Users/Public"), attempt < 2 ? 20000 : kStartMs);
         }
-        ASSERT_TRUE(asked) << "the address was never submitted; program said: " << app.readAll().toStdString();
+        ASSERT_TRUE(asked) << "the address was never submitted; " << programSaid();
         // The accounts are in once the first one's picture is asked for.
         ASSERT_TRUE(requested("GET", QStringLiteral("/Users/*/Images/Primary")));
         keys({QStringLiteral("Return")});
@@ -177,8 +226,7 @@ protected:
             keys(submit);
             signedIn = requested("GET", QStringLiteral("/Users/*/Views"), 30000);
         }
-        ASSERT_TRUE(signedIn) << "no sign-in; asked: " << requestList()
-                              << "\nprogram said: " << app.readAll().toStdString();
+        ASSERT_TRUE(signedIn) << "no sign-in; asked: " << requestList() << "\n" << programSaid();
     }
     std::string requestList() const {
         QStringList paths;
@@ -212,11 +260,11 @@ protected:
     }
 
     void expectEndedWell() {
-        const std::string said = app.readAll().toStdString();
-        EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << said;
-        EXPECT_EQ(app.exitCode(), 0) << said;
-        EXPECT_EQ(said.find("LeakSanitizer"), std::string::npos) << said;
-        EXPECT_EQ(said.find("under way when the program left"), std::string::npos) << said;
+        const std::string output = programSaid();
+        EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << output;
+        EXPECT_EQ(app.exitCode(), 0) << output;
+        EXPECT_EQ(output.find("LeakSanitizer"), std::string::npos) << output;
+        EXPECT_EQ(output.find("under way when the program left"), std::string::npos) << output;
         QFile conf(settingsFile());
         ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
         const QByteArray written = conf.readAll();
@@ -225,20 +273,23 @@ protected:
     }
 
     static inline const QString kHeldList = QStringLiteral("/Users/*/Items/Latest");
+    // The program starting, or drawing what a step waits for, on a loaded machine.
+    static constexpr int kStartMs = 120000;
 
     FakeEmbyServer server;
     QTemporaryDir home;
     QProcess app;
+    QByteArray said; // what the program printed, gathered as it comes
     QString window;
 };
 
 // The narrow form's home: Back (Escape) once shows the hint, a second time
 // within 2 s leaves the program.
 TEST_F(LeavingTest, BackTwiceOnTheNarrowHomeEndsTheProgram) {
-    start(QStringLiteral("auto"));
+    ASSERT_NO_FATAL_FAILURE(start(QStringLiteral("auto")));
     // The window narrowed before the sign-in: the home page is made narrow.
     xdotool({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QStringLiteral("390"), QStringLiteral("800")});
-    signIn({QStringLiteral("Return")});
+    ASSERT_NO_FATAL_FAILURE(signIn({QStringLiteral("Return")}));
     EXPECT_TRUE(leavesBy([&] {
         // The home page shows (the sign-in page has no bottom navigation,
         // whose Home tab is lit), so Back reaches it, not the page going.
@@ -249,15 +300,15 @@ TEST_F(LeavingTest, BackTwiceOnTheNarrowHomeEndsTheProgram) {
         keys({QStringLiteral("Escape"), QStringLiteral("Escape")});
         return true;
     }))
-        << "Back twice left the program running; it said: " << app.readAll().toStdString();
+        << "Back twice left the program running; " << programSaid();
     expectEndedWell();
 }
 
 // The TV drawer's Exit App, reached with the remote's keys: the header's menu
 // button (the header's leftmost control), then the drawer's last entry.
 TEST_F(LeavingTest, ExitAppOfTheTvDrawerEndsTheProgram) {
-    start(QStringLiteral("tv"));
-    signIn({QStringLiteral("Return")});
+    ASSERT_NO_FATAL_FAILURE(start(QStringLiteral("tv")));
+    ASSERT_NO_FATAL_FAILURE(signIn({QStringLiteral("Return")}));
     EXPECT_TRUE(leavesBy([&] {
         // The remote starts on the hero's button once the home page shows it
         // (until then the page shows only placeholders, and the keys would
@@ -292,14 +343,14 @@ TEST_F(LeavingTest, ExitAppOfTheTvDrawerEndsTheProgram) {
         down << QStringLiteral("Return");
         keys(down);
         return true;
-    })) << "Exit App left the program running; it said: " << app.readAll().toStdString();
+    })) << "Exit App left the program running; " << programSaid();
     expectEndedWell();
 }
 
 // The window's own close button (the title bar's rightmost), clicked.
 TEST_F(LeavingTest, TheCloseButtonEndsTheProgram) {
-    start(QStringLiteral("desktop"));
-    signIn({QStringLiteral("Return")});
+    ASSERT_NO_FATAL_FAILURE(start(QStringLiteral("desktop")));
+    ASSERT_NO_FATAL_FAILURE(signIn({QStringLiteral("Return")}));
     const QString geometry = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
     const int width = geometry.section(QStringLiteral("WIDTH="), 1).section(QLatin1Char('\n'), 0, 0).toInt();
     ASSERT_GT(width, 46) << geometry.toStdString();
@@ -313,7 +364,7 @@ TEST_F(LeavingTest, TheCloseButtonEndsTheProgram) {
         xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(width - 23),
                  QStringLiteral("16"), QStringLiteral("click"), QStringLiteral("1")});
         return true;
-    })) << "the close button left the program running; it said: " << app.readAll().toStdString();
+    })) << "the close button left the program running; " << programSaid();
     expectEndedWell();
 }
 
