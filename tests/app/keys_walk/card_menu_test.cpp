@@ -126,6 +126,14 @@ protected:
         return picture ? picture->mapToScene(QPointF(picture->width() - 18, picture->height() - 18)).toPoint()
                        : QPoint();
     }
+    // A card of the home page, brought in by the wheel as a hand does.
+    QQuickItem *inSight(const QString &name) {
+        QQuickItem *card = shown(name);
+        QQuickItem *flick = nullptr;
+        if (card && QTest::qWaitFor([&] { return (flick = pageScrollerOf(card)) != nullptr; }, 30000))
+            (void)wheelUntil(view.get(), flick, [&] { return shareShownIn(flick, card) > 0.99; });
+        return card;
+    }
     void expectMenuOverTheLibrary(const char *what) {
         expectOneMenu(what);
         auto *top = navigator()->property("currentItem").value<QQuickItem *>();
@@ -156,6 +164,20 @@ TEST_P(DotsOfACard, APressOnTheDotsOpensTheMenuHoveredOrNot) {
     // Shown under a pointer that rested on the card: one menu still.
     ASSERT_TRUE(clickOn(moreButtonUnderThePointer(shown(QStringLiteral("libraryCard_movie-4")))));
     expectMenuOverTheLibrary("a click on ⋮ shown");
+}
+
+// A library's tile on the home page the same: its menu, not the library.
+TEST_P(DotsOfACard, APressOnALibraryTilesDotsOpensItsMenuHoveredOrNot) {
+    openWindow(GetParam());
+    QQuickItem *tile = inSight(QStringLiteral("myMediaCard_lib-movies"));
+    ASSERT_TRUE(tile);
+    // Where it has come to rest: the desktop's tiles rise into place.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->opacity() >= 1; }, 30000));
+    const QPoint dots = dotsOf(tile);
+    QTest::mousePress(view.get(), Qt::LeftButton, {}, dots);
+    QTest::mouseRelease(view.get(), Qt::LeftButton, {}, dots);
+    EXPECT_TRUE(shown(QStringLiteral("menuOpen"))) << "no menu after a click on ⋮ as the pointer arrives";
+    EXPECT_TRUE(page(QStringLiteral("homePage"))) << "the click opened the library";
 }
 
 // A hovered card's buttons stay inside its picture and clear of the play
@@ -190,14 +212,7 @@ TEST_P(DotsOfACard, AHoveredCardsButtonsStayApartInsideItsPicture) {
                                              card->objectName()));
         }
     };
-    // The continue-watching row, brought in by the wheel as a hand does.
-    QQuickItem *resume = shown(QStringLiteral("resumeCard_0"));
-    ASSERT_TRUE(resume);
-    QQuickItem *flick = nullptr;
-    (void)QTest::qWaitFor([&] { return (flick = pageScrollerOf(resume)) != nullptr; }, 30000);
-    if (flick)
-        (void)wheelUntil(view.get(), flick, [&] { return shareShownIn(flick, resume) > 0.99; });
-    expectApart(resume, "continue watching");
+    expectApart(inSight(QStringLiteral("resumeCard_0")), "continue watching");
     ASSERT_TRUE(fromDrawer("drawerLibrary_lib-movies", "libraryPage"));
     expectApart(shown(QStringLiteral("libraryCard_movie-2")), "a library poster");
 }
