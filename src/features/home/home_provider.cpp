@@ -212,6 +212,7 @@ HomeProviders::HomeProviders(AppScope *scope, QObject *parent) : QObject(parent)
     if (scope->shell())
         connect(scope->shell(), &ShellServices::nextUpInvalidated, this, [this] { reloadIfStarted(m_nextUp); });
     // The latest lists are the root scope's family; it reloads them itself.
+    // The others note a mark or play made elsewhere, for the user's return.
     if (m_api)
         connect(m_api, &EmbyApi::userDataChanged, this, &HomeProviders::itemChanged);
     m_heroAlgorithm = scope->displaySettings()->heroCarouselAlgorithm();

@@ -164,8 +164,9 @@ TEST_F(HomePageTest, ComingBackAfterAMarkRereadsTheListsThatShowedTheItem) {
         EXPECT_EQ(lists(), (std::pair<qsizetype, qsizetype>{0, 0})) << "read again while home was not shown";
         controller->scheduleHomeRefresh();
         const auto expected = c.atReturn;
-        if (expected.first > 0)
+        if (expected.first > 0) {
             EXPECT_TRUE(settles([&] { return lists() == expected && !providers->nextUp()->loading(); }));
+        }
         noxa::testing::spin(100);
         EXPECT_EQ(lists(), expected);
         controller->scheduleHomeRefresh();

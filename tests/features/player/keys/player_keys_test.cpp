@@ -2021,10 +2021,13 @@ TEST_F(PlayerKeysTest, TvBackFromACommentPanelThatOpenedByItselfLeavesTheRemoteO
     EXPECT_TRUE(QTest::qWaitFor([&] { return page->controlsVisible() && walker.focusedName() == QLatin1String("playPause"); },
                                 30000))
         << "the remote is on " << walker.focusedName().toStdString() << " (" << focusedName().toStdString() << ")";
-    if (QQuickItem *target = walker.focusedTarget()) {
-        const QStringList faults = walker.arrivalFaults(target);
-        EXPECT_TRUE(faults.isEmpty()) << faults.join("; ").toStdString();
-    }
+    // Lit once the controls have faded in.
+    QStringList faults;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem *target = walker.focusedTarget();
+        faults = target ? walker.arrivalFaults(target) : QStringList{QStringLiteral("no target")};
+        return faults.isEmpty();
+    }, 30000)) << faults.join("; ").toStdString();
     const qsizetype before = engine->calls.size();
     walker.enter();
     EXPECT_TRUE(QTest::qWaitFor([&] {
