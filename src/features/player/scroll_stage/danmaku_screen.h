@@ -25,9 +25,10 @@ namespace noxa {
 // shared by the comments that carry it; from then on the composer lays those,
 // in each comment's colour and at whole pixels, into a picture off the GUI
 // and render threads. Whatever changes what the canvas shows hands the new
-// state to the composer, and a frame copies the newest picture it finished
-// into the canvas's one picture, which the scene graph shows as one texture:
-// when no newer picture came, the frame keeps the one it showed. The clock
+// state to the composer, and a frame writes the newest picture it finished,
+// the rows that changed, into the canvas's one texture (on OpenGL a texture
+// of its own, elsewhere the painted item's picture): when no newer picture
+// came, the frame keeps the one it showed. The clock
 // follows the window's frames, and frames are asked for only while a comment
 // moves and the canvas runs (and once when a picture comes); comments that
 // stand still are taken down by a timer when their time is up, so a still
