@@ -57,20 +57,11 @@ TextTables &TextTables::instance() {
     return *tables;
 }
 
-// English is the source of every text, yet "%n item(s)" has to read "1 item"
-// and "2 items": that table holds only the plural forms. Installed first, it
-// lies under every language's table, which answers before it.
-Translations::Translations(QObject *parent) : QObject(parent), m_plurals(std::make_unique<QTranslator>()) {
-    if (m_plurals->load(QStringLiteral(":/i18n/noxa_en.qm")))
-        QCoreApplication::installTranslator(m_plurals.get());
-    else
-        AppLogger::ui().warning(QStringLiteral("Missing the English plural table"));
-}
+Translations::Translations(QObject *parent) : QObject(parent) {}
 
 void Translations::setEngine(QQmlEngine *engine) { m_engine = engine; }
 
 Translations::~Translations() {
-    QCoreApplication::removeTranslator(m_plurals.get());
     if (m_translator)
         QCoreApplication::removeTranslator(m_translator.get());
     if (m_qtTranslator)
@@ -78,6 +69,18 @@ Translations::~Translations() {
 }
 
 namespace {
+// English is the source of every text, yet "%n item(s)" reads "1 item" and
+// "2 items" only through a table: this one holds the plural forms alone.
+// Installed as the application starts, before any language's table, it lies
+// under each of them, which answer first.
+void installEnglishPlurals() {
+    auto *plurals = new QTranslator(QCoreApplication::instance());
+    if (plurals->load(QStringLiteral(":/i18n/noxa_en.qm")))
+        QCoreApplication::installTranslator(plurals);
+    else
+        qWarning("Missing the English plural table");
+}
+
 // Qt's own tables (standard buttons, text field menus, dialogs): "qt_<lang>"
 // pulls in the base and Quick tables. Chinese is served by the mainland table.
 std::unique_ptr<QTranslator> qtTranslator(const QString &language) {
@@ -121,5 +124,7 @@ bool Translations::apply(const QString &language) {
     emit TextTables::instance().swapped();
     return ok;
 }
+
+Q_COREAPP_STARTUP_FUNCTION(installEnglishPlurals)
 
 } // namespace noxa

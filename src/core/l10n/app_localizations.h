@@ -88,7 +88,6 @@ public:
 private:
     std::unique_ptr<QTranslator> m_translator;
     std::unique_ptr<QTranslator> m_qtTranslator; // Qt's own standard controls
-    std::unique_ptr<QTranslator> m_plurals; // English counts, under every table
     QPointer<QQmlEngine> m_engine; // a test's window may go before the scope
     QString m_language;
 };

@@ -107,6 +107,9 @@ Rectangle {
             clip: true
             spacing: 4
             model: ctl.users
+            // The view gives the focus to its current row as it fills: that is
+            // the row the keys start on, never the current user's.
+            currentIndex: ctl.startRow
             delegate: TvFocusHighlight {
                 id: row
                 required property int index

@@ -86,7 +86,10 @@ const DialogCase kDialogs[] = {
     {"clear_all_cache", "settings_about", "clearAllCacheButton", "settingsConfirmDialog", "confirmCancel"},
     {"clear_image_cache", "settings_about", "clearImageCacheButton", "settingsConfirmDialog", "confirmCancel"},
     {"reset_subtitles", "settings_subtitles", "subtitleResetButton", "settingsConfirmDialog", "confirmCancel"},
-    {"switch_user", "user_menu", "menuSwitchUser", "userSwitchDialog", "userRow1"},
+    // The list, not its close button; the stand-in's sign-in marks no row as
+    // the current user's, so every row can be picked (the row after the
+    // current one: UserMenuFlowTest).
+    {"switch_user", "user_menu", "menuSwitchUser", "userSwitchDialog", "userRow0"},
     {"server_picker", "user_menu", "menuSwitchServer", "serverSwitchDialog", "serverRow0", true},
     {"delete_server", "user_menu", "deleteServer0", "deleteDialog", "deleteCancel", true, true, "menuSwitchServer"},
 };
@@ -112,11 +115,18 @@ protected:
     // The control brought into view by the keys, then clicked.
     bool clickTo(const char *name) {
         const QString control = QString::fromLatin1(name);
+        // A sheet a click opened first comes in over a moment.
+        if (!shown(control)) {
+            ADD_FAILURE() << name << " does not show";
+            return false;
+        }
         if (!walker->tabTo(control)) {
             ADD_FAILURE() << "Tab never reaches " << name << "; the keys are on " << walker->focusedName().toStdString();
             return false;
         }
-        return clickOn(item(control));
+        // The keys' control: another of that name may stand elsewhere (the
+        // header's avatar beside the account page's).
+        return clickOn(walker->focusedControl());
     }
 };
 
@@ -125,8 +135,9 @@ protected:
 TEST_P(DialogKeys, OpenedByTheKeysItStartsWhereTheRemoteDoes) {
     const DialogCase &c = GetParam().dialog;
     ASSERT_TRUE(openThePage());
-    if (c.via)
+    if (c.via) {
         ASSERT_TRUE(choose(QString::fromLatin1(c.via)));
+    }
     ASSERT_TRUE(choose(QString::fromLatin1(c.opener)));
     QQuickItem *content = popupContent(QString::fromLatin1(c.dialog));
     ASSERT_TRUE(content) << c.dialog << " does not open";
@@ -157,8 +168,9 @@ TEST_P(DialogKeys, OpenedByTheKeysItStartsWhereTheRemoteDoes) {
 TEST_P(DialogKeys, OpenedByAClickItStartsThereWithNoRing) {
     const DialogCase &c = GetParam().dialog;
     ASSERT_TRUE(openThePage());
-    if (c.via)
+    if (c.via) {
         ASSERT_TRUE(clickTo(c.via));
+    }
     ASSERT_TRUE(clickTo(c.opener));
     QQuickItem *content = popupContent(QString::fromLatin1(c.dialog));
     ASSERT_TRUE(content) << c.dialog << " does not open";

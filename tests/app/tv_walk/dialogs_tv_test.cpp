@@ -52,7 +52,8 @@ protected:
 
 // Where the remote starts in each question (src/core/tv/README.md,
 // "Questions"), opened by the remote and by a click: one whose confirming
-// button destroys starts on Cancel, Switch User on its first pickable user.
+// button destroys starts on Cancel, Switch User on its first pickable user
+// (every row here: the stand-in's sign-in marks none as the current user's).
 struct TvQuestion {
     const char *name;
     std::function<QQuickItem *(PagesWalkTest &)> page;
@@ -79,7 +80,7 @@ const TvQuestion kTvQuestions[] = {
     {"reset_subtitles", [](PagesWalkTest &t) { return settings(t, "subtitles"); }, "subtitleResetButton",
      "settingsConfirmDialog", "confirmCancel"},
     {"switch_user", [](PagesWalkTest &t) { return t.page(QStringLiteral("homePage")); }, "menuSwitchUser",
-     "userSwitchDialog", "userRow1", "userAvatarButton"},
+     "userSwitchDialog", "userRow0", "userAvatarButton"},
 };
 
 class TvQuestions : public DialogsTv, public ::testing::WithParamInterface<TvQuestion> {};
@@ -90,8 +91,9 @@ TEST_P(TvQuestions, StartWhereTheTableSaysByTheRemoteAndByAClick) {
     for (const bool byClick : {false, true}) {
         SCOPED_TRACE(byClick ? "by a click" : "by the remote");
         const QString opener = QString::fromLatin1(c.opener);
-        if (c.via)
+        if (c.via) {
             ASSERT_TRUE(choose(QString::fromLatin1(c.via)));
+        }
         if (byClick) {
             // Brought into view by the remote, then clicked.
             walker = std::make_unique<TvWalker>(view.get());

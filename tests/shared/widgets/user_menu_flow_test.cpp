@@ -61,6 +61,8 @@ TEST_F(UserMenuFlowTest, ListMarksTheCurrentUserWhoCannotBePicked) {
     const QVariantMap alice = c->users().at(indexOf(*c, test::fixtures::kUserName)).toMap();
     EXPECT_TRUE(alice.value("isCurrent").toBool());
     EXPECT_FALSE(c->users().at(indexOf(*c, "bob")).toMap().value("isCurrent").toBool());
+    // The keys and the remote start on the first user who can be picked.
+    EXPECT_EQ(c->startRow(), indexOf(*c, "bob"));
     c->select(indexOf(*c, test::fixtures::kUserName));
     EXPECT_FALSE(c->hasSelection());
     EXPECT_FALSE(c->loggingIn());

@@ -420,13 +420,17 @@
         <source>Bahamut</source>
         <translation>Bahamut</translation>
     </message>
-    <message>
-        <source>%1 episodes</source>
-        <translation>%1 話</translation>
+    <message numerus="yes">
+        <source>%n episode(s)</source>
+        <translation>
+            <numerusform>%n 話</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 results</source>
-        <translation>%1 件の結果</translation>
+    <message numerus="yes">
+        <source>%n result(s)</source>
+        <translation>
+            <numerusform>%n 件の結果</numerusform>
+        </translation>
     </message>
 </context>
 <context>

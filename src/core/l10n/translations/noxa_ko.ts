@@ -420,13 +420,17 @@
         <source>Bahamut</source>
         <translation>Bahamut</translation>
     </message>
-    <message>
-        <source>%1 episodes</source>
-        <translation>%1화</translation>
+    <message numerus="yes">
+        <source>%n episode(s)</source>
+        <translation>
+            <numerusform>%n화</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 results</source>
-        <translation>결과 %1개</translation>
+    <message numerus="yes">
+        <source>%n result(s)</source>
+        <translation>
+            <numerusform>결과 %n개</numerusform>
+        </translation>
     </message>
 </context>
 <context>

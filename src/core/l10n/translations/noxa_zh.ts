@@ -420,13 +420,17 @@
         <source>Bahamut</source>
         <translation>巴哈姆特</translation>
     </message>
-    <message>
-        <source>%1 episodes</source>
-        <translation>%1 集</translation>
+    <message numerus="yes">
+        <source>%n episode(s)</source>
+        <translation>
+            <numerusform>%n 集</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 results</source>
-        <translation>%1 个结果</translation>
+    <message numerus="yes">
+        <source>%n result(s)</source>
+        <translation>
+            <numerusform>%n 个结果</numerusform>
+        </translation>
     </message>
 </context>
 <context>

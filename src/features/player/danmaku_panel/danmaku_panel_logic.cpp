@@ -155,7 +155,7 @@ QUrl coverUrl(const std::optional<QString> &imageUrl) {
 }
 
 QString showSubtitle(const UnifiedSearchResult &result) {
-    const QString count = QCoreApplication::translate("DanmakuPanel", "%1 episodes").arg(result.episodes.size());
+    const QString count = QCoreApplication::translate("DanmakuPanel", "%n episode(s)", nullptr, int(result.episodes.size()));
     if (result.description && !result.description->isEmpty())
         return *result.description + QStringLiteral(" · ") + count;
     return count;

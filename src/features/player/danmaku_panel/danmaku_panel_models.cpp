@@ -57,7 +57,7 @@ QVariant DanmakuMatchResultsModel::data(const QModelIndex &index, int role) cons
         case TitleRole:
             return group.sourceName;
         case SubtitleRole:
-            return QCoreApplication::translate("DanmakuPanel", "%1 results").arg(group.results.size());
+            return QCoreApplication::translate("DanmakuPanel", "%n result(s)", nullptr, int(group.results.size()));
         case IconRole:
             return danmaku_panel::sourceBadge(group.source).icon;
         case BadgeColorRole:

@@ -310,7 +310,8 @@ TEST_F(DetailKeysTest, TvRemoteReachesSeasonsSearchAndEpisodesAndPlaysThePickedE
     typeText("3");
     ASSERT_TRUE(QTest::qWaitFor([&] { return detail()->episodes()->rowCount() == 1; }, 30000));
     EXPECT_TRUE(item("episodeSearchCount")->isVisible());
-    EXPECT_EQ(item("episodeSearchCount")->property("text").toString(), "Found 1 episodes");
+    // One is one: no "Found 1 episodes".
+    EXPECT_EQ(item("episodeSearchCount")->property("text").toString(), "Found 1 episode");
     key(Qt::Key_Escape);
     EXPECT_EQ(focused(), "episodeSearchBox");
 }
