@@ -167,17 +167,23 @@ protected:
     // while the sign-in page still shows, and a drawer slides in).
     bool waitUntilShown(const char *what, const std::function<bool(const QImage &)> &shows) {
         QImage last;
-        if (QTest::qWaitFor([&] {
-                last = shown();
-                return !last.isNull() && shows(last);
-            }, kStartMs))
+        const bool seen = QTest::qWaitFor([&] {
+            if (app.state() == QProcess::NotRunning)
+                return true; // nothing more will show
+            last = shown();
+            return !last.isNull() && shows(last);
+        }, kStartMs);
+        if (seen && app.state() != QProcess::NotRunning)
             return true;
         // Kept for the reader: the test's own home goes with the test.
         const QString file = QDir::temp().filePath(
             QStringLiteral("leaving-%1.png").arg(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())));
         last.save(file);
-        ADD_FAILURE() << what << " never showed (the last picture: " << file.toStdString() << "); "
-                      << programSaid();
+        ADD_FAILURE() << what << " never showed (the last picture: " << file.toStdString() << ")"
+                      << (app.state() == QProcess::NotRunning ? "; the program ended with status " +
+                                                                    std::to_string(app.exitCode())
+                                                              : std::string())
+                      << "; " << programSaid();
         return false;
     }
     // How many pixels of `area` (clipped to the picture) are of the colour `rgb`
