@@ -17,6 +17,17 @@ QQuickItem *findItem(QQuickItem *from, const QString &name) {
     return nullptr;
 }
 
+QQuickItem *findShownItem(QQuickItem *from, const QString &name) {
+    if (!from || !from->isVisible())
+        return nullptr;
+    if (from->objectName() == name)
+        return from;
+    for (QQuickItem *child : from->childItems())
+        if (QQuickItem *hit = findShownItem(child, name))
+            return hit;
+    return nullptr;
+}
+
 QQuickItem *findShownOfType(QQuickItem *from, const char *type) {
     if (!from || !from->isVisible())
         return nullptr;

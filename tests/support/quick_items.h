@@ -30,6 +30,10 @@ inline void silenceTvSounds() {
 // delegates live (they are not QObject children of the view).
 QQuickItem *findItem(QQuickItem *from, const QString &name);
 
+// The same, among shown items only: a page below the one on top keeps its own
+// items of that name, hidden.
+QQuickItem *findShownItem(QQuickItem *from, const QString &name);
+
 // The first shown item at or below `from` whose QML type is `type` (its class
 // name begins so: "MediaMoreButton" matches "MediaMoreButton_QMLTYPE_12").
 QQuickItem *findShownOfType(QQuickItem *from, const char *type);

@@ -245,6 +245,13 @@ TEST_P(BackTable, TheRowHoldsAndTheKeysActWhereItSays) {
     ASSERT_FALSE(HasFatalFailure());
 
     if (r.keyTo) {
+        // After the pointer's Back the first key is never lost: it only
+        // rings the control that holds the keys; the next one moves.
+        if (!byKeys && r.keysOn) {
+            walker->press(r.key);
+            expectKeysOn(QString::fromLatin1(r.keysOn), true, "the first key after the pointer's Back");
+            ASSERT_FALSE(HasFatalFailure());
+        }
         walker->press(r.key);
         expectKeysOn(QString::fromLatin1(r.keyTo), true, pressedKeyName(r.key).toStdString());
         ASSERT_FALSE(HasFatalFailure());

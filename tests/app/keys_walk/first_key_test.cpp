@@ -23,21 +23,9 @@ namespace {
 // start) and moves nothing else; Enter presses that control.
 class FirstKey : public KeysPagesWalkTest {
 public:
-    // The item of that name that shows (a page below the one on top keeps
-    // its own, hidden).
-    static QQuickItem *shownIn(QQuickItem *from, const QString &name) {
-        if (!from->isVisible())
-            return nullptr;
-        if (from->objectName() == name)
-            return from;
-        for (QQuickItem *child : from->childItems())
-            if (QQuickItem *found = shownIn(child, name))
-                return found;
-        return nullptr;
-    }
     QQuickItem *shownNow(const char *name) {
         QQuickItem *target = nullptr;
-        (void)QTest::qWaitFor([&] { return (target = shownIn(view->contentItem(), QString::fromLatin1(name))); },
+        (void)QTest::qWaitFor([&] { return (target = findShownItem(view->contentItem(), QString::fromLatin1(name))); },
                               15000);
         return target;
     }

@@ -20,21 +20,9 @@ namespace {
 // focus in.
 class PageStays : public KeysPagesWalkTest, public ::testing::WithParamInterface<KeysForm> {
 protected:
-    // The item of that name that shows (a page below the one on top keeps
-    // its own, hidden).
-    static QQuickItem *shownIn(QQuickItem *from, const QString &name) {
-        if (!from->isVisible())
-            return nullptr;
-        if (from->objectName() == name)
-            return from;
-        for (QQuickItem *child : from->childItems())
-            if (QQuickItem *found = shownIn(child, name))
-                return found;
-        return nullptr;
-    }
     QQuickItem *shown(const QString &name) {
         QQuickItem *target = nullptr;
-        (void)QTest::qWaitFor([&] { return (target = shownIn(view->contentItem(), name)) != nullptr; }, 15000);
+        (void)QTest::qWaitFor([&] { return (target = findShownItem(view->contentItem(), name)) != nullptr; }, 15000);
         return target;
     }
     bool click(QQuickItem *target, Qt::MouseButton button = Qt::LeftButton) { return clickOn(target, button); }
