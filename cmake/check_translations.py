@@ -139,11 +139,13 @@ def main():
     if plurals:
         have, _ = messages(plurals)
         table = os.path.basename(plurals)
+        # A class in namespace noxa counts under "noxa::<Class>" at run time.
         for key in sorted(plural_texts):
-            if not have.get(key):
+            if not (have.get(key) or have.get(("noxa::" + key[0], key[1]))):
                 print(f"{table}: no plural forms for {key[0]}: {key[1]!r}")
                 failures += 1
-        for key in sorted(set(have) - plural_texts):
+        plain = lambda key: (key[0].removeprefix("noxa::"), key[1])
+        for key in sorted(k for k in have if plain(k) not in plural_texts and k not in plural_texts):
             print(f"{table}: {key[0]}: {key[1]!r} is no text counted with %n")
             failures += 1
         for line in placeholder_faults(plurals):

@@ -346,6 +346,22 @@ Column {
                 // secondary click anywhere on the card (the card's own, see
                 // hasMenu above). The picture takes the pointer from the
                 // card's own area, so both are asked whether it is pointed at.
+                // Where ⋮ stands a press opens the menu even before ⋮ shows:
+                // a click as the pointer arrives, or a touch, which never
+                // hovers, would otherwise reach the card and show the episode.
+                MouseArea {
+                    objectName: "episodeMoreArea_" + card.index
+                    x: more.x
+                    y: more.y
+                    width: more.width
+                    height: more.height
+                    visible: !TvFocus.enabled
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: {
+                        const p = mapToItem(card, 0, height)
+                        section.openMenu(card, card.index, p.x, p.y)
+                    }
+                }
                 MediaActionButton {
                     id: more
                     objectName: "episodeMore_" + card.index

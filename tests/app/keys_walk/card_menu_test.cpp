@@ -180,6 +180,44 @@ TEST_P(DotsOfACard, APressOnALibraryTilesDotsOpensItsMenuHoveredOrNot) {
     EXPECT_TRUE(page(QStringLiteral("homePage"))) << "the click opened the library";
 }
 
+// An episode card of the series page the same: its menu, not the episode shown
+// in the page's place.
+TEST_P(DotsOfACard, APressOnAnEpisodeCardsDotsOpensItsMenuHoveredOrNot) {
+    openWindow(GetParam());
+    ASSERT_TRUE(fromHome("myMediaCard_lib-shows", "libraryPage"));
+    ASSERT_TRUE(detailFrom("libraryCard_series-1", "episodeCard_0"));
+    // The row starts at the episode to watch next: a card wholly in the window.
+    ASSERT_TRUE(inSight(QStringLiteral("episodeCard_0")));
+    QQuickItem *card = nullptr;
+    for (int i = 0; i < 8 && !card; ++i) {
+        QQuickItem *c = item(QStringLiteral("episodeCard_%1").arg(i));
+        const QRectF upperHalf = c ? c->mapRectToScene(c->boundingRect()).adjusted(0, 0, 0, -c->height() / 2) : QRectF();
+        if (c && c->isVisible() && QRectF(QPointF(), QSizeF(view->size())).contains(upperHalf))
+            card = c;
+    }
+    ASSERT_TRUE(card) << "no episode card in the window";
+    // ⋮'s place at the card's upper right, never hovered.
+    const QPoint dots = card->mapToScene(QPointF(card->width() - 12 - 14, 8 + 14)).toPoint();
+    QTest::mousePress(view.get(), Qt::LeftButton, {}, dots);
+    QTest::mouseRelease(view.get(), Qt::LeftButton, {}, dots);
+    expectOneMenu("a click on an episode's ⋮ as the pointer arrives");
+    QTest::keyClick(view.get(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menusShown() == 0; }, 15000)) << "Escape leaves the menu";
+    // A touch screen never hovers: ⋮ is not even drawn where the finger lands.
+    static QPointingDevice *const touchScreen = QTest::createTouchDevice();
+    QTest::touchEvent(view.get(), touchScreen).press(0, dots);
+    QTest::touchEvent(view.get(), touchScreen).release(0, dots);
+    expectOneMenu("a tap on an episode's ⋮");
+    QTest::keyClick(view.get(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menusShown() == 0; }, 15000)) << "Escape leaves the menu";
+    QQuickItem *episodes = shown(QStringLiteral("detailEpisodes"));
+    ASSERT_TRUE(episodes);
+    auto *detail = episodes->property("detail").value<QObject *>();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->property("item").toMap().value(QStringLiteral("type")).toString(), QStringLiteral("Series"))
+        << "the click showed the episode";
+}
+
 // A hovered card's buttons stay inside its picture and clear of the play
 // disc (grown under the pointer), the small cards of the narrow form too: a
 // continue-watching card and a library poster.

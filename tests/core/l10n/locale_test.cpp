@@ -116,19 +116,23 @@ TEST(AppLocaleTest, CountsAndQuestionsReadAsEachLanguageWritesThem) {
     };
     struct Case {
         const char *language;
-        QString oneItem, twoItems, total, history, signOut, removeAvatar, deletePlayer;
+        QString oneItem, twoItems, total, history, signOut, removeAvatar, deletePlayer, filter, everySecond;
     };
     const Case cases[] = {
         {"en", "1 item", "2 items", "Total 1 item", "0 items", "Tip: Sign Out?", "Tip: Remove Avatar?",
-         "Tip: Delete mpv?"},
+         "Tip: Delete mpv?",
+         "1 keyword, 2 sources", "Count danmaku density every 1 second"},
         {"zh", QString::fromUtf8("1 条"), QString::fromUtf8("2 条"), QString::fromUtf8("共 1 项"), QString::fromUtf8("0 项"),
-         QString::fromUtf8("提示：退出登录？"), QString::fromUtf8("提示：移除头像？"), QString::fromUtf8("提示：删除 mpv？")},
+         QString::fromUtf8("提示：退出登录？"), QString::fromUtf8("提示：移除头像？"), QString::fromUtf8("提示：删除 mpv？"),
+         QString::fromUtf8("1 个关键词，2 个来源"), QString::fromUtf8("每 1 秒统计一次弹幕密度")},
         {"ja", QString::fromUtf8("1 件"), QString::fromUtf8("2 件"), QString::fromUtf8("全 1 件"), QString::fromUtf8("0 件"),
          QString::fromUtf8("ヒント：サインアウト？"), QString::fromUtf8("ヒント：アバターを削除？"),
-         QString::fromUtf8("ヒント：mpv を削除しますか？")},
+         QString::fromUtf8("ヒント：mpv を削除しますか？"), QString::fromUtf8("キーワード 1 件、ソース 2 件"),
+         QString::fromUtf8("1 秒ごとに弾幕密度を集計")},
         {"ko", QString::fromUtf8("1개"), QString::fromUtf8("2개"), QString::fromUtf8("총 1개 항목"), QString::fromUtf8("0개 항목"),
          QString::fromUtf8("알림: 로그아웃?"), QString::fromUtf8("알림: 아바타 삭제?"),
-         QString::fromUtf8("알림: mpv을(를) 삭제할까요?")},
+         QString::fromUtf8("알림: mpv을(를) 삭제할까요?"), QString::fromUtf8("키워드 1개, 출처 2개"),
+         QString::fromUtf8("1초마다 탄막 밀도 집계")},
     };
     // English last again: its plural forms lie under every other table.
     for (const Case &c : {cases[0], cases[1], cases[2], cases[3], cases[0]}) {
@@ -142,5 +146,10 @@ TEST(AppLocaleTest, CountsAndQuestionsReadAsEachLanguageWritesThem) {
         EXPECT_EQ(question("Remove Avatar"), c.removeAvatar);
         EXPECT_EQ(QCoreApplication::translate("ExternalPlayerSettingsPage", "Tip: Delete %1?").arg(QStringLiteral("mpv")),
                   c.deletePlayer);
+        const QString filter = QCoreApplication::translate("noxa::DanmakuSettingsPageModel", "%1, %2", "keywords, sources")
+                                   .arg(count("noxa::DanmakuSettingsPageModel", "%n keyword(s)", 1),
+                                        count("noxa::DanmakuSettingsPageModel", "%n source(s)", 2));
+        EXPECT_EQ(filter, c.filter);
+        EXPECT_EQ(count("DanmakuSettingsPage", "Count danmaku density every %n second(s)", 1), c.everySecond);
     }
 }

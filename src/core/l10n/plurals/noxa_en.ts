@@ -58,4 +58,38 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>DanmakuSettingsPage</name>
+    <message numerus="yes">
+        <source>Count danmaku density every %n second(s)</source>
+        <translation>
+            <numerusform>Count danmaku density every %n second</numerusform>
+            <numerusform>Count danmaku density every %n seconds</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Refresh every %n second(s)</source>
+        <translation>
+            <numerusform>Refresh every %n second</numerusform>
+            <numerusform>Refresh every %n seconds</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>noxa::DanmakuSettingsPageModel</name>
+    <message numerus="yes">
+        <source>%n keyword(s)</source>
+        <translation>
+            <numerusform>%n keyword</numerusform>
+            <numerusform>%n keywords</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n source(s)</source>
+        <translation>
+            <numerusform>%n source</numerusform>
+            <numerusform>%n sources</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

@@ -721,9 +721,11 @@
         <source>Time Granularity</source>
         <translation>時間の粒度</translation>
     </message>
-    <message>
-        <source>Count danmaku density every %1 seconds</source>
-        <translation>%1 秒ごとに弾幕密度を集計</translation>
+    <message numerus="yes">
+        <source>Count danmaku density every %n second(s)</source>
+        <translation>
+            <numerusform>%n 秒ごとに弾幕密度を集計</numerusform>
+        </translation>
     </message>
     <message>
         <source>Auto Refresh</source>
@@ -737,9 +739,11 @@
         <source>Refresh Interval</source>
         <translation>更新間隔</translation>
     </message>
-    <message>
-        <source>Refresh every %1 seconds</source>
-        <translation>%1 秒ごとに更新</translation>
+    <message numerus="yes">
+        <source>Refresh every %n second(s)</source>
+        <translation>
+            <numerusform>%n 秒ごとに更新</numerusform>
+        </translation>
     </message>
     <message>
         <source>Danmaku Duration</source>
@@ -3017,8 +3021,21 @@
         <translation>未設定</translation>
     </message>
     <message>
-        <source>%1 keywords, %2 sources</source>
-        <translation>キーワード %1 件、ソース %2 件</translation>
+        <source>%1, %2</source>
+        <comment>keywords, sources</comment>
+        <translation>%1、%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n keyword(s)</source>
+        <translation>
+            <numerusform>キーワード %n 件</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n source(s)</source>
+        <translation>
+            <numerusform>ソース %n 件</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -721,9 +721,11 @@
         <source>Time Granularity</source>
         <translation>시간 단위</translation>
     </message>
-    <message>
-        <source>Count danmaku density every %1 seconds</source>
-        <translation>%1초마다 탄막 밀도 집계</translation>
+    <message numerus="yes">
+        <source>Count danmaku density every %n second(s)</source>
+        <translation>
+            <numerusform>%n초마다 탄막 밀도 집계</numerusform>
+        </translation>
     </message>
     <message>
         <source>Auto Refresh</source>
@@ -737,9 +739,11 @@
         <source>Refresh Interval</source>
         <translation>새로고침 간격</translation>
     </message>
-    <message>
-        <source>Refresh every %1 seconds</source>
-        <translation>%1초마다 새로고침</translation>
+    <message numerus="yes">
+        <source>Refresh every %n second(s)</source>
+        <translation>
+            <numerusform>%n초마다 새로고침</numerusform>
+        </translation>
     </message>
     <message>
         <source>Danmaku Duration</source>
@@ -3017,8 +3021,21 @@
         <translation>설정 안 됨</translation>
     </message>
     <message>
-        <source>%1 keywords, %2 sources</source>
-        <translation>키워드 %1개, 출처 %2개</translation>
+        <source>%1, %2</source>
+        <comment>keywords, sources</comment>
+        <translation>%1, %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n keyword(s)</source>
+        <translation>
+            <numerusform>키워드 %n개</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n source(s)</source>
+        <translation>
+            <numerusform>출처 %n개</numerusform>
+        </translation>
     </message>
 </context>
 <context>

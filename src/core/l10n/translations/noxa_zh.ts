@@ -721,9 +721,11 @@
         <source>Time Granularity</source>
         <translation>时间粒度</translation>
     </message>
-    <message>
-        <source>Count danmaku density every %1 seconds</source>
-        <translation>每 %1 秒统计一次弹幕密度</translation>
+    <message numerus="yes">
+        <source>Count danmaku density every %n second(s)</source>
+        <translation>
+            <numerusform>每 %n 秒统计一次弹幕密度</numerusform>
+        </translation>
     </message>
     <message>
         <source>Auto Refresh</source>
@@ -737,9 +739,11 @@
         <source>Refresh Interval</source>
         <translation>刷新间隔</translation>
     </message>
-    <message>
-        <source>Refresh every %1 seconds</source>
-        <translation>每 %1 秒刷新一次</translation>
+    <message numerus="yes">
+        <source>Refresh every %n second(s)</source>
+        <translation>
+            <numerusform>每 %n 秒刷新一次</numerusform>
+        </translation>
     </message>
     <message>
         <source>Danmaku Duration</source>
@@ -3017,8 +3021,21 @@
         <translation>未设置</translation>
     </message>
     <message>
-        <source>%1 keywords, %2 sources</source>
-        <translation>%1 个关键词，%2 个来源</translation>
+        <source>%1, %2</source>
+        <comment>keywords, sources</comment>
+        <translation>%1，%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n keyword(s)</source>
+        <translation>
+            <numerusform>%n 个关键词</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n source(s)</source>
+        <translation>
+            <numerusform>%n 个来源</numerusform>
+        </translation>
     </message>
 </context>
 <context>

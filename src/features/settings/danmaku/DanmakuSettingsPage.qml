@@ -194,7 +194,7 @@ Item {
             title: qsTr("Time Granularity")
             from: 1; to: 60; stepSize: 1
             value: page.v.osdLineChartTime || 1
-            valueText: qsTr("Count danmaku density every %1 seconds").arg(page.v.osdLineChartTime)
+            valueText: qsTr("Count danmaku density every %n second(s)", "", page.v.osdLineChartTime || 1)
             onMoved: (x) => pageModel.set("osdLineChartTime", x)
         }
         SettingCheckbox {
@@ -211,7 +211,7 @@ Item {
             title: qsTr("Refresh Interval")
             from: 30; to: 300; stepSize: 10
             value: page.v.autoRefreshInterval || 30
-            valueText: qsTr("Refresh every %1 seconds").arg(page.v.autoRefreshInterval)
+            valueText: qsTr("Refresh every %n second(s)", "", page.v.autoRefreshInterval || 30)
             onMoved: (x) => pageModel.set("autoRefreshInterval", x)
         }
         SettingSlider {

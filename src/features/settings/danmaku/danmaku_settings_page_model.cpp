@@ -159,7 +159,9 @@ QString DanmakuSettingsPageModel::trailerSummary(const QStringList &keywords) {
 QString DanmakuSettingsPageModel::filterSummary(const QStringList &keywords, const QStringList &sources) {
     if (keywords.isEmpty() && sources.isEmpty())
         return tr("Not Set");
-    return tr("%1 keywords, %2 sources").arg(keywords.size()).arg(sources.size());
+    // Two counts, each with its own plural, joined as each language lists.
+    return tr("%1, %2", "keywords, sources")
+        .arg(tr("%n keyword(s)", "", int(keywords.size())), tr("%n source(s)", "", int(sources.size())));
 }
 
 QString DanmakuSettingsPageModel::officialApiUrl() { return DanmakuApi::defaultBaseUrl(); }
