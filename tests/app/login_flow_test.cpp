@@ -353,6 +353,9 @@ TEST_P(LoginFlowRefusingKeyringTest, TheRemoteReachesTheHomePageUnderTheKeyrings
     press("userCard0", Qt::Key_Left);
     ASSERT_TRUE(waitStep(2));
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("passwordField") && item("passwordField")->isVisible(); }, 30000));
+    // A toast an earlier test left up ends first, with the real timers: held
+    // below, its end would keep this test's toast queued behind it for good.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !EmbyToast::instance().isShowing(); }, 30000));
     QSignalSpy toasts(&EmbyToast::instance(), &EmbyToast::requested);
     // The toast stays until the test is through: its three seconds may pass
     // while a loaded machine brings the home page.
