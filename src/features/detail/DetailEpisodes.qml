@@ -288,6 +288,7 @@ Column {
                         runTimeTicks: card.model.runTimeTicks
                         thumbWidth: section.cardWidth
                         played: card.model.played
+                        cornerTaken: more.visible
                         isFavorite: card.model.isFavorite
                         hoverActions: true
                         canTogglePlayed: true

@@ -16,6 +16,8 @@ Item {
     property real thumbHeight: 0
     property bool showProgress: true
     property bool played: false
+    // The host's own button may stand over the mark's corner: it hides the mark meanwhile.
+    property bool cornerTaken: false
     property bool isFavorite: false
     property bool hoverActions: false
     // Which toggles the list offers; without them the veil only plays.
@@ -129,7 +131,7 @@ Item {
 
         Rectangle {
             objectName: "playedMark"
-            visible: root.played && !root.hovered
+            visible: root.played && !root.hovered && !root.cornerTaken
             anchors.top: parent.top
             anchors.right: parent.right
             anchors.margins: 6
