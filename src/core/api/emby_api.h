@@ -277,6 +277,9 @@ signals:
     // those marks, whichever page made the change, no longer says what the
     // server holds.
     void userDataChanged(const QString &itemId);
+    // The server took a played mark off `itemId` (after userDataChanged): an
+    // episode no list shows may now be the one to watch next.
+    void playedMarkRemoved(const QString &itemId);
 
 private:
     QCoro::Task<HttpResponse> attempt(const HttpRequest &request);

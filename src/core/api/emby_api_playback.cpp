@@ -178,6 +178,8 @@ QCoro::Task<> EmbyApi::markPlayed(QString itemId, bool played, CancelToken token
     req.cancelToken = std::move(token);
     co_await sendChange(std::move(req));
     emit userDataChanged(itemId);
+    if (!played)
+        emit playedMarkRemoved(itemId);
 }
 
 QCoro::Task<> EmbyApi::toggleFavorite(QString itemId, bool favorite, CancelToken token) {

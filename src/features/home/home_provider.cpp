@@ -213,8 +213,14 @@ HomeProviders::HomeProviders(AppScope *scope, QObject *parent) : QObject(parent)
         connect(scope->shell(), &ShellServices::nextUpInvalidated, this, [this] { reloadIfStarted(m_nextUp); });
     // The latest lists are the root scope's family; it reloads them itself.
     // The others note a mark or play made elsewhere, for the user's return.
-    if (m_api)
+    if (m_api) {
         connect(m_api, &EmbyApi::userDataChanged, this, &HomeProviders::itemChanged);
+        // Next up may gain an episode no list showed: read it again on return.
+        connect(m_api, &EmbyApi::playedMarkRemoved, this, [this] {
+            if (m_nextUp && m_nextUp->started())
+                m_changed.insert(m_nextUp);
+        });
+    }
     m_heroAlgorithm = scope->displaySettings()->heroCarouselAlgorithm();
     connect(scope->displaySettings(), &DisplaySettingsNotifier::changed, this, [this] {
         // Only the algorithm shapes the hero list; other display switches keep it.

@@ -155,6 +155,7 @@ TEST_F(HomePageTest, ComingBackAfterAMarkRereadsTheListsThatShowedTheItem) {
         {"the episode next up, marked played", next, true, {1, 1}},
         {"a film no such list shows", QStringLiteral("movie-2"), true, {0, 0}},
         {"the episode marked unplayed again", next, false, {1, 1}},
+        {"an episode no list shows, marked unplayed", QStringLiteral("ep-1-1"), false, {1, 0}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.change);
