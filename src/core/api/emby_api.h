@@ -15,6 +15,8 @@
 #include <QList>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QString>
 #include <QStringList>
 
@@ -302,6 +304,16 @@ private:
     void noteChange() {
         ++m_changes;
         m_changedAt = m_options.clock->nowMs();
+    }
+    // Notes a change (when `change`) as it is sent and again as the guard
+    // goes, answered or not: a read begun while it was on its way is stale too.
+    auto changeUnderWay(bool change) {
+        if (change)
+            noteChange();
+        return qScopeGuard([self = QPointer<EmbyApi>(this), change] {
+            if (self && change)
+                self->noteChange();
+        });
     }
     QHash<QString, std::shared_ptr<SharedRead>> m_sharedReads;
     quint64 m_changes = 0;

@@ -7,7 +7,6 @@
 #include "core/utils/server_address.h"
 
 #include <QCoroTimer>
-#include <QScopeGuard>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -606,14 +605,7 @@ QCoro::Task<HttpResponse> EmbyApi::sendJson(QByteArray method, QString path, Que
                                             std::optional<Json> body, CancelToken token) {
     // A playback report changes what the item's user data says; asking for
     // playback information or signing in does not.
-    const bool change = method != "GET" && path.startsWith(QLatin1String("/Sessions/Playing"));
-    if (change)
-        noteChange();
-    QPointer<EmbyApi> self(this);
-    const auto taken = qScopeGuard([self, change] {
-        if (self && change)
-            self->noteChange();
-    });
+    const auto taken = changeUnderWay(method != "GET" && path.startsWith(QLatin1String("/Sessions/Playing")));
     HttpRequest req;
     req.method = std::move(method);
     req.path = std::move(path);
@@ -628,14 +620,7 @@ QCoro::Task<HttpResponse> EmbyApi::sendJson(QByteArray method, QString path, Que
 }
 
 QCoro::Task<HttpResponse> EmbyApi::sendChange(HttpRequest request) {
-    const bool change = request.method != "GET";
-    if (change)
-        noteChange();
-    QPointer<EmbyApi> self(this);
-    const auto taken = qScopeGuard([self, change] {
-        if (self && change)
-            self->noteChange();
-    });
+    const auto taken = changeUnderWay(request.method != "GET");
     HttpResponse response;
     try {
         response = co_await send(std::move(request));

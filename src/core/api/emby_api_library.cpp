@@ -293,7 +293,7 @@ QCoro::Task<MediaItem> EmbyApi::getItem(QString itemId, std::optional<QStringLis
 }
 
 struct EmbyApi::SharedRead {
-    std::shared_ptr<QPromise<MediaItem>> promise = std::make_shared<QPromise<MediaItem>>();
+    QPromise<MediaItem> promise;
     QFuture<MediaItem> future;
     CancelToken token = CancelToken::create();
     quint64 changes = 0;
@@ -303,17 +303,17 @@ struct EmbyApi::SharedRead {
 };
 
 QCoro::Task<> EmbyApi::runSharedRead(QString itemId, std::shared_ptr<SharedRead> read) {
-    read->promise->start();
+    read->promise.start();
     const std::shared_ptr<Clock> clock = m_options.clock;
     try {
         MediaItem item = co_await getItem(std::move(itemId), std::nullopt, read->token);
         read->answeredAt = clock->nowMs();
-        read->promise->addResult(std::move(item));
+        read->promise.addResult(std::move(item));
     } catch (...) {
         read->failed = true;
-        read->promise->setException(std::current_exception());
+        read->promise.setException(std::current_exception());
     }
-    read->promise->finish();
+    read->promise.finish();
 }
 
 QCoro::Task<MediaItem> EmbyApi::getItemShared(QString itemId, CancelToken token) {
@@ -333,7 +333,7 @@ QCoro::Task<MediaItem> EmbyApi::getItemShared(QString itemId, CancelToken token)
     if (!read) {
         read = std::make_shared<SharedRead>();
         read->changes = m_changes;
-        read->future = read->promise->future();
+        read->future = read->promise.future();
         m_sharedReads.insert(key, read);
         runSharedRead(itemId, read);
     }

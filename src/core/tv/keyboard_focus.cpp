@@ -292,6 +292,11 @@ bool takesEnterAsSpace(QQuickItem *item) {
 
 bool isArrow(int key) { return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down; }
 
+// A text field, whose arrows move its caret.
+bool isTextField(const QQuickItem *item) {
+    return item && (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"));
+}
+
 // The topmost shown control under `scenePos` within `item` (what a press
 // there lands on), or none. What holds no control (the window's overlay of
 // pop-ups, which covers it all) is seen through.
@@ -876,7 +881,7 @@ bool KeyboardFocus::eventFilter(QObject *watched, QEvent *event) {
     // field's arrows move its caret.
     if (QQuickItem *silent = std::exchange(m_silentStart, nullptr);
         silent && plain && controlOf(holder) == silent
-        && ((isArrow(key->key()) && !holder->inherits("QQuickTextInput") && !holder->inherits("QQuickTextEdit"))
+        && ((isArrow(key->key()) && !isTextField(holder))
             || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab))
         return true;
     // The first arrow or Tab on a page that appeared under the pointer
@@ -887,7 +892,7 @@ bool KeyboardFocus::eventFilter(QObject *watched, QEvent *event) {
         page && m_page && (page == m_page || m_page->isAncestorOf(page)) && plain && !popupItemOf(holder)
         && page->isVisible()
         && (isArrow(key->key()) || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-        && !(holder && (holder->inherits("QQuickTextInput") || holder->inherits("QQuickTextEdit")))) {
+        && !isTextField(holder)) {
         QQuickItem *control = controlOf(holder);
         if (control && isControl(control) && page->isAncestorOf(control))
             return true;
